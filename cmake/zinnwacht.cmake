@@ -1,0 +1,51 @@
+# Shared build helpers. Every module is a folder: its sources are globbed so that adding a
+# file needs no edit here, and its tests/ folder becomes one test binary with a ctest label.
+
+# zw_library(NAME <target> DIRS <dir>... [EXCLUDE <file>...] [DEPS <lib>...])
+# A static library of every .cpp in the given folders (an interface library while empty).
+function(zw_library)
+  cmake_parse_arguments(ARG "" "NAME" "DIRS;EXCLUDE;DEPS" ${ARGN})
+  set(sources "")
+  foreach(dir IN LISTS ARG_DIRS)
+    file(GLOB found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp
+                                      ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.c)
+    list(APPEND sources ${found})
+  endforeach()
+  foreach(ex IN LISTS ARG_EXCLUDE)
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${ex})
+  endforeach()
+  if(sources)
+    add_library(${ARG_NAME} STATIC ${sources})
+    target_include_directories(${ARG_NAME} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${ARG_NAME} PUBLIC ${ARG_DEPS})
+  else()
+    add_library(${ARG_NAME} INTERFACE)
+    target_include_directories(${ARG_NAME} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${ARG_NAME} INTERFACE ${ARG_DEPS})
+  endif()
+endfunction()
+
+# zw_tests(NAME <binary> LABEL <label> DIR <tests folder> [DEPS <lib>...])
+# One GoogleTest binary of every .cpp in the folder, registered with ctest under the label.
+# The tests run in their own folder so that fixtures are found by relative names.
+function(zw_tests)
+  cmake_parse_arguments(ARG "" "NAME;LABEL;DIR" "DEPS" ${ARGN})
+  if(NOT ZW_TESTS)
+    return()
+  endif()
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${ARG_NAME} ${sources})
+  target_include_directories(${ARG_NAME} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${ARG_NAME} PRIVATE
+    ZW_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR}"
+    ZW_BINARY_DIR="${CMAKE_BINARY_DIR}"
+    ZW_DATA_DIR="${ZW_DATA_DIR}")
+  gtest_discover_tests(${ARG_NAME}
+    DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    PROPERTIES LABELS ${ARG_LABEL} TIMEOUT 300)
+endfunction()

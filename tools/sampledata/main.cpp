@@ -1,0 +1,28 @@
+// sampledata <data folder>: writes the free sample data set the game runs on.
+#include <cstdio>
+#include <string>
+
+#include "tools/sampledata/sample_set.h"
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: sampledata <data folder>\n");
+    return 2;
+  }
+  const std::string out = argv[1];
+  sampledata::SampleSet set;
+  sampledata::AddCoreTables(set);
+
+  std::string error;
+  for (const auto& [name, bytes] : set.loose) {
+    if (!datakit::WriteFileAtomic(out + "/" + name, bytes, &error)) {
+      std::fprintf(stderr, "sampledata: %s\n", error.c_str());
+      return 1;
+    }
+  }
+  if (!datakit::WriteContainer(set.archive, out + "/Data/Main.cpr", &error)) {
+    std::fprintf(stderr, "sampledata: %s\n", error.c_str());
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,17 @@
+// The sample data set: what goes into "Data/Main.cpr" and what lies beside it as loose files.
+// Each content file adds its share through one function declared here.
+#pragma once
+
+#include "tools/datakit/container_writer.h"
+
+namespace sampledata {
+
+struct SampleSet {
+  datakit::MemberMap archive;  // members of "Data/Main.cpr", named as the game asks for them
+  datakit::MemberMap loose;    // files under the data folder (music, speech, videos)
+};
+
+// The tables every part of the game shares ("Data/sinelist.dat").
+void AddCoreTables(SampleSet& set);
+
+}  // namespace sampledata
