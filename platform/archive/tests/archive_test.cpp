@@ -1,0 +1,392 @@
+#include "platform/archive/archive.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "game/core/game_file.h"
+#include "platform/archive/path_resolver.h"
+#include "tools/datakit/container_writer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "zw-archive-XXXXXX").string();
+    path_ = ::mkdtemp(pattern.data());
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+  fs::create_directories(fs::path(path).parent_path());
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+datakit::Bytes ToBytes(const std::string& s) { return datakit::Bytes(s.begin(), s.end()); }
+
+// A ZIP container and a folder with the same members.
+struct Fixture {
+  TempDir dir;
+  std::string zip_path = dir / "Main.cpr";
+  std::string folder_path = dir / "folder";
+  datakit::MemberMap members = {
+      {"Data/Lines.txt", ToBytes("ab\r\n\r\ncd\nlast")},
+      {"Data/Empty.dat", {}},
+      {"Data/Sub/Mixed.Bin", ToBytes(std::string(100, 'x') + "end")},
+  };
+  Fixture() {
+    std::string error;
+    EXPECT_TRUE(datakit::WriteContainer(members, zip_path, &error)) << error;
+    for (const auto& [name, bytes] : members) {
+      WriteBytes(folder_path + "/" + name, std::string(bytes.begin(), bytes.end()));
+    }
+  }
+};
+
+ArcContainer* OpenContainer(const std::string& archive) {
+  ArcContainer* c = arc_CreateContainerEx("Talvar", 1);
+  EXPECT_EQ(arc_AppendArchive(c, archive.c_str()), 1) << archive;
+  return c;
+}
+
+std::string ReadAll(ArcMember* m) {
+  std::string s(static_cast<size_t>(arc_FileLength(m)), '\0');
+  EXPECT_EQ(arc_Read(m, s.data(), static_cast<int32_t>(s.size())), static_cast<int32_t>(s.size()));
+  return s;
+}
+
+}  // namespace
+
+class BothForms : public ::testing::TestWithParam<bool> {
+ protected:
+  Fixture fx;
+  ArcContainer* container = nullptr;
+  void SetUp() override { container = OpenContainer(GetParam() ? fx.zip_path : fx.folder_path); }
+  void TearDown() override { arc_ReleaseContainer(container); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Archive, BothForms, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "Zip" : "Folder"; });
+
+TEST_P(BothForms, ReadsMemberWhole) {
+  ArcMember* m = arc_CreateFile(container, "Data/Sub/Mixed.Bin");
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(arc_FileLength(m), 103);
+  EXPECT_EQ(ReadAll(m), std::string(100, 'x') + "end");
+  EXPECT_EQ(std::string(arc_FileName(m)), "Data/Sub/Mixed.Bin");
+  arc_ReleaseFile(m);
+}
+
+TEST_P(BothForms, NamesMatchInAnyCaseAndSeparator) {
+  for (const char* name : {"data/sub/mixed.bin", "DATA\\SUB\\MIXED.BIN", "Data//Sub\\\\Mixed.bin",
+                           "./Data/Sub/Mixed.Bin"}) {
+    ArcMember* m = arc_CreateFile(container, name);
+    EXPECT_NE(m, nullptr) << name;
+    arc_ReleaseFile(m);
+  }
+  EXPECT_EQ(arc_CreateFile(container, "Data/Sub/Missing.bin"), nullptr);
+}
+
+TEST_P(BothForms, NamesThatWouldLeaveTheArchiveAreRefused) {
+  WriteBytes(fx.dir / "outside.txt", "secret");
+  for (const char* name : {"../outside.txt", "Data/../../outside.txt", "/etc/passwd", "\\etc\\passwd",
+                           "C:outside.txt", "c:/outside.txt", "", ".."}) {
+    EXPECT_EQ(arc_CreateFile(container, name), nullptr) << name;
+    EXPECT_EQ(cpr_OpenFile(name, container), nullptr) << name;
+  }
+}
+
+TEST_P(BothForms, ShortReadReturnsTheCountRead) {
+  ArcMember* m = arc_CreateFile(container, "Data/Sub/Mixed.Bin");
+  ASSERT_NE(m, nullptr);
+  char buffer[200];
+  EXPECT_EQ(arc_Seek(m, 90, 0), 90);
+  EXPECT_EQ(arc_Read(m, buffer, 200), 13);
+  EXPECT_EQ(arc_Read(m, buffer, 200), 0);
+  EXPECT_EQ(arc_Seek(m, -5, 2), 98);
+  EXPECT_EQ(arc_Seek(m, 1000, 0), 103);  // clamped to the end
+  EXPECT_EQ(arc_Seek(m, -1000, 1), 0);
+  EXPECT_EQ(arc_Seek(m, 0, 7), -1);
+  arc_ReleaseFile(m);
+}
+
+TEST_P(BothForms, MappingGivesTheMemberBytes) {
+  const void* data = nullptr;
+  int32_t length = 0;
+  ArcMapping* map = arc_CreateMemMapped(container, "data/lines.txt", &data, &length);
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(std::string(static_cast<const char*>(data), static_cast<size_t>(length)), "ab\r\n\r\ncd\nlast");
+  arc_ReleaseMemMapped(container, map);
+  EXPECT_EQ(arc_CreateMemMapped(container, "nope", &data, &length), nullptr);
+}
+
+TEST_P(BothForms, GameFileReadsLinesFromTheContainer) {
+  CGameFile f(container);
+  ASSERT_TRUE(f.Open("Data/Lines.txt", kGameFileRead));
+  char line[64];
+  ASSERT_NE(f.ReadLine(line, sizeof line), nullptr);
+  EXPECT_STREQ(line, "ab");
+  EXPECT_EQ(f.GetPosition(), 6);  // at the c, past the CR LF CR LF run
+  ASSERT_NE(f.ReadLine(line, sizeof line), nullptr);
+  EXPECT_STREQ(line, "cd");
+  ASSERT_NE(f.ReadLine(line, sizeof line), nullptr);
+  EXPECT_STREQ(line, "last");
+  EXPECT_EQ(f.ReadLine(line, sizeof line), nullptr);
+  EXPECT_TRUE(f.IsEof());
+}
+
+TEST_P(BothForms, GameFileIsEofOnEmptyMember) {
+  CGameFile f(container);
+  ASSERT_TRUE(f.Open("Data/Empty.dat", kGameFileRead));
+  EXPECT_EQ(f.GetLength(), 0);
+  EXPECT_TRUE(f.IsEof());
+  char line[8];
+  EXPECT_EQ(f.ReadLine(line, sizeof line), nullptr);
+}
+
+TEST_P(BothForms, OpenFromOnAnOpenObjectKeepsTheOpenFile) {
+  CGameFile f;
+  ASSERT_TRUE(f.OpenFrom(container, "Data/Lines.txt", kGameFileRead));
+  EXPECT_EQ(f.OpenFrom(container, "Data/Sub/Mixed.Bin", kGameFileRead), 0);
+  EXPECT_EQ(f.GetLength(), 13);
+  char c;
+  EXPECT_EQ(f.Read(&c, 1), 1);
+  EXPECT_EQ(c, 'a');
+  f.Close();
+  EXPECT_TRUE(f.OpenFrom(container, "Data/Sub/Mixed.Bin", kGameFileRead));
+  EXPECT_EQ(f.GetLength(), 103);
+}
+
+TEST_P(BothForms, GameFileExistsLeavesPositionAtZero) {
+  CGameFile f(container);
+  EXPECT_TRUE(f.Exists("DATA/EMPTY.DAT"));
+  EXPECT_FALSE(f.Exists("Data/none.dat"));
+  EXPECT_EQ(f.GetPosition(), 0);
+  EXPECT_FALSE(f.IsOpen());
+}
+
+TEST(Archive, SameBytesThroughZipAndFolder) {
+  Fixture fx;
+  ArcContainer* zip = OpenContainer(fx.zip_path);
+  ArcContainer* folder = OpenContainer(fx.folder_path);
+  for (const auto& [name, bytes] : fx.members) {
+    ArcMember* a = arc_CreateFile(zip, name.c_str());
+    ArcMember* b = arc_CreateFile(folder, name.c_str());
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(ReadAll(a), ReadAll(b)) << name;
+    arc_ReleaseFile(a);
+    arc_ReleaseFile(b);
+  }
+  arc_ReleaseContainer(zip);
+  arc_ReleaseContainer(folder);
+}
+
+TEST(Archive, MissingTruncatedOrCorruptContainerIsLeftOut) {
+  Fixture fx;
+  std::ifstream in(fx.zip_path, std::ios::binary);
+  std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(whole.size(), 40u);
+
+  std::string truncated = fx.dir / "truncated.cpr";
+  WriteBytes(truncated, whole.substr(0, whole.size() - 30));
+  std::string garbage = fx.dir / "garbage.cpr";
+  WriteBytes(garbage, "this is not an archive at all");
+  std::string empty = fx.dir / "empty.cpr";
+  WriteBytes(empty, "");
+
+  for (const std::string& path : {fx.dir / "absent.cpr", truncated, garbage, empty}) {
+    ArcContainer* c = arc_CreateContainerEx("Talvar", 1);
+    EXPECT_EQ(arc_AppendArchive(c, path.c_str()), 0) << path;
+    EXPECT_EQ(arc_CreateFile(c, "Data/Lines.txt"), nullptr);
+    CGameFile f(c);
+    EXPECT_FALSE(f.Open("Data/Lines.txt", kGameFileRead));
+    arc_ReleaseContainer(c);
+  }
+}
+
+TEST(Archive, DamagedMemberIsNotReturned) {
+  Fixture fx;
+  std::fstream io(fx.zip_path, std::ios::binary | std::ios::in | std::ios::out);
+  std::string whole((std::istreambuf_iterator<char>(io)), std::istreambuf_iterator<char>());
+  // The stored 100 x 'x' run sits in one member: flip a byte of its deflated data.
+  size_t at = whole.find("Data/Sub/Mixed.Bin");
+  ASSERT_NE(at, std::string::npos);
+  io.seekp(static_cast<std::streamoff>(at + 18 + 2));
+  io.put('\x55');
+  io.close();
+  ArcContainer* c = arc_CreateContainerEx("Talvar", 1);
+  if (arc_AppendArchive(c, fx.zip_path.c_str()) == 1) {
+    EXPECT_EQ(arc_CreateFile(c, "Data/Sub/Mixed.Bin"), nullptr);
+  }
+  arc_ReleaseContainer(c);
+}
+
+TEST(Archive, NullHandlesAreHarmless) {
+  EXPECT_EQ(arc_CreateFile(nullptr, "x"), nullptr);
+  EXPECT_EQ(cpr_OpenFile("x", nullptr), nullptr);
+  EXPECT_EQ(arc_Read(nullptr, nullptr, 4), 0);
+  EXPECT_EQ(arc_FileLength(nullptr), 0);
+  EXPECT_EQ(arc_AppendArchive(nullptr, "x"), 0);
+  arc_ReleaseFile(nullptr);
+  arc_ReleaseContainer(nullptr);
+  cpr_CloseFile(nullptr);
+}
+
+TEST(Archive, FirstAppendedArchiveWins) {
+  TempDir dir;
+  WriteBytes(dir / "a/Data/x.txt", "first");
+  WriteBytes(dir / "b/data/X.TXT", "second");
+  WriteBytes(dir / "b/Data/only.txt", "only");
+  ArcContainer* c = arc_CreateContainerEx("Talvar", 1);
+  ASSERT_EQ(arc_AppendArchive(c, (dir / "a").c_str()), 1);
+  ASSERT_EQ(arc_AppendArchive(c, (dir / "b").c_str()), 1);
+  ArcMember* m = arc_CreateFile(c, "Data/x.txt");
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(ReadAll(m), "first");
+  arc_ReleaseFile(m);
+  m = arc_CreateFile(c, "Data/Only.txt");
+  ASSERT_NE(m, nullptr);
+  arc_ReleaseFile(m);
+  arc_ReleaseContainer(c);
+}
+
+TEST(Archive, FolderLinksOutsideAreNotFollowed) {
+  TempDir dir;
+  WriteBytes(dir / "secret.txt", "secret");
+  WriteBytes(dir / "root/Data/ok.txt", "ok");
+  fs::create_symlink(dir / "secret.txt", dir / "root/Data/link.txt");
+  fs::create_directory_symlink(dir.path(), dir / "root/up");
+  ArcContainer* c = arc_CreateContainerEx("Talvar", 1);
+  ASSERT_EQ(arc_AppendArchive(c, (dir / "root").c_str()), 1);
+  EXPECT_EQ(arc_CreateFile(c, "Data/link.txt"), nullptr);
+  EXPECT_EQ(arc_CreateFile(c, "up/secret.txt"), nullptr);
+  ArcMember* m = arc_CreateFile(c, "data/OK.txt");
+  EXPECT_NE(m, nullptr);
+  arc_ReleaseFile(m);
+  arc_ReleaseContainer(c);
+}
+
+// ReadLine on disk files: the line rules without a container.
+struct ReadLineCase {
+  const char* name;
+  std::string bytes;
+  int32_t size;
+  std::vector<std::string> lines;  // what successive calls return
+  int32_t position_after_first;
+};
+
+class ReadLineTest : public ::testing::TestWithParam<ReadLineCase> {};
+
+TEST_P(ReadLineTest, Lines) {
+  const ReadLineCase& c = GetParam();
+  TempDir dir;
+  WriteBytes(dir / "f.txt", c.bytes);
+  CGameFile f;
+  ASSERT_TRUE(f.Open((dir / "f.txt").c_str(), kGameFileRead));
+  std::vector<char> buffer(static_cast<size_t>(c.size) + 4, '#');
+  for (size_t i = 0; i < c.lines.size(); ++i) {
+    char* got = f.ReadLine(buffer.data(), c.size);
+    ASSERT_NE(got, nullptr) << "line " << i;
+    EXPECT_EQ(std::string(got), c.lines[i]) << "line " << i;
+    EXPECT_EQ(buffer[static_cast<size_t>(c.size)], '#') << "wrote past the buffer";
+    if (i == 0) {
+      EXPECT_EQ(f.GetPosition(), c.position_after_first);
+    }
+  }
+  EXPECT_EQ(f.ReadLine(buffer.data(), c.size), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GameFile, ReadLineTest,
+    ::testing::Values(
+        ReadLineCase{"CrLfRuns", "ab\r\n\r\ncd", 64, {"ab", "cd"}, 6},
+        ReadLineCase{"BareCr", "one\rtwo\r", 64, {"one", "two"}, 4},
+        ReadLineCase{"ZeroBytesEndLines", std::string("x\0\0y", 4), 64, {"x", "y"}, 3},
+        ReadLineCase{"EmptyLinesSkipped", "a\n\n\n\nb\n", 64, {"a", "b"}, 5},
+        ReadLineCase{"NoTerminatorAtEnd", "tail", 64, {"tail"}, 4},
+        // A buffer shorter than the line gives a terminated prefix of size - 1 bytes.
+        ReadLineCase{"ShortBuffer", "abcdefg\n", 4, {"abc", "def", "g"}, 3},
+        ReadLineCase{"BufferOfTwo", "ab", 2, {"a", "b"}, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GameFile, ReadLineRefusesUselessBuffers) {
+  TempDir dir;
+  WriteBytes(dir / "f.txt", "abc");
+  CGameFile f;
+  ASSERT_TRUE(f.Open((dir / "f.txt").c_str(), kGameFileRead));
+  char b[1] = {'#'};
+  EXPECT_EQ(f.ReadLine(b, 1), nullptr);
+  EXPECT_EQ(f.ReadLine(nullptr, 10), nullptr);
+  EXPECT_EQ(b[0], '#');
+}
+
+TEST(GameFile, DiskFilesResolveCaseInsensitivelyAndWrite) {
+  TempDir dir;
+  WriteBytes(dir / "Data/Spieler.dat", "old");
+  CGameFile f;
+  EXPECT_TRUE(f.Exists((dir / "data/SPIELER.DAT").c_str()));
+  ASSERT_TRUE(f.Open((dir / "DATA\\spieler.dat").c_str(), kGameFileRead));
+  EXPECT_EQ(f.GetLength(), 3);
+  f.Close();
+
+  CGameFile w;
+  ASSERT_TRUE(w.Open((dir / "data/spieler.DAT").c_str(), kGameFileCreate | kGameFileWrite));
+  EXPECT_EQ(w.Write("new!", 4), 4);
+  EXPECT_EQ(w.GetPosition(), 4);
+  w.Close();
+  // One file, not two differing in case.
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir / "Data"), fs::directory_iterator()), 1);
+  std::ifstream in(dir / "Data/Spieler.dat");
+  std::string s;
+  in >> s;
+  EXPECT_EQ(s, "new!");
+}
+
+TEST(GameFile, WriteDoesNothingForAnArchiveMember) {
+  Fixture fx;
+  ArcContainer* c = OpenContainer(fx.zip_path);
+  CGameFile f(c);
+  ASSERT_TRUE(f.Open("Data/Lines.txt", kGameFileRead));
+  EXPECT_EQ(f.Write("zz", 2), 0);
+  f.Close();
+  arc_ReleaseContainer(c);
+}
+
+TEST(PathResolver, WritePathKeepsExistingSpelling) {
+  TempDir dir;
+  WriteBytes(dir / "settings.dat", "x");
+  EXPECT_EQ(zw::ResolveWritePath(dir / "Settings.dat"), dir / "settings.dat");
+  EXPECT_EQ(zw::ResolveWritePath(dir / "NEW/Thing.dat"), dir / "NEW/Thing.dat");
+  EXPECT_EQ(zw::ResolveExistingPath(dir / "nothing.dat"), "");
+  EXPECT_EQ(zw::ResolveExistingPath(dir / "SETTINGS.DAT"), dir / "settings.dat");
+}
+
+TEST(PathResolver, NormalisesMemberNames) {
+  std::string out;
+  EXPECT_TRUE(zw::NormaliseMemberName("sound\\\\Boom.wav", &out));
+  EXPECT_EQ(out, "sound/Boom.wav");
+  EXPECT_TRUE(zw::NormaliseMemberName("./images\\MenuItems\\a.tga", &out));
+  EXPECT_EQ(out, "images/MenuItems/a.tga");
+  EXPECT_EQ(zw::MemberKey("Images/A.TGA"), "images/a.tga");
+  for (const char* bad : {"", "/abs", "\\abs", "D:x", "a/../b", "..", "./"}) {
+    EXPECT_FALSE(zw::NormaliseMemberName(bad, &out)) << bad;
+  }
+}
