@@ -116,7 +116,7 @@ ImageResult ReadInfoFromMemory(const void* data, size_t size, const char* name, 
 // dst.pitch bytes. When the sizes differ the picture is scaled (nearest pixel, 16.16 steps).
 // A kImageP8 source converts to any format through its palette; into a kImageP8 target only
 // from a kImageP8 source (indices copied; the palette is copied too when dst.palette is given
-// and differs). Formats without alpha read as alpha 255; alpha is dropped where the target has
+// and differs; a kImageP8 target may come without a palette). Formats without alpha read as alpha 255; alpha is dropped where the target has
 // none; 5- and 6-bit channels widen by repeating their top bits (0x1F -> 0xFF).
 ImageResult ConvertRaw(const Image& src, const Image& dst);
 
