@@ -1,0 +1,223 @@
+// LAN discovery: a host answers search broadcasts with its info block; a searcher broadcasts
+// requests and collects the answers. The receive thread serves the search socket.
+#include <chrono>
+#include <cstring>
+
+#include "net/network_com.h"
+
+namespace fernwerk {
+
+namespace {
+
+constexpr int Code(NetworkResult result) { return static_cast<int>(result); }
+
+// Bounds one pass of the thread, so a flood of datagrams cannot hold the lock for long.
+constexpr int kMaxDatagramsPerPass = 64;
+constexpr auto kPassInterval = std::chrono::milliseconds(10);
+
+void AnswerSearch(Network_Com* com, int size) {
+  const uint8_t* packet = com->receive_buffer;
+  if (size != kSearchPacketSize) return;
+  if (packet[kPacketKindOffset] != kKindSearch || packet[0] != com->signature[0]) return;
+  if (HeardListHas(packet, OwnAddress())) return;  // this searcher has heard us already
+  int n = ClampDescriptionLength(LoadI32(com->info_reply + kInfoLengthOffset));
+  SockStatus status;
+  sock_SendTo(com->search_socket, com->info_reply, kInfoHeaderSize + n, com->broadcast, &status);
+}
+
+// Takes an info block into the caller's results. The host is identified by the address the
+// answer came from, not by the address written inside it, so a forged block cannot send the
+// caller somewhere else.
+void CollectInfoBlock(Network_Com* com, int size, const SockAddress& from) {
+  const uint8_t* block = com->receive_buffer;
+  if (size < kInfoHeaderSize) return;
+  if (block[kPacketKindOffset] != kKindInfo || block[0] != com->signature[0] ||
+      block[1] != com->signature[1]) {
+    return;
+  }
+  uint32_t host = from.ip;
+  if (HeardListHas(com->search_packet, host)) return;
+  int entry = HeardListFreeEntry(com->search_packet);
+  if (entry < 0) return;
+  // Heard from now on, so it stops answering the later broadcasts of this search.
+  StoreAddress(com->search_packet + kHeardListOffset + 4 * entry, host);
+
+  int32_t n = LoadI32(block + kInfoLengthOffset);
+  if (n < 0 || n > kMaxDescription || size != kInfoHeaderSize + n) return;
+  if (com->search_cursor == nullptr || com->search_left <= n + kInfoHeaderSize + 4) return;
+  int block_size = kInfoHeaderSize + n;
+  std::memcpy(com->search_cursor, block, static_cast<size_t>(block_size));
+  StoreAddress(com->search_cursor + kInfoAddressOffset, host);
+  com->search_cursor += block_size;
+  StoreU32(com->search_cursor, kResultsEndMark);
+  com->search_left -= block_size;
+  ++*com->search_count;
+}
+
+void ServeSearchSocket(Network_Com* com) {
+  for (int i = 0; i < kMaxDatagramsPerPass && com->search_socket != kNoSocket; ++i) {
+    SockAddress from;
+    SockStatus status;
+    int size = sock_ReceiveFrom(com->search_socket, com->receive_buffer,
+                                static_cast<int>(sizeof com->receive_buffer), &from, &status);
+    if (status != SockStatus::Ok) return;
+    if (com->state == ComState::Active && com->hosting && com->listening) {
+      AnswerSearch(com, size);
+    } else if (com->state == ComState::Searching) {
+      CollectInfoBlock(com, size, from);
+    }
+  }
+}
+
+void ForgetSearchResults(Network_Com* com) {
+  com->search_count = nullptr;
+  com->search_cursor = nullptr;
+  com->search_left = 0;
+}
+
+}  // namespace
+
+bool Network_OpenSearchSocket(Network_Com* com, uint16_t port) {
+  std::lock_guard<std::recursive_mutex> guard(com->lock);
+  Network_CloseSearchSocket(com);
+  SockHandle s = sock_Open(SockKind::Datagram);
+  if (s == kNoSocket) return false;
+  SockAddress bind_address{kSockAnyAddress, port};
+  // Shared, so a host and a searcher on one machine can both use the search port.
+  bool ok = sock_SetBroadcast(s, true) && sock_SetReuseAddress(s, true) &&
+            sock_Bind(s, bind_address) && sock_SetNonBlocking(s);
+  if (!ok) {
+    sock_Close(s);
+    return false;
+  }
+  com->search_socket = s;
+  com->search_bind = bind_address;
+  com->broadcast = SockAddress{com->broadcast_ip, port};
+  return true;
+}
+
+void Network_CloseSearchSocket(Network_Com* com) {
+  std::lock_guard<std::recursive_mutex> guard(com->lock);
+  sock_Close(com->search_socket);
+  com->search_socket = kNoSocket;
+}
+
+void Network_DiscoveryThread(Network_Com* com) {
+  for (;;) {
+    std::this_thread::sleep_for(kPassInterval);
+    {
+      std::lock_guard<std::recursive_mutex> guard(com->lock);
+      ServeSearchSocket(com);
+    }
+    if (com->stop) {
+      com->stop = false;
+      return;
+    }
+  }
+}
+
+int StartSearch(Network_Com* com, char* results, int size, int* count, uint16_t port) {
+  std::lock_guard<std::recursive_mutex> guard(com->lock);
+  if (com->state == ComState::None) return Code(NetworkResult::NotInitialised);
+  if (com->hosting) return Code(NetworkResult::NothingOrFailed);
+  if (!Network_OpenSearchSocket(com, port)) return Code(NetworkResult::NothingOrFailed);
+  com->search_count = count;
+  com->search_cursor = reinterpret_cast<uint8_t*>(results);
+  com->search_left = size;
+  BuildSearchPacket(com->search_packet, com->signature, OwnAddress());
+  com->state = ComState::Searching;
+  return Code(NetworkResult::Ok);
+}
+
+}  // namespace fernwerk
+
+using fernwerk::ComState;
+using fernwerk::Network_Com;
+
+extern "C" {
+
+int Network_StartGame(void* com, const char* description, int length, uint16_t gamePort,
+                      uint16_t searchPort) {
+  Network_Com* c = fernwerk::ComFrom(com);
+  if (c == nullptr) return static_cast<int>(NetworkResult::NotInitialised);
+  std::lock_guard<std::recursive_mutex> guard(c->lock);
+  c->game_port = gamePort;
+  if (c->state == ComState::None) return static_cast<int>(NetworkResult::NotInitialised);
+  if (c->state == ComState::Active) return static_cast<int>(NetworkResult::Ok);
+  fernwerk::BuildInfoBlock(c->info_reply, c->signature, gamePort, fernwerk::OwnAddress(),
+                           description, length);
+  if (!fernwerk::Network_OpenSearchSocket(c, searchPort)) {
+    return static_cast<int>(NetworkResult::NothingOrFailed);
+  }
+  c->state = ComState::Active;
+  c->hosting = true;
+  return static_cast<int>(NetworkResult::Ok);
+}
+
+int Network_UpdateInfoBlock(void* com, const char* description, int length) {
+  Network_Com* c = fernwerk::ComFrom(com);
+  if (c == nullptr) return static_cast<int>(NetworkResult::NotInitialised);
+  std::lock_guard<std::recursive_mutex> guard(c->lock);
+  if (!c->hosting) return static_cast<int>(NetworkResult::NotInitialised);
+  fernwerk::SetInfoPayload(c->info_reply, description, length);
+  return static_cast<int>(NetworkResult::Ok);
+}
+
+int Network_SearchForLanGames(void* com, char* results, int size, int* count,
+                              uint16_t searchPort) {
+  if (results == nullptr || count == nullptr || size < kNetworkMinSearchResults) {
+    return static_cast<int>(NetworkResult::BadArguments);
+  }
+  *count = 0;
+  fernwerk::StoreU32(reinterpret_cast<uint8_t*>(results), fernwerk::kResultsEndMark);
+  Network_Com* c = fernwerk::ComFrom(com);
+  if (c == nullptr) return static_cast<int>(NetworkResult::NotInitialised);
+  int started = fernwerk::StartSearch(c, results, size, count, searchPort);
+  if (started != static_cast<int>(NetworkResult::Ok)) return started;
+
+  int rounds;
+  int interval_ms;
+  {
+    std::lock_guard<std::recursive_mutex> guard(c->lock);
+    rounds = c->search_rounds;
+    interval_ms = c->search_interval_ms;
+  }
+  // Each broadcast lists the hosts heard so far, which the thread adds as answers come in.
+  for (int i = 0; i < rounds; ++i) {
+    {
+      std::lock_guard<std::recursive_mutex> guard(c->lock);
+      SockStatus status;
+      sock_SendTo(c->search_socket, c->search_packet, fernwerk::kSearchPacketSize, c->broadcast,
+                  &status);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(interval_ms));
+  }
+
+  std::lock_guard<std::recursive_mutex> guard(c->lock);
+  c->state = ComState::Idle;
+  fernwerk::Network_CloseSearchSocket(c);
+  fernwerk::ForgetSearchResults(c);
+  return static_cast<int>(NetworkResult::Ok);
+}
+
+int Network_GetInfoBlock(void*, int steps, char** cursor) {
+  if (cursor == nullptr || *cursor == nullptr) return static_cast<int>(NetworkResult::BadArguments);
+  auto at_end = [&] {
+    return fernwerk::LoadU32(reinterpret_cast<const uint8_t*>(*cursor)) ==
+           fernwerk::kResultsEndMark;
+  };
+  for (int i = 0; i < steps; ++i) {
+    if (at_end()) return static_cast<int>(NetworkResult::NothingOrFailed);
+    int32_t n = fernwerk::LoadI32(reinterpret_cast<const uint8_t*>(*cursor) +
+                                  fernwerk::kInfoLengthOffset);
+    // Not a block a search wrote: go no further.
+    if (n < 0 || n > fernwerk::kMaxDescription) {
+      return static_cast<int>(NetworkResult::NothingOrFailed);
+    }
+    *cursor += fernwerk::kInfoHeaderSize + n;
+  }
+  return at_end() ? static_cast<int>(NetworkResult::NothingOrFailed)
+                  : static_cast<int>(NetworkResult::Ok);
+}
+
+}  // extern "C"
