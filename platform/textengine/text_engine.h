@@ -107,8 +107,8 @@ class TextLibrary {
   // collection (0 for a plain font file). The data must stay valid until the font and all its
   // faces are released. Null when FreeType refuses the data.
   virtual FontHandle* CreateFont(const void* data, size_t size, int option) = 0;
-  // Gives the library back (in place of unloading it). Fonts, faces and the engine must have
-  // been released first.
+  // Gives the library back (in place of unloading it). Fonts, faces and engine references
+  // still held keep it alive until they are released too.
   virtual void Release() = 0;
   // The text engine (one per library); each call takes a reference.
   virtual TextEngine* GetTextEngine() = 0;
