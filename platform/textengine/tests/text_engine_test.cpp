@@ -360,3 +360,35 @@ TEST_F(TextEngineTest, MalformedFontDataIsRefusedOrSurvived) {
 
 }  // namespace
 }  // namespace zw::textengine
+
+namespace zw::textengine {
+namespace {
+
+TEST(TextEngineLifetime, LibraryOutlivesItsCallersRelease) {
+  const std::vector<uint8_t> data = ReadFontFile();
+  ASSERT_FALSE(data.empty());
+  TextLibrary* library = nullptr;
+  ASSERT_EQ(Initialize(&library, kTextEngineVersion), 1);
+  TextEngine* engine = library->GetTextEngine();
+  FontHandle* font = library->CreateFont(data.data(), data.size(), 0);
+  ASSERT_NE(font, nullptr);
+  MemoryProvider a, b;
+  const int params[3] = {12, 0, 0};
+  GlyphTextureProvider* providers[2] = {&a, &b};
+  FaceHandle* face = library->CreateFace(font, params, providers, 2, 64, 64);
+  ASSERT_NE(face, nullptr);
+  library->Release();
+  library->Release();  // a second release is ignored
+  engine->SelectFace(face);
+  engine->SetText("ok", 0);
+  ASSERT_EQ(engine->BeginLayout(true) & 0xFF, 1u);
+  GlyphRecord r;
+  EXPECT_EQ(engine->NextGlyph(&r), 1);
+  engine->EndLayout();
+  font->Release();
+  face->Release();
+  engine->Release();  // the last user: FreeType goes down here
+}
+
+}  // namespace
+}  // namespace zw::textengine
