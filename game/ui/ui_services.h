@@ -1,0 +1,115 @@
+// What the game core asks of the in-game interface: screens, popups, widgets, hotkeys, the
+// castle cursor, the event log and chat ticker, and the interface values the core reads and
+// writes. The calls forward to the services in force; until the interface itself lands, the
+// defaults do the least the core relies on. Tests install recording fakes.
+#pragma once
+
+#include <cstdint>
+
+// Screen types the core names.
+enum ScreenType : uint8_t {
+  kScreenCastleView1 = 1,
+  kScreenCastleView = 2,
+  kScreenPlacement = 3,
+  kScreenAiming = 4,
+  kScreenSpecialWeapon = 6,
+  kScreenMainMenu = 9,
+  kScreenTutorial = 11,
+  kScreenLobby = 13,
+  kScreenMessage = 15,
+  kScreenSpectator = 16,
+  kScreenBriefing = 18,
+};
+
+// The current screen type byte.
+extern uint8_t ML_MenueTyp;
+
+// Mouse state that the window's handlers write and the widget list reads.
+struct UiMouseState {
+  uint32_t buttons;  // bit 1 left, bit 2 right
+  int32_t x;
+  int32_t y;
+  int32_t dragMode;  // 0 none, 2 widget drag, 3 right-button drag
+  int32_t dx;
+  int32_t dy;
+  int32_t windowWidth;
+  int32_t windowHeight;
+};
+extern UiMouseState g_UiMouse;
+
+// Interface values the core reads or writes.
+struct UiState {
+  uint8_t openPopup = 255;        // 255 none
+  uint8_t popupReturnScreen = 0;
+  uint8_t quitRequest = 0;        // the main menu's quit entry
+  uint8_t placementKind = 0;
+  uint8_t cellX = 0;
+  uint8_t cellZ = 0;
+  uint8_t cursorMode = 0;
+  uint8_t selectedWeapon = 255;   // slot of the local player, 255 none
+  uint8_t selectedPiece = 255;
+  uint8_t lastGameView = 2;
+  uint8_t shotView = 0;
+  int32_t messageBoxWidth = 0;
+  int32_t messageBoxHeight = 0;
+  const char* messageText = nullptr;
+  // Tutorial signals: raised by the interface, cleared by the tutorial.
+  uint8_t continueSignal = 0;
+  uint8_t selectionSignal = 0;
+  uint8_t piecePickSignal = 0;
+  uint8_t weaponSelectionCount = 0;
+  uint8_t castleViewSignal = 0;
+  // Result screens: the medal word before the match and the medal screen value
+  // (profile index x 16 + the highest grade raised, 0 none).
+  uint32_t medalWordBefore = 0;
+  uint8_t medalScreenValue = 0;
+  // Match settings chosen on the scenario screens.
+  uint8_t computerOpponents = 1;  // 1-3
+  uint8_t computerSkill = 1;      // 1, 5 or 10
+  uint8_t factionChoice = 0;
+  uint8_t matchGameType = 0;      // 0-3
+};
+extern UiState g_Ui;
+
+class UiServices {
+ public:
+  virtual ~UiServices() = default;
+
+  virtual void Screen_SetType(int type);
+  virtual void Screen_OnKey(int key, int value);
+  virtual void Popup_Init();
+  virtual void Popup_Toggle();
+  virtual void Popup_Rebuild(int force);
+  virtual void Widget_HandleMouse();
+  virtual void Widget_CallRightPressHook();
+  virtual void Widget_CallRightReleaseHook();
+  virtual void Hotkeys_Process();
+  virtual void Setup_CloseScreens();
+  virtual void Cursor_SelectNextWeapon();
+  virtual void Cursor_ValidatePlacement();
+  virtual void Cursor_Refresh();
+  virtual void EventLog_Post(int message, int a, int b, int c);
+  virtual void EventLog_Reset();
+  virtual void ChatTicker_Reset();
+};
+
+// The services in force. Install replaces them (not owned; null restores the defaults).
+UiServices& Ui_Services();
+void Ui_Install(UiServices* services);
+
+void Screen_SetType(int type);
+void Screen_OnKey(int key, int value);
+void Popup_Init();
+void Popup_Toggle();
+void Popup_Rebuild(int force);
+void Widget_HandleMouse();
+void Widget_CallRightPressHook();
+void Widget_CallRightReleaseHook();
+void Hotkeys_Process();
+void Setup_CloseScreens();
+void Cursor_SelectNextWeapon();
+void Cursor_ValidatePlacement();
+void Cursor_Refresh();
+void EventLog_Post(int message, int a, int b, int c);
+void EventLog_Reset();
+void ChatTicker_Reset();
