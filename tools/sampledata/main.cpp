@@ -12,6 +12,7 @@ int main(int argc, char** argv) {
   const std::string out = argv[1];
   sampledata::SampleSet set;
   sampledata::AddCoreTables(set);
+  sampledata::AddPhraseTables(set);
 
   std::string error;
   for (const auto& [name, bytes] : set.loose) {

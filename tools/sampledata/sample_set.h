@@ -14,4 +14,7 @@ struct SampleSet {
 // The tables every part of the game shares ("Data/sinelist.dat").
 void AddCoreTables(SampleSet& set);
 
+// The phrase and tooltip texts of the interface ("Data/ml_phrasen.dat" and its kin).
+void AddPhraseTables(SampleSet& set);
+
 }  // namespace sampledata

@@ -1,0 +1,200 @@
+#include "game/core/profile_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+
+#include "tools/datakit/profile_writer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    std::random_device rd;
+    path_ = fs::temp_directory_path() / ("zw-profile-" + std::to_string(rd()) + std::to_string(rd()));
+    fs::create_directories(path_ / "Data");
+  }
+  ~ScratchFolder() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  std::string File(const std::string& name) const { return (path_ / name).string(); }
+  const fs::path& Path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void WriteBytes(const std::string& path, const datakit::Bytes& bytes, size_t count) {
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(count));
+}
+
+std::string BlockBytes(const ProfileBlock& block) {
+  return std::string(reinterpret_cast<const char*>(&block), sizeof block);
+}
+
+TEST(ProfileFile, FirstStartDefaults) {
+  ScratchFolder dir;
+  ProfileBlock p{};
+  Profile_SetDefaultsIn(&p);
+  EXPECT_FALSE(Profile_LoadFrom(dir.File("Data/Spieler.dat"), &p));
+  for (int i = 0; i < kProfileCount; ++i) {
+    EXPECT_STREQ(p.names[i], "") << i;
+    EXPECT_EQ(p.coats[i], kFreeCoat) << i;
+    EXPECT_EQ(p.attributes[i], (i % 4) * 16) << i;
+    EXPECT_EQ(p.bestTimes[i][31], kNoTime) << i;
+  }
+  for (int m = 0; m < kCampaignMissions; ++m) {
+    EXPECT_STREQ(p.missionRecordNames[m], "Quendel");
+    EXPECT_EQ(p.missionRecordTimes[m], kNoTime);
+  }
+  EXPECT_STREQ(p.recordNames[8][7], "Quendel");
+  EXPECT_EQ(p.recordValues[0][1], 10);
+  EXPECT_EQ(p.recordValues[3][0], 100);
+  EXPECT_EQ(p.recordValues[8][0], kNoTime);
+  EXPECT_EQ(p.recordTeams[2][5], 2);  // name 2, column 1
+  EXPECT_EQ(p.musicVolume, 48);
+  EXPECT_EQ(p.effectVolume, 112);
+  EXPECT_EQ(p.speechVolume, 80);
+  EXPECT_EQ(p.commentaryLevel, 4);
+  // The file writer of the tools states the same defaults field by field.
+  const datakit::Bytes expected = datakit::WriteProfile(datakit::DefaultProfileData());
+  ASSERT_EQ(expected.size(), sizeof p);
+  EXPECT_EQ(BlockBytes(p), std::string(expected.begin(), expected.end()));
+}
+
+TEST(ProfileFile, SaveAndLoadKeepEveryByteButTheCommentaryLevel) {
+  ScratchFolder dir;
+  ProfileBlock p{};
+  Profile_SetDefaultsIn(&p);
+  std::strcpy(p.names[3], "Hildegard");
+  p.coats[3] = 15;
+  p.currentProfile = 3;
+  p.progress[3] = 0x80000001u;
+  p.bestTimes[3][17] = 1234;
+  p.medals[3] = 0x3FFFFFFFu;
+  p.missionRecordScores[31] = 65535;
+  p.recordValues[4][1] = 4711;
+  p.musicVolume = 255;
+  p.commentaryLevel = 2;
+  const std::string saved = BlockBytes(p);
+  ASSERT_TRUE(Profile_SaveTo(dir.File("Data/Spieler.dat"), p));
+  EXPECT_EQ(ReadAll(dir.File("Data/Spieler.dat")), saved);
+
+  ProfileBlock back{};
+  Profile_SetDefaultsIn(&back);
+  ASSERT_TRUE(Profile_LoadFrom(dir.File("data/spieler.dat"), &back));
+  EXPECT_EQ(back.commentaryLevel, 4);  // a stored 2 comes back as 4
+  back.commentaryLevel = 2;
+  EXPECT_EQ(BlockBytes(back), saved);
+}
+
+TEST(ProfileFile, ShortFileOverlaysOnlyItsLength) {
+  ScratchFolder dir;
+  datakit::ProfileData data = datakit::DefaultProfileData();
+  data.currentProfile = 2;
+  data.names[0] = "Anna";
+  data.musicVolume = 1;  // beyond the short file's end
+  WriteBytes(dir.File("Data/Spieler.dat"), datakit::WriteProfile(data), 30);
+  ProfileBlock p{};
+  Profile_SetDefaultsIn(&p);
+  ASSERT_TRUE(Profile_LoadFrom(dir.File("Data/Spieler.dat"), &p));
+  EXPECT_EQ(p.currentProfile, 2);
+  EXPECT_STREQ(p.names[0], "Anna");
+  EXPECT_EQ(p.musicVolume, 48);
+}
+
+TEST(ProfileFile, BadFileIsMadeSafe) {
+  ScratchFolder dir;
+  datakit::ProfileData data = datakit::DefaultProfileData();
+  data.currentProfile = 200;
+  data.names[1] = std::string(30, 'A');            // no end within its field
+  data.missionRecordNames[0] = std::string(24, 'B');
+  data.recordNames[8][7] = std::string(24, 'C');
+  data.coats[1] = 16;
+  data.coats[2] = 0xFE;
+  data.coats[4] = kFreeCoat;
+  data.recordTeams[0][0] = 9;
+  WriteBytes(dir.File("Data/Spieler.dat"), datakit::WriteProfile(data), kProfileBlockSize);
+  ProfileBlock p{};
+  ASSERT_TRUE(Profile_LoadFrom(dir.File("Data/Spieler.dat"), &p));
+  EXPECT_EQ(p.currentProfile, 0);
+  EXPECT_EQ(std::string(p.names[1]), std::string(23, 'A'));
+  EXPECT_EQ(std::string(p.missionRecordNames[0]), std::string(23, 'B'));
+  EXPECT_EQ(std::string(p.recordNames[8][7]), std::string(23, 'C'));
+  EXPECT_EQ(p.coats[1], 15);
+  EXPECT_EQ(p.coats[2], 15);
+  EXPECT_EQ(p.coats[4], kFreeCoat);
+  EXPECT_EQ(p.recordTeams[0][0], 3);
+}
+
+TEST(ProfileFile, GuestProfileIndexIsKept) {
+  ProfileBlock p{};
+  p.currentProfile = kGuestProfile;
+  Profile_Sanitise(&p);
+  EXPECT_EQ(p.currentProfile, kGuestProfile);
+}
+
+TEST(ProfileFile, ResetMakesAFreeNumberedSlot) {
+  ProfileBlock p{};
+  Profile_SetDefaultsIn(&p);
+  std::memset(p.names[9], 'X', sizeof p.names[9]);
+  p.coats[9] = 3;
+  p.progress[9] = 5;
+  p.medals[9] = 6;
+  p.bestTimes[9][0] = 1;
+  Profile_ResetIn(&p, 9);
+  EXPECT_STREQ(p.names[9], "Spieler 10");
+  EXPECT_EQ(p.names[9][23], 0);
+  EXPECT_EQ(p.coats[9], kFreeCoat);
+  EXPECT_EQ(p.progress[9], 0u);
+  EXPECT_EQ(p.medals[9], 0u);
+  EXPECT_EQ(p.bestTimes[9][0], kNoTime);
+  const std::string before = BlockBytes(p);
+  Profile_ResetIn(&p, 10);  // the guest entries are no slot to reset
+  Profile_ResetIn(&p, -1);
+  EXPECT_EQ(BlockBytes(p), before);
+}
+
+TEST(ProfileFile, UnwritableTargetFailsAndLeavesTheOldFile) {
+  ScratchFolder dir;
+  std::ofstream(dir.File("Data/Spieler.dat"), std::ios::binary) << "old";
+  ProfileBlock p{};
+  Profile_SetDefaultsIn(&p);
+  // The folder name is taken by a regular file: fails for root too.
+  std::ofstream(dir.File("blocker"), std::ios::binary) << "x";
+  EXPECT_FALSE(Profile_SaveTo(dir.File("blocker/Spieler.dat"), p));
+  EXPECT_EQ(ReadAll(dir.File("Data/Spieler.dat")), "old");
+}
+
+TEST(ProfileFile, GlobalsUseTheWorkingFolder) {
+  ScratchFolder dir;
+  const fs::path before = fs::current_path();
+  fs::current_path(dir.Path());
+  Profile_SetDefaults();
+  Profile_Reset(0);
+  EXPECT_TRUE(Profile_Save());
+  Profile_SetDefaults();
+  Profile_Load();
+  EXPECT_STREQ(g_Profile.names[0], "Spieler 1");
+  EXPECT_EQ(fs::file_size("Data/Spieler.dat"), static_cast<uintmax_t>(kProfileBlockSize));
+  fs::current_path(before);
+}
+
+}  // namespace

@@ -1,0 +1,98 @@
+// Sample interface texts: every phrase and tooltip number exists; the ones whose use we know
+// carry a short German word of our own, the others a numbered text.
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/core/phrase_table.h"
+#include "tools/datakit/phrase_table_writer.h"
+#include "tools/sampledata/sample_set.h"
+
+namespace sampledata {
+
+namespace {
+
+// Phrase numbers with a known use (UTF-8 here; stored single-byte).
+const std::map<int, const char*>& KnownPhrases() {
+  static const std::map<int, const char*> phrases = {
+      {0, "Ritter"},
+      {1, "Ritterin"},
+      {25, "Nebel"},
+      {110, "Menschen"},
+      {111, "Zwerge"},
+      {126, "Kosten"},
+      {244, "Schüsse"},
+      {245, "Treffer"},
+      {246, "Trefferquote"},
+      {247, "Schaden"},
+      {248, "Einnahmen"},
+      {251, "Gold für Schüsse"},
+      {253, "Gold für Zauber"},
+      {255, "Verluste"},
+      {256, "Zeit"},
+      {388, "Arcade"},
+      {389, "Schnell"},
+      {390, "Taktik"},
+      {391, "Strategie"},
+      {392, "Eigene"},
+      {393, "Niemand"},
+      {394, "Bereit"},
+      {396, "Name"},
+      {397, "Team"},
+      {398, "Volk"},
+      {399, "Stufe"},
+      {404, "An"},
+      {405, "Aus"},
+      {441, "Zufall"},
+      {472, "Gastgeber"},
+      {482, "Punkte"},
+      {508, "Die Verbindung zum Spiel ist verloren."},
+      {509, "Ja"},
+      {510, "Nein"},
+      {635, "Version 1.0"},
+      {650, "Stufe"},
+      {652, "Aus"},
+      {653, "An"},
+  };
+  return phrases;
+}
+
+std::string Numbered(const char* word, int n) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%s %d", word, n);
+  return text;
+}
+
+void Fail(const std::string& error) {
+  std::fprintf(stderr, "sampledata: %s\n", error.c_str());
+  std::exit(1);
+}
+
+}  // namespace
+
+void AddPhraseTables(SampleSet& set) {
+  std::vector<std::string> phrases;
+  for (int n = 0; n < kPhraseCount; ++n) {
+    auto it = KnownPhrases().find(n);
+    phrases.push_back(it != KnownPhrases().end() ? datakit::SingleByteText(it->second)
+                                                 : Numbered("Text", n));
+  }
+  std::vector<std::pair<std::string, std::string>> tooltips;
+  for (int t = 0; t < kTooltipCount; ++t) {
+    tooltips.emplace_back(Numbered("Hinweis", t), Numbered("Hinweis", t) + " (2)");
+  }
+
+  datakit::TextTableFiles files;
+  std::string error;
+  if (!datakit::BuildPhraseFiles(phrases, &files, &error)) Fail(error);
+  set.archive[kPhraseBlockName] = std::move(files.block);
+  set.archive[kPhrasePointerName] = std::move(files.pointers);
+  if (!datakit::BuildTooltipFiles(tooltips, &files, &error)) Fail(error);
+  set.archive[kTooltipBlockName] = std::move(files.block);
+  set.archive[kTooltipPointerName] = std::move(files.pointers);
+}
+
+}  // namespace sampledata
