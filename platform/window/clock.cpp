@@ -1,0 +1,37 @@
+#include "platform/window/clock.h"
+
+#include <cfenv>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+uint32_t RealTime() {
+  using namespace std::chrono;
+  static const steady_clock::time_point start = steady_clock::now();
+  return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now() - start).count());
+}
+
+void RealSleep(uint32_t milliseconds) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+WinTimeFn g_Time = &RealTime;
+WinSleepFn g_Sleep = &RealSleep;
+
+}  // namespace
+
+uint32_t win_TimeGetTime() { return g_Time(); }
+
+void win_Sleep(uint32_t milliseconds) { g_Sleep(milliseconds); }
+
+void win_SetClock(WinTimeFn time, WinSleepFn sleep) {
+  g_Time = time ? time : &RealTime;
+  g_Sleep = sleep ? sleep : &RealSleep;
+}
+
+void win_SetRoundingTruncate() { std::fesetround(FE_TOWARDZERO); }
+
+bool win_IsRoundingTruncate() { return std::fegetround() == FE_TOWARDZERO; }
+
+void win_SetRoundingNearest() { std::fesetround(FE_TONEAREST); }

@@ -1,0 +1,19 @@
+// The millisecond clock, sleeping and the floating-point rounding switch. Tests can put a
+// clock of their own in place, so pacing code runs without real waits.
+#pragma once
+
+#include <cstdint>
+
+// Milliseconds since an arbitrary start; wraps at 2^32.
+uint32_t win_TimeGetTime();
+void win_Sleep(uint32_t milliseconds);
+
+// A clock of the caller's; nulls restore the real clock.
+using WinTimeFn = uint32_t (*)();
+using WinSleepFn = void (*)(uint32_t milliseconds);
+void win_SetClock(WinTimeFn time, WinSleepFn sleep);
+
+// Floating-point rounding: only the rounding-control bits change.
+void win_SetRoundingTruncate();
+bool win_IsRoundingTruncate();
+void win_SetRoundingNearest();

@@ -1,0 +1,35 @@
+#include "platform/window/message_box.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+
+#include "platform/window/window.h"
+
+namespace {
+
+bool g_Recording = false;
+std::vector<std::string> g_Recorded;
+
+}  // namespace
+
+int win_MessageBox(void* owner, const char* text, const char* caption) {
+  const char* t = text ? text : "";
+  const char* c = caption ? caption : "";
+  if (g_Recording) {
+    g_Recorded.emplace_back(t);
+    return 1;
+  }
+  if (!win_IsHeadless()) {
+    auto* parent = static_cast<SDL_Window*>(win_IsWindow(owner) ? owner : nullptr);
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, c, t, parent) == 0) return 1;
+  }
+  std::fprintf(stderr, "%s: %s\n", c, t);
+  return 1;
+}
+
+void win_RecordMessageBoxes(bool on) { g_Recording = on; }
+
+const std::vector<std::string>& win_RecordedMessageBoxes() { return g_Recorded; }
+
+void win_ClearRecordedMessageBoxes() { g_Recorded.clear(); }
