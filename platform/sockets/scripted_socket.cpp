@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -32,6 +33,8 @@ struct Script {
 // while the script lives.
 std::mutex g_lock;
 std::map<SockHandle, std::unique_ptr<Script>> g_scripts;
+// Lets real sockets skip the lookup while no script exists.
+std::atomic<int> g_script_count{0};
 
 Script* Find(SockHandle socket) {
   auto it = g_scripts.find(socket);
@@ -45,6 +48,7 @@ SockHandle sock_OpenScripted() {
   if (fd < 0) return kNoSocket;
   std::lock_guard<std::mutex> guard(g_lock);
   g_scripts[fd] = std::make_unique<Script>();
+  ++g_script_count;
   return fd;
 }
 
@@ -94,16 +98,19 @@ bool sock_IsScripted(SockHandle socket) {
 namespace sockets_internal {
 
 bool ScriptedClose(SockHandle socket) {
+  if (g_script_count == 0) return false;
   std::lock_guard<std::mutex> guard(g_lock);
   auto it = g_scripts.find(socket);
   if (it == g_scripts.end()) return false;
   g_scripts.erase(it);
+  --g_script_count;
   ::close(socket);
   return true;
 }
 
 bool ScriptedSend(SockHandle socket, const void* data, int length, SockStatus* status,
                   int* moved) {
+  if (g_script_count == 0) return false;
   std::lock_guard<std::mutex> guard(g_lock);
   Script* s = Find(socket);
   if (s == nullptr) return false;
@@ -128,6 +135,7 @@ bool ScriptedSend(SockHandle socket, const void* data, int length, SockStatus* s
 
 bool ScriptedReceive(SockHandle socket, void* data, int capacity, SockStatus* status,
                      int* moved) {
+  if (g_script_count == 0) return false;
   std::lock_guard<std::mutex> guard(g_lock);
   Script* s = Find(socket);
   if (s == nullptr) return false;
@@ -156,6 +164,7 @@ bool ScriptedReceive(SockHandle socket, void* data, int capacity, SockStatus* st
 }
 
 bool ScriptedWaitWritable(SockHandle socket, bool* writable) {
+  if (g_script_count == 0) return false;
   std::lock_guard<std::mutex> guard(g_lock);
   Script* s = Find(socket);
   if (s == nullptr) return false;
