@@ -1,0 +1,116 @@
+// Shows the visible surface in its SDL window through a streaming texture. The window belongs
+// to the window layer; this file only draws into it, and only when the handle names a live SDL
+// window and SDL is not running headless.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/display/display_internal.h"
+
+namespace zw::display {
+
+namespace {
+
+struct Presenter {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+  int width = 0, height = 0;
+  uint32_t format = 0;
+};
+
+Presenter& ThePresenter() {
+  static Presenter p;
+  return p;
+}
+
+bool Headless() {
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return true;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver == nullptr || std::strcmp(driver, "offscreen") == 0 ||
+         std::strcmp(driver, "dummy") == 0;
+}
+
+// The handle is used as an SDL window only when SDL knows a window at that address; window ids
+// are handed out from 1 upwards, so a short walk finds every live window.
+SDL_Window* LiveWindow(void* handle) {
+  if (handle == nullptr || SDL_WasInit(SDL_INIT_VIDEO) == 0) return nullptr;
+  for (Uint32 id = 1; id <= 1024; ++id) {
+    SDL_Window* w = SDL_GetWindowFromID(id);
+    if (w == handle) return w;
+  }
+  return nullptr;
+}
+
+void* WindowOf(Surface& front) {
+  Surface::State& s = *front.InternalState();
+  if (s.clipper) {
+    void* w = nullptr;
+    s.clipper->GetHWnd(&w);
+    if (w) return w;
+  }
+  return s.owner ? s.owner->InternalState()->window : nullptr;
+}
+
+}  // namespace
+
+bool WindowClientSize(void* handle, int* w, int* h) {
+  SDL_Window* window = LiveWindow(handle);
+  if (!window) return false;
+  SDL_GetWindowSize(window, w, h);
+  return *w > 0 && *h > 0;
+}
+
+void PresentSurface(Surface& front) {
+  ++TheCore().presents;
+  if (Headless()) return;
+  Surface::State& s = *front.InternalState();
+  SDL_Window* window = LiveWindow(WindowOf(front));
+  if (!window) return;
+  Presenter& p = ThePresenter();
+  // A renderer destroyed with its window takes its texture along.
+  if (p.window != window || SDL_GetRenderer(window) != p.renderer || p.renderer == nullptr) {
+    p = Presenter();
+    p.window = window;
+    p.renderer = SDL_GetRenderer(window);
+    if (!p.renderer) p.renderer = SDL_CreateRenderer(window, -1, 0);
+    if (!p.renderer) return;
+  }
+  const uint32_t format = s.fmt == Fmt::RGB565 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_ARGB8888;
+  if (!p.texture || p.width != int(s.width) || p.height != int(s.height) || p.format != format) {
+    if (p.texture) SDL_DestroyTexture(p.texture);
+    p.texture = SDL_CreateTexture(p.renderer, format, SDL_TEXTUREACCESS_STREAMING, int(s.width),
+                                  int(s.height));
+    p.width = int(s.width);
+    p.height = int(s.height);
+    p.format = format;
+    if (!p.texture) return;
+  }
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(window, &ww, &wh);
+  const bool fullScreen = s.owner && (s.owner->InternalState()->coop & DDSCL_FULLSCREEN);
+  SDL_Rect src{0, 0, int(s.width), int(s.height)};
+  SDL_Rect dst{0, 0, ww, wh};
+  if (fullScreen) {
+    // The whole mode, scaled into the window with its proportions kept.
+    if (int64_t(ww) * s.height > int64_t(wh) * s.width) {
+      dst.w = int(int64_t(wh) * s.width / s.height);
+      dst.x = (ww - dst.w) / 2;
+    } else {
+      dst.h = int(int64_t(ww) * s.height / s.width);
+      dst.y = (wh - dst.h) / 2;
+    }
+  } else {
+    // The client area shows the top-left part of the display at its own size.
+    src.w = dst.w = std::min(ww, int(s.width));
+    src.h = dst.h = std::min(wh, int(s.height));
+  }
+  SDL_UpdateTexture(p.texture, nullptr, s.Pixels(), s.pitch);
+  SDL_SetRenderDrawColor(p.renderer, 0, 0, 0, 255);
+  SDL_RenderClear(p.renderer);
+  SDL_RenderCopy(p.renderer, p.texture, &src, &dst);
+  SDL_RenderPresent(p.renderer);
+}
+
+}  // namespace zw::display

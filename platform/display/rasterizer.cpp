@@ -1,0 +1,838 @@
+#include "platform/display/rasterizer.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cmath>
+#include <cstring>
+#include <emmintrin.h>
+#include <type_traits>
+
+namespace zw::display::raster {
+
+// Start values and per-pixel steps of one horizontal run of pixels.
+struct SpanSetup {
+  int32_t x = 0, y = 0, n = 0;
+  int64_t z = 0, dz = 0;  // 0.32 fixed, both ends inside 0..2^32-1
+  int32_t a = 0, r = 0, g = 0, b = 0, f = 0;  // 16.16, both ends inside 0..255
+  int32_t da = 0, dr = 0, dg = 0, db = 0, df = 0;
+  bool persp = false;
+  float uw = 0, vw = 0, w = 1, duw = 0, dvw = 0, dw = 0;  // perspective: u/w, v/w, 1/w
+  int64_t tu = 0, tv = 0, dtu = 0, dtv = 0;              // affine: texels of the level, 16.16
+  const TexLevel* tex = nullptr;
+};
+
+namespace {
+
+enum class Tex { None, Point, Linear };
+enum class Comb { Diffuse, Modulate, Generic };
+enum class Blend { Off, Alpha, Generic };
+
+constexpr float kCoordLimit = 1.0e8f;
+constexpr float kVertexLimit = 1048576.0f;  // 2^20 pixels: far beyond any guard band
+
+inline uint32_t Div255(uint32_t x) {
+  x += 128;
+  return (x + (x >> 8)) >> 8;
+}
+inline uint32_t Mul255(uint32_t a, uint32_t b) { return Div255(a * b); }
+
+inline int32_t FloorToInt(float f) {
+  if (!(f >= -kCoordLimit)) f = -kCoordLimit;
+  if (!(f <= kCoordLimit)) f = kCoordLimit;
+  const int32_t i = static_cast<int32_t>(f);
+  return i - static_cast<int32_t>(f < static_cast<float>(i));
+}
+
+inline int64_t FloorToFixed(double d) {
+  if (!(d >= -1.0e15)) d = -1.0e15;
+  if (!(d <= 1.0e15)) d = 1.0e15;
+  return static_cast<int64_t>(std::floor(d));
+}
+
+inline int32_t Address(int32_t t, int32_t size, bool pow2, uint32_t mode) {
+  if (mode == D3DTADDRESS_CLAMP) return t < 0 ? 0 : (t >= size ? size - 1 : t);
+  if (mode == D3DTADDRESS_MIRROR) {
+    const int32_t period = size * 2;
+    const int32_t m = pow2 ? (t & (period - 1)) : ((t % period) + period) % period;
+    return m >= size ? period - 1 - m : m;
+  }
+  return pow2 ? (t & (size - 1)) : ((t % size) + size) % size;
+}
+
+inline uint32_t Fetch(const Context& c, const TexLevel& t, int32_t x, int32_t y) {
+  x = Address(x, t.width, t.pow2, c.st.addressU);
+  y = Address(y, t.height, t.pow2, c.st.addressV);
+  return t.pow2 ? t.texels[(y << t.shift) + x] : t.texels[y * t.width + x];
+}
+
+inline uint32_t Lerp(uint32_t a, uint32_t b, uint32_t f) {  // f in 0..256
+  const uint32_t rb = ((((a & 0xFF00FFu) * (256 - f)) + ((b & 0xFF00FFu) * f)) >> 8) & 0xFF00FFu;
+  const uint32_t ag =
+      ((((a >> 8) & 0xFF00FFu) * (256 - f)) + (((b >> 8) & 0xFF00FFu) * f)) & 0xFF00FF00u;
+  return rb | ag;
+}
+
+// Texel coordinates in 16.16 of the level.
+inline uint32_t SamplePointFixed(const Context& c, const TexLevel& t, int64_t tu, int64_t tv) {
+  return Fetch(c, t, static_cast<int32_t>(tu >> 16), static_cast<int32_t>(tv >> 16));
+}
+inline uint32_t SampleLinearFixed(const Context& c, const TexLevel& t, int64_t tu, int64_t tv) {
+  tu -= 32768;
+  tv -= 32768;
+  const int32_t x0 = static_cast<int32_t>(tu >> 16), y0 = static_cast<int32_t>(tv >> 16);
+  const uint32_t fx = static_cast<uint32_t>((tu >> 8) & 255), fy = static_cast<uint32_t>((tv >> 8) & 255);
+  const uint32_t c00 = Fetch(c, t, x0, y0), c10 = Fetch(c, t, x0 + 1, y0);
+  const uint32_t c01 = Fetch(c, t, x0, y0 + 1), c11 = Fetch(c, t, x0 + 1, y0 + 1);
+  return Lerp(Lerp(c00, c10, fx), Lerp(c01, c11, fx), fy);
+}
+// Normalised coordinates (perspective path).
+inline int64_t ToFixed(float uv, float size) {
+  float f = uv * size * 65536.0f;
+  if (!(f >= -1.0e15f)) f = -1.0e15f;
+  if (!(f <= 1.0e15f)) f = 1.0e15f;
+  int64_t i = static_cast<int64_t>(f);
+  return i - static_cast<int64_t>(f < static_cast<float>(i));
+}
+
+inline uint32_t ArgValue(uint32_t arg, uint32_t tex, uint32_t diffuse, uint32_t factor) {
+  uint32_t v;
+  switch (arg & D3DTA_SELECTMASK) {
+    case D3DTA_TEXTURE: v = tex; break;
+    case D3DTA_TFACTOR: v = factor; break;
+    case D3DTA_SPECULAR: v = 0xFF000000u; break;  // no specular colour is interpolated
+    default: v = diffuse; break;                  // diffuse, and current at the first stage
+  }
+  if (arg & D3DTA_COMPLEMENT) v = ~v;
+  if (arg & D3DTA_ALPHAREPLICATE) v = (v >> 24) * 0x01010101u;
+  return v;
+}
+
+inline uint32_t OpChannel(uint32_t op, uint32_t x, uint32_t y) {
+  switch (op) {
+    case D3DTOP_SELECTARG1: return x;
+    case D3DTOP_SELECTARG2: return y;
+    case D3DTOP_MODULATE2X: return std::min<uint32_t>(255, Mul255(x, y) * 2);
+    case D3DTOP_MODULATE4X: return std::min<uint32_t>(255, Mul255(x, y) * 4);
+    case D3DTOP_ADD: return std::min<uint32_t>(255, x + y);
+    default: return Mul255(x, y);
+  }
+}
+
+// The first texture stage: colour and alpha operations on their two arguments.
+inline void CombineGeneric(const Context& c, uint32_t tex, uint32_t& ca, uint32_t& cr,
+                           uint32_t& cg, uint32_t& cb) {
+  const uint32_t diffuse = (ca << 24) | (cr << 16) | (cg << 8) | cb;
+  const DrawStates& s = c.st;
+  if (s.colorOp != D3DTOP_DISABLE) {
+    const uint32_t x = ArgValue(s.colorArg1, tex, diffuse, s.textureFactor);
+    const uint32_t y = ArgValue(s.colorArg2, tex, diffuse, s.textureFactor);
+    cr = OpChannel(s.colorOp, (x >> 16) & 255, (y >> 16) & 255);
+    cg = OpChannel(s.colorOp, (x >> 8) & 255, (y >> 8) & 255);
+    cb = OpChannel(s.colorOp, x & 255, y & 255);
+  }
+  if (s.alphaOp != D3DTOP_DISABLE && s.colorOp != D3DTOP_DISABLE) {
+    const uint32_t x = ArgValue(s.alphaArg1, tex, diffuse, s.textureFactor);
+    const uint32_t y = ArgValue(s.alphaArg2, tex, diffuse, s.textureFactor);
+    ca = OpChannel(s.alphaOp, x >> 24, y >> 24);
+  }
+}
+
+inline uint32_t Factor(uint32_t f, bool alphaChannel, uint32_t sC, uint32_t sA, uint32_t dC,
+                       uint32_t dA) {
+  switch (f) {
+    case D3DBLEND_ZERO: return 0;
+    case D3DBLEND_ONE: return 255;
+    case D3DBLEND_SRCCOLOR: return sC;
+    case D3DBLEND_INVSRCCOLOR: return 255 - sC;
+    case D3DBLEND_SRCALPHA: return sA;
+    case D3DBLEND_INVSRCALPHA: return 255 - sA;
+    case D3DBLEND_DESTALPHA: return dA;
+    case D3DBLEND_INVDESTALPHA: return 255 - dA;
+    case D3DBLEND_DESTCOLOR: return dC;
+    case D3DBLEND_INVDESTCOLOR: return 255 - dC;
+    case D3DBLEND_SRCALPHASAT: return alphaChannel ? 255 : std::min(sA, 255 - dA);
+    default: return 255;
+  }
+}
+
+inline uint32_t BlendChannel(const Context& c, uint32_t sC, uint32_t sA, uint32_t dC, uint32_t dA,
+                             bool alphaChannel) {
+  uint32_t sf, df;
+  const uint32_t src = c.st.srcBlend;
+  if (src == D3DBLEND_BOTHSRCALPHA) {
+    sf = sA;
+    df = 255 - sA;
+  } else if (src == D3DBLEND_BOTHINVSRCALPHA) {
+    sf = 255 - sA;
+    df = sA;
+  } else {
+    sf = Factor(src, alphaChannel, sC, sA, dC, dA);
+    df = c.st.dstBlend > D3DBLEND_BOTHINVSRCALPHA
+             ? 0
+             : Factor(c.st.dstBlend, alphaChannel, sC, sA, dC, dA);
+  }
+  return std::min<uint32_t>(255, Div255(sC * sf + dC * df));
+}
+
+// Texture coordinates of the perspective path are exact at every kSegment-th pixel and
+// stepped linearly in between.
+constexpr int32_t kSegment = 16;
+
+inline void PerspectiveAt(float uw, float vw, float w, float fw, float fh, int64_t& tu, int64_t& tv) {
+  if (!(w > 1.0e-20f)) w = 1.0e-20f;
+  const float iw = 1.0f / w;
+  tu = ToFixed(uw * iw, fw);
+  tv = ToFixed(vw * iw, fh);
+}
+
+template <TargetFmt F, int ZB, Tex T, Comb C, Blend B>
+void Span(Context& c, const SpanSetup& s) {
+  using Pix = std::conditional_t<F == TargetFmt::RGB565, uint16_t, uint32_t>;
+  using ZT = std::conditional_t<ZB == 32, uint32_t, uint16_t>;
+  Pix* dst = reinterpret_cast<Pix*>(c.buf.pixels + static_cast<std::ptrdiff_t>(s.y) * c.buf.pitch) + s.x;
+  ZT* zp = nullptr;
+  if constexpr (ZB != 0)
+    zp = reinterpret_cast<ZT*>(c.buf.zpixels + static_cast<std::ptrdiff_t>(s.y) * c.buf.zpitch) + s.x;
+  const uint32_t zMask = c.zMask;
+  const bool zWrite = c.st.zWrite;
+  const bool alphaTest = c.st.alphaTest, fog = c.st.fog;
+  const uint32_t alphaMask = c.alphaMask, alphaRef = c.st.alphaRef;
+  const TexLevel* tl = s.tex;
+  const bool persp = s.persp;
+  const float fw = tl ? tl->fwidth : 0.f, fh = tl ? tl->fheight : 0.f;
+  // Wrapped power-of-two textures index with masks; anything else goes through Address.
+  const bool fast = tl && tl->pow2 && c.st.addressU == D3DTADDRESS_WRAP && c.st.addressV == D3DTADDRESS_WRAP;
+  const int32_t wm = tl ? tl->width - 1 : 0, hm = tl ? tl->height - 1 : 0, shift = tl ? tl->shift : 0;
+  const uint32_t* texels = tl ? tl->texels : nullptr;
+  auto fetch = [&](int32_t x, int32_t y) -> uint32_t {
+    if (fast) return texels[((y & hm) << shift) + (x & wm)];
+    return Fetch(c, *tl, x, y);
+  };
+
+  int64_t z = s.z, tu = s.tu, tv = s.tv, dtu = s.dtu, dtv = s.dtv;
+  int32_t a = s.a, r = s.r, g = s.g, b = s.b, f = s.f;
+  float uw = s.uw, vw = s.vw, w = s.w;
+  if constexpr (T != Tex::None) {
+    if (persp) PerspectiveAt(uw, vw, w, fw, fh, tu, tv);
+  }
+  int32_t i = 0;
+  while (i < s.n) {
+    const int32_t seg = std::min(kSegment, s.n - i);
+    if constexpr (T != Tex::None) {
+      if (persp) {
+        // The next exact point: the start of the next segment, or the span's last pixel.
+        const int32_t len = i + seg < s.n ? seg : seg - 1;
+        if (len > 0) {
+          const float fl = static_cast<float>(len);
+          int64_t eu, ev;
+          PerspectiveAt(uw + s.duw * fl, vw + s.dvw * fl, w + s.dw * fl, fw, fh, eu, ev);
+          dtu = (eu - tu) / len;
+          dtv = (ev - tv) / len;
+          uw += s.duw * static_cast<float>(seg);
+          vw += s.dvw * static_cast<float>(seg);
+          w += s.dw * static_cast<float>(seg);
+        }
+      }
+    }
+    const int32_t end = i + seg;
+    for (; i < end; ++i, z += s.dz, a += s.da, r += s.dr, g += s.dg, b += s.db, f += s.df,
+                    tu += dtu, tv += dtv) {
+      uint32_t zv = 0;
+      if constexpr (ZB != 0) {
+        zv = ZB == 16 ? static_cast<uint32_t>(static_cast<uint64_t>(z) >> 16)
+                      : static_cast<uint32_t>(z);
+        const uint32_t zb = zp[i];
+        const uint32_t idx = static_cast<uint32_t>(zv >= zb) + static_cast<uint32_t>(zv > zb);
+        if (!((zMask >> idx) & 1u)) continue;
+      }
+      uint32_t ca = static_cast<uint32_t>(a) >> 16, cr = static_cast<uint32_t>(r) >> 16;
+      uint32_t cg = static_cast<uint32_t>(g) >> 16, cb = static_cast<uint32_t>(b) >> 16;
+      if constexpr (T != Tex::None) {
+        uint32_t t;
+        if constexpr (T == Tex::Point) {
+          t = fetch(static_cast<int32_t>(tu >> 16), static_cast<int32_t>(tv >> 16));
+        } else {
+          const int64_t lu = tu - 32768, lv = tv - 32768;
+          const int32_t x0 = static_cast<int32_t>(lu >> 16), y0 = static_cast<int32_t>(lv >> 16);
+          const uint32_t fx = static_cast<uint32_t>((lu >> 8) & 255), fy = static_cast<uint32_t>((lv >> 8) & 255);
+          t = Lerp(Lerp(fetch(x0, y0), fetch(x0 + 1, y0), fx), Lerp(fetch(x0, y0 + 1), fetch(x0 + 1, y0 + 1), fx), fy);
+        }
+        if constexpr (C == Comb::Modulate) {
+          ca = Mul255(t >> 24, ca);
+          cr = Mul255((t >> 16) & 255, cr);
+          cg = Mul255((t >> 8) & 255, cg);
+          cb = Mul255(t & 255, cb);
+        } else {
+          CombineGeneric(c, t, ca, cr, cg, cb);
+        }
+      } else if constexpr (C == Comb::Generic) {
+        CombineGeneric(c, 0xFFFFFFFFu, ca, cr, cg, cb);
+      }
+      if (alphaTest) {
+        const uint32_t idx = static_cast<uint32_t>(ca >= alphaRef) + static_cast<uint32_t>(ca > alphaRef);
+        if (!((alphaMask >> idx) & 1u)) continue;
+      }
+      if (fog) {
+        const uint32_t ff = static_cast<uint32_t>(f) >> 16, inv = 255 - ff;
+        cr = Div255(cr * ff + c.fogR * inv);
+        cg = Div255(cg * ff + c.fogG * inv);
+        cb = Div255(cb * ff + c.fogB * inv);
+      }
+      if constexpr (B != Blend::Off) {
+        uint32_t dA, dR, dG, dB;
+        if constexpr (F == TargetFmt::RGB565) {
+          const uint32_t d = dst[i];
+          dA = 255;
+          dR = (d >> 11) << 3 | (d >> 13);
+          dG = ((d >> 5) & 63) << 2 | ((d >> 9) & 3);
+          dB = (d & 31) << 3 | ((d >> 2) & 7);
+        } else {
+          const uint32_t d = dst[i];
+          dA = d >> 24;
+          dR = (d >> 16) & 255;
+          dG = (d >> 8) & 255;
+          dB = d & 255;
+        }
+        if constexpr (B == Blend::Alpha) {
+          const uint32_t inv = 255 - ca;
+          cr = Div255(cr * ca + dR * inv);
+          cg = Div255(cg * ca + dG * inv);
+          cb = Div255(cb * ca + dB * inv);
+          ca = Div255(ca * ca + dA * inv);
+        } else {
+          const uint32_t sa = ca;
+          cr = BlendChannel(c, cr, sa, dR, dA, false);
+          cg = BlendChannel(c, cg, sa, dG, dA, false);
+          cb = BlendChannel(c, cb, sa, dB, dA, false);
+          ca = BlendChannel(c, ca, sa, dA, dA, true);
+        }
+      }
+      if constexpr (F == TargetFmt::RGB565) {
+        dst[i] = static_cast<uint16_t>(((cr >> 3) << 11) | ((cg >> 2) << 5) | (cb >> 3));
+      } else {
+        dst[i] = (ca << 24) | (cr << 16) | (cg << 8) | cb;
+      }
+      if constexpr (ZB != 0) {
+        if (zWrite) zp[i] = static_cast<ZT>(zv);
+      }
+    }
+  }
+  c.pixels += static_cast<uint64_t>(s.n);
+}
+
+// The same pixel pipeline for the common states (modulate or plain diffuse colour, no blend or
+// source-alpha blending), with the four colour channels side by side in SSE2 lanes. Every step
+// is the scalar path's arithmetic lane by lane, so both give the same pixels.
+inline __m128i Div255x(__m128i x) {
+  x = _mm_add_epi16(x, _mm_set1_epi16(128));
+  x = _mm_add_epi16(x, _mm_srli_epi16(x, 8));
+  return _mm_srli_epi16(x, 8);
+}
+
+template <TargetFmt F, int ZB, Tex T, Comb C, Blend B>
+void SpanFast(Context& c, const SpanSetup& s) {
+  using Pix = std::conditional_t<F == TargetFmt::RGB565, uint16_t, uint32_t>;
+  using ZT = std::conditional_t<ZB == 32, uint32_t, uint16_t>;
+  Pix* dst = reinterpret_cast<Pix*>(c.buf.pixels + static_cast<std::ptrdiff_t>(s.y) * c.buf.pitch) + s.x;
+  ZT* zp = nullptr;
+  if constexpr (ZB != 0)
+    zp = reinterpret_cast<ZT*>(c.buf.zpixels + static_cast<std::ptrdiff_t>(s.y) * c.buf.zpitch) + s.x;
+  const uint32_t zMask = c.zMask;
+  const bool zWrite = c.st.zWrite;
+  const bool alphaTest = c.st.alphaTest, fog = c.st.fog;
+  const uint32_t alphaMask = c.alphaMask, alphaRef = c.st.alphaRef;
+  const TexLevel* tl = s.tex;
+  const bool persp = s.persp;
+  const float fw = tl ? tl->fwidth : 0.f, fh = tl ? tl->fheight : 0.f;
+  const bool fast = tl && tl->pow2 && c.st.addressU == D3DTADDRESS_WRAP && c.st.addressV == D3DTADDRESS_WRAP;
+  const int32_t wm = tl ? tl->width - 1 : 0, hm = tl ? tl->height - 1 : 0, shift = tl ? tl->shift : 0;
+  const uint32_t* texels = tl ? tl->texels : nullptr;
+  auto fetch = [&](int32_t x, int32_t y) -> uint32_t {
+    if (fast) return texels[((y & hm) << shift) + (x & wm)];
+    return Fetch(c, *tl, x, y);
+  };
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i c255 = _mm_set1_epi16(255);
+  const __m128i fogColor = _mm_set_epi16(0, 0, 0, 0, 0, int16_t(c.fogR), int16_t(c.fogG), int16_t(c.fogB));
+  // Colour accumulators in lanes b, g, r, a (the byte order of a pixel), 16.16 each.
+  __m128i acc = _mm_set_epi32(s.a, s.r, s.g, s.b);
+  const __m128i step = _mm_set_epi32(s.da, s.dr, s.dg, s.db);
+
+  int64_t z = s.z, tu = s.tu, tv = s.tv, dtu = s.dtu, dtv = s.dtv;
+  int32_t f = s.f;
+  float uw = s.uw, vw = s.vw, w = s.w;
+  if constexpr (T != Tex::None) {
+    if (persp) PerspectiveAt(uw, vw, w, fw, fh, tu, tv);
+  }
+  int32_t i = 0;
+  while (i < s.n) {
+    const int32_t seg = std::min(kSegment, s.n - i);
+    if constexpr (T != Tex::None) {
+      if (persp) {
+        const int32_t len = i + seg < s.n ? seg : seg - 1;
+        if (len > 0) {
+          const float fl = static_cast<float>(len);
+          int64_t eu, ev;
+          PerspectiveAt(uw + s.duw * fl, vw + s.dvw * fl, w + s.dw * fl, fw, fh, eu, ev);
+          dtu = (eu - tu) / len;
+          dtv = (ev - tv) / len;
+          uw += s.duw * static_cast<float>(seg);
+          vw += s.dvw * static_cast<float>(seg);
+          w += s.dw * static_cast<float>(seg);
+        }
+      }
+    }
+    const int32_t end = i + seg;
+    for (; i < end; ++i, z += s.dz, acc = _mm_add_epi32(acc, step), f += s.df, tu += dtu, tv += dtv) {
+      uint32_t zv = 0;
+      if constexpr (ZB != 0) {
+        zv = ZB == 16 ? static_cast<uint32_t>(static_cast<uint64_t>(z) >> 16)
+                      : static_cast<uint32_t>(z);
+        const uint32_t zb = zp[i];
+        const uint32_t idx = static_cast<uint32_t>(zv >= zb) + static_cast<uint32_t>(zv > zb);
+        if (!((zMask >> idx) & 1u)) continue;
+      }
+      __m128i col = _mm_srli_epi32(acc, 16);
+      col = _mm_packs_epi32(col, col);  // b, g, r, a as 16-bit lanes
+      if constexpr (T != Tex::None) {
+        uint32_t t;
+        if constexpr (T == Tex::Point) {
+          t = fetch(static_cast<int32_t>(tu >> 16), static_cast<int32_t>(tv >> 16));
+        } else {
+          const int64_t lu = tu - 32768, lv = tv - 32768;
+          const int32_t x0 = static_cast<int32_t>(lu >> 16), y0 = static_cast<int32_t>(lv >> 16);
+          const uint32_t fx = static_cast<uint32_t>((lu >> 8) & 255), fy = static_cast<uint32_t>((lv >> 8) & 255);
+          t = Lerp(Lerp(fetch(x0, y0), fetch(x0 + 1, y0), fx), Lerp(fetch(x0, y0 + 1), fetch(x0 + 1, y0 + 1), fx), fy);
+        }
+        const __m128i tx = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int32_t>(t)), zero);
+        col = Div255x(_mm_mullo_epi16(tx, col));
+      }
+      if (alphaTest) {
+        const uint32_t ca = static_cast<uint32_t>(_mm_extract_epi16(col, 3));
+        const uint32_t idx = static_cast<uint32_t>(ca >= alphaRef) + static_cast<uint32_t>(ca > alphaRef);
+        if (!((alphaMask >> idx) & 1u)) continue;
+      }
+      if (fog) {
+        const int16_t ff = static_cast<int16_t>(static_cast<uint32_t>(f) >> 16);
+        const __m128i fv = _mm_set_epi16(0, 0, 0, 0, 255, ff, ff, ff);
+        col = Div255x(_mm_add_epi16(_mm_mullo_epi16(col, fv), _mm_mullo_epi16(fogColor, _mm_sub_epi16(c255, fv))));
+      }
+      if constexpr (B == Blend::Alpha) {
+        __m128i d;
+        if constexpr (F == TargetFmt::RGB565) {
+          const uint32_t p = dst[i];
+          const int16_t dR = int16_t((p >> 11) << 3 | (p >> 13));
+          const int16_t dG = int16_t(((p >> 5) & 63) << 2 | ((p >> 9) & 3));
+          const int16_t dB = int16_t((p & 31) << 3 | ((p >> 2) & 7));
+          d = _mm_set_epi16(0, 0, 0, 0, 255, dR, dG, dB);
+        } else {
+          d = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int32_t>(dst[i])), zero);
+        }
+        const __m128i av = _mm_shufflelo_epi16(col, 0xFF);
+        col = Div255x(_mm_add_epi16(_mm_mullo_epi16(col, av), _mm_mullo_epi16(d, _mm_sub_epi16(c255, av))));
+      }
+      const uint32_t out = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(col, col)));
+      if constexpr (F == TargetFmt::RGB565) {
+        const uint32_t cr = (out >> 16) & 255, cg = (out >> 8) & 255, cb = out & 255;
+        dst[i] = static_cast<uint16_t>(((cr >> 3) << 11) | ((cg >> 2) << 5) | (cb >> 3));
+      } else {
+        dst[i] = out;
+      }
+      if constexpr (ZB != 0) {
+        if (zWrite) zp[i] = static_cast<ZT>(zv);
+      }
+    }
+  }
+  c.pixels += static_cast<uint64_t>(s.n);
+}
+
+// The table of span functions, one per combination of the template parameters.
+template <TargetFmt F, int ZB, Tex T, Comb C>
+SpanFn PickBlend(Blend b) {
+  if constexpr (C == Comb::Generic) {
+    switch (b) {
+      case Blend::Off: return &Span<F, ZB, T, C, Blend::Off>;
+      case Blend::Alpha: return &Span<F, ZB, T, C, Blend::Alpha>;
+      default: return &Span<F, ZB, T, C, Blend::Generic>;
+    }
+  } else {
+    switch (b) {
+      case Blend::Off: return &SpanFast<F, ZB, T, C, Blend::Off>;
+      case Blend::Alpha: return &SpanFast<F, ZB, T, C, Blend::Alpha>;
+      default: return &Span<F, ZB, T, C, Blend::Generic>;
+    }
+  }
+}
+template <TargetFmt F, int ZB>
+SpanFn PickTex(Tex t, Comb c, Blend b) {
+  if (t == Tex::None) {
+    return c == Comb::Generic ? PickBlend<F, ZB, Tex::None, Comb::Generic>(b)
+                              : PickBlend<F, ZB, Tex::None, Comb::Diffuse>(b);
+  }
+  if (t == Tex::Point) {
+    return c == Comb::Modulate ? PickBlend<F, ZB, Tex::Point, Comb::Modulate>(b)
+                               : PickBlend<F, ZB, Tex::Point, Comb::Generic>(b);
+  }
+  return c == Comb::Modulate ? PickBlend<F, ZB, Tex::Linear, Comb::Modulate>(b)
+                             : PickBlend<F, ZB, Tex::Linear, Comb::Generic>(b);
+}
+template <TargetFmt F>
+SpanFn PickZ(int zb, Tex t, Comb c, Blend b) {
+  switch (zb) {
+    case 16: return PickTex<F, 16>(t, c, b);
+    case 32: return PickTex<F, 32>(t, c, b);
+    default: return PickTex<F, 0>(t, c, b);
+  }
+}
+SpanFn Pick(TargetFmt f, int zb, Tex t, Comb c, Blend b) {
+  return f == TargetFmt::RGB565 ? PickZ<TargetFmt::RGB565>(zb, t, c, b)
+                                : PickZ<TargetFmt::ARGB8888>(zb, t, c, b);
+}
+
+bool UsesTexture(uint32_t op, uint32_t a1, uint32_t a2) {
+  if (op == D3DTOP_DISABLE) return false;
+  const bool t1 = (a1 & D3DTA_SELECTMASK) == D3DTA_TEXTURE;
+  const bool t2 = (a2 & D3DTA_SELECTMASK) == D3DTA_TEXTURE;
+  if (op == D3DTOP_SELECTARG1) return t1;
+  if (op == D3DTOP_SELECTARG2) return t2;
+  return t1 || t2;
+}
+
+bool IsModulateOfTexture(uint32_t op, uint32_t a1, uint32_t a2) {
+  return op == D3DTOP_MODULATE && ((a1 == D3DTA_TEXTURE && a2 == D3DTA_DIFFUSE) ||
+                                   (a1 == D3DTA_DIFFUSE && a2 == D3DTA_TEXTURE));
+}
+
+bool GivesDiffuse(uint32_t op, uint32_t a1, uint32_t a2, bool textured) {
+  if (op == D3DTOP_DISABLE) return true;
+  if (op == D3DTOP_SELECTARG1) return a1 == D3DTA_DIFFUSE || a1 == D3DTA_CURRENT;
+  if (op == D3DTOP_SELECTARG2) return a2 == D3DTA_DIFFUSE || a2 == D3DTA_CURRENT;
+  // Without a texture the texture argument is white, and white times diffuse is diffuse.
+  return !textured && IsModulateOfTexture(op, a1, a2);
+}
+
+inline int64_t CeilDiv(int64_t n, int64_t d) {  // d > 0
+  return n >= 0 ? (n + d - 1) / d : -((-n) / d);
+}
+
+inline bool SnapOk(float v) { return v >= -kVertexLimit && v <= kVertexLimit; }
+inline int32_t Snap(float v) { return static_cast<int32_t>(std::floor(v * 16.0f + 0.5f)); }
+
+struct Plane {
+  double c = 0, dx = 0, dy = 0;
+  double At(double x, double y) const { return c + dx * x + dy * y; }
+};
+
+int64_t DepthFixed(double z) {
+  if (!(z >= 0.0)) return 0;
+  if (z >= 1.0) return 0xFFFFFFFFll;
+  return std::min<int64_t>(0xFFFFFFFFll, static_cast<int64_t>(z * 4294967296.0));
+}
+
+int32_t ChannelFixed(double v) {
+  if (!(v >= 0.0)) return 0;
+  if (v >= 255.0) return 255 * 65536 + 65535;
+  return static_cast<int32_t>(v * 65536.0);
+}
+
+struct TriangleSetup {
+  Plane z, a, r, g, b, f, uw, vw, w;
+  bool persp = false;
+};
+
+// Picks the level and filter of one span from the texture's footprint at the given pixel.
+void ChooseLevel(const Context& c, const TriangleSetup& t, double x, double y, SpanSetup& s,
+                 SpanFn& fn) {
+  const TexImage& img = *c.st.texture;
+  int level = 0;
+  bool magnify = true;
+  if (c.mipping || c.filtersDiffer) {
+    double dudx, dudy, dvdx, dvdy;
+    if (t.persp) {
+      const double w = t.w.At(x, y);
+      const double iw = w != 0.0 ? 1.0 / w : 0.0;
+      const double u = t.uw.At(x, y) * iw, v = t.vw.At(x, y) * iw;
+      dudx = (t.uw.dx - u * t.w.dx) * iw;
+      dudy = (t.uw.dy - u * t.w.dy) * iw;
+      dvdx = (t.vw.dx - v * t.w.dx) * iw;
+      dvdy = (t.vw.dy - v * t.w.dy) * iw;
+    } else {
+      dudx = t.uw.dx;
+      dudy = t.uw.dy;
+      dvdx = t.vw.dx;
+      dvdy = t.vw.dy;
+    }
+    const double W = img.levels[0].width, H = img.levels[0].height;
+    const double rx = dudx * dudx * W * W + dvdx * dvdx * H * H;
+    const double ry = dudy * dudy * W * W + dvdy * dvdy * H * H;
+    const double rho2 = std::max(rx, ry);
+    magnify = !(rho2 > 1.0);
+    if (!magnify && c.mipping) {
+      int e = 0;
+      std::frexp(rho2, &e);  // rho2 in [2^(e-1), 2^e): the nearest level is e / 2
+      level = std::min(e >> 1, img.count - 1);
+    }
+    if (c.mipping) level = std::clamp(std::max<int>(level, static_cast<int>(std::min<uint32_t>(c.st.maxMipLevel, 15))), 0, img.count - 1);
+  }
+  s.tex = &img.levels[level];
+  const bool linear = magnify ? c.st.magFilter == D3DTFG_LINEAR : c.st.minFilter == D3DTFN_LINEAR;
+  fn = linear ? c.spanLinear : c.spanPoint;
+}
+
+void FillSpan(const Context& c, const TriangleSetup& t, int32_t y, int32_t xl, int32_t xr,
+              SpanSetup& s) {
+  const double fy = y, x0 = xl, x1 = xr - 1;
+  const int32_t n = xr - xl;
+  s.x = xl;
+  s.y = y;
+  s.n = n;
+  const int64_t z0 = DepthFixed(t.z.At(x0, fy)), z1 = DepthFixed(t.z.At(x1, fy));
+  s.z = z0;
+  s.dz = n > 1 ? (z1 - z0) / (n - 1) : 0;
+  auto channel = [&](const Plane& p, int32_t& start, int32_t& step) {
+    const int32_t v0 = ChannelFixed(p.At(x0, fy)), v1 = ChannelFixed(p.At(x1, fy));
+    start = v0;
+    step = n > 1 ? (v1 - v0) / (n - 1) : 0;
+  };
+  channel(t.a, s.a, s.da);
+  channel(t.r, s.r, s.dr);
+  channel(t.g, s.g, s.dg);
+  channel(t.b, s.b, s.db);
+  channel(t.f, s.f, s.df);
+  if (!c.textured) return;
+  s.persp = t.persp;
+  if (t.persp) {
+    s.uw = static_cast<float>(t.uw.At(x0, fy));
+    s.vw = static_cast<float>(t.vw.At(x0, fy));
+    s.w = static_cast<float>(t.w.At(x0, fy));
+    s.duw = static_cast<float>(t.uw.dx);
+    s.dvw = static_cast<float>(t.vw.dx);
+    s.dw = static_cast<float>(t.w.dx);
+  } else {
+    const double W = s.tex->width * 65536.0, H = s.tex->height * 65536.0;
+    s.tu = FloorToFixed(t.uw.At(x0, fy) * W);
+    s.tv = FloorToFixed(t.vw.At(x0, fy) * H);
+    s.dtu = FloorToFixed(t.uw.dx * W + 0.5);
+    s.dtv = FloorToFixed(t.vw.dx * H + 0.5);
+  }
+}
+
+}  // namespace
+
+uint32_t DepthToFixed(float z) { return static_cast<uint32_t>(DepthFixed(z)); }
+
+void Prepare(Context& c, const TargetBuffers& buf, const DrawStates& st) {
+  c.buf = buf;
+  c.st = st;
+  c.zMask = (st.zFunc >= D3DCMP_NEVER && st.zFunc <= D3DCMP_ALWAYS) ? st.zFunc - 1 : 7;
+  c.alphaMask = (st.alphaFunc >= D3DCMP_NEVER && st.alphaFunc <= D3DCMP_ALWAYS) ? st.alphaFunc - 1 : 7;
+  c.fogR = (st.fogColor >> 16) & 255;
+  c.fogG = (st.fogColor >> 8) & 255;
+  c.fogB = st.fogColor & 255;
+  const bool haveTex = st.texture != nullptr && st.texture->count > 0;
+  const bool colorTex = UsesTexture(st.colorOp, st.colorArg1, st.colorArg2);
+  const bool alphaTex = st.colorOp != D3DTOP_DISABLE && UsesTexture(st.alphaOp, st.alphaArg1, st.alphaArg2);
+  c.textured = haveTex && (colorTex || alphaTex);
+  Comb comb = Comb::Generic;
+  if (c.textured) {
+    if (IsModulateOfTexture(st.colorOp, st.colorArg1, st.colorArg2) &&
+        IsModulateOfTexture(st.alphaOp, st.alphaArg1, st.alphaArg2))
+      comb = Comb::Modulate;
+  } else if (GivesDiffuse(st.colorOp, st.colorArg1, st.colorArg2, false) &&
+             (st.colorOp == D3DTOP_DISABLE ||
+              GivesDiffuse(st.alphaOp, st.alphaArg1, st.alphaArg2, false))) {
+    comb = Comb::Diffuse;
+  }
+  Blend blend = Blend::Generic;
+  if (!st.blend || (st.srcBlend == D3DBLEND_ONE && st.dstBlend == D3DBLEND_ZERO))
+    blend = Blend::Off;
+  else if (st.srcBlend == D3DBLEND_SRCALPHA && st.dstBlend == D3DBLEND_INVSRCALPHA)
+    blend = Blend::Alpha;
+  int zb = 0;
+  if (st.zEnable && buf.zpixels && (buf.zbits == 16 || buf.zbits == 32) &&
+      !(c.zMask == 7 && !st.zWrite))
+    zb = buf.zbits;
+  if (c.textured) {
+    c.spanPoint = Pick(buf.fmt, zb, Tex::Point, comb, blend);
+    c.spanLinear = Pick(buf.fmt, zb, Tex::Linear, comb, blend);
+    c.mipping = st.mipFilter != D3DTFP_NONE && st.texture->count > 1;
+    c.filtersDiffer = (st.magFilter == D3DTFG_LINEAR) != (st.minFilter == D3DTFN_LINEAR);
+  } else {
+    c.spanPoint = c.spanLinear = Pick(buf.fmt, zb, Tex::None, comb, blend);
+    c.mipping = c.filtersDiffer = false;
+  }
+}
+
+void DrawTriangle(Context& c, const TLVertex& v0, const TLVertex& v1, const TLVertex& v2) {
+  const TLVertex* v[3] = {&v0, &v1, &v2};
+  int32_t X[3], Y[3];
+  for (int i = 0; i < 3; ++i) {
+    if (!SnapOk(v[i]->x) || !SnapOk(v[i]->y)) return;
+    X[i] = Snap(v[i]->x);
+    Y[i] = Snap(v[i]->y);
+  }
+  const int64_t area = int64_t(X[1] - X[0]) * (Y[2] - Y[0]) - int64_t(X[2] - X[0]) * (Y[1] - Y[0]);
+  if (area == 0) return;
+  if (c.st.cull == D3DCULL_CW && area > 0) return;
+  if (c.st.cull == D3DCULL_CCW && area < 0) return;
+
+  // Attribute planes over the snapped positions.
+  const double px[3] = {X[0] / 16.0, X[1] / 16.0, X[2] / 16.0};
+  const double py[3] = {Y[0] / 16.0, Y[1] / 16.0, Y[2] / 16.0};
+  const double det = (px[1] - px[0]) * (py[2] - py[0]) - (px[2] - px[0]) * (py[1] - py[0]);
+  auto plane = [&](double a0, double a1, double a2) {
+    Plane p;
+    p.dx = ((a1 - a0) * (py[2] - py[0]) - (a2 - a0) * (py[1] - py[0])) / det;
+    p.dy = ((a2 - a0) * (px[1] - px[0]) - (a1 - a0) * (px[2] - px[0])) / det;
+    p.c = a0 - p.dx * px[0] - p.dy * py[0];
+    return p;
+  };
+  TriangleSetup t;
+  t.z = plane(v0.z, v1.z, v2.z);
+  const bool flat = c.st.shade == D3DSHADE_FLAT;
+  auto colorPlane = [&](int shift, bool specular) {
+    auto ch = [&](const TLVertex* p) {
+      const uint32_t col = specular ? p->specular : p->diffuse;
+      return static_cast<double>((col >> shift) & 255);
+    };
+    if (flat) return plane(ch(v[0]), ch(v[0]), ch(v[0]));
+    return plane(ch(v[0]), ch(v[1]), ch(v[2]));
+  };
+  t.a = colorPlane(24, false);
+  t.r = colorPlane(16, false);
+  t.g = colorPlane(8, false);
+  t.b = colorPlane(0, false);
+  t.f = c.st.fog ? colorPlane(24, true) : plane(255, 255, 255);
+  if (c.textured) {
+    const bool rhwOk = v0.rhw > 0 && v1.rhw > 0 && v2.rhw > 0 && std::isfinite(v0.rhw) &&
+                       std::isfinite(v1.rhw) && std::isfinite(v2.rhw);
+    t.persp = c.st.perspective && rhwOk && !(v0.rhw == v1.rhw && v1.rhw == v2.rhw);
+    if (t.persp) {
+      t.w = plane(v0.rhw, v1.rhw, v2.rhw);
+      t.uw = plane(double(v0.u) * v0.rhw, double(v1.u) * v1.rhw, double(v2.u) * v2.rhw);
+      t.vw = plane(double(v0.v) * v0.rhw, double(v1.v) * v1.rhw, double(v2.v) * v2.rhw);
+    } else {
+      t.uw = plane(v0.u, v1.u, v2.u);
+      t.vw = plane(v0.v, v1.v, v2.v);
+    }
+  }
+
+  // Sort by y, then walk the rows.
+  int i0 = 0, i1 = 1, i2 = 2;
+  if (Y[i1] < Y[i0]) std::swap(i0, i1);
+  if (Y[i2] < Y[i1]) std::swap(i1, i2);
+  if (Y[i1] < Y[i0]) std::swap(i0, i1);
+  const int64_t side = int64_t(X[i2] - X[i0]) * (Y[i1] - Y[i0]) - int64_t(Y[i2] - Y[i0]) * (X[i1] - X[i0]);
+  const bool longLeft = side < 0;
+  const int32_t yStart = std::max<int32_t>(static_cast<int32_t>(CeilDiv(Y[i0], 16)), c.buf.clip.top);
+  const int32_t yEnd = std::min<int32_t>(static_cast<int32_t>(CeilDiv(Y[i2], 16)), c.buf.clip.bottom);
+  auto edge = [&](int ia, int ib, int64_t y16) {
+    const int64_t dy = Y[ib] - Y[ia];
+    return CeilDiv(int64_t(X[ia]) * dy + (y16 - Y[ia]) * (X[ib] - X[ia]), 16 * dy);
+  };
+  SpanSetup s;
+  SpanFn fn = c.spanPoint;
+  for (int32_t y = yStart; y < yEnd; ++y) {
+    const int64_t y16 = int64_t(y) * 16;
+    const int64_t xLong = edge(i0, i2, y16);
+    const int64_t xShort = y16 < Y[i1] ? edge(i0, i1, y16) : edge(i1, i2, y16);
+    int64_t xl = longLeft ? xLong : xShort, xr = longLeft ? xShort : xLong;
+    xl = std::max<int64_t>(xl, c.buf.clip.left);
+    xr = std::min<int64_t>(xr, c.buf.clip.right);
+    if (xl >= xr) continue;
+    if (c.textured) ChooseLevel(c, t, (double(xl) + double(xr - 1)) * 0.5, y, s, fn);
+    FillSpan(c, t, y, static_cast<int32_t>(xl), static_cast<int32_t>(xr), s);
+    fn(c, s);
+  }
+}
+
+namespace {
+
+// One pixel of a line or point, with its attributes given directly.
+void DrawPixel(Context& c, int32_t x, int32_t y, double z, const double col[5], double uw,
+               double vw, double w, bool persp) {
+  if (x < c.buf.clip.left || x >= c.buf.clip.right || y < c.buf.clip.top || y >= c.buf.clip.bottom)
+    return;
+  SpanSetup s;
+  s.x = x;
+  s.y = y;
+  s.n = 1;
+  s.z = DepthFixed(z);
+  s.a = ChannelFixed(col[0]);
+  s.r = ChannelFixed(col[1]);
+  s.g = ChannelFixed(col[2]);
+  s.b = ChannelFixed(col[3]);
+  s.f = ChannelFixed(col[4]);
+  SpanFn fn = c.spanPoint;
+  if (c.textured) {
+    s.tex = &c.st.texture->levels[0];
+    if (c.st.magFilter == D3DTFG_LINEAR) fn = c.spanLinear;
+    s.persp = false;
+    const double iw = persp && w != 0.0 ? 1.0 / w : 1.0;
+    s.tu = FloorToFixed(uw * iw * s.tex->width * 65536.0);
+    s.tv = FloorToFixed(vw * iw * s.tex->height * 65536.0);
+  }
+  fn(c, s);
+}
+
+void VertexColors(const Context& c, const TLVertex& v, double out[5]) {
+  out[0] = (v.diffuse >> 24) & 255;
+  out[1] = (v.diffuse >> 16) & 255;
+  out[2] = (v.diffuse >> 8) & 255;
+  out[3] = v.diffuse & 255;
+  out[4] = c.st.fog ? double((v.specular >> 24) & 255) : 255.0;
+}
+
+}  // namespace
+
+void DrawLine(Context& c, const TLVertex& p, const TLVertex& q) {
+  if (!SnapOk(p.x) || !SnapOk(p.y) || !SnapOk(q.x) || !SnapOk(q.y)) return;
+  const double x0 = p.x, y0 = p.y, x1 = q.x, y1 = q.y;
+  const double dx = x1 - x0, dy = y1 - y0;
+  const bool xMajor = std::fabs(dx) >= std::fabs(dy);
+  const double m0 = xMajor ? x0 : y0, m1 = xMajor ? x1 : y1;
+  const int64_t start = static_cast<int64_t>(std::floor(m0 + 0.5));
+  const int64_t end = static_cast<int64_t>(std::floor(m1 + 0.5));
+  const int64_t dir = end >= start ? 1 : -1;
+  int64_t count = (end - start) * dir;
+  if (c.st.lastPixel) ++count;
+  if (count <= 0) return;
+  double cp[5], cq[5];
+  VertexColors(c, p, cp);
+  VertexColors(c, c.st.shade == D3DSHADE_FLAT ? p : q, cq);
+  const bool persp = c.textured && c.st.perspective && p.rhw > 0 && q.rhw > 0 && p.rhw != q.rhw;
+  const double span = m1 - m0;
+  for (int64_t k = 0; k < count; ++k) {
+    const int64_t m = start + k * dir;
+    double t = span != 0.0 ? (double(m) - m0) / span : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    const double other = xMajor ? y0 + t * dy : x0 + t * dx;
+    const int64_t o = static_cast<int64_t>(std::floor(other + 0.5));
+    double col[5];
+    for (int i = 0; i < 5; ++i) col[i] = cp[i] + (cq[i] - cp[i]) * t;
+    const double z = p.z + (q.z - p.z) * t;
+    double uw, vw, w;
+    if (persp) {
+      w = p.rhw + (q.rhw - p.rhw) * t;
+      uw = double(p.u) * p.rhw + (double(q.u) * q.rhw - double(p.u) * p.rhw) * t;
+      vw = double(p.v) * p.rhw + (double(q.v) * q.rhw - double(p.v) * p.rhw) * t;
+    } else {
+      w = 1.0;
+      uw = p.u + (double(q.u) - p.u) * t;
+      vw = p.v + (double(q.v) - p.v) * t;
+    }
+    const int64_t px = xMajor ? m : o, py = xMajor ? o : m;
+    if (px < INT32_MIN || px > INT32_MAX || py < INT32_MIN || py > INT32_MAX) continue;
+    DrawPixel(c, static_cast<int32_t>(px), static_cast<int32_t>(py), z, col, uw, vw, w, persp);
+  }
+}
+
+void DrawPoint(Context& c, const TLVertex& p) {
+  if (!SnapOk(p.x) || !SnapOk(p.y)) return;
+  double col[5];
+  VertexColors(c, p, col);
+  DrawPixel(c, static_cast<int32_t>(std::floor(p.x + 0.5)), static_cast<int32_t>(std::floor(p.y + 0.5)),
+            p.z, col, p.u, p.v, 1.0, false);
+}
+
+}  // namespace zw::display::raster
