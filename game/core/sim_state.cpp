@@ -1,0 +1,3 @@
+#include "game/core/sim_state.h"
+
+SimState g_Sim;
