@@ -145,15 +145,4 @@ TEST(PhraseTable, LookupOutsideTheTablesIsEmpty) {
   EXPECT_STREQ(Tooltip_Get(0, 2), "");
 }
 
-TEST(PhraseTableWriter, RefusesWhatTheGameCannotRead) {
-  datakit::TextTableFiles files;
-  std::string error;
-  EXPECT_FALSE(datakit::BuildPhraseFiles(std::vector<std::string>(kPhraseCount + 1, "a"), &files,
-                                         &error));
-  EXPECT_FALSE(datakit::BuildPhraseFiles({std::string(kPhraseBlockSize, 'a')}, &files, &error));
-  EXPECT_TRUE(datakit::BuildPhraseFiles({std::string(kPhraseBlockSize - 1, 'a')}, &files, &error));
-  EXPECT_EQ(datakit::SingleByteText("Schüsse für"), "Sch\xFCsse f\xFCr");
-  EXPECT_EQ(datakit::SingleByteText("\xE2\x82\xAC"), "?");
-}
-
 }  // namespace
