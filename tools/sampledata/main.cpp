@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
   sampledata::SampleSet set;
   sampledata::AddCoreTables(set);
   sampledata::AddPhraseTables(set);
+  sampledata::AddLevels(set);
 
   std::string error;
   for (const auto& [name, bytes] : set.loose) {

@@ -17,4 +17,7 @@ void AddCoreTables(SampleSet& set);
 // The phrase and tooltip texts of the interface ("Data/ml_phrasen.dat" and its kin).
 void AddPhraseTables(SampleSet& set);
 
+// The skirmish scenario records of chapter 8 and the standard castle platform 254.
+void AddLevels(SampleSet& set);
+
 }  // namespace sampledata

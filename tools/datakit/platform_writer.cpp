@@ -1,0 +1,23 @@
+#include "tools/datakit/platform_writer.h"
+
+namespace datakit {
+
+uint32_t PlatformWord(const PlatformEntry& e) {
+  return (static_cast<uint32_t>(e.kind & 63) << 16) | (static_cast<uint32_t>(e.x & 31) << 10) |
+         (static_cast<uint32_t>(e.z & 31) << 4) | static_cast<uint32_t>(e.rotation & 3);
+}
+
+Bytes WritePlatform(const std::vector<PlatformEntry>& entries) {
+  ByteWriter w;
+  size_t n = 0;
+  for (const PlatformEntry& e : entries) {
+    if (++n > 255) break;
+    w.U32(PlatformWord(e));
+  }
+  w.U32(0xFFFFFFFFu);
+  return w.Take();
+}
+
+std::string PlatformName(int number) { return "Data/Plateaus/Plateau." + std::to_string(number); }
+
+}  // namespace datakit

@@ -1,0 +1,112 @@
+// Our own skirmish content: the four scenario records of chapter 8 (levels 1-4, part 1) and
+// the standard castle platform 254 they all start from.
+#include <cstring>
+#include <vector>
+
+#include "tools/datakit/level_record_writer.h"
+#include "tools/datakit/platform_writer.h"
+#include "tools/sampledata/sample_set.h"
+
+namespace sampledata {
+
+namespace {
+
+using datakit::PlatformEntry;
+
+// A walled square around the keep, towers on the corners, a gate in the south wall, the
+// economy inside and the farms outside the wall; the heavy weapons first, so that a weapon
+// limit keeps the strongest ones.
+std::vector<PlatformEntry> StandardCastle() {
+  std::vector<PlatformEntry> c;
+  c.push_back({29, 14, 10, 0});  // keep
+  c.push_back({38, 16, 15, 0});  // trebuchet (orders its platform)
+  c.push_back({34, 11, 9, 0});   // catapult
+  c.push_back({46, 6, 4, 0});    // cannons on the corner towers
+  c.push_back({46, 25, 19, 0});
+  c.push_back({36, 21, 16, 0});
+  c.push_back({37, 7, 16, 0});
+  c.push_back({47, 15, 4, 0});
+  c.push_back({43, 6, 11, 0});
+  c.push_back({43, 25, 11, 0});
+  c.push_back({46, 25, 4, 0});
+  c.push_back({46, 6, 19, 0});
+  for (int x = 6; x <= 25; ++x) {
+    for (int z : {4, 19}) {
+      const bool corner = x == 6 || x == 25;
+      const bool gate = z == 19 && (x == 15 || x == 16);
+      if (gate) continue;
+      c.push_back({corner ? 12 : 0, x, z, 0});
+    }
+  }
+  for (int z = 5; z <= 18; ++z) {
+    c.push_back({0, 6, z, 1});
+    c.push_back({0, 25, z, 1});
+  }
+  c.push_back({15, 15, 19, 0});  // gate
+  c.push_back({19, 8, 6, 0});    // tavern
+  c.push_back({20, 11, 6, 0});   // stonemason
+  c.push_back({21, 8, 9, 0});    // powder factory
+  c.push_back({22, 8, 12, 0});   // smithy
+  c.push_back({24, 20, 6, 0});   // treasury
+  c.push_back({26, 20, 9, 0});   // inventor
+  c.push_back({27, 20, 12, 0});  // wizard tower
+  c.push_back({28, 11, 15, 0});  // statue
+  c.push_back({25, 26, 0, 0});   // windmill
+  for (int i = 0; i < 10; ++i) c.push_back({18, 2 * i, 0, 0});  // farmhouses
+  return c;
+}
+
+LevelRecord SkirmishRecord(int level) {
+  LevelRecord r;
+  std::memset(&r, 0, sizeof r);
+  static const int32_t kGold[4] = {3000, 5000, 8000, 12000};
+  r.map = static_cast<uint8_t>(level - 1);
+  r.localPlayer = 1;
+  for (int p = 0; p < 4; ++p) {
+    r.skill[p] = p == 1 ? 0 : 5;
+    r.personality[p] = p == 1 ? 0 : 4;  // remapped to 1
+    r.researchScript[p] = static_cast<uint8_t>(p);
+    r.startGold[p] = kGold[level - 1];
+    r.startPopulation[p] = 20;
+    r.platform[p] = 254;
+    r.incomeFactor[p] = 10;
+    r.colour[p] = static_cast<uint8_t>(p);
+    r.researchOffered[p] = 0xFFFFFu;
+    r.spellsOffered[p] = 0xFFFFu;
+    r.unlock[p] = (1u << 16) | (1u << 17);  // weapon limit 4
+    r.buildable[p] = 0x3FFFFFFFu & ~((1u << 14) | (1u << 16) | (1u << 23));
+    r.startDelay[p] = 0;
+  }
+  // Research script columns: each faction its own weapons.
+  r.weaponKinds[0] = (1u << 0) | (1u << 9) | (1u << 12);                          // 34, 43, 46
+  r.weaponKinds[1] = (1u << 0) | (1u << 1) | (1u << 9) | (1u << 12) | (1u << 4);  // + 35, 38
+  r.weaponKinds[2] = (1u << 0) | (1u << 2) | (1u << 12) | (1u << 13) | (1u << 15);
+  r.weaponKinds[3] = (1u << 3) | (1u << 11) | (1u << 16) | (1u << 17) | (1u << 18);
+  r.teams = 0x54;  // player 0 team 0, players 1-3 team 1
+  r.gravity = 32;
+  r.windAngle = static_cast<int16_t>(512 * level);
+  r.windStrength = static_cast<uint8_t>(level);
+  r.windVariability = 2;
+  r.timeOfDay = 0;
+  r.aiNightWork = 1;
+  r.pieceLimit = 160;
+  r.farmhouseBonus = 5;
+  r.countLimit = 10;
+  r.phases[0] = 5;
+  r.phases[1] = 10;
+  r.phases[2] = 20;
+  r.ceaseFire = 1;
+  r.targetSwitch = 4;
+  return r;
+}
+
+}  // namespace
+
+void AddLevels(SampleSet& set) {
+  for (int level = 1; level <= 4; ++level) {
+    set.archive[datakit::LevelRecordName(8, level, 1)] = datakit::WriteLevelRecord(SkirmishRecord(level));
+  }
+  set.archive[datakit::PlatformName(254)] = datakit::WritePlatform(StandardCastle());
+}
+
+}  // namespace sampledata
