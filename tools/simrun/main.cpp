@@ -1,0 +1,173 @@
+// simrun: a headless match. Loads a level record and its castle platforms from a data folder,
+// places the castles, runs ticks with the orders of a script, and prints the castles and the
+// state hash.
+#include <algorithm>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/core/action_pool.h"
+#include "game/core/collision_grid.h"
+#include "game/core/game_file.h"
+#include "game/core/int_math.h"
+#include "game/core/level_record.h"
+#include "game/core/player_records.h"
+#include "game/core/random.h"
+#include "game/core/sim_state.h"
+#include "game/core/state_hash.h"
+#include "platform/archive/archive.h"
+#include "tools/simrun/castle_text.h"
+#include "tools/simrun/order_script.h"
+
+namespace {
+
+void Usage() {
+  std::fprintf(stderr,
+               "usage: simrun <data folder> <chapter> <level> <ticks> [script] [--seed N] "
+               "[--expect HASH]\n");
+}
+
+bool LoadSine(ArcContainer* container) {
+  CGameFile file(container);
+  if (!file.Open("Data/sinelist.dat", kGameFileRead)) return false;
+  std::vector<uint8_t> bytes(kSineEntries * 2);
+  const int32_t n = file.Read(bytes.data(), static_cast<int32_t>(bytes.size()));
+  return SineTable_LoadBytes(bytes.data(), n) == 1;
+}
+
+// One tick of the game loop's simulation part: the due actions, then the clocks.
+void RunTick() {
+  Action_RunTick();
+  ++g_Sim.tick;
+  const uint8_t timeOfDay = Level_Current().timeOfDay;
+  if (timeOfDay == 0 || timeOfDay == 4) ++g_Sim.dayCounter;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> pos;
+  uint32_t seed = 1;
+  bool expect = false;
+  uint64_t expected = 0;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--seed" && i + 1 < argc) {
+      seed = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
+    } else if (a == "--expect" && i + 1 < argc) {
+      expect = true;
+      expected = std::strtoull(argv[++i], nullptr, 16);
+    } else {
+      pos.push_back(a);
+    }
+  }
+  if (pos.size() < 4 || pos.size() > 5) {
+    Usage();
+    return 2;
+  }
+  const int chapter = std::atoi(pos[1].c_str());
+  const int level = std::atoi(pos[2].c_str());
+  const long ticks = std::atol(pos[3].c_str());
+  if (ticks < 0 || ticks > 1000000) {
+    std::fprintf(stderr, "simrun: ticks must be 0-1000000\n");
+    return 2;
+  }
+  std::vector<simrun::Order> orders;
+  if (pos.size() == 5) {
+    std::ifstream in(pos[4], std::ios::binary);
+    if (!in) {
+      std::fprintf(stderr, "simrun: cannot read %s\n", pos[4].c_str());
+      return 2;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    if (!simrun::ParseOrders(text.str(), &orders, &error)) {
+      std::fprintf(stderr, "simrun: %s: %s\n", pos[4].c_str(), error.c_str());
+      return 2;
+    }
+  }
+
+  ArcContainer* container = arc_CreateContainerEx("Talvar", 0);
+  const std::string cpr = pos[0] + "/Data/Main.cpr";
+  if (container == nullptr || arc_AppendArchive(container, cpr.c_str()) != 1) {
+    std::fprintf(stderr, "simrun: cannot open %s\n", cpr.c_str());
+    return 1;
+  }
+  if (!LoadSine(container)) {
+    std::fprintf(stderr, "simrun: Data/sinelist.dat missing or damaged\n");
+    return 1;
+  }
+
+  // Level preparation, in the game's order.
+  g_Sim = SimState{};
+  g_Sim.chapter = static_cast<int8_t>(chapter);
+  g_Sim.level = static_cast<int8_t>(level);
+  Action_ResetPool();
+  Collision_Reset();
+  int e = Level_ReadRecordFile(container, chapter, level, 1, &g_LevelRecords[0]);
+  if (e != kLevelOk) {
+    std::fprintf(stderr, "simrun: level %d-%d: %s\n", chapter, level, Level_ErrorText(e));
+    return 1;
+  }
+  Level_ConvertPersonalities(0);
+  g_LevelRecords[1] = g_LevelRecords[0];
+  if (Level_ReadRecordFile(container, chapter, level, 2, &g_LevelRecords[1]) == kLevelOk) {
+    Level_ConvertPersonalities(1);
+  }
+  for (int p = 0; p < kPlayers; ++p) {
+    const uint8_t n = g_LevelRecords[0].platform[p];
+    if (n == 255) {
+      g_Platforms[p][0] = kPlatformEnd;
+      continue;
+    }
+    e = Platform_ReadFile(container, n, g_Platforms[p]);
+    if (e != kLevelOk) std::fprintf(stderr, "simrun: platform %u: %s\n", n, Level_ErrorText(e));
+  }
+  Level_BackupRecord();
+  Rng_Seed(seed);
+  static int16_t flat[kHeightMapCells];
+  Level_Start(flat);
+  Players_FillFromLevel();
+  Match_PlaceCastles(Level_Current().map);
+  RunTick();  // the placement tick
+  g_Sim.matchRunning = 1;
+
+  size_t next = 0;
+  std::vector<const simrun::Order*> sorted;
+  for (const simrun::Order& o : orders) sorted.push_back(&o);
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [](const simrun::Order* a, const simrun::Order* b) { return a->tick < b->tick; });
+  for (long t = 0; t < ticks; ++t) {
+    while (next < sorted.size() && sorted[next]->tick <= g_Sim.tick) {
+      const simrun::Order& o = *sorted[next++];
+      if (simrun::IssueOrder(o) != 0) {
+        std::printf("tick %u player %d: %s refused (line %d)\n", g_Sim.tick, o.player,
+                    o.command.c_str(), o.line);
+      }
+    }
+    RunTick();
+  }
+
+  std::printf("level %d-%d, map %d, tick %u, seed %u\n", chapter, level, Level_Current().map,
+              g_Sim.tick, seed);
+  std::printf("%s", simrun::CastleLegend().c_str());
+  for (int p = 0; p < kPlayers; ++p) {
+    if (Level_Current().platform[p] == 255) continue;
+    std::printf("%s", simrun::CastleText(p).c_str());
+  }
+  const uint64_t hash = Sim_StateHash();
+  std::printf("hash %016" PRIx64 "\n", hash);
+  arc_ReleaseContainer(container);
+  if (expect && hash != expected) {
+    std::fprintf(stderr, "simrun: hash %016" PRIx64 " differs from the expected %016" PRIx64 "\n",
+                 hash, expected);
+    return 1;
+  }
+  return 0;
+}

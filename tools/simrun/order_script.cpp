@@ -1,0 +1,95 @@
+#include "tools/simrun/order_script.h"
+
+#include <cstdlib>
+#include <map>
+#include <sstream>
+
+#include "game/core/player_commands.h"
+#include "game/core/player_records.h"
+
+namespace simrun {
+
+namespace {
+
+const std::map<std::string, size_t>& ArgumentCounts() {
+  static const std::map<std::string, size_t> counts = {
+      {"build", 4},  {"repair", 3}, {"demolish", 2}, {"upgrade", 2}, {"research", 1},
+      {"cancel", 1}, {"sendgold", 2}, {"heading", 2}, {"fire", 1},   {"spell", 3}};
+  return counts;
+}
+
+bool ToInt(const std::string& word, long* value) {
+  char* end = nullptr;
+  *value = std::strtol(word.c_str(), &end, 10);
+  return !word.empty() && end != nullptr && *end == '\0' && *value >= -100000 && *value <= 100000;
+}
+
+}  // namespace
+
+bool ParseOrders(const std::string& text, std::vector<Order>* orders, std::string* error) {
+  std::istringstream in(text);
+  std::string raw;
+  int line = 0;
+  while (std::getline(in, raw)) {
+    ++line;
+    const size_t hash = raw.find('#');
+    if (hash != std::string::npos) raw.erase(hash);
+    std::istringstream words(raw);
+    std::vector<std::string> w;
+    for (std::string s; words >> s;) w.push_back(s);
+    if (w.empty()) continue;
+    auto fail = [&](const std::string& why) {
+      *error = "line " + std::to_string(line) + ": " + why;
+      return false;
+    };
+    if (w.size() < 3) return fail("expected: tick player command arguments");
+    long tick, player;
+    if (!ToInt(w[0], &tick) || tick < 0) return fail("bad tick '" + w[0] + "'");
+    if (!ToInt(w[1], &player) || player < 0 || player > 3) return fail("player must be 0-3");
+    const auto it = ArgumentCounts().find(w[2]);
+    if (it == ArgumentCounts().end()) return fail("unknown command '" + w[2] + "'");
+    if (w.size() - 3 != it->second) {
+      return fail("'" + w[2] + "' takes " + std::to_string(it->second) + " arguments");
+    }
+    Order o;
+    o.tick = static_cast<uint32_t>(tick);
+    o.player = static_cast<int>(player);
+    o.command = w[2];
+    o.line = line;
+    for (size_t i = 3; i < w.size(); ++i) {
+      long v;
+      if (!ToInt(w[i], &v)) return fail("bad number '" + w[i] + "'");
+      o.args.push_back(static_cast<int>(v));
+    }
+    orders->push_back(o);
+  }
+  return true;
+}
+
+int IssueOrder(const Order& o) {
+  const std::vector<int>& a = o.args;
+  const int p = o.player;
+  if (o.command == "build") return Cmd_Build(p, a[0], a[1], a[2], a[3]);
+  if (o.command == "repair" || o.command == "demolish") {
+    // The object at the castle cell: a weapon standing there, else the piece.
+    const int idx = Castle_GridIndex(a[0], a[1]);
+    if (idx < 0) return 1;
+    const PlayerRecord& r = g_Players[p];
+    const uint8_t w = r.ruinWeaponGrid[idx];
+    const uint8_t piece = r.pieceGrid[idx];
+    if (o.command == "repair") return piece < kPieceSlots ? Cmd_Repair(p, piece, a[2]) : 1;
+    if (w < kWeaponSlots) return Cmd_Demolish(p, PlacementKind(r.weapons[w].placement), w);
+    if (piece < kPieceSlots) return Cmd_Demolish(p, PlacementKind(r.pieces[piece].placement), piece);
+    return 1;
+  }
+  if (o.command == "upgrade") Cmd_Upgrade(p, a[0], a[1]);
+  if (o.command == "research") Cmd_Research(p, a[0]);
+  if (o.command == "cancel") Cmd_CancelResearch(p, a[0]);
+  if (o.command == "sendgold") Cmd_SendGold(p, a[0], a[1]);
+  if (o.command == "heading") Cmd_SetHeading(p, a[0], a[1]);
+  if (o.command == "fire") Weapon_Fire(p, a[0]);
+  if (o.command == "spell") Cmd_CastSpell(p, a[0], a[1], a[2]);
+  return 0;
+}
+
+}  // namespace simrun
