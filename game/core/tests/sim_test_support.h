@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "game/core/action_pool.h"
+#include "game/core/collision_grid.h"
 #include "game/core/int_math.h"
 #include "game/core/level_record.h"
 #include "game/core/player_records.h"
@@ -43,6 +44,7 @@ inline void ResetWorld(const LevelRecord& record = PlainLevelRecord()) {
   g_Sim.chapter = 1;
   g_Sim.level = 1;
   Action_ResetPool();
+  Collision_Reset();
   g_LevelRecords[0] = record;
   g_LevelRecords[1] = record;
   Rng_Seed(0);
