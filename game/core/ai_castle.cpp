@@ -405,6 +405,13 @@ int AI_BuildFortification(int player) {
   return 1;
 }
 
+uint8_t AI_KindPriority(int kind, uint8_t P) {
+  if (kind == kinds::kKeep) return static_cast<uint8_t>(P * 2);
+  if (kind == 18) return static_cast<uint8_t>(P * 3);
+  if (kind == 20) return static_cast<uint8_t>(P * 5);
+  return P;
+}
+
 int AI_RepairPriority(int player, int piece) {
   const int p = player & 3;
   const PlayerRecord& r = g_Players[p];
@@ -423,9 +430,7 @@ int AI_RepairPriority(int player, int piece) {
   if (weapon) P = static_cast<uint8_t>(P + 10);
   const bool arcade = g_Sim.gameType == 0 && (g_Sim.chapter == 7 || g_Sim.chapter == 8);
   if ((arcade || Hotseat()) && !weapon) P = 0;
-  if (k == kinds::kKeep) P = static_cast<uint8_t>(P * 2);
-  if (k == 18) P = static_cast<uint8_t>(P * 3);
-  if (k == 20) P = static_cast<uint8_t>(P * 5);
+  P = AI_KindPriority(k, P);
   if ((Castle_CountObjects(p, k, 1) > 1 || k < 15) && k != 18) P = static_cast<uint8_t>(P * 2 / 3);
   return P;
 }

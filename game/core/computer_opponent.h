@@ -23,6 +23,9 @@ int AI_Repair(int player);  // 0 repair ordered, 1 none
 void Maintenance_Repair(int player);
 // Sector test of the builders: whether cell (cx, cz) lies in sector d (0-7) of centre (x, z).
 bool AI_InSector(int d, int cx, int cz, int x, int z, int ratio);
+// The kind multipliers of a repair priority in 8-bit arithmetic (keep x 2, farmhouse x 3,
+// stonemason x 5).
+uint8_t AI_KindPriority(int kind, uint8_t priority);
 // The repair weight of a piece as the opponent sees it (8-bit, before the tie test); -1 when the
 // piece is not a candidate.
 int AI_RepairPriority(int player, int piece);
