@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <emmintrin.h>
 #include <type_traits>
@@ -176,13 +177,50 @@ inline uint32_t BlendChannel(const Context& c, uint32_t sC, uint32_t sA, uint32_
 
 // Texture coordinates of the perspective path are exact at every kSegment-th pixel and
 // stepped linearly in between.
-constexpr int32_t kSegment = 16;
+constexpr int32_t kSegment = 32;
 
 inline void PerspectiveAt(float uw, float vw, float w, float fw, float fh, int64_t& tu, int64_t& tv) {
   if (!(w > 1.0e-20f)) w = 1.0e-20f;
   const float iw = 1.0f / w;
   tu = ToFixed(uw * iw, fw);
   tv = ToFixed(vw * iw, fh);
+}
+
+
+// Steps for the next run of pixels, exact at both ends. Linear steps between exact points are
+// off by about a quarter of (the change of rhw over the run, relative) x (the texels crossed);
+// runs are halved until that stays under a quarter texel (strong perspective needs short runs).
+inline void NextSegment(const SpanSetup& s, int32_t i, int32_t& seg, float& uw, float& vw, float& w,
+                        float fw, float fh, int64_t tu, int64_t tv, int64_t& dtu, int64_t& dtv) {
+  int32_t len = 0;
+  int64_t eu = tu, ev = tv;
+  for (;;) {
+    len = i + seg < s.n ? seg : seg - 1;
+    if (len <= 0) break;
+    const float fl = static_cast<float>(len);
+    const float wEnd = w + s.dw * fl;
+    PerspectiveAt(uw + s.duw * fl, vw + s.dvw * fl, wEnd, fw, fh, eu, ev);
+    if (len < 2) break;
+    const float wMin = std::min(w, wEnd);
+    if (!(wMin > 0.0f)) {
+      seg = std::max<int32_t>(1, seg / 2);
+      continue;
+    }
+    const float crossed = static_cast<float>(std::max(std::llabs(eu - tu), std::llabs(ev - tv)));
+    if (std::fabs(s.dw * fl) * crossed <= wMin * 65536.0f) break;  // error <= 16384 / 65536 texel
+    seg = std::max<int32_t>(1, seg / 2);
+  }
+  if (len > 0) {
+    // Multiplying by the reciprocal rounds towards zero like a division, without its cost.
+    const double inv = 1.0 / double(len);
+    dtu = static_cast<int64_t>(double(eu - tu) * inv);
+    dtv = static_cast<int64_t>(double(ev - tv) * inv);
+  } else {
+    dtu = dtv = 0;
+  }
+  uw += s.duw * static_cast<float>(seg);
+  vw += s.dvw * static_cast<float>(seg);
+  w += s.dw * static_cast<float>(seg);
 }
 
 template <TargetFmt F, int ZB, Tex T, Comb C, Blend B>
@@ -217,21 +255,11 @@ void Span(Context& c, const SpanSetup& s) {
   }
   int32_t i = 0;
   while (i < s.n) {
-    const int32_t seg = std::min(kSegment, s.n - i);
+    int32_t seg = std::min(kSegment, s.n - i);
     if constexpr (T != Tex::None) {
       if (persp) {
         // The next exact point: the start of the next segment, or the span's last pixel.
-        const int32_t len = i + seg < s.n ? seg : seg - 1;
-        if (len > 0) {
-          const float fl = static_cast<float>(len);
-          int64_t eu, ev;
-          PerspectiveAt(uw + s.duw * fl, vw + s.dvw * fl, w + s.dw * fl, fw, fh, eu, ev);
-          dtu = (eu - tu) / len;
-          dtv = (ev - tv) / len;
-          uw += s.duw * static_cast<float>(seg);
-          vw += s.dvw * static_cast<float>(seg);
-          w += s.dw * static_cast<float>(seg);
-        }
+        NextSegment(s, i, seg, uw, vw, w, fw, fh, tu, tv, dtu, dtv);
       }
     }
     const int32_t end = i + seg;
@@ -329,6 +357,26 @@ inline __m128i Div255x(__m128i x) {
   return _mm_srli_epi16(x, 8);
 }
 
+// A 565 pixel as 16-bit lanes b, g, r, a (255), each widened as (v << 3) | (v >> 2) for five
+// bits and (v << 2) | (v >> 4) for six: the top bits of each field are moved to the top of its
+// lane by a multiply, then shifted down twice.
+inline __m128i Unpack565(uint32_t p) {
+  const __m128i v = _mm_set1_epi16(static_cast<int16_t>(p));
+  const __m128i top = _mm_and_si128(_mm_mullo_epi16(v, _mm_set_epi16(0, 0, 0, 0, 0, 1, 32, 2048)),
+                                    _mm_set_epi16(0, 0, 0, 0, 0, int16_t(0xF800), int16_t(0xFC00), int16_t(0xF800)));
+  const __m128i low = _mm_mulhi_epu16(top, _mm_set_epi16(0, 0, 0, 0, 0, 8, 4, 8));
+  return _mm_or_si128(_mm_or_si128(_mm_srli_epi16(top, 8), low), _mm_set_epi16(0, 0, 0, 0, 255, 0, 0, 0));
+}
+
+// Lanes b, g, r (0..255) to a 565 pixel: (r >> 3) << 11 | (g >> 2) << 5 | b >> 3, computed as
+// one multiply-add of the masked lanes.
+inline uint16_t Pack565(__m128i col) {
+  const __m128i m = _mm_and_si128(col, _mm_set_epi16(0, 0, 0, 0, 0, 0xF8, 0xFC, 0xF8));
+  const __m128i sums = _mm_madd_epi16(m, _mm_set_epi16(0, 0, 0, 0, 0, 8192, 64, 1));
+  const __m128i both = _mm_add_epi32(sums, _mm_shuffle_epi32(sums, 0x55));
+  return static_cast<uint16_t>(static_cast<uint32_t>(_mm_cvtsi128_si32(both)) >> 3);
+}
+
 template <TargetFmt F, int ZB, Tex T, Comb C, Blend B>
 void SpanFast(Context& c, const SpanSetup& s) {
   using Pix = std::conditional_t<F == TargetFmt::RGB565, uint16_t, uint32_t>;
@@ -366,20 +414,10 @@ void SpanFast(Context& c, const SpanSetup& s) {
   }
   int32_t i = 0;
   while (i < s.n) {
-    const int32_t seg = std::min(kSegment, s.n - i);
+    int32_t seg = std::min(kSegment, s.n - i);
     if constexpr (T != Tex::None) {
       if (persp) {
-        const int32_t len = i + seg < s.n ? seg : seg - 1;
-        if (len > 0) {
-          const float fl = static_cast<float>(len);
-          int64_t eu, ev;
-          PerspectiveAt(uw + s.duw * fl, vw + s.dvw * fl, w + s.dw * fl, fw, fh, eu, ev);
-          dtu = (eu - tu) / len;
-          dtv = (ev - tv) / len;
-          uw += s.duw * static_cast<float>(seg);
-          vw += s.dvw * static_cast<float>(seg);
-          w += s.dw * static_cast<float>(seg);
-        }
+        NextSegment(s, i, seg, uw, vw, w, fw, fh, tu, tv, dtu, dtv);
       }
     }
     const int32_t end = i + seg;
@@ -420,11 +458,7 @@ void SpanFast(Context& c, const SpanSetup& s) {
       if constexpr (B == Blend::Alpha) {
         __m128i d;
         if constexpr (F == TargetFmt::RGB565) {
-          const uint32_t p = dst[i];
-          const int16_t dR = int16_t((p >> 11) << 3 | (p >> 13));
-          const int16_t dG = int16_t(((p >> 5) & 63) << 2 | ((p >> 9) & 3));
-          const int16_t dB = int16_t((p & 31) << 3 | ((p >> 2) & 7));
-          d = _mm_set_epi16(0, 0, 0, 0, 255, dR, dG, dB);
+          d = Unpack565(dst[i]);
         } else {
           d = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int32_t>(dst[i])), zero);
         }
@@ -433,8 +467,7 @@ void SpanFast(Context& c, const SpanSetup& s) {
       }
       const uint32_t out = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(col, col)));
       if constexpr (F == TargetFmt::RGB565) {
-        const uint32_t cr = (out >> 16) & 255, cg = (out >> 8) & 255, cb = out & 255;
-        dst[i] = static_cast<uint16_t>(((cr >> 3) << 11) | ((cg >> 2) << 5) | (cb >> 3));
+        dst[i] = Pack565(col);
       } else {
         dst[i] = out;
       }
@@ -518,6 +551,32 @@ inline int64_t CeilDiv(int64_t n, int64_t d) {  // d > 0
 inline bool SnapOk(float v) { return v >= -kVertexLimit && v <= kVertexLimit; }
 inline int32_t Snap(float v) { return static_cast<int32_t>(std::floor(v * 16.0f + 0.5f)); }
 
+// The first pixel column at or right of an edge, row by row: ceil(x(y) / 16) for the edge's x
+// at the pixel centre y, stepped without a division per row.
+struct Edge {
+  int64_t x = 0, e = 0, den = 1, incQ = 0, incR = 0;
+  Edge() = default;
+  Edge(int32_t xa, int32_t ya, int32_t xb, int32_t yb, int32_t row) {
+    const int64_t dy = int64_t(yb) - ya;
+    if (dy <= 0) return;  // never used for rows it does not span
+    den = 16 * dy;
+    const int64_t num = int64_t(xa) * dy + (int64_t(row) * 16 - ya) * (int64_t(xb) - xa);
+    x = CeilDiv(num, den);
+    e = x * den - num;
+    const int64_t inc = 16 * (int64_t(xb) - xa);
+    incQ = inc >= 0 ? inc / den : -CeilDiv(-inc, den);
+    incR = inc - incQ * den;
+  }
+  void Step() {
+    x += incQ;
+    e -= incR;
+    if (e < 0) {
+      ++x;
+      e += den;
+    }
+  }
+};
+
 struct Plane {
   double c = 0, dx = 0, dy = 0;
   double At(double x, double y) const { return c + dx * x + dy * y; }
@@ -586,13 +645,14 @@ void FillSpan(const Context& c, const TriangleSetup& t, int32_t y, int32_t xl, i
   s.x = xl;
   s.y = y;
   s.n = n;
+  const double inv = n > 1 ? 1.0 / double(n - 1) : 0.0;
   const int64_t z0 = DepthFixed(t.z.At(x0, fy)), z1 = DepthFixed(t.z.At(x1, fy));
   s.z = z0;
-  s.dz = n > 1 ? (z1 - z0) / (n - 1) : 0;
+  s.dz = static_cast<int64_t>(double(z1 - z0) * inv);
   auto channel = [&](const Plane& p, int32_t& start, int32_t& step) {
     const int32_t v0 = ChannelFixed(p.At(x0, fy)), v1 = ChannelFixed(p.At(x1, fy));
     start = v0;
-    step = n > 1 ? (v1 - v0) / (n - 1) : 0;
+    step = static_cast<int32_t>(double(v1 - v0) * inv);
   };
   channel(t.a, s.a, s.da);
   channel(t.r, s.r, s.dr);
@@ -726,16 +786,21 @@ void DrawTriangle(Context& c, const TLVertex& v0, const TLVertex& v1, const TLVe
   const bool longLeft = side < 0;
   const int32_t yStart = std::max<int32_t>(static_cast<int32_t>(CeilDiv(Y[i0], 16)), c.buf.clip.top);
   const int32_t yEnd = std::min<int32_t>(static_cast<int32_t>(CeilDiv(Y[i2], 16)), c.buf.clip.bottom);
-  auto edge = [&](int ia, int ib, int64_t y16) {
-    const int64_t dy = Y[ib] - Y[ia];
-    return CeilDiv(int64_t(X[ia]) * dy + (y16 - Y[ia]) * (X[ib] - X[ia]), 16 * dy);
-  };
   SpanSetup s;
   SpanFn fn = c.spanPoint;
-  for (int32_t y = yStart; y < yEnd; ++y) {
+  if (yStart >= yEnd) return;
+  Edge longEdge(X[i0], Y[i0], X[i2], Y[i2], yStart);
+  Edge shortEdge(X[i0], Y[i0], X[i1], Y[i1], yStart);
+  bool upper = int64_t(yStart) * 16 < Y[i1];
+  if (!upper) shortEdge = Edge(X[i1], Y[i1], X[i2], Y[i2], yStart);
+  for (int32_t y = yStart; y < yEnd; ++y, longEdge.Step(), shortEdge.Step()) {
     const int64_t y16 = int64_t(y) * 16;
-    const int64_t xLong = edge(i0, i2, y16);
-    const int64_t xShort = y16 < Y[i1] ? edge(i0, i1, y16) : edge(i1, i2, y16);
+    if (upper && y16 >= Y[i1]) {
+      upper = false;
+      shortEdge = Edge(X[i1], Y[i1], X[i2], Y[i2], y);
+    }
+    const int64_t xLong = longEdge.x;
+    const int64_t xShort = shortEdge.x;
     int64_t xl = longLeft ? xLong : xShort, xr = longLeft ? xShort : xLong;
     xl = std::max<int64_t>(xl, c.buf.clip.left);
     xr = std::min<int64_t>(xr, c.buf.clip.right);

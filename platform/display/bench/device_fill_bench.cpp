@@ -107,10 +107,12 @@ struct Scene {
           TLVertex v;
           v.x = std::min(float(c * 64), float(w));
           v.y = std::min(float(r * 48), float(h));
-          const float depth = 1.0f + 2.0f * v.y / float(h);  // farther at the bottom
+          // A plane tilted both ways: farther towards the bottom and the right.
+          const float depth = 1.0f + 2.0f * v.y / float(h) + 0.5f * v.x / float(w);
           v.z = baseZ - 0.05f * v.y / float(h);
           v.rhw = 1.0f / depth;
-          v.diffuse = 0xA0FFFFFFu - uint32_t(layer) * 0x00101010u;
+          v.diffuse = 0xA0000000u | ((0xFFu - uint32_t(c * 5 % 96)) << 16) | ((0xE0u - uint32_t(r * 7 % 96)) << 8) |
+                      (0xC0u + uint32_t(layer) * 0x10u);  // Gouraud: colours differ at every corner
           v.u = float(c) * 0.25f;
           v.v = float(r) * 0.25f;
           vertices.push_back(v);
