@@ -2,10 +2,12 @@
 
 #include "game/core/action_pool.h"
 #include "game/core/collision_grid.h"
+#include "game/core/destruction.h"
 #include "game/core/kind_tables.h"
 #include "game/core/player_records.h"
 #include "game/core/shot_context.h"
 #include "game/core/sim_state.h"
+#include "game/core/victory_statistics.h"
 #include "game/sound/sound_services.h"
 #include "game/ui/ui_services.h"
 #include "game/world/world_services.h"
@@ -47,6 +49,7 @@ void Piece_Destroy(int p, int slot, int noRuin) {
   } else {
     --r.categories[cat][0];
   }
+  if (noRuin == 0) Piece_DestroyEffects(p, slot);
   Action_Cancel(static_cast<uint8_t>(p | 0x08), 0x3F, static_cast<uint8_t>(slot), 0xFF);
   Model_RemoveBuilding(p, slot);
   int32_t wx, wz;
@@ -66,7 +69,16 @@ void Piece_Destroy(int p, int slot, int noRuin) {
   }
   const uint16_t state = c.state;
   Piece_Free(p, slot);
-  if (pk < 15) Model_UpdateWallJoints(p, x, z, 0);
+  if (pk < 15) {
+    Model_UpdateWallJoints(p, x, z, 0);
+    if (p == g_Sim.localPlayer && x == g_Ui.cellX && z == g_Ui.cellZ) {
+      if (g_Ui.cursorMode == 3) {
+        Cursor_ValidatePlacement();
+      } else {
+        Cursor_Refresh();
+      }
+    }
+  }
   if (noRuin == 0 && pk != 16) {
     const uint8_t ru = Ruin_Alloc(p);
     if (ru != kNone) {
@@ -136,8 +148,13 @@ void Piece_OnDestroyed(int p, int slot) {
   const CastlePiece& c = r.pieces[slot];
   const int pk = PlacementKind(c.placement);
   if (pk == kinds::kKeep) {
-    EventLog_Post(186, g_ShotContext.owner & 7, p, 0);
-    if (!((g_Sim.chapter == 7 || g_Sim.chapter == 8) && g_Sim.gameType == 0) && r.computerSkill != 0) {
+    const int s = g_ShotContext.owner & 7;
+    EventLog_Post(186, s, p, 0);
+    if ((g_Sim.chapter == 7 || g_Sim.chapter == 8) && g_Sim.gameType == 0) {
+      if (s < kPlayers) g_Players[s].outcome = -1;
+      r.outcome = 1;
+      Match_Conclude();
+    } else if (r.computerSkill != 0) {
       r.computerSkill = 0;
       r.outcome = -1;
     }
@@ -145,6 +162,7 @@ void Piece_OnDestroyed(int p, int slot) {
     Model_UpdateWallJoints(p, PlacementX(c.placement), PlacementZ(c.placement), 0);
   }
   if (c.countdown != 1 && pk != 24 && pk != 16 && p == g_Sim.localPlayer) EventLog_Post(174, 0, pk, 0);
+  if (c.countdown != 1) Piece_LossConsequences(p, slot);
 }
 
 void Piece_Free(int p, int slot) {
@@ -172,5 +190,6 @@ void Piece_Free(int p, int slot) {
   } else if (kind != 16 && (kind < 30 || kind > 33)) {
     --r.pieceCount;
   }
-  if (g_Ui.selectedPiece == slot) g_Ui.selectedPiece = kNone;
+  // Only the local player's own pieces can be selected.
+  if (p == g_Sim.localPlayer && g_Ui.selectedPiece == slot) g_Ui.selectedPiece = kNone;
 }

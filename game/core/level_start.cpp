@@ -212,20 +212,23 @@ void Level_CalibrateWeapons(int16_t* flatMap) {
         bestErr = err;
         bestPower = p;
       }
-      int32_t np;
+      int64_t np;
       if (d == 1) {
         np = (pPrev + p) / 2;
       } else {
         if (d == dPrev || iter == 0) {
-          np = p * 39000 / d;
+          np = int64_t{p} * 39000 / d;
         } else {
-          np = p + (p - pPrev) * (40960 - d) / (d - dPrev);
+          np = p + int64_t{p - pPrev} * (40960 - d) / (d - dPrev);
         }
         pPrev = p;
         dPrev = d;
       }
-      if (static_cast<int16_t>(np) > 127) np = 127;
-      p = np;
+      // The power is a 16-bit value: a wild step wraps in that range and is then capped, so a
+      // level without gravity cannot carry the search out of range.
+      int32_t capped = static_cast<int16_t>(np);
+      if (capped > 127) capped = 127;
+      p = capped;
     }
     g_WeaponCalibration[k - 34].power = static_cast<uint8_t>(bestPower);
   }

@@ -232,6 +232,7 @@ void Weapon_ClearSlot(WeaponSlot& s) {
   s.w.targetX = 0x7FFF;
   s.w.targetZ = 0x7FFF;
   s.u.demolish = 0;
+  s.u.hitCounter = 0;
 }
 
 uint8_t Weapon_AllocSlot(int p) {

@@ -5,7 +5,9 @@
 
 #include "game/core/game_file.h"
 #include "game/core/game_state.h"
+#include "game/core/burning_spots.h"
 #include "game/core/int_math.h"
+#include "game/core/random.h"
 #include "game/world/world_services.h"
 
 Walker g_Walkers[kWalkerCount];
@@ -56,7 +58,16 @@ void WorldServices::Shock_Clear() {}
 void WorldServices::SpellRing_Start(int player, int piece, int spellKind) {}
 void WorldServices::Fx_SpawnLightning(int player, int piece) {}
 void WorldServices::Fx_SpawnIcicle(int player, int worldX, int worldZ) {}
-int WorldServices::Fire_Start(int worldX, int worldZ, int big) { return 0; }
+// Without flames only the rules' part remains: the burning spot, after the two offset draws
+// per flame that every peer makes alike.
+int WorldServices::Fire_Start(int worldX, int worldZ, int big) {
+  for (int flame = 0; flame < 20; ++flame) {
+    Rng_Next();
+    Rng_Next();
+  }
+  Fire_LaySpot(worldX, worldZ, big);
+  return 0;
+}
 void WorldServices::Fire_EmitSmoke(BurnSpot* spot) {}
 void WorldServices::Fire_End(int maximumSize) {}
 void WorldServices::Decal_StampScorch(int worldX, int worldZ, int radius, int halfRadius) {}

@@ -1,0 +1,157 @@
+#include "game/core/burning_spots.h"
+
+#include <algorithm>
+
+#include "game/core/castle_destruction.h"
+#include "game/core/collision_grid.h"
+#include "game/core/hit_damage.h"
+#include "game/core/kind_tables.h"
+#include "game/core/player_records.h"
+#include "game/core/random.h"
+#include "game/core/shot_context.h"
+#include "game/core/sim_state.h"
+#include "game/ui/ui_services.h"
+#include "game/world/world_services.h"
+
+namespace {
+
+BurnSpotPool& Pool() { return g_BurnSpots[0]; }
+
+}  // namespace
+
+uint8_t Fire_AllocSpot() {
+  BurnSpotPool& pool = Pool();
+  const uint8_t s = pool.freeHead;
+  if (s >= kBurnSpots) return kNone;
+  pool.freeHead = pool.spots[s].prev;
+  return s;
+}
+
+void Fire_AddSpot(uint8_t spot) {
+  BurnSpotPool& pool = Pool();
+  if (spot >= kBurnSpots) return;
+  BurnSpot& s = pool.spots[spot];
+  s.prev = kNone;
+  s.next = pool.activeHead;
+  if (pool.activeHead < kBurnSpots) pool.spots[pool.activeHead].prev = spot;
+  pool.activeHead = spot;
+  ++pool.count;
+}
+
+void Fire_FreeSpot(uint8_t spot) {
+  BurnSpotPool& pool = Pool();
+  if (spot >= kBurnSpots) return;
+  BurnSpot& s = pool.spots[spot];
+  if (s.prev < kBurnSpots) {
+    pool.spots[s.prev].next = s.next;
+  } else {
+    pool.activeHead = s.next;
+  }
+  if (s.next < kBurnSpots) pool.spots[s.next].prev = s.prev;
+  s.prev = pool.freeHead;
+  pool.freeHead = spot;
+  --pool.count;
+}
+
+uint8_t Fire_LaySpot(int32_t x, int32_t z, int big) {
+  const uint8_t spot = Fire_AllocSpot();
+  if (spot == kNone) return kNone;  // a full pool burns without damage
+  BurnSpot& s = Pool().spots[spot];
+  s.size = static_cast<uint16_t>(big ? 1 : 0);
+  s.ticksLeft = static_cast<uint16_t>(big ? kBurnTicksBig : kBurnTicksSmall);
+  s.x = static_cast<int16_t>(x);
+  s.z = static_cast<int16_t>(z);
+  Fire_AddSpot(spot);
+  return spot;
+}
+
+void Fire_UpdateSpots() {
+  BurnSpotPool& pool = Pool();
+  uint8_t i = pool.activeHead;
+  for (int guard = 0; i < kBurnSpots && guard < kBurnSpots; ++guard) {
+    BurnSpot& s = pool.spots[i];
+    const uint8_t next = s.next;
+    --s.ticksLeft;
+    if (s.ticksLeft == 0) {
+      Fire_FreeSpot(i);
+    } else if (s.ticksLeft % 64 == 0) {
+      Fire_DamageArea(s.x, s.z, s.ticksLeft % 128 == 0 ? 1 : 0, s.size);
+    }
+    Fire_EmitSmoke(&s);
+    i = next;
+  }
+}
+
+void Fire_ExtinguishSpots(int maxSize) {
+  BurnSpotPool& pool = Pool();
+  uint8_t i = pool.activeHead;
+  for (int guard = 0; i < kBurnSpots && guard < kBurnSpots; ++guard) {
+    const uint8_t next = pool.spots[i].next;
+    if (pool.spots[i].size <= maxSize) Fire_FreeSpot(i);
+    i = next;
+  }
+  Fire_End(maxSize);
+}
+
+int Fire_BurnDamage(int kind) {
+  switch (kind) {
+    case 18: case 19: case 21: case 31: return 3;
+    case 23: case 25: case 26: case 28: return 2;
+    case 20: case 22: case 24: case 32: return 1;
+    default: return 0;
+  }
+}
+
+void Fire_DamageArea(int32_t x, int32_t z, int spread, int size) {
+  const uint16_t stamp = Collision_NextAreaStamp();
+  int p = 0;
+  for (; p < kPlayers; ++p) {
+    const PlayerRecord& r = g_Players[p];
+    if (x >= r.boxXMin - 520 && x <= r.boxXMax + 520 && z >= r.boxZMin - 520 && z <= r.boxZMax + 520) break;
+  }
+  if (p == kPlayers) return;
+  const PlayerRecord& box = g_Players[p];
+  const int32_t x0 = std::max<int32_t>(x - 520, box.boxXMin), x1 = std::min<int32_t>(x + 520, box.boxXMax);
+  const int32_t z0 = std::max<int32_t>(z - 520, box.boxZMin), z1 = std::min<int32_t>(z + 520, box.boxZMax);
+  // A fire has no player behind it: what it destroys is credited to nobody.
+  const ShotContext saved = g_ShotContext;
+  g_ShotContext.owner = 4;
+  g_ShotContext.shooter = 4;
+  static int16_t entries[kCollisionNodes];
+  for (int cz = Collision_CellOf(z0); cz <= Collision_CellOf(z1); ++cz) {
+    for (int cx = Collision_CellOf(x0); cx <= Collision_CellOf(x1); ++cx) {
+      if (cx < 0 || cx >= kCollisionSide || cz < 0 || cz >= kCollisionSide) continue;
+      // The cell's list is copied first: destructions unlink entries while it is walked.
+      int count = 0;
+      for (int16_t i = g_Collision.cells[cz * kCollisionSide + cx].head; i >= 0 && count < kCollisionNodes;
+           i = g_Collision.nodes[i].next) {
+        entries[count++] = i;
+      }
+      for (int e = 0; e < count; ++e) {
+        CollisionNode& n = g_Collision.nodes[entries[e]];
+        if (!Collision_ObjectIsPiece(n.objectId) || n.kind >= 34 || n.visitStamp >= stamp) continue;
+        const int32_t dx = x - n.x, dz = z - n.z;
+        const int64_t q = int64_t{dx} * dx + int64_t{dz} * dz;
+        if (q >= 270400) continue;
+        n.visitStamp = stamp;
+        const int owner = (n.objectId >> 16) & 3;
+        const int slot = n.objectId & 0xFFFF;
+        if (slot >= kPieceSlots) continue;
+        const int kind = n.kind;
+        const int32_t px = n.x, pz = n.z;
+        int b = Fire_BurnDamage(kind);
+        if (b > 1 && (g_Players[owner].unlock & (1u << 6)) != 0) --b;
+        if (b == 0) continue;
+        if (spread == 1) {
+          Rng_Seed(static_cast<uint32_t>(((dz * 128) | dx) ^ static_cast<int32_t>(g_Sim.tick)));
+          if ((Rng_Next() & 3) == 0 && (dx != 0 || dz != 0)) {
+            Fire_Start(px, pz, size);
+            if (p == g_Sim.localPlayer) EventLog_Post(173, 0, kind, 0);
+          }
+        }
+        if (q < 211600) Piece_TakeDamage(owner, slot, b, g_Sim.localPlayer);
+      }
+    }
+  }
+  g_ShotContext = saved;
+}
