@@ -1,10 +1,13 @@
 // Orders and their construction actions: timelines, counters, limits and refusals.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "game/core/castle_destruction.h"
 #include "game/core/kind_tables.h"
 #include "game/core/player_commands.h"
 #include "game/core/tests/sim_test_support.h"
+#include "game/session/session_services.h"
 
 namespace {
 
@@ -212,6 +215,9 @@ TEST_F(ConstructionTest, DestroyingAPieceSparesTheProduceOfTheSameNumber) {
   Piece_Link(0, slot);
   r.pieceGrid[0] = slot;
   ++r.categories[0][0];
+  int32_t wx, wz;
+  Castle_CellToWorld(0, 0, 0, 1, &wx, &wz);
+  Collision_Insert(wx, r.baseHeight, wz, 0, 0, PieceObjectId(0, slot));
   Piece_Destroy(0, slot, 1);
   EXPECT_TRUE(Action_IsActive(produce));
   EXPECT_EQ(r.carrierUnderWay, 1);
@@ -333,6 +339,93 @@ TEST_F(ConstructionTest, HumanCannonShotWithoutPowderFactoryCosts90) {
   Weapon_Fire(0, slot);
   EXPECT_EQ(P().gold, gold - 90);
   EXPECT_NE(Action_FindByType(0, kActFire), kNoAction);
+}
+
+}  // namespace
+
+namespace {
+
+struct SessionRecorder : SessionServices {
+  std::vector<std::vector<int>> builds;
+  std::vector<std::vector<int>> cancels;
+  void NetEvent_Build(int player, int kind, int x, int z, int rotation) override {
+    builds.push_back({player, kind, x, z, rotation});
+  }
+  void CancelFilter_Add(int ov, int om, int sv, int sm) override { cancels.push_back({ov, om, sv, sm}); }
+};
+
+class NetworkCommandTest : public ConstructionTest {
+ protected:
+  void SetUp() override {
+    ConstructionTest::SetUp();
+    Session_Install(&recorder_);
+    g_Sim.sessionRole = 1;
+  }
+  void TearDown() override {
+    Session_Install(nullptr);
+    g_Sim.sessionRole = 0;
+  }
+  SessionRecorder recorder_;
+};
+
+TEST_F(NetworkCommandTest, OrdersBecomeGameEventsWhileTheMatchRuns) {
+  EXPECT_EQ(Cmd_Build(0, 18, 3, 3, 1), 0);
+  ASSERT_EQ(recorder_.builds.size(), 1u);
+  EXPECT_EQ(recorder_.builds[0], (std::vector<int>{0, 18, 3, 3, 1}));
+  EXPECT_EQ(g_Actions.activeHead, kNoAction);
+  // Lava craters and gold carriers are created on every peer at once.
+  EXPECT_EQ(Cmd_Build(0, 16, 5, 5, 0), 0);
+  EXPECT_NE(g_Actions.activeHead, kNoAction);
+  EXPECT_EQ(recorder_.builds.size(), 1u);
+  // A bad order never reaches the session.
+  EXPECT_EQ(Cmd_Build(0, 60, 3, 3, 0), 1);
+  EXPECT_EQ(recorder_.builds.size(), 1u);
+}
+
+TEST_F(NetworkCommandTest, CancellationsReachTheCancelFilter) {
+  Action_Cancel(0x09, 0x3F, 7, 0xFF);
+  ASSERT_EQ(recorder_.cancels.size(), 1u);
+  EXPECT_EQ(recorder_.cancels[0], (std::vector<int>{0x09, 0x3F, 7, 0xFF}));
+}
+
+TEST_F(ConstructionTest, UpgradeKeepsTheBusyBitsOfAWeaponOnTheWall) {
+  ASSERT_EQ(Cmd_Build(0, 0, 2, 2, 0), 0);
+  RunTicks(161);
+  ASSERT_EQ(Cmd_Build(0, 46, 2, 2, 0), 0);
+  RunTicks(1);
+  const uint8_t slot = P().ruinWeaponGrid[Castle_GridIndex(2, 2)];
+  ASSERT_LT(slot, kWeaponSlots);
+  EXPECT_EQ(P().weapons[slot].w.power, 48);
+  P().weapons[slot].state |= 0xC000;
+  Cmd_Upgrade(0, 0, 6);
+  RunTicks(1);
+  EXPECT_EQ(PlacementKind(P().pieces[PieceAt(2, 2)].placement), 6);
+  EXPECT_EQ(P().weapons[slot].state & 0xC000, 0xC000);
+}
+
+TEST_F(ConstructionTest, TrebuchetStartsWithItsCalibratedPower) {
+  g_WeaponCalibration[38 - 34].power = 77;
+  ASSERT_EQ(Cmd_Build(0, 38, 2, 2, 0), 0);
+  RunTicks(1);
+  const uint8_t slot = P().ruinWeaponGrid[Castle_GridIndex(2, 2)];
+  ASSERT_LT(slot, kWeaponSlots);
+  EXPECT_EQ(P().weapons[slot].w.power, 77);
+  EXPECT_EQ(P().weapons[slot].w.power2, 77);
+}
+
+TEST_F(ConstructionTest, SuperweaponWinsForTheBuildersTeam) {
+  P(0).team = 0;
+  P(1).team = 0;
+  P(2).team = 1;
+  P(3).team = 2;
+  P(0).weaponLimit = 8;
+  ASSERT_EQ(Cmd_Build(0, 17, 5, 5, 0), 0);
+  RunTicks(90 * 16 + 1);
+  EXPECT_EQ(P(0).outcome, 1);
+  EXPECT_EQ(P(1).outcome, 1);
+  EXPECT_EQ(P(2).outcome, -1);
+  EXPECT_EQ(P(3).outcome, -1);
+  EXPECT_EQ(P(0).weaponCount, 1);  // the superweapon counts as a weapon
 }
 
 }  // namespace
