@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "game/core/action_pool.h"
+#include "game/core/collision_grid.h"
 #include "game/core/level_record.h"
 #include "game/core/player_records.h"
 #include "game/core/random.h"
@@ -35,6 +36,7 @@ uint64_t Sim_StateHash() {
   f.Value(g_Actions.freeHead);
   f.Bytes(g_Actions.records, sizeof g_Actions.records);
   f.Bytes(g_BurnSpots, sizeof g_BurnSpots);
+  f.Bytes(&g_Collision, sizeof g_Collision);
   f.Bytes(g_LevelRecords, sizeof g_LevelRecords);
   f.Bytes(g_Platforms, sizeof g_Platforms);
   f.Bytes(g_WindTable, sizeof g_WindTable);
