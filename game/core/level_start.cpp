@@ -5,10 +5,12 @@
 #include <utility>
 
 #include "game/core/action_pool.h"
+#include "game/core/ai_tables.h"
 #include "game/core/game_file.h"
 #include "game/core/int_math.h"
 #include "game/core/kind_tables.h"
 #include "game/core/level_record.h"
+#include "game/core/world_rules.h"
 #include "game/core/phrase_table.h"
 #include "game/core/player_commands.h"
 #include "game/core/player_records.h"
@@ -16,6 +18,7 @@
 #include "game/core/random.h"
 #include "game/core/shot_context.h"
 #include "game/core/sim_state.h"
+#include "game/core/spells.h"
 #include "game/sound/sound_services.h"
 #include "game/ui/ui_services.h"
 #include "game/world/world_services.h"
@@ -86,7 +89,8 @@ int Level_ValidateRecord(const LevelRecord& r, bool rawPersonalities) {
   if (r.localPlayer > 3) return kLevelBadLocalPlayer;
   for (int p = 0; p < 4; ++p) {
     if (r.skill[p] > 10) return kLevelBadSkill;
-    if (r.personality[p] > (rawPersonalities ? 7 : 2) && r.skill[p] != 0) return kLevelBadPersonality;
+    // Every byte goes through the personality remap (humans' profile indexes too).
+    if (r.personality[p] > (rawPersonalities ? 7 : 2)) return kLevelBadPersonality;
     if (r.researchScript[p] > 3) return kLevelBadScript;
     // Colour rows of the presentation; the match builders use 13-16.
     if (r.colour[p] > 16) return kLevelBadColour;
@@ -271,12 +275,10 @@ void Level_Start(int16_t* flatMap) {
     }
   }
   g_Sim.windAccumulator[0] = g_Sim.windAccumulator[1] = 0;
+  WorldRules_Reset();
 }
 
 namespace {
-
-// Name phrases of the three computer personalities: first name, second name.
-constexpr uint8_t kPersonalityNames[3][2] = {{4, 105}, {6, 107}, {3, 104}};
 
 void SetName(int p, const char* first, const char* second) {
   char buffer[64];
@@ -293,6 +295,7 @@ void Players_FillFromLevel() {
   g_Sim.localPlayer = r.localPlayer & 3;
   if (r.pieceLimit > 199) r.pieceLimit = 199;
   Castle_ResetPools();
+  Spell_ResetState();  // spell counts, storm and calm wind
   for (int p = 0; p < kPlayers; ++p) {
     PlayerRecord& P = g_Players[p];
     P.reserved = 0;
@@ -394,16 +397,16 @@ void Players_FillFromLevel() {
   if (names) {
     for (int p = 0; p < kPlayers; ++p) {
       const PlayerRecord& P = g_Players[p];
-      const uint8_t pers = P.personality <= 2 ? P.personality : 0;
+      const ai::Personality& pers = ai::PersonalityOf(P.personality);
       if (r.platform[p] == 255 && P.computerSkill == 0) {
         g_PlayerNames[p][0] = '\0';
       } else if (P.computerSkill == 0) {
         const uint8_t idx = r.personality[p];
         Text_CopyName24(g_PlayerNames[p], idx < kProfileSlots ? g_Profile.names[idx] : "");
       } else if ((ch >= 1 && ch <= 4) || ch == 6) {
-        SetName(p, Phrase_Get(144 + r.title[p]), Phrase_Get(kPersonalityNames[pers][1]));
+        SetName(p, Phrase_Get(144 + r.title[p]), Phrase_Get(pers.surname));
       } else {
-        SetName(p, Phrase_Get(kPersonalityNames[pers][0]), Phrase_Get(kPersonalityNames[pers][1]));
+        SetName(p, Phrase_Get(pers.firstName), Phrase_Get(pers.surname));
       }
     }
   }

@@ -48,7 +48,8 @@ TEST(LevelRecordFile, EveryIndexOutOfRangeIsRefused) {
   };
   const Case cases[] = {
       {0, 28, kLevelBadMap},          {1, 4, kLevelBadLocalPlayer},   {2, 11, kLevelBadSkill},
-      {5, 200, kLevelBadSkill},        {6, 8, kLevelBadPersonality},   {10, 4, kLevelBadScript},
+      {5, 200, kLevelBadSkill},        {6, 8, kLevelBadPersonality},   {7, 9, kLevelBadPersonality},
+      {10, 4, kLevelBadScript},
       {13, 255, kLevelBadScript},      {240, 9, kLevelBadWind},        {241, 6, kLevelBadWind},
       {200, 17, kLevelBadColour},      {203, 255, kLevelBadColour},
   };
