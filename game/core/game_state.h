@@ -24,7 +24,7 @@ struct GameState {
   uint8_t firstMenuPhaseDone = 0;
   ArcContainer* archive = nullptr;  // the container every game read goes through (may be null)
   uint32_t startupSeed = 0;
-  uint8_t* levelWork = nullptr;  // 32 KB, only during the level start
+  int16_t* levelWork = nullptr;  // 32 KB, only during the level start
   uint8_t* flagMap = nullptr;    // 4096 bytes, only during the level start
   int32_t flagMapReleased = 1;
 };

@@ -9,6 +9,7 @@
 #include "game/core/int_math.h"
 #include "game/core/random.h"
 #include "game/world/world_services.h"
+#include "renderer/include/prismara.h"
 
 Walker g_Walkers[kWalkerCount];
 GameCamera g_GameCamera;
@@ -33,7 +34,7 @@ void WorldServices::Level_LoadAssets(int mapNumber) {
 void WorldServices::Level_FreeAssets() {}
 void WorldServices::Terrain_ClearTiles() {}
 void WorldServices::Render_WarmTextures() {}
-void WorldServices::Render_Frame(int fade) {}
+void WorldServices::Render_Frame(int fade) { prs_SwapBuffer(0); }
 void WorldServices::Model_AnimateCastles() {}
 void WorldServices::Billboard_UpdateAll() {}
 void WorldServices::Decal_Age() {}

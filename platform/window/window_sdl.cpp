@@ -58,21 +58,38 @@ void Post(WinHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam)
   g_Queue.push_back(WinMessage{window, message, wParam, lParam});
 }
 
+constexpr intptr_t kExtendedKey = intptr_t{1} << 24;  // set on AltGr's messages
+
+// Alt as the translation has seen it so far: decides between key and system-key messages
+// before the messages are taken (the key state itself follows the messages as they are taken).
+bool g_LeftAltSeen = false;
+
 void TranslateKey(const SDL_KeyboardEvent& k) {
   const bool down = k.type == SDL_KEYDOWN;
   const SDL_Scancode sc = k.keysym.scancode;
   const SDL_Keycode sym = k.keysym.sym;
   const bool isAltGr = sc == SDL_SCANCODE_RALT || sym == SDLK_MODE;
-  if (isAltGr) win_SetAltGrDown(down);
   const int vk = isAltGr ? VK_MENU : win_VirtualKeyFromSdl(sym, sc);
   if (vk == 0) return;
-  // The message is judged with the state before this key changes it, except for Alt itself.
-  const bool leftAlt = (win_GetKeyState(VK_MENU) & 0x8000) && !win_IsAltGrDown();
-  if (!isAltGr) win_SetKeyDown(vk, down);
-  const bool sys = vk == VK_F10 || (vk == VK_MENU && !isAltGr) || (leftAlt && vk != VK_MENU);
+  if (vk == VK_MENU && !isAltGr) g_LeftAltSeen = down;
+  // Plain Alt and F10 make system keys; AltGr keeps ordinary key messages.
+  const bool sys = vk == VK_F10 || (vk == VK_MENU && !isAltGr) || (g_LeftAltSeen && vk != VK_MENU);
   const uint32_t message =
       sys ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
-  Post(WindowOfEvent(k.windowID), message, static_cast<uintptr_t>(vk), 0);
+  Post(WindowOfEvent(k.windowID), message, static_cast<uintptr_t>(vk), isAltGr ? kExtendedKey : 0);
+}
+
+// The key state changes as a key message is taken, as the handlers expect to read it.
+void TrackKeyState(const WinMessage& m) {
+  const bool down = m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN;
+  const bool up = m.message == WM_KEYUP || m.message == WM_SYSKEYUP;
+  if (!down && !up) return;
+  const int vk = static_cast<int>(m.wParam & 0xFF);
+  if (vk == VK_MENU && (m.lParam & kExtendedKey)) {
+    win_SetAltGrDown(down);
+  } else {
+    win_SetKeyDown(vk, down);
+  }
 }
 
 void TranslateEvent(const SDL_Event& e) {
@@ -267,6 +284,7 @@ bool win_PeekMessage(WinMessage* out) {
   if (g_Queue.empty()) return false;
   *out = g_Queue.front();
   g_Queue.pop_front();
+  TrackKeyState(*out);
   return true;
 }
 
@@ -278,9 +296,6 @@ intptr_t win_DispatchMessage(const WinMessage& message) {
 }
 
 void win_PostMessage(WinHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
-  // Tests post key messages directly; the key state follows them as it follows real keys.
-  if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) win_SetKeyDown(static_cast<int>(wParam), true);
-  if (message == WM_KEYUP || message == WM_SYSKEYUP) win_SetKeyDown(static_cast<int>(wParam), false);
   Post(window, message, wParam, lParam);
 }
 

@@ -1,0 +1,182 @@
+#include "game/core/game_loop.h"
+
+#include "game/core/action_pool.h"
+#include "game/core/game_clock.h"
+#include "game/core/game_state.h"
+#include "game/core/input_window.h"
+#include "game/core/level_record.h"
+#include "game/core/player_records.h"
+#include "game/core/screen_capture.h"
+#include "game/core/sim_state.h"
+#include "game/core/world_rules.h"
+#include "game/session/session_services.h"
+#include "game/sound/sound_services.h"
+#include "game/ui/ui_services.h"
+#include "game/world/world_services.h"
+#include "platform/window/clock.h"
+
+namespace {
+
+constexpr int kRoleLocal = 0;
+constexpr int kRoleHost = 1;
+constexpr int kRoleClient = 2;
+constexpr uint32_t kLongTimeoutUntilTick = 320;
+constexpr int32_t kShortTimeoutMs = 20000;
+constexpr int kPieceBound = 197;
+
+bool LeftButtonHeld() { return g_Input.keyDown[kMouseLeftCode] != 0; }
+
+// The aiming screens need a selected weapon; without one they fall back to the castle view.
+bool SelectWeapon() {
+  if (g_Ui.selectedWeapon == kNone) Cursor_SelectNextWeapon();
+  if (g_Ui.selectedWeapon == kNone) {
+    Screen_SetType(kScreenCastleView);
+    return false;
+  }
+  return true;
+}
+
+int SelectedWeaponKind() {
+  const uint8_t slot = g_Ui.selectedWeapon;
+  if (slot >= kWeaponSlots) return -1;
+  return PlacementKind(g_Players[g_Sim.localPlayer & 3].weapons[slot].placement);
+}
+
+void CheckPlacement() {
+  const int kind = g_Ui.placementKind;
+  const int p = g_Sim.localPlayer & 3;
+  const PlayerRecord& r = g_Players[p];
+  const LevelRecord& level = Level_Current();
+  const uint8_t pieces = static_cast<uint8_t>(r.pieceCount + r.orderedPieces);
+  if (kind < 34) {
+    if (kind == 18 &&
+        static_cast<uint8_t>(Castle_CountObjects(p, 18, 1)) >= level.countLimit) {
+      Screen_SetType(kScreenCastleView);
+      return;
+    }
+    if (kind != 18 && kind != 20 && Castle_CountObjects(p, 20, 1) == 0) {
+      Screen_SetType(kScreenCastleView);
+      return;
+    }
+    if (pieces >= level.pieceLimit) {
+      Screen_SetType(kScreenCastleView);
+      return;
+    }
+  }
+  if (r.pieceCount + r.orderedPieces >= kPieceBound) Screen_SetType(kScreenCastleView);
+}
+
+}  // namespace
+
+int App_PumpMessages() {
+  WinMessage m;
+  while (win_PeekMessage(&m)) {
+    if (m.message == WM_QUIT) {
+      g_Game.quitFlag = 1;
+      return 0;
+    }
+    win_DispatchMessage(m);
+  }
+  win_SetRoundingTruncate();
+  return 1;
+}
+
+void Screen_CheckCurrent() {
+  switch (ML_MenueTyp) {
+    case kScreenPlacement:
+      CheckPlacement();
+      break;
+    case kScreenAiming:
+      if (SelectWeapon() && SelectedWeaponKind() == 52) Screen_SetType(kScreenSpecialWeapon);
+      break;
+    case kScreenSpecialWeapon:
+      if (SelectWeapon() && SelectedWeaponKind() != 52) Screen_SetType(kScreenAiming);
+      break;
+    case 5:
+    case 14:
+      Screen_SetType(kScreenCastleView);
+      break;
+    default:
+      if (ML_MenueTyp > 22) Screen_SetType(kScreenCastleView);
+      break;
+  }
+}
+
+void Game_RunWarmUpTick() {
+  Billboard_UpdateAll();
+  Decal_Age();
+  Shock_Propagate();
+  Action_RunTick();
+  World_Tick();
+  Model_UpdateBuildingStates();
+}
+
+void Game_RunTick() {
+  const int role = g_Sim.sessionRole;
+  if (role == kRoleHost && g_Sim.tick == g_Session.releasedTick) Net_PollAndReleaseTurn();
+  Billboard_UpdateAll();
+  Decal_Age();
+  Shock_Propagate();
+  Action_RunTick();
+  World_Tick();
+  if (role == kRoleHost && g_Game.gameEnd != kGameRunning) Net_SendGameOver();
+  Model_UpdateBuildingStates();
+  if (role != kRoleLocal) {
+    CancelFilter_Expire();
+    if (g_Sim.tick % 32 == 0) {
+      if (role == kRoleHost) {
+        Net_SendStatSamples();
+      } else {
+        Net_SendOwnStatSample();
+      }
+    }
+    if (g_Sim.tick % 16 == 0) {
+      if (role == kRoleHost) {
+        Net_SendAllWeaponTargets();
+      } else {
+        Net_SendOwnWeaponTargets();
+      }
+    }
+  }
+  ++g_Sim.tick;
+  if (g_Sim.tick >= kLongTimeoutUntilTick) g_Session.timeoutMs = kShortTimeoutMs;
+  const uint8_t timeOfDay = Level_Current().timeOfDay;
+  if (timeOfDay == 0 || timeOfDay == 4) ++g_Sim.dayCounter;
+}
+
+void Game_RunLoop() {
+  while (g_Game.quitFlag == 0 && g_Game.gameEnd == kGameRunning) {
+    if (g_Session.sessionLost) break;
+    const int role = g_Sim.sessionRole;
+    if (role != kRoleLocal) Net_PollAndReleaseTurn();
+
+    const bool pacing = role == kRoleClient && g_Session.hostEndedGame == 0;
+    const TickStep step =
+        Clock_ComputeTicks(g_Clock.accumulator, g_Clock.frameTime, g_Clock.tickLength, pacing,
+                           g_Sim.tick, g_Session.releasedTick, static_cast<int32_t>(kTurnTicks));
+    g_Clock.accumulator = step.accumulator;
+    g_Clock.fraction = step.fraction;
+    g_Clock.ticksOfFrame = step.ticks;
+
+    if (g_Sim.tick > 32 && g_Game.musicStarted == 0) {
+      Music_Play();
+      if (g_Sim.chapter == 6) Speech_Play(g_Sim.level * 44 - 44);
+      g_Game.musicStarted = 1;
+    }
+
+    // A paused tick is consumed: the counter stands and the accumulator has moved on.
+    for (int i = 0; i < step.ticks; ++i) {
+      if (g_Game.pauseFlag == 0) Game_RunTick();
+    }
+
+    Sound_Update();
+    Model_AnimateCastles();
+    Screen_CheckCurrent();
+    Render_Frame(255);
+    Capture_VideoFrame();
+    Hotkeys_Process();
+    if (LeftButtonHeld()) Widget_HandleMouse();
+    Clock_PaceFrame(0);
+    App_PumpMessages();
+  }
+}

@@ -1,0 +1,557 @@
+#include "game/core/game_main.h"
+
+#include "game/core/action_pool.h"
+#include "game/core/collision_grid.h"
+#include "game/core/display_modes.h"
+#include "game/core/game_clock.h"
+#include "game/core/game_loop.h"
+#include "game/core/game_state.h"
+#include "game/core/input_window.h"
+#include "game/core/level_record.h"
+#include "game/core/phrase_table.h"
+#include "game/core/player_records.h"
+#include "game/core/profile_file.h"
+#include "game/core/random.h"
+#include "game/core/settings_file.h"
+#include "game/core/sim_state.h"
+#include "game/core/victory_statistics.h"
+#include "game/frontend/frontend_services.h"
+#include "game/session/session_services.h"
+#include "game/sound/sound_services.h"
+#include "game/ui/ui_services.h"
+#include "game/world/world_services.h"
+#include "platform/archive/archive.h"
+#include "platform/window/clock.h"
+
+namespace {
+
+constexpr int kRoleLocal = 0;
+constexpr int kRoleHost = 1;
+constexpr int kRoleClient = 2;
+constexpr int kMenuTimeoutMs = 20000;
+constexpr int kLevelTimeoutMs = 60000;
+constexpr int kRefreshRate = 85;
+constexpr int kMenuMusic = 28;
+constexpr int kFanfareMusic = 29;
+constexpr int kPhraseSessionLost = 508;
+constexpr float kHeldButtonSkip = 10.0f;  // seconds a held left button adds per step
+
+// By chapter 1-4 and level 1-8.
+constexpr uint8_t kIntroVideos[4][8] = {
+    {0, 27, 0, 0, 0, 31, 0, 0},
+    {20, 23, 32, 0, 25, 0, 0, 0},
+    {22, 21, 0, 0, 0, 0, 0, 0},
+    {26, 29, 0, 0, 0, 0, 0, 0},
+};
+// By chapter 1-5 and level 1-8.
+constexpr uint8_t kSecondParts[5][8] = {
+    {0, 0, 0, 0, 0, 0, 0, 0},
+    {1, 0, 0, 1, 1, 1, 0, 0},
+    {0, 1, 0, 0, 1, 0, 0, 0},
+    {1, 0, 0, 0, 1, 1, 0, 0},
+    {1, 0, 0, 0, 0, 1, 0, 0},
+};
+
+// How a pass of the outer loop ends.
+enum class PassEnd { NextPass, Exit, ExitFromSave, ShortShutdown };
+
+bool LeftButtonHeld() { return g_Input.keyDown[kMouseLeftCode] != 0; }
+
+int FadeLevel() { return static_cast<int>(g_Game.fadeTime * 255.0f); }
+
+int Scaled(int level, int volume) { return level * volume / 255; }
+
+void FreeLevelBuffers() {
+  delete[] g_Game.levelWork;
+  g_Game.levelWork = nullptr;
+  if (!g_Game.flagMapReleased) {
+    delete[] g_Game.flagMap;
+    g_Game.flagMap = nullptr;
+    g_Game.flagMapReleased = 1;
+  }
+}
+
+void ReleaseArchive() {
+  if (g_Game.archive) arc_ReleaseContainer(g_Game.archive);
+  g_Game.archive = nullptr;
+}
+
+bool OpenScreen(CInputWnd& window) {
+  ScreenMode mode{g_Display.width, g_Display.height, g_Settings.screenDepth, kRefreshRate};
+  return prs_InitScreen(window.Handle(), 1, nullptr, &mode) != nullptr;
+}
+
+bool SwitchToMenuMode(CInputWnd& window) {
+  Display_SelectMode(kMenuWidth);
+  prs_DestroyActiveScreen();
+  if (!window.OpenWindow(g_Display.width, g_Display.height)) return false;
+  return OpenScreen(window);
+}
+
+bool SwitchToGameMode(CInputWnd& window) {
+  prs_DestroyActiveScreen();
+  Display_SelectMode(g_Settings.gameWidth);
+  if (!Display_CurrentModeOffered()) Display_FallbackMode();
+  if (!window.OpenWindow(g_Display.width, g_Display.height)) return false;
+  return OpenScreen(window);
+}
+
+// Player indexes come from the session's slot table; only a real player's is used.
+bool ValidPlayer(int32_t index) { return index >= 0 && index < kPlayers; }
+
+int ExitSequence(bool leaveSession) {
+  if (leaveSession && g_Sim.sessionRole != kRoleLocal) Net_EndSession();
+  Profile_Save();
+  Settings_Save();
+  Slideshow_ShowExit();
+  Net_ExitCleanup();
+  Sound_Shutdown();
+  Setup_CloseScreens();
+  Assets_FreeShared();
+  Renderer_Unload();
+  win_Sleep(2000);
+  ReleaseArchive();
+  FreeLevelBuffers();
+  return 1;
+}
+
+int ShortShutdown(bool afterScreenChange) {
+  if (afterScreenChange) Setup_CloseScreens();
+  Net_ExitCleanup();
+  Sound_Shutdown();
+  Assets_FreeShared();
+  Renderer_Unload();
+  ReleaseArchive();
+  FreeLevelBuffers();
+  return 0;
+}
+
+// One frame of a picture or screen shown between the phases.
+void PaceStep() {
+  App_PumpMessages();
+  Clock_PaceFrame(0);
+}
+
+PassEnd MenuPhase(CInputWnd& window) {
+  Input_ResetState();
+  g_Session.setupReceived = 0;
+  g_Session.timeoutMs = kMenuTimeoutMs;
+  if (g_Game.menuFlag != 1) return PassEnd::NextPass;
+
+  Music_Open(kMenuMusic);
+  Music_Play();
+  if (g_Display.width != kMenuWidth && !SwitchToMenuMode(window)) return PassEnd::ShortShutdown;
+  MainMenu_LoadArt();
+  Popup_Toggle();
+  if (!g_Game.firstMenuPhaseDone) {
+    g_Ui.openPopup = 3;
+    Popup_Rebuild(0);
+    g_Game.firstMenuPhaseDone = 1;
+  }
+  if (g_Session.sessionLost == 1) {
+    if (g_Sim.sessionRole == kRoleHost) {
+      Net_EndSession();
+    } else if (g_Sim.sessionRole == kRoleClient) {
+      g_Ui.messageBoxWidth = 300;
+      g_Ui.messageBoxHeight = 100;
+      g_Ui.messageText = Phrase_Get(kPhraseSessionLost);
+      Screen_SetType(kScreenMessage);
+      Net_EndSession();
+    }
+    g_Session.sessionLost = 0;
+  }
+  if (g_Sim.sessionRole != kRoleLocal) {
+    Screen_SetType(kScreenLobby);
+    Setup_RestoreLobbyOptions();
+  }
+  while (g_Game.quitFlag == 0 && g_Game.menuFlag == 1) {
+    App_PumpMessages();
+    Clock_PaceFrame(0);
+    MainMenu_Draw(255);
+    if (LeftButtonHeld()) Widget_HandleMouse();
+    Screen_CheckCurrent();
+    if (g_Ui.quitRequest) {
+      g_Game.quitFlag = 1;
+      break;
+    }
+  }
+  // The fade and the save also run after a quit; level preparation then notices it.
+  g_Game.widgetInput = 0;
+  g_Game.fadeTime = 0.0f;
+  do {
+    PaceStep();
+    const int f = FadeLevel();
+    MainMenu_Draw(255 - f);
+    Music_SetVolume(Scaled(255 - f, g_Profile.musicVolume));
+    g_Game.fadeTime += g_Clock.frameSeconds;
+    win_Sleep(10);
+  } while (g_Game.fadeTime < 1.0f);
+  MainMenu_Draw(0);
+  Music_SetVolume(0);
+  MainMenu_FreeArt();
+  g_Game.widgetInput = 1;
+  Settings_Save();
+  return PassEnd::NextPass;
+}
+
+// Fade in, hold five seconds, fade out; a held left button skips the first two.
+void ShowWeaponPicture() {
+  g_Game.fadeTime = 0.0f;
+  while (g_Game.fadeTime < 1.0f) {
+    PaceStep();
+    WeaponShow_Draw(FadeLevel());
+    g_Game.fadeTime += g_Clock.frameSeconds + (LeftButtonHeld() ? kHeldButtonSkip : 0.0f);
+    win_Sleep(10);
+  }
+  float held = 0.0f;
+  while (held < 5.0f) {
+    PaceStep();
+    WeaponShow_Draw(255);
+    held += g_Clock.frameSeconds + (LeftButtonHeld() ? kHeldButtonSkip : 0.0f);
+    win_Sleep(10);
+  }
+  g_Game.fadeTime = 0.0f;
+  while (g_Game.fadeTime < 1.0f) {
+    PaceStep();
+    WeaponShow_Draw(255 - FadeLevel());
+    g_Game.fadeTime += g_Clock.frameSeconds;
+    win_Sleep(10);
+  }
+  WeaponShow_Draw(0);
+}
+
+void ColourStep() {
+  for (LevelRecord& r : g_LevelRecords) {
+    for (int p = 0; p < kPlayers; ++p) r.colour[p] = static_cast<uint8_t>(13 + p);
+  }
+}
+
+void ReadLevelAndPlatforms() {
+  const int role = g_Sim.sessionRole;
+  if (role == kRoleClient) {
+    const int type = Setup_GetGameType();
+    g_Sim.chapter = 7;
+    g_Sim.level = static_cast<int8_t>(type + 1);
+    g_Sim.levelPart = 0;
+    g_Sim.gameType = static_cast<uint8_t>(type);
+    return;
+  }
+  if (role == kRoleHost) {
+    g_Sim.chapter = 7;
+    g_Sim.level = static_cast<int8_t>(Setup_GetGameType() + 1);
+  }
+  const int chapter = g_Sim.chapter;
+  const int level = g_Sim.level;
+  const bool fromSlots = (chapter == 8 && level == 5) || (chapter == 5 && level >= 9);
+  const int fileChapter = fromSlots ? 8 : chapter;
+  const int fileLevel = fromSlots ? Setup_GetGameType() + 1 : level;
+  if (Level_ReadRecordFile(g_Game.archive, fileChapter, fileLevel, 1, &g_LevelRecords[0]) ==
+      kLevelOk) {
+    Level_ConvertPersonalities(0);
+  }
+  if (chapter >= 1 && chapter <= 5 && Game_HasSecondPart(chapter, level) &&
+      Level_ReadRecordFile(g_Game.archive, chapter, level, 2, &g_LevelRecords[1]) == kLevelOk) {
+    Level_ConvertPersonalities(1);
+  }
+  if (role == kRoleHost) {
+    Net_PrepareGameSetup();
+    ColourStep();
+  } else if (fromSlots) {
+    Net_SetupMatch();
+    const int32_t local = g_Session.slots[0].playerIndex;
+    if (ValidPlayer(local)) {
+      g_Sim.localPlayer = static_cast<uint8_t>(local);
+      for (LevelRecord& r : g_LevelRecords) r.localPlayer = static_cast<uint8_t>(local);
+    }
+    Setup_ApplySlotMultipliers();
+  } else if (chapter == 8) {
+    Match_BuildLocalRecord();
+    ColourStep();
+  } else if (chapter == 7) {
+    ColourStep();
+  }
+  for (int p = 0; p < kPlayers; ++p) {
+    Platform_ReadFile(g_Game.archive, g_LevelRecords[0].platform[p], g_Platforms[p]);
+  }
+  Match_FitPlatforms();
+  Match_SetWeaponLimits();
+}
+
+int FirstScreen() {
+  const int chapter = g_Sim.chapter;
+  if (chapter >= 1 && chapter <= 4) return kScreenBriefing;
+  if (chapter == 5) return g_Sim.level < 9 ? kScreenCastleView : kScreenBriefing;
+  if ((chapter == 7 || chapter == 8) && g_Sim.gameType == 0) return kScreenAiming;
+  return kScreenCastleView;
+}
+
+PassEnd LevelPreparation(CInputWnd& window) {
+  const int role = g_Sim.sessionRole;
+  if (role != kRoleLocal) {
+    Lobby_Free();
+    Setup_SaveLobbyOptions();
+  }
+  const int video = g_Sim.chapter < 5 ? Game_IntroVideo(g_Sim.chapter, g_Sim.level) : 0;
+  if (video != 0) {
+    g_Game.videoIndex = static_cast<uint8_t>(video);
+    Movie_Play();
+    WeaponShow_Load();
+    ShowWeaponPicture();
+    WeaponShow_Free();
+  }
+  Input_ResetState();
+  g_Sim.matchRunning = 0;
+  Action_ResetPool();
+  Collision_Reset();
+  FreeLevelBuffers();
+  g_Game.levelWork = new int16_t[kLevelWorkBytes / 2]();
+  g_Game.flagMap = new uint8_t[kFlagMapBytes]();
+  g_Game.flagMapReleased = 0;
+  g_Sim.levelPart = 0;
+  g_Session.timeoutMs = kLevelTimeoutMs;
+
+  ReadLevelAndPlatforms();
+  if (g_Game.quitFlag) return PassEnd::ExitFromSave;
+
+  g_Session.hostEndedGame = 0;
+  if (role != kRoleLocal) {
+    CancelFilter_Reset();
+    if (role == kRoleHost) {
+      Net_SendGameSetup();
+    } else {
+      Net_WaitForSetup();
+    }
+  }
+  Music_Open(Level_Current().map);
+  Level_BackupRecord();
+  if (g_Game.quitFlag) return PassEnd::ExitFromSave;
+
+  if (g_Settings.gameWidth != g_Display.width && !SwitchToGameMode(window)) {
+    return PassEnd::ShortShutdown;
+  }
+  LoadingScreen_Show(0);
+  if (g_Game.quitFlag) return PassEnd::ExitFromSave;
+
+  Input_ResetState();
+  prs_Wait();
+  prs_Flip();
+  if (role == kRoleLocal) g_Session.gameSeed = win_TimeGetTime() & 0xFFFFu;
+  Rng_Seed(g_Session.gameSeed);
+  EventLog_Reset();
+  ChatTicker_Reset();
+  Level_Start(g_Game.levelWork);
+  Players_FillFromLevel();
+  delete[] g_Game.flagMap;
+  g_Game.flagMap = nullptr;
+  g_Game.flagMapReleased = 1;
+  delete[] g_Game.levelWork;
+  g_Game.levelWork = nullptr;
+
+  if (role != kRoleLocal) {
+    Players_FillNames();
+    for (const PlayerSlot& slot : g_Session.slots) {
+      if (ValidPlayer(slot.playerIndex)) g_Players[slot.playerIndex].team = slot.team;
+    }
+  }
+  prs_SetTextureDetail(g_Settings.textureDetail);
+  Level_LoadAssets(Level_Current().map);
+  Sound_ResetEmitters();
+  Screen_OnKey(216, 0);
+  g_Game.gameEnd = kGameRunning;
+  Terrain_ClearTiles();
+
+  if (!g_Session.sessionLost) {
+    Render_WarmTextures();
+    g_Clock.frameTime = 0;
+    g_Clock.frameSeconds = 0.0f;
+    g_Clock.fraction = 0.0f;
+    g_Clock.accumulator = 0;
+    g_Clock.ticksOfFrame = 0;
+    Game_RunWarmUpTick();
+    Model_AnimateCastles();
+    Screen_CheckCurrent();
+    Screen_SetType(kScreenCastleView);
+    Render_Frame(255);
+    ++g_Sim.tick;
+  }
+  g_Sim.matchRunning = 1;
+  Screen_SetType(FirstScreen());
+  if (role != kRoleLocal) {
+    g_Session.releasedTick = kTurnTicks;
+    if (role == kRoleHost) {
+      Net_WaitAllReady();
+    } else {
+      Net_ReportReadyAndWait();
+    }
+    const int own = g_Session.ownSlot;
+    if (own >= 0 && own < kPlayerSlots && ValidPlayer(g_Session.slots[own].playerIndex)) {
+      g_Sim.localPlayer = static_cast<uint8_t>(g_Session.slots[own].playerIndex);
+    }
+  }
+  g_Clock.accumulator = 0;
+  g_Clock.frameTime = 0;
+  Clock_PaceFrame(1);
+  return PassEnd::NextPass;
+}
+
+// A timed screen of the end of the game: runs until the quit flag or ten seconds.
+template <typename Draw>
+void TimedScreen(Draw draw, bool networkPoll) {
+  while (g_Game.quitFlag == 0 && g_Game.resultScreenTime < 10.0f) {
+    PaceStep();
+    g_Game.resultScreenTime += g_Clock.frameSeconds;
+    draw();
+    if (LeftButtonHeld()) g_Game.resultScreenTime += kHeldButtonSkip;
+    if (networkPoll) Net_PollAndReleaseTurn();
+  }
+}
+
+PassEnd EndOfGame(CInputWnd& window) {
+  const bool lost = g_Session.sessionLost != 0;
+  if (!lost) {
+    g_Game.widgetInput = 0;
+    g_Game.fadeTime = 0.0f;
+    while (g_Game.fadeTime < 1.0f) {
+      PaceStep();
+      const int f = FadeLevel();
+      Render_Frame(255 - f);
+      Music_SetVolume(Scaled(255 - f, g_Profile.musicVolume));
+      Speech_SetVolume(Scaled(255 - f, g_Profile.speechVolume));
+      g_Game.fadeTime += g_Clock.frameSeconds;
+    }
+    Render_Frame(0);
+  }
+  Music_SetVolume(0);
+  Speech_SetVolume(0);
+  Music_Close();
+  Level_FreeAssets();
+  Sound_StopAll();
+  g_Game.widgetInput = 1;
+
+  if (g_Game.quitFlag == 0 && g_Game.gameEnd != kGameAbandoned && !lost) {
+    const int role = g_Sim.sessionRole;
+    const bool poll = role != kRoleLocal;
+    if (g_Sim.chapter >= 1 && g_Sim.chapter <= 4 && g_Sim.level == 8 &&
+        g_Players[g_Sim.localPlayer & 3].outcome == 1) {
+      g_Game.videoIndex = static_cast<uint8_t>(g_Sim.chapter + 9);
+      Movie_Play();
+    }
+    if (g_Display.width != kMenuWidth && !SwitchToMenuMode(window)) return PassEnd::ShortShutdown;
+    if (role == kRoleLocal) {
+      Results_FillFromPlayers();
+    } else if (role == kRoleHost) {
+      Net_CollectResults();
+    } else {
+      Net_ExchangeResults();
+    }
+    ResultScreen_Load();
+    TimedScreen([] { ResultScreen_DrawOutcome(); }, poll);
+
+    g_Game.gameEnd = kGameStatistics;
+    Match_EvaluateRecords();
+    while (g_Game.quitFlag == 0 && g_Game.gameEnd == kGameStatistics &&
+           g_Game.statisticsTimer > 0.0f) {
+      PaceStep();
+      g_Game.resultScreenTime += g_Clock.frameSeconds;
+      ResultScreen_DrawStats();
+      if (LeftButtonHeld()) Widget_HandleMouse();
+      if (poll) Net_PollAndReleaseTurn();
+    }
+    ResultScreen_Free();
+    if (g_Game.statisticsTimer <= 0.0f) {
+      g_Game.menuFlag = 1;
+      g_Sim.level = 0;
+      g_Sim.levelPart = 0;
+      g_Game.gameEnd = kGameBackToMenu;
+      Screen_SetType(kScreenMainMenu);
+    }
+    if ((g_Ui.medalScreenValue & 3) != 0) {
+      MedalScreen_Load();
+      Music_Open(kFanfareMusic);
+      Music_Play();
+      TimedScreen([] { MedalScreen_Draw(); }, poll);
+      MedalScreen_Free();
+      Music_Close();
+    }
+  }
+  Profile_Save();
+  Settings_Save();
+  if (g_Session.sessionLost == 1) g_Game.menuFlag = 1;
+  if (g_Game.quitFlag) return PassEnd::Exit;
+  if (!lost) {
+    Slideshow_ShowIdle();
+    if (g_Game.quitFlag) return PassEnd::Exit;
+  }
+  return PassEnd::NextPass;
+}
+
+PassEnd RunPass(CInputWnd& window) {
+  PassEnd end = MenuPhase(window);
+  if (end != PassEnd::NextPass) return end;
+  end = LevelPreparation(window);
+  if (end != PassEnd::NextPass) return end;
+  Game_RunLoop();
+  return EndOfGame(window);
+}
+
+}  // namespace
+
+void App_SetNetworkDefaults() {
+  g_Session.lanSearchPort = kLanSearchPort;
+  g_Session.gamePort = kGamePort;
+}
+
+int Game_IntroVideo(int chapter, int level) {
+  if (chapter < 1 || chapter > 4 || level < 1 || level > 8) return 0;
+  return kIntroVideos[chapter - 1][level - 1];
+}
+
+bool Game_HasSecondPart(int chapter, int level) {
+  if (chapter < 1 || chapter > 5 || level < 1 || level > 8) return false;
+  return kSecondParts[chapter - 1][level - 1] != 0;
+}
+
+int Game_Main(CInputWnd& window, const char* rendererLibrary) {
+  if (!Renderer_Load(rendererLibrary)) return 0;
+
+  g_Game.archive = arc_CreateContainerEx("Talvar", 1);
+  if (g_Game.archive) arc_AppendArchive(g_Game.archive, "Data/Main.cpr");
+  prs_SetArchive(g_Game.archive);
+  Sound_Init();
+  Profile_SetDefaults();
+  Profile_Load();
+  Settings_Load();
+  g_Game.startupSeed = win_TimeGetTime() & 0xFFFFu;
+  Rng_Seed(g_Game.startupSeed);
+  prs_SetTextureDetail(g_Settings.textureDetail);
+  Keys_SetDefaults();
+  Phrases_Load(g_Game.archive);
+  if (!prs_InitHardware()) return ShortShutdown(false);
+  Display_BuildAvailability();
+  Display_SelectMode(kMenuWidth);
+  if (!window.OpenWindow(g_Display.width, g_Display.height)) return ShortShutdown(false);
+  if (!OpenScreen(window)) return ShortShutdown(false);
+  Assets_LoadShared();
+  Popup_Init();
+  g_Sim.sessionRole = kRoleLocal;
+  Net_InitConnections();
+  Net_QueryOwnAddress();
+  Setup_ApplyDefaultPreset();
+  Setup_SaveCustomOptions();
+  Setup_SaveLobbyOptions();
+  Slideshow_ShowStartup();
+
+  while (g_Game.quitFlag == 0) {
+    switch (RunPass(window)) {
+      case PassEnd::NextPass:
+        break;
+      case PassEnd::Exit:
+        return ExitSequence(true);
+      case PassEnd::ExitFromSave:
+        return ExitSequence(false);
+      case PassEnd::ShortShutdown:
+        return ShortShutdown(true);
+    }
+  }
+  return ExitSequence(true);
+}
