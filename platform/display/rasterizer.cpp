@@ -372,7 +372,7 @@ inline __m128i Unpack565(uint32_t p) {
 // one multiply-add of the masked lanes.
 inline uint16_t Pack565(__m128i col) {
   const __m128i m = _mm_and_si128(col, _mm_set_epi16(0, 0, 0, 0, 0, 0xF8, 0xFC, 0xF8));
-  const __m128i sums = _mm_madd_epi16(m, _mm_set_epi16(0, 0, 0, 0, 0, 8192, 64, 1));
+  const __m128i sums = _mm_madd_epi16(m, _mm_set_epi16(0, 0, 0, 0, 0, 2048, 64, 1));
   const __m128i both = _mm_add_epi32(sums, _mm_shuffle_epi32(sums, 0x55));
   return static_cast<uint16_t>(static_cast<uint32_t>(_mm_cvtsi128_si32(both)) >> 3);
 }

@@ -452,3 +452,33 @@ TEST_F(DeviceTest, SceneAndDeviceFailurePaths) {
 
 }  // namespace
 }  // namespace zw::display
+
+namespace zw::display {
+namespace {
+
+uint32_t Noise(int, int x, int y) { return 0xFF000000u | uint32_t((x * 73 + y * 151) * 2654435761u >> 8) ; }
+
+// With pixel centres at integer coordinates, a quad whose corners sit half a pixel up and left
+// of the pixel grid maps texels 1:1, filtered or not (the renderer calibrates this offset).
+TEST(DeviceMapping, HalfPixelOffsetMapsTexelsOneToOne) {
+  testing::Reset();
+  for (uint32_t filter : {D3DTFG_POINT, D3DTFG_LINEAR}) {
+    test::Rig rig(256, 64, 32, 0);
+    Ref<Surface> tex = test::MakeTexture(rig.dd.get(), 256, 256, test::ArgbFormat8888(), Noise);
+    Ref<Texture> t = test::TextureOf(tex.get());
+    rig.device->SetTexture(0, t.get());
+    rig.Stage(D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    rig.Stage(D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
+    rig.Stage(D3DTSS_MAGFILTER, filter);
+    rig.Stage(D3DTSS_MINFILTER, filter);
+    const float rw = 1.0f / 256;
+    rig.DrawQuad(-0.5f, -0.5f, 255.5f, 63.5f, 0.5f, 0xFFFFFFFF, 0, 0, 256 * rw, 64 * rw);
+    int wrong = 0;
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 256; ++x) wrong += rig.Pixel(x, y) != (Noise(0, x, y) | 0xFF000000u);
+    EXPECT_EQ(wrong, 0) << "filter " << filter;
+  }
+}
+
+}  // namespace
+}  // namespace zw::display

@@ -2,7 +2,7 @@
 // and comparing frames with golden PNG files in tests/golden/.
 //
 // Rewriting the golden images after an intended change of the rasteriser:
-//   ZW_UPDATE_GOLDEN=1 build/<dir>/bin/platform_display_tests --gtest_filter='Golden*'
+//   ZW_UPDATE_GOLDEN=1 build/<dir>/bin/platform_display_tests --gtest_filter='*Golden*:*Filter*'
 // On a mismatch the frame that was drawn is written beside the test binary
 // (display_golden_actual/<name>.png) for a look.
 #pragma once
