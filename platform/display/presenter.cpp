@@ -106,7 +106,8 @@ void PresentSurface(Surface& front) {
     src.w = dst.w = std::min(ww, int(s.width));
     src.h = dst.h = std::min(wh, int(s.height));
   }
-  SDL_UpdateTexture(p.texture, nullptr, s.Pixels(), s.pitch);
+  // Only the part that is shown goes up (a windowed primary covers the whole display).
+  SDL_UpdateTexture(p.texture, &src, s.Pixels(), s.pitch);
   SDL_SetRenderDrawColor(p.renderer, 0, 0, 0, 255);
   SDL_RenderClear(p.renderer);
   SDL_RenderCopy(p.renderer, p.texture, &src, &dst);
