@@ -23,6 +23,7 @@
 #include "platform/archive/archive.h"
 #include "tools/simrun/castle_text.h"
 #include "tools/simrun/order_script.h"
+#include "tools/simrun/shot_commands.h"
 
 namespace {
 
@@ -51,6 +52,8 @@ void RunTick() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::strcmp(argv[1], "shot") == 0) return simrun::ShotCommand(argc - 1, argv + 1);
+  if (argc > 1 && std::strcmp(argv[1], "calibrate") == 0) return simrun::CalibrateCommand(argc - 1, argv + 1);
   std::vector<std::string> pos;
   uint32_t seed = 1;
   bool expect = false;

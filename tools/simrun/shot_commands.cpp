@@ -1,0 +1,281 @@
+#include "tools/simrun/shot_commands.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "game/core/action_pool.h"
+#include "game/core/collision_grid.h"
+#include "game/core/game_file.h"
+#include "game/core/impact_action.h"
+#include "game/core/int_math.h"
+#include "game/core/kind_tables.h"
+#include "game/core/level_record.h"
+#include "game/core/player_records.h"
+#include "game/core/projectile_flight.h"
+#include "game/core/random.h"
+#include "game/core/sim_state.h"
+#include "platform/archive/archive.h"
+
+namespace simrun {
+namespace {
+
+bool ParseInt(const char* text, long low, long high, long* out) {
+  char* end = nullptr;
+  const long v = std::strtol(text, &end, 10);
+  if (end == text || *end != '\0' || v < low || v > high) return false;
+  *out = v;
+  return true;
+}
+
+// Opens the data folder's archive and reads the sine table and the level record.
+ArcContainer* OpenLevel(const std::string& folder, int chapter, int level) {
+  ArcContainer* container = arc_CreateContainerEx("Talvar", 0);
+  const std::string cpr = folder + "/Data/Main.cpr";
+  if (container == nullptr || arc_AppendArchive(container, cpr.c_str()) != 1) {
+    std::fprintf(stderr, "simrun: cannot open %s\n", cpr.c_str());
+    if (container != nullptr) arc_ReleaseContainer(container);
+    return nullptr;
+  }
+  CGameFile file(container);
+  std::vector<uint8_t> bytes(kSineEntries * 2);
+  int32_t n = 0;
+  if (file.Open("Data/sinelist.dat", kGameFileRead)) {
+    n = file.Read(bytes.data(), static_cast<int32_t>(bytes.size()));
+  }
+  if (SineTable_LoadBytes(bytes.data(), n) != 1) {
+    std::fprintf(stderr, "simrun: Data/sinelist.dat missing or damaged\n");
+    arc_ReleaseContainer(container);
+    return nullptr;
+  }
+  g_Sim = SimState{};
+  g_Sim.chapter = static_cast<int8_t>(chapter);
+  g_Sim.level = static_cast<int8_t>(level);
+  Action_ResetPool();
+  Collision_Reset();
+  const int e = Level_ReadRecordFile(container, chapter, level, 1, &g_LevelRecords[0]);
+  if (e != kLevelOk) {
+    std::fprintf(stderr, "simrun: level %d-%d: %s\n", chapter, level, Level_ErrorText(e));
+    arc_ReleaseContainer(container);
+    return nullptr;
+  }
+  Level_ConvertPersonalities(0);
+  g_LevelRecords[1] = g_LevelRecords[0];
+  return container;
+}
+
+void RunTick() {
+  Action_RunTick();
+  ++g_Sim.tick;
+}
+
+const char* ResultName(int32_t r) {
+  if (r == kHitShield) return "shield";
+  if (r == kHitVisualOnly) return "visual";
+  if (r & kHitWater) return "water";
+  if (r & kHitLeftWorld) return "left the world";
+  if (r & kHitObject) return "object";
+  if (r & kHitGround) return "ground";
+  return "none";
+}
+
+}  // namespace
+
+int CalibrateCommand(int argc, char** argv) {
+  long chapter, level;
+  if (argc != 4 || !ParseInt(argv[2], 1, 8, &chapter) || !ParseInt(argv[3], 1, 99, &level)) {
+    std::fprintf(stderr, "usage: simrun calibrate <data folder> <chapter> <level>\n");
+    return 2;
+  }
+  ArcContainer* container = OpenLevel(argv[1], static_cast<int>(chapter), static_cast<int>(level));
+  if (container == nullptr) return 1;
+  TangentTable_Build();
+  static int16_t flat[kHeightMapCells];
+  Level_CalibrateWeapons(flat);
+  std::printf("calibration of level %ld-%ld, gravity %d\n", chapter, level, Level_Current().gravity);
+  for (int k = 34; k <= 51; ++k) {
+    const WeaponCalibrationEntry& c = g_WeaponCalibration[k - 34];
+    std::printf("kind %d power %d drift %d\n", k, c.power, c.drift);
+  }
+  arc_ReleaseContainer(container);
+  return 0;
+}
+
+int ShotCommand(int argc, char** argv) {
+  std::vector<const char*> pos;
+  long target[3] = {-1, -1, -1};
+  long maxTicks = 2000;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--target") == 0 && i + 3 < argc) {
+      if (!ParseInt(argv[i + 1], 0, 3, &target[0]) || !ParseInt(argv[i + 2], 0, kGridW - 1, &target[1]) ||
+          !ParseInt(argv[i + 3], 0, kGridH - 1, &target[2])) {
+        std::fprintf(stderr, "simrun shot: --target needs a player 0-3 and a castle cell\n");
+        return 2;
+      }
+      i += 3;
+    } else if (std::strcmp(argv[i], "--ticks") == 0 && i + 1 < argc) {
+      if (!ParseInt(argv[++i], 1, 100000, &maxTicks)) {
+        std::fprintf(stderr, "simrun shot: --ticks must be 1-100000\n");
+        return 2;
+      }
+    } else {
+      pos.push_back(argv[i]);
+    }
+  }
+  long chapter, level, player, kind, cx, cz, power, heading = 0, elevation;
+  const bool autoHeading = pos.size() == 10 && std::strcmp(pos[8], "auto") == 0;
+  if (pos.size() != 10 || !ParseInt(pos[1], 1, 8, &chapter) || !ParseInt(pos[2], 1, 99, &level) ||
+      !ParseInt(pos[3], 0, 3, &player) || !ParseInt(pos[4], 34, 51, &kind) ||
+      !ParseInt(pos[5], 0, kGridW - 1, &cx) || !ParseInt(pos[6], 0, kGridH - 1, &cz) ||
+      !ParseInt(pos[7], 0, 255, &power) || (!autoHeading && !ParseInt(pos[8], 0, 4095, &heading)) ||
+      !ParseInt(pos[9], 0, 4095, &elevation)) {
+    std::fprintf(stderr,
+                 "usage: simrun shot <data folder> <chapter> <level> <player> <weapon kind 34-51> "
+                 "<cell x> <cell z> <power> <heading 0-4095|auto> <elevation 0-4095> "
+                 "[--target P X Z] [--ticks N]\n");
+    return 2;
+  }
+  if (autoHeading && target[0] < 0) {
+    std::fprintf(stderr, "simrun shot: heading auto needs --target\n");
+    return 2;
+  }
+  ArcContainer* container = OpenLevel(pos[0], static_cast<int>(chapter), static_cast<int>(level));
+  if (container == nullptr) return 1;
+  for (int p = 0; p < kPlayers; ++p) {
+    const uint8_t n = g_LevelRecords[0].platform[p];
+    g_Platforms[p][0] = kPlatformEnd;
+    if (n != 255) Platform_ReadFile(container, n, g_Platforms[p]);
+  }
+  Level_BackupRecord();
+  Rng_Seed(1);
+  static int16_t flat[kHeightMapCells];
+  Level_Start(flat);
+  Players_FillFromLevel();
+  Match_PlaceCastles(Level_Current().map);
+  RunTick();  // the placement tick
+  g_Sim.matchRunning = 1;
+  arc_ReleaseContainer(container);
+
+  const int p = static_cast<int>(player);
+  const int k = static_cast<int>(kind);
+  if (!Castle_FootprintInGrid(k, static_cast<int>(cx), static_cast<int>(cz))) {
+    std::fprintf(stderr, "simrun shot: kind %d does not fit at cell %ld,%ld\n", k, cx, cz);
+    return 1;
+  }
+  PlayerRecord& r = g_Players[p];
+  const int f = kinds::Footprint(k);
+  for (int i = 0; i < f; ++i) {
+    for (int j = 0; j < f; ++j) {
+      const int idx = Castle_GridIndex(static_cast<int>(cx) + i, static_cast<int>(cz) + j);
+      if (r.ruinWeaponGrid[idx] != kNone || (f == 1 ? false : r.pieceGrid[idx] != kNone)) {
+        std::fprintf(stderr, "simrun shot: cell %ld,%ld of player %d is taken\n", cx, cz, p);
+        return 1;
+      }
+    }
+  }
+  const uint8_t slot = Weapon_AllocSlot(p);
+  if (slot == kNone) {
+    std::fprintf(stderr, "simrun shot: player %d has no free weapon slot\n", p);
+    return 1;
+  }
+  WeaponSlot& s = r.weapons[slot];
+  s.placement = MakePlacement(k, static_cast<int>(cx), static_cast<int>(cz));
+  const int firstCell = Castle_GridIndex(static_cast<int>(cx), static_cast<int>(cz));
+  s.carrierId = r.pieceGrid[firstCell] < kPieceSlots ? PieceObjectId(p, r.pieceGrid[firstCell]) : 0xFFFFFFFFu;
+  s.w.power = static_cast<uint8_t>(power);
+  for (int i = 0; i < f; ++i) {
+    for (int j = 0; j < f; ++j) {
+      r.ruinWeaponGrid[Castle_GridIndex(static_cast<int>(cx) + i, static_cast<int>(cz) + j)] = slot;
+    }
+  }
+  ++r.producing;
+  Weapon_LinkSlot(p, slot);
+
+  uint8_t targetPiece = kNone;
+  int tp = static_cast<int>(target[0]);
+  if (tp >= 0) {
+    targetPiece = g_Players[tp].pieceGrid[Castle_GridIndex(static_cast<int>(target[1]), static_cast<int>(target[2]))];
+    if (targetPiece >= kPieceSlots) {
+      std::fprintf(stderr, "simrun shot: no piece at cell %ld,%ld of player %d\n", target[1], target[2], tp);
+      return 1;
+    }
+  }
+  const int32_t wx = Castle_WeaponCoord(p, slot, 'x');
+  const int32_t wy = Castle_WeaponCoord(p, slot, 'y');
+  const int32_t wz = Castle_WeaponCoord(p, slot, 'z');
+  if (autoHeading) {
+    const int32_t dx = Castle_BuildingCoord(tp, targetPiece, 'x') - wx;
+    const int32_t dz = Castle_BuildingCoord(tp, targetPiece, 'z') - wz;
+    heading = (Math_IntAtan2(dx, dz) + 1024) & 4095;
+  }
+  const int16_t a = Action_New(kActFire, static_cast<uint8_t>(p), slot, g_Sim.tick + 1,
+                               g_Sim.tick + 1 + kinds::Reload(k) * 16 + kinds::FireDelay(k));
+  if (a == kNoAction) {
+    std::fprintf(stderr, "simrun shot: the action pool is full\n");
+    return 1;
+  }
+  FireParams& fp = g_Actions.records[a].p.fire;
+  fp.kind = static_cast<int16_t>(k - 34);
+  fp.x = static_cast<int16_t>(wx + ((Math_Sin(static_cast<int32_t>(heading)) * kinds::Barrel(k)) >> 12));
+  fp.y = static_cast<int16_t>(wy);
+  fp.z = static_cast<int16_t>(wz + ((Math_Cos(static_cast<int32_t>(heading)) * kinds::Barrel(k)) >> 12));
+  fp.power = static_cast<int16_t>(power);
+  fp.heading = static_cast<int16_t>(heading);
+  fp.elevation = static_cast<int16_t>(elevation);
+  Action_Insert(a);
+
+  std::printf("shot of kind %d by player %d from %d,%d,%d power %ld heading %ld elevation %ld gravity %d\n",
+              k, p, fp.x, fp.y, fp.z, power, heading, elevation, Level_Current().gravity);
+  const int targetHp = targetPiece < kPieceSlots ? g_Players[tp].pieces[targetPiece].hitPoints : -1;
+  if (targetPiece < kPieceSlots) {
+    std::printf("target: player %d piece %u kind %d at %d,%d hit points %d\n", tp, targetPiece,
+                PlacementKind(g_Players[tp].pieces[targetPiece].placement),
+                Castle_BuildingCoord(tp, targetPiece, 'x'), Castle_BuildingCoord(tp, targetPiece, 'z'),
+                targetHp);
+  }
+  bool fired = false;
+  int impacts = 0;
+  for (long t = 0; t < maxTicks; ++t) {
+    RunTick();
+    const uint32_t now = g_Sim.tick - 1;  // the tick just run
+    bool flying = false;
+    for (int16_t i = g_Actions.activeHead; i >= 0; i = g_Actions.records[i].next) {
+      const TimedAction& act = g_Actions.records[i];
+      if (act.type == kActProjectileFlight) {
+        flying = true;
+        fired = true;
+        if (act.startTick < static_cast<int32_t>(now)) {
+          const ProjectileRecord pr = Flight_Record(act);
+          std::printf("tick %u flight %d kind %d at %d,%d,%d speed %d,%d,%d\n", now, i, pr.kind, pr.x,
+                      pr.y, pr.z, pr.vx, pr.vy, pr.vz);
+        }
+      } else if (act.type == kActImpact && act.startTick == static_cast<int32_t>(now) + 1) {
+        ImpactParams ip;
+        std::memcpy(&ip, act.p.raw, sizeof ip);
+        ++impacts;
+        std::printf("tick %u hit: %s at %d,%d,%d", now, ResultName(ip.result), ip.x, ip.y, ip.z);
+        if (ip.result > 0 && (ip.result & kHitObject) != 0) {
+          const uint32_t id = static_cast<uint32_t>(ip.result) & 0x0FFFFFFFu;
+          std::printf(" (%s %u of player %u)", ((id >> 20) & 15) == 1 ? "piece" : "unit", id & 0xFFFF,
+                      (id >> 16) & 3);
+        }
+        std::printf("\n");
+      }
+    }
+    if (fired && !flying) break;
+  }
+  if (impacts == 0) std::printf("no hit\n");
+  if (targetPiece < kPieceSlots) {
+    const CastlePiece& c = g_Players[tp].pieces[targetPiece];
+    if (PlacementKind(c.placement) == 0 && c.hitPoints == 0) {
+      std::printf("target hit points %d -> destroyed\n", targetHp);
+    } else {
+      std::printf("target hit points %d -> %d\n", targetHp, c.hitPoints);
+    }
+  }
+  return 0;
+}
+
+}  // namespace simrun
