@@ -32,13 +32,25 @@ bool Headless() {
          std::strcmp(driver, "dummy") == 0;
 }
 
-// The handle is used as an SDL window only when SDL knows a window at that address; window ids
-// are handed out from 1 upwards, so a short walk finds every live window.
+// The handle is used as an SDL window only when SDL knows a window at that address. Window ids
+// are handed out from 1 upwards, so a walk over the ids finds every live window; the last answer
+// is kept, so the walk runs once per new handle.
 SDL_Window* LiveWindow(void* handle) {
   if (handle == nullptr || SDL_WasInit(SDL_INIT_VIDEO) == 0) return nullptr;
-  for (Uint32 id = 1; id <= 1024; ++id) {
-    SDL_Window* w = SDL_GetWindowFromID(id);
+  static void* lastHandle = nullptr;
+  static Uint32 lastId = 0;
+  if (handle == lastHandle) {
+    if (lastId == 0) return nullptr;
+    SDL_Window* w = SDL_GetWindowFromID(lastId);
     if (w == handle) return w;
+  }
+  lastHandle = handle;
+  lastId = 0;
+  for (Uint32 id = 1; id <= 65536; ++id) {
+    if (SDL_GetWindowFromID(id) == handle) {
+      lastId = id;
+      return static_cast<SDL_Window*>(handle);
+    }
   }
   return nullptr;
 }
