@@ -1,0 +1,124 @@
+#include "renderer/core/tests/renderer_fixture.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "renderer/core/device_caps.h"
+#include "renderer/core/messages.h"
+#include "renderer/core/renderer_settings.h"
+#include "renderer/core/texture.h"
+#include "tools/datakit/byte_writer.h"
+
+namespace prs_test {
+
+void RendererTest::SetUp() {
+  prs::Settings_Reset();
+  prs::Device_Caps() = prs::DeviceCaps{};
+  prs::Msg_SetBoxFunction([this](const char* text, const char*, int) {
+    boxes.emplace_back(text ? text : "");
+    return 1;
+  });
+  prs_EnableMessageBoxes(1);
+  prs_SetTextureDetail(0);
+  prs_SetImageFilter(0);
+  prs_SetColorKey(0);
+  prs_SetArchive(nullptr);
+  ASSERT_NE(prs_InitHardware(), 0);
+  prs_SetConstantColor(0xFFFFFFFF);
+  prs_SetBlendMode(0);
+  prs_Set2dClippingMode(0);
+}
+
+void RendererTest::TearDown() {
+  prs_ShotDown();
+  prs_SetArchive(nullptr);
+  if (archive_) arc_ReleaseContainer(archive_);
+  archive_ = nullptr;
+  if (!folder_.empty()) std::filesystem::remove_all(folder_);
+  prs::Msg_SetBoxFunction(nullptr);
+}
+
+ArcContainer* RendererTest::Archive() {
+  if (!archive_) {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    folder_ = (std::filesystem::temp_directory_path() /
+               ("prs_" + std::string(info->test_suite_name()) + "_" + info->name()))
+                  .string();
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+    archive_ = arc_CreateContainerEx("Test", 0);
+    arc_AppendArchive(archive_, folder_.c_str());
+    prs_SetArchive(archive_);
+  }
+  return archive_;
+}
+
+void RendererTest::AddFile(const std::string& name, const std::vector<uint8_t>& bytes) {
+  Archive();
+  const std::filesystem::path path = std::filesystem::path(folder_) / name;
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  // A folder archive indexes its files when appended: take the new file in.
+  ArcContainer* fresh = arc_CreateContainerEx("Test", 0);
+  arc_AppendArchive(fresh, folder_.c_str());
+  prs_SetArchive(fresh);
+  arc_ReleaseContainer(archive_);
+  archive_ = fresh;
+}
+
+std::vector<uint8_t> Tga32(int width, int height, const std::vector<uint32_t>& argb) {
+  datakit::ByteWriter w;
+  w.U8(0);
+  w.U8(0);
+  w.U8(2);
+  w.Zeros(5);
+  w.U16(0);
+  w.U16(0);
+  w.U16(static_cast<uint16_t>(width));
+  w.U16(static_cast<uint16_t>(height));
+  w.U8(32);
+  w.U8(0x28);  // top-left origin, 8 alpha bits
+  for (uint32_t p : argb) w.U32(p);
+  return w.Take();
+}
+
+std::vector<uint8_t> Bmp8(int width, int height, const std::vector<uint8_t>& indices,
+                          const std::vector<uint32_t>& palette) {
+  const int pitch = (width + 3) & ~3;
+  datakit::ByteWriter w;
+  const uint32_t offset = 14 + 40 + 1024;
+  w.Text("BM");
+  w.U32(offset + static_cast<uint32_t>(pitch * height));
+  w.U32(0);
+  w.U32(offset);
+  w.U32(40);
+  w.I32(width);
+  w.I32(height);
+  w.U16(1);
+  w.U16(8);
+  w.U32(0);
+  w.U32(static_cast<uint32_t>(pitch * height));
+  w.I32(2835);
+  w.I32(2835);
+  w.U32(256);
+  w.U32(0);
+  for (int i = 0; i < 256; ++i) w.U32(i < static_cast<int>(palette.size()) ? palette[i] & 0xFFFFFF : 0);
+  for (int y = height - 1; y >= 0; --y) {
+    for (int x = 0; x < pitch; ++x) w.U8(x < width ? indices[static_cast<size_t>(y) * width + x] : 0);
+  }
+  return w.Take();
+}
+
+uint32_t PixelAt(TextureHandle texture, int x, int y) {
+  TextureLockInfo info{};
+  if (!prs_LockTexture(texture, &info, 1)) return 0xDEADBEEF;
+  uint32_t value = 0xDEADBEEF;
+  if (info.pixels && !info.palette) {
+    value = reinterpret_cast<const uint32_t*>(info.pixels + static_cast<size_t>(y) * info.pitch)[x];
+  }
+  prs_UnlockTexture(texture);
+  return value;
+}
+
+}  // namespace prs_test
