@@ -401,7 +401,7 @@ void SpanFast(Context& c, const SpanSetup& s) {
   };
   const __m128i zero = _mm_setzero_si128();
   const __m128i c255 = _mm_set1_epi16(255);
-  const __m128i fogColor = _mm_set_epi16(0, 0, 0, 0, 0, int16_t(c.fogR), int16_t(c.fogG), int16_t(c.fogB));
+  const __m128i fogColor = _mm_set_epi16(0, int16_t(c.fogR), int16_t(c.fogG), int16_t(c.fogB), 0, int16_t(c.fogR), int16_t(c.fogG), int16_t(c.fogB));
   // Colour accumulators in lanes b, g, r, a (the byte order of a pixel), 16.16 each.
   __m128i acc = _mm_set_epi32(s.a, s.r, s.g, s.b);
   const __m128i step = _mm_set_epi32(s.da, s.dr, s.dg, s.db);
@@ -421,60 +421,93 @@ void SpanFast(Context& c, const SpanSetup& s) {
       }
     }
     const int32_t end = i + seg;
-    for (; i < end; ++i, z += s.dz, acc = _mm_add_epi32(acc, step), f += s.df, tu += dtu, tv += dtv) {
-      uint32_t zv = 0;
+    // Two pixels per pass: lanes 0-3 the first, 4-7 the second. A pixel that fails a test, or
+    // lies past the end of the run, is shaded but neither read nor written.
+    for (; i < end; i += 2) {
+      const bool two = i + 1 < end;
+      const int64_t z1 = z + s.dz;
+      uint32_t zv0 = 0, zv1 = 0;
+      bool pass0 = true, pass1 = two;
       if constexpr (ZB != 0) {
-        zv = ZB == 16 ? static_cast<uint32_t>(static_cast<uint64_t>(z) >> 16)
-                      : static_cast<uint32_t>(z);
-        const uint32_t zb = zp[i];
-        const uint32_t idx = static_cast<uint32_t>(zv >= zb) + static_cast<uint32_t>(zv > zb);
-        if (!((zMask >> idx) & 1u)) continue;
-      }
-      __m128i col = _mm_srli_epi32(acc, 16);
-      col = _mm_packs_epi32(col, col);  // b, g, r, a as 16-bit lanes
-      if constexpr (T != Tex::None) {
-        uint32_t t;
-        if constexpr (T == Tex::Point) {
-          t = fetch(static_cast<int32_t>(tu >> 16), static_cast<int32_t>(tv >> 16));
-        } else {
-          const int64_t lu = tu - 32768, lv = tv - 32768;
-          const int32_t x0 = static_cast<int32_t>(lu >> 16), y0 = static_cast<int32_t>(lv >> 16);
-          const uint32_t fx = static_cast<uint32_t>((lu >> 8) & 255), fy = static_cast<uint32_t>((lv >> 8) & 255);
-          t = Lerp(Lerp(fetch(x0, y0), fetch(x0 + 1, y0), fx), Lerp(fetch(x0, y0 + 1), fetch(x0 + 1, y0 + 1), fx), fy);
+        zv0 = ZB == 16 ? static_cast<uint32_t>(static_cast<uint64_t>(z) >> 16) : static_cast<uint32_t>(z);
+        zv1 = ZB == 16 ? static_cast<uint32_t>(static_cast<uint64_t>(z1) >> 16) : static_cast<uint32_t>(z1);
+        const uint32_t zb0 = zp[i];
+        pass0 = (zMask >> (static_cast<uint32_t>(zv0 >= zb0) + static_cast<uint32_t>(zv0 > zb0))) & 1u;
+        if (two) {
+          const uint32_t zb1 = zp[i + 1];
+          pass1 = (zMask >> (static_cast<uint32_t>(zv1 >= zb1) + static_cast<uint32_t>(zv1 > zb1))) & 1u;
         }
-        const __m128i tx = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int32_t>(t)), zero);
-        col = Div255x(_mm_mullo_epi16(tx, col));
       }
-      if (alphaTest) {
-        const uint32_t ca = static_cast<uint32_t>(_mm_extract_epi16(col, 3));
-        const uint32_t idx = static_cast<uint32_t>(ca >= alphaRef) + static_cast<uint32_t>(ca > alphaRef);
-        if (!((alphaMask >> idx) & 1u)) continue;
-      }
-      if (fog) {
-        const int16_t ff = static_cast<int16_t>(static_cast<uint32_t>(f) >> 16);
-        const __m128i fv = _mm_set_epi16(0, 0, 0, 0, 255, ff, ff, ff);
-        col = Div255x(_mm_add_epi16(_mm_mullo_epi16(col, fv), _mm_mullo_epi16(fogColor, _mm_sub_epi16(c255, fv))));
-      }
-      if constexpr (B == Blend::Alpha) {
-        __m128i d;
+      const __m128i acc1 = _mm_add_epi32(acc, step);
+      if (pass0 || pass1) {
+        __m128i col = _mm_packs_epi32(_mm_srli_epi32(acc, 16), _mm_srli_epi32(acc1, 16));
+        if constexpr (T != Tex::None) {
+          uint32_t t0, t1;
+          const int64_t tu1 = tu + dtu, tv1 = tv + dtv;
+          if constexpr (T == Tex::Point) {
+            t0 = fetch(static_cast<int32_t>(tu >> 16), static_cast<int32_t>(tv >> 16));
+            t1 = fetch(static_cast<int32_t>(tu1 >> 16), static_cast<int32_t>(tv1 >> 16));
+          } else {
+            auto bilinear = [&](int64_t pu, int64_t pv) {
+              const int64_t lu = pu - 32768, lv = pv - 32768;
+              const int32_t x0 = static_cast<int32_t>(lu >> 16), y0 = static_cast<int32_t>(lv >> 16);
+              const uint32_t fx = static_cast<uint32_t>((lu >> 8) & 255), fy = static_cast<uint32_t>((lv >> 8) & 255);
+              return Lerp(Lerp(fetch(x0, y0), fetch(x0 + 1, y0), fx), Lerp(fetch(x0, y0 + 1), fetch(x0 + 1, y0 + 1), fx), fy);
+            };
+            t0 = bilinear(tu, tv);
+            t1 = bilinear(tu1, tv1);
+          }
+          const __m128i tx = _mm_unpacklo_epi8(
+              _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int32_t>(t0)), _mm_cvtsi32_si128(static_cast<int32_t>(t1))), zero);
+          col = Div255x(_mm_mullo_epi16(tx, col));
+        }
+        if (alphaTest) {
+          const uint32_t a0 = static_cast<uint32_t>(_mm_extract_epi16(col, 3));
+          const uint32_t a1 = static_cast<uint32_t>(_mm_extract_epi16(col, 7));
+          pass0 = pass0 && ((alphaMask >> (static_cast<uint32_t>(a0 >= alphaRef) + static_cast<uint32_t>(a0 > alphaRef))) & 1u);
+          pass1 = pass1 && ((alphaMask >> (static_cast<uint32_t>(a1 >= alphaRef) + static_cast<uint32_t>(a1 > alphaRef))) & 1u);
+        }
+        if (fog) {
+          const int16_t f0 = static_cast<int16_t>(static_cast<uint32_t>(f) >> 16);
+          const int16_t f1 = static_cast<int16_t>(static_cast<uint32_t>(f + s.df) >> 16);
+          const __m128i fv = _mm_set_epi16(255, f1, f1, f1, 255, f0, f0, f0);
+          col = Div255x(_mm_add_epi16(_mm_mullo_epi16(col, fv), _mm_mullo_epi16(fogColor, _mm_sub_epi16(c255, fv))));
+        }
+        if constexpr (B == Blend::Alpha) {
+          __m128i d;
+          if constexpr (F == TargetFmt::RGB565) {
+            d = _mm_unpacklo_epi64(Unpack565(pass0 ? dst[i] : 0), Unpack565(pass1 ? dst[i + 1] : 0));
+          } else {
+            d = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(pass0 ? static_cast<int32_t>(dst[i]) : 0),
+                                                     _mm_cvtsi32_si128(pass1 ? static_cast<int32_t>(dst[i + 1]) : 0)),
+                                  zero);
+          }
+          const __m128i av = _mm_shufflehi_epi16(_mm_shufflelo_epi16(col, 0xFF), 0xFF);
+          col = Div255x(_mm_add_epi16(_mm_mullo_epi16(col, av), _mm_mullo_epi16(d, _mm_sub_epi16(c255, av))));
+        }
         if constexpr (F == TargetFmt::RGB565) {
-          d = Unpack565(dst[i]);
+          if (pass0) dst[i] = Pack565(col);
+          if (pass1) dst[i + 1] = Pack565(_mm_srli_si128(col, 8));
         } else {
-          d = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int32_t>(dst[i])), zero);
+          const __m128i packed = _mm_packus_epi16(col, col);
+          if (pass0) dst[i] = static_cast<uint32_t>(_mm_cvtsi128_si32(packed));
+          if (pass1) dst[i + 1] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(packed, 4)));
         }
-        const __m128i av = _mm_shufflelo_epi16(col, 0xFF);
-        col = Div255x(_mm_add_epi16(_mm_mullo_epi16(col, av), _mm_mullo_epi16(d, _mm_sub_epi16(c255, av))));
+        if constexpr (ZB != 0) {
+          if (zWrite) {
+            if (pass0) zp[i] = static_cast<ZT>(zv0);
+            if (pass1) zp[i + 1] = static_cast<ZT>(zv1);
+          }
+        }
       }
-      const uint32_t out = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(col, col)));
-      if constexpr (F == TargetFmt::RGB565) {
-        dst[i] = Pack565(col);
-      } else {
-        dst[i] = out;
-      }
-      if constexpr (ZB != 0) {
-        if (zWrite) zp[i] = static_cast<ZT>(zv);
-      }
+      const int32_t k = two ? 2 : 1;
+      z += k == 2 ? 2 * s.dz : s.dz;
+      acc = k == 2 ? _mm_add_epi32(acc1, step) : acc1;
+      f += k * s.df;
+      tu += k * dtu;
+      tv += k * dtv;
     }
+    i = end;
   }
   c.pixels += static_cast<uint64_t>(s.n);
 }
