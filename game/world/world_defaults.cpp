@@ -1,18 +1,27 @@
 // The presentation's defaults until the world presentation lands: no models, no effects, no
 // drawing beyond presenting the frame; only what the core relies on is done (the sine table
-// for the level start, the pause flag and the statistics timer of the level load).
+// for the level start; the castles placed, the pause flag and the statistics timer of the
+// level load).
 #include <vector>
 
 #include "game/core/game_file.h"
 #include "game/core/game_state.h"
 #include "game/core/burning_spots.h"
 #include "game/core/int_math.h"
+#include "game/core/level_record.h"
 #include "game/core/random.h"
 #include "game/world/world_services.h"
 #include "renderer/include/prismara.h"
 
 Walker g_Walkers[kWalkerCount];
 GameCamera g_GameCamera;
+
+namespace {
+
+// Without level files the ground is flat; it replaces the level start's calibration map.
+int16_t g_FlatGround[kHeightMapCells];
+
+}  // namespace
 
 void WorldServices::Assets_LoadShared() {
   CGameFile file(g_Game.archive);
@@ -28,6 +37,8 @@ void WorldServices::Assets_LoadShared() {
 }
 void WorldServices::Assets_FreeShared() {}
 void WorldServices::Level_LoadAssets(int mapNumber) {
+  g_HeightMap = g_FlatGround;
+  Match_PlaceCastles(mapNumber);
   g_Game.pauseFlag = 0;
   g_Game.statisticsTimer = 10.0f;
 }

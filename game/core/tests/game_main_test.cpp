@@ -1,0 +1,232 @@
+// The whole program: Game_Main against the recording renderer library and recording fakes of
+// every neighbour, headless, on the injected clock.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+
+#include "game/core/game_main.h"
+#include "game/core/game_state.h"
+#include "game/core/input_window.h"
+#include "game/core/level_record.h"
+#include "game/core/player_records.h"
+#include "game/core/sim_state.h"
+#include "game/core/tests/spine_support.h"
+#include "platform/window/clock.h"
+#include "platform/window/library.h"
+#include "platform/window/message_box.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void RecordRendererCall(const char* name) { SpineRecord(name); }
+
+// The calls of the log that are in the set, in order.
+std::vector<std::string> Only(const std::vector<std::string>& log,
+                              const std::set<std::string>& names) {
+  std::vector<std::string> out;
+  for (const std::string& s : log) {
+    if (names.count(s)) out.push_back(s);
+  }
+  return out;
+}
+
+size_t Count(const std::string& name) {
+  const auto& log = SpineCallLog();
+  return static_cast<size_t>(std::count(log.begin(), log.end(), name));
+}
+
+// The game's frames: after a number of ticks the player closes the window.
+class PlayingWorld : public RecordingWorld {
+ public:
+  uint32_t closeAtTick = 40;
+  void Render_Frame(int fade) override {
+    RecordingWorld::Render_Frame(fade);
+    spine::Advance(62);
+    if (g_Sim.matchRunning && g_Sim.tick >= closeAtTick && Input_MainWindow() &&
+        Input_MainWindow()->Handle()) {
+      win_PostMessage(Input_MainWindow()->Handle(), WM_CLOSE, 0, 0);
+    }
+  }
+};
+
+// The menu starts the first skirmish level on its first frame (and closes the window should
+// it come back); the closing pictures note whether the saves were made before them.
+class ScriptedFrontend : public RecordingFrontend {
+ public:
+  bool quitDuringStartup = false;
+  bool closeInMenu = false;
+  bool started = false;
+  bool savedBeforeExitPictures = false;
+  void Slideshow_ShowStartup() override {
+    RecordingFrontend::Slideshow_ShowStartup();
+    if (quitDuringStartup) g_Game.quitFlag = 1;
+  }
+  void MainMenu_Draw(int brightness) override {
+    RecordingFrontend::MainMenu_Draw(brightness);
+    if (brightness != 255 || g_Game.menuFlag != 1) return;
+    if (closeInMenu || started) {
+      win_PostMessage(Input_MainWindow()->Handle(), WM_CLOSE, 0, 0);
+      return;
+    }
+    g_Sim.chapter = 8;
+    g_Sim.level = 1;
+    g_Game.menuFlag = 0;
+    started = true;
+  }
+  void Slideshow_ShowExit() override {
+    RecordingFrontend::Slideshow_ShowExit();
+    savedBeforeExitPictures = fs::exists("Settings.dat") && fs::exists("Data/Spieler.dat");
+  }
+};
+
+class WholeProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    spine::UseHeadlessVideo();
+    spine::ResetProgramState();
+    spine::InstallFakeClock();
+    win_RecordMessageBoxes(true);
+    win_ClearRecordedMessageBoxes();
+    fs::create_directory("Data");
+    renderer_ = win_LoadLibrary(ZW_FAKE_RENDERER);
+    ASSERT_NE(renderer_, nullptr);
+    reinterpret_cast<void (*)()>(win_GetProcAddress(renderer_, "fake_Reset"))();
+    reinterpret_cast<void (*)(void (*)(const char*))>(
+        win_GetProcAddress(renderer_, "fake_SetCallback"))(&RecordRendererCall);
+  }
+  void TearDown() override {
+    reinterpret_cast<void (*)()>(win_GetProcAddress(renderer_, "fake_Reset"))();
+    win_FreeLibrary(renderer_);
+    win_RecordMessageBoxes(false);
+    spine::RemoveFakeClock();
+    win_SetRoundingNearest();
+  }
+  void FailRendererCall(const char* name) {
+    reinterpret_cast<void (*)(const char*)>(win_GetProcAddress(renderer_, "fake_FailCall"))(name);
+  }
+  int Run(const char* library = ZW_FAKE_RENDERER) {
+    CMainWnd window;
+    const int result = Game_Main(window, library);
+    windowOpened_ = Count("prs_InitScreen") > 0 || window.Handle() != nullptr;
+    return result;
+  }
+
+  spine::ScratchFolder folder_;
+  WinLibrary renderer_ = nullptr;
+  bool windowOpened_ = false;
+  PlayingWorld world;
+  RecordingUi ui;
+  ScriptedFrontend frontend;
+  RecordingSound sound;
+  RecordingSession session;
+  spine::ScopedServices services{&world, &ui, &frontend, &sound, &session};
+};
+
+TEST_F(WholeProgram, StartsInOrderPlaysALevelAndQuitsInOrder) {
+  const fs::path data = fs::path(ZW_DATA_DIR) / "Data" / "Main.cpr";
+  if (!fs::exists(data)) GTEST_SKIP() << "no sample data at " << data;
+  fs::copy_file(data, "Data/Main.cpr");
+  EXPECT_EQ(Run(), 1);
+  const auto& log = SpineCallLog();
+
+  const std::vector<std::string> startup = {
+      "prs_SetArchive",        "Sound_Init",          "prs_SetTextureDetail",
+      "prs_InitHardware",      "prs_GetAdapterInfos", "prs_InitScreen",
+      "Assets_LoadShared",     "Popup_Init",          "Net_InitConnections",
+      "Net_QueryOwnAddress",   "Setup_ApplyDefaultPreset", "Setup_SaveCustomOptions",
+      "Setup_SaveLobbyOptions", "Slideshow_ShowStartup"};
+  const auto first = std::find(log.begin(), log.end(), "Slideshow_ShowStartup");
+  ASSERT_NE(first, log.end());
+  const std::vector<std::string> head(log.begin(), first + 1);
+  EXPECT_EQ(Only(head, {startup.begin(), startup.end()}), startup);
+
+  // The menu started a level: its preparation, a switch to the game width, then ticks.
+  EXPECT_EQ(Count("MainMenu_LoadArt"), 1u);
+  EXPECT_EQ(Count("MainMenu_FreeArt"), 1u);
+  EXPECT_EQ(Count("LoadingScreen_Show"), 1u);
+  EXPECT_EQ(Count("Level_LoadAssets"), 1u);
+  EXPECT_EQ(Count("prs_DestroyActiveScreen"), 1u);
+  EXPECT_EQ(Count("prs_InitScreen"), 2u);
+  EXPECT_GE(g_Sim.tick, 40u);
+  EXPECT_EQ(g_Game.gameEnd, kGameRunning);  // the game was still on when the window closed
+  EXPECT_GT(g_Players[g_Sim.localPlayer & 3].pieceCount, 0);  // the castles stand
+  EXPECT_GE(Count("Billboard_UpdateAll"), 40u);
+  EXPECT_EQ(Count("Music_Play"), 2u);  // the menu's and the level's at tick 33
+
+  // The window's close ended the game without result screens and ran the exit sequence.
+  EXPECT_EQ(Count("ResultScreen_Load"), 0u);
+  const auto end = std::find(log.begin(), log.end(), "Sound_StopAll");
+  ASSERT_NE(end, log.end());
+  const std::vector<std::string> tail(end, log.end());
+  const std::vector<std::string> exitOrder = {"Sound_StopAll",     "Slideshow_ShowExit",
+                                              "Net_ExitCleanup",   "Sound_Shutdown",
+                                              "Setup_CloseScreens", "Assets_FreeShared",
+                                              "prs_ShotDown"};
+  EXPECT_EQ(Only(tail, {exitOrder.begin(), exitOrder.end()}), exitOrder);
+  EXPECT_TRUE(frontend.savedBeforeExitPictures);
+  EXPECT_TRUE(fs::exists("Settings.dat"));
+  EXPECT_TRUE(fs::exists("Data/Spieler.dat"));
+  EXPECT_EQ(fs::file_size("Data/Spieler.dat"), 4600u);
+  EXPECT_TRUE(win_RecordedMessageBoxes().empty());
+}
+
+TEST_F(WholeProgram, FailingScreenRunsTheShortShutdown) {
+  FailRendererCall("prs_InitScreen");
+  EXPECT_EQ(Run(), 0);
+  const std::vector<std::string> shutdown = {"Net_ExitCleanup", "Sound_Shutdown",
+                                             "Assets_FreeShared", "prs_ShotDown"};
+  const std::set<std::string> watched = {"Net_ExitCleanup", "Sound_Shutdown", "Assets_FreeShared",
+                                         "prs_ShotDown",    "Setup_CloseScreens",
+                                         "Slideshow_ShowExit", "Assets_LoadShared"};
+  EXPECT_EQ(Only(SpineCallLog(), watched), shutdown);
+  EXPECT_FALSE(fs::exists("Settings.dat"));
+  EXPECT_FALSE(fs::exists("Data/Spieler.dat"));
+  EXPECT_TRUE(win_RecordedMessageBoxes().empty());
+}
+
+TEST_F(WholeProgram, NoHardwareRunsTheShortShutdownBeforeAnyWindow) {
+  FailRendererCall("prs_InitHardware");
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(Count("prs_InitScreen"), 0u);
+  EXPECT_EQ(Count("prs_ShotDown"), 1u);
+  EXPECT_FALSE(fs::exists("Settings.dat"));
+}
+
+TEST_F(WholeProgram, MissingRendererEndsAtOnceWithoutABox) {
+  EXPECT_EQ(Run("/nonexistent/libprismara.so"), 0);
+  EXPECT_TRUE(SpineCallLog().empty());
+  EXPECT_FALSE(windowOpened_);
+  EXPECT_TRUE(win_RecordedMessageBoxes().empty());
+}
+
+TEST_F(WholeProgram, RendererLackingAnExportShowsItsBoxAndStartsNothing) {
+  EXPECT_EQ(Run(ZW_SHORT_RENDERER), 0);
+  EXPECT_TRUE(SpineCallLog().empty());
+  ASSERT_EQ(win_RecordedMessageBoxes().size(), 1u);
+  EXPECT_EQ(win_RecordedMessageBoxes()[0], "Missing Dll Entry: prs_DrawShadedRect");
+}
+
+TEST_F(WholeProgram, QuitDuringTheStartupPicturesSkipsTheOuterLoop) {
+  frontend.quitDuringStartup = true;
+  EXPECT_EQ(Run(), 1);
+  EXPECT_EQ(Count("MainMenu_Draw"), 0u);
+  EXPECT_EQ(Count("Slideshow_ShowExit"), 1u);
+  EXPECT_TRUE(frontend.savedBeforeExitPictures);
+}
+
+TEST_F(WholeProgram, CloseInTheMenuFadesSavesAndExitsAtTheFirstQuitCheck) {
+  frontend.closeInMenu = true;
+  EXPECT_EQ(Run(), 1);
+  EXPECT_EQ(Count("MainMenu_FreeArt"), 1u);
+  EXPECT_EQ(Count("MainMenu_Draw") > 2, true);  // the fade ran
+  EXPECT_EQ(Count("Music_Open"), 1u);           // the level music was never opened
+  EXPECT_EQ(Count("LoadingScreen_Show"), 0u);
+  EXPECT_EQ(Count("Net_EndSession"), 0u);
+  EXPECT_EQ(Count("Slideshow_ShowExit"), 1u);
+  EXPECT_TRUE(fs::exists("Settings.dat"));
+}
+
+}  // namespace
