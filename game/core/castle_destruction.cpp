@@ -2,6 +2,7 @@
 
 #include "game/core/action_pool.h"
 #include "game/core/collision_grid.h"
+#include "game/core/computer_opponent.h"
 #include "game/core/destruction.h"
 #include "game/core/kind_tables.h"
 #include "game/core/player_records.h"
@@ -169,6 +170,7 @@ void Piece_Free(int p, int slot) {
   p &= 3;
   PlayerRecord& r = g_Players[p];
   CastlePiece& c = r.pieces[slot];
+  AI_ForgetPiece(p, slot);
   Piece_OnDestroyed(p, slot);
   if (c.countdown == 1) {
     Sound_PlaySample(61);

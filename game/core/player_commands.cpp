@@ -1,7 +1,9 @@
 #include "game/core/player_commands.h"
 
 #include "game/core/action_pool.h"
+#include "game/core/ai_tables.h"
 #include "game/core/castle_destruction.h"
+#include "game/core/computer_opponent.h"
 #include "game/core/int_math.h"
 #include "game/core/kind_tables.h"
 #include "game/core/level_record.h"
@@ -373,14 +375,22 @@ void Weapon_Fire(int player, int slot) {
       Sound_PlaySample(0x35);
       return;
     }
-    // Computer player: the opponent's aiming refines the aim and turns the weapon before it
-    // calls this; the allowance is the gold the opponent lets its shots spend.
-    const int32_t allowance = r.gold;
+    // Computer player: the opponent refines its aim once the weapon has turned, and lets a shot
+    // spend its volley share of the gold.
+    if (r.computerSkill > 4 && s.w.course == 0 && s.w.orientation == s.w.targetOrientation) {
+      AI_PrepareShot(player, slot);
+      if (r.computerSkill > 6 && s.w.power2 == 0) AI_PrepareShot(player, slot);
+      Weapon_TurnStep(player, slot);
+      ++s.w.course;
+    }
+    const int32_t allowance = static_cast<int32_t>(
+        static_cast<int64_t>(r.gold) * ai::PersonalityOf(r.personality).volleyShare / 100);
     const int targetPlayer = (s.w.targetInfo[0] >> 14) & 3;
     const PlayerRecord& tr = g_Players[targetPlayer];
     const int idx = g_Sim.statIndex == 0 ? 0 : g_Sim.statIndex - 1;
     const bool ok = reloaded && s.w.power > 0 && allowed && allowance >= cost &&
-                    tr.statCastleValue[idx] > 0 && seconds >= lv.ceaseFire * 60 && delayPassed && turned;
+                    tr.statCastleValue[idx] > 0 && seconds >= lv.ceaseFire * 60 && delayPassed &&
+                    s.w.orientation == s.w.targetOrientation;
     if (!ok) return;
     const int32_t q = cost / 4;
     r.gold -= 4 * q;

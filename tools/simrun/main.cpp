@@ -22,6 +22,7 @@
 #include "game/core/state_hash.h"
 #include "platform/archive/archive.h"
 #include "tools/simrun/castle_text.h"
+#include "tools/simrun/match.h"
 #include "tools/simrun/order_script.h"
 #include "tools/simrun/shot_commands.h"
 
@@ -52,6 +53,7 @@ void RunTick() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::strcmp(argv[1], "match") == 0) return simrun::RunMatchCommand(argc - 1, argv + 1);
   if (argc > 1 && std::strcmp(argv[1], "shot") == 0) return simrun::ShotCommand(argc - 1, argv + 1);
   if (argc > 1 && std::strcmp(argv[1], "calibrate") == 0) return simrun::CalibrateCommand(argc - 1, argv + 1);
   std::vector<std::string> pos;

@@ -1,0 +1,45 @@
+// simrun match: a whole match of four computer players on a sample skirmish level, played to
+// one keep standing or to a tick limit, with each player's statistics and the state hash.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace simrun {
+
+struct MatchOptions {
+  std::string dataDir;
+  uint32_t seed = 1;
+  int level = 1;              // skirmish level 8-level
+  int gameType = 1;           // rules game type 0 arcade, 1 quick, 2 tactics, 3 strategy
+  long tickLimit = 200000;
+  int skills[4] = {3, 5, 7, 10};
+  bool quiet = false;         // no statistics table
+};
+
+struct PlayerTally {
+  int built = 0;              // castle-piece orders
+  int produced = 0;           // weapon and unit orders
+};
+
+struct MatchResult {
+  int winner = -1;            // -1 none within the limit
+  uint32_t ticks = 0;
+  uint64_t hash = 0;
+  PlayerTally tally[4];
+};
+
+// Loads the level and prepares the match; false with a message on standard error.
+bool Match_Prepare(const MatchOptions& options);
+// Runs one tick of the game loop's simulation part.
+void Match_RunTick();
+// Plays the prepared match to its end or its limit.
+MatchResult Match_Play(const MatchOptions& options);
+// Prints the outcome, the statistics of every player and the hash.
+void Match_Print(const MatchOptions& options, const MatchResult& result);
+
+// The "match" command: simrun match [--data DIR] [--seed N] [--level L] [--ticks N]
+//   [--type 0-3] [--skills a,b,c,d] [--expect HASH] [--quiet]
+int RunMatchCommand(int argc, char** argv);
+
+}  // namespace simrun
