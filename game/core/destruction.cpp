@@ -66,8 +66,9 @@ void Piece_LossConsequences(int p, int piece) {
   const int s = g_ShotContext.owner & 7;
   Comment_BuildingEvent(s, p, pk);
   if ((c.state & 0xC000) == 0x4000) return;  // in construction
+  // The counts were lowered when the destruction began; this piece still counts here.
   if (pk == 24) {
-    const int n = Castle_CountObjects(p, 24, 0);
+    const int n = Castle_CountObjects(p, 24, 0) + 1;
     if (r.computerSkill == 0) {
       const int32_t loss = (r.gold - 2000) / (n + 1);
       if (loss > 0) r.gold -= loss;
@@ -83,7 +84,7 @@ void Piece_LossConsequences(int p, int piece) {
       }
     }
   } else if (pk == 18) {
-    const int n = Castle_CountObjects(p, 18, 0);
+    const int n = Castle_CountObjects(p, 18, 0) + 1;
     const int t = (r.population / (n + 1)) & 255;
     r.peopleLost = static_cast<uint16_t>(r.peopleLost + t);
     r.population = static_cast<int16_t>(r.population - t);

@@ -57,6 +57,11 @@ void Impact_Start(int action) {
   }
   const int k = p.kind;
   if (k >= 20 && k <= 22) {
+    // The ice spell's impacts are its caster's doing; a bursting building has no shooter.
+    const ShotContext saved = g_ShotContext;
+    const uint8_t cause = k == 21 ? static_cast<uint8_t>((p.result >> 16) & 3) : 4;
+    g_ShotContext.owner = cause;
+    g_ShotContext.shooter = cause;
     g_ShotContext.serial = a.serial;
     g_ShotSim.hitX = p.x;
     g_ShotSim.hitY = p.y;
@@ -64,6 +69,9 @@ void Impact_Start(int action) {
     g_ShotSim.result = p.result;
     g_ShotSim.kind = static_cast<int16_t>(k);
     Shot_ProcessRecordHit();
+    g_ShotContext.owner = saved.owner;
+    g_ShotContext.shooter = saved.shooter;
+    g_ShotContext.record = saved.record;
   }
   if (p.result == -1) {
     ShotFx_SpawnImpact(action);
