@@ -437,7 +437,7 @@ DdResult Device::GetCurrentViewport(Viewport** out) {
 }
 
 DdResult Device::EnumTextureFormats(const std::function<bool(const PixelFormat&)>& fn) {
-  for (Fmt f : {Fmt::RGB565, Fmt::RGB555, Fmt::ARGB1555, Fmt::ARGB4444, Fmt::ARGB8888}) {
+  for (Fmt f : {Fmt::RGB565, Fmt::RGB555, Fmt::ARGB1555, Fmt::ARGB4444, Fmt::ARGB8888, Fmt::P8}) {
     if (!fn(PixelFormatOf(f))) break;
   }
   return DD_OK;

@@ -22,21 +22,21 @@ bool SdlHeadless() {
          std::strcmp(driver, "dummy") == 0;
 }
 
+// The desktop of a real display once SDL video runs; 1024 x 768 x 32 headless. Only a real
+// display's answer is kept, so a display layer used before SDL starts learns it later.
 DisplayModeDesc DesktopMode() {
   Core& c = TheCore();
   if (c.desktopSet) return c.desktop;
-  uint32_t w = 1024, h = 768, bits = 32;
   if (!SdlHeadless()) {
     SDL_DisplayMode m;
     if (SDL_GetDesktopDisplayMode(0, &m) == 0 && m.w > 0 && m.h > 0) {
-      w = static_cast<uint32_t>(m.w);
-      h = static_cast<uint32_t>(m.h);
-      bits = SDL_BITSPERPIXEL(m.format) <= 16 ? 16 : 32;
+      c.desktop = ModeDesc(static_cast<uint32_t>(m.w), static_cast<uint32_t>(m.h),
+                           SDL_BITSPERPIXEL(m.format) <= 16 ? 16 : 32, 60);
+      c.desktopSet = true;
+      return c.desktop;
     }
   }
-  c.desktop = ModeDesc(w, h, bits, 60);
-  c.desktopSet = true;
-  return c.desktop;
+  return ModeDesc(1024, 768, 32, 60);
 }
 
 bool SameSize(const DisplayModeDesc& a, const DisplayModeDesc& b) {

@@ -900,7 +900,18 @@ void DrawLine(Context& c, const TLVertex& p, const TLVertex& q) {
   VertexColors(c, c.st.shade == D3DSHADE_FLAT ? p : q, cq);
   const bool persp = c.textured && c.st.perspective && p.rhw > 0 && q.rhw > 0 && p.rhw != q.rhw;
   const double span = m1 - m0;
-  for (int64_t k = 0; k < count; ++k) {
+  // Only the steps whose major coordinate lies inside the clip rectangle can draw.
+  const int64_t lo = xMajor ? c.buf.clip.left : c.buf.clip.top;
+  const int64_t hi = (xMajor ? c.buf.clip.right : c.buf.clip.bottom) - 1;
+  int64_t kFirst = 0, kLast = count - 1;
+  if (dir > 0) {
+    kFirst = std::max<int64_t>(kFirst, lo - start);
+    kLast = std::min<int64_t>(kLast, hi - start);
+  } else {
+    kFirst = std::max<int64_t>(kFirst, start - hi);
+    kLast = std::min<int64_t>(kLast, start - lo);
+  }
+  for (int64_t k = kFirst; k <= kLast; ++k) {
     const int64_t m = start + k * dir;
     double t = span != 0.0 ? (double(m) - m0) / span : 0.0;
     t = std::clamp(t, 0.0, 1.0);

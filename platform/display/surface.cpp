@@ -81,7 +81,14 @@ DdResult DirectDraw::CreateSurface(const SurfaceDesc& desc, Surface** out) {
       if (backs < 1 || backs > 3) return DDERR_INVALIDPARAMS;
     }
     const uint32_t memCaps = (caps & DDSCAPS_SYSTEMMEMORY) ? DDSCAPS_SYSTEMMEMORY : DDSCAPS_VIDEOMEMORY;
-    Surface* front = make(displayFmt, mode.width, mode.height,
+    // A windowed primary covers the display, and at least the window when that is larger.
+    uint32_t pw = mode.width, ph = mode.height;
+    int cw = 0, ch = 0;
+    if (!flip && WindowClientSize(state_->window, &cw, &ch)) {
+      pw = std::max(pw, static_cast<uint32_t>(cw));
+      ph = std::max(ph, static_cast<uint32_t>(ch));
+    }
+    Surface* front = make(displayFmt, pw, ph,
                           (caps & ~(DDSCAPS_SYSTEMMEMORY | DDSCAPS_VIDEOMEMORY)) | memCaps |
                               (flip ? DDSCAPS_FRONTBUFFER : 0),
                           0);

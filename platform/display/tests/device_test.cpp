@@ -298,6 +298,32 @@ TEST_F(DeviceTest, TextureFormatsSampleAsArgb) {
     rig.DrawQuad(0, 0, 2, 2, 0.5f, 0xFFFFFFFF);
     EXPECT_EQ(rig.Pixel(0, 0), c.out) << std::hex << c.in;
   }
+  // Palette indices through the palette set on the surface.
+  {
+    Rig rig(2, 2, 32, 0);
+    SurfaceDesc d;
+    d.flags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
+    d.caps = DDSCAPS_TEXTURE;
+    d.width = d.height = 1;
+    d.pixelFormat.flags = DDPF_RGB | DDPF_PALETTEINDEXED8;
+    d.pixelFormat.bitCount = 8;
+    Ref<Surface> tex;
+    ASSERT_EQ(rig.dd->CreateSurface(d, tex.put()), DD_OK);
+    PaletteEntry entries[256] = {};
+    entries[7] = {0x12, 0x34, 0x56, 0};
+    Ref<Palette> pal;
+    rig.dd->CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256, entries, pal.put());
+    tex->SetPalette(pal.get());
+    SurfaceDesc lk;
+    tex->Lock(nullptr, &lk, DDLOCK_WAIT);
+    *static_cast<uint8_t*>(lk.surface) = 7;
+    tex->Unlock(nullptr);
+    Ref<Texture> t = test::TextureOf(tex.get());
+    rig.device->SetTexture(0, t.get());
+    rig.Stage(D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    rig.DrawQuad(0, 0, 2, 2, 0.5f, 0xFFFFFFFF);
+    EXPECT_EQ(rig.Pixel(0, 0) & 0xFFFFFF, 0x123456u);
+  }
   // The device offers the formats the texture classes look for.
   Rig rig(2, 2, 32, 0);
   int offered = 0;
@@ -305,7 +331,7 @@ TEST_F(DeviceTest, TextureFormatsSampleAsArgb) {
     ++offered;
     return true;
   });
-  EXPECT_EQ(offered, 5);
+  EXPECT_EQ(offered, 6);
 }
 
 TEST_F(DeviceTest, SharedEdgesAreDrawnOnceAndCullingFollowsWinding) {
@@ -355,6 +381,31 @@ TEST_F(DeviceTest, LineListsAndTheLastPixel) {
     EXPECT_EQ(rig.Pixel(5, 12) != 0, last == 1);
     EXPECT_EQ(rig.Pixel(6, 8), 0u);
   }
+  // A line from far outside the guard band only walks its visible part.
+  rig.Clear(0);
+  std::vector<TLVertex> far = {Vertex(-1000000, 7, 0.5f, 1, 0xFFFFFFFF), Vertex(1000000, 7, 0.5f, 1, 0xFFFFFFFF)};
+  rig.Draw(D3DPT_LINELIST, far, {0, 1});
+  for (int x = 0; x < 16; ++x) EXPECT_EQ(rig.Pixel(x, 7), 0xFFFFFFFFu) << x;
+  // Strips, fans and points.
+  rig.Clear(0);
+  std::vector<TLVertex> q = {Vertex(0, 0, 0.5f, 1, 0xFF00FF00), Vertex(4, 0, 0.5f, 1, 0xFF00FF00),
+                             Vertex(0, 4, 0.5f, 1, 0xFF00FF00), Vertex(4, 4, 0.5f, 1, 0xFF00FF00)};
+  rig.device->BeginScene();
+  EXPECT_EQ(rig.device->DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_TLVERTEX, q.data(), 4, 0), DD_OK);
+  std::vector<TLVertex> fan = {Vertex(8, 8, 0.5f, 1, 0xFFFF0000), Vertex(12, 8, 0.5f, 1, 0xFFFF0000),
+                               Vertex(12, 12, 0.5f, 1, 0xFFFF0000), Vertex(8, 12, 0.5f, 1, 0xFFFF0000)};
+  EXPECT_EQ(rig.device->DrawPrimitive(D3DPT_TRIANGLEFAN, D3DFVF_TLVERTEX, fan.data(), 4, 0), DD_OK);
+  std::vector<TLVertex> pts = {Vertex(14.2f, 1.7f, 0.5f, 1, 0xFF0000FF)};
+  EXPECT_EQ(rig.device->DrawPrimitive(D3DPT_POINTLIST, D3DFVF_TLVERTEX, pts.data(), 1, 0), DD_OK);
+  rig.device->EndScene();
+  int green = 0, red = 0;
+  for (uint32_t p : rig.Pixels()) {
+    green += p == 0xFF00FF00u;
+    red += p == 0xFFFF0000u;
+  }
+  EXPECT_EQ(green, 16);
+  EXPECT_EQ(red, 16);
+  EXPECT_EQ(rig.Pixel(14, 2), 0xFF0000FFu);
   // A diagonal line steps one pixel in each direction.
   rig.Clear(0);
   std::vector<TLVertex> d = {Vertex(0, 0, 0.5f, 1, 0xFFFFFFFF), Vertex(8, 8, 0.5f, 1, 0xFFFFFFFF)};

@@ -1,6 +1,8 @@
 // Adapters, display modes, cooperative levels, surfaces, blits, flips and lost surfaces.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <set>
 #include <tuple>
@@ -255,6 +257,39 @@ TEST_F(DisplayTest, BltWithClipperCutsToTheSurface) {
   ASSERT_EQ(primary->Blt(&dr, src.get(), &sr, DDBLT_WAIT, nullptr), DD_OK);
   EXPECT_EQ(testing::PresentCount(), shown + 1);
   EXPECT_EQ(At(primary.get(), 639, 479), 0xFF00271Du);  // source (39, 29)
+}
+
+TEST_F(DisplayTest, WindowedPrimaryCoversALargerSdlWindowAndBlitsClipToIt) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  SDL_Window* window = SDL_CreateWindow("display test", 0, 0, 1200, 900, SDL_WINDOW_HIDDEN);
+  ASSERT_NE(window, nullptr) << SDL_GetError();
+  testing::SetDesktopMode(1024, 768, 32);
+  {
+    auto dd = Open(window);
+    SurfaceDesc d;
+    d.flags = DDSD_CAPS;
+    d.caps = DDSCAPS_PRIMARYSURFACE;
+    Ref<Surface> primary;
+    ASSERT_EQ(dd->CreateSurface(d, primary.put()), DD_OK);
+    EXPECT_EQ(primary->Width(), 1200u);
+    EXPECT_EQ(primary->Height(), 900u);
+    Ref<Clipper> clipper;
+    dd->CreateClipper(0, clipper.put());
+    clipper->SetHWnd(0, window);
+    primary->SetClipper(clipper.get());
+    SDL_SetWindowSize(window, 640, 480);  // now the client area is smaller than the primary
+    auto src = Plain(dd.get(), 100, 100);
+    Fill(src.get(), [](int x, int y) { return uint32_t(0xFF000000u | (x << 8) | y); });
+    Rect sr{0, 0, 100, 100}, dr{600, 450, 700, 550};
+    const uint64_t shown = testing::PresentCount();
+    ASSERT_EQ(primary->Blt(&dr, src.get(), &sr, DDBLT_WAIT, nullptr), DD_OK);
+    EXPECT_EQ(testing::PresentCount(), shown + 1);  // counted; nothing drawn while headless
+    EXPECT_EQ(At(primary.get(), 639, 479), 0xFF00271Du);
+    EXPECT_EQ(At(primary.get(), 640, 480), 0u);
+  }
+  SDL_DestroyWindow(window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 TEST_F(DisplayTest, FillsAndColourKeys) {
