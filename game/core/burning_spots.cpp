@@ -117,9 +117,9 @@ void Fire_DamageArea(int32_t x, int32_t z, int spread, int size) {
   const ShotContext saved = g_ShotContext;
   g_ShotContext.owner = 4;
   g_ShotContext.shooter = 4;
-  static int16_t entries[kCollisionNodes];
-  for (int cz = Collision_CellOf(z0); cz <= Collision_CellOf(z1); ++cz) {
-    for (int cx = Collision_CellOf(x0); cx <= Collision_CellOf(x1); ++cx) {
+  int16_t entries[kCollisionNodes];
+  for (int cx = Collision_CellOf(x0); cx <= Collision_CellOf(x1); ++cx) {
+    for (int cz = Collision_CellOf(z0); cz <= Collision_CellOf(z1); ++cz) {
       if (cx < 0 || cx >= kCollisionSide || cz < 0 || cz >= kCollisionSide) continue;
       // The cell's list is copied first: destructions unlink entries while it is walked.
       int count = 0;

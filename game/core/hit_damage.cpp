@@ -277,7 +277,7 @@ void Shot_ProcessHit(int32_t r) {
   const int32_t x0 = std::max<int32_t>(hx - radius, box.boxXMin), x1 = std::min<int32_t>(hx + radius, box.boxXMax);
   const int32_t z0 = std::max<int32_t>(hz - radius, box.boxZMin), z1 = std::min<int32_t>(hz + radius, box.boxZMax);
   const uint32_t direct = static_cast<uint32_t>(r) & 0x0FFFFFFFu;
-  static int16_t entries[kCollisionNodes];
+  int16_t entries[kCollisionNodes];
   for (int cx = Collision_CellOf(x0); cx <= Collision_CellOf(x1); ++cx) {
     for (int cz = Collision_CellOf(z0); cz <= Collision_CellOf(z1); ++cz) {
       if (cx < 0 || cx >= kCollisionSide || cz < 0 || cz >= kCollisionSide) continue;

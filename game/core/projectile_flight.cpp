@@ -261,6 +261,14 @@ void Flight_Update(int action) {
                                 ? static_cast<int32_t>(g_Players[p].weapons[a.slot].carrierId)
                                 : -1;
   ProjectileRecord r = Flight_Record(a);
+  if (tick - a.startTick > kShotSimMaxTicks) {
+    // A level whose gravity never brings a shot down must not keep it in the pool for ever: it
+    // ends as having left the world, as the aiming simulation counts it.
+    r.result = kHitLeftWorld;
+    a.endTick = tick;
+    Flight_StoreRecord(a, r);
+    return;
+  }
   Shot_Step(&r, tick);
   Shock_Add(r.x, r.z, 13 / (ProjectileKind(r.kind).path + 1));
   g_ShotContext.shooter = static_cast<uint8_t>(p);

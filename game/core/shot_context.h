@@ -54,7 +54,8 @@ extern int16_t g_BaseWindX;
 extern int16_t g_BaseWindZ;
 extern uint8_t g_WindOff;
 
-// The longest flight the aiming simulation follows; a shot still flying then has left the world.
+// The longest flight followed (by the aiming simulation and by a real flight); a shot still
+// flying then has left the world.
 constexpr int kShotSimMaxTicks = 4096;
 
 // One tick of motion of a projectile under drag, wind, gravity and (rockets) thrust.

@@ -158,7 +158,7 @@ void Spell_Start(int action) {
   ++cr.spellsInEffect;
   level.ceaseFire = 0;
   if (caster == local) {
-    g_Spells.lastSpellTick = g_Sim.tick;
+    g_Sim.lastMagicTick = g_Sim.tick;
     const Line& l = kCastLines[kind - 110];
     if (l.id != 0) Comment_Say(l.id, l.key, l.variants, 1);
   }

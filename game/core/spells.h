@@ -22,8 +22,7 @@ struct SpellState {
   uint8_t stormCount;
   uint8_t goldSpellCount[4];
   uint8_t iceCount[4];
-  uint8_t lastSpellKind;     // the local player's
-  uint32_t lastSpellTick;
+  uint8_t lastSpellKind;     // the local player's (the narrator keeps the tick)
 };
 extern SpellState g_Spells;
 

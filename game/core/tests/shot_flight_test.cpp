@@ -209,3 +209,18 @@ TEST_F(ShotFlightTest, WindTermsVanishWhileTheWindIsOff) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ShotFlightTest, FlightWithoutGravityEndsAfterTheBound) {
+  Level_Current().gravity = 0;
+  const uint8_t slot = PlaceWeapon(0, 46, 4, 4);
+  OrderFire(slot, 46, 0, 0, 0, -3000);  // power 0: it hangs in the air
+  RunTicks(2 + kinds::FireDelay(46));
+  ASSERT_EQ(ActionsOfType(kActProjectileFlight).size(), 1u);
+  RunTicks(kShotSimMaxTicks + 2);
+  EXPECT_TRUE(ActionsOfType(kActProjectileFlight).empty());
+  EXPECT_TRUE(ActionsOfType(kActImpact).empty());
+}
+
+}  // namespace
