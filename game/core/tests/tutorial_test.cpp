@@ -157,3 +157,51 @@ TEST_F(TutorialTest, WorldTickRunsTheScriptEverySixteenTicks) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TutorialTest, LessonOneAimingAtTheWindmill) {
+  Start(1);
+  const uint8_t weapon = PlaceWeapon(0, 34, 10, 10);
+  const uint8_t mill = PlacePiece(2, 25, 20, 2);
+  const uint8_t enemyGun = PlaceWeapon(2, 34, 14, 14);
+  g_World.tutorialStep = 4;
+  g_Ui.selectedWeapon = weapon;
+  WeaponSlot& w = g_Players[0].weapons[weapon];
+  const int32_t a = (Math_IntAtan2((Castle_BuildingCoord(2, mill, 'x') - Castle_WeaponCoord(0, weapon, 'x')) / 4,
+                                   (Castle_BuildingCoord(2, mill, 'z') - Castle_WeaponCoord(0, weapon, 'z')) / 4) +
+                     (g_Players[0].rotation + 1) * 1024) & 4095;
+  const int32_t bearing = a * 360 / 4096;
+  w.w.targetOrientation = static_cast<uint16_t>((2 * ((360 - bearing + 20) % 360)) % 720);
+  Tutorial_Tick();
+  EXPECT_EQ(g_World.tutorialStep, 4);  // 20 degrees off
+  w.w.targetOrientation = static_cast<uint16_t>((2 * ((360 - bearing + 1) % 360)) % 720);
+  Tutorial_Tick();
+  EXPECT_EQ(g_World.tutorialStep, 5);
+  g_Sim.tutorialWeaponNote = 5;
+  Tutorial_Tick();
+  EXPECT_EQ(g_World.tutorialStep, 5);  // the shot view is not open
+  g_Ui.shotView = 1;
+  Tutorial_Tick();
+  EXPECT_EQ(g_World.tutorialStep, 6);
+  g_Ui.weaponSelectionCount = 3;
+  Piece_Destroy(2, mill, 1);
+  Tutorial_Tick();
+  EXPECT_EQ(g_World.tutorialStep, 7);
+  EXPECT_EQ(g_Ui.weaponSelectionCount, 0);
+  g_Ui.weaponSelectionCount = 1;
+  Tutorial_Tick();
+  EXPECT_EQ(g_World.tutorialStep, 8);
+  ML_MenueTyp = kScreenCastleView;
+  g_Ui.castleViewSignal = 1;
+  Tutorial_Tick();
+  EXPECT_EQ(g_World.tutorialStep, 9);
+  Tutorial_Tick();
+  EXPECT_EQ(g_World.tutorialStep, 9);
+  Weapon_Destroy(2, enemyGun);
+  Tutorial_Tick();
+  EXPECT_EQ(g_World.tutorialStep, 10);
+  EXPECT_EQ(sound.lines.back(), 40);
+}
+
+}  // namespace

@@ -272,3 +272,35 @@ TEST_F(WorldRulesTest, FacedPlayerAngleWrapsAroundTheCircle) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WorldRulesTest, ComputerAimsTurnsAndFires) {
+  MakeComputer(1, 3);
+  for (int i = 0; i < 3; ++i) PlacePiece(1, 18, 2 * i, 0);
+  const uint8_t slot = PlaceWeapon(1, 34, 14, 14);
+  const uint8_t farm = PlacePiece(2, 18, 10, 10);
+  WeaponSlot& w = g_Players[1].weapons[slot];
+  w.w.power = 0;
+  w.w.targetInfo[0] = static_cast<uint16_t>((2 << 14) | 0x100 | farm);
+  w.w.targetInfo[1] = 255;
+  w.w.targetX = static_cast<int16_t>(Castle_BuildingCoord(2, farm, 'x'));
+  w.w.targetZ = static_cast<int16_t>(Castle_BuildingCoord(2, farm, 'z'));
+  g_WeaponCalibration[0] = {120, 0, 0};
+  g_Players[1].gold = 5000;
+  PlacePiece(1, 24, 20, 20);
+  g_Players[2].statCastleValue[0] = 100;
+  g_Sim.statIndex = 0;
+  g_LevelRecords[0].ceaseFire = 0;
+  bool aimed = false;
+  for (uint32_t t = 16 * 10; t < 16 * 60 && g_Players[1].shotsFired == 0; ++t) {
+    TickAt(t);
+    g_Sim.statIndex = 0;
+    aimed = aimed || w.w.power != 0;
+  }
+  EXPECT_TRUE(aimed);
+  EXPECT_GT(g_Players[1].shotsFired, 0);
+  EXPECT_EQ(w.w.orientation, w.w.targetOrientation);
+}
+
+}  // namespace
