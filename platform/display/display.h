@@ -8,8 +8,21 @@
 // headless (SDL_VIDEODRIVER offscreen or dummy); otherwise it stays in memory, where tests read
 // it. Every result is deterministic: the same calls give the same pixels.
 //
-// The primary surface stands for the whole display, and a window's client area is taken to
-// start at its top-left corner, so client and display coordinates are the same.
+// The primary surface stands for the whole display (at least as large as its window), and a
+// window's client area is taken to start at its top-left corner, so client and display
+// coordinates are the same. A full-screen mode changes the mode this layer reports and the size
+// of its surfaces; the picture is scaled into the window, the real display mode is left alone.
+//
+// What the 3D device does (the rest is the rasteriser's header):
+// - pixel centres lie at integer coordinates, so a texture drawn 1:1 has its quad's corners half
+//   a pixel up and left of the pixel grid;
+// - Z is the vertex z clamped to 0..1, tested and written as 16 or 32 bits of the attached Z
+//   buffer; fog is vertex fog: the specular alpha (255 none, 0 all fog colour) blends toward
+//   D3DRENDERSTATE_FOGCOLOR when fog is enabled; table fog modes are treated as vertex fog;
+// - only the first texture stage is applied (colour and alpha operations select, modulate,
+//   modulate 2x and 4x, add); later stages keep their states but draw nothing;
+// - dithering and specular highlights are accepted and not drawn;
+// - one thread: every object is used from the thread that made it.
 #pragma once
 
 #include <cstdint>
