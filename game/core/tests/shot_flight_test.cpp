@@ -224,3 +224,20 @@ TEST_F(ShotFlightTest, FlightWithoutGravityEndsAfterTheBound) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ShotFlightTest, AWeaponNeverHitsItsOwnPlatform) {
+  const uint8_t slot = PlaceWeapon(0, 34, 10, 10);  // on a platform of kind 17 (246 high)
+  const uint8_t platform = g_Players[0].pieceGrid[Castle_GridIndex(10, 10)];
+  ASSERT_LT(platform, kPieceSlots);
+  const int16_t i = OrderFire(slot, 34, 20, 0, 0, -100);
+  TimedAction& a = g_Actions.records[i];
+  a.p.fire.x = static_cast<int16_t>(Castle_WeaponCoord(0, slot, 'x'));
+  a.p.fire.z = static_cast<int16_t>(Castle_WeaponCoord(0, slot, 'z'));
+  for (int t = 0; t < 40; ++t) RunTicks(1);
+  EXPECT_TRUE(Piece_IsActive(0, platform));
+  EXPECT_EQ(g_Players[0].pieces[platform].hitPoints, kinds::MaxHitPoints(17));
+}
+
+}  // namespace
