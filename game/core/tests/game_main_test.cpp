@@ -42,11 +42,16 @@ size_t Count(const std::string& name) {
 class PlayingWorld : public RecordingWorld {
  public:
   uint32_t closeAtTick = 40;
+  bool winInstead = false;  // end the game as a victory would, instead of closing
   void Render_Frame(int fade) override {
     RecordingWorld::Render_Frame(fade);
     spine::Advance(62);
-    if (g_Sim.matchRunning && g_Sim.tick >= closeAtTick && Input_MainWindow() &&
-        Input_MainWindow()->Handle()) {
+    if (!g_Sim.matchRunning || g_Sim.tick < closeAtTick || g_Game.gameEnd != kGameRunning) return;
+    if (winInstead) {
+      g_Game.gameEnd = kGameBackToMenu;
+      return;
+    }
+    if (Input_MainWindow() && Input_MainWindow()->Handle()) {
       win_PostMessage(Input_MainWindow()->Handle(), WM_CLOSE, 0, 0);
     }
   }
@@ -107,6 +112,16 @@ class WholeProgram : public ::testing::Test {
   void FailRendererCall(const char* name) {
     reinterpret_cast<void (*)(const char*)>(win_GetProcAddress(renderer_, "fake_FailCall"))(name);
   }
+  void FailRendererCallAfter(const char* name, int successes) {
+    reinterpret_cast<void (*)(const char*, int)>(
+        win_GetProcAddress(renderer_, "fake_FailCallAfter"))(name, successes);
+  }
+  void UseSampleData() {
+    const fs::path data = fs::path(ZW_DATA_DIR) / "Data" / "Main.cpr";
+    if (fs::exists(data)) fs::copy_file(data, "Data/Main.cpr");
+    hasData_ = fs::exists("Data/Main.cpr");
+  }
+  bool hasData_ = false;
   int Run(const char* library = ZW_FAKE_RENDERER) {
     CMainWnd window;
     const int result = Game_Main(window, library);
@@ -227,6 +242,97 @@ TEST_F(WholeProgram, CloseInTheMenuFadesSavesAndExitsAtTheFirstQuitCheck) {
   EXPECT_EQ(Count("Net_EndSession"), 0u);
   EXPECT_EQ(Count("Slideshow_ShowExit"), 1u);
   EXPECT_TRUE(fs::exists("Settings.dat"));
+}
+
+TEST_F(WholeProgram, AFinishedGameShowsTheResultsAndReturnsToTheMenu) {
+  UseSampleData();
+  if (!hasData_) GTEST_SKIP() << "no sample data";
+  world.winInstead = true;
+  EXPECT_EQ(Run(), 1);
+  EXPECT_EQ(Count("ResultScreen_Load"), 1u);
+  EXPECT_GE(Count("ResultScreen_DrawOutcome"), 1u);
+  EXPECT_EQ(Count("ResultScreen_DrawStats"), 1u);
+  EXPECT_EQ(Count("ResultScreen_Free"), 1u);
+  EXPECT_EQ(Count("Slideshow_ShowIdle"), 1u);
+  EXPECT_EQ(Count("MainMenu_LoadArt"), 2u);  // back in the menu, where the window is closed
+  EXPECT_EQ(Count("prs_InitScreen"), 3u);    // menu mode, game mode, menu mode again
+  EXPECT_EQ(g_Game.menuFlag, 1);
+  EXPECT_EQ(g_Sim.level, 0);
+}
+
+TEST_F(WholeProgram, FailedLaterScreenChangeClosesTheSetupScreensFirst) {
+  UseSampleData();
+  FailRendererCallAfter("prs_InitScreen", 1);  // the first screen opens, the game mode's not
+  EXPECT_EQ(Run(), 0);
+  const std::vector<std::string> shutdown = {"Setup_CloseScreens", "Net_ExitCleanup",
+                                             "Sound_Shutdown", "Assets_FreeShared",
+                                             "prs_ShotDown"};
+  const auto from = std::find(SpineCallLog().begin(), SpineCallLog().end(), "LoadingScreen_Show");
+  EXPECT_EQ(from, SpineCallLog().end());  // it ended before the loading screen
+  EXPECT_EQ(Only(SpineCallLog(), {shutdown.begin(), shutdown.end()}), shutdown);
+  EXPECT_EQ(Count("Slideshow_ShowExit"), 0u);
+  EXPECT_TRUE(win_RecordedMessageBoxes().empty());
+}
+
+// The menu starts campaign chapter 1, level 2, which has an intro video; the left button is
+// held through the weapon picture.
+class CampaignFrontend : public ScriptedFrontend {
+ public:
+  std::vector<int> drawn;
+  int videoAtPlay = -1;
+  void MainMenu_Draw(int brightness) override {
+    ScriptedFrontend::MainMenu_Draw(brightness);
+    if (g_Sim.chapter == 8 && g_Sim.level == 1) g_Sim.chapter = 1, g_Sim.level = 2;
+  }
+  void Movie_Play() override {
+    if (videoAtPlay < 0) videoAtPlay = g_Game.videoIndex;
+    ScriptedFrontend::Movie_Play();
+  }
+  void WeaponShow_Load() override {
+    ScriptedFrontend::WeaponShow_Load();
+    g_Input.keyDown[kMouseLeftCode] = 1;
+  }
+  void WeaponShow_Draw(int brightness) override {
+    ScriptedFrontend::WeaponShow_Draw(brightness);
+    drawn.push_back(brightness);
+  }
+};
+
+TEST_F(WholeProgram, IntroVideoAndWeaponPictureComeBeforeTheLevel) {
+  CampaignFrontend campaign;
+  Frontend_Install(&campaign);
+  EXPECT_EQ(Run(), 1);
+  EXPECT_EQ(campaign.videoAtPlay, 27);
+  const auto& log = SpineCallLog();
+  const auto movie = std::find(log.begin(), log.end(), "Movie_Play");
+  const auto loading = std::find(log.begin(), log.end(), "LoadingScreen_Show");
+  ASSERT_NE(movie, log.end());
+  EXPECT_LT(movie, loading);
+  EXPECT_EQ(Count("WeaponShow_Free"), 1u);
+  // A held button skips the fade-in and the hold (one step each), not the fade-out.
+  ASSERT_GE(campaign.drawn.size(), 10u);
+  EXPECT_EQ(campaign.drawn[0], 0);
+  EXPECT_EQ(campaign.drawn[1], 255);
+  EXPECT_EQ(campaign.drawn[2], 255);
+  EXPECT_LT(campaign.drawn[3], 255);
+  EXPECT_GT(campaign.drawn.size(), 60u);
+  EXPECT_EQ(campaign.drawn.back(), 0);
+}
+
+TEST(CampaignTables, IntroVideosAndSecondParts) {
+  struct Case {
+    int chapter, level, video;
+    bool second;
+  } const cases[] = {{1, 2, 27, false}, {1, 6, 31, false}, {2, 1, 20, true},  {2, 2, 23, false},
+                     {2, 3, 32, false}, {2, 5, 25, true},  {3, 1, 22, false}, {3, 2, 21, true},
+                     {4, 1, 26, true},  {4, 2, 29, false}, {1, 1, 0, false},  {2, 4, 0, true},
+                     {3, 5, 0, true},   {4, 6, 0, true},   {5, 1, 0, true},   {5, 6, 0, true},
+                     {5, 9, 0, false},  {6, 1, 0, false},  {0, 1, 0, false},  {-1, -1, 0, false},
+                     {4, 8, 0, false},  {2, 9, 0, false}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(Game_IntroVideo(c.chapter, c.level), c.video) << c.chapter << "/" << c.level;
+    EXPECT_EQ(Game_HasSecondPart(c.chapter, c.level), c.second) << c.chapter << "/" << c.level;
+  }
 }
 
 }  // namespace

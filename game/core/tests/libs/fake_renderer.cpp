@@ -3,6 +3,7 @@
 // shared library by the core's tests; the binding test builds it once more without its last
 // export.
 #include <cstring>
+#include <map>
 #include <set>
 #include <string>
 #include <type_traits>
@@ -13,6 +14,7 @@ namespace {
 
 std::string g_Log;
 std::set<std::string> g_Failing;
+std::map<std::string, int> g_SuccessesLeft;  // calls that still succeed before the name fails
 void (*g_Callback)(const char* name) = nullptr;
 char g_Dummy[4096];
 
@@ -24,6 +26,8 @@ void Record(const char* name) {
 
 template <typename T>
 T Answer(const char* name) {
+  auto left = g_SuccessesLeft.find(name);
+  if (left != g_SuccessesLeft.end() && left->second-- <= 0) g_Failing.insert(name);
   const bool fail = g_Failing.count(name) != 0;
   if constexpr (std::is_pointer_v<T>) {
     return fail ? nullptr : reinterpret_cast<T>(g_Dummy);
@@ -42,9 +46,14 @@ __attribute__((visibility("default"))) const char* fake_CallLog() { return g_Log
 __attribute__((visibility("default"))) void fake_Reset() {
   g_Log.clear();
   g_Failing.clear();
+  g_SuccessesLeft.clear();
   g_Callback = nullptr;
 }
 __attribute__((visibility("default"))) void fake_FailCall(const char* name) { g_Failing.insert(name); }
+// The name succeeds the given number of times, then fails.
+__attribute__((visibility("default"))) void fake_FailCallAfter(const char* name, int successes) {
+  g_SuccessesLeft[name] = successes;
+}
 // Every call is also reported to the callback (null: none), so a test sees one order of calls.
 __attribute__((visibility("default"))) void fake_SetCallback(void (*callback)(const char*)) {
   g_Callback = callback;
