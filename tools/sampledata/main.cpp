@@ -14,6 +14,7 @@ int main(int argc, char** argv) {
   sampledata::AddCoreTables(set);
   sampledata::AddPhraseTables(set);
   sampledata::AddLevels(set);
+  sampledata::AddRendererData(set);
 
   std::string error;
   for (const auto& [name, bytes] : set.loose) {

@@ -20,4 +20,8 @@ void AddPhraseTables(SampleSet& set);
 // The skirmish scenario records of chapter 8 and the standard castle platform 254.
 void AddLevels(SampleSet& set);
 
+// The interface's bitmap fonts (rendered from DejaVu) and a texture container of our own
+// pictures ("Graphics/Beispiele.tex").
+void AddRendererData(SampleSet& set);
+
 }  // namespace sampledata
