@@ -377,6 +377,24 @@ inline uint16_t Pack565(__m128i col) {
   return static_cast<uint16_t>(static_cast<uint32_t>(_mm_cvtsi128_si32(both)) >> 3);
 }
 
+// Two 565 pixels at once, lanes 0-3 and 4-7, as Unpack565 and Pack565 do for one.
+inline __m128i Unpack565x2(uint32_t p0, uint32_t p1) {
+  const __m128i v = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<int16_t>(p0)), _mm_set1_epi16(static_cast<int16_t>(p1)));
+  const __m128i top = _mm_and_si128(_mm_mullo_epi16(v, _mm_set_epi16(0, 1, 32, 2048, 0, 1, 32, 2048)),
+                                    _mm_set_epi16(0, int16_t(0xF800), int16_t(0xFC00), int16_t(0xF800), 0,
+                                                  int16_t(0xF800), int16_t(0xFC00), int16_t(0xF800)));
+  const __m128i low = _mm_mulhi_epu16(top, _mm_set_epi16(0, 8, 4, 8, 0, 8, 4, 8));
+  return _mm_or_si128(_mm_or_si128(_mm_srli_epi16(top, 8), low), _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0));
+}
+inline uint32_t Pack565x2(__m128i col) {  // first pixel in the low half, second in the high
+  const __m128i m = _mm_and_si128(col, _mm_set_epi16(0, 0xF8, 0xFC, 0xF8, 0, 0xF8, 0xFC, 0xF8));
+  const __m128i sums = _mm_madd_epi16(m, _mm_set_epi16(0, 2048, 64, 1, 0, 2048, 64, 1));
+  const __m128i both = _mm_srli_epi32(_mm_add_epi32(sums, _mm_srli_epi64(sums, 32)), 3);  // dwords 0 and 2
+  const __m128i packed = _mm_shuffle_epi32(both, 0x08);  // dword 0, dword 2
+  const uint64_t two = static_cast<uint64_t>(_mm_cvtsi128_si64(packed));
+  return static_cast<uint32_t>(two & 0xFFFF) | (static_cast<uint32_t>(two >> 32) << 16);
+}
+
 template <TargetFmt F, int ZB, Tex T, Comb C, Blend B>
 void SpanFast(Context& c, const SpanSetup& s) {
   using Pix = std::conditional_t<F == TargetFmt::RGB565, uint16_t, uint32_t>;
@@ -476,7 +494,7 @@ void SpanFast(Context& c, const SpanSetup& s) {
         if constexpr (B == Blend::Alpha) {
           __m128i d;
           if constexpr (F == TargetFmt::RGB565) {
-            d = _mm_unpacklo_epi64(Unpack565(pass0 ? dst[i] : 0), Unpack565(pass1 ? dst[i + 1] : 0));
+            d = Unpack565x2(pass0 ? dst[i] : 0, pass1 ? dst[i + 1] : 0);
           } else {
             d = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(pass0 ? static_cast<int32_t>(dst[i]) : 0),
                                                      _mm_cvtsi32_si128(pass1 ? static_cast<int32_t>(dst[i + 1]) : 0)),
@@ -486,8 +504,9 @@ void SpanFast(Context& c, const SpanSetup& s) {
           col = Div255x(_mm_add_epi16(_mm_mullo_epi16(col, av), _mm_mullo_epi16(d, _mm_sub_epi16(c255, av))));
         }
         if constexpr (F == TargetFmt::RGB565) {
-          if (pass0) dst[i] = Pack565(col);
-          if (pass1) dst[i + 1] = Pack565(_mm_srli_si128(col, 8));
+          const uint32_t two565 = Pack565x2(col);
+          if (pass0) dst[i] = static_cast<uint16_t>(two565);
+          if (pass1) dst[i + 1] = static_cast<uint16_t>(two565 >> 16);
         } else {
           const __m128i packed = _mm_packus_epi16(col, col);
           if (pass0) dst[i] = static_cast<uint32_t>(_mm_cvtsi128_si32(packed));
