@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/window/window.h"
 
@@ -10,6 +12,17 @@ namespace {
 
 bool g_Recording = false;
 std::vector<std::string> g_Recorded;
+
+// Boxes can be shown before SDL video is started (the renderer binding reports before any
+// window exists), so without a started driver the environment decides.
+bool CanShowBoxes() {
+  if (SDL_WasInit(SDL_INIT_VIDEO)) return !win_IsHeadless();
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+    return false;
+  }
+  return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
+}
 
 }  // namespace
 
@@ -20,7 +33,7 @@ int win_MessageBox(void* owner, const char* text, const char* caption) {
     g_Recorded.emplace_back(t);
     return 1;
   }
-  if (!win_IsHeadless()) {
+  if (CanShowBoxes()) {
     auto* parent = static_cast<SDL_Window*>(win_IsWindow(owner) ? owner : nullptr);
     if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, c, t, parent) == 0) return 1;
   }

@@ -187,6 +187,7 @@ TEST_F(WindowLayer, CursorCounterAndHiddenCursor) {
 }
 
 TEST(MessageBoxes, RecordedInOrderOrWrittenToStandardErrorHeadless) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);  // never a real box in a test
   win_RecordMessageBoxes(true);
   win_ClearRecordedMessageBoxes();
   EXPECT_EQ(win_MessageBox(nullptr, "one", "Talvar"), 1);
