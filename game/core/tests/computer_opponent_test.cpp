@@ -3,6 +3,7 @@
 
 #include "game/core/ai_tables.h"
 #include "game/core/computer_opponent.h"
+#include "game/core/player_commands.h"
 #include "game/core/tests/rules_test_support.h"
 
 namespace {
@@ -365,6 +366,103 @@ TEST_F(OpponentTest, AngleConversions) {
   EXPECT_EQ(AI_AngleToHalfDegrees(-1024), AI_AngleToHalfDegrees(3072));
   EXPECT_EQ(AI_HalfDegreesToAngle(180), 1023);
   EXPECT_EQ(AI_HalfDegreesToAngle(-16), -91);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OpponentTest, AssignmentFillsTheBestSlotsAndFireNeedsBurningPieces) {
+  PlayerRecord& r = g_Players[1];
+  r.targetPlayer = 2;
+  const uint8_t wall = PlacePiece(2, 3, 20, 20);
+  const uint8_t farm = PlacePiece(2, 18, 10, 2);
+  for (AiTargetEntry& e : r.aiTargets) e = {255, 0, 0};
+  AI_InsertTarget(1, 2, wall, 90);
+  AI_InsertTarget(1, 2, farm, 40);
+  uint8_t cannons[5];
+  for (int i = 0; i < 5; ++i) cannons[i] = PlaceWeapon(1, 34, 3 * i + 8, 8);
+  const uint8_t fire = PlaceWeapon(1, 35, 8, 14);
+  AI_AssignTargets(1);
+  // Style 1: four weapons on the best slot, the fifth on the next one.
+  EXPECT_EQ(r.aiTargets[0].b, 4);
+  EXPECT_EQ(r.aiTargets[1].b, 2);
+  int onWall = 0;
+  for (uint8_t c : cannons) onWall += (r.weapons[c].w.targetInfo[0] & 0xFF) == wall ? 1 : 0;
+  EXPECT_EQ(onWall, 4);
+  EXPECT_EQ(r.weapons[fire].w.targetInfo[0] & 0xFF, farm);  // a wall does not burn
+  EXPECT_EQ(r.weapons[fire].w.targetX, static_cast<int16_t>(Castle_BuildingCoord(2, farm, 'x')));
+}
+
+TEST_F(OpponentTest, BallistasHuntZeppelins) {
+  PlayerRecord& r = g_Players[1];
+  g_LevelRecords[0].enemy1[1] = 0x0C;
+  const uint8_t ballista = PlaceWeapon(1, 43, 10, 10);
+  AI_AssignTargets(1);
+  EXPECT_EQ(r.weapons[ballista].w.targetInfo[0], 255);
+  PlaceUnit(2, 52, 0, -3584, 0);
+  const uint8_t z3 = PlaceUnit(3, 52, 0, -3584, 0);
+  AI_AssignTargets(1);
+  EXPECT_EQ(r.weapons[ballista].w.targetInfo[0], (3 << 14) | z3);  // the last one found
+}
+
+TEST_F(OpponentTest, ProductionPlacesOnTheHighestFreeWall) {
+  PlayerRecord& r = g_Players[1];
+  PlacePiece(1, 22, 2, 2);
+  const uint8_t low = PlacePiece(1, 0, 10, 10);
+  const uint8_t high = PlacePiece(1, 12, 20, 10);
+  (void)low;
+  g_LevelRecords[0].weaponKinds[1] = 1u << (46 - 34);  // only cannons: footprint 1
+  r.weaponLimit = 6;
+  r.gold = 5000;
+  g_LevelRecords[0].phases[1] = 60;
+  ASSERT_EQ(AI_NextWeaponKind(1), 46);
+  EXPECT_EQ(AI_Produce(1), 0);
+  const int16_t a = Action_FindByType(1, kActProduce);
+  ASSERT_GE(a, 0);
+  EXPECT_EQ(g_Actions.records[a].p.build.kind, 46);
+  EXPECT_EQ(g_Actions.records[a].p.build.x, PlacementX(r.pieces[high].placement));
+  r.gold = 10;
+  EXPECT_EQ(AI_Produce(1), 0);  // waits for money
+}
+
+TEST_F(OpponentTest, SkilledComputerPreparesItsShot) {
+  MakeComputer(1, 7);
+  PlayerRecord& r = g_Players[1];
+  const uint8_t slot = PlaceWeapon(1, 34, 14, 14);
+  const uint8_t farm = PlacePiece(2, 18, 10, 10);
+  WeaponSlot& w = r.weapons[slot];
+  w.w.targetInfo[0] = static_cast<uint16_t>((2 << 14) | 0x100 | farm);
+  w.w.targetX = static_cast<int16_t>(Castle_BuildingCoord(2, farm, 'x'));
+  w.w.targetZ = static_cast<int16_t>(Castle_BuildingCoord(2, farm, 'z'));
+  w.w.power = 50;
+  w.w.orientation = w.w.targetOrientation = 100;
+  w.w.course = 0;
+  Weapon_Fire(1, slot);
+  EXPECT_EQ(w.w.power2, 50);
+  EXPECT_EQ(w.w.targetInfo[1], w.w.targetInfo[0]);
+  EXPECT_EQ(w.w.course, 1);
+}
+
+TEST_F(OpponentTest, TaxAndDistress) {
+  PlayerRecord& r = g_Players[1];
+  r.population = 25;
+  PlacePiece(1, 18, 2, 2);
+  PlacePiece(1, 18, 4, 2);
+  AI_SetTaxAndDistress(1);
+  EXPECT_EQ(r.taxRate, 40);  // 12 people a farmhouse
+  r.population = 15;
+  r.gold = 100;
+  AI_SetTaxAndDistress(1);
+  EXPECT_EQ(r.taxRate, 30);
+  EXPECT_EQ(r.distress, 1);  // early, few farmhouses and little gold; the keep is whole
+  r.pieces[Castle_FirstPieceOfKind(1, 29)].hitPoints = 100;
+  AI_SetTaxAndDistress(1);
+  EXPECT_EQ(r.distress, 2);
+  g_Sim.tick = 4000;
+  r.gold = 1000;
+  AI_SetTaxAndDistress(1);
+  EXPECT_EQ(r.distress, 0);
 }
 
 }  // namespace
