@@ -28,7 +28,6 @@ enum class Tex { None, Point, Linear };
 enum class Comb { Diffuse, Modulate, Generic };
 enum class Blend { Off, Alpha, Generic };
 
-constexpr float kCoordLimit = 1.0e8f;
 constexpr float kVertexLimit = 1048576.0f;  // 2^20 pixels: far beyond any guard band
 
 inline uint32_t Div255(uint32_t x) {
@@ -36,13 +35,6 @@ inline uint32_t Div255(uint32_t x) {
   return (x + (x >> 8)) >> 8;
 }
 inline uint32_t Mul255(uint32_t a, uint32_t b) { return Div255(a * b); }
-
-inline int32_t FloorToInt(float f) {
-  if (!(f >= -kCoordLimit)) f = -kCoordLimit;
-  if (!(f <= kCoordLimit)) f = kCoordLimit;
-  const int32_t i = static_cast<int32_t>(f);
-  return i - static_cast<int32_t>(f < static_cast<float>(i));
-}
 
 inline int64_t FloorToFixed(double d) {
   if (!(d >= -1.0e15)) d = -1.0e15;
@@ -73,19 +65,6 @@ inline uint32_t Lerp(uint32_t a, uint32_t b, uint32_t f) {  // f in 0..256
   return rb | ag;
 }
 
-// Texel coordinates in 16.16 of the level.
-inline uint32_t SamplePointFixed(const Context& c, const TexLevel& t, int64_t tu, int64_t tv) {
-  return Fetch(c, t, static_cast<int32_t>(tu >> 16), static_cast<int32_t>(tv >> 16));
-}
-inline uint32_t SampleLinearFixed(const Context& c, const TexLevel& t, int64_t tu, int64_t tv) {
-  tu -= 32768;
-  tv -= 32768;
-  const int32_t x0 = static_cast<int32_t>(tu >> 16), y0 = static_cast<int32_t>(tv >> 16);
-  const uint32_t fx = static_cast<uint32_t>((tu >> 8) & 255), fy = static_cast<uint32_t>((tv >> 8) & 255);
-  const uint32_t c00 = Fetch(c, t, x0, y0), c10 = Fetch(c, t, x0 + 1, y0);
-  const uint32_t c01 = Fetch(c, t, x0, y0 + 1), c11 = Fetch(c, t, x0 + 1, y0 + 1);
-  return Lerp(Lerp(c00, c10, fx), Lerp(c01, c11, fx), fy);
-}
 // Normalised coordinates (perspective path).
 inline int64_t ToFixed(float uv, float size) {
   float f = uv * size * 65536.0f;
@@ -355,26 +334,6 @@ inline __m128i Div255x(__m128i x) {
   x = _mm_add_epi16(x, _mm_set1_epi16(128));
   x = _mm_add_epi16(x, _mm_srli_epi16(x, 8));
   return _mm_srli_epi16(x, 8);
-}
-
-// A 565 pixel as 16-bit lanes b, g, r, a (255), each widened as (v << 3) | (v >> 2) for five
-// bits and (v << 2) | (v >> 4) for six: the top bits of each field are moved to the top of its
-// lane by a multiply, then shifted down twice.
-inline __m128i Unpack565(uint32_t p) {
-  const __m128i v = _mm_set1_epi16(static_cast<int16_t>(p));
-  const __m128i top = _mm_and_si128(_mm_mullo_epi16(v, _mm_set_epi16(0, 0, 0, 0, 0, 1, 32, 2048)),
-                                    _mm_set_epi16(0, 0, 0, 0, 0, int16_t(0xF800), int16_t(0xFC00), int16_t(0xF800)));
-  const __m128i low = _mm_mulhi_epu16(top, _mm_set_epi16(0, 0, 0, 0, 0, 8, 4, 8));
-  return _mm_or_si128(_mm_or_si128(_mm_srli_epi16(top, 8), low), _mm_set_epi16(0, 0, 0, 0, 255, 0, 0, 0));
-}
-
-// Lanes b, g, r (0..255) to a 565 pixel: (r >> 3) << 11 | (g >> 2) << 5 | b >> 3, computed as
-// one multiply-add of the masked lanes.
-inline uint16_t Pack565(__m128i col) {
-  const __m128i m = _mm_and_si128(col, _mm_set_epi16(0, 0, 0, 0, 0, 0xF8, 0xFC, 0xF8));
-  const __m128i sums = _mm_madd_epi16(m, _mm_set_epi16(0, 0, 0, 0, 0, 2048, 64, 1));
-  const __m128i both = _mm_add_epi32(sums, _mm_shuffle_epi32(sums, 0x55));
-  return static_cast<uint16_t>(static_cast<uint32_t>(_mm_cvtsi128_si32(both)) >> 3);
 }
 
 // Two 565 pixels at once, lanes 0-3 and 4-7, as Unpack565 and Pack565 do for one.
