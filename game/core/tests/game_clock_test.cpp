@@ -34,6 +34,7 @@ TEST(ClockComputeTicks, WorkedExamplesAndEdges) {
       {"client far behind catches up to R - 16", 558, 62, true, 10, 40, 1487, 14, 61},
       {"client between the bounds runs on real time", 1240, 62, true, 21, 30, 1302, 1, 0},
       {"host and local games never adjust", 2418, 124, false, 40, 41, 2542, 2, 0},
+      {"client at the level start: R - 16 below 0 pulls nothing back", 0, 66, true, 1, 8, 66, 1, 4},
   };
   for (const TickCase& c : cases) {
     SCOPED_TRACE(c.what);
