@@ -569,7 +569,13 @@ int prs_ChangePalette(TextureHandle handle, const uint32_t colors[256]) {
 
 int prs_LockTexture(TextureHandle handle, TextureLockInfo* out, int flags) {
   CMemoryTexture* t = Texture_FromHandleChecked(handle);
-  return t ? t->Lock(out, flags) : 0;
+  if (!t || !t->Lock(out, flags)) return 0;
+  // A lock that hands out no pixels (a surface without memory) is no lock for the caller.
+  if (out && !out->pixels) {
+    t->Unlock();
+    return 0;
+  }
+  return 1;
 }
 
 int prs_UnlockTexture(TextureHandle handle) {

@@ -314,3 +314,29 @@ TEST_F(BlitterTest, ColourKeyCopySkipsKeyPixels) {
   EXPECT_EQ(PixelAt(target, 1, 0), 0xFF123456u);
 }
 }  // namespace
+namespace {
+TEST_F(BlitterTest, IsoTileDrawsADiamondFromAPalettisedSource) {
+  TextureHandle target = Target(32, 16, 0xFF000000);
+  std::vector<uint8_t> indices(32 * 16, 1);
+  std::vector<uint32_t> palette(256, 0xFF000000);
+  palette[1] = 0xFF00FF00;
+  TextureMemoryImage image{indices.data(), palette.data(), 32, 16, 32, 0, 14};
+  prs_SetRenderSource(prs_LoadTextureFromMem(&image));
+  prs_DrawIsoTile(0, 0, 0, 0, 32, 16, 14);
+  EXPECT_EQ(PixelAt(target, 15, 0), 0xFF00FF00u);  // the first row spans start .. start + 4
+  EXPECT_EQ(PixelAt(target, 0, 0), 0xFF000000u);
+  EXPECT_EQ(PixelAt(target, 31, 0), 0xFF000000u);
+  EXPECT_EQ(PixelAt(target, 15, 8), 0xFF00FF00u);
+  // A 32-bit source draws nothing.
+  TextureHandle plain = Target(8, 8, 0xFF000000);
+  prs_SetRenderSource(Source(15, 8, 8, 0xFFFFFFFF, 0));
+  EXPECT_EQ(prs_DrawIsoTile(0, 0, 0, 0, 8, 8, 2), 0);
+  EXPECT_EQ(PixelAt(plain, 3, 0), 0xFF000000u);
+}
+
+TEST_F(BlitterTest, LockingTheNullBackBufferGivesNoPixels) {
+  TextureLockInfo info{};
+  EXPECT_EQ(prs_LockTexture(PRS_TEXTURE_BACK_BUFFER, &info, 2), 0);
+  EXPECT_EQ(prs_LockTexture(PRS_TEXTURE_NULL, &info, 2), 0);
+}
+}  // namespace
