@@ -319,6 +319,44 @@ TEST_F(WholeProgram, IntroVideoAndWeaponPictureComeBeforeTheLevel) {
   EXPECT_EQ(campaign.drawn.back(), 0);
 }
 
+// The lobby starts a network game as a client; the connection is lost while it loads.
+class ClientFrontend : public ScriptedFrontend {
+ public:
+  void MainMenu_Draw(int brightness) override {
+    ScriptedFrontend::MainMenu_Draw(brightness);
+    if (g_Game.menuFlag == 0 && g_Sim.sessionRole == 0 && g_Sim.chapter == 8) g_Sim.sessionRole = 2;
+  }
+};
+class LosingWorld : public PlayingWorld {
+ public:
+  void Render_Frame(int fade) override {
+    PlayingWorld::Render_Frame(fade);
+    if (g_Sim.sessionRole == 2) g_Session.sessionLost = 1;
+  }
+};
+
+TEST_F(WholeProgram, LostSessionSkipsTheResultsAndTheMenuShowsTheMessage) {
+  ClientFrontend client;
+  LosingWorld losing;
+  Frontend_Install(&client);
+  World_Install(&losing);
+  EXPECT_EQ(Run(), 1);
+  EXPECT_EQ(Count("ResultScreen_Load"), 0u);
+  EXPECT_EQ(Count("Slideshow_ShowIdle"), 0u);
+  EXPECT_EQ(Count("Net_WaitForSetup"), 1u);
+  EXPECT_EQ(Count("Net_ReportReadyAndWait"), 1u);
+  EXPECT_EQ(Count("Net_EndSession"), 1u);
+  EXPECT_EQ(g_Ui.messageBoxWidth, 300);
+  EXPECT_EQ(g_Ui.messageBoxHeight, 100);
+  EXPECT_EQ(g_Session.sessionLost, 0);
+  EXPECT_EQ(g_Sim.sessionRole, 0);
+  EXPECT_EQ(g_Game.menuFlag, 1);
+  const auto& log = SpineCallLog();
+  const auto lost = std::find(log.begin(), log.end(), "Net_EndSession");
+  ASSERT_NE(lost, log.end());
+  EXPECT_EQ(std::count(log.begin(), lost, "MainMenu_LoadArt"), 2);  // in the second menu phase
+}
+
 TEST(CampaignTables, IntroVideosAndSecondParts) {
   struct Case {
     int chapter, level, video;
