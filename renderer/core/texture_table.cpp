@@ -205,7 +205,7 @@ void prs_CreateTextureStart(void) {}
 void prs_CreateTextureFinish(void) {}
 
 TextureHandle prs_GetTexture(TextureId id) {
-  if (!TextureId_IsValid(id) || id < 0) return nullptr;
+  if (!TextureId_IsCallerId(id)) return nullptr;
   CMemoryTexture* t = TextureTable_Get(id);
   return t && t != g_null ? t->Handle() : nullptr;
 }

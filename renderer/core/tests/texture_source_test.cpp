@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "renderer/core/resource_stream.h"
 #include "renderer/core/texture_source.h"
 #include "renderer/core/tests/renderer_fixture.h"
 
@@ -85,4 +86,16 @@ TEST_F(TextureSourceTest, MalformedPicturesAreRefused) {
   EXPECT_EQ(prs_GetTexture(1), nullptr);
 }
 
+}  // namespace
+namespace {
+TEST_F(TextureSourceTest, ResourceReadsGoThroughTheArchive) {
+  AddFile("Data/r.bin", {1, 2, 3});
+  EXPECT_TRUE(prs::Res_Exists("data/R.BIN"));
+  EXPECT_FALSE(prs::Res_Exists("Data/none.bin"));
+  std::vector<uint8_t> bytes;
+  EXPECT_TRUE(prs::Res_ReadAll("Data/r.bin", bytes));
+  EXPECT_EQ(bytes, (std::vector<uint8_t>{1, 2, 3}));
+  EXPECT_FALSE(prs::Res_ReadAll("Data/none.bin", bytes));
+  EXPECT_TRUE(bytes.empty());
+}
 }  // namespace

@@ -152,6 +152,9 @@ TEST_F(TextureTest, CreateTextureRefusesOccupiedAndBadIds) {
   EXPECT_EQ(prs_CreateTexture(8, 8, 0, -1), nullptr);
   EXPECT_EQ(prs_GetTexture(-2), nullptr);
   EXPECT_EQ(prs_GetTexture(99999), nullptr);
+  TextureHandle memory = prs_CreateMemoryTexture(8, 8, 0);
+  ASSERT_NE(memory, nullptr);
+  EXPECT_EQ(prs_GetTexture(2048), nullptr);  // ids of memory textures are not the caller's
 }
 
 TEST_F(TextureTest, LoadTextureIdChecksAndReplacement) {
