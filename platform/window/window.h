@@ -54,6 +54,8 @@ bool win_Startup();
 void win_Shutdown();
 // True when windows are not shown (offscreen or dummy driver, or no video).
 bool win_IsHeadless();
+// For tests: before start-up, chooses the offscreen driver unless offscreen or dummy is set.
+void win_UseHeadlessVideo();
 
 // The desktop size (640 x 480 when headless and unknown).
 void win_GetScreenSize(int* width, int* height);

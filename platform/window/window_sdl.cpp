@@ -178,6 +178,13 @@ void win_Shutdown() {
   g_Started = false;
 }
 
+void win_UseHeadlessVideo() {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  if (!driver || (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0)) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  }
+}
+
 bool win_IsHeadless() {
   if (!g_Started) return true;
   const char* driver = SDL_GetCurrentVideoDriver();

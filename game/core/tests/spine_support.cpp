@@ -1,9 +1,7 @@
 #include "game/core/tests/spine_support.h"
 
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <filesystem>
+#include <random>
 #include <system_error>
 
 #include "game/core/action_pool.h"
@@ -12,6 +10,7 @@
 #include "game/core/input_window.h"
 #include "game/core/sim_state.h"
 #include "platform/window/clock.h"
+#include "platform/window/window.h"
 
 std::vector<std::string>& SpineCallLog() {
   static std::vector<std::string> log;
@@ -74,8 +73,13 @@ ScopedServices::~ScopedServices() {
 
 ScratchFolder::ScratchFolder() {
   previous_ = std::filesystem::current_path().string();
-  std::string pattern = (std::filesystem::temp_directory_path() / "zw_spine_XXXXXX").string();
-  if (mkdtemp(pattern.data())) path_ = pattern;
+  std::random_device random;
+  for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+    const auto candidate =
+        std::filesystem::temp_directory_path() / ("zw_spine_" + std::to_string(random()));
+    std::error_code ec;
+    if (std::filesystem::create_directory(candidate, ec)) path_ = candidate.string();
+  }
   std::filesystem::current_path(path_);
 }
 
@@ -85,11 +89,6 @@ ScratchFolder::~ScratchFolder() {
   std::filesystem::remove_all(path_, ec);
 }
 
-void UseHeadlessVideo() {
-  const char* driver = getenv("SDL_VIDEODRIVER");
-  if (!driver || (std::string(driver) != "offscreen" && std::string(driver) != "dummy")) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  }
-}
+void UseHeadlessVideo() { win_UseHeadlessVideo(); }
 
 }  // namespace spine
