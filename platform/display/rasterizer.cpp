@@ -601,8 +601,21 @@ int64_t DepthFixed(double z) {
 
 int32_t ChannelFixed(double v) {
   if (!(v >= 0.0)) return 0;
-  if (v >= 255.0) return 255 * 65536 + 65535;
+  if (v >= 255.0) return 255 * 65536;
   return static_cast<int32_t>(v * 65536.0);
+}
+
+// Start and step of one colour channel over a run, both ends clamped to 0..255: the two plane
+// values side by side, clamped and converted together.
+inline void ChannelRun(const Plane& p, double x0, double x1, double y, double inv, int32_t& start,
+                       int32_t& step) {
+  const __m128d xs = _mm_set_pd(x1, x0);
+  __m128d v = _mm_add_pd(_mm_set1_pd(p.c + p.dy * y), _mm_mul_pd(_mm_set1_pd(p.dx), xs));
+  v = _mm_min_pd(_mm_max_pd(v, _mm_setzero_pd()), _mm_set1_pd(255.0));  // max first: NaN becomes 0
+  const __m128i fixed = _mm_cvttpd_epi32(_mm_mul_pd(v, _mm_set1_pd(65536.0)));
+  const int32_t v0 = _mm_cvtsi128_si32(fixed), v1 = _mm_cvtsi128_si32(_mm_srli_si128(fixed, 4));
+  start = v0;
+  step = static_cast<int32_t>(double(v1 - v0) * inv);
 }
 
 struct TriangleSetup {
@@ -660,16 +673,16 @@ void FillSpan(const Context& c, const TriangleSetup& t, int32_t y, int32_t xl, i
   const int64_t z0 = DepthFixed(t.z.At(x0, fy)), z1 = DepthFixed(t.z.At(x1, fy));
   s.z = z0;
   s.dz = static_cast<int64_t>(double(z1 - z0) * inv);
-  auto channel = [&](const Plane& p, int32_t& start, int32_t& step) {
-    const int32_t v0 = ChannelFixed(p.At(x0, fy)), v1 = ChannelFixed(p.At(x1, fy));
-    start = v0;
-    step = static_cast<int32_t>(double(v1 - v0) * inv);
-  };
-  channel(t.a, s.a, s.da);
-  channel(t.r, s.r, s.dr);
-  channel(t.g, s.g, s.dg);
-  channel(t.b, s.b, s.db);
-  channel(t.f, s.f, s.df);
+  ChannelRun(t.a, x0, x1, fy, inv, s.a, s.da);
+  ChannelRun(t.r, x0, x1, fy, inv, s.r, s.dr);
+  ChannelRun(t.g, x0, x1, fy, inv, s.g, s.dg);
+  ChannelRun(t.b, x0, x1, fy, inv, s.b, s.db);
+  if (c.st.fog) {
+    ChannelRun(t.f, x0, x1, fy, inv, s.f, s.df);
+  } else {
+    s.f = 255 * 65536;
+    s.df = 0;
+  }
   if (!c.textured) return;
   s.persp = t.persp;
   if (t.persp) {
