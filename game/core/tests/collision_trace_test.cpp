@@ -262,3 +262,54 @@ TEST_F(TraceTest, ShieldRadius) {
 }
 
 }  // namespace
+
+namespace {
+
+// The walk over the triangles agrees with a fine sampling of the segment on hilly ground.
+TEST_F(TraceTest, WalkAgreesWithSamplingOnHills) {
+  uint32_t seed = 12345;
+  auto next = [&seed](int range) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int32_t>((seed >> 8) % static_cast<uint32_t>(range));
+  };
+  for (int i = 0; i < kHeightMapCells; ++i) map_[i] = static_cast<int16_t>(next(2001) - 1000);
+  int crossings = 0;
+  for (int shot = 0; shot < 400; ++shot) {
+    const int32_t x0 = next(40000) - 20000, z0 = next(40000) - 20000;
+    const int32_t x1 = x0 + next(6001) - 3000, z1 = z0 + next(6001) - 3000;
+    const int32_t y0 = Terrain_GroundAt(x0, z0) - 1 - next(1500);
+    const int32_t y1 = next(4001) - 2500;
+    ProjectileRecord r = Segment(0, x0, y0, z0, x1, y1, z1);
+    const int32_t result = Collision_TraceShot(&r, 1);
+    // First sampled point under the ground, and how deep the segment goes at most.
+    const int steps = 4000;
+    int found = -1;
+    int32_t deepest = -1;
+    for (int s = 1; s <= steps; ++s) {
+      const int32_t x = x0 + (x1 - x0) * s / steps, y = y0 + (y1 - y0) * s / steps,
+                    z = z0 + (z1 - z0) * s / steps;
+      const int32_t d = y - Terrain_GroundAt(x, z);
+      if (d >= 0 && d < 8192) {
+        if (found < 0) found = s;
+        deepest = std::max(deepest, d);
+      }
+    }
+    // A segment that only grazes the ground by rounding may go either way.
+    if (found < 0 || deepest < 4) {
+      if (result != 0) {
+        EXPECT_EQ(result, kHitGround) << "shot " << shot;
+        EXPECT_NEAR(r.hitY, Terrain_GroundAt(r.hitX, r.hitZ), 12) << "shot " << shot;
+      }
+      continue;
+    }
+    ++crossings;
+    ASSERT_EQ(result, kHitGround) << "shot " << shot;
+    const int32_t sx = x0 + (x1 - x0) * found / steps, sz = z0 + (z1 - z0) * found / steps;
+    EXPECT_NEAR(r.hitX, sx, 8) << "shot " << shot;
+    EXPECT_NEAR(r.hitZ, sz, 8) << "shot " << shot;
+    EXPECT_NEAR(r.hitY, Terrain_GroundAt(r.hitX, r.hitZ), 12) << "shot " << shot;
+  }
+  EXPECT_GT(crossings, 50);
+}
+
+}  // namespace
