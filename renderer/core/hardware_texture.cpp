@@ -390,6 +390,13 @@ CHardwareTexture* CTiledTexture::Tile(int column, int row) const {
 
 void CTiledTexture::BuildTiles() {
   if (!pixels) return;
+  // A reload of another size needs another grid: the old tiles would show freed pixels.
+  if (!tiles.empty() && (builtWidth != width_ || builtHeight != height_)) {
+    for (CHardwareTexture* tile : tiles) delete tile;
+    tiles.clear();
+  }
+  builtWidth = width_;
+  builtHeight = height_;
   if (tiles.empty()) {
     if (Settings().AllowTextureTiling) {
       tileWidth = TileEdge(width_);

@@ -249,6 +249,8 @@ class CTiledTexture : public CMemoryTexture {
   int tileRows = 0;
   int tileWidth = 0;
   int tileHeight = 0;
+  int builtWidth = 0;   // the picture size the tiles were made for
+  int builtHeight = 0;
   std::vector<CHardwareTexture*> tiles;
 };
 

@@ -215,9 +215,7 @@ void CTextureCache::Unregister(CMemoryTexture* t) {
     bound = nullptr;
     if (replacement) Bind(nullptr);
   }
-  if (CHardwareTexture* hw = AsHardware(t)) {
-    if (hw->cacheSlot) DestroySlot(hw->cacheSlot);
-  }
+  // A hardware texture's slot goes with it in its own destructor.
 }
 
 void CTextureCache::MoveToFront(CMemoryTexture* t) {

@@ -213,6 +213,13 @@ TEST_F(TextureTest, LoadMemoryTextureChoosesHardwareOrTiled) {
   EXPECT_EQ(tiled->tileWidth, 64);
   EXPECT_EQ(tiled->tileHeight, 128);
   EXPECT_EQ(prs_LoadMemoryTexture("none.tga", 0), nullptr);
+  // Reloading another picture size rebuilds the tiles.
+  AddFile("r.tga", Tga32(300, 40, Solid(300, 40, 0xFF00FF00)));
+  EXPECT_EQ(prs_ReLoadMemoryTexture(q, "r.tga"), q);
+  EXPECT_EQ(tiled->GetWidth(), 300);
+  EXPECT_EQ(tiled->tileColumns, 3);
+  EXPECT_EQ(tiled->tileRows, 1);
+  EXPECT_EQ(PixelAt(tiled->Tile(2, 0)->Handle(), 10, 10), 0xFF00FF00u);
 }
 
 TEST_F(TextureTest, ContainersLoadEveryEntryWithTheirFlags) {
