@@ -3,7 +3,6 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 
 #include "renderer/core/messages.h"
 
@@ -102,7 +101,15 @@ class Words {
   size_t pos_ = 0;
 };
 
-bool IsWord(const std::string& w, const char* s) { return strcasecmp(w.c_str(), s) == 0; }
+bool IsWord(const std::string& w, const char* s) {
+  size_t i = 0;
+  for (; i < w.size() && s[i]; ++i) {
+    if (std::tolower(static_cast<unsigned char>(w[i])) != std::tolower(static_cast<unsigned char>(s[i]))) {
+      return false;
+    }
+  }
+  return i == w.size() && s[i] == '\0';
+}
 
 bool ParseInt(const std::string& w, int& out) {
   if (w == "TRUE") return out = 1, true;
