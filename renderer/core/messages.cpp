@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "platform/window/message_box.h"
 #include "renderer/include/prismara.h"
 
 namespace prs {
@@ -177,9 +178,9 @@ bool g_boxesEnabled = true;
 MessageBoxFunction g_boxFunction;
 ScreenMessageFunction g_screenMessage = nullptr;
 
+// The window layer's box: an SDL box with a display, standard error when headless.
 int DefaultBox(const char* text, const char* caption, int) {
-  std::fprintf(stderr, "%s: %s\n", caption ? caption : "", text ? text : "");
-  return 1;
+  return win_MessageBox(nullptr, text, caption);
 }
 
 }  // namespace

@@ -27,8 +27,8 @@ const char* Msg_DDErrorText(uint32_t code);
 // Shows a message box (text, caption, type) and returns its result. The renderer calls only
 // this; the window layer, or a test, puts its own function in.
 using MessageBoxFunction = std::function<int(const char* text, const char* caption, int type)>;
-// Replaces the box function; an empty function restores the default, which writes the text
-// to standard error and returns 1 (OK) without waiting.
+// Replaces the box function; an empty function restores the default, the window layer's box
+// (standard error when headless).
 void Msg_SetBoxFunction(MessageBoxFunction function);
 // Runs the box function (used by prs_MessageBox and by the screen around a box).
 int Msg_RunBox(const char* text, const char* caption, int type);
