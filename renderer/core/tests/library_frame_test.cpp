@@ -1,4 +1,3 @@
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/window/library.h"
 #include "renderer/core/clip_state.h"
 #include "renderer/core/screen.h"
 #include "renderer/core/texture.h"
@@ -199,31 +199,31 @@ TEST(LibraryExportsTest, BuiltLibraryHasEveryNameOfBothTables) {
   ASSERT_EQ(game.size(), 184u);
   ASSERT_EQ(video.size(), 140u);
   const std::string path = std::string(ZW_BINARY_DIR) + "/bin/libprismara.so";
-  void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  ASSERT_NE(library, nullptr) << dlerror();
+  WinLibrary library = win_LoadLibrary(path.c_str());
+  ASSERT_NE(library, nullptr) << path;
   for (const auto& table : {game, video}) {
-    for (const std::string& name : table) EXPECT_NE(dlsym(library, name.c_str()), nullptr) << name;
+    for (const std::string& name : table) EXPECT_NE(win_GetProcAddress(library, name.c_str()), nullptr) << name;
   }
   for (const char* extra : {"prs_CreateFont", "prs_EnableMessageBoxes", "prs_GetRenderSource",
                             "prs_GetRenderDest", "prs_SaveFntDat", "prs_GetFontInf",
                             "prs_CreateTrueTypeFont", "prs_FreeTrueTypeFont",
                             "prs_CreateTrueTypeFontFace", "prs_FreeTrueTypeFontFace",
                             "prs_DrawTrueTypeText", "prs_DrawTrueTypeTextUnicode"}) {
-    EXPECT_NE(dlsym(library, extra), nullptr) << extra;
+    EXPECT_NE(win_GetProcAddress(library, extra), nullptr) << extra;
   }
   // Only the interface leaves the library.
-  EXPECT_EQ(dlsym(library, "arc_CreateFile"), nullptr);
+  EXPECT_EQ(win_GetProcAddress(library, "arc_CreateFile"), nullptr);
   // The loaded library starts and stops on its own.
   using Init = int (*)();
   using Stop = void (*)();
-  auto init = reinterpret_cast<Init>(dlsym(library, "prs_InitHardware"));
-  auto stop = reinterpret_cast<Stop>(dlsym(library, "prs_ShotDown"));
-  auto enable = reinterpret_cast<int (*)(int)>(dlsym(library, "prs_EnableMessageBoxes"));
+  auto init = reinterpret_cast<Init>(win_GetProcAddress(library, "prs_InitHardware"));
+  auto stop = reinterpret_cast<Stop>(win_GetProcAddress(library, "prs_ShotDown"));
+  auto enable = reinterpret_cast<int (*)(int)>(win_GetProcAddress(library, "prs_EnableMessageBoxes"));
   ASSERT_TRUE(init && stop && enable);
   enable(0);
   EXPECT_NE(init(), 0);
   stop();
-  dlclose(library);
+  win_FreeLibrary(library);
 }
 
 }  // namespace
