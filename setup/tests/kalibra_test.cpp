@@ -11,35 +11,14 @@
 
 #include "game/core/profile_file.h"
 #include "game/core/settings_file.h"
+#include "tools/testkit/scratch_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::random_device rd;
-    path_ = fs::temp_directory_path() / ("zw-kalibra-" + std::to_string(rd()) + std::to_string(rd()));
-    fs::create_directories(path_);
-  }
-  ~ScratchFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  std::string File(const std::string& name) const { return (path_ / name).string(); }
-  const fs::path& Path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testkit::ReadAll;
+using testkit::ScratchFolder;
 
 struct KalibraRun {
   int exitCode;

@@ -10,35 +10,14 @@
 #include <string>
 
 #include "tools/datakit/profile_writer.h"
+#include "tools/testkit/scratch_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::random_device rd;
-    path_ = fs::temp_directory_path() / ("zw-profile-" + std::to_string(rd()) + std::to_string(rd()));
-    fs::create_directories(path_ / "Data");
-  }
-  ~ScratchFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  std::string File(const std::string& name) const { return (path_ / name).string(); }
-  const fs::path& Path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testkit::ReadAll;
+using testkit::ScratchFolder;
 
 void WriteBytes(const std::string& path, const datakit::Bytes& bytes, size_t count) {
   std::ofstream(path, std::ios::binary)
@@ -50,7 +29,7 @@ std::string BlockBytes(const ProfileBlock& block) {
 }
 
 TEST(ProfileFile, FirstStartDefaults) {
-  ScratchFolder dir;
+  ScratchFolder dir("Data");
   ProfileBlock p{};
   Profile_SetDefaultsIn(&p);
   EXPECT_FALSE(Profile_LoadFrom(dir.File("Data/Spieler.dat"), &p));
@@ -80,7 +59,7 @@ TEST(ProfileFile, FirstStartDefaults) {
 }
 
 TEST(ProfileFile, SaveAndLoadKeepEveryByteButTheCommentaryLevel) {
-  ScratchFolder dir;
+  ScratchFolder dir("Data");
   ProfileBlock p{};
   Profile_SetDefaultsIn(&p);
   std::strcpy(p.names[3], "Hildegard");
@@ -106,7 +85,7 @@ TEST(ProfileFile, SaveAndLoadKeepEveryByteButTheCommentaryLevel) {
 }
 
 TEST(ProfileFile, ShortFileOverlaysOnlyItsLength) {
-  ScratchFolder dir;
+  ScratchFolder dir("Data");
   datakit::ProfileData data = datakit::DefaultProfileData();
   data.currentProfile = 2;
   data.names[0] = "Anna";
@@ -121,7 +100,7 @@ TEST(ProfileFile, ShortFileOverlaysOnlyItsLength) {
 }
 
 TEST(ProfileFile, BadFileIsMadeSafe) {
-  ScratchFolder dir;
+  ScratchFolder dir("Data");
   datakit::ProfileData data = datakit::DefaultProfileData();
   data.currentProfile = 200;
   data.names[1] = std::string(30, 'A');            // no end within its field
@@ -173,7 +152,7 @@ TEST(ProfileFile, ResetMakesAFreeNumberedSlot) {
 }
 
 TEST(ProfileFile, UnwritableTargetFailsAndLeavesTheOldFile) {
-  ScratchFolder dir;
+  ScratchFolder dir("Data");
   std::ofstream(dir.File("Data/Spieler.dat"), std::ios::binary) << "old";
   ProfileBlock p{};
   Profile_SetDefaultsIn(&p);
@@ -184,7 +163,7 @@ TEST(ProfileFile, UnwritableTargetFailsAndLeavesTheOldFile) {
 }
 
 TEST(ProfileFile, GlobalsUseTheWorkingFolder) {
-  ScratchFolder dir;
+  ScratchFolder dir("Data");
   const fs::path before = fs::current_path();
   fs::current_path(dir.Path());
   Profile_SetDefaults();

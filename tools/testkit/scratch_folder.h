@@ -1,0 +1,44 @@
+// Test support: a fresh folder under the system's temporary folder, removed again at the end
+// of the test, and whole-file reads for comparing what code under test wrote.
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+
+namespace testkit {
+
+class ScratchFolder {
+ public:
+  // subfolder, when given, is created inside the new folder (e.g. "Data").
+  explicit ScratchFolder(const char* subfolder = nullptr) {
+    std::random_device rd;
+    path_ = std::filesystem::temp_directory_path() /
+            ("zw-test-" + std::to_string(rd()) + "-" + std::to_string(rd()));
+    std::filesystem::create_directories(subfolder != nullptr ? path_ / subfolder : path_);
+  }
+  ~ScratchFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+  std::string File(const std::string& name) const { return (path_ / name).string(); }
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// The whole file as bytes; empty when it cannot be read.
+inline std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+}  // namespace testkit
