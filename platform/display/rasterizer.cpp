@@ -363,8 +363,9 @@ void SpanFast(Context& c, const SpanSetup& s) {
   if constexpr (ZB != 0)
     zp = reinterpret_cast<ZT*>(c.buf.zpixels + static_cast<std::ptrdiff_t>(s.y) * c.buf.zpitch) + s.x;
   const uint32_t zMask = c.zMask;
-  const bool zWrite = c.st.zWrite;
   const bool alphaTest = c.st.alphaTest, fog = c.st.fog;
+  // With the alpha test the depth is written only after it, in the second pass.
+  const bool zWriteFirst = c.st.zWrite && !alphaTest, zWriteLater = c.st.zWrite && alphaTest;
   const uint32_t alphaMask = c.alphaMask, alphaRef = c.st.alphaRef;
   const TexLevel* tl = s.tex;
   const bool persp = s.persp;
@@ -382,6 +383,13 @@ void SpanFast(Context& c, const SpanSetup& s) {
   // Colour accumulators in lanes b, g, r, a (the byte order of a pixel), 16.16 each.
   __m128i acc = _mm_set_epi32(s.a, s.r, s.g, s.b);
   const __m128i step = _mm_set_epi32(s.da, s.dr, s.dg, s.db);
+  const __m128i step2 = _mm_add_epi32(step, step);
+
+  // Per run: the first pass tests depth and fetches texels, the second shades and stores the
+  // pixels that passed, two at a time. Slot kSegment stays a failed pixel for odd runs.
+  alignas(16) uint32_t texBuf[kSegment + 2];
+  uint32_t zBuf[kSegment + 2];
+  uint8_t passBuf[kSegment + 2];
 
   int64_t z = s.z, tu = s.tu, tv = s.tv, dtu = s.dtu, dtv = s.dtv;
   int32_t f = s.f;
@@ -389,103 +397,130 @@ void SpanFast(Context& c, const SpanSetup& s) {
   if constexpr (T != Tex::None) {
     if (persp) PerspectiveAt(uw, vw, w, fw, fh, tu, tv);
   }
+  // The first pass over a run: depth test (and write, without the alpha test) and texel fetch.
+  // Wrapped power-of-two textures and the usual less-or-equal test get loops of their own, with
+  // 32-bit coordinates (only their low bits matter) and a fixed compare.
+  auto firstPass = [&]<bool Wrapped, uint32_t FixedMask>(int32_t base, int32_t seg) -> bool {
+    bool any = false;
+    uint32_t z32 = static_cast<uint32_t>(z), u32 = static_cast<uint32_t>(tu), v32 = static_cast<uint32_t>(tv);
+    const uint32_t dz32 = static_cast<uint32_t>(s.dz), du32 = static_cast<uint32_t>(dtu), dv32 = static_cast<uint32_t>(dtv);
+    int64_t u64 = tu, v64 = tv;
+    for (int32_t k = 0; k < seg; ++k, z32 += dz32, u32 += du32, v32 += dv32, u64 += dtu, v64 += dtv) {
+      bool pass = true;
+      if constexpr (ZB != 0) {
+        const uint32_t zv = ZB == 16 ? z32 >> 16 : z32;
+        const uint32_t zb = zp[base + k];
+        if constexpr (FixedMask == 3) {
+          pass = zv <= zb;
+        } else {
+          pass = (zMask >> (static_cast<uint32_t>(zv >= zb) + static_cast<uint32_t>(zv > zb))) & 1u;
+        }
+        if (pass && zWriteFirst) zp[base + k] = static_cast<ZT>(zv);
+        zBuf[k] = zv;
+      }
+      passBuf[k] = pass;
+      any |= pass;
+      if constexpr (T == Tex::Point) {
+        uint32_t t = 0;
+        if (pass) {
+          if constexpr (Wrapped)
+            t = texels[((static_cast<int32_t>(v32 >> 16) & hm) << shift) + (static_cast<int32_t>(u32 >> 16) & wm)];
+          else
+            t = Fetch(c, *tl, static_cast<int32_t>(u64 >> 16), static_cast<int32_t>(v64 >> 16));
+        }
+        texBuf[k] = t;
+      } else if constexpr (T == Tex::Linear) {
+        uint32_t t = 0;
+        if (pass) {
+          const int64_t lu = u64 - 32768, lv = v64 - 32768;
+          const int32_t x0 = static_cast<int32_t>(lu >> 16), y0 = static_cast<int32_t>(lv >> 16);
+          const uint32_t fx = static_cast<uint32_t>((lu >> 8) & 255), fy = static_cast<uint32_t>((lv >> 8) & 255);
+          t = Lerp(Lerp(fetch(x0, y0), fetch(x0 + 1, y0), fx), Lerp(fetch(x0, y0 + 1), fetch(x0 + 1, y0 + 1), fx), fy);
+        }
+        texBuf[k] = t;
+      }
+    }
+    z += s.dz * seg;
+    tu += dtu * seg;
+    tv += dtv * seg;
+    return any;
+  };
+  auto depthPass = [&](int32_t base, int32_t seg) -> bool {
+    const bool le = ZB != 0 && zMask == 3;
+    if (fast) return le ? firstPass.template operator()<true, 3>(base, seg) : firstPass.template operator()<true, 0>(base, seg);
+    return le ? firstPass.template operator()<false, 3>(base, seg) : firstPass.template operator()<false, 0>(base, seg);
+  };
   int32_t i = 0;
   while (i < s.n) {
     int32_t seg = std::min(kSegment, s.n - i);
     if constexpr (T != Tex::None) {
-      if (persp) {
-        NextSegment(s, i, seg, uw, vw, w, fw, fh, tu, tv, dtu, dtv);
-      }
+      if (persp) NextSegment(s, i, seg, uw, vw, w, fw, fh, tu, tv, dtu, dtv);
     }
-    const int32_t end = i + seg;
-    // Two pixels per pass: lanes 0-3 the first, 4-7 the second. A pixel that fails a test, or
-    // lies past the end of the run, is shaded but neither read nor written.
-    for (; i < end; i += 2) {
-      const bool two = i + 1 < end;
-      const int64_t z1 = z + s.dz;
-      uint32_t zv0 = 0, zv1 = 0;
-      bool pass0 = true, pass1 = two;
-      if constexpr (ZB != 0) {
-        zv0 = ZB == 16 ? static_cast<uint32_t>(static_cast<uint64_t>(z) >> 16) : static_cast<uint32_t>(z);
-        zv1 = ZB == 16 ? static_cast<uint32_t>(static_cast<uint64_t>(z1) >> 16) : static_cast<uint32_t>(z1);
-        const uint32_t zb0 = zp[i];
-        pass0 = (zMask >> (static_cast<uint32_t>(zv0 >= zb0) + static_cast<uint32_t>(zv0 > zb0))) & 1u;
-        if (two) {
-          const uint32_t zb1 = zp[i + 1];
-          pass1 = (zMask >> (static_cast<uint32_t>(zv1 >= zb1) + static_cast<uint32_t>(zv1 > zb1))) & 1u;
-        }
+    const bool any = depthPass(i, seg);
+    passBuf[seg] = 0;
+    texBuf[seg] = 0;
+    if (!any) {
+      for (int32_t k = 0; k < seg; ++k) acc = _mm_add_epi32(acc, step);
+      f += seg * s.df;
+      i += seg;
+      continue;
+    }
+    for (int32_t k = 0; k < seg; k += 2, acc = _mm_add_epi32(acc, step2), f += 2 * s.df) {
+      bool pass0 = passBuf[k], pass1 = passBuf[k + 1] && k + 1 < seg;
+      if (!(pass0 || pass1)) continue;
+      __m128i col = _mm_packs_epi32(_mm_srli_epi32(acc, 16), _mm_srli_epi32(_mm_add_epi32(acc, step), 16));
+      if constexpr (T != Tex::None) {
+        const __m128i tx = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(texBuf + k)), zero);
+        col = Div255x(_mm_mullo_epi16(tx, col));
       }
-      const __m128i acc1 = _mm_add_epi32(acc, step);
-      if (pass0 || pass1) {
-        __m128i col = _mm_packs_epi32(_mm_srli_epi32(acc, 16), _mm_srli_epi32(acc1, 16));
-        if constexpr (T != Tex::None) {
-          uint32_t t0, t1;
-          const int64_t tu1 = tu + dtu, tv1 = tv + dtv;
-          if constexpr (T == Tex::Point) {
-            t0 = fetch(static_cast<int32_t>(tu >> 16), static_cast<int32_t>(tv >> 16));
-            t1 = fetch(static_cast<int32_t>(tu1 >> 16), static_cast<int32_t>(tv1 >> 16));
-          } else {
-            auto bilinear = [&](int64_t pu, int64_t pv) {
-              const int64_t lu = pu - 32768, lv = pv - 32768;
-              const int32_t x0 = static_cast<int32_t>(lu >> 16), y0 = static_cast<int32_t>(lv >> 16);
-              const uint32_t fx = static_cast<uint32_t>((lu >> 8) & 255), fy = static_cast<uint32_t>((lv >> 8) & 255);
-              return Lerp(Lerp(fetch(x0, y0), fetch(x0 + 1, y0), fx), Lerp(fetch(x0, y0 + 1), fetch(x0 + 1, y0 + 1), fx), fy);
-            };
-            t0 = bilinear(tu, tv);
-            t1 = bilinear(tu1, tv1);
-          }
-          const __m128i tx = _mm_unpacklo_epi8(
-              _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int32_t>(t0)), _mm_cvtsi32_si128(static_cast<int32_t>(t1))), zero);
-          col = Div255x(_mm_mullo_epi16(tx, col));
-        }
-        if (alphaTest) {
-          const uint32_t a0 = static_cast<uint32_t>(_mm_extract_epi16(col, 3));
-          const uint32_t a1 = static_cast<uint32_t>(_mm_extract_epi16(col, 7));
-          pass0 = pass0 && ((alphaMask >> (static_cast<uint32_t>(a0 >= alphaRef) + static_cast<uint32_t>(a0 > alphaRef))) & 1u);
-          pass1 = pass1 && ((alphaMask >> (static_cast<uint32_t>(a1 >= alphaRef) + static_cast<uint32_t>(a1 > alphaRef))) & 1u);
-        }
-        if (fog) {
-          const int16_t f0 = static_cast<int16_t>(static_cast<uint32_t>(f) >> 16);
-          const int16_t f1 = static_cast<int16_t>(static_cast<uint32_t>(f + s.df) >> 16);
-          const __m128i fv = _mm_set_epi16(255, f1, f1, f1, 255, f0, f0, f0);
-          col = Div255x(_mm_add_epi16(_mm_mullo_epi16(col, fv), _mm_mullo_epi16(fogColor, _mm_sub_epi16(c255, fv))));
-        }
-        if constexpr (B == Blend::Alpha) {
-          __m128i d;
-          if constexpr (F == TargetFmt::RGB565) {
-            d = Unpack565x2(pass0 ? dst[i] : 0, pass1 ? dst[i + 1] : 0);
-          } else {
-            d = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(pass0 ? static_cast<int32_t>(dst[i]) : 0),
-                                                     _mm_cvtsi32_si128(pass1 ? static_cast<int32_t>(dst[i + 1]) : 0)),
-                                  zero);
-          }
-          const __m128i av = _mm_shufflehi_epi16(_mm_shufflelo_epi16(col, 0xFF), 0xFF);
-          col = Div255x(_mm_add_epi16(_mm_mullo_epi16(col, av), _mm_mullo_epi16(d, _mm_sub_epi16(c255, av))));
-        }
+      if (alphaTest) {
+        const uint32_t a0 = static_cast<uint32_t>(_mm_extract_epi16(col, 3));
+        const uint32_t a1 = static_cast<uint32_t>(_mm_extract_epi16(col, 7));
+        pass0 = pass0 && ((alphaMask >> (static_cast<uint32_t>(a0 >= alphaRef) + static_cast<uint32_t>(a0 > alphaRef))) & 1u);
+        pass1 = pass1 && ((alphaMask >> (static_cast<uint32_t>(a1 >= alphaRef) + static_cast<uint32_t>(a1 > alphaRef))) & 1u);
+        if (!(pass0 || pass1)) continue;
+      }
+      if (fog) {
+        const int16_t f0 = static_cast<int16_t>(static_cast<uint32_t>(f) >> 16);
+        const int16_t f1 = static_cast<int16_t>(static_cast<uint32_t>(f + s.df) >> 16);
+        const __m128i fv = _mm_set_epi16(255, f1, f1, f1, 255, f0, f0, f0);
+        col = Div255x(_mm_add_epi16(_mm_mullo_epi16(col, fv), _mm_mullo_epi16(fogColor, _mm_sub_epi16(c255, fv))));
+      }
+      Pix* px = dst + i + k;
+      if constexpr (B == Blend::Alpha) {
+        __m128i d;
         if constexpr (F == TargetFmt::RGB565) {
-          const uint32_t two565 = Pack565x2(col);
-          if (pass0) dst[i] = static_cast<uint16_t>(two565);
-          if (pass1) dst[i + 1] = static_cast<uint16_t>(two565 >> 16);
+          d = Unpack565x2(pass0 ? px[0] : 0, pass1 ? px[1] : 0);
         } else {
-          const __m128i packed = _mm_packus_epi16(col, col);
-          if (pass0) dst[i] = static_cast<uint32_t>(_mm_cvtsi128_si32(packed));
-          if (pass1) dst[i + 1] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(packed, 4)));
+          d = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(pass0 ? static_cast<int32_t>(px[0]) : 0),
+                                                   _mm_cvtsi32_si128(pass1 ? static_cast<int32_t>(px[1]) : 0)),
+                                zero);
         }
-        if constexpr (ZB != 0) {
-          if (zWrite) {
-            if (pass0) zp[i] = static_cast<ZT>(zv0);
-            if (pass1) zp[i + 1] = static_cast<ZT>(zv1);
-          }
+        const __m128i av = _mm_shufflehi_epi16(_mm_shufflelo_epi16(col, 0xFF), 0xFF);
+        col = Div255x(_mm_add_epi16(_mm_mullo_epi16(col, av), _mm_mullo_epi16(d, _mm_sub_epi16(c255, av))));
+      }
+      if constexpr (F == TargetFmt::RGB565) {
+        const uint32_t two565 = Pack565x2(col);
+        if (pass0) px[0] = static_cast<uint16_t>(two565);
+        if (pass1) px[1] = static_cast<uint16_t>(two565 >> 16);
+      } else {
+        const __m128i packed = _mm_packus_epi16(col, col);
+        if (pass0) px[0] = static_cast<uint32_t>(_mm_cvtsi128_si32(packed));
+        if (pass1) px[1] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(packed, 4)));
+      }
+      if constexpr (ZB != 0) {
+        if (zWriteLater) {
+          if (pass0) zp[i + k] = static_cast<ZT>(zBuf[k]);
+          if (pass1) zp[i + k + 1] = static_cast<ZT>(zBuf[k + 1]);
         }
       }
-      const int32_t k = two ? 2 : 1;
-      z += k == 2 ? 2 * s.dz : s.dz;
-      acc = k == 2 ? _mm_add_epi32(acc1, step) : acc1;
-      f += k * s.df;
-      tu += k * dtu;
-      tv += k * dtv;
     }
-    i = end;
+    // The pair loop stepped past an odd run's end by one pixel: step back.
+    if (seg & 1) {
+      acc = _mm_sub_epi32(acc, step);
+      f -= s.df;
+    }
+    i += seg;
   }
   c.pixels += static_cast<uint64_t>(s.n);
 }
