@@ -533,3 +533,68 @@ TEST(DeviceMapping, HalfPixelOffsetMapsTexelsOneToOne) {
 
 }  // namespace
 }  // namespace zw::display
+
+namespace zw::display {
+namespace {
+
+uint32_t Lcg(uint64_t& s) {
+  s = s * 6364136223846793005ull + 1442695040888963407ull;
+  return uint32_t(s >> 33);
+}
+
+uint32_t Mips(int level, int x, int y) { return 0x80000000u | uint32_t(level * 40) << 16 | uint32_t(x * 7) << 8 | uint32_t(y * 5); }
+
+// Random primitives in random states on odd-sized targets: every pixel written lies inside the
+// buffers (the sanitizers watch), and the same seed gives the same picture.
+TEST(DeviceRobustness, RandomPrimitivesStayInsideTheirBuffers) {
+  testing::Reset();
+  std::vector<uint32_t> first;
+  for (int run = 0; run < 2; ++run) {
+    for (uint32_t bits : {16u, 32u}) {
+      test::Rig rig(37, 23, bits, bits == 16 ? 32 : 16);
+      Ref<Surface> tex = test::MakeTexture(rig.dd.get(), 8, 4, test::ArgbFormat8888(), Mips, 4);
+      Ref<Surface> npot = test::MakeTexture(rig.dd.get(), 5, 3, test::Format4444(), Mips);
+      Ref<Texture> t1 = test::TextureOf(tex.get()), t2 = test::TextureOf(npot.get());
+      uint64_t seed = 12345;
+      auto coord = [&](float range) { return (float(Lcg(seed) % 20001) / 10000.0f - 0.5f) * range; };
+      for (int i = 0; i < 300; ++i) {
+        const uint32_t r = Lcg(seed);
+        rig.device->SetTexture(0, (r & 3) == 0 ? nullptr : ((r & 3) == 1 ? t2.get() : t1.get()));
+        rig.State(D3DRENDERSTATE_ZENABLE, (r >> 2) & 1);
+        rig.State(D3DRENDERSTATE_ZFUNC, 1 + (r >> 3) % 8);
+        rig.State(D3DRENDERSTATE_ZWRITEENABLE, (r >> 6) & 1);
+        rig.State(D3DRENDERSTATE_ALPHABLENDENABLE, (r >> 7) & 1);
+        rig.State(D3DRENDERSTATE_SRCBLEND, 1 + (r >> 8) % 14);
+        rig.State(D3DRENDERSTATE_DESTBLEND, 1 + (r >> 12) % 14);
+        rig.State(D3DRENDERSTATE_FOGENABLE, (r >> 16) & 1);
+        rig.State(D3DRENDERSTATE_ALPHATESTENABLE, (r >> 17) & 1);
+        rig.State(D3DRENDERSTATE_ALPHAREF, (r >> 18) & 255);
+        rig.State(D3DRENDERSTATE_SHADEMODE, 1 + ((r >> 26) & 1));
+        rig.Stage(D3DTSS_COLOROP, 1 + (r >> 27) % 7);
+        rig.Stage(D3DTSS_ADDRESSU, 1 + (r >> 21) % 3);
+        rig.Stage(D3DTSS_ADDRESSV, 1 + (r >> 23) % 3);
+        rig.Stage(D3DTSS_MAGFILTER, 1 + ((r >> 25) & 1));
+        rig.Stage(D3DTSS_MINFILTER, 1 + ((r >> 24) & 1));
+        rig.Stage(D3DTSS_MIPFILTER, 1 + (r >> 28) % 3);
+        const float range = (r >> 30) ? 120.0f : 5000.0f;
+        std::vector<TLVertex> v;
+        for (int k = 0; k < 3; ++k) {
+          const float rhw = (Lcg(seed) % 8 == 0) ? -coord(2.0f) : 0.05f + float(Lcg(seed) % 1000) / 500.0f;
+          v.push_back(test::Vertex(coord(range), coord(range), coord(3.0f), rhw, Lcg(seed), coord(40.0f), coord(40.0f),
+                                   Lcg(seed)));
+        }
+        const uint32_t type = (r % 5 == 0) ? D3DPT_LINELIST : D3DPT_TRIANGLELIST;
+        ASSERT_EQ(rig.Draw(type, v, type == D3DPT_LINELIST ? std::vector<uint16_t>{0, 1} : std::vector<uint16_t>{0, 1, 2}),
+                  DD_OK);
+      }
+      const std::vector<uint32_t> pixels = rig.Pixels();
+      if (run == 0)
+        first.insert(first.end(), pixels.begin(), pixels.end());
+      else
+        EXPECT_TRUE(std::equal(pixels.begin(), pixels.end(), first.begin() + (bits == 16 ? 0 : 37 * 23))) << bits;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zw::display
