@@ -41,11 +41,15 @@ size_t Count(const std::string& name) {
 // The game's frames: after a number of ticks the player closes the window.
 class PlayingWorld : public RecordingWorld {
  public:
+  static constexpr int kFrameLimit = 20000;
+  int frames = 0;
   uint32_t closeAtTick = 40;
   bool winInstead = false;  // end the game as a victory would, instead of closing
   void Render_Frame(int fade) override {
     RecordingWorld::Render_Frame(fade);
     spine::Advance(62);
+    // A run that never reaches its end fails its checks instead of hanging the suite.
+    if (++frames > kFrameLimit) g_Game.quitFlag = 1;
     if (!g_Sim.matchRunning || g_Sim.tick < closeAtTick || g_Game.gameEnd != kGameRunning) return;
     if (winInstead) {
       g_Game.gameEnd = kGameBackToMenu;
