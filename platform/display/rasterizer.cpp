@@ -336,15 +336,21 @@ inline __m128i Div255x(__m128i x) {
   return _mm_srli_epi16(x, 8);
 }
 
-// Two 565 pixels at once, lanes 0-3 and 4-7, as Unpack565 and Pack565 do for one.
-inline __m128i Unpack565x2(uint32_t p0, uint32_t p1) {
-  const __m128i v = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<int16_t>(p0)), _mm_set1_epi16(static_cast<int16_t>(p1)));
+// Two 565 pixels, each repeated in four lanes, widened to lanes b, g, r, a (255) as 8 bits each:
+// (v << 3) | (v >> 2) for five bits, (v << 2) | (v >> 4) for six; a multiply moves each field's
+// top bit to the top of its lane, then two shifts down.
+inline __m128i Unpack565Lanes(__m128i v) {
   const __m128i top = _mm_and_si128(_mm_mullo_epi16(v, _mm_set_epi16(0, 1, 32, 2048, 0, 1, 32, 2048)),
                                     _mm_set_epi16(0, int16_t(0xF800), int16_t(0xFC00), int16_t(0xF800), 0,
                                                   int16_t(0xF800), int16_t(0xFC00), int16_t(0xF800)));
   const __m128i low = _mm_mulhi_epu16(top, _mm_set_epi16(0, 8, 4, 8, 0, 8, 4, 8));
   return _mm_or_si128(_mm_or_si128(_mm_srli_epi16(top, 8), low), _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0));
 }
+inline __m128i Unpack565x2(uint32_t p0, uint32_t p1) {
+  return Unpack565Lanes(_mm_unpacklo_epi64(_mm_set1_epi16(static_cast<int16_t>(p0)), _mm_set1_epi16(static_cast<int16_t>(p1))));
+}
+// Lanes b, g, r of two pixels to two 565 pixels (first in the low half): one multiply-add of the
+// masked lanes puts (r >> 3) << 14 | (g >> 2) << 8 | (b >> 3) << 3 in place.
 inline uint32_t Pack565x2(__m128i col) {  // first pixel in the low half, second in the high
   const __m128i m = _mm_and_si128(col, _mm_set_epi16(0, 0xF8, 0xFC, 0xF8, 0, 0xF8, 0xFC, 0xF8));
   const __m128i sums = _mm_madd_epi16(m, _mm_set_epi16(0, 2048, 64, 1, 0, 2048, 64, 1));
@@ -397,6 +403,50 @@ void SpanFast(Context& c, const SpanSetup& s) {
   if constexpr (T != Tex::None) {
     if (persp) PerspectiveAt(uw, vw, w, fw, fh, tu, tv);
   }
+  // Shades and stores four neighbouring pixels that all passed the depth test.
+  auto ShadeFour = [&](Pix* px, const uint32_t* tex, __m128i a, __m128i st, int32_t fog0, int32_t dfog) {
+    const __m128i a1 = _mm_add_epi32(a, st), a2 = _mm_add_epi32(a1, st), a3 = _mm_add_epi32(a2, st);
+    __m128i c01 = _mm_packs_epi32(_mm_srli_epi32(a, 16), _mm_srli_epi32(a1, 16));
+    __m128i c23 = _mm_packs_epi32(_mm_srli_epi32(a2, 16), _mm_srli_epi32(a3, 16));
+    if constexpr (T != Tex::None) {
+      const __m128i t4 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(tex));
+      c01 = Div255x(_mm_mullo_epi16(_mm_unpacklo_epi8(t4, zero), c01));
+      c23 = Div255x(_mm_mullo_epi16(_mm_unpackhi_epi8(t4, zero), c23));
+    }
+    if (fog) {
+      auto fogPair = [&](__m128i col, int32_t f0, int32_t f1) {
+        const int16_t g0 = static_cast<int16_t>(static_cast<uint32_t>(f0) >> 16);
+        const int16_t g1 = static_cast<int16_t>(static_cast<uint32_t>(f1) >> 16);
+        const __m128i fv = _mm_set_epi16(255, g1, g1, g1, 255, g0, g0, g0);
+        return Div255x(_mm_add_epi16(_mm_mullo_epi16(col, fv), _mm_mullo_epi16(fogColor, _mm_sub_epi16(c255, fv))));
+      };
+      c01 = fogPair(c01, fog0, fog0 + dfog);
+      c23 = fogPair(c23, fog0 + 2 * dfog, fog0 + 3 * dfog);
+    }
+    if constexpr (B == Blend::Alpha) {
+      __m128i d01, d23;
+      if constexpr (F == TargetFmt::RGB565) {
+        const __m128i p = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(px));
+        const __m128i pp = _mm_unpacklo_epi16(p, p);
+        d01 = Unpack565Lanes(_mm_unpacklo_epi32(pp, pp));
+        d23 = Unpack565Lanes(_mm_unpackhi_epi32(pp, pp));
+      } else {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px));
+        d01 = _mm_unpacklo_epi8(p, zero);
+        d23 = _mm_unpackhi_epi8(p, zero);
+      }
+      const __m128i av01 = _mm_shufflehi_epi16(_mm_shufflelo_epi16(c01, 0xFF), 0xFF);
+      const __m128i av23 = _mm_shufflehi_epi16(_mm_shufflelo_epi16(c23, 0xFF), 0xFF);
+      c01 = Div255x(_mm_add_epi16(_mm_mullo_epi16(c01, av01), _mm_mullo_epi16(d01, _mm_sub_epi16(c255, av01))));
+      c23 = Div255x(_mm_add_epi16(_mm_mullo_epi16(c23, av23), _mm_mullo_epi16(d23, _mm_sub_epi16(c255, av23))));
+    }
+    if constexpr (F == TargetFmt::RGB565) {
+      const uint64_t out = static_cast<uint64_t>(Pack565x2(c01)) | (static_cast<uint64_t>(Pack565x2(c23)) << 32);
+      std::memcpy(px, &out, 8);
+    } else {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(px), _mm_packus_epi16(c01, c23));
+    }
+  };
   // The first pass over a run: depth test (and write, without the alpha test) and texel fetch.
   // Wrapped power-of-two textures and the usual less-or-equal test get loops of their own, with
   // 32-bit coordinates (only their low bits matter) and a fixed compare.
@@ -458,7 +508,10 @@ void SpanFast(Context& c, const SpanSetup& s) {
     }
     const bool any = depthPass(i, seg);
     passBuf[seg] = 0;
+    passBuf[seg + 1] = 0;
     texBuf[seg] = 0;
+    const __m128i accRun = acc;
+    const int32_t fRun = f;
     if (!any) {
       for (int32_t k = 0; k < seg; ++k) acc = _mm_add_epi32(acc, step);
       f += seg * s.df;
@@ -466,6 +519,17 @@ void SpanFast(Context& c, const SpanSetup& s) {
       continue;
     }
     for (int32_t k = 0; k < seg; k += 2, acc = _mm_add_epi32(acc, step2), f += 2 * s.df) {
+      // Four pixels that all passed (the usual case) go without a test per pixel.
+      while (!alphaTest && k + 4 <= seg) {
+        uint32_t four;
+        std::memcpy(&four, passBuf + k, 4);
+        if (four != 0x01010101u) break;
+        ShadeFour(dst + i + k, texBuf + k, acc, step, f, s.df);
+        acc = _mm_add_epi32(acc, _mm_add_epi32(step2, step2));
+        f += 4 * s.df;
+        k += 4;
+      }
+      if (k >= seg) break;
       bool pass0 = passBuf[k], pass1 = passBuf[k + 1] && k + 1 < seg;
       if (!(pass0 || pass1)) continue;
       __m128i col = _mm_packs_epi32(_mm_srli_epi32(acc, 16), _mm_srli_epi32(_mm_add_epi32(acc, step), 16));
@@ -515,11 +579,11 @@ void SpanFast(Context& c, const SpanSetup& s) {
         }
       }
     }
-    // The pair loop stepped past an odd run's end by one pixel: step back.
-    if (seg & 1) {
-      acc = _mm_sub_epi32(acc, step);
-      f -= s.df;
-    }
+    // Start the next run exactly: colour and fog at pixel i + seg.
+    acc = accRun;
+    f = fRun;
+    for (int32_t k = 0; k < seg; ++k) acc = _mm_add_epi32(acc, step);
+    f += seg * s.df;
     i += seg;
   }
   c.pixels += static_cast<uint64_t>(s.n);
