@@ -9,44 +9,10 @@
 
 extern "C" {
 
-// ---- adapters, screens and presentation ----
-PENDING int prs_GetAdapterInfos(AdapterInfo** out) {
-  if (out) *out = nullptr;
-  return 0;
-}
-PENDING ScreenHandle prs_InitScreen(void*, int, const char*, ScreenMode*) { return nullptr; }
-PENDING void prs_DestroyActiveScreen(void) {}
-PENDING int prs_SwitchActiveScreen(ScreenHandle) { return 0; }
-PENDING int prs_SwitchScreenMode(ScreenModeSize*) { return 0; }
-PENDING void prs_CheckWindowSize(void) {}
-PENDING void prs_Wait(void) {}
-PENDING int prs_OffscreenToFront(void) { return 0; }
-PENDING int prs_OffscreenToFront_RC(void) { return 0; }
-PENDING int prs_Flip(void) { return -1; }
-PENDING int prs_SwapBuffer(int) { return 0; }
-PENDING CursorData* prs_GetCursorData(CursorData* out) { return out; }
-PENDING int prs_GrabScreen(unsigned, const char*) { return 0; }
-
 // ---- 3D render state ----
-PENDING int prs_SetZWrite(int) { return 0; }
-PENDING int prs_SetZBufferMode(int) { return 0; }
-PENDING int prs_EnableBackfaceCulling(int on) { return on; }
-PENDING void prs_SetPolygonDrawMode(int) {}
-PENDING void prs_Begin3D(void) {}
-PENDING void prs_Finish3D(void) {}
 PENDING void prs_DrawSingleObject(ObjectHandle) {}
 
-// ---- projection and object transform ----
-PENDING int prs_SetYAxis(int) { return 0; }
-PENDING int prs_SetZoomFactor(float, float) { return 0; }
-PENDING void prs_SetScreenDimensions(int, int, int, int, float, float) {}
-PENDING void prs_Set3DOrigin(int, int) {}
-PENDING ProjectionData* prs_GetProjectionData(ProjectionData*) { return nullptr; }
-PENDING void prs_3dTrans_LoadIdentityMatrix(void) {}
-PENDING void prs_3dTrans_SetTranslation(float, float, float) {}
-PENDING void prs_3dTrans_SetPivotPoint(float, float, float) {}
-PENDING void prs_3dTrans_LoadMatrix(const float*) {}
-PENDING void prs_3dTrans_SetLightMatrix(const float*) {}
+// ---- object transform from a scene object ----
 PENDING void prs_3dTrans_FromObject(ObjectHandle) {}
 
 // ---- scene ----
@@ -97,12 +63,7 @@ PENDING int prs_SetIndexedVertexBuffer(const PolyVertexCOL*, int, const float*, 
 PENDING int prs_DrawIndexedTriangleListVB(const uint8_t*, int) { return -5; }
 PENDING int prs_DrawTriangleListVB(int) { return -5; }
 
-// ---- fog and depth sorting ----
-PENDING int prs_EnableFog(int) { return 0; }
-PENDING void prs_SetFogColor(uint32_t) {}
-PENDING void prs_SetFogLinear(float, float) {}
-PENDING void prs_SetFogExp(float) {}
-PENDING void prs_SetFogExp2(float) {}
+// ---- depth sorting ----
 PENDING int prs_InitSorttable(int, int) { return 0; }
 PENDING int prs_CleanupSorttable(void) { return 0; }
 PENDING void prs_SetSortScaleValue(float) {}

@@ -14,6 +14,7 @@ int g_paletteCount = 0;
 MemoryCounters g_counters;
 DeviceBinding g_binding;
 uint32_t g_fogColor = 0xFFB4B4B4;
+DeviceImageRelease g_releaseDeviceImage = nullptr;
 
 void Raise(int64_t& value, int64_t& max, int64_t delta) {
   value += delta;
@@ -74,7 +75,13 @@ const DeviceBinding& Device_Binding() { return g_binding; }
 
 // ---- slots ----
 
+void CacheSlot_SetDeviceImageRelease(DeviceImageRelease release) {
+  g_releaseDeviceImage = release;
+}
+
 CTextureCacheSlot::~CTextureCacheSlot() {
+  if (deviceImage && g_releaseDeviceImage) g_releaseDeviceImage(deviceImage);
+  deviceImage = nullptr;
   if (bytes_) Mem_AddVideo(-static_cast<int64_t>(bytes_));
   bytes_ = 0;
 }
@@ -127,6 +134,7 @@ bool CTextureCacheSlot::Upload(CHardwareTexture* t) {
   }
   if (bytes_) Mem_AddVideo(-static_cast<int64_t>(bytes_));
   levels = std::move(copied);
+  ++uploadCount;
   bytes_ = needed;
   Mem_AddVideo(bytes_);
   // A reloadable tile keeps its picture in its parent; its system copy is not needed.

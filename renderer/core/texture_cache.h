@@ -39,10 +39,18 @@ class CTextureCacheSlot {
   bool reupload = false;
   CHardwareTexture* texture = nullptr;
   bool busy = false;
+  // The device's own copy of the levels, made by the 3D layer; uploadCount tells it when the
+  // levels changed.
+  void* deviceImage = nullptr;
+  uint32_t uploadCount = 0;
 
  private:
   uint32_t bytes_ = 0;
 };
+
+// Frees a slot's device image (installed by the 3D layer).
+using DeviceImageRelease = void (*)(void* image);
+void CacheSlot_SetDeviceImageRelease(DeviceImageRelease release);
 
 // The null texture's slot: binding it unbinds.
 class CNullCacheSlot : public CTextureCacheSlot {
