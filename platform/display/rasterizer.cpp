@@ -863,10 +863,11 @@ void DrawTriangle(Context& c, const TLVertex& v0, const TLVertex& v1, const TLVe
   const double px[3] = {X[0] / 16.0, X[1] / 16.0, X[2] / 16.0};
   const double py[3] = {Y[0] / 16.0, Y[1] / 16.0, Y[2] / 16.0};
   const double det = (px[1] - px[0]) * (py[2] - py[0]) - (px[2] - px[0]) * (py[1] - py[0]);
+  const double invDet = 1.0 / det;
   auto plane = [&](double a0, double a1, double a2) {
     Plane p;
-    p.dx = ((a1 - a0) * (py[2] - py[0]) - (a2 - a0) * (py[1] - py[0])) / det;
-    p.dy = ((a2 - a0) * (px[1] - px[0]) - (a1 - a0) * (px[2] - px[0])) / det;
+    p.dx = ((a1 - a0) * (py[2] - py[0]) - (a2 - a0) * (py[1] - py[0])) * invDet;
+    p.dy = ((a2 - a0) * (px[1] - px[0]) - (a1 - a0) * (px[2] - px[0])) * invDet;
     p.c = a0 - p.dx * px[0] - p.dy * py[0];
     return p;
   };
@@ -890,6 +891,16 @@ void DrawTriangle(Context& c, const TLVertex& v0, const TLVertex& v1, const TLVe
     const bool rhwOk = v0.rhw > 0 && v1.rhw > 0 && v2.rhw > 0 && std::isfinite(v0.rhw) &&
                        std::isfinite(v1.rhw) && std::isfinite(v2.rhw);
     t.persp = c.st.perspective && rhwOk && !(v0.rhw == v1.rhw && v1.rhw == v2.rhw);
+    if (t.persp) {
+      // Linear mapping is off by about (relative change of rhw) x (texels crossed) / 4; when
+      // that stays under a quarter texel the triangle is mapped linearly (small triangles).
+      const TexLevel& l0 = c.st.texture->levels[0];
+      const double wMin = std::min({v0.rhw, v1.rhw, v2.rhw}), wMax = std::max({v0.rhw, v1.rhw, v2.rhw});
+      const double du = std::max({v0.u, v1.u, v2.u}) - double(std::min({v0.u, v1.u, v2.u}));
+      const double dv = std::max({v0.v, v1.v, v2.v}) - double(std::min({v0.v, v1.v, v2.v}));
+      const double crossed = std::max(du * l0.width, dv * l0.height);
+      if ((wMax - wMin) * crossed <= wMin) t.persp = false;
+    }
     if (t.persp) {
       t.w = plane(v0.rhw, v1.rhw, v2.rhw);
       t.uw = plane(double(v0.u) * v0.rhw, double(v1.u) * v1.rhw, double(v2.u) * v2.rhw);

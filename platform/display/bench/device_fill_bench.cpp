@@ -1,5 +1,7 @@
 // Fill rate of the software 3D device: textured, Z-tested, alpha-blended triangles covering the
 // screen several times over, on one core. The "pixels" counter is shaded pixels per second.
+// Run the release build: cmake --preset release -B build/display-rel, then
+// build/display-rel/bin/display_bench (pin it to one core with taskset for steadier figures).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -23,7 +25,7 @@ struct Scene {
   int width = 0, height = 0;
   bool ok = false;
 
-  Scene(int w, int h, uint32_t bits, uint32_t zbits) : width(w), height(h) {
+  Scene(int w, int h, uint32_t bits, uint32_t zbits, int cell = 64) : width(w), height(h) {
     static int window;
     if (DirectDrawCreate(nullptr, dd.put()) != DD_OK) return;
     dd->SetCooperativeLevel(&window, DDSCL_NORMAL);
@@ -97,24 +99,26 @@ struct Scene {
     device->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
     device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
 
-    // Four layers of a grid of 64 x 48-pixel quads, drawn back to front so every pixel passes
-    // the Z test and is blended; depth and rhw vary across each layer (a tilted plane).
-    const int cols = (w + 63) / 64, rows = (h + 47) / 48;
+    // Four layers of a grid of quads (64 x 48 pixels, or cell x cell * 3/4), drawn back to front
+    // so every pixel passes the Z test and is blended; depth and rhw vary across each layer (a
+    // tilted plane).
+    const int cw = cell, ch = cell * 3 / 4;
+    const int cols = (w + cw - 1) / cw, rows = (h + ch - 1) / ch;
     for (int layer = 0; layer < 4; ++layer) {
       const float baseZ = 0.8f - 0.2f * float(layer);
       for (int r = 0; r <= rows; ++r) {
         for (int c = 0; c <= cols; ++c) {
           TLVertex v;
-          v.x = std::min(float(c * 64), float(w));
-          v.y = std::min(float(r * 48), float(h));
+          v.x = std::min(float(c * cw), float(w));
+          v.y = std::min(float(r * ch), float(h));
           // A plane tilted both ways: farther towards the bottom and the right.
           const float depth = 1.0f + 2.0f * v.y / float(h) + 0.5f * v.x / float(w);
           v.z = baseZ - 0.05f * v.y / float(h);
           v.rhw = 1.0f / depth;
           v.diffuse = 0xA0000000u | ((0xFFu - uint32_t(c * 5 % 96)) << 16) | ((0xE0u - uint32_t(r * 7 % 96)) << 8) |
                       (0xC0u + uint32_t(layer) * 0x10u);  // Gouraud: colours differ at every corner
-          v.u = float(c) * 0.25f;
-          v.v = float(r) * 0.25f;
+          v.u = float(c * cw) / 256.0f;
+          v.v = float(r * ch) / 256.0f;
           vertices.push_back(v);
         }
       }
@@ -133,7 +137,7 @@ struct Scene {
 
 void FillRate(benchmark::State& state) {
   const int w = int(state.range(0)), h = int(state.range(1));
-  Scene scene(w, h, uint32_t(state.range(2)), 16);
+  Scene scene(w, h, uint32_t(state.range(2)), 16, state.range(3) ? int(state.range(3)) : 64);
   if (!scene.ok) {
     state.SkipWithError("could not set up the device");
     return;
@@ -155,11 +159,13 @@ void FillRate(benchmark::State& state) {
 }
 
 BENCHMARK(FillRate)
-    ->ArgNames({"w", "h", "bits"})
-    ->Args({800, 600, 32})
-    ->Args({1024, 768, 32})
-    ->Args({800, 600, 16})
-    ->Args({1024, 768, 16})
+    ->ArgNames({"w", "h", "bits", "cell"})
+    ->Args({800, 600, 32, 64})
+    ->Args({1024, 768, 32, 64})
+    ->Args({800, 600, 16, 64})
+    ->Args({1024, 768, 16, 64})
+    ->Args({800, 600, 32, 16})   // small triangles: per-span costs weigh more
+    ->Args({800, 600, 16, 16})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
