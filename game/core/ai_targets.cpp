@@ -1,6 +1,7 @@
 // The computer opponent's target player, its list of the twelve most valuable enemy pieces,
 // the assignment of its weapons to them; and the faced player of the local human.
 #include <cstdlib>
+#include <cstring>
 
 #include "game/core/ai_tables.h"
 #include "game/core/castle_destruction.h"
@@ -88,27 +89,26 @@ bool CoverScan(int p, int q, int piece, int sign, int32_t* value) {
 
 bool CoverCandidate(int kind) { return kind >= 16 && kind <= 33 && kinds::Footprint(kind) < 4; }
 
-// Scans one piece of the faced or target player per call with the player's cursor.
+// Scans one piece of the faced or target player per call with the scanning player's cursor.
 template <typename Fn>
-void ScanStep(int p, int q, Fn visit) {
-  PlayerRecord& r = g_Players[p];
+void ScanStep(uint8_t& cursor, int q, Fn visit) {
   const PlayerRecord& t = g_Players[q];
-  if (r.scanCursor == kNone) {
+  if (cursor == kNone) {
     for (uint8_t i = t.pieceHead, guard = 0; i < kPieceSlots && guard < kPieceSlots;
          i = t.pieces[i].next, ++guard) {
       visit(i);
     }
-    r.scanCursor = t.pieceHead;
+    cursor = t.pieceHead;
     return;
   }
   // A cursor on a piece that is gone starts over.
-  if (r.scanCursor >= kPieceSlots || !Piece_IsActive(q, r.scanCursor)) {
-    r.scanCursor = kNone;
+  if (cursor >= kPieceSlots || !Piece_IsActive(q, cursor)) {
+    cursor = kNone;
     return;
   }
-  const uint8_t i = r.scanCursor;
+  const uint8_t i = cursor;
   visit(i);
-  r.scanCursor = t.pieces[i].next < kPieceSlots ? t.pieces[i].next : kNone;
+  cursor = t.pieces[i].next < kPieceSlots ? t.pieces[i].next : kNone;
 }
 
 void TargetCoord(int q, uint16_t word, int32_t* x, int32_t* z) {
@@ -160,7 +160,7 @@ void AI_UpdateTargetList(int player) {
   PlayerRecord& r = g_Players[p];
   const int q = r.targetPlayer & 3;
   if (g_Sim.tick < 10 || q == p) return;
-  ScanStep(p, q, [&](uint8_t piece) { AI_RateTargetPiece(p, q, piece); });
+  ScanStep(r.scanCursor, q, [&](uint8_t piece) { AI_RateTargetPiece(p, q, piece); });
   if (((Word(r.aiTargets[0]) >> 14) & 3) != q) DropSlot(r, 0);
   const int low = Word(r.aiTargets[0]) & 0xFF;
   if (low >= kPieceSlots || !Piece_IsActive(q, low)) DropSlot(r, 0);
@@ -376,11 +376,19 @@ void AI_ForgetPiece(int enemy, int piece) {
   }
 }
 
+FacedView g_FacedView = {255, 255, {}};
+
+void View_Reset() {
+  g_FacedView.facedPlayer = 255;
+  g_FacedView.scanCursor = 255;
+  std::memset(g_FacedView.covered, 0, sizeof g_FacedView.covered);
+}
+
 void View_TestCover(int player, int enemy, int piece) {
   if (piece < 0 || piece >= kPieceSlots) return;
   const int kind = PlacementKind(g_Players[enemy & 3].pieces[piece].placement);
   if (kind > 34) return;
-  g_World.covered[piece] = CoverCandidate(kind) && AI_PieceCovered(player, enemy, piece) ? 0 : 1;
+  g_FacedView.covered[piece] = CoverCandidate(kind) && AI_PieceCovered(player, enemy, piece) ? 0 : 1;
 }
 
 void View_UpdateFacedPlayer(int player) {
@@ -412,7 +420,9 @@ void View_UpdateFacedPlayer(int player) {
       faced = q;
     }
   }
-  r.targetPlayer = static_cast<uint8_t>(faced);
+  // The view's own state, never the viewer's player record: a peer's camera must not change the
+  // shared world.
+  g_FacedView.facedPlayer = static_cast<uint8_t>(faced);
   if (faced == p) return;
-  ScanStep(p, faced, [&](uint8_t piece) { View_TestCover(p, faced, piece); });
+  ScanStep(g_FacedView.scanCursor, faced, [&](uint8_t piece) { View_TestCover(p, faced, piece); });
 }

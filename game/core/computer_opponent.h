@@ -40,6 +40,17 @@ int AI_PickTargetSlot(int player, int weaponKind);
 void AI_AssignWeapon(int player, int enemy, int weaponSlot, int targetSlot);
 int AI_WeaponTargetSlot(int player, int weaponSlot);
 void AI_ForgetPiece(int enemy, int piece);
+
+// What the local viewer faces: kept apart from the player records, because each peer has its own
+// viewer and camera and the shared world must not differ by them.
+struct FacedView {
+  uint8_t facedPlayer;  // the player the view faces; the viewer itself when none; 255 before the first look
+  uint8_t scanCursor;   // the faced player's next piece to test, 255 = start over
+  uint8_t covered[200]; // the faced player's buildings: 0 covered, 1 visible (one entry per piece index)
+};
+extern FacedView g_FacedView;
+// Clears the view state (at every level start).
+void View_Reset();
 void View_UpdateFacedPlayer(int player);
 void View_TestCover(int player, int enemy, int piece);
 // Whether the piece of enemy q is covered by q's own walls and buildings as p sees it.

@@ -275,6 +275,7 @@ void HotseatTurn(uint32_t t) {
 
 void WorldRules_Reset() {
   std::memset(&g_World, 0, sizeof g_World);
+  View_Reset();
   g_Sim.statIndex = 0;
   g_Sim.statPeriodExp = 0;
   g_Sim.hotseatTurnLength = 30;

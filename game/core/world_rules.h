@@ -14,8 +14,6 @@ struct WorldRules {
   int8_t tutorialStep;
   int16_t tutorialStart;         // seconds
   uint8_t reminderCount;
-  // The faced player's buildings: 0 covered, 1 visible (one entry per piece index).
-  uint8_t covered[200];
 };
 extern WorldRules g_World;
 

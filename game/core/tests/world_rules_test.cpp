@@ -3,6 +3,8 @@
 
 #include "game/core/ai_tables.h"
 #include "game/core/computer_opponent.h"
+#include "game/core/int_math.h"
+#include "game/core/state_hash.h"
 #include "game/core/tests/rules_test_support.h"
 #include "game/world/world_services.h"
 
@@ -261,14 +263,17 @@ TEST_F(WorldRulesTest, FacedPlayerAngleWrapsAroundTheCircle) {
   g_Players[3].boxXMin = g_Players[3].boxXMax = 30000;
   const int32_t b = (Math_IntAtan2(0, 1000) + 1024) & 4095;
   g_GameCamera.heading = (b - 40) & 4095;
+  const uint8_t recordTarget = g_Players[0].targetPlayer;
   View_UpdateFacedPlayer(0);
-  EXPECT_EQ(g_Players[0].targetPlayer, 1);
+  EXPECT_EQ(g_FacedView.facedPlayer, 1);
   g_GameCamera.heading = (b + 4096 - 200) & 4095;
   View_UpdateFacedPlayer(0);
-  EXPECT_EQ(g_Players[0].targetPlayer, 1);
+  EXPECT_EQ(g_FacedView.facedPlayer, 1);
   g_GameCamera.heading = (b + 2048) & 4095;
   View_UpdateFacedPlayer(0);
-  EXPECT_NE(g_Players[0].targetPlayer, 1);
+  EXPECT_NE(g_FacedView.facedPlayer, 1);
+  // The view keeps its own state: the viewer's player record is not touched.
+  EXPECT_EQ(g_Players[0].targetPlayer, recordTarget);
 }
 
 }  // namespace
@@ -301,6 +306,46 @@ TEST_F(WorldRulesTest, ComputerAimsTurnsAndFires) {
   EXPECT_TRUE(aimed);
   EXPECT_GT(g_Players[1].shotsFired, 0);
   EXPECT_EQ(w.w.orientation, w.w.targetOrientation);
+}
+
+// Two peers of one match differ only in their local player and its camera; the shared world,
+// and so its hash, must not differ by them.
+TEST_F(WorldRulesTest, LocalPlayerAndCameraLeaveTheSharedWorldAlone) {
+  const auto play = [this](int local, int faced) {
+    LevelRecord record = PlainLevelRecord();
+    for (uint8_t& minutes : record.phases) minutes = 240;  // the computers may build and produce
+    record.aiNightWork = 1;
+    Reset(record);
+    g_Game.gameEnd = 1;  // keeps the victory check out of the way, on both peers alike
+    for (int p = 0; p < 4; ++p) {
+      PlacePiece(p, 29, 14, 10);
+      for (int i = 0; i < 4; ++i) PlacePiece(p, 18, 2 * i, 0);
+      PlacePiece(p, 22, 8, 12);
+      PlacePiece(p, 20, 11, 6);
+    }
+    MakeComputer(2, 5);
+    MakeComputer(3, 9);
+    g_Players[2].account = g_Players[3].account = 1500;
+    g_Sim.localPlayer = static_cast<uint8_t>(local);
+    g_LevelRecords[0].localPlayer = g_LevelRecords[1].localPlayer = static_cast<uint8_t>(local);
+    // The viewer's camera looks straight at the faced player's castle.
+    const PlayerRecord& a = g_Players[local];
+    const PlayerRecord& b = g_Players[faced];
+    const int32_t dx = ((b.boxXMin + b.boxXMax) / 2 - (a.boxXMin + a.boxXMax) / 2) / 4;
+    const int32_t dz = ((b.boxZMin + b.boxZMax) / 2 - (a.boxZMin + a.boxZMax) / 2) / 4;
+    g_GameCamera.heading = (Math_IntAtan2(dx, dz) + 1024) & 4095;
+    for (uint32_t t = 101; t <= 1700; ++t) {
+      g_Sim.tick = t;
+      Action_RunTick();
+      World_Tick();
+    }
+    EXPECT_EQ(g_FacedView.facedPlayer, faced) << local;
+    return Sim_StateHash();
+  };
+  const uint64_t first = play(0, 1);
+  EXPECT_GT(g_Sim.actionSerial, 0);  // the computers gave orders meanwhile
+  EXPECT_EQ(play(1, 2), first);
+  EXPECT_EQ(play(1, 3), first);
 }
 
 }  // namespace
