@@ -358,7 +358,9 @@ void Players_FillFromLevel() {
     } else {
       P.coatOfArms = static_cast<uint8_t>(static_cast<int8_t>(P.personality) < 0 ? -static_cast<int8_t>(P.personality) : P.personality);
     }
-    P.outcome = 0;
+    // A position without a castle platform is not in the game: it keeps the -1 that the match
+    // set-up gave it, so that no rule counts it as playing (income, the computer opponent).
+    P.outcome = static_cast<int8_t>(r.platform[p] == 255 ? -1 : 0);
     P.shotsFired = 0;
     P.hits = 0;
     P.peopleLost = 0;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "game/core/game_state.h"
 #include "game/core/tests/sim_test_support.h"
+#include "game/core/world_rules.h"
 #include "game/ui/ui_services.h"
 
 namespace {
@@ -97,6 +99,32 @@ TEST_F(MatchSetupTest, StrategyRemovesTowersCannonsAndCatapults) {
   EXPECT_EQ(Count(0, 46), 0);
   EXPECT_EQ(Count(0, 34), 0);
   EXPECT_EQ(Count(0, 29), 1);
+}
+
+// The players that the set-up leaves out stay out once the records are filled: the absent
+// computer position 0 neither earns income nor runs the computer opponent.
+TEST_F(MatchSetupTest, AbsentPlayersStayOutAfterTheRecordsAreFilled) {
+  LevelRecord& base = g_LevelRecords[0];
+  for (int p = 0; p < 4; ++p) base.skill[p] = 5;
+  Build(1, 5, 1);
+  g_LevelRecords[1] = g_LevelRecords[0];
+  Players_FillFromLevel();
+  EXPECT_EQ(g_Players[0].outcome, -1);
+  EXPECT_EQ(g_Players[3].outcome, -1);
+  EXPECT_EQ(g_Players[1].outcome, 0);
+  EXPECT_EQ(g_Players[2].outcome, 0);
+  EXPECT_EQ(g_Players[0].computerSkill, 5);  // the scenario's column, but nobody plays it
+  g_Sim.matchRunning = 1;
+  g_Game.gameEnd = 1;
+  for (uint32_t t = 1; t <= 64; ++t) {
+    g_Sim.tick = t;
+    Action_RunTick();
+    World_Tick();
+  }
+  EXPECT_EQ(g_Players[0].incomeTotal, 0);
+  EXPECT_EQ(g_Players[0].outcome, -1);
+  EXPECT_EQ(Action_FindByType(0, kActBuild), kNoAction);
+  EXPECT_EQ(Action_FindByType(0, kActResearch), kNoAction);
 }
 
 TEST_F(MatchSetupTest, QuickGameTurnsTrebuchetsByResearchScript) {
