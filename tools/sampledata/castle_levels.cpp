@@ -14,22 +14,16 @@ namespace {
 using datakit::PlatformEntry;
 
 // A walled square around the keep, towers on the corners, a gate in the south wall, the
-// economy inside and the farms outside the wall; the heavy weapons first, so that a weapon
-// limit keeps the strongest ones.
+// economy inside and the farms outside the wall. The castle starts with four weapons, below the
+// weapon limit of every game type (6 in arcade and quick games, at least 4 otherwise), so that
+// its owner can produce more; the heavy weapons come first.
 std::vector<PlatformEntry> StandardCastle() {
   std::vector<PlatformEntry> c;
   c.push_back({29, 14, 10, 0});  // keep
   c.push_back({38, 16, 15, 0});  // trebuchet (orders its platform)
   c.push_back({34, 11, 9, 0});   // catapult
-  c.push_back({46, 6, 4, 0});    // cannons on the corner towers
+  c.push_back({46, 6, 4, 0});    // cannons on two corner towers
   c.push_back({46, 25, 19, 0});
-  c.push_back({36, 21, 16, 0});
-  c.push_back({37, 7, 16, 0});
-  c.push_back({47, 15, 4, 0});
-  c.push_back({43, 6, 11, 0});
-  c.push_back({43, 25, 11, 0});
-  c.push_back({46, 25, 4, 0});
-  c.push_back({46, 6, 19, 0});
   for (int x = 6; x <= 25; ++x) {
     for (int z : {4, 19}) {
       const bool corner = x == 6 || x == 25;
@@ -59,7 +53,9 @@ std::vector<PlatformEntry> StandardCastle() {
 LevelRecord SkirmishRecord(int level) {
   LevelRecord r;
   std::memset(&r, 0, sizeof r);
-  static const int32_t kGold[4] = {3000, 5000, 8000, 12000};
+  // Start gold as the set-up's presets give it (quick game for level 1, then quick, tactics,
+  // strategy): without a treasury nobody may hold more than 2000.
+  static const int32_t kGold[4] = {2000, 2000, 1500, 500};
   r.map = static_cast<uint8_t>(level - 1);
   r.localPlayer = 1;
   for (int p = 0; p < 4; ++p) {
@@ -83,6 +79,16 @@ LevelRecord SkirmishRecord(int level) {
   r.weaponKinds[2] = (1u << 0) | (1u << 2) | (1u << 12) | (1u << 13) | (1u << 15);
   r.weaponKinds[3] = (1u << 3) | (1u << 11) | (1u << 16) | (1u << 17) | (1u << 18);
   r.teams = 0x54;  // player 0 team 0, players 1-3 team 1
+  // Enemies are the players of the other team (the set-up adds the teams it forms).
+  for (int p = 0; p < 4; ++p) {
+    const int team = (r.teams >> (2 * p)) & 3;
+    for (int q = 0; q < 4; ++q) {
+      if (q != p && ((r.teams >> (2 * q)) & 3) != team) {
+        r.enemy1[p] = static_cast<uint8_t>(r.enemy1[p] | (1 << q));
+        r.enemy2[p] = static_cast<uint8_t>(r.enemy2[p] | (1 << q));
+      }
+    }
+  }
   r.gravity = 32;
   r.windAngle = static_cast<int16_t>(512 * level);
   r.windStrength = static_cast<uint8_t>(level);
@@ -95,6 +101,9 @@ LevelRecord SkirmishRecord(int level) {
   r.phases[0] = 5;
   r.phases[1] = 10;
   r.phases[2] = 20;
+  // The victory rules' time limit in minutes (0 would lose at the first check); 240 is the
+  // longest the set-up offers.
+  r.timeLimit = 240;
   r.ceaseFire = 1;
   r.targetSwitch = 4;
   return r;

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <set>
 #include <vector>
 
 #include "game/core/action_pool.h"
@@ -19,6 +18,7 @@
 #include "game/core/sim_state.h"
 #include "game/core/spells.h"
 #include "game/core/state_hash.h"
+#include "game/core/timed_actions.h"
 #include "game/core/victory_statistics.h"
 #include "game/core/world_rules.h"
 #include "platform/archive/archive.h"
@@ -41,21 +41,17 @@ bool LoadSine(ArcContainer* container) {
   return SineTable_LoadBytes(bytes.data(), n) == 1;
 }
 
-// The match rules of a four-computer skirmish: everyone against everyone, each player's keep
-// vital, a time limit beyond the tick limit.
-void ApplyMatchRules(LevelRecord& r, const MatchOptions& o) {
+// The set-up of a four-computer skirmish, as the match set-up does it for its players: each
+// position gets its computer skill and a team of its own (the custom set-up takes both from the
+// player slots, into the record and the player records, before the records are filled, so that
+// the filling makes everyone an enemy of everyone); from the quick game on the keep is vital
+// (the skirmish set-up's vital buildings of every playing position).
+void ApplySetup(LevelRecord& r, const MatchOptions& o) {
   r.teams = 0xE4;  // team p for player p
-  r.timeLimit = 255;
-  r.timeGoal = 0;
-  r.goldGoal = 0;
-  r.populationGoal = 0;
-  r.keepMustStand = 0;
   for (int p = 0; p < kPlayers; ++p) {
     r.skill[p] = static_cast<uint8_t>(o.skills[p]);
-    r.platform[p] = 254;
-    r.enemy1[p] = r.enemy2[p] = static_cast<uint8_t>(15 & ~(1 << p));
-    r.vitalBuildings[p] = 1u << (29 - 18);
-    r.buildingGoal[p] = 0;
+    g_Players[p].team = static_cast<uint8_t>(p);
+    if (o.gameType >= 1) r.vitalBuildings[p] = 1u << (29 - 18);
   }
 }
 
@@ -70,37 +66,20 @@ int KeepsStanding(int* last) {
   return n;
 }
 
-// Orders of the players seen in the action pool (each order's serial once).
-std::set<int32_t> g_SeenOrders[4];
-void TallyOrders(MatchResult& result) {
-  for (int16_t i = g_Actions.activeHead, guard = 0; i >= 0 && guard < kActionPoolSize;
-       i = g_Actions.records[i].next, ++guard) {
-    const TimedAction& a = g_Actions.records[i];
-    if (a.type != kActBuild && a.type != kActProduce) continue;
-    const int p = a.owner & 7;
-    if (p >= kPlayers || !g_SeenOrders[p].insert(a.serial).second) continue;
-    if (a.type == kActBuild) {
-      ++result.tally[p].built;
-    } else {
-      ++result.tally[p].produced;
-    }
-  }
+// Completed orders, counted by the finish handlers of the match (the starting castle, placed
+// before the match runs, does not count).
+PlayerTally g_Tally[4];
+
+void CountBuild(int action) {
+  const BuildParams& b = g_Actions.records[action].p.build;
+  if (g_Sim.matchRunning && b.index >= 0 && b.index < kPieceSlots) ++g_Tally[b.player & 3].built;
+  Build_Finish(action);
 }
 
-uint64_t MatchHash() {
-  // The rule values beside the records join the simulation's hash.
-  uint64_t h = Sim_StateHash();
-  const auto mix = [&h](const void* data, size_t n) {
-    const auto* b = static_cast<const uint8_t*>(data);
-    for (size_t i = 0; i < n; ++i) {
-      h ^= b[i];
-      h *= 1099511628211ull;
-    }
-  };
-  mix(&g_World, sizeof g_World);
-  mix(&g_Sim.statIndex, 1);
-  mix(&g_Sim.statPeriodExp, 1);
-  return h;
+void CountProduce(int action) {
+  const BuildParams& b = g_Actions.records[action].p.build;
+  if (g_Sim.matchRunning && b.index >= 0 && b.index < kWeaponSlots) ++g_Tally[b.player & 3].produced;
+  Produce_Finish(action);
 }
 
 }  // namespace
@@ -124,6 +103,9 @@ bool Match_Prepare(const MatchOptions& o) {
   Collision_Reset();
   ShotRules_InstallHandlers();
   Spell_ResetState();
+  Action_SetHandlers(kActBuild, Build_Start, Build_Update, CountBuild);
+  Action_SetHandlers(kActProduce, Produce_Start, Produce_Update, CountProduce);
+  for (PlayerTally& t : g_Tally) t = PlayerTally{};
   int e = ok ? Level_ReadRecordFile(container, 8, o.level, 1, &g_LevelRecords[0]) : kLevelMissing;
   if (ok && e != kLevelOk) {
     std::fprintf(stderr, "simrun: level 8-%d: %s\n", o.level, Level_ErrorText(e));
@@ -131,7 +113,7 @@ bool Match_Prepare(const MatchOptions& o) {
   }
   if (ok) {
     Level_ConvertPersonalities(0);
-    ApplyMatchRules(g_LevelRecords[0], o);
+    ApplySetup(g_LevelRecords[0], o);
     g_LevelRecords[1] = g_LevelRecords[0];
     for (int p = 0; p < kPlayers && ok; ++p) {
       e = Platform_ReadFile(container, g_LevelRecords[0].platform[p], g_Platforms[p]);
@@ -152,13 +134,11 @@ bool Match_Prepare(const MatchOptions& o) {
   std::memset(g_Flat, 0, sizeof g_Flat);
   Level_Start(g_Flat);
   Players_FillFromLevel();
-  for (int p = 0; p < kPlayers; ++p) g_Players[p].team = static_cast<uint8_t>(p);
   Match_PlaceCastles(Level_Current().map);
   g_Sim.localPlayer = Level_Current().localPlayer;
   Action_RunTick();  // the placement tick
   ++g_Sim.tick;
   g_Sim.matchRunning = 1;
-  for (auto& s : g_SeenOrders) s.clear();
   return true;
 }
 
@@ -174,7 +154,6 @@ MatchResult Match_Play(const MatchOptions& o) {
   MatchResult result;
   for (long t = 0; t < o.tickLimit; ++t) {
     Match_RunTick();
-    if (g_Sim.tick % 8 == 0) TallyOrders(result);
     if (g_Game.gameEnd == 0) continue;
     // The rules decide for the watched (local) player; while other castles still fight, the
     // runner watches the next one standing, as a spectator would.
@@ -204,7 +183,8 @@ MatchResult Match_Play(const MatchOptions& o) {
     g_Game.gameEnd = 0;
   }
   result.ticks = g_Sim.tick;
-  result.hash = MatchHash();
+  result.hash = Sim_StateHash();
+  for (int p = 0; p < kPlayers; ++p) result.tally[p] = g_Tally[p];
   return result;
 }
 
@@ -228,6 +208,13 @@ void Match_Print(const MatchOptions& o, const MatchResult& r) {
                   s.goldOnSpells, s.peopleLost, s.timeSeconds, Stats_LatestScore(p));
     }
   }
+  int built = 0, produced = 0, fired = 0;
+  for (int p = 0; p < kPlayers; ++p) {
+    if (r.tally[p].built > 0) ++built;
+    if (r.tally[p].produced > 0) ++produced;
+    if (g_Players[p].shotsFired != 0) ++fired;
+  }
+  std::printf("players that built %d/4, produced %d/4, fired %d/4\n", built, produced, fired);
   std::printf("hash %016" PRIx64 "\n", r.hash);
 }
 

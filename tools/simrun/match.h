@@ -18,8 +18,8 @@ struct MatchOptions {
 };
 
 struct PlayerTally {
-  int built = 0;              // castle-piece orders
-  int produced = 0;           // weapon and unit orders
+  int built = 0;              // completed Build actions (castle pieces) during the match
+  int produced = 0;           // completed Produce actions (weapons and units) during the match
 };
 
 struct MatchResult {

@@ -25,10 +25,28 @@ TEST_F(SampleLevelsTest, SkirmishRecordsAndStandardPlatformAreValid) {
     LevelRecord r;
     EXPECT_EQ(Level_ReadRecordFile(container_, 8, level, 1, &r), kLevelOk) << level;
     EXPECT_EQ(r.platform[0], 254);
+    // What a played skirmish needs: time to play, enemies for everyone, gold that a castle
+    // without a treasury may hold.
+    EXPECT_GT(r.timeLimit, 0) << level;
+    for (int p = 0; p < 4; ++p) {
+      EXPECT_NE(r.enemy1[p], 0) << level << " " << p;
+      EXPECT_NE(r.enemy2[p], 0) << level << " " << p;
+      EXPECT_EQ(r.enemy1[p] & (1 << p), 0) << level << " " << p;
+      EXPECT_GT(r.startGold[p], 0) << level;
+      EXPECT_LE(r.startGold[p], 2000) << level;
+    }
   }
   int32_t words[kPlatformWords];
   ASSERT_EQ(Platform_ReadFile(container_, 254, words), kLevelOk);
   EXPECT_NE(words[0], kPlatformEnd);
+  // The standard castle starts below the smallest weapon limit a skirmish gives (4), so its owner
+  // has room to produce.
+  int weapons = 0;
+  for (int i = 0; i < kPlatformWords && words[i] != kPlatformEnd; ++i) {
+    if (words[i] != kPlatformRemoved && ((words[i] >> 16) & 63) >= 34) ++weapons;
+  }
+  EXPECT_GT(weapons, 0);
+  EXPECT_LE(weapons, 4);
 }
 
 TEST_F(SampleLevelsTest, FourCastlesStandOnLevel8_1) {
@@ -58,7 +76,7 @@ TEST_F(SampleLevelsTest, FourCastlesStandOnLevel8_1) {
     }
     EXPECT_EQ(P.reserved, 0);
   }
-  EXPECT_EQ(g_Players[1].gold, 3000);  // the human player's gold is untouched
+  EXPECT_EQ(g_Players[1].gold, 2000);  // the human player's gold is untouched
 }
 
 }  // namespace

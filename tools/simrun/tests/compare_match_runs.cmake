@@ -1,0 +1,12 @@
+# Plays the same match twice and requires the same printed outcome, statistics and hash.
+execute_process(COMMAND ${SIMRUN} match --data ${DATA} --seed ${SEED} OUTPUT_VARIABLE first RESULT_VARIABLE rc1)
+execute_process(COMMAND ${SIMRUN} match --data ${DATA} --seed ${SEED} OUTPUT_VARIABLE second RESULT_VARIABLE rc2)
+if(NOT rc1 EQUAL 0 OR NOT rc2 EQUAL 0)
+  message(FATAL_ERROR "simrun match failed (${rc1}, ${rc2}):\n${first}\n${second}")
+endif()
+if(NOT first MATCHES "hash [0-9a-f]+")
+  message(FATAL_ERROR "simrun match printed no hash:\n${first}")
+endif()
+if(NOT first STREQUAL second)
+  message(FATAL_ERROR "two runs of the same match differ:\n${first}\n${second}")
+endif()
