@@ -457,6 +457,8 @@ int CVideoOffscreenTexture::BeginScene() {
   if (sceneCount == 0) {
     if (!g_d3d.device) return 0;
     if (Screen_Surfaces().surfacesLost && owner) owner->RestoreSurfaces();
+    // Restoring may have given up the screen and its device.
+    if (!g_d3d.device || Screen_GetBackBuffer() != this) return 0;
     if (g_d3d.device->BeginScene() != DD_OK) return 0;
   }
   ++sceneCount;

@@ -38,6 +38,8 @@ int g_zModeShadow = -1;
 int g_zWriteShadow = -1;
 int g_replays = 0;
 bool g_inFlush = false;
+// A destroy asked for while a batch is replayed waits for the replay's end.
+bool g_destroyPending = false;
 BatchEmitter g_strip = Batch_EmitStrip;
 BatchEmitter g_fan = Batch_EmitFan;
 
@@ -112,11 +114,11 @@ void Replay(Batch* b) {
   CVideoOffscreenTexture* back = BackBuffer_Current();
   if (!back || !back->BeginScene()) return;
   ++g_replays;
-  zw::display::Device* device = D3D().device;
   int p = 0;
   int pos = 0;
   const int end = b->streamLength;
   while (pos < end) {
+    zw::display::Device* device = D3D().device;
     const uint8_t op = b->stream[pos];
     switch (op) {
       case 1:
@@ -216,8 +218,13 @@ void Flush() {
     g_current = g_other;
     g_other = full;
     Replay(full);
-    Lock(g_current);
     g_inFlush = false;
+    if (g_destroyPending) {
+      g_destroyPending = false;
+      Batch_Destroy();
+      return;
+    }
+    Lock(g_current);
   }
   ResetCurrent();
 }
@@ -225,6 +232,7 @@ void Flush() {
 }  // namespace
 
 int Batch_Create() {
+  g_destroyPending = false;
   if (!g_current && !g_other) {
     zw::display::Direct3D* d3d = D3D().d3d;
     if (!d3d) return 0;
@@ -250,6 +258,10 @@ int Batch_Create() {
 }
 
 void Batch_Destroy() {
+  if (g_inFlush) {
+    g_destroyPending = true;
+    return;
+  }
   for (Batch* b : {g_current, g_other}) {
     if (!b) continue;
     Unlock(b);
