@@ -238,7 +238,8 @@ struct InstallHooks {
     h.enumerateAdapters = Device_EnumerateAdapters;
     h.freeAdapters = Device_FreeAdapters;
     h.initCpuFeatures = Cpu_InitFeatureFlags;
-    h.destroyActiveScreen = [] { prs_DestroyActiveScreen(); };
+    // Shutdown destroys every screen, current or not, before DirectDraw goes.
+    h.destroyActiveScreen = Screen_DestroyAll;
     h.monitorFrequency = MonitorFrequency;
   }
 } g_installHooks;

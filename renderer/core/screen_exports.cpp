@@ -104,8 +104,9 @@ int prs_SwitchActiveScreen(ScreenHandle handle) {
     CNullPrimarySurface* null = Screen_Null();
     return null ? null->Activate() : 1;
   }
-  auto* screen = reinterpret_cast<CScreen*>(handle);
-  return screen->Activate();
+  // Only screens this library made are activated.
+  if (!Screen_IsVideoScreen(handle)) return 0;
+  return reinterpret_cast<CVideoPrimarySurface*>(handle)->Activate();
 }
 
 int prs_SwitchScreenMode(ScreenModeSize* size) {

@@ -166,6 +166,18 @@ CVideoPrimarySurface* Screen_CurrentVideo() {
   return dynamic_cast<CVideoPrimarySurface*>(Screen_GetCurrent());
 }
 
+bool Screen_IsVideoScreen(const void* handle) {
+  return std::find(g_screens.begin(), g_screens.end(), handle) != g_screens.end();
+}
+
+void Screen_DestroyAll() {
+  Batch_Flush();
+  if (Screen_CurrentVideo()) {
+    if (CNullPrimarySurface* null = Screen_Null()) null->Activate();
+  }
+  while (!g_screens.empty()) delete g_screens.back();
+}
+
 Surface* VideoSurface_Of(CMemoryTexture* t) {
   if (!t || t->kind != kKindSurface) return nullptr;
   if (auto* back = dynamic_cast<CVideoOffscreenTexture*>(t)) return back->surface;

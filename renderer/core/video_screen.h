@@ -99,5 +99,9 @@ class CVideoPrimarySurface : public CScreen {
 // Restores the desktop's display mode (before a full-screen mode, around boxes, at the end).
 void Screen_RestoreDesktopMode();
 CVideoPrimarySurface* Screen_CurrentVideo();
+// Whether a handle names a live screen of this layer.
+bool Screen_IsVideoScreen(const void* handle);
+// Shutdown: every real screen is destroyed, the null screen becomes current.
+void Screen_DestroyAll();
 
 }  // namespace prs
