@@ -533,6 +533,8 @@ bool CVideoPrimarySurface::CreateZBuffer() {
 
 void CVideoPrimarySurface::ReleaseSurfaces() {
   ScreenSurfaces& ss = g_surfaces;
+  if (backBuffer) backBuffer->ReleaseDevice();
+  surface = nullptr;
   for (CVideoPrimarySurface* s : g_screens) {
     if (s->backBuffer) s->backBuffer->ReleaseDevice();
     s->surface = nullptr;
