@@ -120,13 +120,7 @@ void Fire_DamageArea(int32_t x, int32_t z, int spread, int size) {
   int16_t entries[kCollisionNodes];
   for (int cx = Collision_CellOf(x0); cx <= Collision_CellOf(x1); ++cx) {
     for (int cz = Collision_CellOf(z0); cz <= Collision_CellOf(z1); ++cz) {
-      if (cx < 0 || cx >= kCollisionSide || cz < 0 || cz >= kCollisionSide) continue;
-      // The cell's list is copied first: destructions unlink entries while it is walked.
-      int count = 0;
-      for (int16_t i = g_Collision.cells[cz * kCollisionSide + cx].head; i >= 0 && count < kCollisionNodes;
-           i = g_Collision.nodes[i].next) {
-        entries[count++] = i;
-      }
+      const int count = Collision_CopyCellList(cx, cz, entries);
       for (int e = 0; e < count; ++e) {
         CollisionNode& n = g_Collision.nodes[entries[e]];
         if (!Collision_ObjectIsPiece(n.objectId) || n.kind >= 34 || n.visitStamp >= stamp) continue;

@@ -122,3 +122,13 @@ uint16_t Collision_NextAreaStamp() {
   }
   return g_Collision.areaStamp;
 }
+
+int Collision_CopyCellList(int cx, int cz, int16_t* entries) {
+  if (cx < 0 || cx >= kCollisionSide || cz < 0 || cz >= kCollisionSide) return 0;
+  int count = 0;
+  for (int16_t i = g_Collision.cells[cz * kCollisionSide + cx].head; i >= 0 && count < kCollisionNodes;
+       i = g_Collision.nodes[i].next) {
+    entries[count++] = i;
+  }
+  return count;
+}

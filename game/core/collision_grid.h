@@ -48,6 +48,10 @@ void Collision_Remove(int32_t x, int32_t y, int32_t z, int kind, int rotation, u
 void Collision_LinkNode(int cell, int16_t node);
 // Unlinks the first entry with the id from the cell; false (and a debug line) when absent.
 bool Collision_UnlinkEntry(int cell, uint32_t objectId);
+// Copies the node indexes of cell (cx, cz) into entries (room for kCollisionNodes) and returns
+// their count; 0 outside the grid. Walks that destroy what they hit use the copy, since a
+// destruction unlinks entries from the list being walked.
+int Collision_CopyCellList(int cx, int cz, int16_t* entries);
 
 // Raises the area stamp for a new area-damage event (clearing every stamp when it wraps).
 uint16_t Collision_NextAreaStamp();
