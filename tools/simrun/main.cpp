@@ -31,7 +31,11 @@ namespace {
 void Usage() {
   std::fprintf(stderr,
                "usage: simrun <data folder> <chapter> <level> <ticks> [script] [--seed N] "
-               "[--expect HASH]\n");
+               "[--expect HASH]\n"
+               "       simrun match [--data DIR] [--seed N] ...   (a whole computer match)\n"
+               "       simrun shot <data folder> ...               (one shot, tick by tick)\n"
+               "       simrun calibrate <data folder> <chapter> <level>\n"
+               "Each command prints its full usage with --help.\n");
 }
 
 bool LoadSine(ArcContainer* container) {
