@@ -231,7 +231,9 @@ class GrabTest : public ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
-    folder_ = std::filesystem::temp_directory_path() / "prs_grab_test";
+    // Each test has a folder of its own: ctest runs them side by side.
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    folder_ = std::filesystem::temp_directory_path() / (std::string("prs_grab_") + info->name());
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
     previous_ = std::filesystem::current_path();
