@@ -252,6 +252,11 @@ bool CGameFont::ParseFntDat(const uint8_t* data, size_t size) {
     }
   }
   if (!haveInfo || !haveWidths || (kerningPresent && newKerning.empty())) return false;
+  // A later info record may change the glyph count: the tables read must match the last one.
+  if (newWidths.size() != static_cast<size_t>(n) ||
+      (!newKerning.empty() && newKerning.size() != static_cast<size_t>(n) * n)) {
+    return false;
+  }
   for (uint8_t g : newMap) {
     if (g >= n) return false;
   }

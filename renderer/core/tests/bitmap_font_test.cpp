@@ -195,4 +195,36 @@ TEST_F(BitmapFontTest, FontDataFilesRoundTripAndMalformedOnesAreRefused) {
   }
 }
 
+// A second info record must not leave the widths or pair advances of another glyph count
+// behind: glyph indices are checked against the last count only.
+TEST_F(BitmapFontTest, FontDataWithARepeatedInfoRecordIsRefused) {
+  TextureHandle tex = Glyphs(6, 4, 8, 8, [](int, int, int) { return true; });
+  auto info = [](datakit::ByteWriter& w, uint32_t glyphs, uint32_t kerned) {
+    w.Text("FNIF");
+    for (uint32_t v : {28u, glyphs, 8u, 8u, 32u, 8u, kerned}) w.U32(v);
+  };
+  for (const bool kerned : {false, true}) {
+    datakit::ByteWriter w;
+    w.Text("TNFS");
+    w.U32(1);
+    w.Text("BATF");
+    uint8_t map[256] = {};
+    map['d'] = 3;
+    w.Raw(map, sizeof map);
+    info(w, 1, kerned ? 1 : 0);
+    w.Text("BATS");
+    w.U8(5);
+    if (kerned) {
+      w.Text("BATK");
+      w.U8(5);
+    }
+    info(w, 4, kerned ? 1 : 0);  // four glyphs now, but one width (and one pair) read
+    w.Text("POTS");
+    const datakit::Bytes bytes = w.Take();
+    prs::CGameFont font;
+    font.texture = tex;
+    EXPECT_FALSE(font.ParseFntDat(bytes.data(), bytes.size())) << kerned;
+  }
+}
+
 }  // namespace
