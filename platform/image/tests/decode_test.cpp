@@ -4,6 +4,7 @@
 
 #include "platform/image/image.h"
 #include "platform/image/tests/image_fixtures.h"
+#include "tools/datakit/byte_mutator.h"
 
 namespace zw::image {
 namespace {
@@ -299,13 +300,13 @@ TEST(Jpeg, MalformedFilesAreRefused) {
   }
 }
 
-// Every prefix and a sweep of single-byte changes of small valid files: refused or decoded,
-// never a read outside the data (the sanitizers watch).
-TEST(AllDecoders, SurviveCutsAndFlippedBytes) {
+// Small valid files of every decoder: the library's own encoders, and hand-built SGI files
+// (run-length and verbatim) since the library writes none.
+std::vector<std::pair<std::vector<uint8_t>, const char*>> SampleFiles() {
   ImageBuffer picture = Argb(5, 3, {0xFF102030, 0x80405060, 0x00708090, 0xFFA0B0C0, 0x11223344,
                                     0xFF102030, 0xFF102030, 0xFF102030, 0xFF000000, 0xFFFFFFFF});
   ImageBuffer p8;
-  ASSERT_EQ(p8.Create(5, 3, kImageP8), ImageResult::kOk);
+  p8.Create(5, 3, kImageP8);
   struct Sample {
     const Image* image;
     int type;
@@ -313,17 +314,41 @@ TEST(AllDecoders, SurviveCutsAndFlippedBytes) {
   };
   std::vector<std::pair<std::vector<uint8_t>, const char*>> files;
   for (const Sample s : {Sample{&picture.image(), 1, ".bmp"}, Sample{&picture.image(), 2, ".bmp"},
-                         Sample{&p8.image(), 1, ".bmp"}, Sample{&picture.image(), 4, ".tga"},
-                         Sample{&picture.image(), 5, ".tga"}, Sample{&picture.image(), 6, ".tga"},
-                         Sample{&picture.image(), 150, ".jpg"}}) {
+                         Sample{&p8.image(), 1, ".bmp"}, Sample{&picture.image(), 3, ".tga"},
+                         Sample{&picture.image(), 4, ".tga"}, Sample{&picture.image(), 5, ".tga"},
+                         Sample{&picture.image(), 6, ".tga"}, Sample{&picture.image(), 150, ".jpg"}}) {
     std::vector<uint8_t> bytes;
-    ASSERT_EQ(EncodeToMemory(*s.image, s.type, bytes), ImageResult::kOk);
+    EXPECT_EQ(EncodeToMemory(*s.image, s.type, bytes), ImageResult::kOk) << s.name << s.type;
     files.emplace_back(std::move(bytes), s.name);
   }
   Bytes sgi = SgiHeader(1, 3, 2, 1, 1);
   sgi.be32(520).be32(3).raw({0x82, 1, 2, 0});
   files.emplace_back(sgi.data, ".rgb");
+  Bytes verbatim = SgiHeader(0, 3, 2, 2, 4);
+  verbatim.fill(16, 0x40);
+  files.emplace_back(verbatim.data, ".rgba");
+  return files;
+}
 
+// Decodes bytes both ways; a refused picture leaves nothing behind.
+void DecodeEitherWay(const std::vector<uint8_t>& bytes, const char* name) {
+  ImageBuffer out;
+  if (Decode(bytes, name, out) == ImageResult::kOk) {
+    EXPECT_FALSE(out.empty());
+  } else {
+    EXPECT_TRUE(out.empty());
+  }
+  ImageInfo info;
+  if (ReadInfoFromMemory(bytes.data(), bytes.size(), name, info) == ImageResult::kOk) {
+    EXPECT_GT(info.width, 0);
+    EXPECT_GT(info.height, 0);
+  }
+}
+
+// Every prefix and a sweep of single-byte changes of small valid files: refused or decoded,
+// never a read outside the data (the sanitizers watch).
+TEST(AllDecoders, SurviveCutsAndFlippedBytes) {
+  const auto files = SampleFiles();
   for (const auto& [bytes, name] : files) {
     for (size_t cut = 0; cut < bytes.size(); ++cut) {
       std::vector<uint8_t> part(bytes.begin(), bytes.begin() + cut);
@@ -334,14 +359,17 @@ TEST(AllDecoders, SurviveCutsAndFlippedBytes) {
       for (uint8_t value : {uint8_t{0x00}, uint8_t{0xFF}, uint8_t{0x80}}) {
         std::vector<uint8_t> changed = bytes;
         changed[at] = value;
-        ImageBuffer out;
-        if (Decode(changed, name, out) == ImageResult::kOk) {
-          EXPECT_FALSE(out.empty());
-        } else {
-          EXPECT_TRUE(out.empty());
-        }
+        DecodeEitherWay(changed, name);
       }
     }
+  }
+}
+
+// Fixed-seed random damage (cuts, bytes, runs, boundary words) of the same files.
+TEST(AllDecoders, SurviveRandomDamage) {
+  for (const auto& [bytes, name] : SampleFiles()) {
+    datakit::ByteMutator mutator(bytes, 0x5EED0001u);
+    for (int i = 0; i < 1500; ++i) DecodeEitherWay(mutator.Next(), name);
   }
 }
 

@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "platform/textengine/text_engine.h"
+#include "tools/datakit/byte_mutator.h"
 
 namespace zw::textengine {
 namespace {
 
+constexpr int kDamagedFontCases = 1000;
 constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 std::vector<uint8_t> ReadFontFile() {
@@ -353,6 +355,26 @@ TEST_F(TextEngineTest, MalformedFontDataIsRefusedOrSurvived) {
       GlyphRect bounds;
       Layout(cutFace, "Hello \xE4", true, &bounds);
       cutFace->Release();
+    }
+    f->Release();
+  }
+}
+
+// Fixed-seed damage of the font file, half of it in the table directory and the first
+// tables: refused, or laid out and drawn without a read outside the data.
+TEST_F(TextEngineTest, DamagedFontDataIsRefusedOrSurvived) {
+  datakit::ByteMutator mutator(fontData, 0x5EED0002u, 1024);
+  const int params[3] = {14, 0, 0};
+  GlyphTextureProvider* providers[2] = {&p0, &p1};
+  for (int i = 0; i < kDamagedFontCases; ++i) {
+    const std::vector<uint8_t> bytes = mutator.Next();
+    FontHandle* f = library->CreateFont(bytes.data(), bytes.size(), 0);
+    if (f == nullptr) continue;
+    FaceHandle* damaged = library->CreateFace(f, params, providers, 2, 64, 64);
+    if (damaged != nullptr) {
+      GlyphRect bounds;
+      Layout(damaged, "Wg \xE4\x80", true, &bounds);
+      damaged->Release();
     }
     f->Release();
   }
