@@ -251,6 +251,44 @@ TEST_F(BatchTest, CalibrationKeepsHalfAPixelOnThisDevice) {
   prs_FreeTexture(checker);
 }
 
+TEST_F(BatchTest, TiledSourceIsDrawnTileByTile) {
+  // 384 x 256 is tiled in 128 x 128 tiles: three columns, two rows.
+  AddFile("wide.tga", Tga32(384, 256, std::vector<uint32_t>(384 * 256, 0xFF336699u)));
+  TextureHandle wide = prs_LoadMemoryTexture("wide.tga", 0);
+  ASSERT_NE(wide, nullptr);
+  ASSERT_EQ(prs::Texture_FromHandle(wide)->kind, prs::kKindTiled);
+  prs_SetRenderSource(wide);
+  prs::Batch_Flush();
+  EXPECT_EQ(prs_StretchBitmapRect(0, 0, 0, 0, 384, 256, 192, 128), 1);
+  const prs::BatchView v = prs::Batch_View();
+  ASSERT_EQ(v.vertexCount, 24);
+  for (int q = 0; q < 6; ++q) {
+    const BatchVertex* c = v.vertices + q * 4;
+    EXPECT_FLOAT_EQ(c[2].x - c[0].x, 64.0f * 1.0f) << q;
+    EXPECT_FLOAT_EQ(c[2].y - c[0].y, 64.0f) << q;
+  }
+  prs_SetRenderSource(PRS_TEXTURE_NULL);
+  prs_FreeTexture(wide);
+}
+
+TEST_F(BatchTest, ThreeDimensionalLinesAreCutToTheViewAndTheScreen) {
+  prs_SetScreenDimensions(0, 0, 640, 480, 1.0f, 100.0f);
+  PolyVertex behindA{0, 0, 0.5f}, behindB{1, 1, 0.2f};
+  PolyVertex farA{0, 0, 150.0f}, farB{1, 1, 120.0f};
+  prs_3dLine(&behindA, &behindB);
+  prs_3dLine(&farA, &farB);
+  EXPECT_EQ(prs::Batch_View().vertexCount, 0);
+  // From far left of the view to its centre: the line starts at X = 0.
+  PolyVertex left{-20, 0, 5.0f}, centre{0, 0, 5.0f};
+  prs_3dLine(&left, &centre);
+  const prs::BatchView v = prs::Batch_View();
+  ASSERT_EQ(v.vertexCount, 2);
+  const float x0 = std::min(v.vertices[0].x, v.vertices[1].x);
+  const float x1 = std::max(v.vertices[0].x, v.vertices[1].x);
+  EXPECT_FLOAT_EQ(x0, 0.0f);
+  EXPECT_FLOAT_EQ(x1, 320.0f);
+}
+
 class NoScreenTest : public RendererTest {};
 
 TEST_F(NoScreenTest, AppendsAndSettersWithoutABatchDoNothing) {
