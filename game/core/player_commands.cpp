@@ -171,6 +171,16 @@ void Cmd_SetHeading(int player, int slot, int value) {
 
 void Cmd_Upgrade(int player, int fromKind, int toKind) {
   if (player < 0 || player > 3) return;
+  // Kind 0 stands for the walls 0-5. Every kind of the range must land on a kind of the same
+  // list (pieces or weapons), or the objects would leave the object tables.
+  if (fromKind < 0 || fromKind >= kinds::kKindCount || toKind < 0 || toKind >= kinds::kKindCount) return;
+  const int lastKind = fromKind == 0 ? 5 : fromKind;
+  const int step = toKind - fromKind;
+  const bool pieces = fromKind < kinds::kFirstWeapon;
+  if (fromKind + step < (pieces ? 0 : kinds::kFirstWeapon) ||
+      lastKind + step >= (pieces ? kinds::kFirstWeapon : kinds::kKindCount)) {
+    return;
+  }
   if (NetworkRunning()) {
     NetEvent_Upgrade(player, fromKind, toKind);
     return;

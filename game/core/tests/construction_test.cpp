@@ -429,3 +429,32 @@ TEST_F(ConstructionTest, SuperweaponWinsForTheBuildersTeam) {
 }
 
 }  // namespace
+
+namespace {
+
+// Orders from scripts and peers carry any kinds: an upgrade whose kinds would leave the object
+// tables changes nothing.
+TEST_F(ConstructionTest, UpgradeOutsideTheKindTablesIsRefused) {
+  ASSERT_EQ(Cmd_Build(0, 0, 2, 2, 0), 0);
+  ASSERT_EQ(Cmd_Build(0, 34, 8, 8, 0), 0);
+  RunTicks(400);
+  const uint8_t wall = PieceAt(2, 2);
+  ASSERT_LT(wall, kPieceSlots);
+  const uint16_t wallBefore = P().pieces[wall].placement;
+  const int32_t counts[][2] = {{0, 60}, {0, -50}, {5, 40}, {34, 60}, {34, 20}, {-3, 4}, {200, 201}, {53, 54}};
+  for (const auto& c : counts) {
+    Cmd_Upgrade(0, c[0], c[1]);
+    RunTicks(2);
+    EXPECT_EQ(P().pieces[wall].placement, wallBefore) << c[0] << " -> " << c[1];
+    for (const WeaponSlot& s : P().weapons) {
+      if (s.placement != 0) {
+        EXPECT_LT(PlacementKind(s.placement), kinds::kKindCount) << c[0] << " -> " << c[1];
+      }
+    }
+  }
+  Cmd_Upgrade(0, 0, 6);
+  RunTicks(2);
+  EXPECT_EQ(PlacementKind(P().pieces[wall].placement), 6);
+}
+
+}  // namespace
