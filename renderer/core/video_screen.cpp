@@ -276,6 +276,8 @@ CVideoPrimarySurface::~CVideoPrimarySurface() {
   }
   if (g_screens.empty()) {
     ReleaseSurfaces();
+    // Without surfaces no mode is applied: a new screen in the same mode makes them again.
+    g_surfaces.lastMode = ScreenModeRequest{};
     Screen_RestoreDesktopMode();
     Msg_SetScreenMessageFunction(nullptr);
   }

@@ -83,6 +83,16 @@ TEST_F(ScreenTest, DefaultRecordOpensA640By480WindowedScreen) {
   EXPECT_EQ(prs::Screen_GetCurrent(), prs::Screen_Null());
 }
 
+TEST_F(ScreenTest, ScreenOpensAgainInTheModeOfTheOneDestroyed) {
+  for (int fullScreen : {1, 0}) {
+    ASSERT_NE(Open(800, 600, 16, fullScreen), nullptr);
+    prs_DestroyActiveScreen();
+    ASSERT_NE(Open(800, 600, 16, fullScreen), nullptr) << fullScreen;
+    EXPECT_NE(prs::BackBuffer_Current()->surface, nullptr);
+    prs_DestroyActiveScreen();
+  }
+}
+
 TEST_F(ScreenTest, UnknownAdapterTextFallsBackToThePrimaryDriver) {
   ScreenMode mode{640, 480, 16, 60};
   ScreenHandle screen = prs_InitScreen(window, 0, "No such adapter - none", &mode);
