@@ -1,6 +1,8 @@
 #include "renderer/core/renderer_settings.h"
 
 #include <cctype>
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -115,8 +117,11 @@ bool ParseInt(const std::string& w, int& out) {
   if (w == "TRUE") return out = 1, true;
   if (w == "FALSE") return out = 0, true;
   char* end = nullptr;
+  errno = 0;
   const long v = std::strtol(w.c_str(), &end, 10);
   if (w.empty() || *end != '\0') return false;
+  // A number outside int would come out as some other value: keep the setting instead.
+  if (errno == ERANGE || v < INT_MIN || v > INT_MAX) return false;
   out = static_cast<int>(v);
   return true;
 }

@@ -34,6 +34,18 @@ TEST(RendererSettingsTest, ReaderTakesKeysOfTheD3DBlock) {
   EXPECT_FALSE(s.ForceSquareTextures);  // a key without "=" changes nothing
 }
 
+TEST(RendererSettingsTest, NumbersOutsideIntKeepTheSetting) {
+  prs::RendererSettings s;
+  const std::string text =
+      "D3D\n  TextureCacheSize = 4294967296\n  VideoMemorySize = -99999999999999999999\n"
+      "  ScreenWidth = 2147483647\n  ScreenHeight = -2147483648\nEND\n";
+  EXPECT_TRUE(prs::Config_ParseText(text, s));
+  EXPECT_EQ(s.TextureCacheSize, 16777216);
+  EXPECT_EQ(s.VideoMemorySize, 16777216);
+  EXPECT_EQ(s.ScreenWidth, 2147483647);
+  EXPECT_EQ(s.ScreenHeight, -2147483647 - 1);
+}
+
 TEST(RendererSettingsTest, BeginWithoutEndShowsMessage19) {
   std::vector<std::string> boxes;
   prs::Msg_SetBoxFunction([&](const char* t, const char*, int) {
