@@ -316,7 +316,8 @@ std::vector<std::pair<std::vector<uint8_t>, const char*>> SampleFiles() {
   for (const Sample s : {Sample{&picture.image(), 1, ".bmp"}, Sample{&picture.image(), 2, ".bmp"},
                          Sample{&p8.image(), 1, ".bmp"}, Sample{&picture.image(), 3, ".tga"},
                          Sample{&picture.image(), 4, ".tga"}, Sample{&picture.image(), 5, ".tga"},
-                         Sample{&picture.image(), 6, ".tga"}, Sample{&picture.image(), 150, ".jpg"}}) {
+                         Sample{&picture.image(), 6, ".tga"},
+                         Sample{&picture.image(), 150, ".jpg"}}) {
     std::vector<uint8_t> bytes;
     EXPECT_EQ(EncodeToMemory(*s.image, s.type, bytes), ImageResult::kOk) << s.name << s.type;
     files.emplace_back(std::move(bytes), s.name);

@@ -12,6 +12,7 @@
 #include "platform/image/image.h"
 #include "renderer/core/bitmap_font.h"
 #include "renderer/core/lz_codec.h"
+#include "renderer/core/renderer_settings.h"
 #include "renderer/core/tests/renderer_fixture.h"
 #include "tools/datakit/byte_mutator.h"
 #include "tools/datakit/font_data_writer.h"
@@ -124,6 +125,19 @@ class ReaderDamageTest : public RendererTest {
     return n > 0;
   }
 
+  static datakit::Bytes SettingsText() {
+    const std::string text =
+        "D3D\r\n  WaitVBL = TRUE\r\n  TextureCacheSize = 1024\r\n  Driver = \"Some Card\"\r\n"
+        "  TexelCenter = 3\r\n  CompressedTextureFormat = DXT5\r\n  nMaxTextureSizeX = 512\r\n"
+        "END\r\n";
+    return datakit::Bytes(text.begin(), text.end());
+  }
+
+  static bool UseSettings(const datakit::Bytes& bytes) {
+    prs::RendererSettings s;
+    return prs::Config_ParseText(std::string(bytes.begin(), bytes.end()), s);
+  }
+
   std::vector<uint32_t> pixels_;
   TextureHandle fontTexture_ = nullptr;
   TextureHandle target_ = nullptr;
@@ -134,15 +148,20 @@ TEST_F(ReaderDamageTest, EveryReaderRefusesOrSurvivesDamagedFiles) {
     const char* what;
     datakit::Bytes valid;
     int cases;  // files on disk cost more than bytes in memory
+    bool refusable;  // damage can make the reader refuse (a text reader takes almost anything)
     std::function<bool(const datakit::Bytes&)> use;  // true when the file was taken
   };
   const std::vector<Format> formats = {
-      {"font data", FontFile(), 3000, [this](const datakit::Bytes& b) { return UseFontData(b); }},
-      {"texture container", ContainerFile(), 600,
+      {"font data", FontFile(), 3000, true,
+       [this](const datakit::Bytes& b) { return UseFontData(b); }},
+      {"texture container", ContainerFile(), 600, true,
        [this](const datakit::Bytes& b) { return UseContainer(b); }},
       {"memory texture", datakit::WriteTga32(24, 20, std::vector<uint32_t>(24 * 20, 0xFF102030u)),
-       300, [this](const datakit::Bytes& b) { return UsePicture(b); }},
-      {"lz stream", LzStream(), 3000, [](const datakit::Bytes& b) { return UseLzStream(b); }},
+       300, true, [this](const datakit::Bytes& b) { return UsePicture(b); }},
+      {"lz stream", LzStream(), 3000, true,
+       [](const datakit::Bytes& b) { return UseLzStream(b); }},
+      {"settings text", SettingsText(), 3000, false,
+       [](const datakit::Bytes& b) { return UseSettings(b); }},
   };
   for (const Format& format : formats) {
     SCOPED_TRACE(format.what);
@@ -150,9 +169,9 @@ TEST_F(ReaderDamageTest, EveryReaderRefusesOrSurvivesDamagedFiles) {
     datakit::ByteMutator mutator(format.valid, 0x5EED0003u);
     int taken = 0;
     for (int i = 0; i < format.cases; ++i) taken += format.use(mutator.Next()) ? 1 : 0;
-    // Both outcomes occur, so the damage reaches past the first checks.
+    // Files are taken despite damage, so it reaches past the first checks.
     EXPECT_GT(taken, 0);
-    EXPECT_LT(taken, format.cases);
+    if (format.refusable) EXPECT_LT(taken, format.cases);
   }
 }
 
