@@ -40,14 +40,20 @@ bool Device_FormatPasses(int id, const PixelFormat& pf) {
   const bool alpha = pf.flags & DDPF_ALPHAPIXELS;
   switch (id) {
     case 1: return (pf.flags & DDPF_PALETTEINDEXED8) && pf.bitCount == 8;
-    case 3: return rgb && alpha && pf.bitCount == 32 && pf.alphaMask == 0xFF000000u && pf.redMask == 0xFFu;
-    case 4: return rgb && alpha && pf.bitCount == 32 && pf.alphaMask == 0xFF000000u && pf.redMask == 0xFF0000u;
+    case 3:
+      return rgb && alpha && pf.bitCount == 32 && pf.alphaMask == 0xFF000000u &&
+             pf.redMask == 0xFFu;
+    case 4:
+      return rgb && alpha && pf.bitCount == 32 && pf.alphaMask == 0xFF000000u &&
+             pf.redMask == 0xFF0000u;
     case 5: return rgb && !alpha && pf.bitCount == 24 && pf.redMask == 0xFFu;
     case 6: return rgb && !alpha && pf.bitCount == 24 && pf.redMask == 0xFF0000u;
     case 7: return rgb && !alpha && pf.bitCount == 16 && pf.greenMask == 0x07E0u;
     case 8: return rgb && !alpha && pf.bitCount == 16 && pf.greenMask == 0x03E0u;
     case 9: return rgb && alpha && pf.bitCount == 16 && pf.alphaMask == 0xF000u;
-    case 10: return rgb && alpha && pf.bitCount == 16 && pf.alphaMask == 0x8000u && pf.greenMask == 0x03E0u;
+    case 10:
+      return rgb && alpha && pf.bitCount == 16 && pf.alphaMask == 0x8000u &&
+             pf.greenMask == 0x03E0u;
     default: return false;
   }
 }
@@ -798,8 +804,9 @@ int CVideoOffscreenTexture::FillSolidRect(int x, int y, int w, int h) {
 }
 
 int CVideoOffscreenTexture::DrawLine(float fx1, float fy1, float fx2, float fy2) {
-  const int ix1 = static_cast<int>(std::nearbyint(fx1)), iy1 = static_cast<int>(std::nearbyint(fy1));
-  const int ix2 = static_cast<int>(std::nearbyint(fx2)), iy2 = static_cast<int>(std::nearbyint(fy2));
+  // The current rounding mode converts, as the game's own conversions do.
+  auto round = [](float f) { return static_cast<int>(std::nearbyint(f)); };
+  const int ix1 = round(fx1), iy1 = round(fy1), ix2 = round(fx2), iy2 = round(fy2);
   const ClipRect box{std::min(ix1, ix2), std::min(iy1, iy2), std::max(ix1, ix2) + 1,
                      std::max(iy1, iy2) + 1};
   if (!Clip_FirstRect(box)) return 0;
@@ -1080,8 +1087,8 @@ int Measure(CMemoryTexture* a, CMemoryTexture* b) {
   int64_t total = 0;
   if (la.pixels && lb.pixels) {
     for (int y = 0; y < 256; ++y) {
-      const uint8_t* ra = static_cast<const uint8_t*>(la.pixels) + static_cast<size_t>(y) * la.pitch;
-      const uint8_t* rb = static_cast<const uint8_t*>(lb.pixels) + static_cast<size_t>(y) * lb.pitch;
+      const uint8_t* ra = la.pixels + static_cast<size_t>(y) * la.pitch;
+      const uint8_t* rb = lb.pixels + static_cast<size_t>(y) * lb.pitch;
       int64_t row = 0;
       for (int x = 0; x < 256; ++x) row += std::abs(int(ra[x * 4]) - int(rb[x * 4]));
       total += row >> 8;

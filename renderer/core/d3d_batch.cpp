@@ -388,7 +388,9 @@ void Batch_EmitStrip(int count, BatchVertex* const* corners) {
     tri(0, 1, 2);
     tri(1, 3, 2);
   } else {
-    for (int i = 0; i < count - 2; ++i) tri(kStripTable[i][0], kStripTable[i][1], kStripTable[i][2]);
+    for (int i = 0; i < count - 2; ++i) {
+      tri(kStripTable[i][0], kStripTable[i][1], kStripTable[i][2]);
+    }
   }
   CopyVertices(b, corners, count);
   AfterAppend();

@@ -17,6 +17,8 @@ struct DeviceCaps {
   bool modulateTwiceSupported = false;
   // Whether a device exists (its texture slots can be bound).
   bool present = false;
+  // 1 when the display objects were made for an adapter with its own driver identifier.
+  int secondaryAdapter = 0;
 };
 
 DeviceCaps& Device_Caps();

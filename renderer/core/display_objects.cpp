@@ -11,6 +11,7 @@
 #include "platform/window/clock.h"
 #include "renderer/core/back_buffer.h"
 #include "renderer/core/d3d_batch.h"
+#include "renderer/core/device_caps.h"
 #include "renderer/core/library_frame.h"
 #include "renderer/core/messages.h"
 #include "renderer/core/render_state.h"
@@ -144,6 +145,7 @@ int Device_CreateDirectDraw(const char* adapter) {
     }
   }
   if (!g_dd1 && DirectDrawCreate(nullptr, &g_dd1) != DD_OK) g_dd1 = nullptr;
+  Device_Caps().secondaryAdapter = g.secondaryAdapter;
   if (!g_dd1) {
     Msg_Show(7);
     return 0;
