@@ -8,6 +8,7 @@
 #include "renderer/core/back_buffer.h"
 #include "renderer/core/d3d_batch.h"
 #include "renderer/core/library_frame.h"
+#include "renderer/core/render_state.h"
 #include "renderer/core/renderer_settings.h"
 #include "renderer/core/screen.h"
 #include "renderer/core/texture_cache.h"
@@ -183,6 +184,21 @@ TEST_F(ScreenTest, FullScreenIgnoresSizeAndMoveMessagesButPassesOthers) {
   prs_DestroyActiveScreen();
   // The game's procedure is back in place.
   EXPECT_EQ(win_SendMessage(window, WM_SIZE, 0, 0), 7);
+}
+
+TEST_F(ScreenTest, LostSurfacesAreRestoredAndThePresentRetried) {
+  ASSERT_NE(Open(640, 480, 16, 0), nullptr);
+  prs_SetRenderDest(PRS_TEXTURE_BACK_BUFFER_3D);
+  prs_ClearBuffer(1, 0xFF00FF00u, 0);
+  prs::Batch_Flush();
+  dt::LoseAllSurfaces();
+  const uint64_t shown = dt::PresentCount();
+  EXPECT_EQ(prs_SwapBuffer(0), 0);
+  EXPECT_GT(dt::PresentCount(), shown);
+  EXPECT_EQ(prs::Screen_Surfaces().primary->IsLost(), zw::display::DD_OK);
+  // Drawing goes on after the restore.
+  prs_ClearBuffer(1, 0xFF0000FFu, 0);
+  EXPECT_EQ(BackPixel(3, 3), 0xFF0000FFu);
 }
 
 TEST_F(ScreenTest, WindowedSizeMessageSetsTheDrawSize) {
