@@ -4,7 +4,7 @@
 
 #include "platform/image/image.h"
 #include "platform/image/tests/image_fixtures.h"
-#include "tools/datakit/byte_mutator.h"
+#include "tools/testkit/byte_mutations.h"
 
 namespace zw::image {
 namespace {
@@ -366,11 +366,12 @@ TEST(AllDecoders, SurviveCutsAndFlippedBytes) {
   }
 }
 
-// Fixed-seed random damage (cuts, bytes, runs, boundary words) of the same files.
+// Fixed-seed random damage (cuts, changed bytes, boundary words, random bytes) of the same
+// files.
 TEST(AllDecoders, SurviveRandomDamage) {
   for (const auto& [bytes, name] : SampleFiles()) {
-    datakit::ByteMutator mutator(bytes, 0x5EED0001u);
-    for (int i = 0; i < 1500; ++i) DecodeEitherWay(mutator.Next(), name);
+    testkit::ByteMutator mutator(0x5EED0001u);
+    for (int i = 0; i < 1500; ++i) DecodeEitherWay(mutator.Next(bytes), name);
   }
 }
 

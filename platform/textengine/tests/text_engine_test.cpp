@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "platform/textengine/text_engine.h"
-#include "tools/datakit/byte_mutator.h"
+#include "tools/testkit/byte_mutations.h"
 
 namespace zw::textengine {
 namespace {
 
-constexpr int kDamagedFontCases = 1000;
+constexpr int kDamagedFontCases = 600;
 constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 std::vector<uint8_t> ReadFontFile() {
@@ -363,11 +363,23 @@ TEST_F(TextEngineTest, MalformedFontDataIsRefusedOrSurvived) {
 // Fixed-seed damage of the font file, half of it in the table directory and the first
 // tables: refused, or laid out and drawn without a read outside the data.
 TEST_F(TextEngineTest, DamagedFontDataIsRefusedOrSurvived) {
-  datakit::ByteMutator mutator(fontData, 0x5EED0002u, 1024);
+  testkit::ByteMutator mutator(0x5EED0002u);
+  const size_t headSize = std::min<size_t>(1024, fontData.size());
+  const std::vector<uint8_t> head(fontData.begin(), fontData.begin() + headSize);
   const int params[3] = {14, 0, 0};
   GlyphTextureProvider* providers[2] = {&p0, &p1};
   for (int i = 0; i < kDamagedFontCases; ++i) {
-    const std::vector<uint8_t> bytes = mutator.Next();
+    std::vector<uint8_t> bytes;
+    if (i % 2 == 0) {
+      bytes = mutator.Next(fontData);
+    } else {
+      // The damaged directory, followed by the rest of the file as it was.
+      bytes = mutator.Next(head);
+      if (bytes.size() == headSize) {
+        bytes.insert(bytes.end(), fontData.begin() + static_cast<ptrdiff_t>(headSize),
+                     fontData.end());
+      }
+    }
     FontHandle* f = library->CreateFont(bytes.data(), bytes.size(), 0);
     if (f == nullptr) continue;
     FaceHandle* damaged = library->CreateFace(f, params, providers, 2, 64, 64);

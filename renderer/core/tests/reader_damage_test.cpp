@@ -14,10 +14,10 @@
 #include "renderer/core/lz_codec.h"
 #include "renderer/core/renderer_settings.h"
 #include "renderer/core/tests/renderer_fixture.h"
-#include "tools/datakit/byte_mutator.h"
 #include "tools/datakit/font_data_writer.h"
 #include "tools/datakit/texture_container_writer.h"
 #include "tools/datakit/tga_writer.h"
+#include "tools/testkit/byte_mutations.h"
 
 namespace {
 
@@ -166,9 +166,9 @@ TEST_F(ReaderDamageTest, EveryReaderRefusesOrSurvivesDamagedFiles) {
   for (const Format& format : formats) {
     SCOPED_TRACE(format.what);
     ASSERT_TRUE(format.use(format.valid));
-    datakit::ByteMutator mutator(format.valid, 0x5EED0003u);
+    testkit::ByteMutator mutator(0x5EED0003u);
     int taken = 0;
-    for (int i = 0; i < format.cases; ++i) taken += format.use(mutator.Next()) ? 1 : 0;
+    for (int i = 0; i < format.cases; ++i) taken += format.use(mutator.Next(format.valid)) ? 1 : 0;
     // Files are taken despite damage, so it reaches past the first checks.
     EXPECT_GT(taken, 0);
     if (format.refusable) EXPECT_LT(taken, format.cases);
