@@ -430,6 +430,16 @@ int Batch_FogShadow() { return g_fogShadow; }
 int Batch_ZModeShadow() { return g_zModeShadow; }
 int Batch_ZWriteShadow() { return g_zWriteShadow; }
 void Batch_ResetShadows() { g_fogShadow = g_zModeShadow = g_zWriteShadow = -1; }
+void Batch_SaveShadows(int* out) {
+  out[0] = g_fogShadow;
+  out[1] = g_zModeShadow;
+  out[2] = g_zWriteShadow;
+}
+void Batch_LoadShadows(const int* in) {
+  g_fogShadow = in[0];
+  g_zModeShadow = in[1];
+  g_zWriteShadow = in[2];
+}
 
 BatchVertex* Batch_QuadTemplate() { return g_quad; }
 BatchVertex* Batch_Line2DTemplate() { return g_line2d; }

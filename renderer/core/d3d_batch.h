@@ -65,6 +65,9 @@ int Batch_FogShadow();
 int Batch_ZModeShadow();
 int Batch_ZWriteShadow();
 void Batch_ResetShadows();
+// The shadows travel with each screen's render context (three values).
+void Batch_SaveShadows(int* out);
+void Batch_LoadShadows(const int* in);
 
 // The 2D templates filled by the back buffer's 2D drawing.
 BatchVertex* Batch_QuadTemplate();    // four vertices

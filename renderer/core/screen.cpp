@@ -1,8 +1,10 @@
 #include "renderer/core/screen.h"
 
 #include "renderer/core/bitmap_font.h"
+#include "renderer/core/d3d_batch.h"
 #include "renderer/core/render_state.h"
 #include "renderer/core/texture_cache.h"
+#include "renderer/scene/fog.h"
 
 namespace prs {
 namespace {
@@ -29,6 +31,13 @@ void RenderContext_Save(RenderContext* context) {
   context->constantZ = Render_ConstantZ();
   context->constantColor = Render_ConstantColor();
   context->imageFilter = static_cast<uint8_t>(Texture_GlobalImageFilter());
+  Batch_SaveShadows(context->batchShadows);
+  const FogParameters& fog = Fog_Parameters();
+  context->fogMode = fog.mode;
+  context->fogStart = fog.start;
+  context->fogEnd = fog.end;
+  context->fogDensity = fog.density;
+  context->fogColor = fog.color;
 }
 
 void RenderContext_Load(const RenderContext* context) {
@@ -42,6 +51,11 @@ void RenderContext_Load(const RenderContext* context) {
   Render_BlitColor() = BlitColor{static_cast<uint8_t>(c), static_cast<uint8_t>(c >> 8),
                                  static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 24)};
   Texture_GlobalImageFilter() = context->imageFilter;
+  Batch_LoadShadows(context->batchShadows);
+  FogParameters& fog = Fog_Parameters();
+  fog = FogParameters{context->fogMode, context->fogStart, context->fogEnd, context->fogDensity,
+                      context->fogColor};
+  Fog_BuildTable();
 }
 
 CScreen::CScreen() {

@@ -35,6 +35,11 @@ struct RenderContext {
   int32_t scaleX16 = 0x10000;
   int32_t scaleY16 = 0x10000;
   int scaled = 0;
+  // The batch's state shadows (fog, Z mode, Z write; -1 unknown) and the fog parameters.
+  int batchShadows[3] = {-1, -1, -1};
+  int fogMode = 1;
+  float fogStart = 0.0f, fogEnd = 100.0f, fogDensity = 0.1f;
+  uint32_t fogColor = 0xFFB4B4B4;
   // Scene-drawing values of a new block.
   int frameBufferSize = 100;
   float sceneFloats[2] = {100.0f, 100.0f};

@@ -300,7 +300,6 @@ int CVideoPrimarySurface::AttachWindow(WinHandle w, const char* adapterText) {
   backBuffer->owner = this;
   previousProc = win_SetWindowProc(w, ScreenWindowProc);
   if (!context) context = RenderContext_Create();
-  Batch_ResetShadows();
   Msg_SetScreenMessageFunction(ScreenBox);
   return 1;
 }

@@ -15,6 +15,7 @@
 #include "renderer/core/texture_table.h"
 #include "renderer/core/video_screen.h"
 #include "renderer/core/tests/screen_fixture.h"
+#include "renderer/scene/fog.h"
 
 namespace prs_test {
 namespace {
@@ -134,6 +135,22 @@ TEST_F(BatchTest, FlushRuleFlushesWhenTheVertexBufferFills) {
   // A commit raises the counter by 32.
   for (int i = 0; i < 8; ++i) prs::Batch_AddQuad();
   EXPECT_EQ(prs::Batch_View().flushCounter, 64u);
+}
+
+TEST_F(BatchTest, StateShadowsAndFogTravelWithTheScreen) {
+  ScreenHandle screen = reinterpret_cast<ScreenHandle>(prs::Screen_GetCurrent());
+  prs_EnableFog(1);
+  prs_SetFogLinear(10.0f, 50.0f);
+  prs_SwitchActiveScreen(nullptr);
+  EXPECT_EQ(prs_EnableFog(0), 0);  // the null screen's own state
+  prs_SetFogLinear(1.0f, 2.0f);
+  EXPECT_EQ(prs_SwitchActiveScreen(screen), 1);
+  EXPECT_EQ(prs_EnableFog(1), 1);
+  EXPECT_FLOAT_EQ(prs::Fog_Parameters().start, 10.0f);
+  EXPECT_FLOAT_EQ(prs::Fog_Parameters().end, 50.0f);
+  // A handle that names no screen is refused.
+  int notAScreen = 0;
+  EXPECT_EQ(prs_SwitchActiveScreen(reinterpret_cast<ScreenHandle>(&notAScreen)), 0);
 }
 
 TEST_F(BatchTest, NullScreenDropsWhatItFlushes) {
