@@ -18,6 +18,8 @@ namespace {
 
 // Members are read whole; nothing the game stores comes near this.
 constexpr uint64_t kMaxMemberSize = 1u << 30;
+// What a member read reserves before its bytes arrive.
+constexpr uint64_t kInitialReserve = 1u << 20;
 
 struct IndexEntry {
   std::string name;   // as the archive spells it
@@ -47,15 +49,21 @@ struct ArchiveSource {
     if (st.size > kMaxMemberSize) return false;
     zip_file_t* f = zip_fopen_index(zip, entry.zip_index, 0);
     if (f == nullptr) return false;
-    out->assign(static_cast<size_t>(st.size), 0);
+    // The size in the headers is only a claim: the buffer grows with the bytes that really
+    // come out, so a small damaged file cannot make us take the memory it claims.
+    out->clear();
+    out->reserve(static_cast<size_t>(std::min<zip_uint64_t>(st.size, kInitialReserve)));
+    uint8_t chunk[65536];
     zip_uint64_t done = 0;
     bool ok = true;
     while (done < st.size) {
-      zip_int64_t n = zip_fread(f, out->data() + done, st.size - done);
+      const zip_uint64_t want = std::min<zip_uint64_t>(sizeof chunk, st.size - done);
+      zip_int64_t n = zip_fread(f, chunk, want);
       if (n <= 0) {
         ok = false;
         break;
       }
+      out->insert(out->end(), chunk, chunk + n);
       done += static_cast<zip_uint64_t>(n);
     }
     // Reading to the end lets libzip check the member's CRC.

@@ -1,6 +1,7 @@
 #include "platform/archive/archive.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -390,3 +391,49 @@ TEST(PathResolver, NormalisesMemberNames) {
     EXPECT_FALSE(zw::NormaliseMemberName(bad, &out)) << bad;
   }
 }
+
+namespace {
+
+long PeakResidentKilobytes() {
+  struct rusage usage {};
+  ::getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+// The uncompressed size in a container's headers is the sender's claim: a small file that
+// claims a huge member is refused without the memory being taken first.
+TEST(Archive, ClaimedMemberSizeIsNotTakenOnTrust) {
+  TempDir dir;
+  const std::string path = dir / "Main.cpr";
+  std::string error;
+  ASSERT_TRUE(datakit::WriteContainer({{"Data/Big.dat", datakit::Bytes(2000, 'b')}}, path, &error)) << error;
+  std::string whole;
+  {
+    std::ifstream in(path, std::ios::binary);
+    whole.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  const uint32_t claimed = 600u << 20;  // 600 MB, under the layer's own limit
+  auto put32 = [&](size_t at) {
+    for (int i = 0; i < 4; ++i) whole[at + static_cast<size_t>(i)] = static_cast<char>(claimed >> (8 * i));
+  };
+  const size_t local = whole.find("PK\x03\x04");
+  const size_t central = whole.find("PK\x01\x02");
+  ASSERT_NE(local, std::string::npos);
+  ASSERT_NE(central, std::string::npos);
+  put32(local + 22);
+  put32(central + 24);
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << whole;
+
+  const long before = PeakResidentKilobytes();
+  ArcContainer* c = arc_CreateContainerEx("Talvar", 1);
+  if (arc_AppendArchive(c, path.c_str()) == 1) {
+    EXPECT_EQ(arc_CreateFile(c, "Data/Big.dat"), nullptr);
+    const void* data = nullptr;
+    int32_t length = 0;
+    EXPECT_EQ(arc_CreateMemMapped(c, "Data/Big.dat", &data, &length), nullptr);
+  }
+  arc_ReleaseContainer(c);
+  EXPECT_LT(PeakResidentKilobytes() - before, 64 * 1024) << "the claimed size was allocated";
+}
+
+}  // namespace
