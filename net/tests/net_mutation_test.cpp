@@ -184,18 +184,19 @@ void RunInfoBlocks(const std::vector<Bytes>& cases, const Signature& s) {
 struct Format {
   const char* name;
   int cases;
+  std::vector<uint32_t> sizes;  // limits the reader checks against, tried exactly and one off
   std::function<Bytes(const Signature&)> valid;
   std::function<void(const std::vector<Bytes>&, const Signature&, testkit::ByteMutator*)> run;
 };
 
 const std::vector<Format>& Formats() {
   static const std::vector<Format> formats = {
-      {"frame_stream", 3000, [](const Signature&) { return ValidStream(); },
+      {"frame_stream", 3000, {kCapacity, kCallerSize, fernwerk::kFrameHeaderSize}, [](const Signature&) { return ValidStream(); },
        [](const std::vector<Bytes>& c, const Signature&, testkit::ByteMutator* r) { RunFrameStreams(c, r); }},
-      {"search_request", 3000, ValidSearchRequest,
+      {"search_request", 3000, {}, ValidSearchRequest,
        [](const std::vector<Bytes>& c, const Signature& s, testkit::ByteMutator*) { RunSearchRequests(c, s); }},
       // Slow by nature (a search per twenty blocks), so fewer cases.
-      {"info_block", 400, ValidInfoBlock,
+      {"info_block", 400, {fernwerk::kMaxDescription}, ValidInfoBlock,
        [](const std::vector<Bytes>& c, const Signature& s, testkit::ByteMutator*) { RunInfoBlocks(c, s); }},
   };
   return formats;
@@ -214,7 +215,7 @@ TEST_P(NetMutation, DamagedInputIsTakenOrDroppedSafely) {
   const Bytes valid = f.valid(s);
   std::vector<Bytes> cases{valid};
   while (static_cast<int>(cases.size()) < f.cases) {
-    Bytes b = mutator.Next(valid);
+    Bytes b = mutator.Next(valid, f.sizes);
     // The signature stays ours, so the damage reaches past the first check.
     for (size_t k = 0; k < b.size() && k < 2 && mutator.Below(4) != 0; ++k) b[k] = valid[k];
     cases.push_back(std::move(b));

@@ -25,8 +25,9 @@ class ByteMutator {
   uint32_t Below(uint32_t n) { return n == 0 ? 0 : Random() % n; }
 
   // One variant of valid: cut short, one or a few bytes changed (often to a boundary value),
-  // a length or count field made huge, bytes added, or nothing but random bytes.
-  MutationBytes Next(const MutationBytes& valid) {
+  // a length or count field made huge or set just around one of the reader's own sizes
+  // (limits the reader checks against), bytes added, or nothing but random bytes.
+  MutationBytes Next(const MutationBytes& valid, const std::vector<uint32_t>& sizes = {}) {
     MutationBytes b = valid;
     const size_t n = b.size();
     switch (Below(6)) {
@@ -47,7 +48,10 @@ class ByteMutator {
         static const uint32_t kWords[] = {0xFFFFFFFFu, 0x7FFFFFFFu, 0x80000000u, 0x00010000u, 0};
         if (n >= 4) {
           const size_t at = Below(static_cast<uint32_t>(n - 3));
-          const uint32_t w = kWords[Below(sizeof kWords / sizeof kWords[0])];
+          uint32_t w = kWords[Below(sizeof kWords / sizeof kWords[0])];
+          if (!sizes.empty() && Below(2) == 0) {
+            w = sizes[Below(static_cast<uint32_t>(sizes.size()))] + Below(3) - 1;
+          }
           for (int i = 0; i < 4; ++i) b[at + static_cast<size_t>(i)] = static_cast<uint8_t>(w >> (8 * i));
         }
         break;

@@ -155,13 +155,14 @@ void CheckTexts(const testkit::ScratchFolder& dir, const TextFiles& files) {
 struct Format {
   const char* name;
   int cases;
+  std::vector<uint32_t> sizes;  // limits the reader checks against, tried exactly and one off
   std::function<Bytes()> valid;
   std::function<void(const testkit::ScratchFolder&, const Bytes&)> check;
 };
 
 std::vector<Format> Formats() {
   auto texts = [](Bytes TextFiles::*member) {
-    return Format{"", 300, [member] { return ValidTexts().*member; },
+    return Format{"", 400, {kPhraseBlockSize, kTooltipBlockSize}, [member] { return ValidTexts().*member; },
                   [member](const testkit::ScratchFolder& dir, const Bytes& b) {
                     TextFiles files = ValidTexts();
                     files.*member = b;
@@ -169,10 +170,10 @@ std::vector<Format> Formats() {
                   }};
   };
   std::vector<Format> formats = {
-      {"level record", 4000, ValidLevelRecord, [](const testkit::ScratchFolder&, const Bytes& b) { CheckLevelRecord(b); }},
-      {"castle platform", 4000, ValidPlatform, [](const testkit::ScratchFolder&, const Bytes& b) { CheckPlatform(b); }},
-      {"settings text", 1500, ValidSettings, CheckSettings},
-      {"profile block", 1500, [] { return datakit::WriteProfile(datakit::DefaultProfileData()); }, CheckProfile},
+      {"level record", 4000, {}, ValidLevelRecord, [](const testkit::ScratchFolder&, const Bytes& b) { CheckLevelRecord(b); }},
+      {"castle platform", 4000, {}, ValidPlatform, [](const testkit::ScratchFolder&, const Bytes& b) { CheckPlatform(b); }},
+      {"settings text", 1500, {}, ValidSettings, CheckSettings},
+      {"profile block", 1500, {}, [] { return datakit::WriteProfile(datakit::DefaultProfileData()); }, CheckProfile},
   };
   const std::pair<const char*, Bytes TextFiles::*> textFiles[] = {
       {"phrase block", &TextFiles::phrases},
@@ -201,7 +202,7 @@ TEST_P(ReaderMutation, DamagedInputIsAcceptedOrRefusedSafely) {
   f.check(dir, valid);  // the valid input itself passes
   testkit::ByteMutator mutator(20261218u + static_cast<uint32_t>(GetParam()));
   for (int i = 0; i < f.cases; ++i) {
-    const Bytes b = mutator.Next(valid);
+    const Bytes b = mutator.Next(valid, f.sizes);
     SCOPED_TRACE(i);
     f.check(dir, b);
     if (HasFatalFailure()) return;
