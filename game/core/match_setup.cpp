@@ -1,5 +1,7 @@
 // Match set-up shared by skirmish, custom scenario, hotseat and network games: the local
 // skirmish record, the thinning of the standard platform and the weapon limits.
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -37,7 +39,9 @@ void Match_BuildLocalRecord() {
   r.localPlayer = static_cast<uint8_t>(local);
   r.skill[local] = 0;
   if (g > 0) {
-    r.startGold[local] = (r.startGold[local] * (n + 1)) >> 1;
+    // The gold comes from the level file: a value too big for the bigger game saturates.
+    const int64_t gold = (int64_t{r.startGold[local]} * (n + 1)) >> 1;
+    r.startGold[local] = static_cast<int32_t>(std::clamp<int64_t>(gold, INT32_MIN, INT32_MAX));
     r.incomeFactor[local] = static_cast<uint8_t>((r.incomeFactor[local] * (n + 1)) >> 1);
   }
   // The faction picks a research script 1-3; it also names the backup column to copy.

@@ -164,3 +164,19 @@ TEST_F(MatchSetupTest, ArcadeAndQuickGamesAllowSixWeapons) {
 }
 
 }  // namespace
+
+namespace {
+
+// The start gold is a level file's 32-bit field: multiplied for a bigger game it saturates
+// instead of overflowing.
+TEST_F(MatchSetupTest, HugeStartGoldSaturates) {
+  for (int32_t& g : g_LevelRecords[0].startGold) g = INT32_MAX - 5;
+  Build(3, 5, 2);
+  const LevelRecord& r = g_LevelRecords[0];
+  EXPECT_EQ(r.startGold[r.localPlayer], INT32_MAX);
+  for (int32_t& g : g_LevelRecords[0].startGold) g = 1000;
+  Build(3, 5, 2);
+  EXPECT_EQ(g_LevelRecords[0].startGold[g_LevelRecords[0].localPlayer], 2000);
+}
+
+}  // namespace
