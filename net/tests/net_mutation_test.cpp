@@ -144,7 +144,7 @@ void RunInfoBlocks(const std::vector<Bytes>& cases, const Signature& s) {
   }
   const uint16_t search_port = FreePortValue(SockKind::Datagram);
   Com searcher(s);
-  fernwerk::SetSearchPace(searcher.get(), 1, 40);
+  fernwerk::SetSearchPace(searcher.get(), 1, 60);
   int taken = 0;
   for (size_t first = 0; first < cases.size(); first += kSenders) {
     // A result buffer just above the smallest accepted, so full results are reached too.
