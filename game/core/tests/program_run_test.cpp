@@ -1,0 +1,59 @@
+// The real program with the real renderer library, headless: it binds every export, opens its
+// window, runs its menu and, when told to close, ends with exit code 0 after saving.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "tools/testkit/scratch_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ProgramRun {
+  int exitCode = -1;
+  std::string errors;
+};
+
+// Starts talvar in the folder and asks it to close after the given seconds, as the desktop
+// does when its window is closed (SDL turns the termination signal into a quit). A program
+// that does not end is killed, so the test cannot hang.
+ProgramRun RunTalvar(const testkit::ScratchFolder& dir, int seconds) {
+  const std::string errors = dir.File("talvar.err");
+  const std::string command =
+      "cd '" + dir.Path().string() +
+      "' && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null "
+      "timeout --preserve-status -k 30 -s TERM " + std::to_string(seconds) + " '" +
+      ZW_TALVAR_PATH + "' >/dev/null 2>'" + errors + "'";
+  const int status = std::system(command.c_str());
+  ProgramRun run;
+  run.exitCode = (status != -1 && (status & 0x7F) == 0) ? ((status >> 8) & 0xFF) : -1;
+  run.errors = testkit::ReadAll(errors);
+  return run;
+}
+
+TEST(ProgramRun, StartsHeadlessOnTheSampleDataAndEndsCleanlyWhenClosed) {
+  const fs::path data = fs::path(ZW_DATA_DIR) / "Data" / "Main.cpr";
+  ASSERT_TRUE(fs::exists(data)) << "no sample data at " << data;
+  testkit::ScratchFolder dir("Data");
+  fs::copy_file(data, dir.File("Data/Main.cpr"));
+
+  const ProgramRun run = RunTalvar(dir, 3);
+  EXPECT_EQ(run.exitCode, 0) << run.errors;
+  // No message box: every export was bound and the screen opened.
+  EXPECT_EQ(run.errors.find("Missing Dll Entry"), std::string::npos) << run.errors;
+  EXPECT_TRUE(fs::exists(dir.File("Settings.dat")));
+  ASSERT_TRUE(fs::exists(dir.File("Data/Spieler.dat")));
+  EXPECT_EQ(fs::file_size(dir.File("Data/Spieler.dat")), 4600u);
+}
+
+TEST(ProgramRun, WithoutItsDataItStillEndsCleanly) {
+  testkit::ScratchFolder dir;
+  const ProgramRun run = RunTalvar(dir, 2);
+  EXPECT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_TRUE(fs::exists(dir.File("Settings.dat")));
+}
+
+}  // namespace
