@@ -1,0 +1,57 @@
+// The sample data set is made at build time and must be the same bytes on every build.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/archive/archive.h"
+#include "tools/testkit/scratch_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool Generate(const fs::path& folder) {
+  const std::string command = std::string("'") + ZW_SAMPLEDATA_PATH + "' '" + folder.string() + "'";
+  return std::system(command.c_str()) == 0;
+}
+
+TEST(SampleSet, TwoGenerationsGiveTheSameBytes) {
+  testkit::ScratchFolder dir;
+  ASSERT_TRUE(Generate(dir.Path() / "one"));
+  ASSERT_TRUE(Generate(dir.Path() / "two"));
+  size_t files = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(dir.Path() / "one")) {
+    if (!entry.is_regular_file()) continue;
+    ++files;
+    const fs::path other = dir.Path() / "two" / fs::relative(entry.path(), dir.Path() / "one");
+    EXPECT_EQ(testkit::ReadAll(entry.path().string()), testkit::ReadAll(other.string()))
+        << entry.path();
+  }
+  EXPECT_GE(files, 1u);
+}
+
+TEST(SampleSet, BuiltContainerHoldsTheSineTable) {
+  const fs::path container = fs::path(ZW_DATA_DIR) / "Data" / "Main.cpr";
+  ArcContainer* c = arc_CreateContainerEx("Talvar", 1);
+  ASSERT_EQ(arc_AppendArchive(c, container.c_str()), 1) << container;
+  ArcMember* m = arc_CreateFile(c, "Data/sinelist.dat");
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(arc_FileLength(m), 8192);
+  arc_ReleaseFile(m);
+  arc_ReleaseContainer(c);
+}
+
+TEST(SampleSet, RefusesAMissingOrUnwritableFolder) {
+  testkit::ScratchFolder dir;
+  const fs::path blocker = dir.Path() / "file";
+  std::FILE* f = std::fopen(blocker.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  std::fclose(f);
+  EXPECT_FALSE(Generate(blocker / "inside"));
+  EXPECT_NE(std::system((std::string("'") + ZW_SAMPLEDATA_PATH + "' 2>/dev/null").c_str()), 0);
+}
+
+}  // namespace
