@@ -676,34 +676,6 @@ void SetQuad(float x1, float y1, float x2, float y2, float uL, float vT, float u
   q[3].x = x1; q[3].y = y2; q[3].u = uL; q[3].v = vB;
 }
 
-// Liang-Barsky against the rectangle's inclusive bounds; false when nothing is left.
-bool ClipSegment(const ClipRect& r, float& x1, float& y1, float& x2, float& y2) {
-  const float dx = x2 - x1, dy = y2 - y1;
-  float t0 = 0.0f, t1 = 1.0f;
-  const float p[4] = {-dx, dx, -dy, dy};
-  const float q[4] = {x1 - r.left, (r.right - 1) - x1, y1 - r.top, (r.bottom - 1) - y1};
-  for (int i = 0; i < 4; ++i) {
-    if (p[i] == 0.0f) {
-      if (q[i] < 0.0f) return false;
-      continue;
-    }
-    const float t = q[i] / p[i];
-    if (p[i] < 0.0f) {
-      if (t > t1) return false;
-      if (t > t0) t0 = t;
-    } else {
-      if (t < t0) return false;
-      if (t < t1) t1 = t;
-    }
-  }
-  const float ax = x1 + t0 * dx, ay = y1 + t0 * dy;
-  x2 = x1 + t1 * dx;
-  y2 = y1 + t1 * dy;
-  x1 = ax;
-  y1 = ay;
-  return true;
-}
-
 }  // namespace
 
 void CVideoOffscreenTexture::TexturedQuad(int dstX, int dstY, int dstW, int dstH, float uL,
@@ -818,7 +790,7 @@ int CVideoOffscreenTexture::DrawLine(float fx1, float fy1, float fx2, float fy2)
   BatchVertex* line = Batch_Line2DTemplate();
   do {
     float ax = sx1, ay = sy1, bx = sx2, by = sy2;
-    if (clipping && !ClipSegment(ScaledClip(s, width_, height_), ax, ay, bx, by)) continue;
+    if (clipping && !Clip_SegmentToRect(ScaledClip(s, width_, height_), ax, ay, bx, by)) continue;
     line[0].x = ax; line[0].y = ay; line[0].u = line[0].v = 0;
     line[1].x = bx; line[1].y = by; line[1].u = line[1].v = 0;
     Batch_AddLine2D();

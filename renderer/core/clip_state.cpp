@@ -106,11 +106,15 @@ void Clip_SetBlitRect(const ClipRect& rect) {
 }
 
 bool Clip_LineToRect(float& x1, float& y1, float& x2, float& y2) {
-  // Liang-Barsky against the inclusive bounds left..right-1, top..bottom-1.
-  const float xmin = static_cast<float>(g_current.left);
-  const float ymin = static_cast<float>(g_current.top);
-  const float xmax = static_cast<float>(g_current.right - 1);
-  const float ymax = static_cast<float>(g_current.bottom - 1);
+  return Clip_SegmentToRect(g_current, x1, y1, x2, y2);
+}
+
+bool Clip_SegmentToRect(const ClipRect& r, float& x1, float& y1, float& x2, float& y2) {
+  // Liang-Barsky against the inclusive bounds.
+  const float xmin = static_cast<float>(r.left);
+  const float ymin = static_cast<float>(r.top);
+  const float xmax = static_cast<float>(r.right - 1);
+  const float ymax = static_cast<float>(r.bottom - 1);
   if (xmax < xmin || ymax < ymin) return false;
   const float dx = x2 - x1, dy = y2 - y1;
   float t0 = 0.0f, t1 = 1.0f;

@@ -33,6 +33,9 @@ const ClipRect& Clip_CurrentRect();
 void Clip_SetBlitRect(const ClipRect& rect);
 // Clips a segment to the current clip rectangle's inclusive bounds; false when nothing is left.
 bool Clip_LineToRect(float& x1, float& y1, float& x2, float& y2);
+// Cuts a segment to the rectangle's inclusive bounds (left..right-1, top..bottom-1); false
+// when nothing is left.
+bool Clip_SegmentToRect(const ClipRect& r, float& x1, float& y1, float& x2, float& y2);
 
 // Reports an invalid source and target pair after clipping ("Clipping Error at %s ...");
 // returns false (and shows the report) when the pair reaches outside either picture.
