@@ -118,10 +118,3 @@ void FireAction_Update(int action) {
   if (a.subtype != 0) return;
   WeaponAnim_Pose(a.owner & 7, a.slot, static_cast<int32_t>(g_Sim.tick) - a.startTick);
 }
-
-void ShotRules_InstallHandlers() {
-  Action_SetHandlers(kActFire, FireAction_Start, FireAction_Update, nullptr);
-  Action_SetHandlers(kActProjectileFlight, Flight_Start, Flight_Update, Flight_Finish);
-  Action_SetHandlers(kActImpact, Impact_Start, nullptr, nullptr);
-  Action_SetHandlers(kActSpell, Spell_Start, Spell_Update, Spell_Finish);
-}

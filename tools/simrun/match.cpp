@@ -101,7 +101,6 @@ bool Match_Prepare(const MatchOptions& o) {
   g_Sim.gameType = static_cast<uint8_t>(o.gameType);
   Action_ResetPool();
   Collision_Reset();
-  ShotRules_InstallHandlers();
   Spell_ResetState();
   Action_SetHandlers(kActBuild, Build_Start, Build_Update, CountBuild);
   Action_SetHandlers(kActProduce, Produce_Start, Produce_Update, CountProduce);

@@ -17,7 +17,6 @@ inline void ResetShotWorld(const LevelRecord& record = PlainLevelRecord()) {
   ResetWorld(record);
   Collision_Reset();
   Spell_ResetState();
-  ShotRules_InstallHandlers();
   for (WindEntry& w : g_WindTable) w = {0, 0};
   g_TerrainFlags = nullptr;
   g_ShotContext = ShotContext{-1, 0, 4, -1, 4, nullptr};
