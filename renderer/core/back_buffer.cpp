@@ -596,8 +596,6 @@ CVideoOffscreenTexture* BackBuffer_Current() {
   return dynamic_cast<CVideoOffscreenTexture*>(Screen_GetBackBuffer());
 }
 
-bool BackBuffer_Scaled() { return Projection_State().scaled != 0; }
-
 int CVideoOffscreenTexture::ResetStates() {
   ScreenSurfaces& ss = Screen_Surfaces();
   if (!ss.render) return 0;

@@ -153,8 +153,6 @@ class CVideoOffscreenTexture : public CMemoryTexture {
 CVideoOffscreenTexture* BackBuffer_Current();
 // Sets the device viewport (the current projection's screen size) when a device exists.
 void BackBuffer_SetViewport(int width, int height);
-// The 2D scale as the exports see it.
-bool BackBuffer_Scaled();
 
 // Device pixel formats: the DeviceFormatId of a DirectDraw format, 0 when none fits.
 int Device_DescribePixelFormat(const zw::display::PixelFormat& format, int* bytesPerPixel);

@@ -57,7 +57,6 @@ struct Picture {
 }  // namespace
 
 CGameFont*& Font_Current() { return g_current; }
-int& Font_TextMode() { return g_textMode; }
 
 CGameFont* Font_FromHandle(FontHandle handle) {
   auto* font = reinterpret_cast<CGameFont*>(handle);

@@ -55,7 +55,6 @@ class CGameFont {
 };
 
 CGameFont*& Font_Current();
-int& Font_TextMode();
 // The font a handle names when it is live; null otherwise.
 CGameFont* Font_FromHandle(FontHandle handle);
 void Font_FreeAll();

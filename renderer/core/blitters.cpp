@@ -84,8 +84,6 @@ bool VisibleArea(CMemoryTexture* target, ClipRect& out) {
 
 }  // namespace
 
-BlitParams& Blit_Params() { return g_params; }
-
 int Blit_SelectRoutine(int blend, uint32_t f, uint32_t c, bool palettised) {
   const bool whiteRgb = (c & 0xFFFFFF) == 0xFFFFFF;
   const bool opaqueWhite = c == 0xFFFFFFFFu;

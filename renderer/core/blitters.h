@@ -21,8 +21,6 @@ struct BlitParams {
   uint8_t blend = 0;
 };
 
-BlitParams& Blit_Params();
-
 // The routine index for a source's blend byte and flags under the constant colour; 11 is
 // added for a palettised source (the modulate-twice routines then use the plain lookup).
 int Blit_SelectRoutine(int blend, uint32_t flags, uint32_t constantColor, bool palettised);

@@ -45,7 +45,6 @@ bool Rect_Equal(const ClipRect& a, const ClipRect& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
-int ClipRegion_PoolUsed() { return NodePool().UsedCount(); }
 
 CClipRegion::CClipRegion() {
   if (g_regionCount == 0 && !NodePool().IsSetUp()) NodePool().Setup(32, sizeof(RegionNode));

@@ -98,7 +98,4 @@ class CNoClipRegion : public CClipRegion {
   int IsRectVisible(const ClipRect&) override { return 0; }
 };
 
-// Nodes currently taken from the region node pool (tests).
-int ClipRegion_PoolUsed();
-
 }  // namespace prs

@@ -45,8 +45,6 @@ bool AdvanceRegion() {
 
 ClipState& Clip_State() { return g_clip; }
 CClipRegion* Clip_DefaultClipper() { return g_default; }
-bool Clip_BlitSwitch() { return g_clip.mode != 0; }
-
 void Clip_CreateDefaultClipper() {
   if (!g_default) {
     g_default = new CNoClipRegion();

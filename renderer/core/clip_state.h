@@ -15,8 +15,6 @@ struct ClipState {
 
 ClipState& Clip_State();
 CClipRegion* Clip_DefaultClipper();
-// The blitters' clip switch (mode != 0).
-bool Clip_BlitSwitch();
 
 void Clip_CreateDefaultClipper();
 void Clip_FreeDefaultClipper();

@@ -25,7 +25,6 @@ char g_adapterName[1024] = "";
 
 FrameHooks& Frame_Hooks() { return g_hooks; }
 char* Frame_AdapterName() { return g_adapterName; }
-bool Frame_Started() { return g_started; }
 
 }  // namespace prs
 

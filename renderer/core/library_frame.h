@@ -21,6 +21,5 @@ struct FrameHooks {
 FrameHooks& Frame_Hooks();
 // The adapter name buffer that prs_GetState reports (1024 bytes).
 char* Frame_AdapterName();
-bool Frame_Started();
 
 }  // namespace prs

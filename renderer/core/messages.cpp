@@ -247,8 +247,6 @@ int Msg_RunBox(const char* text, const char* caption, int type) {
   return DefaultBox(text, caption, type);
 }
 
-bool Msg_BoxesEnabled() { return g_boxesEnabled; }
-
 void Msg_SetScreenMessageFunction(ScreenMessageFunction function) { g_screenMessage = function; }
 
 }  // namespace prs

@@ -33,9 +33,6 @@ void Msg_SetBoxFunction(MessageBoxFunction function);
 // Runs the box function (used by prs_MessageBox and by the screen around a box).
 int Msg_RunBox(const char* text, const char* caption, int type);
 
-// Whether prs_EnableMessageBoxes has them on (on at load).
-bool Msg_BoxesEnabled();
-
 // The screen shows boxes itself while it is current (it restores the desktop around them).
 // Set by the screen layer; null: the box is shown directly.
 using ScreenMessageFunction = int (*)(const char* text, const char* caption, int type);

@@ -347,15 +347,6 @@ void CTextureCache::DumpSlots() {
   }
 }
 
-std::vector<CMemoryTexture*> CTextureCache::SystemListFromBack() const {
-  std::vector<CMemoryTexture*> out;
-  if (!linked_) return out;
-  for (CacheLink* l = sysBack_.prev; l && l != &sysFront_; l = l->prev) {
-    out.push_back(static_cast<CMemoryTexture*>(l->owner));
-  }
-  return out;
-}
-
 std::vector<CHardwareTexture*> CTextureCache::VideoListFromBack() const {
   std::vector<CHardwareTexture*> out;
   if (!linked_) return out;

@@ -109,7 +109,6 @@ class CTextureCache {
   int SystemListCount() const { return sysCount_; }
   int VideoSlotCount() const { return videoCount_; }
   // Least recently used first (tests).
-  std::vector<CMemoryTexture*> SystemListFromBack() const;
   std::vector<CHardwareTexture*> VideoListFromBack() const;
 
  private:

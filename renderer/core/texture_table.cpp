@@ -119,7 +119,6 @@ void TextureId_ResetCursor() { g_cursor = kCallerTextureIds; }
 CNullTexture* Texture_Null() { return g_null; }
 CNullTarget* Texture_NullTarget() { return g_nullTarget; }
 CNullPrimarySurface* Screen_Null() { return g_nullScreen; }
-bool Texture_SystemReady() { return g_ready; }
 
 CMemoryTexture* Texture_FromHandle(TextureHandle handle) {
   const intptr_t value = reinterpret_cast<intptr_t>(handle);

@@ -20,7 +20,6 @@ void TextureId_ResetCursor();
 // Start-up and shutdown of the texture system.
 void Texture_InitSystem();
 void Texture_ShutdownSystem();
-bool Texture_SystemReady();
 
 // Frees a texture the caller owns (batch flushed first; never the null texture).
 void Texture_Destroy(CMemoryTexture* texture);
