@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "game/core/display_modes.h"
 #include "game/core/file_replace.h"
 #include "game/core/profile_file.h"
 #include "platform/archive/path_resolver.h"
@@ -152,15 +153,10 @@ bool Settings_LoadFrom(std::string_view name, GameSettings* settings, ProfileBlo
 }
 
 int32_t Settings_HeightForWidth(int32_t width) {
-  switch (width) {
-    case 640: return 480;
-    case 800: return 600;
-    case 1024: return 768;
-    case 1280: return 1024;
-    case 1600: return 1200;
-    case 2048: return 1536;
-    default: return 480;
+  for (int i = 0; i < kStandardModes; ++i) {
+    if (kStandardWidths[i] == width) return kStandardHeights[i];
   }
+  return 480;
 }
 
 std::string Settings_Compose(const GameSettings& settings, const ProfileBlock& profile) {
