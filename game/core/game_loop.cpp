@@ -24,8 +24,6 @@ constexpr uint32_t kLongTimeoutUntilTick = 320;
 constexpr int32_t kShortTimeoutMs = 20000;
 constexpr int kPieceBound = 197;
 
-bool LeftButtonHeld() { return g_Input.keyDown[kMouseLeftCode] != 0; }
-
 // The aiming screens need a selected weapon; without one they fall back to the castle view.
 bool SelectWeapon() {
   if (g_Ui.selectedWeapon == kNone) Cursor_SelectNextWeapon();
@@ -175,7 +173,7 @@ void Game_RunLoop() {
     Render_Frame(255);
     Capture_VideoFrame();
     Hotkeys_Process();
-    if (LeftButtonHeld()) Widget_HandleMouse();
+    if (Input_LeftButtonHeld()) Widget_HandleMouse();
     Clock_PaceFrame(0);
     App_PumpMessages();
   }

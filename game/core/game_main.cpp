@@ -55,8 +55,6 @@ constexpr uint8_t kSecondParts[5][8] = {
 // How a pass of the outer loop ends.
 enum class PassEnd { NextPass, Exit, ExitFromSave, ShortShutdown };
 
-bool LeftButtonHeld() { return g_Input.keyDown[kMouseLeftCode] != 0; }
-
 int FadeLevel() { return static_cast<int>(g_Game.fadeTime * 255.0f); }
 
 int Scaled(int level, int volume) { return level * volume / 255; }
@@ -168,7 +166,7 @@ PassEnd MenuPhase(CInputWnd& window) {
     App_PumpMessages();
     Clock_PaceFrame(0);
     MainMenu_Draw(255);
-    if (LeftButtonHeld()) Widget_HandleMouse();
+    if (Input_LeftButtonHeld()) Widget_HandleMouse();
     Screen_CheckCurrent();
     if (g_Ui.quitRequest) {
       g_Game.quitFlag = 1;
@@ -200,14 +198,14 @@ void ShowWeaponPicture() {
   while (g_Game.fadeTime < 1.0f) {
     PaceStep();
     WeaponShow_Draw(FadeLevel());
-    g_Game.fadeTime += g_Clock.frameSeconds + (LeftButtonHeld() ? kHeldButtonSkip : 0.0f);
+    g_Game.fadeTime += g_Clock.frameSeconds + (Input_LeftButtonHeld() ? kHeldButtonSkip : 0.0f);
     win_Sleep(10);
   }
   float held = 0.0f;
   while (held < 5.0f) {
     PaceStep();
     WeaponShow_Draw(255);
-    held += g_Clock.frameSeconds + (LeftButtonHeld() ? kHeldButtonSkip : 0.0f);
+    held += g_Clock.frameSeconds + (Input_LeftButtonHeld() ? kHeldButtonSkip : 0.0f);
     win_Sleep(10);
   }
   g_Game.fadeTime = 0.0f;
@@ -341,11 +339,7 @@ PassEnd LevelPreparation(CInputWnd& window) {
   ChatTicker_Reset();
   Level_Start(g_Game.levelWork);
   Players_FillFromLevel();
-  delete[] g_Game.flagMap;
-  g_Game.flagMap = nullptr;
-  g_Game.flagMapReleased = 1;
-  delete[] g_Game.levelWork;
-  g_Game.levelWork = nullptr;
+  FreeLevelBuffers();
 
   if (role != kRoleLocal) {
     Players_FillNames();
@@ -401,7 +395,7 @@ void TimedScreen(Draw draw, bool networkPoll) {
     PaceStep();
     g_Game.resultScreenTime += g_Clock.frameSeconds;
     draw();
-    if (LeftButtonHeld()) g_Game.resultScreenTime += kHeldButtonSkip;
+    if (Input_LeftButtonHeld()) g_Game.resultScreenTime += kHeldButtonSkip;
     if (networkPoll) Net_PollAndReleaseTurn();
   }
 }
@@ -454,7 +448,7 @@ PassEnd EndOfGame(CInputWnd& window) {
       PaceStep();
       g_Game.resultScreenTime += g_Clock.frameSeconds;
       ResultScreen_DrawStats();
-      if (LeftButtonHeld()) Widget_HandleMouse();
+      if (Input_LeftButtonHeld()) Widget_HandleMouse();
       if (poll) Net_PollAndReleaseTurn();
     }
     ResultScreen_Free();

@@ -29,6 +29,9 @@ struct InputState {
 extern InputState g_Input;
 extern uint8_t g_KeyBindings[kKeyBindingSlots];
 
+// Whether the left mouse button is down (the loops skip and hand the mouse on while it is).
+inline bool Input_LeftButtonHeld() { return g_Input.keyDown[kMouseLeftCode] != 0; }
+
 class CInputWnd {
  public:
   CInputWnd();  // clears the quit flag
