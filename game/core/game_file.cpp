@@ -136,14 +136,8 @@ char* CGameFile::ReadLine(char* buffer, int32_t size) {
   int32_t got = Read(buffer, size - 1);
   if (got < 1) return nullptr;
   auto is_break = [](char c) { return c == '\r' || c == '\n' || c == '\0'; };
-  int32_t end = 0;
-  while (end < got && !is_break(buffer[end])) ++end;
-  if (end == got) {
-    buffer[got] = '\0';
-    Seek(start + got, 0);
-    return buffer;
-  }
-  int32_t next = end;
+  int32_t next = 0;
+  while (next < got && !is_break(buffer[next])) ++next;
   while (next < got && is_break(buffer[next])) buffer[next++] = '\0';
   buffer[got] = '\0';
   Seek(start + next, 0);
