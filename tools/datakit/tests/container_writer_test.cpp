@@ -1,28 +1,17 @@
 #include "tools/datakit/container_writer.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "platform/archive/archive.h"
 #include "tools/datakit/sine_list.h"
+#include "tools/testkit/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string TempFolder() {
-  std::string pattern = (fs::temp_directory_path() / "zw-datakit-XXXXXX").string();
-  return ::mkdtemp(pattern.data());
-}
-
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 int16_t SineAt(const datakit::Bytes& b, int a) {
   return static_cast<int16_t>(b[2 * a] | (b[2 * a + 1] << 8));
@@ -44,13 +33,14 @@ TEST(SineList, ValuesAtTheCardinalAnglesAndRounding) {
 }
 
 TEST(ContainerWriter, SameMembersGiveTheSameBytes) {
-  std::string dir = TempFolder();
+  testkit::ScratchFolder scratch;
+  const std::string dir = scratch.Path().string();
   datakit::MemberMap members = {{"Data/sinelist.dat", datakit::MakeSineList()},
                                 {"B/tiny.txt", {'h', 'i'}}};
   std::string error;
   ASSERT_TRUE(datakit::WriteContainer(members, dir + "/one.cpr", &error)) << error;
   ASSERT_TRUE(datakit::WriteContainer(members, dir + "/two.cpr", &error)) << error;
-  EXPECT_EQ(Slurp(dir + "/one.cpr"), Slurp(dir + "/two.cpr"));
+  EXPECT_EQ(testkit::ReadAll(dir + "/one.cpr"), testkit::ReadAll(dir + "/two.cpr"));
   EXPECT_FALSE(fs::exists(dir + "/one.cpr.tmp"));
 
   ArcContainer* c = arc_CreateContainerEx("Talvar", 1);
@@ -60,11 +50,11 @@ TEST(ContainerWriter, SameMembersGiveTheSameBytes) {
   EXPECT_EQ(arc_FileLength(m), 8192);
   arc_ReleaseFile(m);
   arc_ReleaseContainer(c);
-  fs::remove_all(dir);
 }
 
 TEST(ContainerWriter, PacksAFolderByRelativeNames) {
-  std::string dir = TempFolder();
+  testkit::ScratchFolder scratch;
+  const std::string dir = scratch.Path().string();
   fs::create_directories(dir + "/in/Data/Sub");
   std::ofstream(dir + "/in/Data/Sub/a.bin", std::ios::binary) << "abc";
   std::ofstream(dir + "/in/top.txt", std::ios::binary) << "top";
@@ -75,14 +65,13 @@ TEST(ContainerWriter, PacksAFolderByRelativeNames) {
   EXPECT_EQ(members.count("Data/Sub/a.bin"), 1u);
   EXPECT_EQ(members.count("top.txt"), 1u);
   EXPECT_FALSE(datakit::CollectFolder(dir + "/missing", &members, &error));
-  fs::remove_all(dir);
 }
 
 TEST(ContainerWriter, UnwritablePlaceIsReported) {
-  std::string dir = TempFolder();
+  testkit::ScratchFolder scratch;
+  const std::string dir = scratch.Path().string();
   std::ofstream(dir + "/file") << "x";  // a file where a folder would have to be
   std::string error;
   EXPECT_FALSE(datakit::WriteContainer({{"a", {1}}}, dir + "/file/out.cpr", &error));
   EXPECT_FALSE(error.empty());
-  fs::remove_all(dir);
 }
