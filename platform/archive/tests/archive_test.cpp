@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -13,27 +12,11 @@
 #include "game/core/game_file.h"
 #include "platform/archive/path_resolver.h"
 #include "tools/datakit/container_writer.h"
+#include "tools/testkit/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "zw-archive-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 void WriteBytes(const std::string& path, const std::string& bytes) {
   fs::create_directories(fs::path(path).parent_path());
@@ -44,9 +27,9 @@ datakit::Bytes ToBytes(const std::string& s) { return datakit::Bytes(s.begin(), 
 
 // A ZIP container and a folder with the same members.
 struct Fixture {
-  TempDir dir;
-  std::string zip_path = dir / "Main.cpr";
-  std::string folder_path = dir / "folder";
+  testkit::ScratchFolder dir;
+  std::string zip_path = dir.File("Main.cpr");
+  std::string folder_path = dir.File("folder");
   datakit::MemberMap members = {
       {"Data/Lines.txt", ToBytes("ab\r\n\r\ncd\nlast")},
       {"Data/Empty.dat", {}},
@@ -106,7 +89,7 @@ TEST_P(BothForms, NamesMatchInAnyCaseAndSeparator) {
 }
 
 TEST_P(BothForms, NamesThatWouldLeaveTheArchiveAreRefused) {
-  WriteBytes(fx.dir / "outside.txt", "secret");
+  WriteBytes(fx.dir.File("outside.txt"), "secret");
   for (const char* name : {"../outside.txt", "Data/../../outside.txt", "/etc/passwd", "\\etc\\passwd",
                            "C:outside.txt", "c:/outside.txt", "", ".."}) {
     EXPECT_EQ(arc_CreateFile(container, name), nullptr) << name;
@@ -202,18 +185,17 @@ TEST(Archive, SameBytesThroughZipAndFolder) {
 
 TEST(Archive, MissingTruncatedOrCorruptContainerIsLeftOut) {
   Fixture fx;
-  std::ifstream in(fx.zip_path, std::ios::binary);
-  std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string whole = testkit::ReadAll(fx.zip_path);
   ASSERT_GT(whole.size(), 40u);
 
-  std::string truncated = fx.dir / "truncated.cpr";
+  std::string truncated = fx.dir.File("truncated.cpr");
   WriteBytes(truncated, whole.substr(0, whole.size() - 30));
-  std::string garbage = fx.dir / "garbage.cpr";
+  std::string garbage = fx.dir.File("garbage.cpr");
   WriteBytes(garbage, "this is not an archive at all");
-  std::string empty = fx.dir / "empty.cpr";
+  std::string empty = fx.dir.File("empty.cpr");
   WriteBytes(empty, "");
 
-  for (const std::string& path : {fx.dir / "absent.cpr", truncated, garbage, empty}) {
+  for (const std::string& path : {fx.dir.File("absent.cpr"), truncated, garbage, empty}) {
     ArcContainer* c = arc_CreateContainerEx("Talvar", 1);
     EXPECT_EQ(arc_AppendArchive(c, path.c_str()), 0) << path;
     EXPECT_EQ(arc_CreateFile(c, "Data/Lines.txt"), nullptr);
@@ -252,13 +234,13 @@ TEST(Archive, NullHandlesAreHarmless) {
 }
 
 TEST(Archive, FirstAppendedArchiveWins) {
-  TempDir dir;
-  WriteBytes(dir / "a/Data/x.txt", "first");
-  WriteBytes(dir / "b/data/X.TXT", "second");
-  WriteBytes(dir / "b/Data/only.txt", "only");
+  testkit::ScratchFolder dir;
+  WriteBytes(dir.File("a/Data/x.txt"), "first");
+  WriteBytes(dir.File("b/data/X.TXT"), "second");
+  WriteBytes(dir.File("b/Data/only.txt"), "only");
   ArcContainer* c = arc_CreateContainerEx("Talvar", 1);
-  ASSERT_EQ(arc_AppendArchive(c, (dir / "a").c_str()), 1);
-  ASSERT_EQ(arc_AppendArchive(c, (dir / "b").c_str()), 1);
+  ASSERT_EQ(arc_AppendArchive(c, (dir.File("a")).c_str()), 1);
+  ASSERT_EQ(arc_AppendArchive(c, (dir.File("b")).c_str()), 1);
   ArcMember* m = arc_CreateFile(c, "Data/x.txt");
   ASSERT_NE(m, nullptr);
   EXPECT_EQ(ReadAll(m), "first");
@@ -270,13 +252,13 @@ TEST(Archive, FirstAppendedArchiveWins) {
 }
 
 TEST(Archive, FolderLinksOutsideAreNotFollowed) {
-  TempDir dir;
-  WriteBytes(dir / "secret.txt", "secret");
-  WriteBytes(dir / "root/Data/ok.txt", "ok");
-  fs::create_symlink(dir / "secret.txt", dir / "root/Data/link.txt");
-  fs::create_directory_symlink(dir.path(), dir / "root/up");
+  testkit::ScratchFolder dir;
+  WriteBytes(dir.File("secret.txt"), "secret");
+  WriteBytes(dir.File("root/Data/ok.txt"), "ok");
+  fs::create_symlink(dir.File("secret.txt"), dir.File("root/Data/link.txt"));
+  fs::create_directory_symlink(dir.Path(), dir.File("root/up"));
   ArcContainer* c = arc_CreateContainerEx("Talvar", 1);
-  ASSERT_EQ(arc_AppendArchive(c, (dir / "root").c_str()), 1);
+  ASSERT_EQ(arc_AppendArchive(c, (dir.File("root")).c_str()), 1);
   EXPECT_EQ(arc_CreateFile(c, "Data/link.txt"), nullptr);
   EXPECT_EQ(arc_CreateFile(c, "up/secret.txt"), nullptr);
   ArcMember* m = arc_CreateFile(c, "data/OK.txt");
@@ -298,10 +280,10 @@ class ReadLineTest : public ::testing::TestWithParam<ReadLineCase> {};
 
 TEST_P(ReadLineTest, Lines) {
   const ReadLineCase& c = GetParam();
-  TempDir dir;
-  WriteBytes(dir / "f.txt", c.bytes);
+  testkit::ScratchFolder dir;
+  WriteBytes(dir.File("f.txt"), c.bytes);
   CGameFile f;
-  ASSERT_TRUE(f.Open((dir / "f.txt").c_str(), kGameFileRead));
+  ASSERT_TRUE(f.Open((dir.File("f.txt")).c_str(), kGameFileRead));
   std::vector<char> buffer(static_cast<size_t>(c.size) + 4, '#');
   for (size_t i = 0; i < c.lines.size(); ++i) {
     char* got = f.ReadLine(buffer.data(), c.size);
@@ -329,10 +311,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GameFile, ReadLineRefusesUselessBuffers) {
-  TempDir dir;
-  WriteBytes(dir / "f.txt", "abc");
+  testkit::ScratchFolder dir;
+  WriteBytes(dir.File("f.txt"), "abc");
   CGameFile f;
-  ASSERT_TRUE(f.Open((dir / "f.txt").c_str(), kGameFileRead));
+  ASSERT_TRUE(f.Open((dir.File("f.txt")).c_str(), kGameFileRead));
   char b[1] = {'#'};
   EXPECT_EQ(f.ReadLine(b, 1), nullptr);
   EXPECT_EQ(f.ReadLine(nullptr, 10), nullptr);
@@ -340,22 +322,22 @@ TEST(GameFile, ReadLineRefusesUselessBuffers) {
 }
 
 TEST(GameFile, DiskFilesResolveCaseInsensitivelyAndWrite) {
-  TempDir dir;
-  WriteBytes(dir / "Data/Spieler.dat", "old");
+  testkit::ScratchFolder dir;
+  WriteBytes(dir.File("Data/Spieler.dat"), "old");
   CGameFile f;
-  EXPECT_TRUE(f.Exists((dir / "data/SPIELER.DAT").c_str()));
-  ASSERT_TRUE(f.Open((dir / "DATA\\spieler.dat").c_str(), kGameFileRead));
+  EXPECT_TRUE(f.Exists((dir.File("data/SPIELER.DAT")).c_str()));
+  ASSERT_TRUE(f.Open((dir.File("DATA\\spieler.dat")).c_str(), kGameFileRead));
   EXPECT_EQ(f.GetLength(), 3);
   f.Close();
 
   CGameFile w;
-  ASSERT_TRUE(w.Open((dir / "data/spieler.DAT").c_str(), kGameFileCreate | kGameFileWrite));
+  ASSERT_TRUE(w.Open((dir.File("data/spieler.DAT")).c_str(), kGameFileCreate | kGameFileWrite));
   EXPECT_EQ(w.Write("new!", 4), 4);
   EXPECT_EQ(w.GetPosition(), 4);
   w.Close();
   // One file, not two differing in case.
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir / "Data"), fs::directory_iterator()), 1);
-  std::ifstream in(dir / "Data/Spieler.dat");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.File("Data")), fs::directory_iterator()), 1);
+  std::ifstream in(dir.File("Data/Spieler.dat"));
   std::string s;
   in >> s;
   EXPECT_EQ(s, "new!");
@@ -372,12 +354,12 @@ TEST(GameFile, WriteDoesNothingForAnArchiveMember) {
 }
 
 TEST(PathResolver, WritePathKeepsExistingSpelling) {
-  TempDir dir;
-  WriteBytes(dir / "settings.dat", "x");
-  EXPECT_EQ(zw::ResolveWritePath(dir / "Settings.dat"), dir / "settings.dat");
-  EXPECT_EQ(zw::ResolveWritePath(dir / "NEW/Thing.dat"), dir / "NEW/Thing.dat");
-  EXPECT_EQ(zw::ResolveExistingPath(dir / "nothing.dat"), "");
-  EXPECT_EQ(zw::ResolveExistingPath(dir / "SETTINGS.DAT"), dir / "settings.dat");
+  testkit::ScratchFolder dir;
+  WriteBytes(dir.File("settings.dat"), "x");
+  EXPECT_EQ(zw::ResolveWritePath(dir.File("Settings.dat")), dir.File("settings.dat"));
+  EXPECT_EQ(zw::ResolveWritePath(dir.File("NEW/Thing.dat")), dir.File("NEW/Thing.dat"));
+  EXPECT_EQ(zw::ResolveExistingPath(dir.File("nothing.dat")), "");
+  EXPECT_EQ(zw::ResolveExistingPath(dir.File("SETTINGS.DAT")), dir.File("settings.dat"));
 }
 
 TEST(PathResolver, NormalisesMemberNames) {
@@ -403,15 +385,11 @@ long PeakResidentKilobytes() {
 // The uncompressed size in a container's headers is the sender's claim: a small file that
 // claims a huge member is refused without the memory being taken first.
 TEST(Archive, ClaimedMemberSizeIsNotTakenOnTrust) {
-  TempDir dir;
-  const std::string path = dir / "Main.cpr";
+  testkit::ScratchFolder dir;
+  const std::string path = dir.File("Main.cpr");
   std::string error;
   ASSERT_TRUE(datakit::WriteContainer({{"Data/Big.dat", datakit::Bytes(2000, 'b')}}, path, &error)) << error;
-  std::string whole;
-  {
-    std::ifstream in(path, std::ios::binary);
-    whole.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
+  std::string whole = testkit::ReadAll(path);
   const uint32_t claimed = 600u << 20;  // 600 MB, under the layer's own limit
   auto put32 = [&](size_t at) {
     for (int i = 0; i < 4; ++i) whole[at + static_cast<size_t>(i)] = static_cast<char>(claimed >> (8 * i));
