@@ -1,15 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "platform/image/image.h"
 #include "platform/image/tests/image_fixtures.h"
+#include "tools/testkit/scratch_folder.h"
 
 namespace zw::image {
 namespace {
@@ -130,25 +127,21 @@ TEST(Save, TypesOutsideTheTableAreRefused) {
 }
 
 TEST(Save, WritesFilesAndCreatesTheFolder) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                    ("zw_image_save_" + std::to_string(::getpid()));
-  std::filesystem::remove_all(dir);
-  const std::string name = (dir / "grabs" / "Grab_0000.tga").string();
+  testkit::ScratchFolder dir;
+  const std::string name = dir.File("grabs/Grab_0000.tga");
   ImageBuffer picture = Pattern(4, 4);
   ASSERT_EQ(SaveBitmap(picture.image(), 3, name.c_str()), ImageResult::kOk);
-  std::ifstream in(name, std::ios::binary);
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string bytes = testkit::ReadAll(name);
   ImageBuffer back;
   ASSERT_EQ(DecodeFromMemory(bytes.data(), bytes.size(), name.c_str(), back), ImageResult::kOk);
   EXPECT_EQ(back.image().width, 4);
   EXPECT_FALSE(std::filesystem::exists(name + ".tmp"));
 
   // A name that cannot be written leaves nothing behind and says so.
-  const std::string blocked = (dir / "grabs" / "Grab_0000.tga" / "x.bmp").string();
+  const std::string blocked = dir.File("grabs/Grab_0000.tga/x.bmp");
   EXPECT_EQ(SaveBitmap(picture.image(), 1, blocked.c_str()), ImageResult::kIoError);
   EXPECT_EQ(SaveBitmap(picture.image(), 1, ""), ImageResult::kBadArgument);
   EXPECT_EQ(SaveBitmap(picture.image(), 1, nullptr), ImageResult::kBadArgument);
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
