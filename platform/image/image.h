@@ -60,9 +60,6 @@ enum class ImageResult {
   kIoError,        // the file could not be written
 };
 
-// Short English text of a result, for messages and logs.
-const char* ImageResultText(ImageResult result);
-
 // Limits for decoded and created pictures.
 inline constexpr int kMaxImageEdge = 16384;
 inline constexpr int64_t kMaxImagePixels = 64LL * 1024 * 1024;

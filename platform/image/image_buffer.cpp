@@ -25,22 +25,6 @@ int BytesPerPixel(int format) {
   }
 }
 
-const char* ImageResultText(ImageResult result) {
-  switch (result) {
-    case ImageResult::kOk: return "ok";
-    case ImageResult::kBadArgument: return "bad argument";
-    case ImageResult::kUnknownFormat: return "unknown image format";
-    case ImageResult::kTruncated: return "image data truncated";
-    case ImageResult::kBadHeader: return "bad image header";
-    case ImageResult::kUnsupported: return "unsupported image variant";
-    case ImageResult::kTooLarge: return "image too large";
-    case ImageResult::kBadPixelData: return "bad image pixel data";
-    case ImageResult::kDecodeFailed: return "image codec failed";
-    case ImageResult::kIoError: return "image file could not be written";
-  }
-  return "unknown result";
-}
-
 ImageResult ImageBuffer::Create(int width, int height, int format) {
   Reset();
   const int bpp = BytesPerPixel(format);
