@@ -4,6 +4,8 @@
 
 #include "net/network_com.h"
 
+using fernwerk::Code;
+
 namespace fernwerk {
 
 void SetBroadcastAddress(void* com, uint32_t ip) {
@@ -29,10 +31,10 @@ using fernwerk::Network_Com;
 extern "C" {
 
 int Network_InitializeCom(unsigned char id0, unsigned char id1, unsigned char id2, void** com) {
-  if (com == nullptr) return static_cast<int>(NetworkResult::NothingOrFailed);
+  if (com == nullptr) return Code(NetworkResult::NothingOrFailed);
   *com = nullptr;
   auto* c = new (std::nothrow) Network_Com;
-  if (c == nullptr) return static_cast<int>(NetworkResult::NothingOrFailed);
+  if (c == nullptr) return Code(NetworkResult::NothingOrFailed);
   c->signature[0] = id0;
   c->signature[1] = id1;
   c->signature[2] = id2;
@@ -40,14 +42,14 @@ int Network_InitializeCom(unsigned char id0, unsigned char id1, unsigned char id
     c->thread = std::thread(fernwerk::Network_DiscoveryThread, c);
   } catch (const std::system_error&) {
     delete c;
-    return static_cast<int>(NetworkResult::NothingOrFailed);
+    return Code(NetworkResult::NothingOrFailed);
   }
   {
     std::lock_guard<std::recursive_mutex> guard(c->lock);
     c->state = ComState::Idle;
   }
   *com = c;
-  return static_cast<int>(NetworkResult::Ok);
+  return Code(NetworkResult::Ok);
 }
 
 void Network_ShutdownCom(void* com) {

@@ -4,6 +4,8 @@
 
 #include "net/network_com.h"
 
+using fernwerk::Code;
+
 namespace {
 
 void EmptyRecord(Network_Connect* conn) {
@@ -24,29 +26,29 @@ void CloseRecord(Network_Connect* conn) {
 extern "C" {
 
 int Network_InitConnect(void*, Network_Connect* conn) {
-  if (conn == nullptr) return static_cast<int>(NetworkResult::BadArguments);
+  if (conn == nullptr) return Code(NetworkResult::BadArguments);
   EmptyRecord(conn);
-  return static_cast<int>(NetworkResult::Ok);
+  return Code(NetworkResult::Ok);
 }
 
 int Network_CloseConnect(void* com, Network_Connect* conn) {
-  if (conn == nullptr) return static_cast<int>(NetworkResult::BadArguments);
+  if (conn == nullptr) return Code(NetworkResult::BadArguments);
   if (fernwerk::Network_Com* c = fernwerk::ComFrom(com)) {
     std::lock_guard<std::recursive_mutex> guard(c->lock);
     CloseRecord(conn);
   } else {
     CloseRecord(conn);
   }
-  return static_cast<int>(NetworkResult::Ok);
+  return Code(NetworkResult::Ok);
 }
 
 int Network_ConnectSettings(void*, Network_Connect* conn, int receiveBufferSize,
                             int sendBufferSize, int capacity) {
-  if (conn == nullptr) return static_cast<int>(NetworkResult::BadArguments);
-  if (conn->socket == kNoSocket) return static_cast<int>(NetworkResult::NoSocket);
+  if (conn == nullptr) return Code(NetworkResult::BadArguments);
+  if (conn->socket == kNoSocket) return Code(NetworkResult::NoSocket);
   if (capacity > conn->capacity) {
     char* grown = new (std::nothrow) char[static_cast<size_t>(capacity)];
-    if (grown == nullptr) return static_cast<int>(NetworkResult::NothingOrFailed);
+    if (grown == nullptr) return Code(NetworkResult::NothingOrFailed);
     int keep = conn->buffer != nullptr ? conn->held : 0;
     if (keep > 0) std::memcpy(grown, conn->buffer, static_cast<size_t>(keep));
     delete[] conn->buffer;
@@ -56,7 +58,7 @@ int Network_ConnectSettings(void*, Network_Connect* conn, int receiveBufferSize,
   }
   // Like the socket layer's own defaults, a size the system refuses is no failure.
   sock_SetBufferSizes(conn->socket, receiveBufferSize, sendBufferSize);
-  return static_cast<int>(NetworkResult::Ok);
+  return Code(NetworkResult::Ok);
 }
 
 }  // extern "C"

@@ -5,11 +5,11 @@
 
 #include "net/network_com.h"
 
+using fernwerk::Code;
+
 namespace fernwerk {
 
 namespace {
-
-constexpr int Code(NetworkResult result) { return static_cast<int>(result); }
 
 enum class Held { Incomplete, Complete, Broken };
 
@@ -129,9 +129,9 @@ extern "C" {
 
 int Network_SendMessage(void* com, char* frame, int length, Network_Connect* conn, int* sent) {
   Network_Com* c = fernwerk::ComFrom(com);
-  if (c == nullptr) return static_cast<int>(NetworkResult::NotInitialised);
+  if (c == nullptr) return Code(NetworkResult::NotInitialised);
   if (frame == nullptr || length < fernwerk::kFrameHeaderSize || conn == nullptr) {
-    return static_cast<int>(NetworkResult::BadArguments);
+    return Code(NetworkResult::BadArguments);
   }
   std::lock_guard<std::recursive_mutex> guard(c->lock);
   frame[fernwerk::kFrameMarkerOffset] = static_cast<char>(fernwerk::kFrameMarker);
@@ -141,25 +141,25 @@ int Network_SendMessage(void* com, char* frame, int length, Network_Connect* con
 int Network_ReceiveMessage(void* com, char* buffer, int size, Network_Connect* conn,
                            int* length) {
   Network_Com* c = fernwerk::ComFrom(com);
-  if (c == nullptr) return static_cast<int>(NetworkResult::NotInitialised);
+  if (c == nullptr) return Code(NetworkResult::NotInitialised);
   if (buffer == nullptr || size < 0 || conn == nullptr) {
-    return static_cast<int>(NetworkResult::BadArguments);
+    return Code(NetworkResult::BadArguments);
   }
   std::lock_guard<std::recursive_mutex> guard(c->lock);
   int delivered = 0;
   int result = fernwerk::Network_ReadFrame(c, buffer, size, conn, &delivered);
-  if (result != static_cast<int>(NetworkResult::Ok) || delivered == 0) {
-    if (length != nullptr && result == static_cast<int>(NetworkResult::Ok)) *length = 0;
+  if (result != Code(NetworkResult::Ok) || delivered == 0) {
+    if (length != nullptr && result == Code(NetworkResult::Ok)) *length = 0;
     return result;
   }
   // A frame without the marker is not one of ours: it is dropped.
   if (static_cast<uint8_t>(buffer[fernwerk::kFrameMarkerOffset]) != fernwerk::kFrameMarker) {
     if (length != nullptr) *length = 0;
-    return static_cast<int>(NetworkResult::NothingOrFailed);
+    return Code(NetworkResult::NothingOrFailed);
   }
-  if (length == nullptr) return static_cast<int>(NetworkResult::NothingOrFailed);
+  if (length == nullptr) return Code(NetworkResult::NothingOrFailed);
   *length = delivered;
-  return static_cast<int>(NetworkResult::Ok);
+  return Code(NetworkResult::Ok);
 }
 
 }  // extern "C"

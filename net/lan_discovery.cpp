@@ -5,11 +5,11 @@
 
 #include "net/network_com.h"
 
+using fernwerk::Code;
+
 namespace fernwerk {
 
 namespace {
-
-constexpr int Code(NetworkResult result) { return static_cast<int>(result); }
 
 // Bounds one pass of the thread, so a flood of datagrams cannot hold the lock for long.
 constexpr int kMaxDatagramsPerPass = 64;
@@ -139,41 +139,41 @@ extern "C" {
 int Network_StartGame(void* com, const char* description, int length, uint16_t gamePort,
                       uint16_t searchPort) {
   Network_Com* c = fernwerk::ComFrom(com);
-  if (c == nullptr) return static_cast<int>(NetworkResult::NotInitialised);
+  if (c == nullptr) return Code(NetworkResult::NotInitialised);
   std::lock_guard<std::recursive_mutex> guard(c->lock);
   c->game_port = gamePort;
-  if (c->state == ComState::None) return static_cast<int>(NetworkResult::NotInitialised);
-  if (c->state == ComState::Active) return static_cast<int>(NetworkResult::Ok);
+  if (c->state == ComState::None) return Code(NetworkResult::NotInitialised);
+  if (c->state == ComState::Active) return Code(NetworkResult::Ok);
   fernwerk::BuildInfoBlock(c->info_reply, c->signature, gamePort, fernwerk::OwnAddress(),
                            description, length);
   if (!fernwerk::Network_OpenSearchSocket(c, searchPort)) {
-    return static_cast<int>(NetworkResult::NothingOrFailed);
+    return Code(NetworkResult::NothingOrFailed);
   }
   c->state = ComState::Active;
   c->hosting = true;
-  return static_cast<int>(NetworkResult::Ok);
+  return Code(NetworkResult::Ok);
 }
 
 int Network_UpdateInfoBlock(void* com, const char* description, int length) {
   Network_Com* c = fernwerk::ComFrom(com);
-  if (c == nullptr) return static_cast<int>(NetworkResult::NotInitialised);
+  if (c == nullptr) return Code(NetworkResult::NotInitialised);
   std::lock_guard<std::recursive_mutex> guard(c->lock);
-  if (!c->hosting) return static_cast<int>(NetworkResult::NotInitialised);
+  if (!c->hosting) return Code(NetworkResult::NotInitialised);
   fernwerk::SetInfoPayload(c->info_reply, description, length);
-  return static_cast<int>(NetworkResult::Ok);
+  return Code(NetworkResult::Ok);
 }
 
 int Network_SearchForLanGames(void* com, char* results, int size, int* count,
                               uint16_t searchPort) {
   if (results == nullptr || count == nullptr || size < kNetworkMinSearchResults) {
-    return static_cast<int>(NetworkResult::BadArguments);
+    return Code(NetworkResult::BadArguments);
   }
   *count = 0;
   fernwerk::StoreU32(reinterpret_cast<uint8_t*>(results), fernwerk::kResultsEndMark);
   Network_Com* c = fernwerk::ComFrom(com);
-  if (c == nullptr) return static_cast<int>(NetworkResult::NotInitialised);
+  if (c == nullptr) return Code(NetworkResult::NotInitialised);
   int started = fernwerk::StartSearch(c, results, size, count, searchPort);
-  if (started != static_cast<int>(NetworkResult::Ok)) return started;
+  if (started != Code(NetworkResult::Ok)) return started;
 
   int rounds;
   int interval_ms;
@@ -197,27 +197,27 @@ int Network_SearchForLanGames(void* com, char* results, int size, int* count,
   c->state = ComState::Idle;
   fernwerk::Network_CloseSearchSocket(c);
   fernwerk::ForgetSearchResults(c);
-  return static_cast<int>(NetworkResult::Ok);
+  return Code(NetworkResult::Ok);
 }
 
 int Network_GetInfoBlock(void*, int steps, char** cursor) {
-  if (cursor == nullptr || *cursor == nullptr) return static_cast<int>(NetworkResult::BadArguments);
+  if (cursor == nullptr || *cursor == nullptr) return Code(NetworkResult::BadArguments);
   auto at_end = [&] {
     return fernwerk::LoadU32(reinterpret_cast<const uint8_t*>(*cursor)) ==
            fernwerk::kResultsEndMark;
   };
   for (int i = 0; i < steps; ++i) {
-    if (at_end()) return static_cast<int>(NetworkResult::NothingOrFailed);
+    if (at_end()) return Code(NetworkResult::NothingOrFailed);
     int32_t n = fernwerk::LoadI32(reinterpret_cast<const uint8_t*>(*cursor) +
                                   fernwerk::kInfoLengthOffset);
     // Not a block a search wrote: go no further.
     if (n < 0 || n > fernwerk::kMaxDescription) {
-      return static_cast<int>(NetworkResult::NothingOrFailed);
+      return Code(NetworkResult::NothingOrFailed);
     }
     *cursor += fernwerk::kInfoHeaderSize + n;
   }
-  return at_end() ? static_cast<int>(NetworkResult::NothingOrFailed)
-                  : static_cast<int>(NetworkResult::Ok);
+  return at_end() ? Code(NetworkResult::NothingOrFailed)
+                  : Code(NetworkResult::Ok);
 }
 
 }  // extern "C"

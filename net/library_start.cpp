@@ -3,6 +3,8 @@
 
 #include "net/network_com.h"
 
+using fernwerk::Code;
+
 namespace {
 
 std::atomic<int> g_started{0};
@@ -20,7 +22,7 @@ extern "C" {
 
 int Network_Initialize() {
   g_started = 0;
-  if (!sock_Startup()) return static_cast<int>(NetworkResult::StartupFailed);
+  if (!sock_Startup()) return Code(NetworkResult::StartupFailed);
   g_started = 1;
   // The interface list, not a host-name lookup: on Debian the host name resolves to 127.0.1.1,
   // which no other machine can reach.
@@ -28,10 +30,10 @@ int Network_Initialize() {
   if (!sock_OwnAddress(&own)) {
     sock_Cleanup();
     g_started = 0;
-    return static_cast<int>(NetworkResult::HostLookupFailed);
+    return Code(NetworkResult::HostLookupFailed);
   }
   g_own_address = own;
-  return static_cast<int>(NetworkResult::Ok);
+  return Code(NetworkResult::Ok);
 }
 
 void Network_Shutdown() {

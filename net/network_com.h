@@ -49,6 +49,9 @@ struct Network_Com {
   int search_interval_ms = 500;
 };
 
+// The int form of a result, as the Network_ calls return it.
+constexpr int Code(NetworkResult result) { return static_cast<int>(result); }
+
 // The object behind a caller's pointer, or null.
 inline Network_Com* ComFrom(void* com) { return static_cast<Network_Com*>(com); }
 

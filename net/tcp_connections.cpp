@@ -1,9 +1,9 @@
 // TCP connections: the host's listen socket and accepting, and a client's connect.
 #include "net/network_com.h"
 
-namespace {
+using fernwerk::Code;
 
-constexpr int Code(NetworkResult result) { return static_cast<int>(result); }
+namespace {
 
 // New connections start with 8 KB socket buffers and an 8 KB reassembly buffer.
 constexpr int kInitialBufferSize = 8192;
