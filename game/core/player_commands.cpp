@@ -191,10 +191,10 @@ void Cmd_Upgrade(int player, int fromKind, int toKind) {
     UpgradeParams& u = g_Actions.records[a].p.upgrade;
     const PlayerRecord& r = g_Players[player];
     u.firstKind = static_cast<uint8_t>(fromKind);
-    u.lastKind = static_cast<uint8_t>(fromKind == 0 ? 5 : fromKind);
+    u.lastKind = static_cast<uint8_t>(lastKind);
     u.player = static_cast<uint8_t>(player);
-    u.listHead = fromKind < kinds::kFirstWeapon ? r.pieceHead : r.weaponHead;
-    u.step = static_cast<int8_t>(toKind - fromKind);
+    u.listHead = pieces ? r.pieceHead : r.weaponHead;
+    u.step = static_cast<int8_t>(step);
     Action_Insert(a);
   }
   if (fromKind == 0) Cmd_Upgrade(player, 12, 13);
