@@ -108,12 +108,7 @@ void Weapon_Destroy(int p, int slot) {
   const int x = PlacementX(s.placement);
   const int z = PlacementZ(s.placement);
   const int n = kinds::Footprint(wk);
-  for (int i = 0; i < n; ++i) {
-    for (int j = 0; j < n; ++j) {
-      const int idx = Castle_GridIndex(x + i, z + j);
-      if (idx >= 0) r.ruinWeaponGrid[idx] = kNone;
-    }
-  }
+  Castle_FillFootprint(r.ruinWeaponGrid, wk, x, z, kNone);
   Weapon_Free(p, slot);
   const int idx = Castle_GridIndex(x, z);
   if (n == 3 && idx >= 0 && r.pieceGrid[idx] < kReservedCell) Piece_Destroy(p, r.pieceGrid[idx], 1);

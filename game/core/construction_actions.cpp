@@ -117,13 +117,7 @@ void Build_Start(int action) {
   Castle_CellToWorld(p, b.x, b.z, kinds::Footprint(kind), &wx, &wz);
   Collision_Insert(wx, r.baseHeight, wz, kind, ((c.state >> 12) + r.rotation) & 3, PieceObjectId(p, piece));
   FreeRuinsUnder(p, kind, b.x, b.z);
-  const int f = kinds::Footprint(kind);
-  for (int i = 0; i < f; ++i) {
-    for (int j = 0; j < f; ++j) {
-      const int idx = Castle_GridIndex(b.x + i, b.z + j);
-      if (idx >= 0) r.pieceGrid[idx] = piece;
-    }
-  }
+  Castle_FillFootprint(r.pieceGrid, kind, b.x, b.z, piece);
   Piece_Link(p, piece);
 }
 
@@ -320,13 +314,7 @@ void Produce_Start(int action) {
   s.w.orientation2 = static_cast<uint16_t>((s.w.orientation2 & 0xFC00) | h);
   s.w.targetOrientation = static_cast<uint16_t>((s.w.targetOrientation & 0xFC00) | h);
   FreeRuinsUnder(p, kind, b.x, b.z);
-  const int f = kinds::Footprint(kind);
-  for (int i = 0; i < f; ++i) {
-    for (int j = 0; j < f; ++j) {
-      const int idx = Castle_GridIndex(b.x + i, b.z + j);
-      if (idx >= 0) r.ruinWeaponGrid[idx] = slot;
-    }
-  }
+  Castle_FillFootprint(r.ruinWeaponGrid, kind, b.x, b.z, slot);
   const int idx = Castle_GridIndex(b.x, b.z);
   s.carrierId = PieceObjectId(p, idx >= 0 ? r.pieceGrid[idx] : kNone);
   Weapon_LinkSlot(p, slot);

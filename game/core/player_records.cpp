@@ -11,10 +11,7 @@ char g_PlayerNames[kPlayers][24];
 BurnSpotPool g_BurnSpots[2];
 uint8_t g_UpgradeEdit[5];
 
-namespace {
-
-// Writes the value into every footprint cell of the grid that lies inside it.
-void FillFootprint(uint8_t* grid, int kind, int x, int z, uint8_t value) {
+void Castle_FillFootprint(uint8_t* grid, int kind, int x, int z, uint8_t value) {
   const int f = kinds::Footprint(kind);
   for (int i = 0; i < f; ++i) {
     for (int j = 0; j < f; ++j) {
@@ -23,8 +20,6 @@ void FillFootprint(uint8_t* grid, int kind, int x, int z, uint8_t value) {
     }
   }
 }
-
-}  // namespace
 
 bool Castle_FootprintInGrid(int kind, int x, int z) {
   if (kind < 0 || kind >= kinds::kKindCount) return false;
@@ -190,8 +185,8 @@ void Ruin_Place(int p, uint8_t i) {
   PlayerRecord& r = g_Players[p & 3];
   if (i >= kRuinSlots) return;
   Ruin& ru = r.ruins[i];
-  FillFootprint(r.ruinWeaponGrid, PlacementKind(ru.placement), PlacementX(ru.placement),
-                PlacementZ(ru.placement), static_cast<uint8_t>(kFirstRuinCell + i));
+  Castle_FillFootprint(r.ruinWeaponGrid, PlacementKind(ru.placement), PlacementX(ru.placement),
+                       PlacementZ(ru.placement), static_cast<uint8_t>(kFirstRuinCell + i));
   Model_CreateRuin(p, i);
   ru.prev = kNone;
   ru.next = r.ruinHead;
@@ -204,8 +199,8 @@ void Castle_FreeRuin(int p, uint8_t i) {
   PlayerRecord& r = g_Players[p & 3];
   if (i >= kRuinSlots) return;
   Ruin& ru = r.ruins[i];
-  FillFootprint(r.ruinWeaponGrid, PlacementKind(ru.placement), PlacementX(ru.placement),
-                PlacementZ(ru.placement), kNone);
+  Castle_FillFootprint(r.ruinWeaponGrid, PlacementKind(ru.placement), PlacementX(ru.placement),
+                       PlacementZ(ru.placement), kNone);
   Model_RemoveRuin(p, i);
   UnlinkRuin(r, i);
   ru.placement &= 0x03FF;
