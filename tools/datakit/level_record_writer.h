@@ -9,7 +9,7 @@
 
 namespace datakit {
 
-constexpr size_t kLevelRecordSize = 324;
+constexpr size_t kLevelRecordSize = sizeof(LevelRecord);
 
 Bytes WriteLevelRecord(const LevelRecord& record);
 // "Data/Kampagne/Lv<chapter>_<level>_<part>.tlv" (part number 1 or 2).

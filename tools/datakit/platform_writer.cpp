@@ -1,5 +1,7 @@
 #include "tools/datakit/platform_writer.h"
 
+#include "game/core/level_record.h"
+
 namespace datakit {
 
 uint32_t PlatformWord(const PlatformEntry& e) {
@@ -9,12 +11,12 @@ uint32_t PlatformWord(const PlatformEntry& e) {
 
 Bytes WritePlatform(const std::vector<PlatformEntry>& entries) {
   ByteWriter w;
-  size_t n = 0;
+  int n = 0;
   for (const PlatformEntry& e : entries) {
-    if (++n > 255) break;
+    if (++n > kPlatformMaxEntries) break;
     w.U32(PlatformWord(e));
   }
-  w.U32(0xFFFFFFFFu);
+  w.U32(static_cast<uint32_t>(kPlatformEnd));
   return w.Take();
 }
 
