@@ -13,7 +13,6 @@
 
 #include "game/core/action_pool.h"
 #include "game/core/collision_grid.h"
-#include "game/core/game_file.h"
 #include "game/core/int_math.h"
 #include "game/core/level_record.h"
 #include "game/core/player_records.h"
@@ -22,6 +21,7 @@
 #include "game/core/state_hash.h"
 #include "platform/archive/archive.h"
 #include "tools/simrun/castle_text.h"
+#include "tools/simrun/data_files.h"
 #include "tools/simrun/match.h"
 #include "tools/simrun/order_script.h"
 #include "tools/simrun/shot_commands.h"
@@ -36,14 +36,6 @@ void Usage() {
                "       simrun shot <data folder> ...               (one shot, tick by tick)\n"
                "       simrun calibrate <data folder> <chapter> <level>\n"
                "Each command prints its full usage with --help.\n");
-}
-
-bool LoadSine(ArcContainer* container) {
-  CGameFile file(container);
-  if (!file.Open("Data/sinelist.dat", kGameFileRead)) return false;
-  std::vector<uint8_t> bytes(kSineEntries * 2);
-  const int32_t n = file.Read(bytes.data(), static_cast<int32_t>(bytes.size()));
-  return SineTable_LoadBytes(bytes.data(), n) == 1;
 }
 
 // One tick of the game loop's simulation part: the due actions, then the clocks.
@@ -102,13 +94,9 @@ int main(int argc, char** argv) {
     }
   }
 
-  ArcContainer* container = arc_CreateContainerEx("Talvar", 0);
-  const std::string cpr = pos[0] + "/Data/Main.cpr";
-  if (container == nullptr || arc_AppendArchive(container, cpr.c_str()) != 1) {
-    std::fprintf(stderr, "simrun: cannot open %s\n", cpr.c_str());
-    return 1;
-  }
-  if (!LoadSine(container)) {
+  ArcContainer* container = simrun::OpenDataArchive(pos[0]);
+  if (container == nullptr) return 1;
+  if (!simrun::LoadSineTable(container)) {
     std::fprintf(stderr, "simrun: Data/sinelist.dat missing or damaged\n");
     return 1;
   }

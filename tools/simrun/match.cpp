@@ -4,11 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include "game/core/action_pool.h"
 #include "game/core/collision_grid.h"
-#include "game/core/game_file.h"
 #include "game/core/game_state.h"
 #include "game/core/int_math.h"
 #include "game/core/level_record.h"
@@ -22,6 +20,7 @@
 #include "game/core/victory_statistics.h"
 #include "game/core/world_rules.h"
 #include "platform/archive/archive.h"
+#include "tools/simrun/data_files.h"
 
 #ifndef SIMRUN_DATA_DIR
 #define SIMRUN_DATA_DIR "data"
@@ -32,14 +31,6 @@ namespace simrun {
 namespace {
 
 int16_t g_Flat[kHeightMapCells];
-
-bool LoadSine(ArcContainer* container) {
-  CGameFile file(container);
-  if (!file.Open("Data/sinelist.dat", kGameFileRead)) return false;
-  std::vector<uint8_t> bytes(kSineEntries * 2);
-  const int32_t n = file.Read(bytes.data(), static_cast<int32_t>(bytes.size()));
-  return SineTable_LoadBytes(bytes.data(), n) == 1;
-}
 
 // The set-up of a four-computer skirmish, as the match set-up does it for its players: each
 // position gets its computer skill and a team of its own (the custom set-up takes both from the
@@ -85,14 +76,9 @@ void CountProduce(int action) {
 }  // namespace
 
 bool Match_Prepare(const MatchOptions& o) {
-  ArcContainer* container = arc_CreateContainerEx("Talvar", 0);
-  const std::string cpr = o.dataDir + "/Data/Main.cpr";
-  if (container == nullptr || arc_AppendArchive(container, cpr.c_str()) != 1) {
-    std::fprintf(stderr, "simrun: cannot open %s\n", cpr.c_str());
-    if (container != nullptr) arc_ReleaseContainer(container);
-    return false;
-  }
-  bool ok = LoadSine(container);
+  ArcContainer* container = OpenDataArchive(o.dataDir);
+  if (container == nullptr) return false;
+  bool ok = LoadSineTable(container);
   if (!ok) std::fprintf(stderr, "simrun: Data/sinelist.dat missing or damaged\n");
   g_Sim = SimState{};
   g_Game = GameState{};

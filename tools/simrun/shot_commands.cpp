@@ -8,7 +8,6 @@
 
 #include "game/core/action_pool.h"
 #include "game/core/collision_grid.h"
-#include "game/core/game_file.h"
 #include "game/core/impact_action.h"
 #include "game/core/int_math.h"
 #include "game/core/kind_tables.h"
@@ -18,6 +17,7 @@
 #include "game/core/random.h"
 #include "game/core/sim_state.h"
 #include "platform/archive/archive.h"
+#include "tools/simrun/data_files.h"
 
 namespace simrun {
 namespace {
@@ -32,20 +32,9 @@ bool ParseInt(const char* text, long low, long high, long* out) {
 
 // Opens the data folder's archive and reads the sine table and the level record.
 ArcContainer* OpenLevel(const std::string& folder, int chapter, int level) {
-  ArcContainer* container = arc_CreateContainerEx("Talvar", 0);
-  const std::string cpr = folder + "/Data/Main.cpr";
-  if (container == nullptr || arc_AppendArchive(container, cpr.c_str()) != 1) {
-    std::fprintf(stderr, "simrun: cannot open %s\n", cpr.c_str());
-    if (container != nullptr) arc_ReleaseContainer(container);
-    return nullptr;
-  }
-  CGameFile file(container);
-  std::vector<uint8_t> bytes(kSineEntries * 2);
-  int32_t n = 0;
-  if (file.Open("Data/sinelist.dat", kGameFileRead)) {
-    n = file.Read(bytes.data(), static_cast<int32_t>(bytes.size()));
-  }
-  if (SineTable_LoadBytes(bytes.data(), n) != 1) {
+  ArcContainer* container = OpenDataArchive(folder);
+  if (container == nullptr) return nullptr;
+  if (!LoadSineTable(container)) {
     std::fprintf(stderr, "simrun: Data/sinelist.dat missing or damaged\n");
     arc_ReleaseContainer(container);
     return nullptr;
