@@ -274,11 +274,7 @@ void Spell_Update(int action) {
         Fire_ExtinguishSpots(0);
         ++level.unused242;  // the rain count
       }
-      if (t < 64) {
-        cr.spellLevels[2] = cr.spellLevels[0] = Level8(t * 4);
-      } else {
-        cr.spellLevels[2] = cr.spellLevels[0] = Level8(e < 64 ? e * 4 : 255);
-      }
+      cr.spellLevels[2] = cr.spellLevels[0] = Level8(ramp);
       break;
     case 113: cr.spellLevels[4] = cr.spellLevels[1] = Level8(ramp); break;
     case 116:
