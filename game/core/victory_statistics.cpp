@@ -39,6 +39,27 @@ T Saturate(int64_t v, int64_t lo, int64_t hi) {
 
 uint16_t RecordValue(int32_t figure) { return Saturate<uint16_t>(figure, 0, 65535); }
 
+// Arcade rules: each team's weapon count; a player without weapons is out, the others' time is t.
+void CountTeamWeapons(int32_t t, int32_t teamWeapons[4]) {
+  for (int q = 0; q < kPlayers; ++q) {
+    PlayerRecord& r = g_Players[q];
+    teamWeapons[r.team & 3] += r.weaponCount;
+    if (r.weaponCount == 0) {
+      r.outcome = -1;
+    } else {
+      r.timeSeconds = t;
+    }
+  }
+}
+
+int32_t OtherTeamsWeapons(const int32_t teamWeapons[4], int team) {
+  int32_t others = 0;
+  for (int u = 0; u < 4; ++u) {
+    if (u != team) others += teamWeapons[u];
+  }
+  return others;
+}
+
 bool LocalCheckLost(const LevelRecord& lv, int L, int32_t t, uint16_t ownedL) {
   if (t > lv.timeLimit * 60) return true;
   for (int q = 0; q < kPlayers; ++q) {
@@ -61,20 +82,8 @@ void LocalCheck() {
   g_Players[L].outcome = 0;
   if (ArcadeVariant()) {
     int32_t teamWeapons[4] = {0, 0, 0, 0};
-    for (int q = 0; q < kPlayers; ++q) {
-      PlayerRecord& r = g_Players[q];
-      teamWeapons[r.team & 3] += r.weaponCount;
-      if (r.weaponCount == 0) {
-        r.outcome = -1;
-      } else {
-        r.timeSeconds = t;
-      }
-    }
-    int32_t others = 0;
-    for (int team = 0; team < 4; ++team) {
-      if (team != (g_Players[L].team & 3)) others += teamWeapons[team];
-    }
-    if (others == 0) g_Players[L].outcome = 1;
+    CountTeamWeapons(t, teamWeapons);
+    if (OtherTeamsWeapons(teamWeapons, g_Players[L].team & 3) == 0) g_Players[L].outcome = 1;
     if (g_Players[L].outcome == 1 || g_Players[L].outcome == -1) Match_Conclude();
     return;
   }
@@ -129,23 +138,11 @@ void NetworkCheck() {
   const int32_t t = Seconds();
   if (g_Sim.gameType == 0) {
     int32_t teamWeapons[4] = {0, 0, 0, 0};
-    for (int q = 0; q < kPlayers; ++q) {
-      PlayerRecord& r = g_Players[q];
-      teamWeapons[r.team & 3] += r.weaponCount;
-      if (r.weaponCount == 0) {
-        r.outcome = -1;
-      } else {
-        r.timeSeconds = t;
-      }
-    }
+    CountTeamWeapons(t, teamWeapons);
     for (int q = 0; q < kPlayers; ++q) {
       if (lv.platform[q] == 255) continue;
       const int team = g_Players[q].team & 3;
-      int32_t others = 0;
-      for (int u = 0; u < 4; ++u) {
-        if (u != team) others += teamWeapons[u];
-      }
-      if (others != 0) continue;
+      if (OtherTeamsWeapons(teamWeapons, team) != 0) continue;
       for (int a = 0; a < kPlayers; ++a) g_Players[a].outcome = (g_Players[a].team & 3) == team ? 1 : -1;
       break;
     }
