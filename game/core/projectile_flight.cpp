@@ -134,6 +134,17 @@ void WindSines(int32_t a, int32_t* c, int32_t* s) {
 
 }  // namespace
 
+void Wind_Current(int32_t* x, int32_t* z) {
+  if (g_WindOff) {
+    *x = 0;
+    *z = 0;
+    return;
+  }
+  const WindEntry& w = g_WindTable[(g_Sim.tick / 32) & 255];
+  *x = w.x + g_BaseWindX;
+  *z = w.z + g_BaseWindZ;
+}
+
 int32_t Wind_CrossTerm(int32_t a, int32_t windX, int32_t windZ) {
   if (g_WindOff) return 0;
   int32_t c, s;
@@ -188,14 +199,11 @@ void Weapon_StartReload(int action) {
     s.w.power2 = s.w.power;
     s.w.orientation2 = s.w.orientation;
     s.w.targetInfo[1] = s.w.targetInfo[0];
-    const int w = (static_cast<int32_t>(g_Sim.tick) >> 5) & 255;
-    if (g_WindOff) {
-      s.w.fireState[0] = 0;
-      s.w.fireState[1] = 0;
-    } else {
-      s.w.fireState[0] = Wrap16(g_WindTable[w].x + g_BaseWindX);
-      s.w.fireState[1] = Wrap16(g_WindTable[w].z + g_BaseWindZ);
-    }
+    // The wind at the shot, for the computer opponent's next correction.
+    int32_t wx, wz;
+    Wind_Current(&wx, &wz);
+    s.w.fireState[0] = Wrap16(wx);
+    s.w.fireState[1] = Wrap16(wz);
   }
 }
 
@@ -280,19 +288,15 @@ void Flight_Update(int action) {
     Impact_Create(tick + 1, 0x24, 0, r.kind, kHitShield, r.hitX, r.hitY, r.hitZ);
     return;
   }
-  if (hit == 0 && r.kind == 17 && r.thrustTicks == -1) {
+  if (hit == 0 && IsRocketProjectile(r.kind) && r.thrustTicks == -1) {
+    // A burnt-out rocket splits: kind 17 into one bomblet, kind 14 into four.
     Rng_Seed(static_cast<uint32_t>(static_cast<int32_t>(r.y)));
     SpawnBomblet(a, r, -7, -2, 3);
-    r.thrustTicks = -2;
-    Flight_StoreRecord(a, r);
-    return;
-  }
-  if (hit == 0 && r.kind == 14 && r.thrustTicks == -1) {
-    Rng_Seed(static_cast<uint32_t>(static_cast<int32_t>(r.y)));
-    SpawnBomblet(a, r, -7, -2, 3);
-    SpawnBomblet(a, r, 3, -2, 3);
-    SpawnBomblet(a, r, 3, -2, -7);
-    SpawnBomblet(a, r, -7, -2, -7);
+    if (r.kind == 14) {
+      SpawnBomblet(a, r, 3, -2, 3);
+      SpawnBomblet(a, r, 3, -2, -7);
+      SpawnBomblet(a, r, -7, -2, -7);
+    }
     r.thrustTicks = -2;
     Flight_StoreRecord(a, r);
     return;
