@@ -9,8 +9,6 @@ FrontendServices* g_Current = &g_Default;
 
 }  // namespace
 
-FrontendServices& Frontend_Services() { return *g_Current; }
-
 void Frontend_Install(FrontendServices* services) { g_Current = services ? services : &g_Default; }
 
 void MainMenu_LoadArt() { g_Current->MainMenu_LoadArt(); }

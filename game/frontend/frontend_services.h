@@ -40,8 +40,7 @@ class FrontendServices {
   virtual void Lobby_Free();
 };
 
-// The services in force. Install replaces them (not owned; null restores the defaults).
-FrontendServices& Frontend_Services();
+// Makes the given services those in force (not owned; null restores the defaults).
 void Frontend_Install(FrontendServices* services);
 
 void MainMenu_LoadArt();

@@ -9,8 +9,6 @@ SessionServices* g_Current = &g_Default;
 
 }  // namespace
 
-SessionServices& Session_Services() { return *g_Current; }
-
 void Session_Install(SessionServices* services) { g_Current = services ? services : &g_Default; }
 
 void Net_InitConnections() { g_Current->Net_InitConnections(); }

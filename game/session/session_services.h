@@ -77,8 +77,7 @@ class SessionServices {
   virtual void NetEvent_SetHeading(int player, int slot, int value);
 };
 
-// The services in force. Install replaces them (not owned; null restores the defaults).
-SessionServices& Session_Services();
+// Makes the given services those in force (not owned; null restores the defaults).
 void Session_Install(SessionServices* services);
 
 void Net_InitConnections();

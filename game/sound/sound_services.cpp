@@ -9,8 +9,6 @@ SoundServices* g_Current = &g_Default;
 
 }  // namespace
 
-SoundServices& Sound_Services() { return *g_Current; }
-
 void Sound_Install(SoundServices* services) { g_Current = services ? services : &g_Default; }
 
 void Sound_Init() { g_Current->Sound_Init(); }

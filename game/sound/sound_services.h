@@ -39,8 +39,7 @@ class SoundServices {
   virtual void Comment_BuildingEvent(int shooter, int owner, int pieceKind);
 };
 
-// The services in force. Install replaces them (not owned; null restores the defaults).
-SoundServices& Sound_Services();
+// Makes the given services those in force (not owned; null restores the defaults).
 void Sound_Install(SoundServices* services);
 
 void Sound_Init();

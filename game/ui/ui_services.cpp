@@ -9,8 +9,6 @@ UiServices* g_Current = &g_Default;
 
 }  // namespace
 
-UiServices& Ui_Services() { return *g_Current; }
-
 void Ui_Install(UiServices* services) { g_Current = services ? services : &g_Default; }
 
 void Screen_SetType(int type) { g_Current->Screen_SetType(type); }

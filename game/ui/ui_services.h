@@ -93,8 +93,7 @@ class UiServices {
   virtual void ChatTicker_Reset();
 };
 
-// The services in force. Install replaces them (not owned; null restores the defaults).
-UiServices& Ui_Services();
+// Makes the given services those in force (not owned; null restores the defaults).
 void Ui_Install(UiServices* services);
 
 void Screen_SetType(int type);

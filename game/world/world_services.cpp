@@ -9,8 +9,6 @@ WorldServices* g_Current = &g_Default;
 
 }  // namespace
 
-WorldServices& World_Services() { return *g_Current; }
-
 void World_Install(WorldServices* services) { g_Current = services ? services : &g_Default; }
 
 void Assets_LoadShared() { g_Current->Assets_LoadShared(); }

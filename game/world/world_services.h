@@ -85,8 +85,7 @@ class WorldServices {
   virtual void Walker_TurnToTarget(int walker);
 };
 
-// The services in force. Install replaces them (not owned; null restores the defaults).
-WorldServices& World_Services();
+// Makes the given services those in force (not owned; null restores the defaults).
 void World_Install(WorldServices* services);
 
 void Assets_LoadShared();
