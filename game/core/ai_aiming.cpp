@@ -11,7 +11,6 @@
 #include "game/core/random.h"
 #include "game/core/shot_context.h"
 #include "game/core/sim_state.h"
-#include "game/core/world_rules.h"
 #include "game/sound/sound_services.h"
 
 namespace {
@@ -60,17 +59,6 @@ int32_t CorrectedPower(int32_t last, int32_t P, int32_t along, int32_t threshold
 
 int AI_AngleToHalfDegrees(int32_t angle) { return static_cast<int>(((angle & 4095) * 16 / 91) % 720); }
 int32_t AI_HalfDegreesToAngle(int halfDegrees) { return (halfDegrees * 91) / 16; }
-
-void Wind_Current(int32_t* x, int32_t* z) {
-  if (g_WindOff) {
-    *x = 0;
-    *z = 0;
-    return;
-  }
-  const WindEntry& w = g_WindTable[(g_Sim.tick / 32) & 255];
-  *x = w.x + g_BaseWindX;
-  *z = w.z + g_BaseWindZ;
-}
 
 void AI_Aim(int player, int weaponSlot) {
   const int p = player & 3;

@@ -64,6 +64,8 @@ int Shot_Step(ProjectileRecord* r, int32_t tick);
 // g_ShotSim (hit point, result, flight ticks). Never damages anything.
 int Shot_Simulate(int weaponKind, int power, int32_t x, int32_t y, int32_t z, int32_t heading,
                   int32_t elevation);
+// The current wind (0, 0 while the wind is off).
+void Wind_Current(int32_t* x, int32_t* z);
 // The aiming corrections for the wind (0 while the wind is off).
 int32_t Wind_CrossTerm(int32_t heading, int32_t windX, int32_t windZ);
 int32_t Wind_AlongTerm(int32_t heading, int32_t windX, int32_t windZ);

@@ -27,5 +27,3 @@ void World_Tick();
 void Magic_Progress(int player);
 int16_t Magic_ChargeLimit(int player);
 void Economy_UpdateGrowth(int player);
-// The current wind (0, 0 while the wind is off).
-void Wind_Current(int32_t* x, int32_t* z);

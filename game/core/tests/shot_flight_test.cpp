@@ -151,6 +151,23 @@ TEST_F(ShotFlightTest, WindSampleChangesEvery32Ticks) {
   EXPECT_EQ(step(64), step(64 + 256 * 32));  // the table wraps after 256 samples
 }
 
+TEST_F(ShotFlightTest, ReloadKeepsTheWindOfTheShot) {
+  for (int w = 0; w < 256; ++w) g_WindTable[w] = {w * 10, -w * 5};
+  g_BaseWindX = 7;
+  g_BaseWindZ = -3;
+  const uint8_t slot = PlaceWeapon(0, 34, 10, 10);
+  const int16_t i = Action_New(kActFire, 0, slot, g_Sim.tick + 1, g_Sim.tick + 2);
+  g_Sim.tick = 3 * 32 + 5;
+  Weapon_StartReload(i);
+  const WeaponSlot& s = g_Players[0].weapons[slot];
+  EXPECT_EQ(s.w.fireState[0], 30 + 7);
+  EXPECT_EQ(s.w.fireState[1], -15 - 3);
+  g_WindOff = 1;
+  Weapon_StartReload(i);
+  EXPECT_EQ(s.w.fireState[0], 0);
+  EXPECT_EQ(s.w.fireState[1], 0);
+}
+
 TEST_F(ShotFlightTest, FlightToTheGroundSchedulesItsImpact) {
   Level_Current().gravity = 4;
   const uint8_t slot = PlaceWeapon(0, 46, 4, 4);
