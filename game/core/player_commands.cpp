@@ -61,7 +61,13 @@ int Cmd_Build(int player, int kind, int x, int z, int rotation) {
     return 0;
   }
   const bool piece = kind < kinds::kFirstWeapon;
-  const int16_t a = Action_Alloc();
+  // Before the match runs, orders (the castle placement) are done on tick 0.
+  const int16_t totalTicks =
+      static_cast<int16_t>(g_Sim.matchRunning ? kinds::BuildTime(kind) * 16 : 0);
+  const int32_t start = g_Sim.matchRunning ? Next() : 0;
+  const int16_t a = Action_New(piece ? kActBuild : kActProduce,
+                               static_cast<uint8_t>(player | kOwnerBuild), kNone, start,
+                               start + totalTicks);
   if (a == kNoAction) return 1;
   if (CountedPiece(kind)) {
     ++r.orderedPieces;
@@ -70,36 +76,20 @@ int Cmd_Build(int player, int kind, int x, int z, int rotation) {
   } else if (kind == kinds::kCarrier) {
     r.carrierUnderWay = 1;
   }
-  TimedAction& t = g_Actions.records[a];
-  t.serial = g_Sim.actionSerial++;
-  t.subtype = 0;
-  t.owner = static_cast<uint8_t>(player | kOwnerBuild);
-  t.slot = kNone;
-  for (uint8_t& b : t.p.raw) b = 0;
   if (g_Sim.matchRunning && r.computerSkill == 0) r.reserved -= kinds::Price(kind);
   if (piece) {
     ReserveCells(r.pieceGrid, player, kind, x, z);
-    t.type = kActBuild;
-  } else {
-    t.type = kActProduce;
-    if (kind != kinds::kZeppelin && kind != kinds::kCarrier) ReserveCells(r.ruinWeaponGrid, player, kind, x, z);
+  } else if (kind != kinds::kZeppelin && kind != kinds::kCarrier) {
+    ReserveCells(r.ruinWeaponGrid, player, kind, x, z);
   }
-  BuildParams& b = t.p.build;
+  BuildParams& b = g_Actions.records[a].p.build;
   b.kind = static_cast<int16_t>(kind);
   b.x = static_cast<int16_t>(x);
   b.z = static_cast<int16_t>(z);
   b.rotation = static_cast<int16_t>(rotation & 3);
   b.player = static_cast<int16_t>(player);
   b.index = kNone;
-  if (g_Sim.matchRunning) {
-    b.totalTicks = static_cast<int16_t>(kinds::BuildTime(kind) * 16);
-    t.startTick = Next();
-    t.endTick = t.startTick + b.totalTicks;
-  } else {
-    b.totalTicks = 0;
-    t.startTick = 0;
-    t.endTick = 0;
-  }
+  b.totalTicks = totalTicks;
   Action_Insert(a);
   if (kind == 38 || kind == 45 || kind == 49 || kind == 50) {
     Cmd_Build(player, 32, x, z, rotation);
