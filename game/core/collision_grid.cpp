@@ -13,7 +13,6 @@ void Collision_Reset() {
     CollisionNode& n = g_Collision.nodes[i];
     n = CollisionNode{};
     n.next = static_cast<int16_t>(i + 1 < kCollisionNodes ? i + 1 : -1);
-    n.visitStamp = 0;
     n.objectId = 0xFFFFFFFFu;
   }
   g_Collision.freeHead = 0;
