@@ -55,6 +55,7 @@ bool WriteContainer(const MemberMap& members, const std::string& path, std::stri
   }
   fs::rename(temp, target, ec);
   if (ec) {
+    fs::remove(temp, ec);
     if (error) *error = "cannot rename to " + path;
     return false;
   }

@@ -74,4 +74,12 @@ TEST(ContainerWriter, UnwritablePlaceIsReported) {
   std::string error;
   EXPECT_FALSE(datakit::WriteContainer({{"a", {1}}}, dir + "/file/out.cpr", &error));
   EXPECT_FALSE(error.empty());
+
+  // A folder in the container's place: the written container cannot take its name, and the
+  // temporary file does not stay behind.
+  fs::create_directories(dir + "/taken.cpr/inside");
+  error.clear();
+  EXPECT_FALSE(datakit::WriteContainer({{"a", {1}}}, dir + "/taken.cpr", &error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_FALSE(fs::exists(dir + "/taken.cpr.tmp"));
 }
