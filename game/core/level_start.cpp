@@ -145,7 +145,7 @@ void EmptyPlatform(int32_t* buffer) {
 
 int Platform_Parse(const uint8_t* bytes, int32_t size, int32_t* buffer) {
   int32_t words[kPlatformWords];
-  for (int32_t& w : words) w = kPlatformEnd;
+  EmptyPlatform(words);
   const int n = size < 0 ? 0 : (size > kPlatformWords * 4 ? kPlatformWords : size / 4);
   for (int i = 0; i < n; ++i) {
     words[i] = static_cast<int32_t>(static_cast<uint32_t>(bytes[4 * i]) | (static_cast<uint32_t>(bytes[4 * i + 1]) << 8) |
