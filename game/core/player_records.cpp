@@ -84,29 +84,30 @@ bool Castle_WorldToCell(int p, int32_t x, int32_t z, int* cx, int* cz) {
   return true;
 }
 
+namespace {
+
+// Links the records of a pool both ways in index order, ends marked with kNone.
+template <typename Record, int N>
+void ChainInOrder(Record (&records)[N]) {
+  for (int i = 0; i < N; ++i) {
+    records[i].prev = static_cast<uint8_t>(i == 0 ? kNone : i - 1);
+    records[i].next = static_cast<uint8_t>(i == N - 1 ? kNone : i + 1);
+  }
+}
+
+}  // namespace
+
 void Castle_ResetPools() {
   for (BurnSpotPool& pool : g_BurnSpots) {
-    for (int i = 0; i < 50; ++i) {
-      pool.spots[i].prev = static_cast<uint8_t>(i == 0 ? kNone : i - 1);
-      pool.spots[i].next = static_cast<uint8_t>(i == 49 ? kNone : i + 1);
-    }
+    ChainInOrder(pool.spots);
     pool.freeHead = 49;
     pool.activeHead = kNone;
     pool.count = 0;
   }
   for (PlayerRecord& r : g_Players) {
-    for (int i = 0; i < kPieceSlots; ++i) {
-      r.pieces[i].prev = static_cast<uint8_t>(i == 0 ? kNone : i - 1);
-      r.pieces[i].next = static_cast<uint8_t>(i == kPieceSlots - 1 ? kNone : i + 1);
-    }
-    for (int i = 0; i < kRuinSlots; ++i) {
-      r.ruins[i].prev = static_cast<uint8_t>(i == 0 ? kNone : i - 1);
-      r.ruins[i].next = static_cast<uint8_t>(i == kRuinSlots - 1 ? kNone : i + 1);
-    }
-    for (int i = 0; i < kWeaponSlots; ++i) {
-      r.weapons[i].prev = static_cast<uint8_t>(i == 0 ? kNone : i - 1);
-      r.weapons[i].next = static_cast<uint8_t>(i == kWeaponSlots - 1 ? kNone : i + 1);
-    }
+    ChainInOrder(r.pieces);
+    ChainInOrder(r.ruins);
+    ChainInOrder(r.weapons);
     r.pieceHead = r.ruinHead = r.weaponHead = kNone;
     r.pieceFree = kPieceSlots - 1;
     r.ruinFree = kRuinSlots - 1;
