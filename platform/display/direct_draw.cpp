@@ -15,19 +15,12 @@ uint32_t Unknown::Release() {
 
 namespace {
 
-bool SdlHeadless() {
-  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return true;
-  const char* driver = SDL_GetCurrentVideoDriver();
-  return driver == nullptr || std::strcmp(driver, "offscreen") == 0 ||
-         std::strcmp(driver, "dummy") == 0;
-}
-
 // The desktop of a real display once SDL video runs; 1024 x 768 x 32 headless. Only a real
 // display's answer is kept, so a display layer used before SDL starts learns it later.
 DisplayModeDesc DesktopMode() {
   Core& c = TheCore();
   if (c.desktopSet) return c.desktop;
-  if (!SdlHeadless()) {
+  if (!Headless()) {
     SDL_DisplayMode m;
     if (SDL_GetDesktopDisplayMode(0, &m) == 0 && m.w > 0 && m.h > 0) {
       c.desktop = ModeDesc(static_cast<uint32_t>(m.w), static_cast<uint32_t>(m.h),

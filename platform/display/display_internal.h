@@ -80,6 +80,8 @@ struct Surface::State {
 
 void Allocate(Surface::State& s);
 void LoseVideoSurfaces();
+// True while SDL video is not running or runs a driver that shows nothing (offscreen, dummy).
+bool Headless();
 // Shows the visible surface in its window (or counts the frame when headless).
 void PresentSurface(Surface& front);
 // Size of the window's client area when it is a live SDL window.

@@ -25,13 +25,6 @@ Presenter& ThePresenter() {
   return p;
 }
 
-bool Headless() {
-  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return true;
-  const char* driver = SDL_GetCurrentVideoDriver();
-  return driver == nullptr || std::strcmp(driver, "offscreen") == 0 ||
-         std::strcmp(driver, "dummy") == 0;
-}
-
 // The handle is used as an SDL window only when SDL knows a window at that address. Window ids
 // are handed out from 1 upwards, so a walk over the ids finds every live window; the last answer
 // is kept, so the walk runs once per new handle.
@@ -72,6 +65,13 @@ bool WindowClientSize(void* handle, int* w, int* h) {
   if (!window) return false;
   SDL_GetWindowSize(window, w, h);
   return *w > 0 && *h > 0;
+}
+
+bool Headless() {
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return true;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver == nullptr || std::strcmp(driver, "offscreen") == 0 ||
+         std::strcmp(driver, "dummy") == 0;
 }
 
 void PresentSurface(Surface& front) {
