@@ -16,6 +16,7 @@
 #include "renderer/core/video_screen.h"
 #include "renderer/core/tests/screen_fixture.h"
 #include "renderer/scene/fog.h"
+#include "tools/datakit/tga_writer.h"
 
 namespace prs_test {
 namespace {
@@ -270,7 +271,7 @@ TEST_F(BatchTest, CalibrationKeepsHalfAPixelOnThisDevice) {
 
 TEST_F(BatchTest, TiledSourceIsDrawnTileByTile) {
   // 384 x 256 is tiled in 128 x 128 tiles: three columns, two rows.
-  AddFile("wide.tga", Tga32(384, 256, std::vector<uint32_t>(384 * 256, 0xFF336699u)));
+  AddFile("wide.tga", datakit::WriteTga32(384, 256, std::vector<uint32_t>(384 * 256, 0xFF336699u)));
   TextureHandle wide = prs_LoadMemoryTexture("wide.tga", 0);
   ASSERT_NE(wide, nullptr);
   ASSERT_EQ(prs::Texture_FromHandle(wide)->kind, prs::kKindTiled);

@@ -67,22 +67,6 @@ void RendererTest::AddFile(const std::string& name, const std::vector<uint8_t>& 
   archive_ = fresh;
 }
 
-std::vector<uint8_t> Tga32(int width, int height, const std::vector<uint32_t>& argb) {
-  datakit::ByteWriter w;
-  w.U8(0);
-  w.U8(0);
-  w.U8(2);
-  w.Zeros(5);
-  w.U16(0);
-  w.U16(0);
-  w.U16(static_cast<uint16_t>(width));
-  w.U16(static_cast<uint16_t>(height));
-  w.U8(32);
-  w.U8(0x28);  // top-left origin, 8 alpha bits
-  for (uint32_t p : argb) w.U32(p);
-  return w.Take();
-}
-
 std::vector<uint8_t> Bmp8(int width, int height, const std::vector<uint8_t>& indices,
                           const std::vector<uint32_t>& palette) {
   const int pitch = (width + 3) & ~3;

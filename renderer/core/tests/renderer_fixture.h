@@ -31,8 +31,6 @@ class RendererTest : public ::testing::Test {
   ArcContainer* archive_ = nullptr;
 };
 
-// A 32-bit ARGB picture as an uncompressed TGA file with alpha.
-std::vector<uint8_t> Tga32(int width, int height, const std::vector<uint32_t>& argb);
 // An 8-bit palettised picture as a BMP file.
 std::vector<uint8_t> Bmp8(int width, int height, const std::vector<uint8_t>& indices,
                           const std::vector<uint32_t>& palette);

@@ -12,13 +12,14 @@
 #include "renderer/core/texture_table.h"
 #include "renderer/core/tests/renderer_fixture.h"
 #include "tools/datakit/texture_container_writer.h"
+#include "tools/datakit/tga_writer.h"
 
 namespace {
 
 using prs_test::Bmp8;
 using prs_test::PixelAt;
 using prs_test::RendererTest;
-using prs_test::Tga32;
+using datakit::WriteTga32;
 
 prs::CMemoryTexture* T(TextureHandle h) { return reinterpret_cast<prs::CMemoryTexture*>(h); }
 
@@ -158,8 +159,8 @@ TEST_F(TextureTest, CreateTextureRefusesOccupiedAndBadIds) {
 }
 
 TEST_F(TextureTest, LoadTextureIdChecksAndReplacement) {
-  AddFile("a.tga", Tga32(4, 4, Solid(4, 4, 0xFF0000FF)));
-  AddFile("b.tga", Tga32(8, 8, Solid(8, 8, 0xFF00FF00)));
+  AddFile("a.tga", WriteTga32(4, 4, Solid(4, 4, 0xFF0000FF)));
+  AddFile("b.tga", WriteTga32(8, 8, Solid(8, 8, 0xFF00FF00)));
   EXPECT_EQ(prs_LoadTexture("a.tga", 2048, 0), nullptr);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0], "prs_LoadTexture\nInvalid TextureID\nName a.tga ID 2048");
@@ -198,8 +199,8 @@ TEST_F(TextureTest, LoadTextureFromMemChecksItsRecord) {
 }
 
 TEST_F(TextureTest, LoadMemoryTextureChoosesHardwareOrTiled) {
-  AddFile("p.tga", Tga32(256, 128, Solid(256, 128, 0xFF808080)));
-  AddFile("q.tga", Tga32(640, 480, Solid(640, 480, 0xFF808080)));
+  AddFile("p.tga", WriteTga32(256, 128, Solid(256, 128, 0xFF808080)));
+  AddFile("q.tga", WriteTga32(640, 480, Solid(640, 480, 0xFF808080)));
   TextureHandle p = prs_LoadMemoryTexture("p.tga", 0);
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(T(p)->kind, prs::kKindHardware);
@@ -214,7 +215,7 @@ TEST_F(TextureTest, LoadMemoryTextureChoosesHardwareOrTiled) {
   EXPECT_EQ(tiled->tileHeight, 128);
   EXPECT_EQ(prs_LoadMemoryTexture("none.tga", 0), nullptr);
   // Reloading another picture size rebuilds the tiles.
-  AddFile("r.tga", Tga32(300, 40, Solid(300, 40, 0xFF00FF00)));
+  AddFile("r.tga", WriteTga32(300, 40, Solid(300, 40, 0xFF00FF00)));
   EXPECT_EQ(prs_ReLoadMemoryTexture(q, "r.tga"), q);
   EXPECT_EQ(tiled->GetWidth(), 300);
   EXPECT_EQ(tiled->tileColumns, 3);
@@ -225,7 +226,7 @@ TEST_F(TextureTest, LoadMemoryTextureChoosesHardwareOrTiled) {
 TEST_F(TextureTest, ContainersLoadEveryEntryWithTheirFlags) {
   datakit::TextureContainer container;
   container.flagsMode = 0;
-  container.entries.push_back({datakit::kContainerTga, Tga32(2, 2, Solid(2, 2, 0xFF00FF00)), 0x02, 40});
+  container.entries.push_back({datakit::kContainerTga, WriteTga32(2, 2, Solid(2, 2, 0xFF00FF00)), 0x02, 40});
   container.entries.push_back({datakit::kContainerBmp, Bmp8(2, 2, {1, 1, 1, 1}, {0, 0xFF0000}), 0x100, 41});
   AddFile("set.tex", datakit::WriteTextureContainer(container));
   EXPECT_EQ(prs_LoadTextureImage("set.tex"), 2);
@@ -248,8 +249,8 @@ TEST_F(TextureTest, ContainersLoadEveryEntryWithTheirFlags) {
 TEST_F(TextureTest, MalformedContainersAreRefused) {
   datakit::TextureContainer good;
   good.flagsMode = 1;
-  good.entries.push_back({datakit::kContainerTga, Tga32(2, 2, Solid(2, 2, 0xFF0000FF)), 0, 10});
-  good.entries.push_back({datakit::kContainerTga, Tga32(2, 2, Solid(2, 2, 0xFF0000FF)), 0, 11});
+  good.entries.push_back({datakit::kContainerTga, WriteTga32(2, 2, Solid(2, 2, 0xFF0000FF)), 0, 10});
+  good.entries.push_back({datakit::kContainerTga, WriteTga32(2, 2, Solid(2, 2, 0xFF0000FF)), 0, 11});
   const std::vector<uint8_t> bytes = datakit::WriteTextureContainer(good);
 
   // An entry whose length passes the end of the file.
@@ -335,7 +336,7 @@ TEST_F(TextureTest, LockingAndUnlocking) {
 TEST_F(TextureTest, ColourKeyBecomesAlpha) {
   prs_SetColorKey(0xFF00FF);
   std::vector<uint32_t> px = {0xFFFF00FF, 0x00123456, 0x80FF00FF, 0xFF000000};
-  AddFile("k.tga", Tga32(2, 2, px));
+  AddFile("k.tga", WriteTga32(2, 2, px));
   TextureHandle h = prs_LoadTexture("k.tga", 20, 7);
   ASSERT_NE(h, nullptr);
   EXPECT_EQ(PixelAt(h, 0, 0), 0x00FF00FFu);  // key: transparent
@@ -368,7 +369,7 @@ TEST_F(TextureTest, SharedPalettesAreCounted) {
 
 TEST_F(TextureTest, SepiaAndMonoRamps) {
   std::vector<uint32_t> px = {0xFF804020};
-  AddFile("c.tga", Tga32(1, 1, px));
+  AddFile("c.tga", WriteTga32(1, 1, px));
   uint32_t ramp[256];
   for (uint32_t i = 0; i < 256; ++i) ramp[i] = 0xFF000000u | ((255 - i) << 16) | (i << 8) | 7;
   prs_SetMonoFilterRamp(ramp);
@@ -425,7 +426,7 @@ TEST_F(TextureTest, SystemMemoryBudgetFlushesLeastRecentlyUsed) {
   std::vector<TextureHandle> loaded;
   for (int i = 0; i < 4; ++i) {
     const std::string name = "s" + std::to_string(i) + ".tga";
-    AddFile(name, Tga32(32, 32, Solid(32, 32, 0xFF000000u + i)));
+    AddFile(name, WriteTga32(32, 32, Solid(32, 32, 0xFF000000u + i)));
     loaded.push_back(prs_LoadTexture(name.c_str(), 100 + i, 0));
     ASSERT_NE(loaded.back(), nullptr);
   }
