@@ -1,7 +1,6 @@
 #include "game/core/tests/spine_support.h"
 
 #include <filesystem>
-#include <random>
 #include <system_error>
 
 #include "game/core/action_pool.h"
@@ -71,22 +70,13 @@ ScopedServices::~ScopedServices() {
   Session_Install(nullptr);
 }
 
-ScratchFolder::ScratchFolder() {
-  previous_ = std::filesystem::current_path().string();
-  std::random_device random;
-  for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
-    const auto candidate =
-        std::filesystem::temp_directory_path() / ("zw_spine_" + std::to_string(random()));
-    std::error_code ec;
-    if (std::filesystem::create_directory(candidate, ec)) path_ = candidate.string();
-  }
-  std::filesystem::current_path(path_);
+ScratchFolder::ScratchFolder() : previous_(std::filesystem::current_path().string()) {
+  std::filesystem::current_path(folder_.Path());
 }
 
 ScratchFolder::~ScratchFolder() {
   std::error_code ec;
   std::filesystem::current_path(previous_, ec);
-  std::filesystem::remove_all(path_, ec);
 }
 
 void UseHeadlessVideo() { win_UseHeadlessVideo(); }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "game/core/tests/spine_fakes.h"
+#include "tools/testkit/scratch_folder.h"
 
 namespace spine {
 
@@ -27,15 +28,14 @@ class ScopedServices {
   ~ScopedServices();
 };
 
-// Creates a fresh folder and makes it the working folder; goes back and removes it at the end.
+// A fresh scratch folder made the working folder; goes back (and the folder goes) at the end.
 class ScratchFolder {
  public:
   ScratchFolder();
   ~ScratchFolder();
-  const std::string& Path() const { return path_; }
 
  private:
-  std::string path_;
+  testkit::ScratchFolder folder_;
   std::string previous_;
 };
 
