@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,33 +9,25 @@
 #include "platform/archive/archive.h"
 #include "tools/datakit/container_writer.h"
 #include "tools/datakit/phrase_table_writer.h"
+#include "tools/testkit/scratch_folder.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // A container built from members written by the tools' writers.
 class TestArchive {
  public:
   explicit TestArchive(const datakit::MemberMap& members) {
-    std::random_device rd;
-    folder_ = fs::temp_directory_path() / ("zw-phrases-" + std::to_string(rd()) + std::to_string(rd()));
-    fs::create_directories(folder_);
-    const std::string path = (folder_ / "Main.cpr").string();
+    const std::string path = folder_.File("Main.cpr");
     std::string error;
     EXPECT_TRUE(datakit::WriteContainer(members, path, &error)) << error;
     container_ = arc_CreateContainerEx("Talvar", 1);
     EXPECT_EQ(arc_AppendArchive(container_, path.c_str()), 1);
   }
-  ~TestArchive() {
-    arc_ReleaseContainer(container_);
-    std::error_code ec;
-    fs::remove_all(folder_, ec);
-  }
+  ~TestArchive() { arc_ReleaseContainer(container_); }
   ArcContainer* Get() const { return container_; }
 
  private:
-  fs::path folder_;
+  testkit::ScratchFolder folder_;
   ArcContainer* container_ = nullptr;
 };
 
