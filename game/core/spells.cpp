@@ -90,6 +90,9 @@ void IcePoint(int p, const SpellParams& s, int j, int32_t* x, int32_t* z) {
 
 int32_t Ramp(int32_t t, int32_t e) { return t < 64 ? t * 4 : (e < 64 ? e * 4 : 255); }
 
+// 0-10: up over the first 10 ticks of the spell, down over its last 10.
+uint8_t FadeInOut10(int32_t t, int32_t e) { return static_cast<uint8_t>(t < 10 ? t : (e < 10 ? e : 10)); }
+
 uint8_t Level8(int32_t v) { return static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v)); }
 
 void StormWind(int32_t a) {
@@ -267,7 +270,7 @@ void Spell_Update(int action) {
   const int32_t ramp = Ramp(t, e);
   switch (kind) {
     case 110: case 111:
-      cr.spellEffectByte = static_cast<uint8_t>(t < 10 ? t : (e < 10 ? e : 10));
+      cr.spellEffectByte = FadeInOut10(t, e);
       break;
     case 112:
       if (t == 64) {
@@ -324,7 +327,7 @@ void Spell_Update(int action) {
       }
       break;
     case 122:
-      cr.spellEffectByte = static_cast<uint8_t>(t < 10 ? t : (e < 10 ? e : 10));
+      cr.spellEffectByte = FadeInOut10(t, e);
       cr.magicShield = ((t / 160) % 2 == 0) ? 1 : 2;
       for (int i = 0; i < kPlayers; ++i) {
         if (g_Players[i].researchScript == 0 && g_Players[i].population > 0) {
