@@ -14,7 +14,7 @@ struct Extent {
   int x0, x1, y0, y1, z0, z1;
 };
 // The box every shape spans at rotation 0.
-constexpr Extent kOverview[] = {
+constexpr Extent kShapeBoxes[] = {
     {0, -181, 181, -291, 0, -219, 219},   {1, -160, 160, -217, 0, -198, 215},
     {2, -323, 323, -1356, 0, -281, 281},  {3, -281, 281, -864, 0, -281, 281},
     {4, -228, 223, -375, 0, -216, 216},   {5, -160, 160, -294, 0, -186, 267},
@@ -54,9 +54,9 @@ Extent Span(int shape, int rotation) {
   return e;
 }
 
-TEST(CollisionShapes, ExtentsMatchTheOverview) {
-  static_assert(std::size(kOverview) == kShapeCount);
-  for (const Extent& want : kOverview) {
+TEST(CollisionShapes, PolygonsSpanTheShapeBoxes) {
+  static_assert(std::size(kShapeBoxes) == kShapeCount);
+  for (const Extent& want : kShapeBoxes) {
     const Extent got = Span(want.shape, 0);
     EXPECT_EQ(got.x0, want.x0) << "shape " << want.shape;
     EXPECT_EQ(got.x1, want.x1) << "shape " << want.shape;
