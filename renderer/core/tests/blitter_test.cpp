@@ -1,15 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "platform/image/image.h"
 #include "renderer/core/blitters.h"
 #include "renderer/core/tests/renderer_fixture.h"
-#include "tools/datakit/tga_writer.h"
 
 namespace {
 
@@ -269,36 +264,8 @@ TEST_F(BlitterTest, EveryBlendModeMatchesTheGoldenPicture) {
   const int width = info.width, height = info.height;
   prs_UnlockTexture(target);
 
-  const std::string golden = std::string(ZW_TEST_SOURCE_DIR) + "/golden/blend_modes.tga";
-  const char* update = std::getenv("ZW_UPDATE_GOLDEN");
-  if (update && std::string(update) == "1") {
-    const datakit::Bytes bytes = datakit::WriteTga32(width, height, pixels);
-    std::ofstream(golden, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    GTEST_SKIP() << "golden picture rewritten: " << golden;
-  }
-  std::ifstream in(golden, std::ios::binary);
-  ASSERT_TRUE(in) << "missing " << golden << " (run with ZW_UPDATE_GOLDEN=1 to create it)";
-  const std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  zw::image::ImageBuffer expected;
-  ASSERT_EQ(zw::image::DecodeFromMemory(file.data(), file.size(), "golden.tga", expected),
-            zw::image::ImageResult::kOk);
-  const zw::image::Image& e = expected.image();
-  ASSERT_EQ(e.width, width);
-  ASSERT_EQ(e.height, height);
-  int differing = 0;
-  for (int y = 0; y < height; ++y) {
-    const auto* row = reinterpret_cast<const uint32_t*>(e.pixels + static_cast<size_t>(y) * e.pitch);
-    for (int x = 0; x < width; ++x) {
-      if (row[x] != pixels[static_cast<size_t>(y) * width + x]) {
-        if (differing++ < 5) {
-          ADD_FAILURE() << "pixel (" << x << ", " << y << "): expected " << std::hex << row[x]
-                        << " got " << pixels[static_cast<size_t>(y) * width + x];
-        }
-      }
-    }
-  }
-  EXPECT_EQ(differing, 0);
+  const std::string diff = prs_test::CompareGolden("blend_modes.tga", width, height, pixels, true);
+  EXPECT_TRUE(diff.empty()) << diff;
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 #include "renderer/core/tests/renderer_fixture.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+
+#include "platform/image/image.h"
 
 #include "renderer/core/device_caps.h"
 #include "renderer/core/messages.h"
@@ -103,6 +107,56 @@ uint32_t PixelAt(TextureHandle texture, int x, int y) {
   }
   prs_UnlockTexture(texture);
   return value;
+}
+
+std::string CompareGolden(const std::string& name, int width, int height,
+                          const std::vector<uint32_t>& argb, bool withAlpha) {
+  const uint32_t ignored = withAlpha ? 0 : 0xFF000000u;
+  const std::string path = std::string(ZW_TEST_SOURCE_DIR) + "/golden/" + name;
+  zw::image::Image image;
+  image.pixels = reinterpret_cast<uint8_t*>(const_cast<uint32_t*>(argb.data()));
+  image.width = width;
+  image.height = height;
+  image.bytesPerPixel = 4;
+  image.format = zw::image::kImageArgb8888;
+  image.pitch = width * 4;
+  const char* update = std::getenv("ZW_UPDATE_GOLDEN");
+  if (update && *update == '1') {
+    std::vector<uint8_t> bytes;
+    if (zw::image::EncodeToMemory(image, 6, bytes) != zw::image::ImageResult::kOk) {
+      return "cannot encode " + name;
+    }
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return "";
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return "missing " + path + " (run with ZW_UPDATE_GOLDEN=1 to create it)";
+  const std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), {});
+  zw::image::ImageBuffer expected;
+  if (zw::image::DecodeFromMemory(file.data(), file.size(), name.c_str(), expected) !=
+      zw::image::ImageResult::kOk) {
+    return "cannot decode " + path;
+  }
+  const zw::image::Image& e = expected.image();
+  if (e.width != width || e.height != height) return "size differs from " + path;
+  int differing = 0, firstX = -1, firstY = -1;
+  for (int y = 0; y < height; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(e.pixels + static_cast<size_t>(y) * e.pitch);
+    for (int x = 0; x < width; ++x) {
+      if ((row[x] | ignored) != (argb[static_cast<size_t>(y) * width + x] | ignored)) {
+        if (differing++ == 0) {
+          firstX = x;
+          firstY = y;
+        }
+      }
+    }
+  }
+  if (differing) {
+    return std::to_string(differing) + " pixels differ from " + path + ", first at (" +
+           std::to_string(firstX) + ", " + std::to_string(firstY) + ")";
+  }
+  return "";
 }
 
 }  // namespace prs_test

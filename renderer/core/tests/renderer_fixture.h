@@ -35,6 +35,11 @@ class RendererTest : public ::testing::Test {
 std::vector<uint8_t> Bmp8(int width, int height, const std::vector<uint8_t>& indices,
                           const std::vector<uint32_t>& palette);
 
+// Compares a picture with a golden TGA in the test's golden folder (alpha only withAlpha);
+// ZW_UPDATE_GOLDEN=1 rewrites it. Returns a failure message or an empty string.
+std::string CompareGolden(const std::string& name, int width, int height,
+                          const std::vector<uint32_t>& argb, bool withAlpha = false);
+
 // Locks a texture and reads one pixel (32-bit textures).
 uint32_t PixelAt(TextureHandle texture, int x, int y);
 

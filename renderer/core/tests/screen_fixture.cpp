@@ -1,9 +1,5 @@
 #include "renderer/core/tests/screen_fixture.h"
 
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
-
 #include "platform/image/image.h"
 #include "renderer/core/back_buffer.h"
 #include "renderer/core/render_state.h"
@@ -58,55 +54,6 @@ std::vector<uint32_t> ScreenTest::ReadBackBuffer(int width, int height) {
 uint32_t ScreenTest::BackPixel(int x, int y) {
   const std::vector<uint32_t> all = ReadBackBuffer(x + 1, y + 1);
   return all[static_cast<size_t>(y) * (x + 1) + x];
-}
-
-std::string CompareGolden(const std::string& name, int width, int height,
-                          const std::vector<uint32_t>& argb) {
-  const std::string path = std::string(ZW_TEST_SOURCE_DIR) + "/golden/" + name;
-  zw::image::Image image;
-  image.pixels = reinterpret_cast<uint8_t*>(const_cast<uint32_t*>(argb.data()));
-  image.width = width;
-  image.height = height;
-  image.bytesPerPixel = 4;
-  image.format = zw::image::kImageArgb8888;
-  image.pitch = width * 4;
-  const char* update = std::getenv("ZW_UPDATE_GOLDEN");
-  if (update && *update == '1') {
-    std::vector<uint8_t> bytes;
-    if (zw::image::EncodeToMemory(image, 6, bytes) != zw::image::ImageResult::kOk) {
-      return "cannot encode " + name;
-    }
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return "";
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return "missing " + path + " (run with ZW_UPDATE_GOLDEN=1 to create it)";
-  const std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), {});
-  zw::image::ImageBuffer expected;
-  if (zw::image::DecodeFromMemory(file.data(), file.size(), name.c_str(), expected) !=
-      zw::image::ImageResult::kOk) {
-    return "cannot decode " + path;
-  }
-  const zw::image::Image& e = expected.image();
-  if (e.width != width || e.height != height) return "size differs from " + path;
-  int differing = 0, firstX = -1, firstY = -1;
-  for (int y = 0; y < height; ++y) {
-    const auto* row = reinterpret_cast<const uint32_t*>(e.pixels + static_cast<size_t>(y) * e.pitch);
-    for (int x = 0; x < width; ++x) {
-      if ((row[x] | 0xFF000000u) != (argb[static_cast<size_t>(y) * width + x] | 0xFF000000u)) {
-        if (differing++ == 0) {
-          firstX = x;
-          firstY = y;
-        }
-      }
-    }
-  }
-  if (differing) {
-    return std::to_string(differing) + " pixels differ from " + path + ", first at (" +
-           std::to_string(firstX) + ", " + std::to_string(firstY) + ")";
-  }
-  return "";
 }
 
 }  // namespace prs_test

@@ -26,9 +26,4 @@ class ScreenTest : public RendererTest {
   WinHandle window = nullptr;
 };
 
-// Compares a picture with a golden TGA in the test's golden folder; ZW_UPDATE_GOLDEN=1
-// rewrites it. Returns a failure message or an empty string.
-std::string CompareGolden(const std::string& name, int width, int height,
-                          const std::vector<uint32_t>& argb);
-
 }  // namespace prs_test
