@@ -91,7 +91,6 @@ bool Network_OpenSearchSocket(Network_Com* com, uint16_t port) {
     return false;
   }
   com->search_socket = s;
-  com->search_bind = bind_address;
   com->broadcast = SockAddress{com->broadcast_ip, port};
   return true;
 }

@@ -25,11 +25,8 @@ struct Network_Com {
   ComState state = ComState::None;
 
   SockHandle search_socket = kNoSocket;
-  SockAddress search_bind;
   SockAddress broadcast;
   SockHandle listen_socket = kNoSocket;
-  SockAddress listen_bind;
-  SockAddress peer;
   uint16_t game_port = 0;
   bool hosting = false;
   bool listening = false;

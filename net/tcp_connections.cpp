@@ -33,7 +33,6 @@ int Network_StartRequestListening(void* com) {
     return Code(NetworkResult::NothingOrFailed);
   }
   c->listen_socket = s;
-  c->listen_bind = bind_address;
   return Code(NetworkResult::Ok);
 }
 
@@ -62,7 +61,6 @@ int Network_CheckForNewClients(void* com, Network_Connect* conn, uint32_t* addre
   Network_CloseConnect(c, conn);
   if (!ok) return Code(NetworkResult::NothingOrFailed);
   conn->socket = accepted;
-  c->peer = peer;
   Network_ConnectSettings(c, conn, kInitialBufferSize, kInitialBufferSize, kInitialBufferSize);
   if (address != nullptr) *address = peer.ip;
   return Code(NetworkResult::Ok);
@@ -90,7 +88,6 @@ int Network_JoinServer(void* com, Network_Connect* conn, uint32_t address, uint1
   }
   Network_ConnectSettings(c, conn, kInitialBufferSize, kInitialBufferSize, kInitialBufferSize);
   std::lock_guard<std::recursive_mutex> guard(c->lock);
-  c->peer = host;
   c->state = ComState::Active;
   return Code(NetworkResult::Ok);
 }
