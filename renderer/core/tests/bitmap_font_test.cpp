@@ -71,7 +71,8 @@ TEST_F(BitmapFontTest, ProportionalWidthsAreMeasured) {
   EXPECT_EQ(info.advance, 4);
   EXPECT_EQ(info.pairAdvance, 0);  // no kerning table
   EXPECT_EQ(prs_StrLen("abc"), 15);
-  FontInfo fi{28};
+  FontInfo fi{};
+  fi.size = 28;
   ASSERT_EQ(prs_GetFontInf(&fi), 1);
   EXPECT_EQ(fi.glyphCount, 3);
   EXPECT_EQ(fi.textureWidth, 30);

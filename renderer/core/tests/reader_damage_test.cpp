@@ -171,7 +171,9 @@ TEST_F(ReaderDamageTest, EveryReaderRefusesOrSurvivesDamagedFiles) {
     for (int i = 0; i < format.cases; ++i) taken += format.use(mutator.Next(format.valid)) ? 1 : 0;
     // Files are taken despite damage, so it reaches past the first checks.
     EXPECT_GT(taken, 0);
-    if (format.refusable) EXPECT_LT(taken, format.cases);
+    if (format.refusable) {
+      EXPECT_LT(taken, format.cases);
+    }
   }
 }
 
