@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "platform/window/window.h"
 
@@ -17,10 +16,7 @@ std::vector<std::string> g_Recorded;
 // window exists), so without a started driver the environment decides.
 bool CanShowBoxes() {
   if (SDL_WasInit(SDL_INIT_VIDEO)) return !win_IsHeadless();
-  const char* driver = std::getenv("SDL_VIDEODRIVER");
-  if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
-    return false;
-  }
+  if (win_IsHeadlessDriver(std::getenv("SDL_VIDEODRIVER"))) return false;
   return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
 }
 

@@ -56,6 +56,8 @@ void win_Shutdown();
 bool win_IsHeadless();
 // For tests: before start-up, chooses the offscreen driver unless offscreen or dummy is set.
 void win_UseHeadlessVideo();
+// Whether the video driver name is one that shows nothing (offscreen, dummy); null is not.
+bool win_IsHeadlessDriver(const char* driver);
 
 // The desktop size (640 x 480 when headless and unknown).
 void win_GetScreenSize(int* width, int* height);

@@ -178,9 +178,12 @@ void win_Shutdown() {
   g_Started = false;
 }
 
+bool win_IsHeadlessDriver(const char* driver) {
+  return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
 void win_UseHeadlessVideo() {
-  const char* driver = std::getenv("SDL_VIDEODRIVER");
-  if (!driver || (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0)) {
+  if (!win_IsHeadlessDriver(std::getenv("SDL_VIDEODRIVER"))) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
   }
 }
@@ -188,7 +191,7 @@ void win_UseHeadlessVideo() {
 bool win_IsHeadless() {
   if (!g_Started) return true;
   const char* driver = SDL_GetCurrentVideoDriver();
-  return !driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+  return !driver || win_IsHeadlessDriver(driver);
 }
 
 void win_GetScreenSize(int* width, int* height) {
