@@ -98,6 +98,35 @@ TEST_F(VictoryTest, SecondPartTable) {
   for (const auto& m : marked) EXPECT_TRUE(Level_HasSecondPart(m[0], m[1]));
 }
 
+// Arcade rules, alone and networked: a player without weapons is out; the match ends when no
+// other team has a weapon left.
+TEST_F(VictoryTest, ArcadeEndsWhenNoOtherTeamHasAWeapon) {
+  for (const uint8_t role : {0, 1}) {
+    SCOPED_TRACE(role);
+    SetUp();
+    g_Sim.gameType = 0;
+    g_Sim.chapter = 7;
+    g_Sim.sessionRole = role;
+    g_Players[2].team = 0;  // player 2 is out, but on the local player's team
+    PlaceWeapon(0, 34, 10, 10);
+    const uint8_t last = PlaceWeapon(1, 34, 10, 10);
+    g_Sim.tick = 64;
+    Victory_Check();
+    EXPECT_EQ(g_Players[2].outcome, -1);
+    EXPECT_EQ(g_Players[3].outcome, -1);
+    EXPECT_EQ(g_Players[0].timeSeconds, 4);
+    EXPECT_EQ(g_Game.gameEnd, 0);
+    Weapon_Destroy(1, last);
+    g_Sim.tick = 96;
+    Victory_Check();
+    EXPECT_EQ(g_Players[0].outcome, 1);
+    EXPECT_EQ(g_Players[2].outcome, 1);  // the win spreads to the team
+    EXPECT_EQ(g_Players[1].outcome, -1);
+    EXPECT_EQ(g_Players[0].timeSeconds, 6);
+    EXPECT_EQ(g_Game.gameEnd, kGameBackToMenu);
+  }
+}
+
 TEST_F(VictoryTest, WinSpreadsToTheTeam) {
   g_Players[2].team = 0;
   g_Players[0].outcome = 1;
