@@ -210,13 +210,10 @@ int Network_GetInfoBlock(void*, int steps, char** cursor) {
     int32_t n = fernwerk::LoadI32(reinterpret_cast<const uint8_t*>(*cursor) +
                                   fernwerk::kInfoLengthOffset);
     // Not a block a search wrote: go no further.
-    if (n < 0 || n > fernwerk::kMaxDescription) {
-      return Code(NetworkResult::NothingOrFailed);
-    }
+    if (n < 0 || n > fernwerk::kMaxDescription) return Code(NetworkResult::NothingOrFailed);
     *cursor += fernwerk::kInfoHeaderSize + n;
   }
-  return at_end() ? Code(NetworkResult::NothingOrFailed)
-                  : Code(NetworkResult::Ok);
+  return at_end() ? Code(NetworkResult::NothingOrFailed) : Code(NetworkResult::Ok);
 }
 
 }  // extern "C"
