@@ -145,9 +145,8 @@ class WholeProgram : public ::testing::Test {
 };
 
 TEST_F(WholeProgram, StartsInOrderPlaysALevelAndQuitsInOrder) {
-  const fs::path data = fs::path(ZW_DATA_DIR) / "Data" / "Main.cpr";
-  if (!fs::exists(data)) GTEST_SKIP() << "no sample data at " << data;
-  fs::copy_file(data, "Data/Main.cpr");
+  UseSampleData();
+  if (!hasData_) GTEST_SKIP() << "no sample data";
   EXPECT_EQ(Run(), 1);
   const auto& log = SpineCallLog();
 
@@ -240,7 +239,7 @@ TEST_F(WholeProgram, CloseInTheMenuFadesSavesAndExitsAtTheFirstQuitCheck) {
   frontend.closeInMenu = true;
   EXPECT_EQ(Run(), 1);
   EXPECT_EQ(Count("MainMenu_FreeArt"), 1u);
-  EXPECT_EQ(Count("MainMenu_Draw") > 2, true);  // the fade ran
+  EXPECT_GT(Count("MainMenu_Draw"), 2u);      // the fade ran
   EXPECT_EQ(Count("Music_Open"), 1u);           // the level music was never opened
   EXPECT_EQ(Count("LoadingScreen_Show"), 0u);
   EXPECT_EQ(Count("Net_EndSession"), 0u);
