@@ -1,7 +1,5 @@
 #include "game/core/burning_spots.h"
 
-#include <algorithm>
-
 #include "game/core/castle_destruction.h"
 #include "game/core/collision_grid.h"
 #include "game/core/hit_damage.h"
@@ -104,22 +102,15 @@ int Fire_BurnDamage(int kind) {
 
 void Fire_DamageArea(int32_t x, int32_t z, int spread, int size) {
   const uint16_t stamp = Collision_NextAreaStamp();
-  int p = 0;
-  for (; p < kPlayers; ++p) {
-    const PlayerRecord& r = g_Players[p];
-    if (x >= r.boxXMin - 520 && x <= r.boxXMax + 520 && z >= r.boxZMin - 520 && z <= r.boxZMax + 520) break;
-  }
-  if (p == kPlayers) return;
-  const PlayerRecord& box = g_Players[p];
-  const int32_t x0 = std::max<int32_t>(x - 520, box.boxXMin), x1 = std::min<int32_t>(x + 520, box.boxXMax);
-  const int32_t z0 = std::max<int32_t>(z - 520, box.boxZMin), z1 = std::min<int32_t>(z + 520, box.boxZMax);
+  AreaCells area;
+  if (!Collision_AreaCells(x, z, 520, 520, &area)) return;
   // A fire has no player behind it: what it destroys is credited to nobody.
   const ShotContext saved = g_ShotContext;
   g_ShotContext.owner = 4;
   g_ShotContext.shooter = 4;
   int16_t entries[kCollisionNodes];
-  for (int cx = Collision_CellOf(x0); cx <= Collision_CellOf(x1); ++cx) {
-    for (int cz = Collision_CellOf(z0); cz <= Collision_CellOf(z1); ++cz) {
+  for (int cx = area.cx0; cx <= area.cx1; ++cx) {
+    for (int cz = area.cz0; cz <= area.cz1; ++cz) {
       const int count = Collision_CopyCellList(cx, cz, entries);
       for (int e = 0; e < count; ++e) {
         CollisionNode& n = g_Collision.nodes[entries[e]];
@@ -140,7 +131,7 @@ void Fire_DamageArea(int32_t x, int32_t z, int spread, int size) {
           Rng_Seed(static_cast<uint32_t>(((dz * 128) | dx) ^ static_cast<int32_t>(g_Sim.tick)));
           if ((Rng_Next() & 3) == 0 && (dx != 0 || dz != 0)) {
             Fire_Start(px, pz, size);
-            if (p == g_Sim.localPlayer) EventLog_Post(173, 0, kind, 0);
+            if (area.player == g_Sim.localPlayer) EventLog_Post(173, 0, kind, 0);
           }
         }
         if (q < 211600) Piece_TakeDamage(owner, slot, b, g_Sim.localPlayer);

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "game/core/collision_shapes.h"
+#include "game/core/player_records.h"
 
 CollisionGrid g_Collision;
 const uint8_t* g_TerrainFlags = nullptr;
@@ -111,6 +112,22 @@ void Collision_Remove(int32_t x, int32_t, int32_t z, int kind, int, uint32_t obj
   int cells[4];
   const int count = CellsOf(x, z, kind, cells);
   for (int i = 0; i < count; ++i) Collision_UnlinkEntry(cells[i], objectId);
+}
+
+bool Collision_AreaCells(int32_t x, int32_t z, int32_t margin, int32_t radius, AreaCells* out) {
+  for (int p = 0; p < kPlayers; ++p) {
+    const PlayerRecord& b = g_Players[p];
+    if (x < b.boxXMin - margin || x > b.boxXMax + margin || z < b.boxZMin - margin || z > b.boxZMax + margin) {
+      continue;
+    }
+    out->player = p;
+    out->cx0 = Collision_CellOf(x - radius > b.boxXMin ? x - radius : b.boxXMin);
+    out->cx1 = Collision_CellOf(x + radius < b.boxXMax ? x + radius : b.boxXMax);
+    out->cz0 = Collision_CellOf(z - radius > b.boxZMin ? z - radius : b.boxZMin);
+    out->cz1 = Collision_CellOf(z + radius < b.boxZMax ? z + radius : b.boxZMax);
+    return true;
+  }
+  return false;
 }
 
 uint16_t Collision_NextAreaStamp() {

@@ -53,6 +53,14 @@ bool Collision_UnlinkEntry(int cell, uint32_t objectId);
 // destruction unlinks entries from the list being walked.
 int Collision_CopyCellList(int cx, int cz, int16_t* entries);
 
+// The grid cells an area event at (x, z) reaches: the first castle whose box, widened by margin,
+// holds the point, its box cut to radius around the point. False when no castle is that near.
+struct AreaCells {
+  int player;
+  int cx0, cx1, cz0, cz1;
+};
+bool Collision_AreaCells(int32_t x, int32_t z, int32_t margin, int32_t radius, AreaCells* out);
+
 // Raises the area stamp for a new area-damage event (clearing every stamp when it wraps).
 uint16_t Collision_NextAreaStamp();
 

@@ -1,6 +1,5 @@
 #include "game/core/hit_damage.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <iterator>
 
@@ -267,19 +266,12 @@ void Shot_ProcessHit(int32_t r) {
   const int32_t radius = ProjectileKind(k).areaRadius;
   if (radius == 0 || (r & (kHitGround | kHitObject)) == 0) return;
   const uint16_t stamp = Collision_NextAreaStamp();
-  int p = 0;
-  for (; p < kPlayers; ++p) {
-    const PlayerRecord& b = g_Players[p];
-    if (hx >= b.boxXMin - 2000 && hx <= b.boxXMax + 2000 && hz >= b.boxZMin - 2000 && hz <= b.boxZMax + 2000) break;
-  }
-  if (p == kPlayers) return;
-  const PlayerRecord& box = g_Players[p];
-  const int32_t x0 = std::max<int32_t>(hx - radius, box.boxXMin), x1 = std::min<int32_t>(hx + radius, box.boxXMax);
-  const int32_t z0 = std::max<int32_t>(hz - radius, box.boxZMin), z1 = std::min<int32_t>(hz + radius, box.boxZMax);
+  AreaCells area;
+  if (!Collision_AreaCells(hx, hz, 2000, radius, &area)) return;
   const uint32_t direct = static_cast<uint32_t>(r) & 0x0FFFFFFFu;
   int16_t entries[kCollisionNodes];
-  for (int cx = Collision_CellOf(x0); cx <= Collision_CellOf(x1); ++cx) {
-    for (int cz = Collision_CellOf(z0); cz <= Collision_CellOf(z1); ++cz) {
+  for (int cx = area.cx0; cx <= area.cx1; ++cx) {
+    for (int cz = area.cz0; cz <= area.cz1; ++cz) {
       const int count = Collision_CopyCellList(cx, cz, entries);
       for (int e = 0; e < count; ++e) {
         CollisionNode& n = g_Collision.nodes[entries[e]];
