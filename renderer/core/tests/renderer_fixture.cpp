@@ -38,20 +38,15 @@ void RendererTest::TearDown() {
   prs_SetArchive(nullptr);
   if (archive_) arc_ReleaseContainer(archive_);
   archive_ = nullptr;
-  if (!folder_.empty()) std::filesystem::remove_all(folder_);
+  folder_.reset();
   prs::Msg_SetBoxFunction(nullptr);
 }
 
 ArcContainer* RendererTest::Archive() {
   if (!archive_) {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder_ = (std::filesystem::temp_directory_path() /
-               ("prs_" + std::string(info->test_suite_name()) + "_" + info->name()))
-                  .string();
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
+    folder_ = std::make_unique<testkit::ScratchFolder>();
     archive_ = arc_CreateContainerEx("Test", 0);
-    arc_AppendArchive(archive_, folder_.c_str());
+    arc_AppendArchive(archive_, Folder().c_str());
     prs_SetArchive(archive_);
   }
   return archive_;
@@ -59,13 +54,13 @@ ArcContainer* RendererTest::Archive() {
 
 void RendererTest::AddFile(const std::string& name, const std::vector<uint8_t>& bytes) {
   Archive();
-  const std::filesystem::path path = std::filesystem::path(folder_) / name;
+  const std::filesystem::path path = folder_->Path() / name;
   std::filesystem::create_directories(path.parent_path());
   std::ofstream(path, std::ios::binary)
       .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   // A folder archive indexes its files when appended: take the new file in.
   ArcContainer* fresh = arc_CreateContainerEx("Test", 0);
-  arc_AppendArchive(fresh, folder_.c_str());
+  arc_AppendArchive(fresh, Folder().c_str());
   prs_SetArchive(fresh);
   arc_ReleaseContainer(archive_);
   archive_ = fresh;

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/archive/archive.h"
 #include "renderer/include/prismara.h"
+#include "tools/testkit/scratch_folder.h"
 
 namespace prs_test {
 
@@ -22,12 +24,12 @@ class RendererTest : public ::testing::Test {
   // prs_SetArchive).
   void AddFile(const std::string& name, const std::vector<uint8_t>& bytes);
   ArcContainer* Archive();
-  std::string Folder() const { return folder_; }
+  std::string Folder() const { return folder_ ? folder_->Path().string() : std::string(); }
 
   std::vector<std::string> boxes;  // message box texts shown, in order
 
  private:
-  std::string folder_;
+  std::unique_ptr<testkit::ScratchFolder> folder_;
   ArcContainer* archive_ = nullptr;
 };
 

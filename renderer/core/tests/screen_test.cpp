@@ -14,6 +14,7 @@
 #include "renderer/core/texture_cache.h"
 #include "renderer/core/video_screen.h"
 #include "renderer/core/tests/screen_fixture.h"
+#include "tools/testkit/scratch_folder.h"
 
 namespace prs_test {
 namespace {
@@ -257,20 +258,16 @@ class GrabTest : public ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
-    // Each test has a folder of its own: ctest runs them side by side.
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder_ = std::filesystem::temp_directory_path() / (std::string("prs_grab_") + info->name());
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
+    // Each test has a folder of its own: test runs go side by side.
     previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(folder_);
+    std::filesystem::current_path(grabFolder_.Path());
   }
   void TearDown() override {
     std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(folder_);
     ScreenTest::TearDown();
   }
-  std::filesystem::path folder_, previous_;
+  testkit::ScratchFolder grabFolder_;
+  std::filesystem::path previous_;
 };
 
 TEST_F(GrabTest, UnnamedGrabsAreNumberedAndNeverOverwrite) {
