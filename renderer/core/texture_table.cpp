@@ -273,8 +273,7 @@ int prs_LoadTextureImage(const char* name) {
       failed = true;
       break;
     }
-    if (imageLength > static_cast<uint32_t>(length) ||
-        offset + 20 + imageLength > static_cast<int64_t>(length) || formatId > 4) {
+    if (offset + 20 + imageLength > static_cast<int64_t>(length) || formatId > 4) {
       failed = true;
       break;
     }
