@@ -131,7 +131,7 @@ bool RenderFont(FT_Library library, const std::vector<uint8_t>& file, const Font
         }
         const uint32_t alpha = std::max(a, around);
         if (alpha == 0) continue;
-        const uint32_t grey = alpha ? (a * 255) / alpha : 0;
+        const uint32_t grey = (a * 255) / alpha;
         argb[i] = (alpha << 24) | (grey << 16) | (grey << 8) | grey;
       } else if (a != 0) {
         argb[i] = (a << 24) | 0xFFFFFF;
