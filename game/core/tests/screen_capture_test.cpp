@@ -9,6 +9,7 @@
 #include "game/core/screen_capture.h"
 #include "game/core/tests/spine_support.h"
 #include "platform/window/library.h"
+#include "tools/testkit/scratch_folder.h"
 
 namespace {
 
@@ -30,10 +31,6 @@ class ScreenCapture : public ::testing::Test {
     reinterpret_cast<void (*)()>(win_GetProcAddress(module_, name))();
   }
   static void Write(const char* name, const char* text) { std::ofstream(name) << text; }
-  static std::string Read(const char* name) {
-    std::ifstream in(name);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
   spine::ScratchFolder folder_;
   void* module_ = nullptr;
 };
@@ -44,8 +41,8 @@ TEST_F(ScreenCapture, NextFreeNumberAndGapsFirst) {
   Write("Screenshots/Picture_002.bmp", "second");
   Capture_Screenshot();
   EXPECT_TRUE(fs::exists("Screenshots/Picture_003.bmp"));
-  EXPECT_EQ(Read("Screenshots/Picture_001.bmp"), "first");
-  EXPECT_EQ(Read("Screenshots/Picture_002.bmp"), "second");
+  EXPECT_EQ(testkit::ReadAll("Screenshots/Picture_001.bmp"), "first");
+  EXPECT_EQ(testkit::ReadAll("Screenshots/Picture_002.bmp"), "second");
   fs::remove("Screenshots/Picture_001.bmp");
   Capture_Screenshot();
   EXPECT_TRUE(fs::exists("Screenshots/Picture_001.bmp"));
