@@ -5,10 +5,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <random>
-#include <sstream>
 #include <string>
 
+#include "game/core/tests/spine_support.h"
 #include "tools/datakit/profile_writer.h"
 #include "tools/testkit/scratch_folder.h"
 
@@ -163,9 +162,8 @@ TEST(ProfileFile, UnwritableTargetFailsAndLeavesTheOldFile) {
 }
 
 TEST(ProfileFile, GlobalsUseTheWorkingFolder) {
-  ScratchFolder dir("Data");
-  const fs::path before = fs::current_path();
-  fs::current_path(dir.Path());
+  spine::ScratchFolder workingFolder;
+  fs::create_directory("Data");
   Profile_SetDefaults();
   Profile_Reset(0);
   EXPECT_TRUE(Profile_Save());
@@ -173,7 +171,6 @@ TEST(ProfileFile, GlobalsUseTheWorkingFolder) {
   Profile_Load();
   EXPECT_STREQ(g_Profile.names[0], "Spieler 1");
   EXPECT_EQ(fs::file_size("Data/Spieler.dat"), static_cast<uintmax_t>(kProfileBlockSize));
-  fs::current_path(before);
 }
 
 }  // namespace

@@ -4,11 +4,10 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
-#include <sstream>
 #include <string>
 
 #include "game/core/profile_file.h"
+#include "game/core/tests/spine_support.h"
 #include "tools/testkit/scratch_folder.h"
 
 namespace {
@@ -167,9 +166,7 @@ TEST(SettingsFile, UnwritableFolderFailsAndKeepsNothing) {
 }
 
 TEST(SettingsFile, GlobalsRoundTripInTheWorkingFolder) {
-  ScratchFolder dir;
-  const fs::path before = fs::current_path();
-  fs::current_path(dir.Path());
+  spine::ScratchFolder workingFolder;
   g_Settings = GameSettings{};
   g_Settings.gameWidth = 1280;
   g_Settings.textureDetail = 0;
@@ -184,7 +181,6 @@ TEST(SettingsFile, GlobalsRoundTripInTheWorkingFolder) {
   EXPECT_EQ(g_Settings.resolutionY, 1024);
   EXPECT_EQ(g_Settings.textureDetail, 0);
   EXPECT_EQ(g_Profile.musicVolume, 7);
-  fs::current_path(before);
 }
 
 }  // namespace
