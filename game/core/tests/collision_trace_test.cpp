@@ -175,7 +175,9 @@ TEST_F(TraceTest, GroundContactWindow) {
   for (const Case& c : cases) {
     ProjectileRecord r = Segment(0, 100, c.y, 100, 100, c.y, 100);
     EXPECT_EQ(Collision_TraceShot(&r, 1), c.result) << "y " << c.y;
-    if (c.result != 0) EXPECT_EQ(r.hitY, c.y);
+    if (c.result != 0) {
+      EXPECT_EQ(r.hitY, c.y);
+    }
   }
 }
 
@@ -250,7 +252,9 @@ TEST_F(TraceTest, ShieldRadius) {
     ProjectileRecord r = Segment(0, cx + c.distance + 200, cy - 9000, cz, cx + c.distance, cy - 9000, cz);
     r.prevY = r.y = static_cast<int16_t>(cy - 16);
     EXPECT_EQ(Collision_TraceShot(&r, 0), c.result) << c.distance;
-    if (c.result == kHitShield) EXPECT_NEAR(r.hitX - cx, 6000, 16);
+    if (c.result == kHitShield) {
+      EXPECT_NEAR(r.hitX - cx, 6000, 16);
+    }
   }
   // Class 1 projectiles pass a class-0 shield; class 2 are never turned.
   ProjectileRecord r = Segment(12, cx + 100, cy - 1000, cz, cx, cy - 1000, cz);

@@ -249,7 +249,9 @@ TEST_F(ImpactTest, BurningGroundByKind) {
     Impact_Create(g_Sim.tick + 1, 0x14, 0, c.kind, c.result, 500, 0, 500);
     RunTicks(1);
     EXPECT_EQ(g_BurnSpots[0].count, c.spots) << c.kind;
-    if (c.spots) EXPECT_EQ(g_BurnSpots[0].spots[g_BurnSpots[0].activeHead].size, c.size);
+    if (c.spots) {
+      EXPECT_EQ(g_BurnSpots[0].spots[g_BurnSpots[0].activeHead].size, c.size);
+    }
   }
 }
 

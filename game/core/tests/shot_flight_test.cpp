@@ -65,7 +65,9 @@ TEST_F(ShotFlightTest, Kind50ShotsLeaveNineTicksApart) {
   for (size_t i = 0; i < flights.size(); ++i) {
     EXPECT_EQ(g_Actions.records[flights[i]].startTick, first + 9 * static_cast<int32_t>(i));
     // The pool hands out records from the top: the one starting first was created last.
-    if (i > 0) EXPECT_GT(flights[i], flights[i - 1]);
+    if (i > 0) {
+      EXPECT_GT(flights[i], flights[i - 1]);
+    }
   }
 }
 

@@ -74,7 +74,9 @@ TEST_F(WorldRulesTest, PopulationFollowsGrowthOverACycle) {
   for (uint32_t k = 0; k < 256; ++k) {
     g_Sim.tick = 32 * k + 1;
     World_Tick();
-    if (k == 0) EXPECT_EQ(g_Players[0].populationCap, 100);
+    if (k == 0) {
+      EXPECT_EQ(g_Players[0].populationCap, 100);
+    }
   }
   // The 256 steps add up to (g >> 6) - ((g - 256 (g >> 3)) >> 6) = -3 - 77.
   EXPECT_EQ(g_Players[0].population, 20);
