@@ -111,7 +111,11 @@ void Game_RunWarmUpTick() {
 
 void Game_RunTick() {
   const int role = g_Sim.sessionRole;
-  if (role == kRoleHost && g_Sim.tick == g_Session.releasedTick) Net_PollAndReleaseTurn();
+  // The host releases a turn at its tick; a client applies the batch due at this tick, so
+  // both apply it at the same point of the same tick.
+  if ((role == kRoleHost && g_Sim.tick == g_Session.releasedTick) || role == kRoleClient) {
+    Net_PollAndReleaseTurn();
+  }
   Billboard_UpdateAll();
   Decal_Age();
   Shock_Propagate();

@@ -18,6 +18,10 @@ void Cmd_CastSpell(int player, int target, int spell, int count);
 int Cmd_Fire(int player, int slot);
 // The fire button and the computer opponent: checks readiness and money, pays, orders the shot.
 void Weapon_Fire(int player, int slot);
+// A human player's shot of a weapon (34-51) paid and aimed: gold, figures, the aiming
+// simulation and the reload state. The fire button books it at once in a local game; in a
+// network game every peer books it when the fire event is applied.
+void Weapon_BookShot(int player, int slot);
 
 // Start power of a new human weapon by kind (the calibrated power for most kinds).
 int Weapon_StartPower(int kind);

@@ -180,7 +180,7 @@ void GoldLimits(int p) {
     }
     return;
   }
-  if (g_Sim.sessionRole == 2) return;
+  // Computer players are part of the simulation: every peer runs them alike.
   const int64_t total = static_cast<int64_t>(r.account) + r.gold;
   if (!treasury && total >= 2000) {
     r.account = 2000;
@@ -206,7 +206,6 @@ void KeepAlarm() {
 }
 
 void ComputerOpponents(int n, uint32_t t) {
-  if (g_Sim.sessionRole == 2) return;
   const LevelRecord& lv = Level_Current();
   for (int p = 0; p < n; ++p) {
     const int s = lv.skill[p];

@@ -233,10 +233,20 @@ void ApplyEvent(const uint8_t* e, int32_t R) {
       if (e[5] == 0) {
         const int slot = e[7];
         if (!Weapon_IsActive(p, slot)) return;
-        const int k = PlacementKind(r.weapons[slot].placement);
+        WeaponSlot& w = r.weapons[slot];
+        const int k = PlacementKind(w.placement);
+        // A human's shot is paid and aimed here, on every peer; one already under way or a
+        // weapon still reloading takes no second shot from a repeated order.
+        const bool human = r.computerSkill == 0 && k >= kinds::kFirstWeapon && k < kinds::kZeppelin;
+        if (human && ((w.state & 0x4000) != 0 || (w.state & 0xFFF) != 0)) return;
         Level_Current().ceaseFire = 0;
         const int16_t a = NewAction(e, kActFire, slot, R, R + kinds::FireDelay(k) + 16 * kinds::Reload(k), 20);
-        if (a != kNoAction) Action_Insert(a);
+        if (a == kNoAction) return;
+        if (human) {
+          Weapon_BookShot(p, slot);
+          g_Actions.records[a].p.fire.simTicks = g_ShotSim.ticks;
+        }
+        Action_Insert(a);
         return;
       }
       const int spell = e[7];
