@@ -119,8 +119,10 @@ void Game_RunTick() {
   Billboard_UpdateAll();
   Decal_Age();
   Shock_Propagate();
+  g_Sim.inTick = 1;
   Action_RunTick();
   World_Tick();
+  g_Sim.inTick = 0;
   if (role == kRoleHost && g_Game.gameEnd != kGameRunning) Net_SendGameOver();
   Model_UpdateBuildingStates();
   if (role != kRoleLocal) {

@@ -18,10 +18,12 @@
 namespace {
 
 int32_t Next() { return static_cast<int32_t>(g_Sim.tick) + 1; }
-// A human player's orders travel as game events in a network game. A computer player's orders
-// act at once: every peer runs the computer players alike, so every peer gives the same orders
-// at the same tick.
-bool Network(int player) { return g_Sim.sessionRole != 0 && g_Players[player & 3].computerSkill == 0; }
+// A human player's orders travel as game events in a network game. What the rules and the
+// computer players order while a tick runs acts at once: every peer runs them alike, so every
+// peer gives the same orders at the same tick.
+bool Network(int player) {
+  return g_Sim.sessionRole != 0 && !g_Sim.inTick && g_Players[player & 3].computerSkill == 0;
+}
 bool NetworkRunning(int player) { return Network(player) && g_Sim.matchRunning; }
 bool CountedPiece(int kind) { return kind < 30 && kind != 16 && kind != 17; }
 
@@ -108,6 +110,11 @@ int Cmd_Repair(int player, int piece, int hitPoints) {
     NetEvent_Repair(player, piece, hitPoints);
     return 0;
   }
+  return Cmd_RepairNow(player, piece, hitPoints);
+}
+
+int Cmd_RepairNow(int player, int piece, int hitPoints) {
+  if (player < 0 || player > 3 || !Piece_IsActive(player, piece)) return 1;
   CastlePiece& c = g_Players[player].pieces[piece];
   if (c.state & 0x4000) return 1;
   const int kind = PlacementKind(c.placement);

@@ -8,6 +8,9 @@
 // 0 accepted, 1 refused (kind outside 0-53, footprint outside the grid, a limit, a full pool).
 int Cmd_Build(int player, int kind, int x, int z, int rotation);
 int Cmd_Repair(int player, int piece, int hitPoints);
+// The repair ordered at once, in every game: the rules' own repairs (maintenance), which every
+// peer of a network game runs alike.
+int Cmd_RepairNow(int player, int piece, int hitPoints);
 int Cmd_Demolish(int player, int kind, int index);
 void Cmd_SetHeading(int player, int slot, int value);
 void Cmd_Upgrade(int player, int fromKind, int toKind);

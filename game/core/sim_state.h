@@ -27,6 +27,9 @@ struct SimState {
   uint8_t tutorialWeaponNote = 0;       // kind of weapon fired last, for the tutorial script
   uint8_t statIndex = 0;                // statistics sample index 0-49
   uint8_t statPeriodExp = 0;            // samples every 16 << e ticks
+  // Set while a tick runs: an order the rules or the computer players give then is given alike
+  // on every peer and acts at once; orders between ticks travel as game events.
+  uint8_t inTick = 0;
 };
 
 extern SimState g_Sim;

@@ -410,13 +410,10 @@ void World_Tick() {
   KeepAlarm();
   ComputerOpponents(n, t);
 
+  // Maintenance is a rule of every human castle, run alike on every peer of a network game.
   if (t % 64 == 3) {
-    if (g_Sim.sessionRole == 0) {
-      for (int p = 0; p < n; ++p) {
-        if (lv.skill[p] == 0) Maintenance_Repair(p);
-      }
-    } else if (lv.skill[lv.localPlayer & 3] == 0) {
-      Maintenance_Repair(lv.localPlayer & 3);
+    for (int p = 0; p < n; ++p) {
+      if (lv.skill[p] == 0) Maintenance_Repair(p);
     }
   }
 

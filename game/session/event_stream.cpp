@@ -14,7 +14,6 @@
 #include "game/core/shot_context.h"
 #include "game/core/sim_state.h"
 #include "game/session/net_session.h"
-#include "platform/window/clock.h"
 
 namespace {
 
@@ -25,9 +24,12 @@ std::deque<std::vector<uint8_t>> g_Pending;
 
 // The random bytes of a spell event come from a generator of the issuing peer's own: the shared
 // generator must draw the same on every peer, and only the issuer writes the event.
+// It starts from the match seed, the player and the tick, so a replayed match draws the same.
 uint32_t g_EventRandom = 0;
+void EventRandomStart(int player) {
+  g_EventRandom = (g_Session.gameSeed * 2654435761u) ^ (g_Sim.tick * 40503u) ^ static_cast<uint32_t>(player);
+}
 uint8_t EventRandomByte() {
-  if (g_EventRandom == 0) g_EventRandom = win_TimeGetTime() | 1u;
   g_EventRandom = g_EventRandom * 1103515245u + 12345u;
   return static_cast<uint8_t>(g_EventRandom >> 16);
 }
@@ -490,6 +492,7 @@ void Net_ApplyEventBatch(const uint8_t* batch) {
     at += size;
     if (CancelFilter_Drops(Net_Read32(e), e[6], e[7])) continue;
     ApplyEvent(e, R);
+    ++g_Net.eventsApplied;
   }
 }
 
@@ -645,6 +648,7 @@ void NetEvent_WriteCastSpell(int player, int target, int spell, int count) {
   uint8_t* q = Header(e, 36, kActFire, 1, player, spell);
   q[0] = static_cast<uint8_t>(target);
   q[1] = static_cast<uint8_t>(count);
+  EventRandomStart(player);
   const int low = EventRandomByte();
   Net_Write16(q + 2, static_cast<uint16_t>((low | (EventRandomByte() << 8)) & 0x7FFF));
   for (int i = 0; i < 24; ++i) q[4 + i] = EventRandomByte();

@@ -171,7 +171,7 @@ void Net_SendSetupToClients() {
       Net_Write32(m + 336 + 1024 * p + 4 * w, static_cast<uint32_t>(g_Platforms[p][w]));
     }
   }
-  g_Session.gameSeed = win_TimeGetTime() & 0xFFFFu;
+  g_Session.gameSeed = (g_Net.fixedSeed >= 0 ? static_cast<uint32_t>(g_Net.fixedSeed) : win_TimeGetTime()) & 0xFFFFu;
   Net_Write32(m + 4444, g_Session.gameSeed);
   const int own = g_Session.ownSlot >= 0 && g_Session.ownSlot < 4 ? g_Session.ownSlot : 0;
   const int hostPlayer = g_Session.slots[own].playerIndex;

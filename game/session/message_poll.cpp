@@ -217,8 +217,7 @@ void Dispatch(int slot, uint8_t* m, int length) {
     }
     case 21:
     case 22:
-      // Every peer turns the same weapons itself; the samples only confirm it.
-      ++g_Net.samples.reports[slot];
+      // Every peer turns the same weapons itself: nothing of these is taken over.
       return;
     case 23:
       g_Session.hostEndedGame = 1;

@@ -99,7 +99,7 @@ constexpr int kResultRecordBytes = 68;
 struct PeerSamples {
   uint16_t score[4];
   uint8_t taxRate[4];
-  uint32_t reports[4];  // samples received per slot
+  uint32_t reports[4];  // statistics samples received per slot (one every 32 ticks)
 };
 
 struct NetSession {
@@ -131,6 +131,11 @@ struct NetSession {
   uint32_t lastPingMs = 0;      // round trip of the last pong, for the match runner
   uint32_t lastPingSentMs = 0;
   int32_t refusedMessages = 0;  // hostile or malformed messages dropped
+  uint32_t eventsApplied = 0;   // game events turned into actions (for the match runner)
+  // A second connection from an address that holds a slot is refused; the match runner turns
+  // that off, since all its peers share the loopback address.
+  int32_t distinctAddresses = 1;
+  int64_t fixedSeed = -1;       // the match runner's seed instead of the clock's, -1 none
 };
 extern NetSession g_Net;
 

@@ -304,7 +304,7 @@ int Net_AcceptClient() {
   g_Transport->initConnect(g_Net.com, &g_Net.spare);
   uint32_t address = 0;
   if (g_Transport->checkForNewClients(g_Net.com, &g_Net.spare, &address) != 1) return accepted ? 0 : 1;
-  for (int s = 1; s < kPlayerSlots; ++s) {
+  for (int s = 1; s < kPlayerSlots && g_Net.distinctAddresses; ++s) {
     if (g_Session.slots[s].inUse == 0 && g_Session.slots[s].peerAddress == address) {
       g_Transport->closeConnect(g_Net.com, &g_Net.spare);
       return accepted ? 0 : 1;

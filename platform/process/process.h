@@ -15,3 +15,17 @@ const char* process_MatcherPath();
 // Sends the bytes as one datagram to the matchmaking program; 1 when it was taken, 0 when the
 // link is off, nobody listens or the send failed. Never blocks.
 int process_SendToMatcher(const void* bytes, int count);
+
+// Child processes (the match runner starts its peers): started from an argument vector with no
+// shell in between, waited for, or killed.
+using ProcessId = int;
+constexpr ProcessId kNoProcess = -1;
+// Starts the program (an absolute path) with the arguments (argv[0] first, null-terminated),
+// its standard output written to the file outputPath (null: the parent's). kNoProcess on failure.
+ProcessId process_Start(const char* program, const char* const* argv, const char* outputPath);
+// Waits for the child to end; its exit code, 128 + the signal when one ended it, -1 on failure.
+int process_Wait(ProcessId id);
+// Ends the child at once (as a crash would).
+void process_Kill(ProcessId id);
+// This program's own path, empty when it cannot be found.
+const char* process_OwnPath();
