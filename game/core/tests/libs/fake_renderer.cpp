@@ -49,7 +49,9 @@ __attribute__((visibility("default"))) void fake_Reset() {
   g_SuccessesLeft.clear();
   g_Callback = nullptr;
 }
-__attribute__((visibility("default"))) void fake_FailCall(const char* name) { g_Failing.insert(name); }
+__attribute__((visibility("default"))) void fake_FailCall(const char* name) {
+  g_Failing.insert(name);
+}
 // The name succeeds the given number of times, then fails.
 __attribute__((visibility("default"))) void fake_FailCallAfter(const char* name, int successes) {
   g_SuccessesLeft[name] = successes;
