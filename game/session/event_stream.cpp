@@ -4,16 +4,16 @@
 #include <deque>
 #include <vector>
 
-#include "game/core/action_pool.h"
-#include "game/core/castle_destruction.h"
-#include "game/core/int_math.h"
-#include "game/core/kind_tables.h"
-#include "game/core/level_record.h"
-#include "game/core/player_commands.h"
-#include "game/core/player_records.h"
-#include "game/core/shot_context.h"
-#include "game/core/sim_state.h"
 #include "game/session/net_session.h"
+#include "game/sim/action_pool.h"
+#include "game/sim/castle_destruction.h"
+#include "game/sim/int_math.h"
+#include "game/sim/kind_tables.h"
+#include "game/sim/level_record.h"
+#include "game/sim/player_commands.h"
+#include "game/sim/player_records.h"
+#include "game/sim/shot_context.h"
+#include "game/sim/sim_state.h"
 
 namespace {
 
@@ -27,7 +27,8 @@ std::deque<std::vector<uint8_t>> g_Pending;
 // It starts from the match seed, the player and the tick, so a replayed match draws the same.
 uint32_t g_EventRandom = 0;
 void EventRandomStart(int player) {
-  g_EventRandom = (g_Session.gameSeed * 2654435761u) ^ (g_Sim.tick * 40503u) ^ static_cast<uint32_t>(player);
+  g_EventRandom =
+      (g_Session.gameSeed * 2654435761u) ^ (g_Sim.tick * 40503u) ^ static_cast<uint32_t>(player);
 }
 uint8_t EventRandomByte() {
   g_EventRandom = g_EventRandom * 1103515245u + 12345u;
@@ -40,22 +41,15 @@ uint8_t ClassOf(int kind) {
   switch (kind) {
     case kActBuild:
     case kActProduce:
-    case kActRepair:
-      return kOwnerBuild;
-    case kActUpgrade:
-      return kOwnerUpgrade;
-    case kActDemolish:
-      return kOwnerDemolish;
-    case kActSetHeading:
-      return kOwnerSetHeading;
+    case kActRepair: return kOwnerBuild;
+    case kActUpgrade: return kOwnerUpgrade;
+    case kActDemolish: return kOwnerDemolish;
+    case kActSetHeading: return kOwnerSetHeading;
     case kActResearch:
-    case kActCancelResearch:
-      return kOwnerResearch;
+    case kActCancelResearch: return kOwnerResearch;
     case kActSendGold:
-    case kActImpact:
-      return kOwnerSendGold;
-    default:
-      return 0;
+    case kActImpact: return kOwnerSendGold;
+    default: return 0;
   }
 }
 
@@ -116,8 +110,10 @@ void ReserveCells(uint8_t* grid, int p, int kind, int x, int z) {
   }
 }
 
-int16_t NewAction(const uint8_t* e, int type, int slot, int32_t start, int32_t end, int paramBytes) {
-  const int16_t a = Action_New(static_cast<uint8_t>(type), e[6], static_cast<uint8_t>(slot), start, end);
+int16_t NewAction(const uint8_t* e, int type, int slot, int32_t start, int32_t end,
+                  int paramBytes) {
+  const int16_t a =
+      Action_New(static_cast<uint8_t>(type), e[6], static_cast<uint8_t>(slot), start, end);
   if (a == kNoAction) return a;
   g_Actions.records[a].subtype = e[5];
   std::memcpy(g_Actions.records[a].p.raw, e + 8, static_cast<size_t>(paramBytes));
@@ -131,7 +127,8 @@ void ApplyBuild(const uint8_t* e, int kind, int32_t start, int32_t end) {
   PlayerRecord& r = g_Players[p];
   const int x = Net_Read16(e + 10);
   const int z = Net_Read16(e + 12);
-  const int16_t a = NewAction(e, kind < kinds::kFirstWeapon ? kActBuild : kActProduce, kNone, start, end, 16);
+  const int16_t a =
+      NewAction(e, kind < kinds::kFirstWeapon ? kActBuild : kActProduce, kNone, start, end, 16);
   if (a == kNoAction) return;
   BuildParams& b = g_Actions.records[a].p.build;
   b.kind = static_cast<int16_t>(kind);
@@ -160,7 +157,9 @@ void ApplyEvent(const uint8_t* e, int32_t R) {
       const int objectKind = Net_Read16(e + 8);
       const int32_t end = R + Net_Read16(e + 18);
       // The limits as the command checks them, now that every peer decides at the same tick.
-      if (CountedPiece(objectKind) && r.pieceCount + r.orderedPieces >= Level_Current().pieceLimit - 2) return;
+      if (CountedPiece(objectKind) &&
+          r.pieceCount + r.orderedPieces >= Level_Current().pieceLimit - 2)
+        return;
       if (objectKind >= kinds::kFirstWeapon && r.weaponCount + r.producing >= r.weaponLimit) return;
       ApplyBuild(e, objectKind, R, end);
       if (objectKind >= 34 && objectKind <= 37) {
@@ -186,7 +185,8 @@ void ApplyEvent(const uint8_t* e, int32_t R) {
       CastlePiece& c = r.pieces[piece];
       if (c.state & 0x4000) return;
       const int pieceKind = PlacementKind(c.placement);
-      const int16_t a = NewAction(e, kActRepair, piece, R, R + hp * (pieceKind == kinds::kKeep ? 8 : 16), 12);
+      const int16_t a =
+          NewAction(e, kActRepair, piece, R, R + hp * (pieceKind == kinds::kKeep ? 8 : 16), 12);
       if (a == kNoAction) return;
       g_Actions.records[a].p.repair.kind = static_cast<int16_t>(pieceKind);
       g_Actions.records[a].p.repair.counter = 0;
@@ -242,7 +242,8 @@ void ApplyEvent(const uint8_t* e, int32_t R) {
         const bool human = r.computerSkill == 0 && k >= kinds::kFirstWeapon && k < kinds::kZeppelin;
         if (human && ((w.state & 0x4000) != 0 || (w.state & 0xFFF) != 0)) return;
         Level_Current().ceaseFire = 0;
-        const int16_t a = NewAction(e, kActFire, slot, R, R + kinds::FireDelay(k) + 16 * kinds::Reload(k), 20);
+        const int16_t a =
+            NewAction(e, kActFire, slot, R, R + kinds::FireDelay(k) + 16 * kinds::Reload(k), 20);
         if (a == kNoAction) return;
         if (human) {
           Weapon_BookShot(p, slot);
@@ -261,8 +262,7 @@ void ApplyEvent(const uint8_t* e, int32_t R) {
       Action_Insert(a);
       return;
     }
-    default:
-      return;
+    default: return;
   }
 }
 
@@ -337,7 +337,9 @@ bool CancelFilter_Drops(uint32_t issueTick, uint8_t owner, uint8_t slot) {
 
 int CancelFilter_ActiveCount() {
   int n = 0;
-  for (int16_t i = g_CancelFilter.oldest; i >= 0 && n <= kCancelFilterSize; i = g_CancelFilter.entries[i].next) ++n;
+  for (int16_t i = g_CancelFilter.oldest; i >= 0 && n <= kCancelFilterSize;
+       i = g_CancelFilter.entries[i].next)
+    ++n;
   return n;
 }
 
@@ -372,24 +374,17 @@ void Net_ResetTurnCounts() {
 int Event_Size(int kind, int subtype) {
   switch (kind) {
     case kActBuild:
-    case kActProduce:
-      return subtype == 0 ? 24 : 0;
+    case kActProduce: return subtype == 0 ? 24 : 0;
     case kActUpgrade:
     case kActDemolish:
-    case kActCancelResearch:
-      return subtype == 0 ? 16 : 0;
-    case kActRepair:
-      return subtype == 0 ? 20 : 0;
+    case kActCancelResearch: return subtype == 0 ? 16 : 0;
+    case kActRepair: return subtype == 0 ? 20 : 0;
     case kActSetHeading:
     case kActResearch:
-    case kActSendGold:
-      return subtype == 0 ? 12 : 0;
-    case kActImpact:
-      return subtype == 6 ? 12 : 0;
-    case kActFire:
-      return subtype == 0 ? 28 : subtype == 1 ? 36 : 0;
-    default:
-      return 0;
+    case kActSendGold: return subtype == 0 ? 12 : 0;
+    case kActImpact: return subtype == 6 ? 12 : 0;
+    case kActFire: return subtype == 0 ? 28 : subtype == 1 ? 36 : 0;
+    default: return 0;
   }
 }
 
@@ -415,27 +410,26 @@ bool Event_Validate(const uint8_t* e, int length, int player, bool fromClient) {
       const int k = Net_Read16(q);
       if (k >= kinds::kKindCount || k == 16 || k == kinds::kCarrier) return false;
       if (kind != (k < kinds::kFirstWeapon ? kActBuild : kActProduce)) return false;
-      if (k != kinds::kZeppelin && !Castle_FootprintInGrid(k, Net_Read16(q + 2), Net_Read16(q + 4))) return false;
+      if (k != kinds::kZeppelin && !Castle_FootprintInGrid(k, Net_Read16(q + 2), Net_Read16(q + 4)))
+        return false;
       return Net_Read16(q + 6) <= 3 && Net_Read16(q + 8) == p &&
              Net_Read16(q + 10) == static_cast<uint16_t>(kinds::BuildTime(k) * 16) && slot == kNone;
     }
     case kActUpgrade:
       return UpgradeRangeValid(q[0], q[1], static_cast<int8_t>(q[4])) && q[2] == p && slot == q[0];
     case kActRepair:
-      return Net_Read16(q) < kinds::kFirstWeapon && Net_Read16(q + 2) == p && Net_Read16(q + 4) < kPieceSlots &&
-             Net_Read16(q + 4) == slot && Net_Read16(q + 6) >= 1 && Net_Read16(q + 6) <= 255;
+      return Net_Read16(q) < kinds::kFirstWeapon && Net_Read16(q + 2) == p &&
+             Net_Read16(q + 4) < kPieceSlots && Net_Read16(q + 4) == slot &&
+             Net_Read16(q + 6) >= 1 && Net_Read16(q + 6) <= 255;
     case kActDemolish: {
       const int k = Net_Read16(q);
       const int index = Net_Read16(q + 4);
       if (k >= kinds::kKindCount || Net_Read16(q + 2) != p || index != slot) return false;
       return index < (k < kinds::kFirstWeapon ? kPieceSlots : kWeaponSlots);
     }
-    case kActSetHeading:
-      return slot < kWeaponSlots && (Net_Read16(q) & 0x3FF) < 720;
-    case kActResearch:
-      return q[0] >= 90 && q[0] <= 109 && q[0] == slot && q[1] == p;
-    case kActCancelResearch:
-      return q[5] == p;
+    case kActSetHeading: return slot < kWeaponSlots && (Net_Read16(q) & 0x3FF) < 720;
+    case kActResearch: return q[0] >= 90 && q[0] <= 109 && q[0] == slot && q[1] == p;
+    case kActCancelResearch: return q[5] == p;
     case kActSendGold: {
       const int amount = Net_Read16(q);
       return amount >= 1 && amount <= 0x3FFF && q[2] == p && q[3] < 4 && q[3] != p;
@@ -446,13 +440,13 @@ bool Event_Validate(const uint8_t* e, int length, int player, bool fromClient) {
                Net_Read16(q + 10) < 4096;
       }
       return slot >= 110 && slot <= 125 && q[1] >= 1;
-    default:
-      return false;
+    default: return false;
   }
 }
 
 bool Net_CollectClientEvent(int slot, const uint8_t* event, int length) {
-  if (slot < 1 || slot >= kPlayerSlots || g_BatchBuffer == nullptr || !g_Sim.matchRunning) return false;
+  if (slot < 1 || slot >= kPlayerSlots || g_BatchBuffer == nullptr || !g_Sim.matchRunning)
+    return false;
   const int player = g_Session.slots[slot].playerIndex;
   if (player < 0 || player > 3) return false;
   if (!Event_Validate(event, length, player, true)) return false;
@@ -465,7 +459,9 @@ bool Net_CollectClientEvent(int slot, const uint8_t* event, int length) {
 }
 
 bool Net_ReceiveBatch(const uint8_t* m, int length) {
-  if (length < kBatchHeader || length > kBatchLimit || static_cast<int>(Net_Read32(m + 4)) != length) return false;
+  if (length < kBatchHeader || length > kBatchLimit ||
+      static_cast<int>(Net_Read32(m + 4)) != length)
+    return false;
   const uint32_t R = Net_Read32(m + 12);
   // Turns come one after another, and never for a tick this peer has already run.
   if (R != g_Session.releasedTick + 8 || R < g_Sim.tick + 8) return false;
@@ -519,7 +515,8 @@ void Net_PollAndRelease() {
   Net_Write32(g_BatchBuffer + 4, static_cast<uint32_t>(g_Fill));
   Net_Write32(g_BatchBuffer + 12, g_Session.releasedTick);
   for (int s = 1; s < kPlayerSlots; ++s) {
-    if (g_Session.slots[s].inUse == 0 && s != g_Session.ownSlot) Net_SendToSlot(s, g_BatchBuffer, g_Fill);
+    if (g_Session.slots[s].inUse == 0 && s != g_Session.ownSlot)
+      Net_SendToSlot(s, g_BatchBuffer, g_Fill);
   }
   Net_ApplyEventBatch(g_BatchBuffer);
   g_Fill = kBatchHeader;
@@ -532,7 +529,8 @@ void Net_PollAndRelease() {
 void NetEvent_WriteBuild(int player, int kind, int x, int z, int rotation) {
   if (player < 0 || player > 3 || kind < 0 || kind >= kinds::kKindCount) return;
   uint8_t e[24];
-  uint8_t* q = Header(e, 24, kind < kinds::kFirstWeapon ? kActBuild : kActProduce, 0, player | kOwnerBuild, kNone);
+  uint8_t* q = Header(e, 24, kind < kinds::kFirstWeapon ? kActBuild : kActProduce, 0,
+                      player | kOwnerBuild, kNone);
   Net_Write16(q, static_cast<uint16_t>(kind));
   Net_Write16(q + 2, static_cast<uint16_t>(x));
   Net_Write16(q + 4, static_cast<uint16_t>(z));

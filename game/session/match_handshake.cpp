@@ -3,25 +3,32 @@
 #include <cstddef>
 #include <cstring>
 
-#include "game/core/level_record.h"
-#include "game/core/player_records.h"
-#include "game/core/random.h"
-#include "game/core/sim_state.h"
-#include "game/frontend/frontend_services.h"
+#include "game/core/frontend_services.h"
 #include "game/session/event_stream.h"
+#include "game/sim/level_record.h"
+#include "game/sim/player_records.h"
+#include "game/sim/random.h"
+#include "game/sim/sim_state.h"
 #include "platform/window/clock.h"
 
 SetupChoices g_SetupChoices;
 
 static_assert(offsetof(LevelRecord, skill) == 0x02 && offsetof(LevelRecord, personality) == 0x06);
-static_assert(offsetof(LevelRecord, researchScript) == 0x0A && offsetof(LevelRecord, startGold) == 0x14);
-static_assert(offsetof(LevelRecord, platform) == 0xAC && offsetof(LevelRecord, researchOffered) == 0xB4);
+static_assert(offsetof(LevelRecord, researchScript) == 0x0A &&
+              offsetof(LevelRecord, startGold) == 0x14);
+static_assert(offsetof(LevelRecord, platform) == 0xAC &&
+              offsetof(LevelRecord, researchOffered) == 0xB4);
 static_assert(offsetof(LevelRecord, colour) == 0xC8 && offsetof(LevelRecord, weaponKinds) == 0xCC);
-static_assert(offsetof(LevelRecord, spellsOffered) == 0xDC && offsetof(LevelRecord, gravity) == 0xEC);
-static_assert(offsetof(LevelRecord, windStrength) == 0xF0 && offsetof(LevelRecord, timeOfDay) == 0xF5);
-static_assert(offsetof(LevelRecord, noNightFire) == 0xF6 && offsetof(LevelRecord, aiNightWork) == 0xF7);
-static_assert(offsetof(LevelRecord, farmhouseBonus) == 0xF9 && offsetof(LevelRecord, phases) == 0xFC);
-static_assert(offsetof(LevelRecord, startDelay) == 0x100 && offsetof(LevelRecord, ceaseFire) == 0x104);
+static_assert(offsetof(LevelRecord, spellsOffered) == 0xDC &&
+              offsetof(LevelRecord, gravity) == 0xEC);
+static_assert(offsetof(LevelRecord, windStrength) == 0xF0 &&
+              offsetof(LevelRecord, timeOfDay) == 0xF5);
+static_assert(offsetof(LevelRecord, noNightFire) == 0xF6 &&
+              offsetof(LevelRecord, aiNightWork) == 0xF7);
+static_assert(offsetof(LevelRecord, farmhouseBonus) == 0xF9 &&
+              offsetof(LevelRecord, phases) == 0xFC);
+static_assert(offsetof(LevelRecord, startDelay) == 0x100 &&
+              offsetof(LevelRecord, ceaseFire) == 0x104);
 static_assert(offsetof(LevelRecord, unlock) == 0x124 && offsetof(LevelRecord, buildable) == 0x134);
 
 namespace {
@@ -43,8 +50,9 @@ bool Await(uint32_t sleepMs, Done done) {
 void WriteRecord(uint8_t* at, const ResultRecord& r) {
   std::memset(at, 0, kResultRecordBytes);
   std::memcpy(at, r.name, 23);
-  const int32_t words[9] = {r.damageDealt, r.goldOnShots, r.researchSpending, r.spellSpending, r.unused40,
-                            r.timeSurvived, r.gold, r.castleWorth, r.unused56};
+  const int32_t words[9] = {r.damageDealt,   r.goldOnShots, r.researchSpending,
+                            r.spellSpending, r.unused40,    r.timeSurvived,
+                            r.gold,          r.castleWorth, r.unused56};
   for (int i = 0; i < 9; ++i) Net_Write32(at + 24 + 4 * i, static_cast<uint32_t>(words[i]));
   Net_Write16(at + 60, r.shots);
   Net_Write16(at + 62, r.hits);
@@ -55,8 +63,9 @@ void WriteRecord(uint8_t* at, const ResultRecord& r) {
 void ReadRecord(const uint8_t* at, ResultRecord* r) {
   std::memcpy(r->name, at, 24);
   r->name[23] = '\0';
-  int32_t* words[9] = {&r->damageDealt, &r->goldOnShots, &r->researchSpending, &r->spellSpending, &r->unused40,
-                       &r->timeSurvived, &r->gold, &r->castleWorth, &r->unused56};
+  int32_t* words[9] = {&r->damageDealt,   &r->goldOnShots, &r->researchSpending,
+                       &r->spellSpending, &r->unused40,    &r->timeSurvived,
+                       &r->gold,          &r->castleWorth, &r->unused56};
   for (int i = 0; i < 9; ++i) *words[i] = static_cast<int32_t>(Net_Read32(at + 24 + 4 * i));
   r->shots = Net_Read16(at + 60);
   r->hits = Net_Read16(at + 62);
@@ -93,7 +102,8 @@ void Net_BuildMatch(const SetupChoices& c) {
     r.colour[p] = static_cast<uint8_t>(s);
     g_Players[p].team = slot.team;
     Text_CopyName24(g_PlayerNames[p], slot.name);
-    r.personality[p] = static_cast<uint8_t>(slot.computerNameChoice < 0 ? 0 : slot.computerNameChoice);
+    r.personality[p] =
+        static_cast<uint8_t>(slot.computerNameChoice < 0 ? 0 : slot.computerNameChoice);
     if (slot.slotKind >= 0) {
       r.skill[p] = static_cast<uint8_t>(slot.slotKind + 1);
       r.personality[p] = 2;
@@ -138,8 +148,10 @@ void Net_BuildMatch(const SetupChoices& c) {
   }
   // The map row chosen in the set-up reaches the record (the map byte stayed 0 before).
   r.map = static_cast<uint8_t>(c.map >= 0 && c.map < 28 ? c.map : 0);
-  r.windStrength = static_cast<uint8_t>(c.counters[4] >= 0 && c.counters[4] <= 8 ? c.counters[4] : 0);
-  r.windVariability = static_cast<uint8_t>(c.counters[7] >= 0 && c.counters[7] <= 5 ? c.counters[7] : 0);
+  r.windStrength =
+      static_cast<uint8_t>(c.counters[4] >= 0 && c.counters[4] <= 8 ? c.counters[4] : 0);
+  r.windVariability =
+      static_cast<uint8_t>(c.counters[7] >= 0 && c.counters[7] <= 5 ? c.counters[7] : 0);
   r.timeOfDay = on(0) ? 0 : 2;
   r.noNightFire = on(2) ? 1 : 0;
   r.aiNightWork = on(4) ? 0 : 1;
@@ -171,11 +183,13 @@ void Net_SendSetupToClients() {
       Net_Write32(m + 336 + 1024 * p + 4 * w, static_cast<uint32_t>(g_Platforms[p][w]));
     }
   }
-  g_Session.gameSeed = (g_Net.fixedSeed >= 0 ? static_cast<uint32_t>(g_Net.fixedSeed) : win_TimeGetTime()) & 0xFFFFu;
+  g_Session.gameSeed =
+      (g_Net.fixedSeed >= 0 ? static_cast<uint32_t>(g_Net.fixedSeed) : win_TimeGetTime()) & 0xFFFFu;
   Net_Write32(m + 4444, g_Session.gameSeed);
   const int own = g_Session.ownSlot >= 0 && g_Session.ownSlot < 4 ? g_Session.ownSlot : 0;
   const int hostPlayer = g_Session.slots[own].playerIndex;
-  if (hostPlayer >= 0 && hostPlayer < 4) g_LevelRecords[0].localPlayer = static_cast<uint8_t>(hostPlayer);
+  if (hostPlayer >= 0 && hostPlayer < 4)
+    g_LevelRecords[0].localPlayer = static_cast<uint8_t>(hostPlayer);
   for (int s = 1; s < kPlayerSlots; ++s) {
     if (!InUseClient(s)) continue;
     const int p = g_Session.slots[s].playerIndex;
@@ -204,7 +218,9 @@ bool Net_ReceiveGameSetup(const uint8_t* m) {
     taken[player] = true;
   }
   const int own = g_Session.ownSlot;
-  if (own < 1 || own >= kPlayerSlots || m[4440 + own] == 0xFF || m[4440 + own] != record.localPlayer) return false;
+  if (own < 1 || own >= kPlayerSlots || m[4440 + own] == 0xFF ||
+      m[4440 + own] != record.localPlayer)
+    return false;
   for (int s = 0; s < kPlayerSlots; ++s) {
     g_Session.slots[s].team = m[4436 + s];
     g_Session.slots[s].playerIndex = static_cast<int8_t>(m[4440 + s]);
@@ -218,7 +234,8 @@ bool Net_ReceiveGameSetup(const uint8_t* m) {
 }
 
 void Net_AwaitSetup() {
-  if (!Await(200, [] { return g_Session.setupReceived || g_Session.sessionLost; })) g_Session.sessionLost = 1;
+  if (!Await(200, [] { return g_Session.setupReceived || g_Session.sessionLost; }))
+    g_Session.sessionLost = 1;
 }
 
 void Net_AwaitAllReady() {
@@ -242,7 +259,8 @@ void Net_AwaitAllReady() {
 void Net_ReportReadyAndAwait() {
   Net_SendSlotState(kSlotLoaded);
   g_Net.startReceived = 0;
-  if (!Await(5, [] { return g_Net.startReceived || g_Session.sessionLost; })) g_Session.sessionLost = 1;
+  if (!Await(5, [] { return g_Net.startReceived || g_Session.sessionLost; }))
+    g_Session.sessionLost = 1;
 }
 
 void Net_SendStatSamplesNow() {
@@ -378,7 +396,8 @@ void Net_ExchangeOwnResult() {
   uint8_t* m = Net_BeginMessage(28);
   WriteRecord(m + 12, mine);
   Net_SendToSlot(0, m, 80);
-  if (!Await(200, [] { return g_Net.allResultsReceived || g_Session.sessionLost; })) g_Session.sessionLost = 1;
+  if (!Await(200, [] { return g_Net.allResultsReceived || g_Session.sessionLost; }))
+    g_Session.sessionLost = 1;
 }
 
 void Net_ReceiveResultRecord(int slot, const uint8_t* m) {

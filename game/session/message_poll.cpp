@@ -4,14 +4,14 @@
 #include <string>
 
 #include "game/core/game_state.h"
-#include "game/core/level_record.h"
-#include "game/core/player_records.h"
-#include "game/core/sim_state.h"
+#include "game/core/ui_services.h"
 #include "game/session/event_stream.h"
 #include "game/session/match_handshake.h"
 #include "game/session/matcher_link.h"
 #include "game/session/net_session.h"
-#include "game/ui/ui_services.h"
+#include "game/sim/level_record.h"
+#include "game/sim/player_records.h"
+#include "game/sim/sim_state.h"
 #include "platform/window/clock.h"
 
 namespace {
@@ -26,36 +26,36 @@ struct MessageRule {
 };
 
 constexpr MessageRule kRules[30] = {
-    {false, false, 0, 0},      // 0 unused
-    {false, true, 4448, 4448},  // 1 game set-up
-    {true, false, 16, 16},     // 2 slot state
-    {false, true, 12, 12},     // 3 start
-    {false, true, 16, kBatchLimit},  // 4 event batch
-    {true, false, 20, 48},     // 5 client event
-    {true, true, 12, 12},      // 6 quit
-    {true, true, 16, 16},      // 7 pause
-    {false, true, 24, 24},     // 8 statistics samples
-    {true, false, 16, 16},     // 9 own statistics sample
-    {true, false, 48, 48},     // 10 lobby data
-    {false, true, 196, 196},   // 11 lobby info
-    {true, true, 16, 16},      // 12 ping
-    {true, true, 16, 16},      // 13 pong
-    {false, true, 12, 12},     // 14 leave
-    {false, true, 16, 16},     // 15 join accepted
-    {false, true, 12, 12},     // 16 join refused
-    {true, false, 12, 12},     // 17 lobby query
-    {false, true, 16, 16},     // 18 lobby answer
-    {false, true, 12, 12},     // 19 lobby closed
-    {true, true, 17, 271},     // 20 chat
-    {true, false, 16, 16 + 4 * kWeaponSlots},         // 21 own weapon targets
-    {false, true, 16, 16 + 4 * 4 * kWeaponSlots},     // 22 all weapon targets
-    {false, true, 12, 12},     // 23 game over
-    {true, true, 80, 80},      // 24 info text
-    {false, true, 12, 12},     // 25 back to menu
-    {false, true, 12, 12},     // 26 mode query
-    {true, false, 16, 16},     // 27 mode answer
-    {true, false, 80, 80},     // 28 result record
-    {false, true, 284, 284},   // 29 all results
+    {false, false, 0, 0},                          // 0 unused
+    {false, true, 4448, 4448},                     // 1 game set-up
+    {true, false, 16, 16},                         // 2 slot state
+    {false, true, 12, 12},                         // 3 start
+    {false, true, 16, kBatchLimit},                // 4 event batch
+    {true, false, 20, 48},                         // 5 client event
+    {true, true, 12, 12},                          // 6 quit
+    {true, true, 16, 16},                          // 7 pause
+    {false, true, 24, 24},                         // 8 statistics samples
+    {true, false, 16, 16},                         // 9 own statistics sample
+    {true, false, 48, 48},                         // 10 lobby data
+    {false, true, 196, 196},                       // 11 lobby info
+    {true, true, 16, 16},                          // 12 ping
+    {true, true, 16, 16},                          // 13 pong
+    {false, true, 12, 12},                         // 14 leave
+    {false, true, 16, 16},                         // 15 join accepted
+    {false, true, 12, 12},                         // 16 join refused
+    {true, false, 12, 12},                         // 17 lobby query
+    {false, true, 16, 16},                         // 18 lobby answer
+    {false, true, 12, 12},                         // 19 lobby closed
+    {true, true, 17, 271},                         // 20 chat
+    {true, false, 16, 16 + 4 * kWeaponSlots},      // 21 own weapon targets
+    {false, true, 16, 16 + 4 * 4 * kWeaponSlots},  // 22 all weapon targets
+    {false, true, 12, 12},                         // 23 game over
+    {true, true, 80, 80},                          // 24 info text
+    {false, true, 12, 12},                         // 25 back to menu
+    {false, true, 12, 12},                         // 26 mode query
+    {true, false, 16, 16},                         // 27 mode answer
+    {true, false, 80, 80},                         // 28 result record
+    {false, true, 284, 284},                       // 29 all results
 };
 
 constexpr int kMessagesPerPoll = 256;
@@ -72,19 +72,19 @@ bool PayloadValid(int slot, int type, const uint8_t* m, int length) {
       const uint32_t state = Net_Read32(m + 12);
       return state >= kSlotNotReady && state <= kSlotStarted;
     }
-    case 7:
-      return Net_Read32(m + 12) <= 1;
+    case 7: return Net_Read32(m + 12) <= 1;
     case 15:
-      return g_Session.ownSlot == -1 && Net_Read32(m + 12) >= 1 && Net_Read32(m + 12) < kPlayerSlots;
-    case 16:
-      return g_Session.ownSlot == -1;
+      return g_Session.ownSlot == -1 && Net_Read32(m + 12) >= 1 &&
+             Net_Read32(m + 12) < kPlayerSlots;
+    case 16: return g_Session.ownSlot == -1;
     case 20: {
       const uint32_t n = Net_Read32(m + 12);
       return n >= 1 && n <= 255 && static_cast<int>(16 + n) == length && m[16 + n - 1] == 0;
     }
     case 21: {
       const int n = m[12];
-      return n <= kWeaponSlots && length == 16 + 4 * n && m[13] == g_Session.slots[slot].playerIndex;
+      return n <= kWeaponSlots && length == 16 + 4 * n &&
+             m[13] == g_Session.slots[slot].playerIndex;
     }
     case 22: {
       int total = 0;
@@ -95,12 +95,9 @@ bool PayloadValid(int slot, int type, const uint8_t* m, int length) {
       }
       return length == 16 + 4 * total;
     }
-    case 24:
-      return Net_Read32(m + 12) < kPlayerSlots && std::memchr(m + 16, 0, 64) != nullptr;
-    case 27:
-      return g_Net.modeQueryPending[slot] != 0;
-    default:
-      return true;
+    case 24: return Net_Read32(m + 12) < kPlayerSlots && std::memchr(m + 16, 0, 64) != nullptr;
+    case 27: return g_Net.modeQueryPending[slot] != 0;
+    default: return true;
   }
 }
 
@@ -120,9 +117,7 @@ void Dispatch(int slot, uint8_t* m, int length) {
       from.state = static_cast<int32_t>(Net_Read32(m + 12));
       from.ready = from.state == kSlotReady ? 1 : 0;
       return;
-    case 3:
-      g_Net.startReceived = 1;
-      return;
+    case 3: g_Net.startReceived = 1; return;
     case 4:
       // A batch that breaks the lockstep cannot be played on: this peer leaves.
       if (!Net_ReceiveBatch(m, length)) {
@@ -145,7 +140,7 @@ void Dispatch(int slot, uint8_t* m, int length) {
       g_Net.pauseState = m[12];
       g_Game.pauseFlag = m[12];
       HostRelay(slot, m, 16);
-      if (Net_Hooks().pauseChanged) Net_Hooks().pauseChanged(m[12]);
+      if (Net_UiHooks().pauseChanged) Net_UiHooks().pauseChanged(m[12]);
       return;
     case 8:
       for (int p = 0; p < 4; ++p) {
@@ -165,28 +160,22 @@ void Dispatch(int slot, uint8_t* m, int length) {
       return;
     }
     case 10:
-      if (Net_Hooks().applySlotMessage) Net_Hooks().applySlotMessage(slot, m);
+      if (Net_UiHooks().applySlotMessage) Net_UiHooks().applySlotMessage(slot, m);
       return;
     case 11:
-      if (Net_Hooks().applyLobbyMessage) Net_Hooks().applyLobbyMessage(m);
+      if (Net_UiHooks().applyLobbyMessage) Net_UiHooks().applyLobbyMessage(m);
       return;
     case 12:
       m[8] = 13;
       Net_SendToSlot(slot, m, 16);
       return;
-    case 13:
-      g_Net.lastPingMs = win_TimeGetTime() - Net_Read32(m + 12);
-      return;
-    case 14:
-      g_Session.sessionLost = 1;
-      return;
+    case 13: g_Net.lastPingMs = win_TimeGetTime() - Net_Read32(m + 12); return;
+    case 14: g_Session.sessionLost = 1; return;
     case 15:
       g_Net.joinAnswer = 1;
       g_Session.ownSlot = static_cast<int32_t>(Net_Read32(m + 12));
       return;
-    case 16:
-      g_Net.joinAnswer = 1;
-      return;
+    case 16: g_Net.joinAnswer = 1; return;
     case 17: {
       const bool open = g_Net.lobbyState == kLobbyOpen;
       if (open) {
@@ -199,61 +188,50 @@ void Dispatch(int slot, uint8_t* m, int length) {
       Net_SendToSlot(slot, m, 16);
       return;
     }
-    case 18:
-      g_Net.lobbyAnswer = static_cast<int32_t>(Net_Read32(m + 12));
-      return;
+    case 18: g_Net.lobbyAnswer = static_cast<int32_t>(Net_Read32(m + 12)); return;
     case 19:
       g_Net.lobbyState = kLobbyClosed;
       g_Game.menuFlag = 0;
-      if (Net_Hooks().lobbyClosed) Net_Hooks().lobbyClosed();
+      if (Net_UiHooks().lobbyClosed) Net_UiHooks().lobbyClosed();
       return;
     case 20: {
       HostRelay(slot, m, length);
       char name[24];
       std::memcpy(name, from.name, sizeof name);
       name[23] = '\0';
-      if (Net_Hooks().chatLine) Net_Hooks().chatLine(name, reinterpret_cast<const char*>(m + 16));
+      if (Net_UiHooks().chatLine)
+        Net_UiHooks().chatLine(name, reinterpret_cast<const char*>(m + 16));
       return;
     }
     case 21:
     case 22:
       // Every peer turns the same weapons itself: nothing of these is taken over.
       return;
-    case 23:
-      g_Session.hostEndedGame = 1;
-      return;
+    case 23: g_Session.hostEndedGame = 1; return;
     case 24: {
       m[79] = 0;
       const int named = host ? slot : static_cast<int>(Net_Read32(m + 12));
       const int player = g_Session.slots[named].playerIndex;
       const int colour = player >= 0 && player < 4 ? Level_Current().colour[player] : 0;
-      if (Net_Hooks().tickerLine) Net_Hooks().tickerLine(reinterpret_cast<const char*>(m + 16), g_Sim.tick, colour);
+      if (Net_UiHooks().tickerLine)
+        Net_UiHooks().tickerLine(reinterpret_cast<const char*>(m + 16), g_Sim.tick, colour);
       if (host) {
         Net_Write32(m + 12, static_cast<uint32_t>(slot));
         HostRelay(slot, m, 80);
       }
       return;
     }
-    case 25:
-      g_Net.backToMenu = 1;
-      return;
+    case 25: g_Net.backToMenu = 1; return;
     case 26:
       m[8] = 27;
       Net_Write32(m + 4, 16);
       Net_Write32(m + 12, static_cast<uint32_t>(g_Net.netMode));
       Net_SendToSlot(0, m, 16);
       return;
-    case 27:
-      g_Net.modeAnswer[slot] = static_cast<int32_t>(Net_Read32(m + 12));
-      return;
-    case 28:
-      Net_ReceiveResultRecord(slot, m);
-      return;
-    case 29:
-      Net_ReceiveAllResults(m);
-      return;
-    default:
-      return;
+    case 27: g_Net.modeAnswer[slot] = static_cast<int32_t>(Net_Read32(m + 12)); return;
+    case 28: Net_ReceiveResultRecord(slot, m); return;
+    case 29: Net_ReceiveAllResults(m); return;
+    default: return;
   }
 }
 
@@ -281,7 +259,7 @@ void Net_Poll() {
   }
   for (int s = host ? 1 : 0; s < (host ? kPlayerSlots : 1); ++s) {
     PlayerSlot& slot = g_Session.slots[s];
-    if (slot.inUse != 0 || s == g_Session.ownSlot || slot.connection.socket == -1) continue;
+    if (slot.inUse != 0 || s == g_Session.ownSlot || Net_Connection(s).socket == -1) continue;
     if (now - slot.lastReceiveMs > kPingAfterMs && !slot.pingPending) {
       Net_SendPing(s);
       slot.pingPending = 1;
@@ -371,14 +349,14 @@ void Net_SendLobbyInfo() {
   uint8_t* m = Net_BeginMessage(11);
   std::memset(m, 0, 196);
   m[8] = 11;
-  if (Net_Hooks().packLobbyMessage) Net_Hooks().packLobbyMessage(m);
+  if (Net_UiHooks().packLobbyMessage) Net_UiHooks().packLobbyMessage(m);
   Net_SendToClients(m, 196, -1);
 }
 
 void Net_SendLobbyData() {
   if (g_Net.message == nullptr) return;
   uint8_t* m = Net_BeginMessage(10);
-  if (Net_Hooks().packLocalSlot) Net_Hooks().packLocalSlot(m);
+  if (Net_UiHooks().packLocalSlot) Net_UiHooks().packLocalSlot(m);
   Net_SendToSlot(0, m, 48);
 }
 
@@ -403,7 +381,8 @@ void Net_SendPause(int state) {
 void Net_SendInfoText(const char* text) {
   if (text == nullptr || g_Net.message == nullptr) return;
   const int p = g_Sim.localPlayer & 3;
-  if (Net_Hooks().tickerLine) Net_Hooks().tickerLine(text, g_Sim.tick, Level_Current().colour[p]);
+  if (Net_UiHooks().tickerLine)
+    Net_UiHooks().tickerLine(text, g_Sim.tick, Level_Current().colour[p]);
   uint8_t* m = Net_BeginMessage(24);
   std::memset(m, 0, 80);
   m[8] = 24;

@@ -5,13 +5,19 @@
 
 #include <cstdint>
 
-#include "game/session/session_services.h"
+#include "game/sim/session_hooks.h"
 #include "net/include/network.h"
 
 // Roles, lobby states and slot states.
 enum : int { kRoleLocal = 0, kRoleHost = 1, kRoleClient = 2 };
 enum : int { kLobbyNone = -1, kLobbyOpen = 10, kLobbyClosed = 30 };
-enum : int { kSlotNotReady = 1, kSlotQueried = 2, kSlotReady = 3, kSlotLoaded = 4, kSlotStarted = 5 };
+enum : int {
+  kSlotNotReady = 1,
+  kSlotQueried = 2,
+  kSlotReady = 3,
+  kSlotLoaded = 4,
+  kSlotStarted = 5
+};
 enum : int8_t { kKindHuman = -2, kKindNone = -1 };
 
 constexpr int kMessageBufferSize = 34816;
@@ -47,13 +53,16 @@ struct SessionTransport {
   int (*sendMessage)(void*, char*, int, Network_Connect*, int*);
   int (*receiveMessage)(void*, char*, int, Network_Connect*, int*);
 };
+// The connection of a slot (0-3).
+Network_Connect& Net_Connection(int slot);
+
 // The transport in force; null restores the network library.
 void Net_SetTransport(const SessionTransport* transport);
 const SessionTransport& Net_Transport();
 
 // What the session hands to the lobby, chat and ticker of the interface. Each entry may be
 // null (nothing happens); the front-end installs its own.
-struct SessionHooks {
+struct SessionUiHooks {
   void (*applySlotMessage)(int slot, const uint8_t* message);  // type 10, 48 bytes
   void (*applyLobbyMessage)(const uint8_t* message);           // type 11, 196 bytes
   void (*packLobbyMessage)(uint8_t* message);                  // fills bytes 12-195
@@ -61,12 +70,12 @@ struct SessionHooks {
   void (*chatLine)(const char* name, const char* text);
   void (*tickerLine)(const char* text, uint32_t tick, int colour);
   void (*pauseChanged)(int state);
-  void (*lobbyClosed)();                                       // the menu phase ends
+  void (*lobbyClosed)();  // the menu phase ends
   void (*remoteSlotJoined)(int slot);
   void (*openSlotReset)(int slot);
 };
-void Net_SetHooks(const SessionHooks& hooks);
-const SessionHooks& Net_Hooks();
+void Net_SetUiHooks(const SessionUiHooks& hooks);
+const SessionUiHooks& Net_UiHooks();
 
 // One unsent message of a slot.
 struct PendingSend {
@@ -121,21 +130,21 @@ struct NetSession {
   int32_t allResultsReceived = 0;
   int32_t backToMenu = 0;
   int32_t pauseState = 0;
-  int32_t hostFlag = 0;         // the front-end's host flag
-  int32_t setupChanged = 0;     // the set-up record changed: the lobby sends it again
+  int32_t hostFlag = 0;      // the front-end's host flag
+  int32_t setupChanged = 0;  // the set-up record changed: the lobby sends it again
   ResultRecord results[4] = {};
   PeerSamples samples = {};
   uint32_t turnsReceived = 0;   // client: batches received this level
   uint32_t turnEventsSent = 0;  // client: events sent towards the batch of the coming turn
   uint32_t turnEventsTick = 0;
-  uint32_t lastPingMs = 0;      // round trip of the last pong, for the match runner
+  uint32_t lastPingMs = 0;  // round trip of the last pong, for the match runner
   uint32_t lastPingSentMs = 0;
   int32_t refusedMessages = 0;  // hostile or malformed messages dropped
   uint32_t eventsApplied = 0;   // game events turned into actions (for the match runner)
   // A second connection from an address that holds a slot is refused; the match runner turns
   // that off, since all its peers share the loopback address.
   int32_t distinctAddresses = 1;
-  int64_t fixedSeed = -1;       // the match runner's seed instead of the clock's, -1 none
+  int64_t fixedSeed = -1;  // the match runner's seed instead of the clock's, -1 none
 };
 extern NetSession g_Net;
 
@@ -199,9 +208,7 @@ inline uint32_t Net_Read32(const uint8_t* p) {
   return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
          (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
-inline uint16_t Net_Read16(const uint8_t* p) {
-  return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
+inline uint16_t Net_Read16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 inline void Net_Write32(uint8_t* p, uint32_t v) {
   p[0] = static_cast<uint8_t>(v);
   p[1] = static_cast<uint8_t>(v >> 8);

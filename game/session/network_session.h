@@ -1,10 +1,11 @@
-// The network session as the game's session subsystem: the services the game core calls,
-// carried out over the network library.
+// The network session as the game's session subsystem: the services the program shell calls and
+// the hooks the simulation calls, carried out over the network library.
 #pragma once
 
-#include "game/session/session_services.h"
+#include "game/core/session_services.h"
+#include "game/sim/session_hooks.h"
 
-class NetworkSession : public SessionServices {
+class NetworkSessionServices : public SessionServices {
  public:
   void Net_InitConnections() override;
   void Net_QueryOwnAddress() override;
@@ -21,13 +22,17 @@ class NetworkSession : public SessionServices {
   void Net_CollectResults() override;
   void Net_ExchangeResults() override;
   void Net_PollAndReleaseTurn() override;
-  void CancelFilter_Add(int ownerValue, int ownerMask, int slotValue, int slotMask) override;
   void CancelFilter_Reset() override;
   void CancelFilter_Expire() override;
   void Net_SendStatSamples() override;
   void Net_SendOwnStatSample() override;
   void Net_SendAllWeaponTargets() override;
   void Net_SendOwnWeaponTargets() override;
+};
+
+class NetworkSessionHooks : public SessionHooks {
+ public:
+  void CancelFilter_Add(int ownerValue, int ownerMask, int slotValue, int slotMask) override;
   void NetEvent_Build(int player, int kind, int x, int z, int rotation) override;
   void NetEvent_Repair(int player, int piece, int hitPoints) override;
   void NetEvent_Upgrade(int player, int fromKind, int toKind) override;
@@ -39,6 +44,3 @@ class NetworkSession : public SessionServices {
   void NetEvent_CastSpell(int player, int target, int spell, int count) override;
   void NetEvent_SetHeading(int player, int slot, int value) override;
 };
-
-// Makes the network session the game's session subsystem.
-void Session_InstallNetwork();

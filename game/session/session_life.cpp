@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "game/core/level_record.h"
-#include "game/core/phrase_table.h"
-#include "game/core/player_records.h"
-#include "game/core/sim_state.h"
 #include "game/session/event_stream.h"
 #include "game/session/matcher_link.h"
 #include "game/session/net_session.h"
+#include "game/sim/level_record.h"
+#include "game/sim/phrase_table.h"
+#include "game/sim/player_records.h"
+#include "game/sim/sim_state.h"
 #include "platform/window/clock.h"
 
 NetSession g_Net;
@@ -18,15 +18,29 @@ NetSession g_Net;
 namespace {
 
 const SessionTransport kLibrary = {
-    Network_Initialize,       Network_Shutdown,           Network_GetIPAddress,
-    Network_InitializeCom,    Network_ShutdownCom,        Network_StartGame,
-    Network_StartRequestListening, Network_StopRequestListening, Network_CheckForNewClients,
-    Network_SearchForLanGames, Network_GetInfoBlock,      Network_JoinServer,
-    Network_InitConnect,      Network_CloseConnect,       Network_ConnectSettings,
-    Network_SendMessage,      Network_ReceiveMessage,
+    Network_Initialize,
+    Network_Shutdown,
+    Network_GetIPAddress,
+    Network_InitializeCom,
+    Network_ShutdownCom,
+    Network_StartGame,
+    Network_StartRequestListening,
+    Network_StopRequestListening,
+    Network_CheckForNewClients,
+    Network_SearchForLanGames,
+    Network_GetInfoBlock,
+    Network_JoinServer,
+    Network_InitConnect,
+    Network_CloseConnect,
+    Network_ConnectSettings,
+    Network_SendMessage,
+    Network_ReceiveMessage,
 };
 const SessionTransport* g_Transport = &kLibrary;
-SessionHooks g_Hooks = {};
+// The slots' connections, beside the slots.
+Network_Connect g_Connections[kPlayerSlots] = {
+    {-1, nullptr, 0, 0}, {-1, nullptr, 0, 0}, {-1, nullptr, 0, 0}, {-1, nullptr, 0, 0}};
+SessionUiHooks g_Hooks = {};
 
 // Messages the transport could not take yet, per slot, each with a 4-byte length before it.
 struct SendQueue {
@@ -43,10 +57,8 @@ void ClearQueue(int slot) {
 }
 
 void CloseConnection(int slot) {
-  PlayerSlot& s = g_Session.slots[slot];
-  if (s.connection.socket != -1 || s.connection.buffer != nullptr) {
-    g_Transport->closeConnect(g_Net.com, &s.connection);
-  }
+  Network_Connect& c = g_Connections[slot];
+  if (c.socket != -1 || c.buffer != nullptr) g_Transport->closeConnect(g_Net.com, &c);
   ClearQueue(slot);
 }
 
@@ -107,12 +119,14 @@ int ResolveModeQueries() {
 
 }  // namespace
 
+Network_Connect& Net_Connection(int slot) { return g_Connections[slot & 3]; }
+
 void Net_SetTransport(const SessionTransport* transport) {
   g_Transport = transport ? transport : &kLibrary;
 }
 const SessionTransport& Net_Transport() { return *g_Transport; }
-void Net_SetHooks(const SessionHooks& hooks) { g_Hooks = hooks; }
-const SessionHooks& Net_Hooks() { return g_Hooks; }
+void Net_SetUiHooks(const SessionUiHooks& hooks) { g_Hooks = hooks; }
+const SessionUiHooks& Net_UiHooks() { return g_Hooks; }
 
 void Net_ResetSlot(int slot) {
   if (!ValidSlot(slot)) return;
@@ -136,7 +150,7 @@ void Net_ResetSlot(int slot) {
 void Net_InitSlots() {
   for (int s = 0; s < kPlayerSlots; ++s) {
     Net_ResetSlot(s);
-    g_Transport->initConnect(g_Net.com, &g_Session.slots[s].connection);
+    g_Transport->initConnect(g_Net.com, &Net_Connection(s));
     ClearQueue(s);
   }
   g_Session.ownSlot = 0;
@@ -246,12 +260,12 @@ int Net_JoinAddress(uint32_t address, const char* profileName, int profileIndex)
   g_Net.lobbyState = kLobbyNone;
   PlayerSlot& host = g_Session.slots[0];
   CloseConnection(0);
-  if (g_Transport->joinServer(g_Net.com, &host.connection, address, g_Session.gamePort) != 1 ||
-      host.connection.socket == -1) {
+  if (g_Transport->joinServer(g_Net.com, &g_Connections[0], address, g_Session.gamePort) != 1 ||
+      g_Connections[0].socket == -1) {
     CloseConnection(0);
     return 1;
   }
-  g_Transport->connectSettings(g_Net.com, &host.connection, kSocketBuffers, kSocketBuffers,
+  g_Transport->connectSettings(g_Net.com, &g_Connections[0], kSocketBuffers, kSocketBuffers,
                                kReassemblyCapacity);
   g_Net.joinAnswer = 0;
   g_Session.ownSlot = -1;
@@ -291,7 +305,8 @@ int Net_JoinGame(int n, const char* profileName, int profileIndex) {
   char* cursor = g_Net.searchResults;
   if (g_Transport->getInfoBlock(g_Net.com, n, &cursor) != 1) return 1;
   // The block lies inside the results buffer: its address field is bytes 12-15.
-  if (cursor < g_Net.searchResults || cursor + kNetworkInfoHeaderSize > g_Net.searchResults + kSearchResultsSize) {
+  if (cursor < g_Net.searchResults ||
+      cursor + kNetworkInfoHeaderSize > g_Net.searchResults + kSearchResultsSize) {
     return 1;
   }
   uint32_t address;
@@ -303,7 +318,8 @@ int Net_AcceptClient() {
   int accepted = ResolveModeQueries();
   g_Transport->initConnect(g_Net.com, &g_Net.spare);
   uint32_t address = 0;
-  if (g_Transport->checkForNewClients(g_Net.com, &g_Net.spare, &address) != 1) return accepted ? 0 : 1;
+  if (g_Transport->checkForNewClients(g_Net.com, &g_Net.spare, &address) != 1)
+    return accepted ? 0 : 1;
   for (int s = 1; s < kPlayerSlots && g_Net.distinctAddresses; ++s) {
     if (g_Session.slots[s].inUse == 0 && g_Session.slots[s].peerAddress == address) {
       g_Transport->closeConnect(g_Net.com, &g_Net.spare);
@@ -318,13 +334,14 @@ int Net_AcceptClient() {
   if (free < 0) {
     uint8_t* m = Net_BeginMessage(16);
     int sent = 0;
-    g_Transport->sendMessage(g_Net.com, reinterpret_cast<char*>(m), kMessageHeader, &g_Net.spare, &sent);
+    g_Transport->sendMessage(g_Net.com, reinterpret_cast<char*>(m), kMessageHeader, &g_Net.spare,
+                             &sent);
     g_Transport->closeConnect(g_Net.com, &g_Net.spare);
     return accepted ? 0 : 1;
   }
   PlayerSlot& slot = g_Session.slots[free];
   CloseConnection(free);
-  slot.connection = g_Net.spare;
+  g_Connections[free] = g_Net.spare;
   g_Net.spare = Network_Connect{-1, nullptr, 0, 0};
   slot.inUse = 0;
   slot.occupied = 1;
@@ -334,7 +351,7 @@ int Net_AcceptClient() {
   slot.pingPending = 0;
   slot.state = kSlotNotReady;
   slot.ready = 0;
-  g_Transport->connectSettings(g_Net.com, &slot.connection, kSocketBuffers, kSocketBuffers,
+  g_Transport->connectSettings(g_Net.com, &g_Connections[free], kSocketBuffers, kSocketBuffers,
                                kReassemblyCapacity);
   slot.lastReceiveMs = win_TimeGetTime();
   g_Net.modeAnswer[free] = -1;
@@ -391,13 +408,13 @@ int Net_QueuedBytes(int slot) {
 int Net_FlushSlot(int slot) {
   if (!ValidSlot(slot)) return 0;
   SendQueue& q = g_Queues[slot];
-  PlayerSlot& s = g_Session.slots[slot];
   while (q.head < q.bytes.size()) {
     uint32_t length;
     std::memcpy(&length, q.bytes.data() + q.head, 4);
     char* frame = reinterpret_cast<char*>(q.bytes.data() + q.head + 4);
     int sent = 0;
-    const int r = g_Transport->sendMessage(g_Net.com, frame, static_cast<int>(length), &s.connection, &sent);
+    const int r = g_Transport->sendMessage(g_Net.com, frame, static_cast<int>(length),
+                                           &g_Connections[slot], &sent);
     if (r == 0) return 1;  // would block: nothing left, the stream is intact
     if (r != 1) {
       Net_LoseSlot(slot);
@@ -411,16 +428,16 @@ int Net_FlushSlot(int slot) {
 
 int Net_SendToSlot(int slot, const uint8_t* message, int length) {
   if (!ValidSlot(slot) || message == nullptr || length < kMessageHeader || length > 65536) return 0;
-  PlayerSlot& s = g_Session.slots[slot];
-  if (s.connection.socket == -1) {
+  if (g_Connections[slot].socket == -1) {
     Net_LoseSlot(slot);
     return 0;
   }
   SendQueue& q = g_Queues[slot];
   if (q.head == q.bytes.size()) {
     int sent = 0;
-    const int r = g_Transport->sendMessage(g_Net.com, reinterpret_cast<char*>(const_cast<uint8_t*>(message)),
-                                           length, &s.connection, &sent);
+    const int r =
+        g_Transport->sendMessage(g_Net.com, reinterpret_cast<char*>(const_cast<uint8_t*>(message)),
+                                 length, &g_Connections[slot], &sent);
     if (r == 1) return 1;
     if (r != 0) {
       Net_LoseSlot(slot);
@@ -442,10 +459,9 @@ int Net_SendToSlot(int slot, const uint8_t* message, int length) {
 
 int Net_ReceiveFromSlot(int slot) {
   if (!ValidSlot(slot) || g_Net.message == nullptr) return 0;
-  PlayerSlot& s = g_Session.slots[slot];
   int length = 0;
   const int r = g_Transport->receiveMessage(g_Net.com, reinterpret_cast<char*>(g_Net.message),
-                                            kMessageBufferSize, &s.connection, &length);
+                                            kMessageBufferSize, &g_Connections[slot], &length);
   if (r == 1) return length > 0 ? length : 0;
   if (r == 0) return -1;
   if (r == 999) {
@@ -495,7 +511,7 @@ void Net_SessionExitCleanup() {
 }
 
 void Net_SessionInitConnections() {
-  for (int s = 0; s < kPlayerSlots; ++s) g_Transport->initConnect(nullptr, &g_Session.slots[s].connection);
+  for (int s = 0; s < kPlayerSlots; ++s) g_Transport->initConnect(nullptr, &Net_Connection(s));
 }
 
 void Net_SessionQueryOwnAddress() {

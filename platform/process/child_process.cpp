@@ -20,7 +20,8 @@ ProcessId process_Start(const char* program, const char* const* argv, const char
     posix_spawn_file_actions_addopen(&actions, 1, outputPath, O_WRONLY | O_CREAT | O_TRUNC, 0644);
   }
   pid_t pid = -1;
-  const int r = posix_spawn(&pid, program, &actions, nullptr, const_cast<char* const*>(argv), environ);
+  const int r =
+      posix_spawn(&pid, program, &actions, nullptr, const_cast<char* const*>(argv), environ);
   posix_spawn_file_actions_destroy(&actions);
   return r == 0 ? static_cast<ProcessId>(pid) : kNoProcess;
 }

@@ -30,11 +30,13 @@ struct MatchOptions {
 };
 
 void Usage() {
-  std::fprintf(stderr,
-               "usage: netrun match [--data DIR] [--clients 0-3] [--computers N] [--skill 1-10] [--ticks N]\n"
-               "                    [--seed N] [--level 1-4] [--port P] [--orders N] [--script FILE]\n"
-               "                    [--kill-client 1-3 --kill-at TICK] [--runs N] [--out DIR]\n"
-               "       netrun host|client [the same peer options] [--exit-at TICK]\n");
+  std::fprintf(
+      stderr,
+      "usage: netrun match [--data DIR] [--clients 0-3] [--computers N] [--skill 1-10] [--ticks "
+      "N]\n"
+      "                    [--seed N] [--level 1-4] [--port P] [--orders N] [--script FILE]\n"
+      "                    [--kill-client 1-3 --kill-at TICK] [--runs N] [--out DIR]\n"
+      "       netrun host|client [the same peer options] [--exit-at TICK]\n");
 }
 
 bool ParsePeer(int argc, char** argv, int* i, netrun::PeerOptions* o, MatchOptions* m) {
@@ -81,16 +83,22 @@ bool ParsePeer(int argc, char** argv, int* i, netrun::PeerOptions* o, MatchOptio
 
 bool Valid(const netrun::PeerOptions& o) {
   return o.clients >= 0 && o.clients <= 3 && o.computers >= 0 && o.computers <= 3 - o.clients &&
-         o.computerSkill >= 1 && o.computerSkill <= 10 && o.ticks >= 1 && o.ticks <= 10000000 && o.level >= 1 &&
-         o.level <= 4 && o.port > 0 && o.port < 65535 && o.orders >= 0 && o.orders <= 50;
+         o.computerSkill >= 1 && o.computerSkill <= 10 && o.ticks >= 1 && o.ticks <= 10000000 &&
+         o.level >= 1 && o.level <= 4 && o.port > 0 && o.port < 65535 && o.orders >= 0 &&
+         o.orders <= 50;
 }
 
 std::vector<std::string> PeerArguments(const netrun::PeerOptions& o, const char* role) {
-  std::vector<std::string> a = {"netrun", role, "--data", o.dataDir, "--clients", std::to_string(o.clients),
-                                "--computers", std::to_string(o.computers), "--skill", std::to_string(o.computerSkill),
-                                "--ticks", std::to_string(o.ticks), "--seed", std::to_string(o.seed),
-                                "--level", std::to_string(o.level), "--port", std::to_string(o.port),
-                                "--orders", std::to_string(o.orders)};
+  std::vector<std::string> a = {"netrun",      role,
+                                "--data",      o.dataDir,
+                                "--clients",   std::to_string(o.clients),
+                                "--computers", std::to_string(o.computers),
+                                "--skill",     std::to_string(o.computerSkill),
+                                "--ticks",     std::to_string(o.ticks),
+                                "--seed",      std::to_string(o.seed),
+                                "--level",     std::to_string(o.level),
+                                "--port",      std::to_string(o.port),
+                                "--orders",    std::to_string(o.orders)};
   if (!o.script.empty()) {
     a.push_back("--script");
     a.push_back(o.script);
@@ -189,7 +197,8 @@ int MatchCommand(int argc, char** argv) {
       return 2;
     }
   }
-  if (!Valid(m.peer) || m.runs < 1 || m.runs > 10 || m.killClient < 0 || m.killClient > m.peer.clients ||
+  if (!Valid(m.peer) || m.runs < 1 || m.runs > 10 || m.killClient < 0 ||
+      m.killClient > m.peer.clients ||
       (m.killClient > 0 && (m.killAt < 1 || m.killAt >= m.peer.ticks))) {
     Usage();
     return 2;

@@ -11,23 +11,24 @@
 #include <sstream>
 #include <vector>
 
-#include "game/core/action_pool.h"
-#include "game/core/castle_destruction.h"
-#include "game/core/collision_grid.h"
 #include "game/core/game_loop.h"
 #include "game/core/game_state.h"
-#include "game/core/kind_tables.h"
-#include "game/core/level_record.h"
-#include "game/core/player_commands.h"
-#include "game/core/player_records.h"
-#include "game/core/random.h"
-#include "game/core/sim_state.h"
-#include "game/core/spells.h"
-#include "game/core/state_hash.h"
+#include "game/core/session_services.h"
 #include "game/session/event_stream.h"
 #include "game/session/match_handshake.h"
 #include "game/session/net_session.h"
-#include "game/session/network_session.h"
+#include "game/session/session_install.h"
+#include "game/sim/action_pool.h"
+#include "game/sim/castle_destruction.h"
+#include "game/sim/collision_grid.h"
+#include "game/sim/kind_tables.h"
+#include "game/sim/level_record.h"
+#include "game/sim/player_commands.h"
+#include "game/sim/player_records.h"
+#include "game/sim/random.h"
+#include "game/sim/sim_state.h"
+#include "game/sim/spells.h"
+#include "game/sim/state_hash.h"
 #include "platform/archive/archive.h"
 #include "platform/window/clock.h"
 #include "tools/simrun/data_files.h"
@@ -47,7 +48,9 @@ constexpr uint32_t kConnectDeadlineMs = 60000;
 // the same in every run whatever the timing.
 constexpr uint32_t kOrderPeriod = 32;
 
-void Say(const char* role, const char* text) { std::fprintf(stderr, "netrun %s: %s\n", role, text); }
+void Say(const char* role, const char* text) {
+  std::fprintf(stderr, "netrun %s: %s\n", role, text);
+}
 
 // Host: waits until the clients are accepted through the mode query.
 bool AcceptClients(int clients) {
@@ -71,7 +74,8 @@ bool PrepareLevel(const PeerOptions& o) {
   ArcContainer* container = simrun::OpenDataArchive(o.dataDir);
   if (container == nullptr) return false;
   bool ok = simrun::LoadSineTable(container);
-  if (ok && Level_ReadRecordFile(container, 8, o.level, 1, &g_LevelRecords[0]) != kLevelOk) ok = false;
+  if (ok && Level_ReadRecordFile(container, 8, o.level, 1, &g_LevelRecords[0]) != kLevelOk)
+    ok = false;
   if (ok) {
     Level_ConvertPersonalities(0);
     LevelRecord& r = g_LevelRecords[0];
@@ -85,7 +89,8 @@ bool PrepareLevel(const PeerOptions& o) {
       if (slot.slotKind == kKindNone) r.platform[p] = 0xFF;
     }
     for (int p = 0; p < kPlayers && ok; ++p) {
-      if (Platform_ReadFile(container, g_LevelRecords[0].platform[p], g_Platforms[p]) != kLevelOk) ok = false;
+      if (Platform_ReadFile(container, g_LevelRecords[0].platform[p], g_Platforms[p]) != kLevelOk)
+        ok = false;
     }
   }
   arc_ReleaseContainer(container);
@@ -121,14 +126,15 @@ void StartLevel() {
 // not depend on timing; the commands refuse what the castle does not allow.
 class OrderSource {
  public:
-  OrderSource(const PeerOptions& o, int player) : count_(o.orders), player_(player),
-                                                   random_(o.seed * 7919u + static_cast<uint32_t>(player)) {
+  OrderSource(const PeerOptions& o, int player)
+      : count_(o.orders), player_(player), random_(o.seed * 7919u + static_cast<uint32_t>(player)) {
     if (!o.script.empty()) {
       std::ifstream in(o.script);
       std::stringstream text;
       text << in.rdbuf();
       std::string error;
-      if (!simrun::ParseOrders(text.str(), &script_, &error)) std::fprintf(stderr, "netrun: %s\n", error.c_str());
+      if (!simrun::ParseOrders(text.str(), &script_, &error))
+        std::fprintf(stderr, "netrun: %s\n", error.c_str());
       count_ = 0;
     }
   }
@@ -137,7 +143,8 @@ class OrderSource {
     for (const simrun::Order& order : script_) {
       if (order.tick == tick && order.player == player_) simrun::IssueOrder(order);
     }
-    if (tick % kOrderPeriod != 0 || (tick / kOrderPeriod) % 4 != static_cast<uint32_t>(player_)) return;
+    if (tick % kOrderPeriod != 0 || (tick / kOrderPeriod) % 4 != static_cast<uint32_t>(player_))
+      return;
     for (int i = 0; i < count_; ++i) One();
   }
 
@@ -152,7 +159,8 @@ class OrderSource {
       for (int i = 0; i < f && free; ++i) {
         for (int j = 0; j < f && free; ++j) {
           const int idx = Castle_GridIndex(cx + i, cz + j);
-          free = g_Players[player_].pieceGrid[idx] == kNone && g_Players[player_].ruinWeaponGrid[idx] == kNone;
+          free = g_Players[player_].pieceGrid[idx] == kNone &&
+                 g_Players[player_].ruinWeaponGrid[idx] == kNone;
         }
       }
       if (free) {
@@ -185,7 +193,8 @@ class OrderSource {
     } else if (pick < 85) {
       Cmd_Upgrade(p, 0, 6);
     } else if (pick < 89) {
-      Cmd_SendGold(p, (p + 1 + static_cast<int>(random_() % 3)) & 3, 50 + static_cast<int>(random_() % 200));
+      Cmd_SendGold(p, (p + 1 + static_cast<int>(random_() % 3)) & 3,
+                   50 + static_cast<int>(random_() % 200));
     } else if (pick < 95) {
       const int piece = static_cast<int>(random_() % kPieceSlots);
       if (Piece_IsActive(p, piece)) Cmd_Repair(p, piece, 1 + static_cast<int>(random_() % 10));
@@ -205,7 +214,8 @@ class OrderSource {
 // The host releases the turn after an order tick only when every client's sample of that tick
 // has come (a dropped client no longer counts).
 bool HostMayRelease(uint32_t tick) {
-  if (tick != g_Session.releasedTick || tick % kOrderPeriod != 8 || tick < kOrderPeriod + 8) return true;
+  if (tick != g_Session.releasedTick || tick % kOrderPeriod != 8 || tick < kOrderPeriod + 8)
+    return true;
   const uint32_t needed = (tick - 8) / kOrderPeriod;
   for (int s = 1; s < kPlayerSlots; ++s) {
     if (g_Session.slots[s].inUse == 0 && g_Net.samples.reports[s] < needed) return false;
@@ -222,16 +232,19 @@ void MeasureRoundTrips(int samples) {
       const auto begin = std::chrono::steady_clock::now();
       Net_SendPing(s);
       const uint32_t start = win_TimeGetTime();
-      while (g_Session.slots[s].pingPending && g_Session.slots[s].inUse == 0 && win_TimeGetTime() - start < 5000) {
+      while (g_Session.slots[s].pingPending && g_Session.slots[s].inUse == 0 &&
+             win_TimeGetTime() - start < 5000) {
         Net_Poll();
       }
       if (g_Session.slots[s].pingPending) break;
-      us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count());
+      us.push_back(
+          std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin)
+              .count());
     }
     if (us.empty()) continue;
     std::sort(us.begin(), us.end());
-    std::printf("rtt slot %d: %zu samples, min %.0f us, median %.0f us, max %.0f us\n", s, us.size(), us.front(),
-                us[us.size() / 2], us.back());
+    std::printf("rtt slot %d: %zu samples, min %.0f us, median %.0f us, max %.0f us\n", s,
+                us.size(), us.front(), us[us.size() / 2], us.back());
   }
 }
 
@@ -247,7 +260,7 @@ int RunPeer(const PeerOptions& o) {
   Action_ResetPool();
   Collision_Reset();
   Spell_ResetState();
-  Session_InstallNetwork();
+  Session_InstallSubsystem();
   g_Session.gamePort = o.port;
   g_Session.lanSearchPort = static_cast<uint16_t>(o.port + 1);
   g_Net.distinctAddresses = 0;
@@ -267,7 +280,9 @@ int RunPeer(const PeerOptions& o) {
     g_Session.slots[0].slotKind = kKindHuman;
     for (int s = 0; s < kPlayerSlots; ++s) {
       PlayerSlot& slot = g_Session.slots[s];
-      if (s > o.clients) slot.slotKind = static_cast<int8_t>(s - o.clients <= o.computers ? o.computerSkill - 1 : kKindNone);
+      if (s > o.clients)
+        slot.slotKind =
+            static_cast<int8_t>(s - o.clients <= o.computers ? o.computerSkill - 1 : kKindNone);
       slot.team = static_cast<uint8_t>(s);
       slot.playerIndex = static_cast<int8_t>(slot.slotKind != kKindNone ? Net_SlotPlayer(s) : -1);
       std::snprintf(slot.name, sizeof slot.name, "Spieler %d", s);
@@ -358,18 +373,19 @@ int RunPeer(const PeerOptions& o) {
     if (t % 8 == 0) std::printf("turn %u %016" PRIx64 "\n", t, Sim_StateHash());
     orders.Issue(t);
     Game_RunTick();
-    g_Game.gameEnd = kGameRunning;  // the runner plays on to its tick count
+    g_Sim.gameEnd = kGameRunning;  // the runner plays on to its tick count
   }
   std::printf("ticks %u hash %016" PRIx64 "\n", g_Sim.tick, Sim_StateHash());
   if (o.host) {
     int dropped = 0;
     for (int s = 1; s <= o.clients; ++s) dropped += g_Session.slots[s].inUse != 0 ? 1 : 0;
     std::printf("clients dropped %d\n", dropped);
-    std::printf("events applied %u, refused messages %d\n", g_Net.eventsApplied, g_Net.refusedMessages);
+    std::printf("events applied %u, refused messages %d\n", g_Net.eventsApplied,
+                g_Net.refusedMessages);
     for (int p = 0; p < kPlayers; ++p) {
       const PlayerRecord& r = g_Players[p];
-      std::printf("player %d: pieces %d, weapons %d, shots %d, gold %d\n", p, r.pieceCount, r.weaponCount,
-                  static_cast<int>(r.shotsFired), r.gold);
+      std::printf("player %d: pieces %d, weapons %d, shots %d, gold %d\n", p, r.pieceCount,
+                  r.weaponCount, static_cast<int>(r.shotsFired), r.gold);
     }
     MeasureRoundTrips(o.rttSamples);
     Net_SendGameOverNow();
@@ -381,7 +397,8 @@ int RunPeer(const PeerOptions& o) {
     }
   } else {
     const uint32_t start = win_TimeGetTime();
-    while (!g_Session.hostEndedGame && !g_Session.sessionLost && win_TimeGetTime() - start < 60000) {
+    while (!g_Session.hostEndedGame && !g_Session.sessionLost &&
+           win_TimeGetTime() - start < 60000) {
       Net_Poll();
       win_Sleep(1);
     }

@@ -2,11 +2,11 @@
 // when its event is applied; the senders of the samples, targets and end messages.
 #include <gtest/gtest.h>
 
-#include "game/core/action_pool.h"
-#include "game/core/castle_destruction.h"
-#include "game/core/kind_tables.h"
-#include "game/core/player_commands.h"
 #include "game/session/tests/fake_transport.h"
+#include "game/sim/action_pool.h"
+#include "game/sim/castle_destruction.h"
+#include "game/sim/kind_tables.h"
+#include "game/sim/player_commands.h"
 
 namespace {
 
@@ -18,7 +18,8 @@ class CommandRoutingTest : public ::testing::Test {
     g_Sim.matchRunning = 1;
     g_Sim.tick = 8;
     g_Session.releasedTick = 8;
-    for (int s = 0; s < kPlayerSlots; ++s) g_Session.slots[s].playerIndex = static_cast<int8_t>(Net_SlotPlayer(s));
+    for (int s = 0; s < kPlayerSlots; ++s)
+      g_Session.slots[s].playerIndex = static_cast<int8_t>(Net_SlotPlayer(s));
     g_Sim.localPlayer = 1;
   }
   void TearDown() override { fake::TearDown(); }
@@ -42,7 +43,7 @@ TEST_F(CommandRoutingTest, ComputerPlayersAndRulesOrderAtOnce) {
   const int before = ActiveActions();
   Cmd_Research(2, 95);  // a computer player: every peer runs it alike
   EXPECT_EQ(ActiveActions(), before + 1);
-  g_Sim.inTick = 1;     // the rules of a running tick, for a human castle
+  g_Sim.inTick = 1;  // the rules of a running tick, for a human castle
   Cmd_Research(1, 96);
   g_Sim.inTick = 0;
   EXPECT_EQ(ActiveActions(), before + 2);
@@ -90,7 +91,7 @@ TEST_F(CommandRoutingTest, HumanShotIsPaidWhenItsEventIsApplied) {
   Weapon_Fire(p, slot);
   EXPECT_EQ(r.gold, 5000);  // nothing paid on the issuing peer yet
   EXPECT_EQ(Net_BatchFill(), kBatchHeader + 28);
-  Weapon_Fire(p, slot);     // a repeated click before the batch: a second event
+  Weapon_Fire(p, slot);  // a repeated click before the batch: a second event
   Net_PollAndRelease();
   EXPECT_LT(r.gold, 5000);
   EXPECT_NE(w.state & 0x4000, 0);

@@ -3,10 +3,10 @@
 
 #include <cstring>
 
-#include "game/core/action_pool.h"
-#include "game/core/kind_tables.h"
-#include "game/core/player_commands.h"
 #include "game/session/tests/fake_transport.h"
+#include "game/sim/action_pool.h"
+#include "game/sim/kind_tables.h"
+#include "game/sim/player_commands.h"
 
 namespace {
 
@@ -49,8 +49,10 @@ std::vector<int16_t> ActionsStartingAt(int32_t start) {
 void StartMatch() {
   g_Sim.matchRunning = 1;
   g_Session.releasedTick = 8;
-  for (int s = 0; s < kPlayerSlots; ++s) g_Session.slots[s].playerIndex = static_cast<int8_t>(Net_SlotPlayer(s));
-  g_Sim.localPlayer = static_cast<uint8_t>(g_Session.slots[g_Session.ownSlot < 0 ? 0 : g_Session.ownSlot].playerIndex);
+  for (int s = 0; s < kPlayerSlots; ++s)
+    g_Session.slots[s].playerIndex = static_cast<int8_t>(Net_SlotPlayer(s));
+  g_Sim.localPlayer = static_cast<uint8_t>(
+      g_Session.slots[g_Session.ownSlot < 0 ? 0 : g_Session.ownSlot].playerIndex);
 }
 
 TEST_F(EventStreamTest, HostReleasesATurnEveryEightTicks) {
@@ -186,11 +188,11 @@ TEST_F(EventStreamTest, CancelFilterDropsEarlierOrders) {
   CancelFilter_ResetAll();
   g_Sim.tick = 100;
   CancelFilter_Remember(0x09, 0xFF, 7, 0xFF);
-  EXPECT_TRUE(CancelFilter_Drops(100, 0x09, 7));   // issued at the cancellation's tick
+  EXPECT_TRUE(CancelFilter_Drops(100, 0x09, 7));  // issued at the cancellation's tick
   EXPECT_TRUE(CancelFilter_Drops(90, 0x09, 7));
   EXPECT_FALSE(CancelFilter_Drops(101, 0x09, 7));  // issued after it
   EXPECT_FALSE(CancelFilter_Drops(90, 0x0A, 7));
-  EXPECT_FALSE(CancelFilter_Drops(90, 0x49, 7));   // bit 0x40: never dropped
+  EXPECT_FALSE(CancelFilter_Drops(90, 0x49, 7));  // bit 0x40: never dropped
   g_Sim.tick = 164;
   CancelFilter_ExpireOld();
   EXPECT_EQ(CancelFilter_ActiveCount(), 1);

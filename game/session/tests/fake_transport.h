@@ -9,12 +9,13 @@
 #include <map>
 #include <vector>
 
-#include "game/core/sim_state.h"
-#include "game/core/tests/sim_test_support.h"
+#include "game/core/session_services.h"
 #include "game/session/event_stream.h"
 #include "game/session/match_handshake.h"
 #include "game/session/net_session.h"
-#include "game/session/network_session.h"
+#include "game/session/session_install.h"
+#include "game/sim/sim_state.h"
+#include "game/sim/tests/sim_test_support.h"
 #include "platform/window/clock.h"
 
 namespace fake {
@@ -22,9 +23,9 @@ namespace fake {
 using Frame = std::vector<uint8_t>;
 
 struct Peer {
-  std::deque<Frame> inbound;   // for the session to receive
-  std::vector<Frame> sent;     // what the session sent
-  int wouldBlock = 0;          // sends that report would-block before one goes through
+  std::deque<Frame> inbound;  // for the session to receive
+  std::vector<Frame> sent;    // what the session sent
+  int wouldBlock = 0;         // sends that report would-block before one goes through
   bool failSend = false;
   bool closed = false;         // receives report a broken stream
   uint32_t chattyEveryMs = 0;  // when set, a pong arrives this often while nothing else does
@@ -144,8 +145,9 @@ inline int Receive(void*, char* buffer, int size, Network_Connect* c, int* lengt
 }
 
 inline const SessionTransport kTransport = {
-    Initialize, Shutdown, Address,  InitCom, ShutdownCom,  StartGame,    Listen,  StopListen, Accept,
-    Search,     InfoBlock, Join,    InitConnect, CloseConnect, Settings, Send, Receive,
+    Initialize,  Shutdown,     Address,  InitCom, ShutdownCom, StartGame,
+    Listen,      StopListen,   Accept,   Search,  InfoBlock,   Join,
+    InitConnect, CloseConnect, Settings, Send,    Receive,
 };
 
 // A frame of the given type and total length, zero-filled, with its header written.
@@ -164,7 +166,7 @@ inline Frame Message32(int type, uint32_t value) {
   return f;
 }
 
-inline Peer& PeerOf(int slot) { return S().peers[g_Session.slots[slot].connection.socket]; }
+inline Peer& PeerOf(int slot) { return S().peers[Net_Connection(slot).socket]; }
 inline void Deliver(int slot, const Frame& f) { PeerOf(slot).inbound.push_back(f); }
 // The types of the frames the session sent to a slot, oldest first.
 inline std::vector<int> SentTypes(int slot) {
@@ -176,13 +178,14 @@ inline std::vector<int> SentTypes(int slot) {
 // Resets the session, the fake and the world; installs the network session over the fake.
 inline void Reset() {
   Net_SetTransport(nullptr);
-  for (PlayerSlot& s : g_Session.slots) {
-    if (s.connection.socket != -1 || s.connection.buffer != nullptr) CloseConnect(nullptr, &s.connection);
+  for (int s = 0; s < kPlayerSlots; ++s) {
+    Network_Connect& c = Net_Connection(s);
+    if (c.socket != -1 || c.buffer != nullptr) CloseConnect(nullptr, &c);
   }
   S() = State{};
   win_SetClock(Now, Sleep);
   Net_SetTransport(&kTransport);
-  Net_SetHooks(SessionHooks{});
+  Net_SetUiHooks(SessionUiHooks{});
   Net_FreeBuffers();
   g_Net = NetSession{};
   g_Session = SessionState{};
@@ -190,12 +193,13 @@ inline void Reset() {
   g_Sim.tick = 0;
   g_Sim.matchRunning = 0;
   CancelFilter_ResetAll();
-  Session_InstallNetwork();
+  Session_InstallSubsystem();
 }
 
 inline void TearDown() {
   Net_SessionEnd();
   Session_Install(nullptr);
+  Session_InstallHooks(nullptr);
   Net_SetTransport(nullptr);
   win_SetClock(nullptr, nullptr);
 }

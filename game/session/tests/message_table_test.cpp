@@ -24,9 +24,9 @@ struct Captured {
 };
 Captured g_Captured;
 
-SessionHooks CapturingHooks() {
+SessionUiHooks CapturingHooks() {
   g_Captured = Captured{};
-  SessionHooks h{};
+  SessionUiHooks h{};
   h.applySlotMessage = [](int, const uint8_t*) { ++g_Captured.slotMessages; };
   h.applyLobbyMessage = [](const uint8_t*) { ++g_Captured.lobbyMessages; };
   h.chatLine = [](const char* name, const char* text) {
@@ -41,21 +41,21 @@ SessionHooks CapturingHooks() {
 
 TEST_F(MessageTableTest, HostReceivesTheClientTypes) {
   fake::HostWithClients(2);
-  Net_SetHooks(CapturingHooks());
+  Net_SetUiHooks(CapturingHooks());
   std::strcpy(g_Session.slots[1].name, "Talvar");
   g_Session.slots[1].playerIndex = 2;
-  fake::Deliver(1, fake::Message32(2, 3));            // slot state: ready
-  fake::Deliver(1, fake::Message(10, 48));            // lobby data
-  fake::Deliver(1, fake::Message32(12, 4242));        // ping
+  fake::Deliver(1, fake::Message32(2, 3));      // slot state: ready
+  fake::Deliver(1, fake::Message(10, 48));      // lobby data
+  fake::Deliver(1, fake::Message32(12, 4242));  // ping
   fake::Frame chat = fake::Message(20, 16 + 6);
   Net_Write32(chat.data() + 12, 6);
   std::memcpy(chat.data() + 16, "hallo", 6);
-  fake::Deliver(1, chat);                             // chat, passed on to slot 2
+  fake::Deliver(1, chat);  // chat, passed on to slot 2
   fake::Frame info = fake::Message(24, 80);
   std::memcpy(info.data() + 16, "Achtung", 8);
-  fake::Deliver(1, info);                             // info text, passed on
+  fake::Deliver(1, info);  // info text, passed on
   fake::Frame pause = fake::Message32(7, 1);
-  fake::Deliver(1, pause);                            // pause, passed on, not back
+  fake::Deliver(1, pause);  // pause, passed on, not back
   fake::Frame sample = fake::Message(9, 16);
   Net_Write16(sample.data() + 12, 321);
   sample[14] = 25;
@@ -99,7 +99,7 @@ TEST_F(MessageTableTest, LobbyQueryAndQuit) {
 
 TEST_F(MessageTableTest, ClientReceivesTheHostTypes) {
   fake::AcceptedClient(1);
-  Net_SetHooks(CapturingHooks());
+  Net_SetUiHooks(CapturingHooks());
   fake::Deliver(0, fake::Message(11, 196));
   fake::Deliver(0, fake::Message32(18, 1));
   fake::Deliver(0, fake::Message(19, 12));
@@ -107,7 +107,8 @@ TEST_F(MessageTableTest, ClientReceivesTheHostTypes) {
   fake::Deliver(0, fake::Message(23, 12));
   fake::Deliver(0, fake::Message(25, 12));
   fake::Frame samples = fake::Message(8, 24);
-  for (int p = 0; p < 4; ++p) Net_Write16(samples.data() + 12 + 2 * p, static_cast<uint16_t>(100 + p));
+  for (int p = 0; p < 4; ++p)
+    Net_Write16(samples.data() + 12 + 2 * p, static_cast<uint16_t>(100 + p));
   fake::Deliver(0, samples);
   fake::Frame targets = fake::Message(22, 16 + 8);
   targets[12] = 1;
@@ -164,7 +165,9 @@ struct Hostile {
 
 std::vector<Hostile> HostileMessages() {
   std::vector<Hostile> list;
-  auto add = [&list](const char* what, bool toHost, fake::Frame f) { list.push_back({what, toHost, std::move(f)}); };
+  auto add = [&list](const char* what, bool toHost, fake::Frame f) {
+    list.push_back({what, toHost, std::move(f)});
+  };
   add("type 0", true, fake::Message(0, 12));
   add("type 30", true, fake::Message(30, 12));
   add("short slot state", true, fake::Message(2, 12));
@@ -194,7 +197,7 @@ std::vector<Hostile> HostileMessages() {
   targets2[12] = 200;
   add("target count past the frame", true, targets2);
   fake::Frame event = fake::Message(5, 12 + 12);
-  event[12 + 4] = 9;  // research
+  event[12 + 4] = 9;         // research
   event[12 + 6] = 0x30 | 1;  // owner: player 1, the sender plays 2
   event[12 + 7] = 95;
   event[12 + 8] = 95;

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "game/core/phrase_table.h"
 #include "game/session/tests/fake_transport.h"
+#include "game/sim/phrase_table.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ TEST_F(SessionSlotsTest, ResetSlotLeavesTheConnection) {
   Net_HostGame("Quendel", 0);
   PlayerSlot& s = g_Session.slots[2];
   s.playerIndex = 3;
-  s.connection.socket = 77;
+  Net_Connection(2).socket = 77;
   Net_ResetSlot(2);
   EXPECT_EQ(s.inUse, 0xFF);
   EXPECT_EQ(s.nameSource, -1);
@@ -28,8 +28,8 @@ TEST_F(SessionSlotsTest, ResetSlotLeavesTheConnection) {
   EXPECT_EQ(s.peerAddress, 0xFFFFFFFFu);
   EXPECT_EQ(s.lastReceiveMs, 0xFFFFFFFFu);
   EXPECT_EQ(s.state, 1);
-  EXPECT_EQ(s.connection.socket, 77);
-  s.connection.socket = -1;
+  EXPECT_EQ(Net_Connection(2).socket, 77);
+  Net_Connection(2).socket = -1;
 }
 
 TEST_F(SessionSlotsTest, DescriptionSuffixFollowsTheName) {
@@ -92,7 +92,7 @@ TEST_F(SessionSlotsTest, WrongModeOrSilenceIsRefused) {
   g_Net.netMode = 3;
   fake::S().joiners.push_back(0x0200007F);
   Net_AcceptClient();
-  const int socket = g_Session.slots[1].connection.socket;
+  const int socket = Net_Connection(1).socket;
   fake::Deliver(1, fake::Message32(27, 0));
   Net_Poll();
   EXPECT_EQ(fake::S().peers.count(socket), 0u);  // refused and closed
@@ -104,7 +104,7 @@ TEST_F(SessionSlotsTest, WrongModeOrSilenceIsRefused) {
   fake::Sleep(kModeAnswerMs + 1);
   Net_AcceptClient();
   EXPECT_EQ(g_Session.slots[1].inUse, 0xFF);
-  EXPECT_EQ(g_Session.slots[1].connection.socket, -1);
+  EXPECT_EQ(Net_Connection(1).socket, -1);
 }
 
 TEST_F(SessionSlotsTest, SecondConnectionFromOneAddressIsClosedSilently) {
@@ -140,7 +140,7 @@ TEST_F(SessionSlotsTest, ClientJoinsAndIsRefused) {
   EXPECT_EQ(Net_JoinGame(0, "Talvar", 1), 1);
   EXPECT_EQ(g_Session.ownSlot, 0);
   EXPECT_EQ(g_Session.slots[0].inUse, 0xFF);
-  EXPECT_EQ(g_Session.slots[0].connection.socket, -1);
+  EXPECT_EQ(Net_Connection(0).socket, -1);
 }
 
 TEST_F(SessionSlotsTest, SilentClientIsPingedOnceThenDropped) {
@@ -156,7 +156,7 @@ TEST_F(SessionSlotsTest, SilentClientIsPingedOnceThenDropped) {
   fake::Sleep(20001);
   Net_Poll();
   EXPECT_EQ(g_Session.slots[1].inUse, 0xFF);
-  EXPECT_EQ(g_Session.slots[1].connection.socket, -1);
+  EXPECT_EQ(Net_Connection(1).socket, -1);
 }
 
 TEST_F(SessionSlotsTest, LevelTimeOutIsLonger) {
@@ -175,7 +175,7 @@ TEST_F(SessionSlotsTest, ClientLosingTheHostSetsTheLostFlag) {
   fake::PeerOf(0).closed = true;
   Net_Poll();
   EXPECT_EQ(g_Session.sessionLost, 1);
-  EXPECT_EQ(g_Session.slots[0].connection.socket, -1);
+  EXPECT_EQ(Net_Connection(0).socket, -1);
 }
 
 TEST_F(SessionSlotsTest, WouldBlockQueuesAndKeepsTheOrder) {
@@ -195,7 +195,8 @@ TEST_F(SessionSlotsTest, OverfullQueueOrRealErrorLosesThePeer) {
   fake::HostWithClients(2);
   fake::PeerOf(1).wouldBlock = 1 << 30;
   const std::string line(254, 'x');
-  for (int i = 0; i < kSendQueueLimit / 200 + 10 && g_Session.slots[1].inUse == 0; ++i) Net_SendChat(line.c_str());
+  for (int i = 0; i < kSendQueueLimit / 200 + 10 && g_Session.slots[1].inUse == 0; ++i)
+    Net_SendChat(line.c_str());
   EXPECT_EQ(g_Session.slots[1].inUse, 0xFF);
   fake::PeerOf(2).failSend = true;
   Net_SendPause(0);

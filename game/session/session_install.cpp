@@ -1,0 +1,15 @@
+#include "game/session/session_install.h"
+
+#include "game/session/network_session.h"
+
+namespace {
+
+NetworkSessionServices g_Services;
+NetworkSessionHooks g_Hooks;
+
+}  // namespace
+
+void Session_InstallSubsystem() {
+  Session_Install(&g_Services);
+  Session_InstallHooks(&g_Hooks);
+}
