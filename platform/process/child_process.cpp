@@ -43,6 +43,11 @@ void process_Kill(ProcessId id) {
   if (id > 0) kill(static_cast<pid_t>(id), SIGKILL);
 }
 
+void process_KillSelf() {
+  kill(getpid(), SIGKILL);
+  _exit(137);
+}
+
 const char* process_OwnPath() {
   static std::string path;
   if (path.empty()) {

@@ -27,5 +27,7 @@ ProcessId process_Start(const char* program, const char* const* argv, const char
 int process_Wait(ProcessId id);
 // Ends the child at once (as a crash would).
 void process_Kill(ProcessId id);
+// Ends this program at once with the kill signal, as another program's kill would.
+[[noreturn]] void process_KillSelf();
 // This program's own path, empty when it cannot be found.
 const char* process_OwnPath();

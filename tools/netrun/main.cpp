@@ -168,6 +168,13 @@ int RunOnce(const MatchOptions& m, const std::string& folder, PeerOutput* hostOu
   for (size_t peer = 1; peer < outputs.size(); ++peer) {
     const bool killed = static_cast<int>(peer) == m.killClient;
     const PeerOutput& o = outputs[peer];
+    if (killed) {
+      std::printf("client %zu killed after %zu turns (exit %d)\n", peer, o.turns.size(),
+                  codes[peer]);
+      bool dropped = false;
+      for (const std::string& n : host.notes) dropped = dropped || n == "clients dropped 1";
+      if (!dropped || codes[peer] != 128 + 9) result = 1;
+    }
     if (!killed && (codes[peer] != 0 || o.turns.size() != host.turns.size())) {
       std::printf("client %zu ended with %d after %zu turns\n", peer, codes[peer], o.turns.size());
       result = 1;

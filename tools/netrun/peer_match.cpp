@@ -30,6 +30,7 @@
 #include "game/sim/spells.h"
 #include "game/sim/state_hash.h"
 #include "platform/archive/archive.h"
+#include "platform/process/process.h"
 #include "platform/window/clock.h"
 #include "tools/simrun/data_files.h"
 #include "tools/simrun/order_script.h"
@@ -348,7 +349,7 @@ int RunPeer(const PeerOptions& o) {
     const uint32_t t = g_Sim.tick;
     if (!o.host && static_cast<long>(t) == o.exitAt) {
       std::fflush(stdout);
-      std::_Exit(3);  // no goodbye: the host finds the connection gone
+      process_KillSelf();  // killed: no goodbye, the host finds the connection gone
     }
     if (o.host) {
       while (!HostMayRelease(t)) {

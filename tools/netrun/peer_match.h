@@ -20,7 +20,7 @@ struct PeerOptions {
   uint16_t port = 4882;  // game port (the search port is the next one)
   int orders = 3;        // generated orders per order window of the local player (0 none)
   std::string script;    // orders from a script file instead
-  long exitAt = -1;      // client: leave abruptly at this tick, as a killed process would
+  long exitAt = -1;      // client: killed at this tick
   int rttSamples = 50;   // host: pings per client at the end
 };
 
