@@ -241,6 +241,7 @@ void ApplyEvent(const uint8_t* e, int32_t R) {
         // weapon still reloading takes no second shot from a repeated order.
         const bool human = r.computerSkill == 0 && k >= kinds::kFirstWeapon && k < kinds::kZeppelin;
         if (human && ((w.state & 0x4000) != 0 || (w.state & 0xFFF) != 0)) return;
+        if (r.computerSkill == 0 && k == kinds::kZeppelin && !Weapon_BookUnitShot(p, slot)) return;
         Level_Current().ceaseFire = 0;
         const int16_t a =
             NewAction(e, kActFire, slot, R, R + kinds::FireDelay(k) + 16 * kinds::Reload(k), 20);

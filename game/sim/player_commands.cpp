@@ -352,6 +352,26 @@ void Weapon_BookShot(int player, int slot) {
   s.state = static_cast<uint16_t>((s.state & 0x3000) + 0xC000);
 }
 
+bool Weapon_BookUnitShot(int player, int slot) {
+  if (player < 0 || player > 3 || slot < 0 || slot >= kWeaponSlots) return false;
+  PlayerRecord& r = g_Players[player];
+  WeaponSlot& s = r.weapons[slot];
+  const int k = PlacementKind(s.placement);
+  if (k != kinds::kZeppelin) return false;
+  if ((s.unitWord & 0x9000) == 0) {
+    if ((s.unitWord & 0x6000) != 0) return false;  // launched already
+    int32_t price = kinds::ShotCost(k);
+    if (Castle_CountObjects(player, 21, 0) == 0) price = price * 15 / 10;
+    r.gold -= price;
+    r.goldOnShots += price;
+  } else {
+    r.shotsFired = static_cast<int16_t>(r.shotsFired + kinds::Projectiles(k));
+    g_Sim.tutorialWeaponNote = 2;
+  }
+  s.unitWord |= 0x4000;
+  return true;
+}
+
 void Weapon_Fire(int player, int slot) {
   if (player < 0 || player > 3 || slot < 0 || slot >= kWeaponSlots) return;
   PlayerRecord& r = g_Players[player];
@@ -436,19 +456,16 @@ void Weapon_Fire(int player, int slot) {
     int32_t price = kinds::ShotCost(k);
     if (!powderFactory) price = price * 15 / 10;
     if (r.gold + r.reserved >= price && delayPassed && (s.unitWord & 0x6000) == 0) {
-      r.gold -= price;
-      r.goldOnShots += price;
+      // In a network game every peer books a human's launch when the fire event is applied.
+      if (!NetworkRunning(player)) Weapon_BookUnitShot(player, slot);
       Cmd_Fire(player, slot);
-      s.unitWord |= 0x4000;
     }
     return;
   }
   if (r.computerSkill == 0) {
     if (inGame && delayPassed) {
+      if (!NetworkRunning(player)) Weapon_BookUnitShot(player, slot);
       Cmd_Fire(player, slot);
-      r.shotsFired = static_cast<int16_t>(r.shotsFired + kinds::Projectiles(k));
-      s.unitWord |= 0x4000;
-      g_Sim.tutorialWeaponNote = 2;
     }
     return;
   }

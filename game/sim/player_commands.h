@@ -25,6 +25,9 @@ void Weapon_Fire(int player, int slot);
 // simulation and the reload state. The fire button books it at once in a local game; in a
 // network game every peer books it when the fire event is applied.
 void Weapon_BookShot(int player, int slot);
+// The same for a zeppelin: its launch paid, or its bomb drop counted; false when the launch was
+// booked already.
+bool Weapon_BookUnitShot(int player, int slot);
 
 // Start power of a new human weapon by kind (the calibrated power for most kinds).
 int Weapon_StartPower(int kind);
