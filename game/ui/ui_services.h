@@ -24,16 +24,32 @@ enum ScreenType : uint8_t {
 // The current screen type byte.
 extern uint8_t ML_MenueTyp;
 
+struct UiWidget;
+struct PrsTexture;
+
 // Mouse state that the window's handlers write and the widget list reads.
 struct UiMouseState {
-  uint32_t buttons;  // bit 1 left, bit 2 right
-  int32_t x;
-  int32_t y;
-  int32_t dragMode;  // 0 none, 2 widget drag, 3 right-button drag
-  int32_t dx;
-  int32_t dy;
-  int32_t windowWidth;
-  int32_t windowHeight;
+  uint32_t buttons = 0;  // bit 1 left, bit 2 right
+  int32_t x = 0;
+  int32_t y = 0;
+  int32_t dragMode = 0;  // 0 none, 2 widget drag, 3 right-button drag
+  int32_t dx = 0;
+  int32_t dy = 0;
+  int32_t windowWidth = 0;
+  int32_t windowHeight = 0;
+  UiWidget* head = nullptr;     // the most recently added widget
+  UiWidget* current = nullptr;  // hovered, pressed or captured
+  float repeatTimer = 0.0f;     // seconds
+  int32_t clickConsumed = 0;    // a popup row took the click
+  void (*rightPressHook)() = nullptr;
+  void (*rightDragHook)() = nullptr;
+  void (*rightReleaseHook)() = nullptr;
+  void* openDropList = nullptr;  // the front-end's open drop-down list
+  int32_t tooltipId = -1;
+  int32_t lastHoverSoundId = -1;
+  int32_t lastPressSoundId = -1;
+  // Bumped by every clear of the list: a dispatch pass whose callback emptied the list stops.
+  uint32_t generation = 0;
 };
 extern UiMouseState g_UiMouse;
 
@@ -48,7 +64,7 @@ struct UiState {
   uint8_t cursorMode = 0;
   uint8_t selectedWeapon = 255;   // slot of the local player, 255 none
   uint8_t selectedPiece = 255;
-  uint8_t lastGameView = 2;
+  uint8_t lastGameView = 0;      // 2, 4 or 6: the game view the switch last left
   uint8_t shotView = 0;
   int32_t messageBoxWidth = 0;
   int32_t messageBoxHeight = 0;
@@ -68,6 +84,36 @@ struct UiState {
   uint8_t computerSkill = 1;      // 1, 5 or 10
   uint8_t factionChoice = 0;
   uint8_t matchGameType = 0;      // 0-3
+  // Popup menus (the open popup and its return screen above). Rows are entry positions
+  // within the open menu's entry list.
+  uint8_t rowList[22] = {};
+  uint8_t rowCount = 0;
+  uint8_t enabled[22] = {};        // by entry position
+  uint8_t highlightedRow = 0;
+  uint8_t remembered[49] = {};     // entry position per menu
+  uint8_t submenuParameter = 0;
+  uint8_t pendingSpellItem = 0;
+  uint8_t selectedVideo = 0;
+  uint8_t mainMenuSubScreen = 0;   // 0 the popup is shown
+  int16_t menuStart[49] = {};
+  uint8_t menuCount[49] = {};
+  int8_t lastRebuiltPopup = -1;
+  uint8_t lastRebuiltCount = 0;
+  int32_t scrollOffset = 0;
+  int16_t visibleRows = -1;
+  float scrollTimer = 0.0f;        // seconds
+  char labels[22][64] = {};        // expanded row labels
+  UiWidget* rowWidgets[6] = {};
+  UiWidget* frameButton = nullptr;
+  UiWidget* upArrow = nullptr;
+  UiWidget* downArrow = nullptr;
+  uint32_t cachedThumbnail = 0;
+  PrsTexture* popupPicture = nullptr;  // the shared main-menu picture; one owner frees it
+  uint8_t symbolNumber = 0;            // the main menu's large picture
+  // Aiming-view timers the screen switch resets (seconds, -1 off) and the spectator's player.
+  float aimIndicatorTime = -1.0f;
+  float weaponViewTime = -1.0f;
+  uint8_t viewedPlayer = 0;
 };
 extern UiState g_Ui;
 
