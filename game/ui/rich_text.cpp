@@ -60,6 +60,9 @@ void Text_DrawRich(const char* text, int32_t x, int32_t y, int32_t width, int32_
     if (*p == '\0') return;
     int length = 0;
     bool nameShown = false;
+    // A reset that ends a word takes effect once the word is drawn, so a word led by a colour
+    // and ended by the reset shows in that colour; every other code colours the whole word.
+    bool resetAfterWord = false;
     while (*p != '\0' && *p != ' ') {
       if (*p != '@') {
         if (!nameShown && length < kRichWordSize) word[length++] = *p;
@@ -74,8 +77,13 @@ void Text_DrawRich(const char* text, int32_t x, int32_t y, int32_t width, int32_
       p += 2;
       if (const uint32_t colour = RichText_CodeColour(code)) {
         prs_SetConstantColor(colour);
+        resetAfterWord = false;
       } else if (code == '@') {
-        prs_SetConstantColor(entry);
+        if (length > 0) {
+          resetAfterWord = true;
+        } else {
+          prs_SetConstantColor(entry);
+        }
       } else if (code == 'V') {
         const char* name = CurrentProfileName();
         length = 0;
@@ -92,6 +100,8 @@ void Text_DrawRich(const char* text, int32_t x, int32_t y, int32_t width, int32_
           }
           DrawWord(word, penX, penY, false);
         }
+        if (resetAfterWord) prs_SetConstantColor(entry);
+        resetAfterWord = false;
         penX = x;
         penY += lineHeight;
         length = 0;
@@ -108,6 +118,7 @@ void Text_DrawRich(const char* text, int32_t x, int32_t y, int32_t width, int32_
       }
       DrawWord(word, penX, penY, true);
     }
+    if (resetAfterWord) prs_SetConstantColor(entry);
     if (*p == '\0') return;
     ++p;
     if (length > 0) penX += wordWidth + spaceWidth;
