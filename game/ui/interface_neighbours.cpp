@@ -2,7 +2,6 @@
 // reset puts the renderer into the interface's drawing state.
 #include "game/ui/interface_neighbours.h"
 
-#include "game/frontend/frontend_services.h"
 #include "renderer/include/prismara.h"
 
 namespace {
@@ -20,6 +19,7 @@ void UiNeighbours::Render_Reset2D() {
   prs_SetBlendMode(1);
   prs_SetZBufferMode(1);
   prs_SetZWrite(0);
+  prs_SetTextMode(1);
 }
 void UiNeighbours::HotseatSetup_Build() {}
 void UiNeighbours::LanBrowser_Build() {}
