@@ -2,17 +2,17 @@
 
 #include <cstring>
 
-#include "game/core/kind_tables.h"
-#include "game/core/phrase_table.h"
-#include "game/core/player_records.h"
-#include "game/core/profile_file.h"
-#include "game/core/sim_state.h"
-#include "game/sound/sound_services.h"
+#include "game/sim/kind_tables.h"
+#include "game/sim/phrase_table.h"
+#include "game/sim/player_records.h"
+#include "game/sim/profile_file.h"
+#include "game/sim/sim_state.h"
+#include "game/core/sound_services.h"
 #include "game/ui/event_log.h"
 #include "game/ui/interface_neighbours.h"
 #include "game/ui/popup_commands.h"
 #include "game/ui/popup_tables.h"
-#include "game/ui/ui_services.h"
+#include "game/core/ui_services.h"
 
 namespace ui {
 

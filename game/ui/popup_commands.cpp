@@ -1,19 +1,19 @@
 #include "game/ui/popup_commands.h"
 
 #include "game/core/game_state.h"
-#include "game/core/player_commands.h"
-#include "game/core/profile_file.h"
-#include "game/core/sim_state.h"
-#include "game/core/spell_learning.h"
-#include "game/core/world_rules.h"
-#include "game/frontend/frontend_services.h"
-#include "game/session/session_services.h"
-#include "game/sound/sound_services.h"
+#include "game/sim/player_commands.h"
+#include "game/sim/profile_file.h"
+#include "game/sim/sim_state.h"
+#include "game/sim/spell_learning.h"
+#include "game/sim/world_rules.h"
+#include "game/core/frontend_services.h"
+#include "game/core/session_services.h"
+#include "game/core/sound_services.h"
 #include "game/ui/interface_neighbours.h"
 #include "game/ui/popup_rules.h"
 #include "game/ui/screen_builders_pending.h"
 #include "game/ui/screen_switch.h"
-#include "game/ui/ui_services.h"
+#include "game/core/ui_services.h"
 
 namespace ui {
 
@@ -57,7 +57,7 @@ uint8_t MenuAction(int p, int id, const PopupEntry& e) {
     case 29:
       g_Sim.chapter = static_cast<int8_t>(e.target);
       g_Sim.level = static_cast<int8_t>(e.parameter);
-      g_Game.gameEnd = kGameBackToMenu;
+      g_Sim.gameEnd = kGameBackToMenu;
       g_Game.menuFlag = 0;
       Popup_Toggle();
       return kPopupDone;
@@ -113,9 +113,9 @@ uint8_t MatchAction(int p, int id, const PopupEntry& e) {
           g_Sim.level = 0;
           g_Sim.levelPart = 0;
           g_World.tutorialStep = 0;
-          g_Game.gameEnd = kGameAbandoned;
+          g_Sim.gameEnd = kGameAbandoned;
         } else {
-          g_Game.gameEnd = kGameBackToMenu;
+          g_Sim.gameEnd = kGameBackToMenu;
         }
         Screen_SetType(kScreenMainMenu);
         if (g_Sim.chapter == 7) {
@@ -165,7 +165,7 @@ uint8_t MatchAction(int p, int id, const PopupEntry& e) {
         g_Game.menuFlag = 1;
         g_Sim.level = 0;
         g_Sim.levelPart = 0;
-        g_Game.gameEnd = kGameBackToMenu;
+        g_Sim.gameEnd = kGameBackToMenu;
         Screen_SetType(kScreenMainMenu);
       }
       return kPopupDone;

@@ -3,15 +3,15 @@
 #include <cstring>
 
 #include "game/core/game_clock.h"
-#include "game/core/phrase_table.h"
-#include "game/core/profile_file.h"
+#include "game/sim/phrase_table.h"
+#include "game/sim/profile_file.h"
 #include "game/ui/entry_texts.h"
 #include "game/ui/interface_art.h"
 #include "game/ui/interface_neighbours.h"
 #include "game/ui/popup_commands.h"
 #include "game/ui/popup_panel.h"
 #include "game/ui/rich_text.h"
-#include "game/ui/ui_services.h"
+#include "game/core/ui_services.h"
 #include "renderer/include/prismara.h"
 
 namespace ui {
@@ -132,8 +132,8 @@ void DrawInformationBox(int menu) {
   const PopupEntry* entry = Popup_CurrentEntry();
   const int thumbnail = entry ? entry->thumbnail : 0;
   if (menu == 25) {
-    if (g_Ui.popupPicture) {
-      prs_SetRenderSource(g_Ui.popupPicture);
+    if (g_PopupPanel.popupPicture) {
+      prs_SetRenderSource(g_PopupPanel.popupPicture);
       prs_DrawBitmapRect(0, 0, 440, 187, 326, 186);
     }
     Text_DrawRich(text, 449, 192, 312, 225, 16, 5);
@@ -146,8 +146,8 @@ void DrawInformationBox(int menu) {
       Popup_LoadPicture(path);
       g_Ui.cachedThumbnail = static_cast<uint32_t>(thumbnail);
     }
-    if (g_Ui.popupPicture) {
-      prs_SetRenderSource(g_Ui.popupPicture);
+    if (g_PopupPanel.popupPicture) {
+      prs_SetRenderSource(g_PopupPanel.popupPicture);
       prs_DrawBitmapRect(0, 0, 442, 185, 320, 230);
     }
     Text_DrawRich(text, 444, 181, 316, 226, 16, 5);
@@ -157,9 +157,14 @@ void DrawInformationBox(int menu) {
 }  // namespace
 
 void Popup_Draw() {
-  g_Ui.scrollTimer += g_Clock.frameSeconds;
+  g_PopupPanel.scrollTimer += g_Clock.frameSeconds;
+  if (g_PopupPanel.generation != g_UiMouse.generation) {
+    // The list was emptied since the panel was built: its widgets are gone.
+    for (UiWidget*& w : g_PopupPanel.rowWidgets) w = nullptr;
+    g_PopupPanel.frameButton = g_PopupPanel.upArrow = g_PopupPanel.downArrow = nullptr;
+  }
   const int menu = Popup_OpenMenu();
-  if (UiWidget* frame = g_Ui.frameButton) {
+  if (UiWidget* frame = g_PopupPanel.frameButton) {
     if (menu == 13) {
       frame->kind = kWidgetHotArea;
       frame->state = kWidgetDisabled;
@@ -195,14 +200,14 @@ void Popup_Draw() {
   if (shift != 0) DrawInformationBox(menu);
   if (g_Ui.rowCount > kPanelVisibleRows) {
     const int last = g_Ui.rowCount - kPanelVisibleRows;
-    if (UiWidget* up = g_Ui.upArrow) {
+    if (UiWidget* up = g_PopupPanel.upArrow) {
       if (g_Ui.scrollOffset == 0) {
         up->state = kWidgetDisabled;
       } else if (up->state == kWidgetDisabled) {
         up->state = kWidgetNormal;
       }
     }
-    if (UiWidget* down = g_Ui.downArrow) {
+    if (UiWidget* down = g_PopupPanel.downArrow) {
       if (g_Ui.scrollOffset >= last) {
         down->state = kWidgetDisabled;
       } else if (down->state == kWidgetDisabled) {
@@ -222,8 +227,8 @@ void Popup_Draw() {
   prs_SetTextMode(3);
   prs_DrawText(400, 66, Phrase_Get(TitlePhrase(menu)));
 
-  if (menu != 3 && menu != 13 && g_Ui.frameButton) {
-    prs_SetConstantColor((g_Ui.frameButton->state & ~kWidgetCaptured) == kWidgetHover ? kHighlight
+  if (menu != 3 && menu != 13 && g_PopupPanel.frameButton) {
+    prs_SetConstantColor((g_PopupPanel.frameButton->state & ~kWidgetCaptured) == kWidgetHover ? kHighlight
                                                                                       : kBlack);
     prs_DrawText(400, 499, Phrase_Get(menu == 0 ? 241 : 239));
   }
@@ -233,7 +238,7 @@ void Popup_Draw() {
   for (int i = 0; i < g_Ui.visibleRows; ++i) {
     const int row = g_Ui.scrollOffset + i;
     if (row < 0 || row >= g_Ui.rowCount || row >= kPopupMaxRows) break;
-    const UiWidget* w = g_Ui.rowWidgets[i];
+    const UiWidget* w = g_PopupPanel.rowWidgets[i];
     prs_SetTextMode(3);
     prs_SetConstantColor(w && (w->state & ~kWidgetCaptured) == kWidgetHover ? kHighlight : kBlack);
     const int id = Popup_EntryIdAt(menu, g_Ui.rowList[row]);

@@ -8,10 +8,12 @@
 #include "game/ui/interface_neighbours.h"
 #include "game/ui/popup_commands.h"
 #include "game/ui/popup_rules.h"
-#include "game/ui/ui_services.h"
+#include "game/core/ui_services.h"
 #include "renderer/include/prismara.h"
 
 namespace ui {
+
+PopupPanel g_PopupPanel;
 
 namespace {
 
@@ -52,7 +54,7 @@ UiWidget* Make(int kind, int id, const SpriteRect& r, int x, int y) {
 
 void AssignRowCallbacks() {
   for (int i = 0; i < kPanelVisibleRows; ++i) {
-    UiWidget* w = g_Ui.rowWidgets[i];
+    UiWidget* w = g_PopupPanel.rowWidgets[i];
     const int row = g_Ui.scrollOffset + i;
     if (!w || row < 0 || row >= kPopupMaxRows) continue;
     w->hover = kPopupRowHover[row];
@@ -88,14 +90,14 @@ int Popup_FirstRowY() {
 }
 
 void Popup_FreePicture() {
-  if (g_Ui.popupPicture) prs_FreeTexture(g_Ui.popupPicture);
-  g_Ui.popupPicture = nullptr;
+  if (g_PopupPanel.popupPicture) prs_FreeTexture(g_PopupPanel.popupPicture);
+  g_PopupPanel.popupPicture = nullptr;
   g_Ui.cachedThumbnail = 0;
 }
 
 void Popup_LoadPicture(const char* name) {
   Popup_FreePicture();
-  g_Ui.popupPicture = prs_LoadMemoryTexture(name, kPopupPictureFlags);
+  g_PopupPanel.popupPicture = prs_LoadMemoryTexture(name, kPopupPictureFlags);
 }
 
 void Popup_BuildPanel(int32_t count) {
@@ -105,8 +107,8 @@ void Popup_BuildPanel(int32_t count) {
   const int shift = Popup_Shift();
   g_Ui.scrollOffset = 0;
   Widget_ClearAll();
-  for (UiWidget*& w : g_Ui.rowWidgets) w = nullptr;
-  g_Ui.frameButton = g_Ui.upArrow = g_Ui.downArrow = nullptr;
+  for (UiWidget*& w : g_PopupPanel.rowWidgets) w = nullptr;
+  g_PopupPanel.frameButton = g_PopupPanel.upArrow = g_PopupPanel.downArrow = nullptr;
   const int menu = Popup_OpenMenu();
   if (menu == 25) {
     Popup_LoadPicture("images/MenuItems/optionen_steinblende.jpg");
@@ -127,18 +129,18 @@ void Popup_BuildPanel(int32_t count) {
     UiWidget* w = Make(kWidgetButton, kFrameButtonId, r, 300, 490);
     w->click = &Popup_OnFrameButton;
     Widget_Add(w);
-    g_Ui.frameButton = w;
+    g_PopupPanel.frameButton = w;
   }
   if (count > kPanelVisibleRows) {
     const int x = (800 - 40) / 2 + shift;
     UiWidget* up = Make(kWidgetRepeatButton, kUpArrowId, Sprite_Small(88), x, 136);
     up->press = &Popup_OnScrollUp;
     Widget_Add(up);
-    g_Ui.upArrow = up;
+    g_PopupPanel.upArrow = up;
     UiWidget* down = Make(kWidgetRepeatButton, kDownArrowId, Sprite_Small(92), x, 430);
     down->press = &Popup_OnScrollDown;
     Widget_Add(down);
-    g_Ui.downArrow = down;
+    g_PopupPanel.downArrow = down;
   }
   const int spacing = Popup_RowSpacing();
   const int first = Popup_FirstRowY();
@@ -147,25 +149,26 @@ void Popup_BuildPanel(int32_t count) {
     w->hover = kPopupRowHover[i];
     w->click = kPopupRowClick[i];
     Widget_Add(w);
-    g_Ui.rowWidgets[i] = w;
+    g_PopupPanel.rowWidgets[i] = w;
   }
+  g_PopupPanel.generation = g_UiMouse.generation;
 }
 
 int Popup_OnScrollUp(UiWidget*) {
-  if (g_Ui.scrollOffset <= 0 || g_Ui.scrollTimer < kScrollStep) return 1;
+  if (g_Ui.scrollOffset <= 0 || g_PopupPanel.scrollTimer < kScrollStep) return 1;
   --g_Ui.scrollOffset;
   AssignRowCallbacks();
-  g_Ui.scrollTimer = 0.0f;
+  g_PopupPanel.scrollTimer = 0.0f;
   return 0;
 }
 
 int Popup_OnScrollDown(UiWidget*) {
-  if (g_Ui.scrollOffset >= g_Ui.rowCount - kPanelVisibleRows || g_Ui.scrollTimer < kScrollStep) {
+  if (g_Ui.scrollOffset >= g_Ui.rowCount - kPanelVisibleRows || g_PopupPanel.scrollTimer < kScrollStep) {
     return 1;
   }
   ++g_Ui.scrollOffset;
   AssignRowCallbacks();
-  g_Ui.scrollTimer = 0.0f;
+  g_PopupPanel.scrollTimer = 0.0f;
   return 0;
 }
 

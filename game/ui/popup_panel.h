@@ -17,6 +17,19 @@ constexpr int kUpArrowId = 3001;
 constexpr int kDownArrowId = 3002;
 constexpr uint32_t kPopupPictureFlags = 0x1000003u;
 
+// The panel's widgets, its scroll timer and the shared main-menu picture (one owner: the
+// picture is freed only through Popup_FreePicture, which nulls the handle).
+struct PopupPanel {
+  UiWidget* rowWidgets[kPanelVisibleRows] = {};
+  UiWidget* frameButton = nullptr;
+  UiWidget* upArrow = nullptr;
+  UiWidget* downArrow = nullptr;
+  float scrollTimer = 0.0f;  // seconds
+  TextureHandle popupPicture = nullptr;
+  uint32_t generation = 0;  // the widget list's generation the pointers belong to
+};
+extern PopupPanel g_PopupPanel;
+
 extern const UiWidgetCallback kPopupRowHover[kPopupMaxRows];
 extern const UiWidgetCallback kPopupRowClick[kPopupMaxRows];
 

@@ -3,15 +3,15 @@
 #include <bit>
 #include <cstring>
 
-#include "game/core/kind_tables.h"
-#include "game/core/level_record.h"
-#include "game/core/player_records.h"
-#include "game/core/profile_file.h"
-#include "game/core/sim_state.h"
-#include "game/core/world_rules.h"
+#include "game/sim/kind_tables.h"
+#include "game/sim/level_record.h"
+#include "game/sim/player_records.h"
+#include "game/sim/profile_file.h"
+#include "game/sim/sim_state.h"
+#include "game/sim/world_rules.h"
 #include "game/ui/popup_commands.h"
 #include "game/ui/popup_panel.h"
-#include "game/ui/ui_services.h"
+#include "game/core/ui_services.h"
 
 namespace ui {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/core/profile_file.h"
+#include "game/sim/profile_file.h"
 #include "game/ui/interface_art.h"
 #include "game/ui/interface_neighbours.h"
 #include "renderer/include/prismara.h"

@@ -4,7 +4,7 @@
 #include "game/core/input_window.h"
 #include "game/ui/popup_commands.h"
 #include "game/ui/screen_switch.h"
-#include "game/ui/ui_services.h"
+#include "game/core/ui_services.h"
 #include "game/ui/widget_list.h"
 
 namespace ui {

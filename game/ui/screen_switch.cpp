@@ -3,16 +3,18 @@
 #include <numbers>
 
 #include "game/core/input_window.h"
-#include "game/core/int_math.h"
-#include "game/core/player_records.h"
-#include "game/core/sim_state.h"
-#include "game/frontend/frontend_services.h"
+#include "game/sim/int_math.h"
+#include "game/sim/player_records.h"
+#include "game/sim/sim_state.h"
+#include "game/core/frontend_services.h"
 #include "game/ui/interface_neighbours.h"
 #include "game/ui/screen_builders_pending.h"
-#include "game/ui/ui_services.h"
+#include "game/core/ui_services.h"
 #include "game/ui/widget_list.h"
 
 namespace ui {
+
+AimingViewTimers g_AimingView;
 
 namespace {
 
@@ -153,8 +155,8 @@ void Switch(uint8_t type) {
   if (type == 0) type = kScreenCastleView;
 #endif
   g_Ui.shotView = 0;
-  g_Ui.aimIndicatorTime = -1.0f;
-  g_Ui.weaponViewTime = -1.0f;
+  g_AimingView.aimIndicatorTime = -1.0f;
+  g_AimingView.weaponViewTime = -1.0f;
   Widget_ClearAll();
   if (type == kScreenCastleView && g_Sim.gameType == 0 && (g_Sim.chapter == 7 || g_Sim.chapter == 8)) {
     type = kScreenAiming;

@@ -8,6 +8,13 @@ namespace ui {
 
 constexpr uint8_t kLastScreenType = 22;
 
+// The aiming view's timers that every switch turns off (seconds, -1 off).
+struct AimingViewTimers {
+  float aimIndicatorTime = -1.0f;
+  float weaponViewTime = -1.0f;
+};
+extern AimingViewTimers g_AimingView;
+
 void Screen_SetType(uint8_t type);
 // The game view the switch last left; 2 (the castle view) before any was left.
 uint8_t Screen_LastGameView();

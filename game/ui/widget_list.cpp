@@ -3,7 +3,7 @@
 #include "game/core/game_clock.h"
 #include "game/core/game_state.h"
 #include "game/core/input_window.h"
-#include "game/sound/sound_services.h"
+#include "game/core/sound_services.h"
 #include "renderer/include/prismara.h"
 
 namespace ui {

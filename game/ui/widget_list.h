@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "game/ui/ui_services.h"
+#include "game/core/ui_services.h"
 #include "renderer/include/prs_types.h"
 
 enum UiWidgetKind : int32_t {

@@ -5,16 +5,16 @@
 #include <cstring>
 #include <string>
 
-#include "game/core/kind_tables.h"
-#include "game/core/phrase_table.h"
-#include "game/core/player_records.h"
-#include "game/core/profile_file.h"
-#include "game/core/sim_state.h"
+#include "game/sim/kind_tables.h"
+#include "game/sim/phrase_table.h"
+#include "game/sim/player_records.h"
+#include "game/sim/profile_file.h"
+#include "game/sim/sim_state.h"
 #include "game/ui/entry_texts.h"
 #include "game/ui/event_log.h"
 #include "game/ui/popup_commands.h"
 #include "game/ui/tests/ui_test_support.h"
-#include "game/ui/ui_services.h"
+#include "game/core/ui_services.h"
 
 namespace ui {
 namespace {

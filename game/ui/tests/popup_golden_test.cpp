@@ -14,15 +14,15 @@
 
 #include "game/core/display_modes.h"
 #include "game/core/game_state.h"
-#include "game/core/phrase_table.h"
-#include "game/core/profile_file.h"
+#include "game/sim/phrase_table.h"
+#include "game/sim/profile_file.h"
 #include "game/core/renderer_binding.h"
 #include "game/ui/interface_art.h"
 #include "game/ui/popup_commands.h"
 #include "game/ui/popup_panel.h"
 #include "game/ui/rich_text.h"
 #include "game/ui/tests/ui_test_support.h"
-#include "game/ui/ui_services.h"
+#include "game/core/ui_services.h"
 #include "platform/archive/archive.h"
 #include "platform/image/image.h"
 #include "platform/window/window.h"
@@ -163,7 +163,7 @@ class PopupGoldenTest : public ::testing::Test {
     ASSERT_EQ(Popup_OpenMenu(), 0);
     // The pointer rests on the second row: it is highlighted.
     g_UiMouse.x = 300;
-    g_UiMouse.y = g_Ui.rowWidgets[1]->y + 10;
+    g_UiMouse.y = g_PopupPanel.rowWidgets[1]->y + 10;
     Widget_HandleMouse();
     Popup_Draw();
   }

@@ -4,7 +4,7 @@
 #include "game/ui/popup_commands.h"
 #include "game/ui/popup_tables.h"
 #include "game/ui/tests/ui_test_support.h"
-#include "game/ui/ui_services.h"
+#include "game/core/ui_services.h"
 
 namespace ui {
 namespace {

@@ -4,17 +4,17 @@
 #include <algorithm>
 
 #include "game/core/game_state.h"
-#include "game/core/kind_tables.h"
-#include "game/core/level_record.h"
-#include "game/core/player_records.h"
-#include "game/core/profile_file.h"
-#include "game/core/sim_state.h"
+#include "game/sim/kind_tables.h"
+#include "game/sim/level_record.h"
+#include "game/sim/player_records.h"
+#include "game/sim/profile_file.h"
+#include "game/sim/sim_state.h"
 #include "game/ui/popup_commands.h"
 #include "game/ui/popup_panel.h"
 #include "game/ui/popup_rules.h"
 #include "game/ui/screen_switch.h"
 #include "game/ui/tests/ui_test_support.h"
-#include "game/ui/ui_services.h"
+#include "game/core/ui_services.h"
 #include "game/ui/widget_list.h"
 
 namespace ui {
@@ -280,25 +280,25 @@ TEST_F(PopupTest, MainMenuPanelShowsSixRowsAndScrollsWithinTheList) {
   ASSERT_EQ(g_Ui.rowCount, 10);
   EXPECT_EQ(g_Ui.visibleRows, 6);
   EXPECT_EQ(Widget_Count(), 6 + 2);  // rows and arrows
-  EXPECT_EQ(g_Ui.rowWidgets[0]->y, 181);
-  EXPECT_EQ(g_Ui.rowWidgets[5]->y, 381);
-  g_Ui.scrollTimer = 1.0f;
+  EXPECT_EQ(g_PopupPanel.rowWidgets[0]->y, 181);
+  EXPECT_EQ(g_PopupPanel.rowWidgets[5]->y, 381);
+  g_PopupPanel.scrollTimer = 1.0f;
   for (int i = 0; i < 6; ++i) {
     Popup_OnScrollDown(nullptr);
-    g_Ui.scrollTimer = 1.0f;
+    g_PopupPanel.scrollTimer = 1.0f;
   }
   EXPECT_EQ(g_Ui.scrollOffset, 4);
   EXPECT_EQ(Popup_OnScrollDown(nullptr), 1);
   g_Ui.scrollOffset = 2;
-  g_Ui.scrollTimer = 1.0f;
+  g_PopupPanel.scrollTimer = 1.0f;
   Popup_OnScrollUp(nullptr);
-  g_Ui.scrollTimer = 0.1f;
+  g_PopupPanel.scrollTimer = 0.1f;
   EXPECT_EQ(Popup_OnScrollUp(nullptr), 1);  // within 0.2 s of the last step
-  g_Ui.rowWidgets[2]->hover(g_Ui.rowWidgets[2]);
+  g_PopupPanel.rowWidgets[2]->hover(g_PopupPanel.rowWidgets[2]);
   EXPECT_EQ(g_Ui.highlightedRow, 3);
-  EXPECT_EQ(g_Ui.frameButton, nullptr);  // the profile choice has no frame button
+  EXPECT_EQ(g_PopupPanel.frameButton, nullptr);  // the profile choice has no frame button
   Open(13);
-  EXPECT_EQ(g_Ui.rowWidgets[0]->y, (600 - 38 - 120) / 2);
+  EXPECT_EQ(g_PopupPanel.rowWidgets[0]->y, (600 - 38 - 120) / 2);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "game/core/profile_file.h"
+#include "game/sim/profile_file.h"
 #include "game/ui/interface_art.h"
 #include "game/ui/rich_text.h"
 #include "game/ui/tests/ui_test_support.h"

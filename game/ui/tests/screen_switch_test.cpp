@@ -4,12 +4,12 @@
 
 #include <numbers>
 
-#include "game/core/int_math.h"
-#include "game/core/player_records.h"
-#include "game/core/sim_state.h"
+#include "game/sim/int_math.h"
+#include "game/sim/player_records.h"
+#include "game/sim/sim_state.h"
 #include "game/ui/screen_switch.h"
 #include "game/ui/tests/ui_test_support.h"
-#include "game/ui/ui_services.h"
+#include "game/core/ui_services.h"
 #include "game/ui/widget_list.h"
 
 namespace ui {
@@ -81,12 +81,12 @@ TEST_F(ScreenSwitchTest, EmptyTypesEndWithAnEmptyListAndTheWeaponViewOff) {
   for (int type : {0, 5, 9, 23, 200}) {
     Widget_Add(Widget_Create());
     g_Ui.shotView = 1;
-    g_Ui.weaponViewTime = 3.0f;
+    g_AimingView.weaponViewTime = 3.0f;
     Screen_SetType(static_cast<uint8_t>(type));
     EXPECT_EQ(Widget_Count(), 0) << type;
     EXPECT_EQ(ML_MenueTyp, type) << type;  // the debug screen stays in debug builds
     EXPECT_EQ(g_Ui.shotView, 0);
-    EXPECT_EQ(g_Ui.weaponViewTime, -1.0f);
+    EXPECT_EQ(g_AimingView.weaponViewTime, -1.0f);
   }
 }
 

@@ -5,16 +5,18 @@
 #include "game/core/display_modes.h"
 #include "game/core/game_clock.h"
 #include "game/core/game_state.h"
-#include "game/core/level_record.h"
-#include "game/core/phrase_table.h"
-#include "game/core/player_records.h"
-#include "game/core/profile_file.h"
+#include "game/sim/level_record.h"
+#include "game/sim/phrase_table.h"
+#include "game/sim/player_records.h"
+#include "game/sim/profile_file.h"
 #include "game/core/renderer_binding.h"
-#include "game/core/sim_state.h"
+#include "game/sim/sim_state.h"
 #include "game/ui/event_log.h"
 #include "game/ui/interface_art.h"
 #include "game/ui/popup_commands.h"
-#include "game/ui/ui_services.h"
+#include "game/ui/popup_panel.h"
+#include "game/ui/screen_switch.h"
+#include "game/core/ui_services.h"
 #include "game/ui/widget_list.h"
 
 namespace uitest {
@@ -89,6 +91,8 @@ Fixture::Fixture() {
   ui::Widget_ClearAll();
   g_UiMouse = UiMouseState{};
   g_Ui = UiState{};
+  ui::g_PopupPanel = ui::PopupPanel{};
+  ui::g_AimingView = ui::AimingViewTimers{};
   ML_MenueTyp = kScreenMainMenu;
   g_Game = GameState{};
   g_Sim = SimState{};
@@ -103,7 +107,7 @@ Fixture::Fixture() {
   ui::EventLog_Reset();
   ui::ChatTicker_Reset();
   InstallRecordingRenderer();
-  Sound_Install(&sound);
+  Sound_InstallHooks(&sound);
   UiNeighbours_Install(&neighbours);
 }
 
@@ -111,7 +115,7 @@ Fixture::~Fixture() {
   ui::Widget_ClearAll();
   g_Ui = UiState{};
   UiNeighbours_Install(nullptr);
-  Sound_Install(nullptr);
+  Sound_InstallHooks(nullptr);
   RemoveRecordingRenderer();
 }
 

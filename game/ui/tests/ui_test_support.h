@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/sound/sound_services.h"
+#include "game/sim/sound_hooks.h"
 #include "game/ui/interface_neighbours.h"
 #include "renderer/include/prs_types.h"
 
@@ -43,7 +43,7 @@ extern RecordedRenderer g_Recorded;
 void InstallRecordingRenderer();
 void RemoveRecordingRenderer();
 
-class RecordingSound : public SoundServices {
+class RecordingSound : public SoundHooks {
  public:
   std::vector<int> samples;
   void Sound_PlaySample(int sample) override { samples.push_back(sample); }
