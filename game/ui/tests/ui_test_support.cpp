@@ -68,6 +68,15 @@ int StretchBitmapRect(int sx, int sy, int dx, int dy, int, int, int dw, int dh) 
   return 0;
 }
 
+TextureHandle LoadMemoryTexture(const char* name, uint32_t) {
+  g_Recorded.loaded.push_back(name);
+  return reinterpret_cast<TextureHandle>(static_cast<intptr_t>(0x1000 + g_Recorded.loaded.size()));
+}
+TextureHandle FreeTexture(TextureHandle) {
+  ++g_Recorded.freed;
+  return nullptr;
+}
+
 }  // namespace
 
 void InstallRecordingRenderer() {
@@ -83,6 +92,8 @@ void InstallRecordingRenderer() {
   g_RendererSlots.prs_SetRenderSource = &SetRenderSource;
   g_RendererSlots.prs_DrawBitmapRect = &DrawBitmapRect;
   g_RendererSlots.prs_StretchBitmapRect = &StretchBitmapRect;
+  g_RendererSlots.prs_LoadMemoryTexture = &LoadMemoryTexture;
+  g_RendererSlots.prs_FreeTexture = &FreeTexture;
 }
 
 void RemoveRecordingRenderer() { g_RendererSlots = RendererSlots{}; }

@@ -36,6 +36,8 @@ struct RecordedRenderer {
   int texelHeight = 0;
   int locks = 0;
   int unlocks = 0;
+  std::vector<std::string> loaded;  // names of the memory textures loaded
+  int freed = 0;                    // textures freed
 };
 extern RecordedRenderer g_Recorded;
 
