@@ -2,17 +2,17 @@
 
 #include <cstring>
 
+#include "game/core/sound_services.h"
+#include "game/core/ui_services.h"
 #include "game/sim/kind_tables.h"
 #include "game/sim/phrase_table.h"
 #include "game/sim/player_records.h"
 #include "game/sim/profile_file.h"
 #include "game/sim/sim_state.h"
-#include "game/core/sound_services.h"
 #include "game/ui/event_log.h"
 #include "game/ui/interface_neighbours.h"
 #include "game/ui/popup_commands.h"
 #include "game/ui/popup_tables.h"
-#include "game/core/ui_services.h"
 
 namespace ui {
 
@@ -44,7 +44,8 @@ class Writer {
   }
   void Number(int64_t value) {
     char digits[24];
-    const int n = Text_FormatInt(digits, value > INT32_MAX ? INT32_MAX : static_cast<int32_t>(value));
+    const int n =
+        Text_FormatInt(digits, value > INT32_MAX ? INT32_MAX : static_cast<int32_t>(value));
     for (int i = 0; i < n; ++i) Put(digits[i]);
   }
 
@@ -75,7 +76,8 @@ bool FootprintThreeWeapon() { return SelectedWeapon() && kinds::Footprint(Weapon
 // piece that costs nothing.
 int64_t RepairBase() {
   int64_t base = static_cast<int64_t>(kinds::Price(PieceKind())) * 75 / 100;
-  if (base == 0 && FootprintThreeWeapon()) base = static_cast<int64_t>(kinds::Price(WeaponKind())) * 75 / 100;
+  if (base == 0 && FootprintThreeWeapon())
+    base = static_cast<int64_t>(kinds::Price(WeaponKind())) * 75 / 100;
   return base;
 }
 

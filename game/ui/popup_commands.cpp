@@ -1,19 +1,19 @@
 #include "game/ui/popup_commands.h"
 
+#include "game/core/frontend_services.h"
 #include "game/core/game_state.h"
+#include "game/core/session_services.h"
+#include "game/core/sound_services.h"
+#include "game/core/ui_services.h"
 #include "game/sim/player_commands.h"
 #include "game/sim/profile_file.h"
 #include "game/sim/sim_state.h"
 #include "game/sim/spell_learning.h"
 #include "game/sim/world_rules.h"
-#include "game/core/frontend_services.h"
-#include "game/core/session_services.h"
-#include "game/core/sound_services.h"
 #include "game/ui/interface_neighbours.h"
 #include "game/ui/popup_rules.h"
 #include "game/ui/screen_builders_pending.h"
 #include "game/ui/screen_switch.h"
-#include "game/core/ui_services.h"
 
 namespace ui {
 

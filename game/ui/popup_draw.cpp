@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "game/core/game_clock.h"
+#include "game/core/ui_services.h"
 #include "game/sim/phrase_table.h"
 #include "game/sim/profile_file.h"
 #include "game/ui/entry_texts.h"
@@ -11,7 +12,6 @@
 #include "game/ui/popup_commands.h"
 #include "game/ui/popup_panel.h"
 #include "game/ui/rich_text.h"
-#include "game/core/ui_services.h"
 #include "renderer/include/prismara.h"
 
 namespace ui {
@@ -228,8 +228,8 @@ void Popup_Draw() {
   prs_DrawText(400, 66, Phrase_Get(TitlePhrase(menu)));
 
   if (menu != 3 && menu != 13 && g_PopupPanel.frameButton) {
-    prs_SetConstantColor((g_PopupPanel.frameButton->state & ~kWidgetCaptured) == kWidgetHover ? kHighlight
-                                                                                      : kBlack);
+    prs_SetConstantColor(
+        (g_PopupPanel.frameButton->state & ~kWidgetCaptured) == kWidgetHover ? kHighlight : kBlack);
     prs_DrawText(400, 499, Phrase_Get(menu == 0 ? 241 : 239));
   }
 

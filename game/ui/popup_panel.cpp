@@ -3,12 +3,12 @@
 #include <cstring>
 
 #include "game/core/display_modes.h"
+#include "game/core/ui_services.h"
 #include "game/ui/entry_texts.h"
 #include "game/ui/interface_art.h"
 #include "game/ui/interface_neighbours.h"
 #include "game/ui/popup_commands.h"
 #include "game/ui/popup_rules.h"
-#include "game/core/ui_services.h"
 #include "renderer/include/prismara.h"
 
 namespace ui {
@@ -17,9 +17,9 @@ PopupPanel g_PopupPanel;
 
 namespace {
 
-constexpr uint8_t kShiftFlags[kPopupMenuCount] = {
-    0, 0, 0, 0, 0, 1, 1, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 1, 0, 0,
-    1, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+constexpr uint8_t kShiftFlags[kPopupMenuCount] = {0, 0, 0, 0, 0, 1, 1, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0,
+                                                  1, 1, 0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 0, 0, 1, 0, 0,
+                                                  0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 constexpr int kShift800 = -112;
 constexpr int kRowX = 267;
 constexpr int kRowSpan = 240;
@@ -163,7 +163,8 @@ int Popup_OnScrollUp(UiWidget*) {
 }
 
 int Popup_OnScrollDown(UiWidget*) {
-  if (g_Ui.scrollOffset >= g_Ui.rowCount - kPanelVisibleRows || g_PopupPanel.scrollTimer < kScrollStep) {
+  if (g_Ui.scrollOffset >= g_Ui.rowCount - kPanelVisibleRows ||
+      g_PopupPanel.scrollTimer < kScrollStep) {
     return 1;
   }
   ++g_Ui.scrollOffset;

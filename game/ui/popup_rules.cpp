@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstring>
 
+#include "game/core/ui_services.h"
 #include "game/sim/kind_tables.h"
 #include "game/sim/level_record.h"
 #include "game/sim/player_records.h"
@@ -11,7 +12,6 @@
 #include "game/sim/world_rules.h"
 #include "game/ui/popup_commands.h"
 #include "game/ui/popup_panel.h"
-#include "game/core/ui_services.h"
 
 namespace ui {
 
@@ -26,8 +26,8 @@ struct Facts {
   int c20, c21, c22;
   uint32_t seconds;
   bool nightNoBuild;
-  const CastlePiece* piece;   // the selected piece, or null
-  const WeaponSlot* weapon;   // the selected weapon, or null
+  const CastlePiece* piece;  // the selected piece, or null
+  const WeaponSlot* weapon;  // the selected weapon, or null
   int pieceKind;
   int weaponKind;
 };
@@ -56,7 +56,9 @@ void Grey(int position) {
   if (position >= 0 && position < 22) g_Ui.enabled[position] = 0;
 }
 bool FreeSlot(int i) { return g_Profile.coats[i] == kFreeCoat; }
-int CurrentProfile() { return g_Profile.currentProfile < kProfileSlots ? g_Profile.currentProfile : 0; }
+int CurrentProfile() {
+  return g_Profile.currentProfile < kProfileSlots ? g_Profile.currentProfile : 0;
+}
 
 void ProfileRows(bool options) {
   int free = 0;
@@ -73,8 +75,7 @@ void ProfileRows(bool options) {
 void CastlePopup(const Facts& f) {
   const int state = f.piece ? (f.piece->state >> 14) & 3 : 0;
   const bool pieceDemolish = f.piece && f.piece->countdown != 0;
-  const bool weaponDemolish =
-      f.weapon && SlotDemolishFlag(const_cast<WeaponSlot&>(*f.weapon)) != 0;
+  const bool weaponDemolish = f.weapon && SlotDemolishFlag(const_cast<WeaponSlot&>(*f.weapon)) != 0;
   const uint32_t buildLimit = static_cast<uint32_t>(f.lv->phases[1]) * 60;
   const uint32_t repairLimit = static_cast<uint32_t>(f.lv->phases[2]) * 60;
   // 1. Row 12 lies past the twelve rows: this drops the last row.
@@ -94,7 +95,8 @@ void CastlePopup(const Facts& f) {
       case 29: keep = 7; break;
       case 19: keep = 6; break;
       case 26:
-        if ((f.lv->researchOffered[f.player] & f.r->unlock) != f.lv->researchOffered[f.player]) keep = 5;
+        if ((f.lv->researchOffered[f.player] & f.r->unlock) != f.lv->researchOffered[f.player])
+          keep = 5;
         break;
       case 27: keep = 4; break;
       default: break;
@@ -127,9 +129,9 @@ void CastlePopup(const Facts& f) {
 
 void WeaponPopup(const Facts& f) {
   // Row: kind, offer bit, research bit (-1 none), from row 15 down.
-  constexpr int kRows[16][3] = {{34, 0, -1}, {36, 2, 10}, {35, 1, -1}, {37, 3, 12},
-                                {46, 12, -1}, {47, 13, 3}, {52, 18, 0}, {51, 17, -1},
-                                {48, 14, 9},  {43, 9, -1}, {44, 10, 8}, {45, 11, 11},
+  constexpr int kRows[16][3] = {{34, 0, -1},  {36, 2, 10},  {35, 1, -1}, {37, 3, 12},
+                                {46, 12, -1}, {47, 13, 3},  {52, 18, 0}, {51, 17, -1},
+                                {48, 14, 9},  {43, 9, -1},  {44, 10, 8}, {45, 11, 11},
                                 {49, 15, 14}, {50, 16, 15}, {38, 4, 13}, {17, 19, 4}};
   const uint32_t offered = f.lv->weaponKinds[f.player];
   for (int row = 15; row >= 0; --row) {
@@ -171,7 +173,8 @@ void PiecePopup(const Facts& f) {
       if (!Bit(F, kKinds[row])) Popup_RemoveRow(row);
     }
   }
-  if (f.gold < kinds::Price(18) || Castle_CountObjects(f.player, 18, 1) >= f.lv->countLimit) Grey(0);
+  if (f.gold < kinds::Price(18) || Castle_CountObjects(f.player, 18, 1) >= f.lv->countLimit)
+    Grey(0);
   constexpr int kPositionKinds[15] = {18, 19, 20, 22, 21, 24, 25, 26, 27, 53, 28, 0, 6, 12, 13};
   for (int pos = 1; pos <= 14; ++pos) {
     if (pos == 9) continue;
@@ -196,8 +199,8 @@ void SpellPopup(const Facts& f) {
 }
 
 void ResearchPopup(const Facts& f) {
-  constexpr int kItems[19] = {95, 96, 92, 100, 103, 102, 93, 105, 104, 98,
-                              101, 90, 99, 106, 107, 108, 109, 91, 94};
+  constexpr int kItems[19] = {95,  96, 92, 100, 103, 102, 93,  105, 104, 98,
+                              101, 90, 99, 106, 107, 108, 109, 91,  94};
   if (f.r->researchTicks == 0) Popup_RemoveRow(19);
   const uint32_t offered = f.lv->researchOffered[f.player];
   const int spec = f.r->researchScript & 3;
@@ -303,8 +306,9 @@ void Popup_Rebuild(int32_t force) {
   std::memcpy(savedRows, g_Ui.rowList, sizeof savedRows);
   std::memcpy(savedEnabled, g_Ui.enabled, sizeof savedEnabled);
   const uint8_t savedCount = g_Ui.rowCount;
-  const int savedPosition =
-      g_Ui.highlightedRow < savedCount && g_Ui.highlightedRow < 22 ? g_Ui.rowList[g_Ui.highlightedRow] : -1;
+  const int savedPosition = g_Ui.highlightedRow < savedCount && g_Ui.highlightedRow < 22
+                                ? g_Ui.rowList[g_Ui.highlightedRow]
+                                : -1;
 
   const int menu = Popup_OpenMenu();
   const int count = Popup_MenuEntryCount(menu);

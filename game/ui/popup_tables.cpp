@@ -30,8 +30,8 @@ constexpr int kSpellEntries[16] = {202, 203, 204, 205, 206, 207, 208, 41,
                                    159, 193, 199, 213, 216, 249, 268, 269};
 constexpr int kResearchEntries[19] = {211, 251, 210, 255, 258, 257, 231, 260, 259, 253,
                                       256, 201, 254, 261, 262, 263, 264, 209, 250};
-constexpr int kResearchItems[19] = {95, 96, 92, 100, 103, 102, 93, 105, 104, 98,
-                                    101, 90, 99, 106, 107, 108, 109, 91, 94};
+constexpr int kResearchItems[19] = {95,  96, 92, 100, 103, 102, 93,  105, 104, 98,
+                                    101, 90, 99, 106, 107, 108, 109, 91,  94};
 
 constexpr Tables Build() {
   Tables t{};
@@ -159,7 +159,8 @@ constexpr PopupEntry kEmptyEntry{};
 
 const PopupEntry kPopupEntries[kPopupEntryCount] = {
 #define E(i) kTables.entries[i]
-#define E10(i) E(i), E(i + 1), E(i + 2), E(i + 3), E(i + 4), E(i + 5), E(i + 6), E(i + 7), E(i + 8), E(i + 9)
+#define E10(i) \
+  E(i), E(i + 1), E(i + 2), E(i + 3), E(i + 4), E(i + 5), E(i + 6), E(i + 7), E(i + 8), E(i + 9)
 #define E50(i) E10(i), E10(i + 10), E10(i + 20), E10(i + 30), E10(i + 40)
     E50(0), E50(50), E50(100), E50(150), E50(200), E50(250), E50(300)};
 #undef E50
@@ -168,7 +169,8 @@ const PopupEntry kPopupEntries[kPopupEntryCount] = {
 
 const uint8_t kPopupEntrySymbol[kPopupEntryCount] = {
 #define S(i) kTables.symbols[i]
-#define S10(i) S(i), S(i + 1), S(i + 2), S(i + 3), S(i + 4), S(i + 5), S(i + 6), S(i + 7), S(i + 8), S(i + 9)
+#define S10(i) \
+  S(i), S(i + 1), S(i + 2), S(i + 3), S(i + 4), S(i + 5), S(i + 6), S(i + 7), S(i + 8), S(i + 9)
 #define S50(i) S10(i), S10(i + 10), S10(i + 20), S10(i + 30), S10(i + 40)
     S50(0), S50(50), S50(100), S50(150), S50(200), S50(250), S50(300)};
 #undef S50

@@ -2,9 +2,9 @@
 
 #include "game/core/display_modes.h"
 #include "game/core/input_window.h"
+#include "game/core/ui_services.h"
 #include "game/ui/popup_commands.h"
 #include "game/ui/screen_switch.h"
-#include "game/core/ui_services.h"
 #include "game/ui/widget_list.h"
 
 namespace ui {
@@ -36,7 +36,8 @@ int OnRowClick(UiWidget* w) {
   g_Ui.highlightedRow = static_cast<uint8_t>(w->id);
   Popup_SelectEntry();
   g_UiMouse.clickConsumed = 1;
-  if (ML_MenueTyp == kScreenCastleView1 && Popup_OpenMenu() >= 0) Screen_SetType(kScreenCastleView1);
+  if (ML_MenueTyp == kScreenCastleView1 && Popup_OpenMenu() >= 0)
+    Screen_SetType(kScreenCastleView1);
   return 1;
 }
 

@@ -2,14 +2,14 @@
 
 #include <numbers>
 
+#include "game/core/frontend_services.h"
 #include "game/core/input_window.h"
+#include "game/core/ui_services.h"
 #include "game/sim/int_math.h"
 #include "game/sim/player_records.h"
 #include "game/sim/sim_state.h"
-#include "game/core/frontend_services.h"
 #include "game/ui/interface_neighbours.h"
 #include "game/ui/screen_builders_pending.h"
-#include "game/core/ui_services.h"
 #include "game/ui/widget_list.h"
 
 namespace ui {
@@ -158,7 +158,8 @@ void Switch(uint8_t type) {
   g_AimingView.aimIndicatorTime = -1.0f;
   g_AimingView.weaponViewTime = -1.0f;
   Widget_ClearAll();
-  if (type == kScreenCastleView && g_Sim.gameType == 0 && (g_Sim.chapter == 7 || g_Sim.chapter == 8)) {
+  if (type == kScreenCastleView && g_Sim.gameType == 0 &&
+      (g_Sim.chapter == 7 || g_Sim.chapter == 8)) {
     type = kScreenAiming;
   }
   const uint8_t old = ML_MenueTyp;
@@ -188,7 +189,8 @@ void Screen_SetType(uint8_t type) {
 }
 
 uint8_t Screen_LastGameView() {
-  return IsGameView(g_Ui.lastGameView) ? g_Ui.lastGameView : static_cast<uint8_t>(kScreenCastleView);
+  return IsGameView(g_Ui.lastGameView) ? g_Ui.lastGameView
+                                       : static_cast<uint8_t>(kScreenCastleView);
 }
 
 bool Screen_InBuildStep() { return g_BuildDepth > 0; }

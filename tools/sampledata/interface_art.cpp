@@ -29,7 +29,8 @@ uint32_t Shade(uint32_t argb, int delta) {
 struct Canvas {
   int width, height;
   std::vector<uint32_t> px;
-  Canvas(int w, int h, uint32_t fill = 0) : width(w), height(h), px(static_cast<size_t>(w) * h, fill) {}
+  Canvas(int w, int h, uint32_t fill = 0)
+      : width(w), height(h), px(static_cast<size_t>(w) * h, fill) {}
   void Set(int x, int y, uint32_t c) {
     if (x >= 0 && y >= 0 && x < width && y < height) px[static_cast<size_t>(y) * width + x] = c;
   }
@@ -56,7 +57,8 @@ struct Canvas {
   void Stone(int x0, int y0, int x1, int y1, uint32_t c) {
     for (int y = y0; y < y1; ++y) {
       for (int x = x0; x < x1; ++x) {
-        const uint32_t h = static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(y) * 19349663u;
+        const uint32_t h =
+            static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(y) * 19349663u;
         Set(x, y, Shade(c, static_cast<int>((h >> 7) % 25) - 12));
       }
     }
@@ -107,18 +109,16 @@ Canvas PanelSheet(bool large) {
   };
   const R tile = large ? R{20, 76, 64, 120} : R{13, 49, 56, 92};
   c.Stone(tile.l, tile.t, tile.r, tile.b, Argb(255, 92, 84, 70));
-  const R corners[4] = {large ? R{20, 19, 40, 40} : R{13, 12, 24, 24},
-                        large ? R{58, 19, 78, 40} : R{37, 12, 49, 24},
-                        large ? R{20, 57, 40, 76} : R{13, 36, 24, 48},
-                        large ? R{58, 57, 78, 76} : R{37, 36, 49, 48}};
+  const R corners[4] = {
+      large ? R{20, 19, 40, 40} : R{13, 12, 24, 24}, large ? R{58, 19, 78, 40} : R{37, 12, 49, 24},
+      large ? R{20, 57, 40, 76} : R{13, 36, 24, 48}, large ? R{58, 57, 78, 76} : R{37, 36, 49, 48}};
   for (const R& r : corners) {
     c.Bevel(r.l, r.t, r.r, r.b, kBronze);
     c.Disc((r.l + r.r) / 2, (r.t + r.b) / 2, (r.r - r.l) / 5, kGold);
   }
-  const R edges[4] = {large ? R{40, 20, 58, 38} : R{26, 13, 36, 22},
-                      large ? R{40, 57, 58, 76} : R{26, 39, 36, 48},
-                      large ? R{20, 40, 40, 57} : R{14, 25, 19, 34},
-                      large ? R{58, 40, 78, 57} : R{44, 25, 50, 34}};
+  const R edges[4] = {
+      large ? R{40, 20, 58, 38} : R{26, 13, 36, 22}, large ? R{40, 57, 58, 76} : R{26, 39, 36, 48},
+      large ? R{20, 40, 40, 57} : R{14, 25, 19, 34}, large ? R{58, 40, 78, 57} : R{44, 25, 50, 34}};
   for (const R& r : edges) c.Bevel(r.l, r.t, r.r, r.b, Shade(kBronze, -15), 1);
   const R border = large ? R{64, 76, 77, 89} : R{57, 49, 66, 58};
   c.Fill(border.l, border.t, border.r, border.b, kGold);
@@ -208,13 +208,15 @@ Canvas Symbol(int n) {
 }
 
 const char* const kSymbolNames[49] = {
-    "JA",        "NEIN",      "NEUERSPIELER", "TUTORIALS", "SZENARIOS", "KAMPAGNE",  "MULTIPLAYER",
-    "EXTRAS",    "OPTIONEN",  "WALD",         "WÜSTE",     "EIS",       "VULKAN",    "HOTSEAT",
-    "NETZWERKNEU", "NETZWERKDAZU", "INTERNET", "AUFLOESUNG", "TEXTURDETAIL", "FARBTIEFE", "SOUND",
-    "IP",        "MEDAILLEN", "REKORDE",      "BESTZEITEN", "MOVIES",   "CREDITS",   "KAMPF",
-    "BAUEN",     "ZAUBER",    "LOESCHEN",     "ZURUECK",   "BEENDEN",   "WAPPEN5",   "WAPPEN1",
-    "WAPPEN2",   "WAPPEN3",   "WAPPEN4",      "WAPPEN13",  "WAPPEN6",   "WAPPEN7",   "WAPPEN8",
-    "WAPPEN9",   "WAPPEN10",  "WAPPEN11",     "WAPPEN12",  "WAPPEN0",   "WAPPEN14",  "WAPPEN15"};
+    "JA",           "NEIN",      "NEUERSPIELER", "TUTORIALS",    "SZENARIOS", "KAMPAGNE",
+    "MULTIPLAYER",  "EXTRAS",    "OPTIONEN",     "WALD",         "WÜSTE",     "EIS",
+    "VULKAN",       "HOTSEAT",   "NETZWERKNEU",  "NETZWERKDAZU", "INTERNET",  "AUFLOESUNG",
+    "TEXTURDETAIL", "FARBTIEFE", "SOUND",        "IP",           "MEDAILLEN", "REKORDE",
+    "BESTZEITEN",   "MOVIES",    "CREDITS",      "KAMPF",        "BAUEN",     "ZAUBER",
+    "LOESCHEN",     "ZURUECK",   "BEENDEN",      "WAPPEN5",      "WAPPEN1",   "WAPPEN2",
+    "WAPPEN3",      "WAPPEN4",   "WAPPEN13",     "WAPPEN6",      "WAPPEN7",   "WAPPEN8",
+    "WAPPEN9",      "WAPPEN10",  "WAPPEN11",     "WAPPEN12",     "WAPPEN0",   "WAPPEN14",
+    "WAPPEN15"};
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "game/core/ui_services.h"
 #include "game/sim/kind_tables.h"
 #include "game/sim/phrase_table.h"
 #include "game/sim/player_records.h"
@@ -14,7 +15,6 @@
 #include "game/ui/event_log.h"
 #include "game/ui/popup_commands.h"
 #include "game/ui/tests/ui_test_support.h"
-#include "game/core/ui_services.h"
 
 namespace ui {
 namespace {
@@ -71,7 +71,8 @@ TEST_F(EntryTextTest, CostAndBuildTimeByParameterOrDigit) {
 TEST_F(EntryTextTest, ProfileEscapes) {
   g_PhraseTable[658] = "Stufe";
   g_PhraseTable[659] = "Kapitel fertig";
-  for (int r = 0; r < 8; ++r) g_PhraseTable[457 + r] = r == 7 ? "Kaiser" : r == 0 ? "Knappe" : "Rang";
+  for (int r = 0; r < 8; ++r)
+    g_PhraseTable[457 + r] = r == 7 ? "Kaiser" : r == 0 ? "Knappe" : "Rang";
   g_Profile.progress[0] = 0x7;  // three levels of chapter 1
   g_Profile.progress[1] = 0xFF00;
   g_Profile.medals[0] = 0x3FFFFFFF;  // fifteen gold medals

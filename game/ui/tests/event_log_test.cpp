@@ -44,8 +44,8 @@ TEST_F(EventLogTest, TheTenthTextEvictsTheResetEntryAndTheEleventhTheFirstText) 
 
 TEST_F(EventLogTest, LongTextsEvictUntilThereIsRoomAndWrapToTheStart) {
   const std::string t255(255, 'a');
-  EventLog_Add(t255.c_str(), 1);                    // 1..256
-  EventLog_Add(std::string(200, 'b').c_str(), 2);   // 257..457, 54 bytes behind it
+  EventLog_Add(t255.c_str(), 1);                   // 1..256
+  EventLog_Add(std::string(200, 'b').c_str(), 2);  // 257..457, 54 bytes behind it
   // 101 bytes do not fit behind: the tail goes to the newest entry and the text starts at 0.
   EventLog_Add(std::string(100, 'c').c_str(), 3);
   EXPECT_EQ(g_EventLog.newest, 3);

@@ -14,15 +14,15 @@
 
 #include "game/core/display_modes.h"
 #include "game/core/game_state.h"
+#include "game/core/renderer_binding.h"
+#include "game/core/ui_services.h"
 #include "game/sim/phrase_table.h"
 #include "game/sim/profile_file.h"
-#include "game/core/renderer_binding.h"
 #include "game/ui/interface_art.h"
 #include "game/ui/popup_commands.h"
 #include "game/ui/popup_panel.h"
 #include "game/ui/rich_text.h"
 #include "game/ui/tests/ui_test_support.h"
-#include "game/core/ui_services.h"
 #include "platform/archive/archive.h"
 #include "platform/image/image.h"
 #include "platform/window/window.h"
@@ -43,8 +43,8 @@ std::vector<uint8_t> ReadFile(const fs::path& path) {
 std::vector<uint32_t> Pixels(const fs::path& path, int* width, int* height) {
   const std::vector<uint8_t> bytes = ReadFile(path);
   zw::image::ImageBuffer buffer;
-  if (bytes.empty() ||
-      zw::image::DecodeFromMemory(bytes.data(), bytes.size(), "x.tga", buffer) != zw::image::ImageResult::kOk) {
+  if (bytes.empty() || zw::image::DecodeFromMemory(bytes.data(), bytes.size(), "x.tga", buffer) !=
+                           zw::image::ImageResult::kOk) {
     return {};
   }
   const zw::image::Image& image = buffer.image();
@@ -53,7 +53,8 @@ std::vector<uint32_t> Pixels(const fs::path& path, int* width, int* height) {
   std::vector<uint32_t> out(static_cast<size_t>(*width) * *height);
   for (int y = 0; y < *height; ++y) {
     const auto* row = reinterpret_cast<const uint32_t*>(image.pixels + y * image.pitch);
-    for (int x = 0; x < *width; ++x) out[static_cast<size_t>(y) * *width + x] = row[x] | 0xFF000000u;
+    for (int x = 0; x < *width; ++x)
+      out[static_cast<size_t>(y) * *width + x] = row[x] | 0xFF000000u;
   }
   return out;
 }
@@ -115,7 +116,8 @@ class PopupGoldenTest : public ::testing::Test {
       ASSERT_NE(g_InterfaceTextures[i], nullptr) << art[i];
     }
     if (width >= 1024) {
-      g_InterfaceTextures[2] = prs_LoadMemoryTexture("images/MenuItems/32Bit/1024Karte.tga", 0x1010003u);
+      g_InterfaceTextures[2] =
+          prs_LoadMemoryTexture("images/MenuItems/32Bit/1024Karte.tga", 0x1010003u);
     }
     g_MenuFonts.large = Font("images/Fonts/1024Font_14.tga", true);
     g_MenuFonts.medium = Font("images/Fonts/1024Font_12.tga", true);
@@ -172,9 +174,10 @@ class PopupGoldenTest : public ::testing::Test {
     Panel_DrawBorder(420, 60, 200, 120);
     prs_SetFont(g_MenuFonts.medium);
     prs_SetConstantColor(0xFFFFFFFFu);
-    Text_DrawRich("Die @RBurg@@ von @V steht. @n @GGold@@ und @YRuhm@@ warten auf den, der "
-                  "sie @Bverteidigt.@@ Ein sehr langes Wort: Zinnwachtverteidigungsanlage!",
-                  52, 72, 336, 176, 18, 6);
+    Text_DrawRich(
+        "Die @RBurg@@ von @V steht. @n @GGold@@ und @YRuhm@@ warten auf den, der "
+        "sie @Bverteidigt.@@ Ein sehr langes Wort: Zinnwachtverteidigungsanlage!",
+        52, 72, 336, 176, 18, 6);
   }
 
   uitest::Fixture fixture;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "game/core/game_state.h"
+#include "game/core/ui_services.h"
 #include "game/sim/kind_tables.h"
 #include "game/sim/level_record.h"
 #include "game/sim/player_records.h"
@@ -14,7 +15,6 @@
 #include "game/ui/popup_rules.h"
 #include "game/ui/screen_switch.h"
 #include "game/ui/tests/ui_test_support.h"
-#include "game/core/ui_services.h"
 #include "game/ui/widget_list.h"
 
 namespace ui {
@@ -22,7 +22,8 @@ namespace {
 
 std::vector<int> ShownEntries() {
   std::vector<int> ids;
-  for (int r = 0; r < g_Ui.rowCount; ++r) ids.push_back(Popup_EntryIdAt(Popup_OpenMenu(), g_Ui.rowList[r]));
+  for (int r = 0; r < g_Ui.rowCount; ++r)
+    ids.push_back(Popup_EntryIdAt(Popup_OpenMenu(), g_Ui.rowList[r]));
   return ids;
 }
 
@@ -70,7 +71,7 @@ TEST_F(PopupTest, CastlePopupWithNothingSelectedOffersOnlyTheBuildingRow) {
 
 TEST_F(PopupTest, CastlePopupForADamagedKeepOffersRepairAndTheInfoPage) {
   InMatch();
-  AddPiece(20, 1);                           // a wall: c20 > 0
+  AddPiece(20, 1);  // a wall: c20 > 0
   const uint8_t keep = AddPiece(29, 1);
   g_Ui.selectedPiece = keep;
   g_Ui.selectedWeapon = 255;

@@ -4,12 +4,12 @@
 
 #include <numbers>
 
+#include "game/core/ui_services.h"
 #include "game/sim/int_math.h"
 #include "game/sim/player_records.h"
 #include "game/sim/sim_state.h"
 #include "game/ui/screen_switch.h"
 #include "game/ui/tests/ui_test_support.h"
-#include "game/core/ui_services.h"
 #include "game/ui/widget_list.h"
 
 namespace ui {
@@ -73,8 +73,8 @@ TEST_F(ScreenSwitchTest, LeavingTheBriefingResetsTheOrbitCameraTowardsTheCastle)
   EXPECT_FLOAT_EQ(fixture.neighbours.orbit[2], 0.8f);
   EXPECT_FLOAT_EQ(fixture.neighbours.orbit[3], 600.0f);
   const float a = static_cast<float>(Math_IntAtan2(2000, 1000));
-  EXPECT_FLOAT_EQ(fixture.neighbours.orbit[4],
-                  a / 4096.0f * 2.0f * std::numbers::pi_v<float> + std::numbers::pi_v<float> / 2.0f);
+  EXPECT_FLOAT_EQ(fixture.neighbours.orbit[4], a / 4096.0f * 2.0f * std::numbers::pi_v<float> +
+                                                   std::numbers::pi_v<float> / 2.0f);
 }
 
 TEST_F(ScreenSwitchTest, EmptyTypesEndWithAnEmptyListAndTheWeaponViewOff) {

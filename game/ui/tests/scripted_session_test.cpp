@@ -184,7 +184,7 @@ TEST(ScriptedSession, ACastleClickOpensThePopupAndAResearchChoiceReachesTheSimul
 
   EXPECT_EQ(result, 1);
   const std::vector<std::string> trail = {"castle popup", "research popup", "closed on 2", "done"};
-  EXPECT_EQ(player.trail, trail) << "step " << player.step << " frames " << player.frames \
+  EXPECT_EQ(player.trail, trail) << "step " << player.step << " frames " << player.frames
                                  << " screen " << int(ML_MenueTyp) << " tick " << g_Sim.tick
                                  << " popup " << Popup_OpenMenu() << " result " << result;
   ASSERT_GE(player.item, 90);
