@@ -18,7 +18,7 @@ inline constexpr int kZlfWordFrameCount = 4;
 inline constexpr uint32_t kZlfMinFramesPerSecond = 1;
 inline constexpr uint32_t kZlfMaxFramesPerSecond = 120;
 inline constexpr uint32_t kZlfMaxFrames = 65536;
-inline constexpr uint32_t kZlfMaxFrameBytes = 8u * 1024 * 1024;
+inline constexpr uint32_t kZlfMaxFrameBytes = 2u * 1024 * 1024;  // a ring of a few dozen stays small
 
 struct ZlfIndexEntry {
   uint32_t offset;
