@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "video/tests/video_fixture.h"
 #include "video/video_object.h"
 
@@ -224,6 +226,33 @@ TEST_F(VideoTest, UndecodableFrameFailsAndUnlocks) {
   EXPECT_EQ(RenderAt(v, 100), ZLV_FRAME_FAILED);
   EXPECT_EQ(lockCount_(), 2);
   EXPECT_EQ(unlockCount_(), 2);
+}
+
+TEST_F(VideoTest, FrameCutOffAfterOpeningIsNeverShown) {
+  // Noisy frames, so that the cut frame lies well past what a read buffer holds.
+  datakit::ZlfClip clip;
+  clip.framesPerSecond = 10;
+  uint32_t noise = 1;
+  for (int i = 0; i < 3; ++i) {
+    std::vector<uint32_t> pixels(64 * 64);
+    for (uint32_t& p : pixels) p = noise = noise * 1664525u + 1013904223u;
+    clip.frames.push_back(datakit::JpegFrame(64, 64, pixels, 100));
+  }
+  const datakit::Bytes bytes = datakit::WriteZlf(clip);
+  ASSERT_GT(clip.frames[0].size() + clip.frames[1].size(), 16384u);
+  const std::string path = Write(bytes);
+  void* v = ZLV_InitVideo(path.c_str(), 0, 1050);
+  ASSERT_NE(v, nullptr);
+  videos_.push_back(v);
+  // The file loses its last frame between opening and starting.
+  std::filesystem::resize_file(path, bytes.size() - 10);
+  g_Now = kStart;
+  ASSERT_EQ(ZLV_StartVideo(v, ZLV_FLAGS_GAME, 0), 0);
+  EXPECT_EQ(RenderAt(v, 100), ZLV_FRAME_DRAWN);
+  ClearTexture();
+  EXPECT_EQ(RenderAt(v, 200), ZLV_FRAME_FAILED);
+  EXPECT_EQ(Pixel(0, 0), kUntouched);
+  EXPECT_EQ(RenderAt(v, 900), ZLV_FRAME_FAILED);  // the end is the cut frame's, which never came
 }
 
 TEST_F(VideoTest, InfoReportsHeaderFlagsAndFrames) {
