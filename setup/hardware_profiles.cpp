@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "game/core/file_replace.h"
+#include "platform/archive/file_replace.h"
 
 const HardwareProfile kHardwareProfiles[kHardwareProfileCount] = {
     {"high-end", "High End", "Pentum IV 1000 Mhz; 64 MB Grafikkarte; 128 MB Arbeitsspeicher",

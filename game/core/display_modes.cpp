@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "game/core/settings_file.h"
-#include "game/ui/ui_services.h"
+#include "game/core/ui_services.h"
 #include "renderer/include/prismara.h"
 
 DisplayMode g_Display;

@@ -1,18 +1,18 @@
 #include "game/core/game_loop.h"
 
-#include "game/core/action_pool.h"
+#include "game/sim/action_pool.h"
 #include "game/core/game_clock.h"
 #include "game/core/game_state.h"
 #include "game/core/input_window.h"
-#include "game/core/level_record.h"
-#include "game/core/player_records.h"
+#include "game/sim/level_record.h"
+#include "game/sim/player_records.h"
 #include "game/core/screen_capture.h"
-#include "game/core/sim_state.h"
-#include "game/core/world_rules.h"
-#include "game/session/session_services.h"
-#include "game/sound/sound_services.h"
-#include "game/ui/ui_services.h"
-#include "game/world/world_services.h"
+#include "game/sim/sim_state.h"
+#include "game/sim/world_rules.h"
+#include "game/core/session_services.h"
+#include "game/core/sound_services.h"
+#include "game/core/ui_services.h"
+#include "game/core/world_services.h"
 #include "platform/window/clock.h"
 
 namespace {
@@ -117,7 +117,7 @@ void Game_RunTick() {
   Shock_Propagate();
   Action_RunTick();
   World_Tick();
-  if (role == kRoleHost && g_Game.gameEnd != kGameRunning) Net_SendGameOver();
+  if (role == kRoleHost && g_Sim.gameEnd != kGameRunning) Net_SendGameOver();
   Model_UpdateBuildingStates();
   if (role != kRoleLocal) {
     CancelFilter_Expire();
@@ -143,7 +143,7 @@ void Game_RunTick() {
 }
 
 void Game_RunLoop() {
-  while (g_Game.quitFlag == 0 && g_Game.gameEnd == kGameRunning) {
+  while (g_Game.quitFlag == 0 && g_Sim.gameEnd == kGameRunning) {
     if (g_Session.sessionLost) break;
     const int role = g_Sim.sessionRole;
     if (role != kRoleLocal) Net_PollAndReleaseTurn();

@@ -5,15 +5,13 @@
 
 #include <cstdint>
 
-struct ArcContainer;
+#include "game/sim/sim_state.h"
 
-// Game-end state values.
-enum : uint8_t { kGameRunning = 0, kGameBackToMenu = 1, kGameAbandoned = 2, kGameStatistics = 3 };
+struct ArcContainer;
 
 struct GameState {
   int32_t quitFlag = 0;
   uint8_t menuFlag = 1;          // run the menu phase at the start of the next pass
-  uint8_t gameEnd = 0;           // kGame*
   uint8_t pauseFlag = 0;
   uint8_t musicStarted = 0;
   int32_t widgetInput = 1;       // 0 during fades and picture shows
@@ -31,5 +29,3 @@ struct GameState {
 
 extern GameState g_Game;
 
-// Called once by the shared asset loading; does nothing.
-void Assets_EmptyHook();

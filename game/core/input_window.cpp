@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "game/core/game_state.h"
-#include "game/ui/ui_services.h"
+#include "game/core/ui_services.h"
 #include "platform/window/keyboard.h"
 #include "renderer/include/prismara.h"
 

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "game/core/profile_file.h"
+#include "game/sim/profile_file.h"
 #include "game/core/settings_file.h"
 #include "tools/testkit/scratch_folder.h"
 

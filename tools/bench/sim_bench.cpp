@@ -5,12 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "game/core/collision_grid.h"
-#include "game/core/computer_opponent.h"
-#include "game/core/game_state.h"
-#include "game/core/player_records.h"
-#include "game/core/shot_context.h"
-#include "game/core/sim_state.h"
+#include "game/sim/collision_grid.h"
+#include "game/sim/computer_opponent.h"
+#include "game/sim/player_records.h"
+#include "game/sim/shot_context.h"
+#include "game/sim/sim_state.h"
 #include "tools/simrun/match.h"
 
 namespace {
@@ -41,7 +40,7 @@ void BM_MatchTicks(benchmark::State& state) {
   int64_t ticks = 0;
   for (auto _ : state) {
     simrun::Match_RunTick();
-    g_Game.gameEnd = 0;  // the runner keeps watching while castles fight on
+    g_Sim.gameEnd = 0;  // the runner keeps watching while castles fight on
     ++ticks;
     if (MatchOver()) {
       state.PauseTiming();

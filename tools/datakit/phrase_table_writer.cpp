@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "game/core/phrase_table.h"
+#include "game/sim/phrase_table.h"
 
 namespace datakit {
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "game/core/player_records.h"
+#include "game/sim/player_records.h"
 
 namespace simrun {
 

@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "game/core/action_pool.h"
-#include "game/core/collision_grid.h"
-#include "game/core/int_math.h"
-#include "game/core/level_record.h"
-#include "game/core/player_records.h"
-#include "game/core/random.h"
-#include "game/core/sim_state.h"
-#include "game/core/state_hash.h"
+#include "game/sim/action_pool.h"
+#include "game/sim/collision_grid.h"
+#include "game/sim/int_math.h"
+#include "game/sim/level_record.h"
+#include "game/sim/player_records.h"
+#include "game/sim/random.h"
+#include "game/sim/sim_state.h"
+#include "game/sim/state_hash.h"
 #include "platform/archive/archive.h"
 #include "tools/simrun/castle_text.h"
 #include "tools/simrun/data_files.h"

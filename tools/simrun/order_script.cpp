@@ -4,8 +4,8 @@
 #include <map>
 #include <sstream>
 
-#include "game/core/player_commands.h"
-#include "game/core/player_records.h"
+#include "game/sim/player_commands.h"
+#include "game/sim/player_records.h"
 
 namespace simrun {
 

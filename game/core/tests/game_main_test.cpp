@@ -9,9 +9,9 @@
 #include "game/core/game_main.h"
 #include "game/core/game_state.h"
 #include "game/core/input_window.h"
-#include "game/core/level_record.h"
-#include "game/core/player_records.h"
-#include "game/core/sim_state.h"
+#include "game/sim/level_record.h"
+#include "game/sim/player_records.h"
+#include "game/sim/sim_state.h"
 #include "game/core/tests/spine_support.h"
 #include "platform/window/clock.h"
 #include "platform/window/library.h"
@@ -50,9 +50,9 @@ class PlayingWorld : public RecordingWorld {
     spine::Advance(62);
     // A run that never reaches its end fails its checks instead of hanging the suite.
     if (++frames > kFrameLimit) g_Game.quitFlag = 1;
-    if (!g_Sim.matchRunning || g_Sim.tick < closeAtTick || g_Game.gameEnd != kGameRunning) return;
+    if (!g_Sim.matchRunning || g_Sim.tick < closeAtTick || g_Sim.gameEnd != kGameRunning) return;
     if (winInstead) {
-      g_Game.gameEnd = kGameBackToMenu;
+      g_Sim.gameEnd = kGameBackToMenu;
       return;
     }
     if (Input_MainWindow() && Input_MainWindow()->Handle()) {
@@ -169,7 +169,7 @@ TEST_F(WholeProgram, StartsInOrderPlaysALevelAndQuitsInOrder) {
   EXPECT_EQ(Count("prs_DestroyActiveScreen"), 1u);
   EXPECT_EQ(Count("prs_InitScreen"), 2u);
   EXPECT_GE(g_Sim.tick, 40u);
-  EXPECT_EQ(g_Game.gameEnd, kGameRunning);  // the game was still on when the window closed
+  EXPECT_EQ(g_Sim.gameEnd, kGameRunning);  // the game was still on when the window closed
   EXPECT_GT(g_Players[g_Sim.localPlayer & 3].pieceCount, 0);  // the castles stand
   EXPECT_GE(Count("Billboard_UpdateAll"), 40u);
   EXPECT_EQ(Count("Music_Play"), 2u);  // the menu's and the level's at tick 33
@@ -304,6 +304,7 @@ class CampaignFrontend : public ScriptedFrontend {
 TEST_F(WholeProgram, IntroVideoAndWeaponPictureComeBeforeTheLevel) {
   CampaignFrontend campaign;
   Frontend_Install(&campaign);
+  Frontend_InstallHooks(&campaign);
   EXPECT_EQ(Run(), 1);
   EXPECT_EQ(campaign.videoAtPlay, 27);
   const auto& log = SpineCallLog();
@@ -342,7 +343,9 @@ TEST_F(WholeProgram, LostSessionSkipsTheResultsAndTheMenuShowsTheMessage) {
   ClientFrontend client;
   LosingWorld losing;
   Frontend_Install(&client);
+  Frontend_InstallHooks(&client);
   World_Install(&losing);
+  World_InstallHooks(&losing);
   EXPECT_EQ(Run(), 1);
   EXPECT_EQ(Count("ResultScreen_Load"), 0u);
   EXPECT_EQ(Count("Slideshow_ShowIdle"), 0u);

@@ -1,4 +1,4 @@
-#include "game/core/profile_file.h"
+#include "game/sim/profile_file.h"
 
 #include <gtest/gtest.h>
 

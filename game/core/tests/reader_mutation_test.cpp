@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "game/core/level_record.h"
-#include "game/core/phrase_table.h"
-#include "game/core/profile_file.h"
+#include "game/sim/level_record.h"
+#include "game/sim/phrase_table.h"
+#include "game/sim/profile_file.h"
 #include "game/core/settings_file.h"
 #include "platform/archive/archive.h"
 #include "tools/datakit/level_record_writer.h"

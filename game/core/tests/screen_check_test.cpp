@@ -5,10 +5,10 @@
 
 #include "game/core/display_modes.h"
 #include "game/core/game_loop.h"
-#include "game/core/level_record.h"
-#include "game/core/player_records.h"
+#include "game/sim/level_record.h"
+#include "game/sim/player_records.h"
 #include "game/core/settings_file.h"
-#include "game/core/sim_state.h"
+#include "game/sim/sim_state.h"
 #include "game/core/tests/spine_support.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "game/core/profile_file.h"
+#include "game/sim/profile_file.h"
 #include "game/core/tests/spine_support.h"
 #include "tools/testkit/scratch_folder.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "game/core/game_file.h"
+#include "platform/archive/game_file.h"
 #include "platform/archive/archive.h"
 #include "tools/datakit/container_writer.h"
 #include "tools/testkit/byte_mutations.h"

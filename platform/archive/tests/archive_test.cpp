@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "game/core/game_file.h"
+#include "platform/archive/game_file.h"
 #include "platform/archive/path_resolver.h"
 #include "tools/datakit/container_writer.h"
 #include "tools/testkit/scratch_folder.h"

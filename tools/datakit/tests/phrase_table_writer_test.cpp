@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/core/phrase_table.h"
+#include "game/sim/phrase_table.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "game/core/kind_tables.h"
-#include "game/core/tests/sim_test_support.h"
+#include "game/sim/kind_tables.h"
+#include "game/sim/tests/sim_test_support.h"
 #include "tools/testkit/byte_mutations.h"
 #include "tools/testkit/scratch_folder.h"
 
