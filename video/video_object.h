@@ -39,8 +39,8 @@ struct Video {
   int32_t ringDuration = 0;
   int32_t ringSize = 0;
   std::unique_ptr<RingSlot[]> ring;
-  std::atomic<bool> ended{false};       // a non-looping video was asked for a frame past its last
-  std::atomic<int32_t> currentFrame{-1}; // the frame the last render call handled
+  std::atomic<bool> ended{false};         // a non-looping video was asked for a frame past its last
+  std::atomic<int32_t> currentFrame{-1};  // the frame the last render call handled
 
   std::thread thread;
   std::atomic<bool> stop{false};

@@ -39,7 +39,8 @@ ZlfResult ZlfFile::Open(const char* path) {
     if (header_[0] != kZlfMagic) return ZlfResult::kBadMagic;
     const uint32_t fps = framesPerSecond();
     const uint32_t n = frameCount();
-    if (fps < kZlfMinFramesPerSecond || fps > kZlfMaxFramesPerSecond || n < 1 || n > kZlfMaxFrames) {
+    if (fps < kZlfMinFramesPerSecond || fps > kZlfMaxFramesPerSecond || n < 1 ||
+        n > kZlfMaxFrames) {
       return ZlfResult::kBadHeader;
     }
     const int64_t firstFrame = kZlfHeaderSize + 8 * (static_cast<int64_t>(n) + 1);
@@ -60,7 +61,8 @@ ZlfResult ZlfFile::Open(const char* path) {
     for (uint32_t i = 0; i < n; ++i) {
       const ZlfIndexEntry& e = index_[i];
       if (e.size == 0 || e.size > kZlfMaxFrameBytes) return ZlfResult::kBadIndex;
-      if (static_cast<int64_t>(e.offset) + e.size > index_[i + 1].offset) return ZlfResult::kBadIndex;
+      if (static_cast<int64_t>(e.offset) + e.size > index_[i + 1].offset)
+        return ZlfResult::kBadIndex;
     }
     if (index_[n].offset > length) return ZlfResult::kBadIndex;
     return ZlfResult::kOk;

@@ -18,7 +18,8 @@ inline constexpr int kZlfWordFrameCount = 4;
 inline constexpr uint32_t kZlfMinFramesPerSecond = 1;
 inline constexpr uint32_t kZlfMaxFramesPerSecond = 120;
 inline constexpr uint32_t kZlfMaxFrames = 65536;
-inline constexpr uint32_t kZlfMaxFrameBytes = 2u * 1024 * 1024;  // a ring of a few dozen stays small
+// A ring of a few dozen frames stays small.
+inline constexpr uint32_t kZlfMaxFrameBytes = 2u * 1024 * 1024;
 
 struct ZlfIndexEntry {
   uint32_t offset;
@@ -27,12 +28,12 @@ struct ZlfIndexEntry {
 
 enum class ZlfResult {
   kOk,
-  kNotFound,     // no such file, or it cannot be opened for reading
-  kTruncated,    // the file ends inside the header or the index
+  kNotFound,   // no such file, or it cannot be opened for reading
+  kTruncated,  // the file ends inside the header or the index
   kBadMagic,
-  kBadHeader,    // frames per second or frame count out of range
-  kBadIndex,     // frame 0 not behind the index, offsets going back or overlapping, sizes out
-                 // of range, or frames beyond the end of the file
+  kBadHeader,  // frames per second or frame count out of range
+  kBadIndex,   // frame 0 not behind the index, offsets going back or overlapping, sizes out
+               // of range, or frames beyond the end of the file
 };
 
 // An open, checked file. Every frame it reports lies inside the file.

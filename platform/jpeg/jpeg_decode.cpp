@@ -76,7 +76,8 @@ JpegResult jpg_ReadParams(JpegProperties* props) {
   props->imageWidth = props->imageHeight = props->imageChannels = 0;
   d->headerRead = false;
   if (!StartsLikeJpeg(props)) return JpegResult::kBadData;
-  if (props->size > static_cast<size_t>(static_cast<unsigned long>(-1))) return JpegResult::kTooLarge;
+  if (props->size > static_cast<size_t>(static_cast<unsigned long>(-1)))
+    return JpegResult::kTooLarge;
   if (setjmp(d->jump) != 0) {
     jpeg_abort_decompress(&d->cinfo);
     return JpegResult::kBadData;
@@ -93,7 +94,8 @@ JpegResult jpg_ReadParams(JpegProperties* props) {
     jpeg_abort_decompress(&d->cinfo);
     return JpegResult::kBadData;
   }
-  if (width > static_cast<JDIMENSION>(kJpegMaxEdge) || height > static_cast<JDIMENSION>(kJpegMaxEdge) ||
+  if (width > static_cast<JDIMENSION>(kJpegMaxEdge) ||
+      height > static_cast<JDIMENSION>(kJpegMaxEdge) ||
       static_cast<int64_t>(width) * height > kJpegMaxPixels) {
     jpeg_abort_decompress(&d->cinfo);
     return JpegResult::kTooLarge;
@@ -137,7 +139,8 @@ JpegResult jpg_ReadImage(JpegProperties* props) {
     }
   }
   while (d->cinfo.output_scanline < rows) {
-    uint8_t* target = props->pixels + static_cast<ptrdiff_t>(d->cinfo.output_scanline) * props->outPitch;
+    uint8_t* target =
+        props->pixels + static_cast<ptrdiff_t>(d->cinfo.output_scanline) * props->outPitch;
     JSAMPROW row = wider ? d->row : target;
     if (jpeg_read_scanlines(&d->cinfo, &row, 1) != 1) break;
     if (wider) std::memcpy(target, d->row, static_cast<size_t>(props->outWidth) * 4);

@@ -46,7 +46,8 @@ bool EncodeToMalloc(const uint8_t* pixels, int width, int height, int pitch, int
   jpeg_set_quality(&cinfo, quality, TRUE);
   jpeg_start_compress(&cinfo, TRUE);
   while (cinfo.next_scanline < cinfo.image_height) {
-    JSAMPROW row = const_cast<JSAMPROW>(pixels + static_cast<ptrdiff_t>(cinfo.next_scanline) * pitch);
+    JSAMPROW row =
+        const_cast<JSAMPROW>(pixels + static_cast<ptrdiff_t>(cinfo.next_scanline) * pitch);
     jpeg_write_scanlines(&cinfo, &row, 1);
   }
   jpeg_finish_compress(&cinfo);
@@ -67,7 +68,8 @@ JpegResult jpg_Encode(const uint8_t* pixels, int width, int height, int pitch, i
   if (width > kJpegMaxEdge || height > kJpegMaxEdge) return JpegResult::kTooLarge;
   unsigned char* bytes = nullptr;
   unsigned long size = 0;
-  const bool ok = EncodeToMalloc(pixels, width, height, pitch, quality, exactColours, &bytes, &size);
+  const bool ok =
+      EncodeToMalloc(pixels, width, height, pitch, quality, exactColours, &bytes, &size);
   if (ok && bytes != nullptr) out->assign(bytes, bytes + size);
   std::free(bytes);
   return ok ? JpegResult::kOk : JpegResult::kBadData;

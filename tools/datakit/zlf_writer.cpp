@@ -44,7 +44,8 @@ Bytes WriteZlf(const ZlfClip& clip) {
 Bytes JpegFrame(int width, int height, const std::vector<uint32_t>& argb, int quality,
                 bool exactColours) {
   Bytes jpeg;
-  if (width <= 0 || height <= 0 || argb.size() < static_cast<size_t>(width) * static_cast<size_t>(height)) {
+  if (width <= 0 || height <= 0 ||
+      argb.size() < static_cast<size_t>(width) * static_cast<size_t>(height)) {
     return jpeg;
   }
   if (jpg_Encode(reinterpret_cast<const uint8_t*>(argb.data()), width, height, width * 4, quality,
@@ -56,7 +57,8 @@ Bytes JpegFrame(int width, int height, const std::vector<uint32_t>& argb, int qu
 
 Bytes FlatJpegFrame(int width, int height, uint32_t argb) {
   if (width <= 0 || height <= 0) return {};
-  const std::vector<uint32_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height), argb);
+  const std::vector<uint32_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height),
+                                     argb);
   return JpegFrame(width, height, pixels, 100, true);
 }
 

@@ -26,23 +26,29 @@ extern "C" {
 #endif
 
 // Play flags of ZLV_StartVideo (also reported by ZLV_GetVideoInfos).
-#define ZLV_FLAG_LOOP 0x1    // start again at the first frame after the last
-#define ZLV_FLAG_STARTED 0x2 // set by every start
-#define ZLV_FLAG_REDRAW 0x4  // decode the due frame even when it is the one drawn last
+#define ZLV_FLAG_LOOP 0x1     // start again at the first frame after the last
+#define ZLV_FLAG_STARTED 0x2  // set by every start
+#define ZLV_FLAG_REDRAW 0x4   // decode the due frame even when it is the one drawn last
 // What the game passes: draw unchanged frames, no loop.
 #define ZLV_FLAGS_GAME (ZLV_FLAG_STARTED | ZLV_FLAG_REDRAW)
 
 // Results of ZLV_RenderVideoFrame.
-#define ZLV_FRAME_DRAWN 0      // the due frame was decoded into the texture
-#define ZLV_FRAME_FAILED 1     // null handle, the due frame is not loaded yet, or it cannot be decoded
-#define ZLV_FRAME_NOT_LOCKED 2 // nothing drawn: the texture cannot be locked (or the renderer is not bound)
-#define ZLV_FRAME_UNCHANGED 50 // no new frame was due (only without ZLV_FLAG_REDRAW)
-#define ZLV_FRAME_END 100      // a non-looping video has passed its last frame; the last one is kept
-                               // (and still drawn with ZLV_FLAG_REDRAW)
+// The due frame was decoded into the texture.
+#define ZLV_FRAME_DRAWN 0
+// Null handle, the due frame is not loaded yet, or it cannot be decoded.
+#define ZLV_FRAME_FAILED 1
+// Nothing drawn: the texture cannot be locked (or the renderer is not bound).
+#define ZLV_FRAME_NOT_LOCKED 2
+// No new frame was due (only without ZLV_FLAG_REDRAW).
+#define ZLV_FRAME_UNCHANGED 50
+// A non-looping video has passed its last frame; that frame is kept (and still drawn with
+// ZLV_FLAG_REDRAW).
+#define ZLV_FRAME_END 100
 
 // Filled by ZLV_GetVideoInfos.
 typedef struct ZLV_Info {
-  uint32_t header[8];     // the file's header words: magic, 1, 2, frames per second, frame count, 5, 6, 7
+  // The file's header words: magic, 1, 2, frames per second, frame count, 5, 6, 7.
+  uint32_t header[8];
   uint32_t flags;         // play flags
   int32_t currentFrame;   // frame number the last render call handled; -1 after a start
   int32_t droppedFrames;  // frames that came due but were never drawn

@@ -35,7 +35,8 @@ TEST(RealRenderer, BindsEveryNameAndDrawsIntoAMemoryTexture) {
   auto unlock = Bound<decltype(&prs_UnlockTexture)>(lib, "prs_UnlockTexture");
   auto release = Bound<decltype(&prs_FreeMemoryTexture)>(lib, "prs_FreeMemoryTexture");
   auto shutDown = Bound<decltype(&prs_ShotDown)>(lib, "prs_ShotDown");
-  ASSERT_TRUE(enableBoxes && setArchive && initHardware && create && lock && unlock && release && shutDown);
+  ASSERT_TRUE(enableBoxes && setArchive && initHardware && create && lock && unlock && release &&
+              shutDown);
   enableBoxes(0);
   setArchive(nullptr);
   ASSERT_NE(initHardware(), 0);
@@ -58,7 +59,8 @@ TEST(RealRenderer, BindsEveryNameAndDrawsIntoAMemoryTexture) {
   TextureLockInfo info{};
   ASSERT_NE(lock(texture, &info, PRS_LOCK_READ), 0);
   auto at = [&](int x, int y) {
-    return *reinterpret_cast<const uint32_t*>(info.pixels + static_cast<ptrdiff_t>(y) * info.pitch + x * 4);
+    return *reinterpret_cast<const uint32_t*>(info.pixels + static_cast<ptrdiff_t>(y) * info.pitch +
+                                              x * 4);
   };
   EXPECT_EQ(at(0, 0), 0xFFFF0000u);
   EXPECT_EQ(at(15, 15), 0xFFFF0000u);

@@ -56,7 +56,8 @@ TEST_F(RendererNames, MissingNameIsReportedAndRendersNothing) {
   ASSERT_NE(lib, nullptr);
   EXPECT_EQ(ZLV_Init(lib), 1);
   ASSERT_EQ(win_RecordedMessageBoxes().size(), 1u);
-  EXPECT_NE(win_RecordedMessageBoxes()[0].find("Missing Dll Entry: prs_LockTexture"), std::string::npos);
+  EXPECT_NE(win_RecordedMessageBoxes()[0].find("Missing Dll Entry: prs_LockTexture"),
+            std::string::npos);
   EXPECT_EQ(Video_RendererModule(), nullptr);
   EXPECT_NE(g_VideoRendererSlots.prs_UnlockTexture, nullptr);  // the found names stay bound
   EXPECT_EQ(g_VideoRendererSlots.prs_LockTexture, nullptr);

@@ -83,9 +83,12 @@ class VideoTest : public ::testing::Test {
 
   void ClearTexture() {
     texture_.assign(static_cast<size_t>(kTexPitchPixels) * kTexHeight, kUntouched);
-    setTexture_(reinterpret_cast<uint8_t*>(texture_.data()), kTexWidth, kTexHeight, kTexPitchPixels * 4);
+    setTexture_(reinterpret_cast<uint8_t*>(texture_.data()), kTexWidth, kTexHeight,
+                kTexPitchPixels * 4);
   }
-  uint32_t Pixel(int x, int y) const { return texture_[static_cast<size_t>(y) * kTexPitchPixels + x]; }
+  uint32_t Pixel(int x, int y) const {
+    return texture_[static_cast<size_t>(y) * kTexPitchPixels + x];
+  }
 
   std::string Write(const datakit::Bytes& bytes, const std::string& name = "clip.zlf") {
     const std::string path = scratch_.File(name);

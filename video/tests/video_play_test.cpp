@@ -54,9 +54,12 @@ TEST_F(VideoTest, RingSizeAndFrameTime) {
     int32_t slots;
     int32_t msPerFrame;
   } cases[] = {
-      {25, 1050, 26, 40}, {2, 1050, 3, 500}, {10, 1050, 10, 100}, {1, 1050, 3, 1000},
-      {25, 0, 6, 40},      // at least 250 ms
-      {120, 250, 30, 8},   // 1000 / 120 rounds down
+      {25, 1050, 26, 40},
+      {2, 1050, 3, 500},
+      {10, 1050, 10, 100},
+      {1, 1050, 3, 1000},
+      {25, 0, 6, 40},     // at least 250 ms
+      {120, 250, 30, 8},  // 1000 / 120 rounds down
       {120, 0x7FFFFFFF, kMaxRingSlots, 8},
       {30, -5, 7, 33},
   };

@@ -29,7 +29,8 @@ TEST_F(VideoTest, WellFormedVariantsOpen) {
        [] {
          datakit::ZlfClip clip;
          clip.framesPerSecond = 10;
-         for (int i = 0; i < 3; ++i) clip.frames.push_back(datakit::FlatJpegFrame(8, 8, FrameColour(i)));
+         for (int i = 0; i < 3; ++i)
+           clip.frames.push_back(datakit::FlatJpegFrame(8, 8, FrameColour(i)));
          clip.gaps = {7, 0, 13};
          return datakit::WriteZlf(clip);
        }},
@@ -80,13 +81,16 @@ TEST_F(VideoTest, MalformedFilesAreRefused) {
       {"frame count wraps the index size", [](datakit::Bytes& b) { PutU32(b, 16, 0x20000000); }},
       {"index beyond the file", [](datakit::Bytes& b) { PutU32(b, 16, 200); }},
       {"index cut short", [](datakit::Bytes& b) { b.resize(Entry(3) + 4); }},
-      {"first frame not behind the index", [](datakit::Bytes& b) { PutU32(b, Entry(0), GetU32(b, Entry(0)) + 1); }},
+      {"first frame not behind the index",
+       [](datakit::Bytes& b) { PutU32(b, Entry(0), GetU32(b, Entry(0)) + 1); }},
       {"first frame inside the index", [](datakit::Bytes& b) { PutU32(b, Entry(0), 32); }},
       {"offsets going back",
        [](datakit::Bytes& b) { PutU32(b, Entry(2), GetU32(b, Entry(1)) - 1); }},
-      {"frames overlapping", [](datakit::Bytes& b) { PutU32(b, Entry(1) + 4, GetU32(b, Entry(1) + 4) + 1); }},
+      {"frames overlapping",
+       [](datakit::Bytes& b) { PutU32(b, Entry(1) + 4, GetU32(b, Entry(1) + 4) + 1); }},
       {"frame of no bytes", [](datakit::Bytes& b) { PutU32(b, Entry(0) + 4, 0); }},
-      {"frame above the size cap", [](datakit::Bytes& b) { PutU32(b, Entry(2) + 4, kZlfMaxFrameBytes + 1); }},
+      {"frame above the size cap",
+       [](datakit::Bytes& b) { PutU32(b, Entry(2) + 4, kZlfMaxFrameBytes + 1); }},
       {"last frame beyond the end", [](datakit::Bytes& b) { b.resize(b.size() - 1); }},
       {"closing entry beyond the end", [](datakit::Bytes& b) { PutU32(b, Entry(3), 0xFFFFFFF0); }},
   };
@@ -102,7 +106,8 @@ TEST_F(VideoTest, DamagedFilesNeverCrash) {
   testkit::ByteMutator mutator(2101);
   int opened = 0;
   for (int i = 0; i < 300; ++i) {
-    const datakit::Bytes bad = mutator.Next(valid, {4, 25, 72, kZlfMaxFrames, kZlfMaxFramesPerSecond});
+    const datakit::Bytes bad =
+        mutator.Next(valid, {4, 25, 72, kZlfMaxFrames, kZlfMaxFramesPerSecond});
     void* v = ZLV_InitVideo(Write(bad).c_str(), 0, 1050);
     if (v == nullptr) continue;
     ++opened;

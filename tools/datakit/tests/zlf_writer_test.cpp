@@ -20,7 +20,8 @@ uint32_t FirstPixel(const uint8_t* jpeg, size_t size) {
   props.outWidth = 1;
   props.outHeight = 1;
   props.outPitch = 4;
-  const bool ok = jpg_ReadParams(&props) == JpegResult::kOk && jpg_ReadImage(&props) == JpegResult::kOk;
+  const bool ok =
+      jpg_ReadParams(&props) == JpegResult::kOk && jpg_ReadImage(&props) == JpegResult::kOk;
   jpg_Free(&props);
   return ok ? pixel : 0;
 }

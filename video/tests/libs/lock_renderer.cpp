@@ -49,7 +49,9 @@ EXPORT int prs_UnlockTexture(TextureHandle) {
 // their stubs get other names.
 #define prs_LockTexture prs_LockTexture_unused
 #define prs_UnlockTexture prs_UnlockTexture_unused
+// clang-format off
 #define NOOP(name) EXPORT void name() {}
+// clang-format on
 PRS_VIDEO_BINDINGS(NOOP)
 #undef NOOP
 #undef prs_LockTexture
