@@ -1,18 +1,18 @@
 #include "game/core/game_loop.h"
 
-#include "game/sim/action_pool.h"
 #include "game/core/game_clock.h"
 #include "game/core/game_state.h"
 #include "game/core/input_window.h"
-#include "game/sim/level_record.h"
-#include "game/sim/player_records.h"
 #include "game/core/screen_capture.h"
-#include "game/sim/sim_state.h"
-#include "game/sim/world_rules.h"
 #include "game/core/session_services.h"
 #include "game/core/sound_services.h"
 #include "game/core/ui_services.h"
 #include "game/core/world_services.h"
+#include "game/sim/action_pool.h"
+#include "game/sim/level_record.h"
+#include "game/sim/player_records.h"
+#include "game/sim/sim_state.h"
+#include "game/sim/world_rules.h"
 #include "platform/window/clock.h"
 
 namespace {
@@ -47,8 +47,7 @@ void CheckPlacement() {
   const LevelRecord& level = Level_Current();
   const uint8_t pieces = static_cast<uint8_t>(r.pieceCount + r.orderedPieces);
   if (kind < 34) {
-    if (kind == 18 &&
-        static_cast<uint8_t>(Castle_CountObjects(p, 18, 1)) >= level.countLimit) {
+    if (kind == 18 && static_cast<uint8_t>(Castle_CountObjects(p, 18, 1)) >= level.countLimit) {
       Screen_SetType(kScreenCastleView);
       return;
     }
@@ -81,9 +80,7 @@ int App_PumpMessages() {
 
 void Screen_CheckCurrent() {
   switch (ML_MenueTyp) {
-    case kScreenPlacement:
-      CheckPlacement();
-      break;
+    case kScreenPlacement: CheckPlacement(); break;
     case kScreenAiming:
       if (SelectWeapon() && SelectedWeaponKind() == 52) Screen_SetType(kScreenSpecialWeapon);
       break;
@@ -91,9 +88,7 @@ void Screen_CheckCurrent() {
       if (SelectWeapon() && SelectedWeaponKind() != 52) Screen_SetType(kScreenAiming);
       break;
     case 5:
-    case 14:
-      Screen_SetType(kScreenCastleView);
-      break;
+    case 14: Screen_SetType(kScreenCastleView); break;
     default:
       if (ML_MenueTyp > 22) Screen_SetType(kScreenCastleView);
       break;

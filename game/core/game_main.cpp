@@ -1,26 +1,26 @@
 #include "game/core/game_main.h"
 
-#include "game/sim/action_pool.h"
-#include "game/sim/collision_grid.h"
 #include "game/core/display_modes.h"
+#include "game/core/frontend_services.h"
 #include "game/core/game_clock.h"
 #include "game/core/game_loop.h"
 #include "game/core/game_state.h"
 #include "game/core/input_window.h"
+#include "game/core/session_services.h"
+#include "game/core/settings_file.h"
+#include "game/core/sound_services.h"
+#include "game/core/ui_services.h"
+#include "game/core/world_services.h"
+#include "game/sim/action_pool.h"
+#include "game/sim/collision_grid.h"
 #include "game/sim/level_load.h"
 #include "game/sim/level_record.h"
 #include "game/sim/phrase_table.h"
 #include "game/sim/player_records.h"
 #include "game/sim/profile_file.h"
 #include "game/sim/random.h"
-#include "game/core/settings_file.h"
 #include "game/sim/sim_state.h"
 #include "game/sim/victory_statistics.h"
-#include "game/core/frontend_services.h"
-#include "game/core/session_services.h"
-#include "game/core/sound_services.h"
-#include "game/core/ui_services.h"
-#include "game/core/world_services.h"
 #include "platform/archive/archive.h"
 #include "platform/window/clock.h"
 
@@ -46,11 +46,8 @@ constexpr uint8_t kIntroVideos[4][8] = {
 };
 // By chapter 1-5 and level 1-8.
 constexpr uint8_t kSecondParts[5][8] = {
-    {0, 0, 0, 0, 0, 0, 0, 0},
-    {1, 0, 0, 1, 1, 1, 0, 0},
-    {0, 1, 0, 0, 1, 0, 0, 0},
-    {1, 0, 0, 0, 1, 1, 0, 0},
-    {1, 0, 0, 0, 0, 1, 0, 0},
+    {0, 0, 0, 0, 0, 0, 0, 0}, {1, 0, 0, 1, 1, 1, 0, 0}, {0, 1, 0, 0, 1, 0, 0, 0},
+    {1, 0, 0, 0, 1, 1, 0, 0}, {1, 0, 0, 0, 0, 1, 0, 0},
 };
 
 // How a pass of the outer loop ends.
@@ -551,14 +548,10 @@ int Game_Main(CInputWnd& window, const char* rendererLibrary) {
 
   while (g_Game.quitFlag == 0) {
     switch (RunPass(window)) {
-      case PassEnd::NextPass:
-        break;
-      case PassEnd::Exit:
-        return ExitSequence(true);
-      case PassEnd::ExitFromSave:
-        return ExitSequence(false);
-      case PassEnd::ShortShutdown:
-        return ShortShutdown(true);
+      case PassEnd::NextPass: break;
+      case PassEnd::Exit: return ExitSequence(true);
+      case PassEnd::ExitFromSave: return ExitSequence(false);
+      case PassEnd::ShortShutdown: return ShortShutdown(true);
     }
   }
   return ExitSequence(true);

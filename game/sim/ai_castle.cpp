@@ -93,7 +93,9 @@ Grid8 InfluenceMap(int p, WeightOf weightOf, Lean lean) {
 int NoLean(int, int, int, int, int m, int) { return m; }
 
 uint8_t BuildListPosition(const PlayerRecord& r) { return static_cast<uint8_t>(r.maintSetting); }
-void SetBuildListPosition(PlayerRecord& r, int pos) { r.maintSetting = static_cast<int8_t>(static_cast<uint8_t>(pos)); }
+void SetBuildListPosition(PlayerRecord& r, int pos) {
+  r.maintSetting = static_cast<int8_t>(static_cast<uint8_t>(pos));
+}
 
 int RepairCostBasis(const PlayerRecord& r, const CastlePiece& c) {
   const int k = PlacementKind(c.placement);
@@ -120,7 +122,8 @@ int16_t RepairValue(int c, int d) { return static_cast<int16_t>(c * d * 75 / 100
 int RepairHitPoints(const CastlePiece& c, int32_t a, int cost) {
   const int full = kinds::MaxHitPoints(PlacementKind(c.placement));
   if (cost <= 0) return 0;
-  int h = static_cast<uint8_t>(static_cast<int64_t>(a) * full * 100 / (static_cast<int64_t>(cost) * 75));
+  int h = static_cast<uint8_t>(static_cast<int64_t>(a) * full * 100 /
+                               (static_cast<int64_t>(cost) * 75));
   if (full - c.hitPoints <= h + 1) h = full - c.hitPoints;
   return h;
 }
@@ -356,13 +359,15 @@ int AI_BuildFortification(int player) {
     for (int x = 0; x < kGridW; ++x) {
       if (r.pieceGrid[Castle_GridIndex(x, z)] != kNone) continue;
       const int N = Q(x, z - 1), S = Q(x, z + 1), W = Q(x - 1, z), E = Q(x + 1, z);
-      const int NW = Q(x - 1, z - 1), NE = Q(x + 1, z - 1), SW = Q(x - 1, z + 1), SE = Q(x + 1, z + 1);
+      const int NW = Q(x - 1, z - 1), NE = Q(x + 1, z - 1), SW = Q(x - 1, z + 1),
+                SE = Q(x + 1, z + 1);
       const int N2 = Q(x, z - 2), S2 = Q(x, z + 2), W2 = Q(x - 2, z), E2 = Q(x + 2, z);
       const int a = 2 * (N + S + W + E);
       int b = 3 * ((W * NW + E * NE) * N + (W * SW + E * SE) * S);
       if (flag == 0) b += 3 * (NW + NE + SW + SE);
-      const uint8_t u = static_cast<uint8_t>(S2 * (6 - 2 * N) * (1 - S) + E2 * (6 - 2 * W) * (1 - E) +
-                                             W2 * (6 - 2 * E) * (1 - W) + N2 * (6 - 2 * S) * (1 - N) + a + b);
+      const uint8_t u =
+          static_cast<uint8_t>(S2 * (6 - 2 * N) * (1 - S) + E2 * (6 - 2 * W) * (1 - E) +
+                               W2 * (6 - 2 * E) * (1 - W) + N2 * (6 - 2 * S) * (1 - N) + a + b);
       if (!((u > 1 && u < 7 && a != 0) || (a + b == 0 && flag == 0))) continue;
       candidate = true;
       fx = x;
@@ -426,7 +431,8 @@ int AI_RepairPriority(int player, int piece) {
   const int16_t V = RepairValue(cost, d);
   uint8_t P = static_cast<uint8_t>((V >> 5) < 240 ? (V >> 5) : 240);
   const bool weapon = WeaponOn(r, c);
-  if (Castle_FlagAt(p, PlacementX(c.placement), PlacementZ(c.placement)) != 0) P = static_cast<uint8_t>(P + 5);
+  if (Castle_FlagAt(p, PlacementX(c.placement), PlacementZ(c.placement)) != 0)
+    P = static_cast<uint8_t>(P + 5);
   if (weapon) P = static_cast<uint8_t>(P + 10);
   const bool arcade = g_Sim.gameType == 0 && (g_Sim.chapter == 7 || g_Sim.chapter == 8);
   if ((arcade || Hotseat()) && !weapon) P = 0;

@@ -20,7 +20,8 @@ bool Researched(const PlayerRecord& r, int item) {
   return item >= 90 && item < 122 && (r.unlock & (1u << (item - 90))) != 0;
 }
 bool Offered(int p, int item) {
-  return item >= 90 && item < 122 && (Level_Current().researchOffered[p] & (1u << (item - 90))) != 0;
+  return item >= 90 && item < 122 &&
+         (Level_Current().researchOffered[p] & (1u << (item - 90))) != 0;
 }
 bool Owns(int p, int kind) { return Castle_CountObjects(p, kind, 0) > 0; }
 bool OwnsOrBuilds(int p, int kind) { return Castle_CountObjects(p, kind, 1) > 0; }
@@ -55,7 +56,8 @@ int ShieldedShots(int q, int shieldClass) {
   int n = 0;
   ForEachWeapon(q, [&](uint8_t, const WeaponSlot& s) {
     const int k = PlacementKind(s.placement);
-    if (k >= 34 && k <= 53 && ProjectileKind(k - 34).shield == shieldClass) n += kinds::Projectiles(k);
+    if (k >= 34 && k <= 53 && ProjectileKind(k - 34).shield == shieldClass)
+      n += kinds::Projectiles(k);
   });
   return n;
 }
@@ -227,7 +229,8 @@ void AI_Decide(int player) {
   if (weapons <= -500000) weapons = -500000;
   int winner = 0;  // 0 weapons, 1 buildings, 2 walls, 3 research
   int32_t best = weapons;
-  const int32_t others[3] = {r.budgets[kBudgetPieces], r.budgets[kBudgetWalls], r.budgets[kBudgetResearch]};
+  const int32_t others[3] = {r.budgets[kBudgetPieces], r.budgets[kBudgetWalls],
+                             r.budgets[kBudgetResearch]};
   for (int i = 0; i < 3; ++i) {
     if (others[i] > best) {
       best = others[i];
@@ -364,7 +367,8 @@ int AI_NextWeaponKind(int player) {
   const LevelRecord& lv = Level_Current();
   int freeWalls = 0;
   ForEachPiece(p, [&](uint8_t, const CastlePiece& c) {
-    if (PlacementKind(c.placement) <= 14 && !CarriesWeapon(r, PlacementX(c.placement), PlacementZ(c.placement))) {
+    if (PlacementKind(c.placement) <= 14 &&
+        !CarriesWeapon(r, PlacementX(c.placement), PlacementZ(c.placement))) {
       ++freeWalls;
     }
   });
@@ -430,8 +434,7 @@ int AI_Produce(int player) {
       z = PlacementZ(r.pieces[factory].placement);
       break;
     }
-    default:
-      return 1;
+    default: return 1;
   }
   Cmd_Build(p, k, x, z, 0);
   return 0;

@@ -61,14 +61,16 @@ const StyleTuning kStyles[3] = {
 };
 const StyleTuning& StyleOf(int style) { return kStyles[style >= 0 && style < 3 ? style : 0]; }
 
-#define ALL3(v) {v, v, v}
+#define ALL3(v) \
+  { v, v, v }
 const uint8_t kTargetValue[35][3] = {
-    ALL3(7),  ALL3(7),  ALL3(7),  ALL3(7),  ALL3(7),  ALL3(7),                   // 0-5
-    ALL3(5),  ALL3(5),  ALL3(5),  ALL3(5),  ALL3(5),  ALL3(5),                   // 6-11
-    ALL3(6),  ALL3(4),  ALL3(11), ALL3(0),  ALL3(35), ALL3(100), ALL3(30),      // 12-18
-    {10, 14, 14}, {30, 25, 25}, {20, 15, 12}, ALL3(13), ALL3(15),               // 19-23
-    {5, 11, 11}, {5, 15, 15}, {15, 10, 10}, ALL3(34), ALL3(0), {25, 23, 23},    // 24-29
-    ALL3(0),  ALL3(4),  ALL3(4),  ALL3(0),  {14, 11, 14},                        // 30-34
+    ALL3(7),      ALL3(7),      ALL3(7),      ALL3(7),  ALL3(7),      ALL3(7),  // 0-5
+    ALL3(5),      ALL3(5),      ALL3(5),      ALL3(5),  ALL3(5),      ALL3(5),  // 6-11
+    ALL3(6),      ALL3(4),      ALL3(11),     ALL3(0),  ALL3(35),     ALL3(100),
+    ALL3(30),                                                                        // 12-18
+    {10, 14, 14}, {30, 25, 25}, {20, 15, 12}, ALL3(13), ALL3(15),                    // 19-23
+    {5, 11, 11},  {5, 15, 15},  {15, 10, 10}, ALL3(34), ALL3(0),      {25, 23, 23},  // 24-29
+    ALL3(0),      ALL3(4),      ALL3(4),      ALL3(0),  {14, 11, 14},                // 30-34
 };
 #undef ALL3
 // The table ends at kind 34; every weapon kind above it takes the value of kind 34.
@@ -107,15 +109,39 @@ const int32_t kFigureMedal[4][3] = {
 const uint16_t kMedalMask[9] = {0, 0x0F01, 0x0F02, 0x0F04, 0x0F08, 0x7000, 0, 0x7000, 0x0FF0};
 
 const uint16_t kReminderDelay[3][11][4] = {
-    {{73, 98, 115, 133}, {57, 84, 110, 135}, {84, 120, 149, 175}, {68, 89, 105, 122},
-     {69, 97, 127, 154}, {81, 114, 141, 168}, {133, 217, 283, 350}, {50, 70, 88, 104},
-     {54, 73, 91, 108}, {110, 194, 260, 326}, {31, 53, 70, 85}},
-    {{48, 72, 90, 107}, {98, 129, 146, 169}, {91, 126, 152, 178}, {113, 163, 199, 235},
-     {40, 61, 76, 90}, {67, 98, 125, 152}, {106, 144, 171, 197}, {65, 101, 128, 154},
-     {120, 188, 233, 278}, {192, 218, 286, 352}, {53, 76, 93, 110}},
-    {{113, 148, 176, 200}, {98, 134, 159, 184}, {61, 97, 124, 148}, {100, 151, 188, 226},
-     {121, 173, 211, 249}, {72, 110, 137, 162}, {104, 156, 191, 218}, {75, 101, 121, 141},
-     {127, 194, 239, 284}, {77, 101, 123, 143}, {74, 94, 112, 130}},
+    {{73, 98, 115, 133},
+     {57, 84, 110, 135},
+     {84, 120, 149, 175},
+     {68, 89, 105, 122},
+     {69, 97, 127, 154},
+     {81, 114, 141, 168},
+     {133, 217, 283, 350},
+     {50, 70, 88, 104},
+     {54, 73, 91, 108},
+     {110, 194, 260, 326},
+     {31, 53, 70, 85}},
+    {{48, 72, 90, 107},
+     {98, 129, 146, 169},
+     {91, 126, 152, 178},
+     {113, 163, 199, 235},
+     {40, 61, 76, 90},
+     {67, 98, 125, 152},
+     {106, 144, 171, 197},
+     {65, 101, 128, 154},
+     {120, 188, 233, 278},
+     {192, 218, 286, 352},
+     {53, 76, 93, 110}},
+    {{113, 148, 176, 200},
+     {98, 134, 159, 184},
+     {61, 97, 124, 148},
+     {100, 151, 188, 226},
+     {121, 173, 211, 249},
+     {72, 110, 137, 162},
+     {104, 156, 191, 218},
+     {75, 101, 121, 141},
+     {127, 194, 239, 284},
+     {77, 101, 123, 143},
+     {74, 94, 112, 130}},
 };
 
 namespace {
@@ -137,33 +163,44 @@ struct Fnv {
 uint32_t TablesChecksum() {
   Fnv f;
   for (const Personality& p : kPersonalities) {
-    f.Byte(p.firstName); f.Byte(p.surname);
+    f.Byte(p.firstName);
+    f.Byte(p.surname);
     for (uint8_t s : p.shares) f.Byte(s);
-    f.Byte(p.repairShare); f.Byte(p.volleyShare); f.Byte(p.style);
+    f.Byte(p.repairShare);
+    f.Byte(p.volleyShare);
+    f.Byte(p.style);
     f.List(p.buildList);
     f.List(p.productionList);
   }
-  for (const auto& s : kResearchScripts) for (uint8_t v : s) f.Byte(v);
+  for (const auto& s : kResearchScripts)
+    for (uint8_t v : s) f.Byte(v);
   for (int k = 0; k < 34; ++k) {
     const Influence i = BuildingInfluence(k);
-    f.Byte(static_cast<uint8_t>(i.weight)); f.Byte(static_cast<uint8_t>(i.radius));
-    f.Byte(static_cast<uint8_t>(i.extent)); f.Byte(i.wallType);
+    f.Byte(static_cast<uint8_t>(i.weight));
+    f.Byte(static_cast<uint8_t>(i.radius));
+    f.Byte(static_cast<uint8_t>(i.extent));
+    f.Byte(i.wallType);
   }
   for (const StyleTuning& s : kStyles) {
     const uint8_t* b = &s.treasuryGoldDivisor;
     for (unsigned i = 0; i < sizeof s; ++i) f.Byte(b[i]);
   }
-  for (const auto& row : kTargetValue) for (uint8_t v : row) f.Byte(v);
+  for (const auto& row : kTargetValue)
+    for (uint8_t v : row) f.Byte(v);
   for (uint8_t v : kAssignmentOrder) f.Byte(v);
   for (uint8_t v : kFirstPeriod) f.Byte(v);
   for (uint8_t v : kSecondPeriod) f.Byte(v);
   for (uint8_t v : kChargeLimit) f.Byte(v);
   for (int32_t v : kChapterTimeGold) f.U32(static_cast<uint32_t>(v));
   for (int32_t v : kChapterTimeSilver) f.U32(static_cast<uint32_t>(v));
-  for (const auto& row : kSkirmishSkill) for (uint8_t v : row) f.Byte(v);
-  for (const auto& row : kFigureMedal) for (int32_t v : row) f.U32(static_cast<uint32_t>(v));
+  for (const auto& row : kSkirmishSkill)
+    for (uint8_t v : row) f.Byte(v);
+  for (const auto& row : kFigureMedal)
+    for (int32_t v : row) f.U32(static_cast<uint32_t>(v));
   for (uint16_t v : kMedalMask) f.U32(v);
-  for (const auto& l : kReminderDelay) for (const auto& s : l) for (uint16_t v : s) f.U32(v);
+  for (const auto& l : kReminderDelay)
+    for (const auto& s : l)
+      for (uint16_t v : s) f.U32(v);
   return f.h;
 }
 

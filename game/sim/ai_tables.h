@@ -12,10 +12,10 @@ constexpr uint8_t kListEnd = 17;  // ends a building or production list
 
 struct Personality {
   uint8_t firstName, surname;
-  uint8_t shares[4];   // percent: walls, weapons, research, other pieces (budget order)
+  uint8_t shares[4];  // percent: walls, weapons, research, other pieces (budget order)
   uint8_t repairShare;
   uint8_t volleyShare;
-  uint8_t style;       // 0-2
+  uint8_t style;  // 0-2
   uint8_t unused[3];
   const uint8_t* buildList;       // ended by 17
   const uint8_t* productionList;  // ended by 17
@@ -36,10 +36,9 @@ Influence BuildingInfluence(int kind);
 
 // Target choice tuning per style.
 struct StyleTuning {
-  uint8_t treasuryGoldDivisor, nearDivisor, farDivisor, farmhouseThreshold,
-      keepFarmhouseThreshold, onlyStonemasonBonus, enemyWeaponsDivisor, damagedFactor,
-      keepBonusBelow26, keepBonusBelow51, researchBonus, researchBonusItem94, bestSlotWeapons,
-      lastSlotWeapons, populationThreshold;
+  uint8_t treasuryGoldDivisor, nearDivisor, farDivisor, farmhouseThreshold, keepFarmhouseThreshold,
+      onlyStonemasonBonus, enemyWeaponsDivisor, damagedFactor, keepBonusBelow26, keepBonusBelow51,
+      researchBonus, researchBonusItem94, bestSlotWeapons, lastSlotWeapons, populationThreshold;
 };
 extern const StyleTuning kStyles[3];
 const StyleTuning& StyleOf(int style);
@@ -49,8 +48,8 @@ extern const uint8_t kTargetValue[35][3];
 uint8_t TargetValue(int kind, int style);
 
 extern const uint8_t kAssignmentOrder[14];
-bool IsFireWeapon(int kind);   // 35, 37, 44, 45, 49
-bool PieceBurns(int kind);     // kinds a fire weapon may be set on
+bool IsFireWeapon(int kind);  // 35, 37, 44, 45, 49
+bool PieceBurns(int kind);    // kinds a fire weapon may be set on
 
 // World-rule periods by the skill byte 1-10 (seconds); 0 outside.
 extern const uint8_t kFirstPeriod[10];

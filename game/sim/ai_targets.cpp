@@ -11,10 +11,10 @@
 #include "game/sim/level_record.h"
 #include "game/sim/player_records.h"
 #include "game/sim/sim_state.h"
-#include "game/sim/victory_statistics.h"
-#include "game/sim/world_rules.h"
 #include "game/sim/ui_hooks.h"
+#include "game/sim/victory_statistics.h"
 #include "game/sim/world_hooks.h"
+#include "game/sim/world_rules.h"
 
 namespace {
 
@@ -140,7 +140,8 @@ void AI_ChooseTargetPlayer(int player) {
   r.enemyMask = mask;
   const int32_t period = lv.targetSwitch != 0 ? lv.targetSwitch * 60 : 14400;
   const int target = r.targetPlayer & 3;
-  if (r.computerSkill < 6 || target == p || Seconds() % period == 0 || Stats_LatestScore(target) == 0) {
+  if (r.computerSkill < 6 || target == p || Seconds() % period == 0 ||
+      Stats_LatestScore(target) == 0) {
     int best = -1;
     int bestValue = 0;
     for (int q = 0; q < kPlayers; ++q) {
@@ -219,8 +220,7 @@ void AI_RateTargetPiece(int player, int enemy, int piece) {
         V += tune.researchBonus;
       }
       break;
-    default:
-      break;
+    default: break;
   }
   if (g_Sim.gameType == 0 && (g_Sim.chapter == 7 || g_Sim.chapter == 8)) V /= 100;
   const int idx = Castle_GridIndex(PlacementX(c.placement), PlacementZ(c.placement));
@@ -235,7 +235,8 @@ void AI_RateTargetPiece(int player, int enemy, int piece) {
          i = t.weapons[i].next, ++guard) {
       weaponCost += kinds::Price(PlacementKind(t.weapons[i].placement));
     }
-    V += ai::TargetValue(wk, style) * ((100 + ownDamage) / 100) + weaponCost / (10 * tune.enemyWeaponsDivisor);
+    V += ai::TargetValue(wk, style) * ((100 + ownDamage) / 100) +
+         weaponCost / (10 * tune.enemyWeaponsDivisor);
   }
   V *= sign;
   if (V < 0) V = 0;
@@ -273,7 +274,8 @@ int AI_PickTargetSlot(int player, int weaponKind) {
     if (fire) {
       const uint16_t w = Word(r.aiTargets[i]);
       if ((w & 0xFF) == 0xFF || !(w & 0x100)) continue;
-      const int kind = PlacementKind(g_Players[(w >> 14) & 3].pieces[(w & 0xFF) % kPieceSlots].placement);
+      const int kind =
+          PlacementKind(g_Players[(w >> 14) & 3].pieces[(w & 0xFF) % kPieceSlots].placement);
       if (!ai::PieceBurns(kind)) continue;
     }
     return i;
@@ -282,7 +284,8 @@ int AI_PickTargetSlot(int player, int weaponKind) {
 }
 
 void AI_AssignWeapon(int player, int enemy, int weaponSlot, int targetSlot) {
-  if (targetSlot < 0 || targetSlot >= kTargetSlots || weaponSlot < 0 || weaponSlot >= kWeaponSlots) return;
+  if (targetSlot < 0 || targetSlot >= kTargetSlots || weaponSlot < 0 || weaponSlot >= kWeaponSlots)
+    return;
   PlayerRecord& r = g_Players[player & 3];
   AiTargetEntry& e = r.aiTargets[targetSlot];
   const uint16_t word = Word(e);
@@ -351,7 +354,8 @@ void AI_AssignTargets(int player) {
     for (int a = 0; a < kPlayers; ++a) {
       if (a == p || !(attack & (1u << a))) continue;
       const PlayerRecord& e = g_Players[a];
-      for (uint8_t j = e.weaponHead, g2 = 0; j < kWeaponSlots && g2 < kWeaponSlots; j = e.weapons[j].next, ++g2) {
+      for (uint8_t j = e.weaponHead, g2 = 0; j < kWeaponSlots && g2 < kWeaponSlots;
+           j = e.weapons[j].next, ++g2) {
         if (PlacementKind(e.weapons[j].placement) == kinds::kZeppelin) {
           w.w.targetInfo[0] = static_cast<uint16_t>((a << 14) | j);
         }
@@ -388,7 +392,8 @@ void View_TestCover(int player, int enemy, int piece) {
   if (piece < 0 || piece >= kPieceSlots) return;
   const int kind = PlacementKind(g_Players[enemy & 3].pieces[piece].placement);
   if (kind > 34) return;
-  g_FacedView.covered[piece] = CoverCandidate(kind) && AI_PieceCovered(player, enemy, piece) ? 0 : 1;
+  g_FacedView.covered[piece] =
+      CoverCandidate(kind) && AI_PieceCovered(player, enemy, piece) ? 0 : 1;
 }
 
 void View_UpdateFacedPlayer(int player) {

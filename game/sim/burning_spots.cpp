@@ -104,9 +104,18 @@ void Fire_ExtinguishSpots(int maxSize) {
 
 int Fire_BurnDamage(int kind) {
   switch (kind) {
-    case 18: case 19: case 21: case 31: return 3;
-    case 23: case 25: case 26: case 28: return 2;
-    case 20: case 22: case 24: case 32: return 1;
+    case 18:
+    case 19:
+    case 21:
+    case 31: return 3;
+    case 23:
+    case 25:
+    case 26:
+    case 28: return 2;
+    case 20:
+    case 22:
+    case 24:
+    case 32: return 1;
     default: return 0;
   }
 }

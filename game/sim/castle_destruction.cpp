@@ -8,9 +8,9 @@
 #include "game/sim/player_records.h"
 #include "game/sim/shot_context.h"
 #include "game/sim/sim_state.h"
-#include "game/sim/victory_statistics.h"
 #include "game/sim/sound_hooks.h"
 #include "game/sim/ui_hooks.h"
+#include "game/sim/victory_statistics.h"
 #include "game/sim/wall_joints.h"
 #include "game/sim/world_hooks.h"
 
@@ -102,7 +102,8 @@ void Weapon_Destroy(int p, int slot) {
   Action_Cancel(static_cast<uint8_t>(p), 0x3F, static_cast<uint8_t>(slot), 0xFF);
   Model_RemoveWeapon(p, slot);
   if (wk >= kinds::kZeppelin) {
-    Collision_Remove(s.u.x, s.u.y, s.u.z, wk == kinds::kZeppelin ? 33 : 30, 0, UnitObjectId(p, slot));
+    Collision_Remove(s.u.x, s.u.y, s.u.z, wk == kinds::kZeppelin ? 33 : 30, 0,
+                     UnitObjectId(p, slot));
     Weapon_Free(p, slot);
     return;
   }
@@ -158,7 +159,8 @@ void Piece_OnDestroyed(int p, int slot) {
   } else if (pk < 12) {
     Castle_UpdateWallJoints(p, PlacementX(c.placement), PlacementZ(c.placement), 0);
   }
-  if (c.countdown != 1 && pk != 24 && pk != 16 && p == g_Sim.localPlayer) EventLog_Post(174, 0, pk, 0);
+  if (c.countdown != 1 && pk != 24 && pk != 16 && p == g_Sim.localPlayer)
+    EventLog_Post(174, 0, pk, 0);
   if (c.countdown != 1) Piece_LossConsequences(p, slot);
 }
 

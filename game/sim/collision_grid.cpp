@@ -117,7 +117,8 @@ void Collision_Remove(int32_t x, int32_t, int32_t z, int kind, int, uint32_t obj
 bool Collision_AreaCells(int32_t x, int32_t z, int32_t margin, int32_t radius, AreaCells* out) {
   for (int p = 0; p < kPlayers; ++p) {
     const PlayerRecord& b = g_Players[p];
-    if (x < b.boxXMin - margin || x > b.boxXMax + margin || z < b.boxZMin - margin || z > b.boxZMax + margin) {
+    if (x < b.boxXMin - margin || x > b.boxXMax + margin || z < b.boxZMin - margin ||
+        z > b.boxZMax + margin) {
       continue;
     }
     out->player = p;
@@ -142,8 +143,8 @@ uint16_t Collision_NextAreaStamp() {
 int Collision_CopyCellList(int cx, int cz, int16_t* entries) {
   if (cx < 0 || cx >= kCollisionSide || cz < 0 || cz >= kCollisionSide) return 0;
   int count = 0;
-  for (int16_t i = g_Collision.cells[cz * kCollisionSide + cx].head; i >= 0 && count < kCollisionNodes;
-       i = g_Collision.nodes[i].next) {
+  for (int16_t i = g_Collision.cells[cz * kCollisionSide + cx].head;
+       i >= 0 && count < kCollisionNodes; i = g_Collision.nodes[i].next) {
     entries[count++] = i;
   }
   return count;

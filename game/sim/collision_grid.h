@@ -30,7 +30,7 @@ struct CollisionGrid {
   CollisionNode nodes[kCollisionNodes];
   int16_t freeHead;  // -1 when every node is in use
   uint16_t areaStamp;
-  int32_t refused;   // insertions refused because the pool was full (since the last reset)
+  int32_t refused;  // insertions refused because the pool was full (since the last reset)
 };
 extern CollisionGrid g_Collision;
 

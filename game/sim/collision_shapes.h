@@ -14,10 +14,10 @@ struct ShapePlane {
 };
 
 struct ShapePolygon {
-  uint8_t corners;     // 3 or 4
-  int16_t next;        // next polygon of the list, -1 at the end
+  uint8_t corners;  // 3 or 4
+  int16_t next;     // next polygon of the list, -1 at the end
   ShapePlane face;
-  ShapePlane edges[4];  // inside the polygon when every e . P + d <= 0
+  ShapePlane edges[4];          // inside the polygon when every e . P + d <= 0
   int16_t cx[4], cy[4], cz[4];  // the corners (object space)
 };
 

@@ -22,7 +22,8 @@ void Burst(int p, int piece, int projectileKind, int shock) {
   const int32_t x = Castle_BuildingCoord(p, piece, 'x');
   const int32_t y = Castle_BuildingCoord(p, piece, 'y');
   const int32_t z = Castle_BuildingCoord(p, piece, 'z');
-  Impact_Create(static_cast<int32_t>(g_Sim.tick) + 1, 0x14, 0, projectileKind, kHitGround | (p << 16), x, y, z);
+  Impact_Create(static_cast<int32_t>(g_Sim.tick) + 1, 0x14, 0, projectileKind,
+                kHitGround | (p << 16), x, y, z);
   Shock_Add(x, z, shock);
 }
 

@@ -16,5 +16,5 @@ uint8_t Piece_FindNth(int player, int n, uint32_t kindMask);
 // The same over the weapons, mask bit kind - 34.
 uint8_t Weapon_FindNth(int player, int n, uint32_t kindMask);
 
-constexpr uint32_t kMaskBuildings = 0x0F7C0000u;  // kinds 18-22 and 24-27
+constexpr uint32_t kMaskBuildings = 0x0F7C0000u;   // kinds 18-22 and 24-27
 constexpr uint32_t kMaskStrikeWeapons = 0x3FE1Fu;  // weapon kinds 34-38 and 43-51

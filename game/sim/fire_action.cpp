@@ -93,7 +93,8 @@ void StartSpellCast(const TimedAction& a) {
   const PlayerRecord& r = g_Players[caster];
   uint8_t best = kNone;
   int bestHp = -1;
-  for (uint8_t q = r.pieceHead, guard = 0; q < kPieceSlots && guard < kPieceSlots; q = r.pieces[q].next, ++guard) {
+  for (uint8_t q = r.pieceHead, guard = 0; q < kPieceSlots && guard < kPieceSlots;
+       q = r.pieces[q].next, ++guard) {
     if (PlacementKind(r.pieces[q].placement) == 27 && r.pieces[q].hitPoints > bestHp) {
       best = q;
       bestHp = r.pieces[q].hitPoints;

@@ -14,8 +14,8 @@
 #include "game/sim/projectile_kinds.h"
 #include "game/sim/shot_context.h"
 #include "game/sim/sim_state.h"
-#include "game/sim/spells.h"
 #include "game/sim/sound_hooks.h"
+#include "game/sim/spells.h"
 
 CoverQuery g_CoverQuery;
 
@@ -44,7 +44,9 @@ bool LineCondition(int index, int pk, int t, int sh, int hp, int maxHp) {
     case 1: return pk != 18 && pk > 16 && t != local;
     case 2: return pk == 26 && t == local && maxHp > 0 && hp * 100 / maxHp < 70;
     case 3: return pk == 29 && t != local;
-    case 4: case 5: case 8: return t == 1 && sh == local;
+    case 4:
+    case 5:
+    case 8: return t == 1 && sh == local;
     case 6: return pk == 29 && Castle_CountObjects(3, 28, 0) > 0;
     case 7: return t == 2 && sh == local;
     case 9: return t == 3 && sh == local;
@@ -84,7 +86,8 @@ void DamagePiece(int t, int slot, int d, int sh, int k, bool direct) {
   const int local = g_Sim.localPlayer;
   if (d < c.hitPoints) {
     CountDamage(sh, k, pk, d);
-    if (direct && sh == local && t != local && pk > 16) Comment_Say(323, "Kugelschlepper/D201", 9, 1);
+    if (direct && sh == local && t != local && pk > 16)
+      Comment_Say(323, "Kugelschlepper/D201", 9, 1);
   } else {
     if (direct && sh == local && t != local && c.hitPoints == maxHp) {
       Comment_Say(332, "Kugelschlepper/D203", 8, 1);
@@ -183,10 +186,22 @@ int Shot_IsCovered() {
   auto local = [&](int32_t x, int32_t z, int32_t* a, int32_t* b) {
     const int32_t ox = pr.originX * 1024, oz = pr.originZ * 1024;
     switch (pr.rotation & 3) {
-      case 0: *a = x - ox; *b = -(z + oz); break;
-      case 1: *a = -(z + oz); *b = ox - x; break;
-      case 2: *a = ox - x; *b = z + oz; break;
-      default: *a = z + oz; *b = x - ox; break;
+      case 0:
+        *a = x - ox;
+        *b = -(z + oz);
+        break;
+      case 1:
+        *a = -(z + oz);
+        *b = ox - x;
+        break;
+      case 2:
+        *a = ox - x;
+        *b = z + oz;
+        break;
+      default:
+        *a = z + oz;
+        *b = x - ox;
+        break;
     }
   };
   int32_t ea, eb, ta, tb;
@@ -205,21 +220,27 @@ int Shot_IsCovered() {
   const int tca = ta >> 8, tcb = tb >> 8;
   // The explosion's own cell covers only from its half away from the target.
   const int frac = (majorA ? ea : eb) & 255;
-  if (dirMajor != 0 && blocks(ca, cb) && ((dirMajor > 0 && frac < 128) || (dirMajor < 0 && frac > 128))) {
+  if (dirMajor != 0 && blocks(ca, cb) &&
+      ((dirMajor > 0 && frac < 128) || (dirMajor < 0 && frac > 128))) {
     return 1;
   }
   const int sa = (da > 0) - (da < 0), sb = (db > 0) - (db < 0);
   for (int guard = 0; guard < 256; ++guard) {
     if (ca == tca && cb == tcb) return 0;
-    if ((sa > 0 && ca > tca) || (sa < 0 && ca < tca) || (sb > 0 && cb > tcb) || (sb < 0 && cb < tcb)) return 0;
+    if ((sa > 0 && ca > tca) || (sa < 0 && ca < tca) || (sb > 0 && cb > tcb) ||
+        (sb < 0 && cb < tcb))
+      return 0;
     // Which boundary the line meets first: compare the distances scaled by the other delta.
-    const int64_t distA = sa > 0 ? int64_t{ca + 1} * 256 - ea : (sa < 0 ? int64_t{ea} - int64_t{ca} * 256 + 1 : 0);
-    const int64_t distB = sb > 0 ? int64_t{cb + 1} * 256 - eb : (sb < 0 ? int64_t{eb} - int64_t{cb} * 256 + 1 : 0);
+    const int64_t distA =
+        sa > 0 ? int64_t{ca + 1} * 256 - ea : (sa < 0 ? int64_t{ea} - int64_t{ca} * 256 + 1 : 0);
+    const int64_t distB =
+        sb > 0 ? int64_t{cb + 1} * 256 - eb : (sb < 0 ? int64_t{eb} - int64_t{cb} * 256 + 1 : 0);
     bool stepA;
     if (sa == 0) stepA = false;
     else if (sb == 0) stepA = true;
     else stepA = distA * std::abs(db) <= distB * std::abs(da);
-    if (stepA) ca += sa; else cb += sb;
+    if (stepA) ca += sa;
+    else cb += sb;
     if (ca == tca && cb == tcb) return 0;
     if (blocks(ca, cb)) return 1;
   }
@@ -285,9 +306,11 @@ void Shot_ProcessHit(int32_t r) {
         if (slot >= kPieceSlots) continue;
         CastlePiece& c = g_Players[t].pieces[slot];
         if (c.hitWord == serial) continue;  // already damaged by this shot
-        const int64_t dx = hx - n.x, dy = hy - (n.y - Collision_KindHeight(n.kind) / 2), dz = hz - n.z;
+        const int64_t dx = hx - n.x, dy = hy - (n.y - Collision_KindHeight(n.kind) / 2),
+                      dz = hz - n.z;
         const uint64_t q = static_cast<uint64_t>(dx * dx + dy * dy + dz * dz);
-        const int32_t dist = static_cast<int32_t>(Math_ISqrt(q > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<uint32_t>(q)));
+        const int32_t dist = static_cast<int32_t>(
+            Math_ISqrt(q > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<uint32_t>(q)));
         if (dist >= radius) continue;
         g_CoverQuery = CoverQuery{hx, hz, n.x, n.z, n.objectId};
         if (Shot_IsCovered() != 0) continue;

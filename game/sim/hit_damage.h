@@ -12,9 +12,9 @@ void Shot_ProcessRecordHit();
 
 // Inputs of the cover test, set by the caller.
 struct CoverQuery {
-  int32_t ex, ez;      // the explosion point
-  int32_t tx, tz;      // the target piece's centre
-  uint32_t objectId;   // the target piece
+  int32_t ex, ez;     // the explosion point
+  int32_t tx, tz;     // the target piece's centre
+  uint32_t objectId;  // the target piece
 };
 extern CoverQuery g_CoverQuery;
 // 1 when a wall, tower or gate of the target's castle stands between explosion and target.

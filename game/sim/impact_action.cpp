@@ -37,23 +37,15 @@ void Impact_Start(int action) {
   ImpactParams p;
   std::memcpy(&p, a.p.raw, sizeof p);
   switch (a.subtype) {
-    case 0:
-      break;
-    case 1:
-      ShotFx_NoOp(action);
-      return;
-    case 2:
-      Fire_ExtinguishSpots(1);
-      return;
-    case 3:
-      Fire_ExtinguishSpots(0);
-      return;
+    case 0: break;
+    case 1: ShotFx_NoOp(action); return;
+    case 2: Fire_ExtinguishSpots(1); return;
+    case 3: Fire_ExtinguishSpots(0); return;
     case 6:
       // A player index from a peer's event: only the four platform entries can be ended.
       if (p.kind >= 0 && p.kind < kPlayers) Level_Current().platform[p.kind] = 255;
       return;
-    default:
-      return;
+    default: return;
   }
   const int k = p.kind;
   if (k >= 20 && k <= 22) {

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 struct ImpactParams {
-  int16_t kind;    // projectile kind (subtype 6: the player whose platform entry ends)
+  int16_t kind;  // projectile kind (subtype 6: the player whose platform entry ends)
   int16_t pad;
   int32_t result;  // HitResult
   int16_t x, y, z;

@@ -62,10 +62,10 @@ int32_t Math_IntAtan2(int32_t a, int32_t b) {
   if (a > 0 && b > 0) {
     r = a > b ? -OctantAngle(Ratio(b, a)) : OctantAngle(Ratio(a, b)) - 1024;
   } else if (a > 0) {  // b <= 0
-    r = a > -b ? OctantAngle(Ratio(-static_cast<int64_t>(b), a))
-               : 1024 - OctantAngle(-Ratio(a, b));
+    r = a > -b ? OctantAngle(Ratio(-static_cast<int64_t>(b), a)) : 1024 - OctantAngle(-Ratio(a, b));
   } else if (b > 0) {  // a <= 0
-    r = -a > b ? OctantAngle(-Ratio(b, a)) + 2048 : 3072 - OctantAngle(Ratio(-static_cast<int64_t>(a), b));
+    r = -a > b ? OctantAngle(-Ratio(b, a)) + 2048
+               : 3072 - OctantAngle(Ratio(-static_cast<int64_t>(a), b));
   } else if (a == 0 && b == 0) {
     r = 0;
   } else if (-static_cast<int64_t>(a) > -static_cast<int64_t>(b)) {  // a < 0, b <= 0

@@ -6,15 +6,15 @@
 
 namespace kinds {
 
-constexpr int kKindCount = 54;         // object kinds 0-53
-constexpr int kPieceKindCount = 34;    // castle pieces 0-33
-constexpr int kFirstWeapon = 34;       // weapons 34-51, units 52-53
-constexpr int kWeaponKindCount = 20;   // per-weapon tables, indexed by kind - 34
+constexpr int kKindCount = 54;        // object kinds 0-53
+constexpr int kPieceKindCount = 34;   // castle pieces 0-33
+constexpr int kFirstWeapon = 34;      // weapons 34-51, units 52-53
+constexpr int kWeaponKindCount = 20;  // per-weapon tables, indexed by kind - 34
 constexpr int kPriceEntries = 130;
 constexpr int kBuildTimeEntries = 110;
-constexpr int kFirstResearch = 90;     // research items 90-109
-constexpr int kFirstSpell = 110;       // spells 110-125
-constexpr int kCategoryCount = 18;     // count categories 0-17; 17 is not counted
+constexpr int kFirstResearch = 90;  // research items 90-109
+constexpr int kFirstSpell = 110;    // spells 110-125
+constexpr int kCategoryCount = 18;  // count categories 0-17; 17 is not counted
 
 constexpr uint8_t kKeep = 29;
 constexpr uint8_t kZeppelin = 52;
@@ -35,7 +35,7 @@ extern const uint8_t kFireDelay[kWeaponKindCount];
 extern const uint8_t kProjectiles[kWeaponKindCount];
 extern const int16_t kMountHeight[kWeaponKindCount];
 extern const int16_t kBarrel[kWeaponKindCount];
-extern const uint8_t kElevationLow[kWeaponKindCount];   // 0 for the units
+extern const uint8_t kElevationLow[kWeaponKindCount];  // 0 for the units
 extern const uint8_t kElevationHigh[kWeaponKindCount];
 extern const uint8_t kPowderUse[kWeaponKindCount];
 // Per spell, indexed by spell - 110: the magic charge a cast needs.
@@ -45,10 +45,10 @@ extern const uint8_t kSpellCharge[16];
 int16_t Price(int index);
 int16_t BuildTime(int index);
 uint8_t MaxHitPoints(int kind);
-int Footprint(int kind);            // 1 for a kind outside 0-53, so a footprint walk stays small
-int CountCategory(int kind);        // 17 (not counted) outside 0-33
-int16_t TopHeight(int kind);        // 0 outside 0-14
-int16_t ShotCost(int kind);         // price entry kind + 30 for kinds 34-53
+int Footprint(int kind);      // 1 for a kind outside 0-53, so a footprint walk stays small
+int CountCategory(int kind);  // 17 (not counted) outside 0-33
+int16_t TopHeight(int kind);  // 0 outside 0-14
+int16_t ShotCost(int kind);   // price entry kind + 30 for kinds 34-53
 uint8_t Reload(int kind);
 uint8_t FireDelay(int kind);
 uint8_t Projectiles(int kind);
@@ -57,7 +57,7 @@ int16_t Barrel(int kind);
 uint8_t ElevationLow(int kind);
 uint8_t ElevationHigh(int kind);
 uint8_t PowderUse(int kind);
-uint8_t SpellCharge(int spell);     // 50 for spell item 0
+uint8_t SpellCharge(int spell);  // 50 for spell item 0
 
 // FNV-1a over every table in a fixed order, little-endian; guards the transcription.
 uint32_t TablesChecksum();

@@ -5,14 +5,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "game/sim/frontend_hooks.h"
 #include "game/sim/level_record.h"
+#include "game/sim/phrase_table.h"
 #include "game/sim/player_records.h"
 #include "game/sim/profile_file.h"
-#include "game/sim/phrase_table.h"
 #include "game/sim/random.h"
-#include "game/sim/sim_state.h"
-#include "game/sim/frontend_hooks.h"
 #include "game/sim/session_hooks.h"
+#include "game/sim/sim_state.h"
 #include "game/sim/ui_hooks.h"
 
 uint8_t g_WeaponLimitFloor[4];
@@ -26,7 +26,8 @@ int SlotPlayer(int slot) { return (0x39 >> (2 * slot)) & 3; }
 
 void Match_BuildLocalRecord() {
   LevelRecord& r = g_LevelRecords[0];
-  const int n = g_Ui.computerOpponents >= 1 && g_Ui.computerOpponents <= 3 ? g_Ui.computerOpponents : 1;
+  const int n =
+      g_Ui.computerOpponents >= 1 && g_Ui.computerOpponents <= 3 ? g_Ui.computerOpponents : 1;
   const int c = g_Ui.computerSkill;
   const int f = g_Ui.factionChoice & 3;
   const int g = g_Ui.matchGameType & 3;
@@ -143,12 +144,21 @@ int Match_FitPlatforms() {
     f.allowance[38] = 1;
     if (skirmish) {
       if (g <= 1) {
-        f.allowance[18] = 8; f.allowance[19] = 2; f.allowance[20] = 2; f.allowance[21] = 1;
-        f.allowance[22] = 1; f.allowance[26] = 1; f.allowance[28] = 1;
+        f.allowance[18] = 8;
+        f.allowance[19] = 2;
+        f.allowance[20] = 2;
+        f.allowance[21] = 1;
+        f.allowance[22] = 1;
+        f.allowance[26] = 1;
+        f.allowance[28] = 1;
       } else if (g == 2) {
-        f.allowance[18] = 6; f.allowance[20] = 1; f.allowance[22] = 1; f.allowance[24] = 1;
+        f.allowance[18] = 6;
+        f.allowance[20] = 1;
+        f.allowance[22] = 1;
+        f.allowance[24] = 1;
       } else {
-        f.allowance[18] = 3; f.allowance[20] = 1;
+        f.allowance[18] = 3;
+        f.allowance[20] = 1;
       }
     } else {
       for (int k : {18, 20, 22, 24, 26, 27}) f.allowance[k] = Setup_GetTypeOption(k);
@@ -158,7 +168,8 @@ int Match_FitPlatforms() {
     }
     int32_t* words = g_Platforms[p];
     int end = 0;
-    while (end < kPlatformWords && end < kPlatformMaxEntries + 1 && words[end] != kPlatformEnd) ++end;
+    while (end < kPlatformWords && end < kPlatformMaxEntries + 1 && words[end] != kPlatformEnd)
+      ++end;
     for (int i = 0; i < end; ++i) {
       if (words[i] != kPlatformRemoved) ++f.count[(words[i] >> 16) & 63];
     }

@@ -34,8 +34,7 @@ void Relocate(const uint8_t* offsets, int count, const char* block, uint32_t blo
 
 void RelocateAll() {
   Relocate(g_PhrasePointers, kPhraseCount, g_PhraseBlock, kPhraseBlockSize, g_PhraseTable);
-  Relocate(g_TooltipPointers, kTooltipCount * 2, g_TooltipBlock, kTooltipBlockSize,
-           g_TooltipTable);
+  Relocate(g_TooltipPointers, kTooltipCount * 2, g_TooltipBlock, kTooltipBlockSize, g_TooltipTable);
 }
 
 // Before loading, every text is the empty first text of its (zero) block.

@@ -273,7 +273,8 @@ int Castle_FlagAt(int p, int x, int z) {
 
 void Castle_SetFlag(int p, int x, int z, int bits) {
   if (Castle_GridIndex(x, z) < 0) return;
-  g_Players[p & 3].flagGrid[(x / 4) * kGridH + z] |= static_cast<uint8_t>((bits & 3) << (2 * (x % 4)));
+  g_Players[p & 3].flagGrid[(x / 4) * kGridH + z] |=
+      static_cast<uint8_t>((bits & 3) << (2 * (x % 4)));
 }
 
 int32_t Castle_BuildingCoord(int p, int piece, char axis) {
@@ -284,16 +285,12 @@ int32_t Castle_BuildingCoord(int p, int piece, char axis) {
   Castle_CellToWorld(p, PlacementX(w), PlacementZ(w), kinds::Footprint(PlacementKind(w)), &x, &z);
   switch (axis) {
     case 'x':
-    case 'X':
-      return x;
+    case 'X': return x;
     case 'z':
-    case 'Z':
-      return z;
+    case 'Z': return z;
     case 'y':
-    case 'Y':
-      return r.baseHeight;
-    default:
-      return 0;
+    case 'Y': return r.baseHeight;
+    default: return 0;
   }
 }
 
@@ -306,11 +303,9 @@ int32_t Castle_WeaponCoord(int p, int slot, char axis) {
   Castle_CellToWorld(p, PlacementX(w), PlacementZ(w), kinds::Footprint(kind), &x, &z);
   switch (axis) {
     case 'x':
-    case 'X':
-      return static_cast<int16_t>(x);
+    case 'X': return static_cast<int16_t>(x);
     case 'z':
-    case 'Z':
-      return static_cast<int16_t>(z);
+    case 'Z': return static_cast<int16_t>(z);
     case 'y':
     case 'Y': {
       int32_t y = r.baseHeight + kinds::MountHeight(kind);
@@ -321,8 +316,7 @@ int32_t Castle_WeaponCoord(int p, int slot, char axis) {
       }
       return y;
     }
-    default:
-      return 0;
+    default: return 0;
   }
 }
 
@@ -365,7 +359,8 @@ bool InsideBox(const PlayerRecord& r, int32_t x, int32_t z) {
 template <typename Fn>
 void ForEachSpot(Fn fn) {
   const BurnSpotPool& pool = g_BurnSpots[0];
-  for (uint8_t i = pool.activeHead, guard = 0; i < 50 && guard < 50; i = pool.spots[i].next, ++guard) {
+  for (uint8_t i = pool.activeHead, guard = 0; i < 50 && guard < 50;
+       i = pool.spots[i].next, ++guard) {
     fn(pool.spots[i]);
   }
 }
@@ -391,7 +386,8 @@ int16_t Castle_BurningValue(int p) {
     int x, z;
     if (!InsideBox(r, s.x, s.z) || !Castle_WorldToCell(p, s.x, s.z, &x, &z)) return;
     const uint8_t v = r.pieceGrid[Castle_GridIndex(x, z)];
-    if (v < kPieceSlots) sum = static_cast<uint16_t>(sum + kinds::Price(PlacementKind(r.pieces[v].placement)));
+    if (v < kPieceSlots)
+      sum = static_cast<uint16_t>(sum + kinds::Price(PlacementKind(r.pieces[v].placement)));
   });
   return static_cast<int16_t>(sum);
 }
@@ -421,7 +417,9 @@ int Castle_CountRuinsAt(int p, int cx, int cz) {
        i = r.ruins[i].next, ++guard) {
     const uint16_t w = r.ruins[i].placement;
     const int f = kinds::Footprint(PlacementKind(w));
-    if (cx >= PlacementX(w) && cx < PlacementX(w) + f && cz >= PlacementZ(w) && cz < PlacementZ(w) + f) ++n;
+    if (cx >= PlacementX(w) && cx < PlacementX(w) + f && cz >= PlacementZ(w) &&
+        cz < PlacementZ(w) + f)
+      ++n;
   }
   return n;
 }
@@ -439,7 +437,8 @@ bool Castle_OwnsCompleted(int p, int kind) {
   const PlayerRecord& r = g_Players[p & 3];
   for (uint8_t i = r.pieceHead, guard = 0; i < kPieceSlots && guard < kPieceSlots;
        i = r.pieces[i].next, ++guard) {
-    if (PlacementKind(r.pieces[i].placement) == kind && (r.pieces[i].state & 0x4000) == 0) return true;
+    if (PlacementKind(r.pieces[i].placement) == kind && (r.pieces[i].state & 0x4000) == 0)
+      return true;
   }
   return false;
 }
@@ -461,21 +460,32 @@ constexpr uint8_t kRowKind[5] = {29, 0, 20, 24, 31};
 int RowOfKind(int k) {
   if (k <= 15) return 1;
   switch (k) {
-    case 18: case 20: return 2;
-    case 19: case 21: case 22: case 24: case 25: case 26: case 27: return 3;
+    case 18:
+    case 20: return 2;
+    case 19:
+    case 21:
+    case 22:
+    case 24:
+    case 25:
+    case 26:
+    case 27: return 3;
     case 29: return 0;
-    case 31: case 32: return 4;
+    case 31:
+    case 32: return 4;
     default: return -1;
   }
 }
 
-int MaintLevel(const PlayerRecord& r, int k) { return (r.maintLevels[k / 16] >> (2 * (k % 16))) & 3; }
+int MaintLevel(const PlayerRecord& r, int k) {
+  return (r.maintLevels[k / 16] >> (2 * (k % 16))) & 3;
+}
 
 }  // namespace
 
 void Upgrades_LoadEdit() {
   for (int row = 0; row < 5; ++row) {
-    g_UpgradeEdit[row] = static_cast<uint8_t>(MaintLevel(g_Players[g_Sim.localPlayer & 3], kRowKind[row]));
+    g_UpgradeEdit[row] =
+        static_cast<uint8_t>(MaintLevel(g_Players[g_Sim.localPlayer & 3], kRowKind[row]));
   }
 }
 

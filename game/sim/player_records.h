@@ -14,7 +14,7 @@ constexpr int kGridW = 32;
 constexpr int kGridH = 24;
 constexpr int kGridCells = kGridW * kGridH;
 constexpr int kStatSamples = 50;
-constexpr uint8_t kNone = 255;        // end of a list, no object
+constexpr uint8_t kNone = 255;          // end of a list, no object
 constexpr uint8_t kReservedCell = 254;  // a grid cell reserved by an order
 constexpr uint8_t kFirstRuinCell = 13;  // ruin r is 13 + r in the ruin and weapon grid
 
@@ -34,10 +34,10 @@ inline uint32_t UnitObjectId(int player, int slot) {
 }
 
 struct CastlePiece {
-  uint8_t prev;       // in the free list: the next free record
+  uint8_t prev;  // in the free list: the next free record
   uint8_t next;
   uint16_t placement;
-  uint16_t state;     // bits 0-11 ticks left, 12-13 own rotation, 14 work in progress, 15 repair
+  uint16_t state;  // bits 0-11 ticks left, 12-13 own rotation, 14 work in progress, 15 repair
   uint8_t hitPoints;
   uint8_t countdown;  // construction: ticks to the next hit point; 1 once demolition is ordered
   int32_t hitWord;    // -1 when taken; written by the hit processing
@@ -55,15 +55,15 @@ static_assert(sizeof(Ruin) == 6);
 // The weapon-only part of a weapon slot (kinds 34-51).
 struct WeaponPart {
   uint8_t power;
-  uint8_t power2;               // the computer opponent's aiming power
-  uint16_t orientation;         // heading (half degrees) bits 0-9, elevation index bits 10-15
+  uint8_t power2;        // the computer opponent's aiming power
+  uint16_t orientation;  // heading (half degrees) bits 0-9, elevation index bits 10-15
   uint16_t orientation2;
   uint16_t targetOrientation;
-  uint16_t targetInfo[2];       // computer targeting; the first has the target player in 14-15
-  int16_t targetX;              // 0x7FFF none
+  uint16_t targetInfo[2];  // computer targeting; the first has the target player in 14-15
+  int16_t targetX;         // 0x7FFF none
   int16_t targetZ;
-  uint8_t course;               // the computer opponent's aiming counter
-  uint8_t demolish;             // 1 once demolition is ordered
+  uint8_t course;    // the computer opponent's aiming counter
+  uint8_t demolish;  // 1 once demolition is ordered
   int16_t fireState[2];
   uint8_t reserved[2];
 };
@@ -72,11 +72,11 @@ struct UnitPart {
   int16_t x, y, z;
   int16_t prevX, prevY, prevZ;
   int16_t targetX, targetZ;
-  uint16_t course;              // the zeppelin's wanted heading in bits 0-11
+  uint16_t course;  // the zeppelin's wanted heading in bits 0-11
   uint8_t timer;
-  uint8_t demolish;             // 1 once demolition is ordered
+  uint8_t demolish;  // 1 once demolition is ordered
   uint16_t courseCopy;
-  uint8_t hitCounter;           // hits taken from light shots (three destroy the unit)
+  uint8_t hitCounter;  // hits taken from light shots (three destroy the unit)
   uint8_t reserved;
 };
 static_assert(sizeof(WeaponPart) == 24 && sizeof(UnitPart) == 24);
@@ -121,15 +121,15 @@ struct PlayerRecord {
   int8_t originZ;
   int16_t baseHeight;
   int16_t boxXMin, boxXMax, boxZMin, boxZMax;
-  uint16_t directionWord;   // octant of player q's castle in bits 4q..4q+2
+  uint16_t directionWord;  // octant of player q's castle in bits 4q..4q+2
   uint8_t rotation;
-  uint8_t personality;      // computer: personality; human: profile index
+  uint8_t personality;  // computer: personality; human: profile index
   uint8_t researchScript;
   uint8_t windmillState;
   uint8_t pieceHead, pieceFree, pieceCount, orderedPieces;
   uint8_t ruinHead, ruinFree, ruinCount;
   uint8_t weaponHead, weaponFree, weaponCount, producing, weaponLimit;
-  uint8_t computerSkill;    // 0 human
+  uint8_t computerSkill;  // 0 human
   uint8_t scanCursor;
   uint8_t distress;
   uint8_t coatOfArms;
@@ -152,14 +152,14 @@ struct PlayerRecord {
   uint8_t magicShield;
   uint8_t categories[18][2];  // {existing, in construction} per count category
   uint8_t pad1[2];
-  int32_t budgets[4];         // walls and towers, weapons, research, other pieces
+  int32_t budgets[4];  // walls and towers, weapons, research, other pieces
   CastlePiece pieces[kPieceSlots];
   Ruin ruins[kRuinSlots];
   WeaponSlot weapons[kWeaponSlots];
   AiTargetEntry aiTargets[12];
-  uint8_t pieceGrid[kGridCells];       // (x, z) at x * 24 + z
+  uint8_t pieceGrid[kGridCells];  // (x, z) at x * 24 + z
   uint8_t ruinWeaponGrid[kGridCells];
-  uint8_t flagGrid[8 * kGridH];        // 2 bits per cell
+  uint8_t flagGrid[8 * kGridH];  // 2 bits per cell
   // Statistics history (one index for all arrays and players).
   uint16_t statScore[kStatSamples];
   int16_t statCastleValue[kStatSamples];
@@ -181,15 +181,16 @@ struct PlayerRecord {
   int32_t timeSeconds;
   int16_t spellTimers[4];
   uint8_t team;
-  int8_t outcome;             // 0 playing, 1 won, -1 out
-  uint8_t byDirection[3];     // the other players ordered by the direction of their castles
+  int8_t outcome;          // 0 playing, 1 won, -1 out
+  uint8_t byDirection[3];  // the other players ordered by the direction of their castles
   uint8_t targetCycle;
   uint8_t castleHit;
   uint8_t spellLevels[6];
-  uint8_t reservedTail[63];   // room for further end-of-match figures
+  uint8_t reservedTail[63];  // room for further end-of-match figures
 };
 static_assert(sizeof(PlayerRecord) == 5640);
-static_assert(std::is_trivially_copyable_v<PlayerRecord> && std::is_standard_layout_v<PlayerRecord>);
+static_assert(std::is_trivially_copyable_v<PlayerRecord> &&
+              std::is_standard_layout_v<PlayerRecord>);
 
 // Budget indexes.
 enum : int { kBudgetWalls = 0, kBudgetWeapons = 1, kBudgetResearch = 2, kBudgetPieces = 3 };

@@ -8,35 +8,35 @@
 #include <cstdint>
 #include <string_view>
 
-constexpr int kProfileSlots = 11;       // profiles 0-9 and the guest entries (10)
-constexpr int kProfileCount = 10;       // profiles the game offers
+constexpr int kProfileSlots = 11;  // profiles 0-9 and the guest entries (10)
+constexpr int kProfileCount = 10;  // profiles the game offers
 constexpr int kGuestProfile = 10;
 constexpr int kProfileNameSize = 24;
-constexpr int kCampaignMissions = 32;   // m = 8 x (chapter - 1) + (level - 1)
+constexpr int kCampaignMissions = 32;  // m = 8 x (chapter - 1) + (level - 1)
 constexpr int kRecordCategories = 9;
 constexpr int kRecordColumns = 2;
-constexpr int kRecordNames = 4;         // 0 the holder, 1-3 the other players
+constexpr int kRecordNames = 4;  // 0 the holder, 1-3 the other players
 constexpr int kCoatCount = 16;
-constexpr uint8_t kFreeCoat = 0xFF;     // marks a free profile slot
-constexpr int32_t kNoTime = 35999;      // 9 h 59 min 59 s: a mission without a time
+constexpr uint8_t kFreeCoat = 0xFF;  // marks a free profile slot
+constexpr int32_t kNoTime = 35999;   // 9 h 59 min 59 s: a mission without a time
 constexpr uint8_t kCommentaryLevelAfterLoad = 4;
 constexpr int kProfileBlockSize = 4600;
 
 // Byte for byte the file's layout (little-endian host).
 struct ProfileBlock {
-  uint8_t currentProfile;                                      // 0-9; 10 the guest entries
-  char names[kProfileSlots][kProfileNameSize];                 // zero-terminated
-  uint8_t attributes[kProfileSlots];                           // bits 0-3, 4-5, 7 for tooltips
-  uint8_t coats[kProfileSlots];                                // 0-15, kFreeCoat
-  uint8_t commentaryLevel;                                     // 0-4
+  uint8_t currentProfile;                       // 0-9; 10 the guest entries
+  char names[kProfileSlots][kProfileNameSize];  // zero-terminated
+  uint8_t attributes[kProfileSlots];            // bits 0-3, 4-5, 7 for tooltips
+  uint8_t coats[kProfileSlots];                 // 0-15, kFreeCoat
+  uint8_t commentaryLevel;                      // 0-4
   uint8_t unused1[12];
-  uint32_t progress[kProfileSlots];                            // bit m: mission m won
-  int32_t bestTimes[kProfileSlots][kCampaignMissions];         // seconds
-  uint32_t medals[kProfileSlots];                              // 2 bits per category 0-14
-  int32_t missionRecordTimes[kCampaignMissions];               // seconds
+  uint32_t progress[kProfileSlots];                     // bit m: mission m won
+  int32_t bestTimes[kProfileSlots][kCampaignMissions];  // seconds
+  uint32_t medals[kProfileSlots];                       // 2 bits per category 0-14
+  int32_t missionRecordTimes[kCampaignMissions];        // seconds
   uint16_t missionRecordScores[kCampaignMissions];
   char missionRecordNames[kCampaignMissions][kProfileNameSize];
-  uint16_t recordValues[kRecordCategories][kRecordColumns];    // entry 2c + s
+  uint16_t recordValues[kRecordCategories][kRecordColumns];  // entry 2c + s
   // Category c, name j, column s at [c][2j + s].
   char recordNames[kRecordCategories][kRecordNames * kRecordColumns][kProfileNameSize];
   uint8_t recordTeams[kRecordCategories][kRecordNames * kRecordColumns];  // team 0-3

@@ -11,9 +11,9 @@
 #include "game/sim/projectile_flight.h"
 #include "game/sim/projectile_kinds.h"
 #include "game/sim/random.h"
+#include "game/sim/shot_result.h"
 #include "game/sim/sim_state.h"
 #include "game/sim/sound_hooks.h"
-#include "game/sim/shot_result.h"
 #include "game/sim/world_hooks.h"
 
 namespace {
@@ -26,7 +26,8 @@ int Shot_Step(ProjectileRecord* r, int32_t tick) {
   const int w = (tick >> 5) & 255;
   const int64_t dx = int64_t{g_WindTable[w].x} - r->vx + g_BaseWindX;
   const int64_t dz = int64_t{g_WindTable[w].z} - r->vz + g_BaseWindZ;
-  const uint64_t sum = static_cast<uint64_t>(dx * dx) + static_cast<uint64_t>(int64_t{r->vy} * r->vy) +
+  const uint64_t sum = static_cast<uint64_t>(dx * dx) +
+                       static_cast<uint64_t>(int64_t{r->vy} * r->vy) +
                        static_cast<uint64_t>(dz * dz);
   const uint32_t s = Math_ISqrt(sum > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<uint32_t>(sum));
   if (s != 0 && r->dragDenominator != 0) {
@@ -63,7 +64,8 @@ int Shot_Step(ProjectileRecord* r, int32_t tick) {
   return 0;
 }
 
-void Shot_Launch(ProjectileRecord* r, int weaponKind, int power, int32_t heading, int32_t elevation) {
+void Shot_Launch(ProjectileRecord* r, int weaponKind, int power, int32_t heading,
+                 int32_t elevation) {
   int32_t speed;
   if (IsRocketWeapon(weaponKind)) {
     r->dragNumerator = 54;
@@ -194,7 +196,8 @@ void Weapon_StartReload(int action) {
   int32_t reload = kinds::Reload(kind) * 16;
   const bool arcade = (g_Sim.gameType == 0 && (g_Sim.chapter == 7 || g_Sim.chapter == 8)) ||
                       (g_Sim.chapter == 5 && g_Sim.level >= 9);
-  if (arcade && pr.computerSkill == 0) reload = (kinds::Reload(kind) * (pr.weaponCount + 1) * 16) / 7;
+  if (arcade && pr.computerSkill == 0)
+    reload = (kinds::Reload(kind) * (pr.weaponCount + 1) * 16) / 7;
   s.state = static_cast<uint16_t>((s.state & 0x3000) + reload + 0x8000);
   if (kind < kinds::kZeppelin) {
     s.w.power2 = s.w.power;
@@ -214,7 +217,8 @@ void Flight_Start(int action) {
   const int32_t tick = static_cast<int32_t>(g_Sim.tick);
   if (p == g_Sim.localPlayer) g_Sim.lastShotTick = g_Sim.tick;
   ProjectileRecord r = Flight_Record(a);
-  WeaponSlot* slot = (p < kPlayers && a.slot < kWeaponSlots) ? &g_Players[p].weapons[a.slot] : nullptr;
+  WeaponSlot* slot =
+      (p < kPlayers && a.slot < kWeaponSlots) ? &g_Players[p].weapons[a.slot] : nullptr;
   if (r.kind == 18) {
     a.endTick = tick;
     if (slot != nullptr) {
@@ -312,7 +316,8 @@ void Flight_Update(int action) {
   r.result = hit;
   a.endTick = tick;
   Flight_StoreRecord(a, r);
-  if ((hit & kHitLeftWorld) == 0) Impact_Create(tick + 1, 0x14, 0, r.kind, hit, r.hitX, r.hitY, r.hitZ);
+  if ((hit & kHitLeftWorld) == 0)
+    Impact_Create(tick + 1, 0x14, 0, r.kind, hit, r.hitX, r.hitY, r.hitZ);
   Sound_TrackShot(action);
 }
 

@@ -25,4 +25,5 @@ int16_t Flight_Create(int32_t start, uint8_t owner, uint8_t slot, const Projecti
 
 // The launch speed, drag and rocket fields of a weapon kind's shot at the power, and the
 // velocity from heading and elevation.
-void Shot_Launch(ProjectileRecord* r, int weaponKind, int power, int32_t heading, int32_t elevation);
+void Shot_Launch(ProjectileRecord* r, int weaponKind, int power, int32_t heading,
+                 int32_t elevation);

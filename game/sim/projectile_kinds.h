@@ -10,10 +10,10 @@ struct ProjectileKindRow {
   uint16_t interfaceValue;
   uint8_t directDamage;
   uint8_t areaDamage;
-  uint8_t path;     // a flying projectile adds the shock 13 / (path + 1) every tick
-  uint8_t endShock; // shock at the hit point when the flight ends
-  uint8_t shield;   // class tested by magic shields; 2 never deflected
-  uint8_t sprites;  // landscape sprite damage: 0 class 1, else class 2
+  uint8_t path;      // a flying projectile adds the shock 13 / (path + 1) every tick
+  uint8_t endShock;  // shock at the hit point when the flight ends
+  uint8_t shield;    // class tested by magic shields; 2 never deflected
+  uint8_t sprites;   // landscape sprite damage: 0 class 1, else class 2
 };
 constexpr int kProjectileKinds = 26;
 // Row of a projectile kind; kinds outside 0-25 read an all-zero row.

@@ -7,8 +7,8 @@
 #include "game/sim/player_records.h"
 #include "game/sim/shot_context.h"
 #include "game/sim/sim_state.h"
-#include "game/sim/timed_actions.h"
 #include "game/sim/sound_hooks.h"
+#include "game/sim/timed_actions.h"
 #include "game/sim/ui_hooks.h"
 
 namespace {
@@ -85,15 +85,47 @@ void Research_Finish(int action) {
       Level_Current().buildable[p] &= ~((0x3Fu) | (1u << 12) | (1u << 30) | (1u << 31));
       Cmd_Upgrade(p, 0, 6);
       break;
-    case 93: DropWeaponKind(p, 12); Cmd_Upgrade(p, 46, 47); upgradeLine = true; break;
-    case 98: DropWeaponKind(p, 9); Cmd_Upgrade(p, 43, 44); upgradeLine = true; break;
-    case 99: DropWeaponKind(p, 17); Cmd_Upgrade(p, 51, 48); upgradeLine = true; break;
-    case 100: DropWeaponKind(p, 0); Cmd_Upgrade(p, 34, 36); upgradeLine = true; break;
-    case 102: DropWeaponKind(p, 1); Cmd_Upgrade(p, 35, 37); upgradeLine = true; break;
-    case 106: r.weaponLimit = 3; limitItem = true; break;
-    case 107: r.weaponLimit = 4; limitItem = true; break;
-    case 108: r.weaponLimit = 6; limitItem = true; break;
-    case 109: r.weaponLimit = 8; limitItem = true; break;
+    case 93:
+      DropWeaponKind(p, 12);
+      Cmd_Upgrade(p, 46, 47);
+      upgradeLine = true;
+      break;
+    case 98:
+      DropWeaponKind(p, 9);
+      Cmd_Upgrade(p, 43, 44);
+      upgradeLine = true;
+      break;
+    case 99:
+      DropWeaponKind(p, 17);
+      Cmd_Upgrade(p, 51, 48);
+      upgradeLine = true;
+      break;
+    case 100:
+      DropWeaponKind(p, 0);
+      Cmd_Upgrade(p, 34, 36);
+      upgradeLine = true;
+      break;
+    case 102:
+      DropWeaponKind(p, 1);
+      Cmd_Upgrade(p, 35, 37);
+      upgradeLine = true;
+      break;
+    case 106:
+      r.weaponLimit = 3;
+      limitItem = true;
+      break;
+    case 107:
+      r.weaponLimit = 4;
+      limitItem = true;
+      break;
+    case 108:
+      r.weaponLimit = 6;
+      limitItem = true;
+      break;
+    case 109:
+      r.weaponLimit = 8;
+      limitItem = true;
+      break;
     case 94:
       if (local) Comment_Say(9, "GENIE/U104", 1, 2);
       break;
@@ -106,7 +138,8 @@ void Research_Finish(int action) {
       Comment_Say(6, "GENIE/U103", 3, 2);
     }
   }
-  if (limitItem && (ML_MenueTyp == 2 || ML_MenueTyp == 4 || ML_MenueTyp == 6)) Screen_SetType(ML_MenueTyp);
+  if (limitItem && (ML_MenueTyp == 2 || ML_MenueTyp == 4 || ML_MenueTyp == 6))
+    Screen_SetType(ML_MenueTyp);
   r.researchTicks = 0;
   r.researchItem = 0;
   if (ML_MenueTyp == 1) {

@@ -21,21 +21,21 @@
 #define ZW_SEAM_FORWARD(current, result, name, params, args, fallback) \
   result name params { return current->name args; }
 
-#define ZW_SEAM_DEFINE(Class, LIST, Install)                        \
-  namespace {                                                       \
-  Class g_##Class##Default;                                         \
-  Class* g_##Class##Current = &g_##Class##Default;                  \
-  }                                                                 \
-  void Install(Class* services) {                                   \
+#define ZW_SEAM_DEFINE(Class, LIST, Install) \
+  namespace { \
+  Class g_##Class##Default; \
+  Class* g_##Class##Current = &g_##Class##Default; \
+  } \
+  void Install(Class* services) { \
     g_##Class##Current = services ? services : &g_##Class##Default; \
-  }                                                                 \
+  } \
   LIST(ZW_SEAM_FORWARD, g_##Class##Current)
 
 // A recording stand-in (tests): every call is logged by name with Record(name), then the
 // base's default runs. `class Fake : public WorldHooks { LIST(ZW_SEAM_RECORD, WorldHooks) };`
 // needs a function `void Record(const char*)` in scope.
 #define ZW_SEAM_RECORD(Base, result, name, params, args, fallback) \
-  result name params override {                                    \
-    Record(#name);                                                 \
-    return Base::name args;                                        \
+  result name params override { \
+    Record(#name); \
+    return Base::name args; \
   }

@@ -11,13 +11,13 @@ struct ProjectileRecord {
   int16_t dragNumerator;    // A
   int16_t x, y, z;
   int16_t vx, vy, vz;
-  int16_t thrustTicks;      // rockets: thrust ticks left; -1 burnt out; -2 split
-  int16_t heading;          // rockets: current heading (12-bit)
-  int16_t elevation;        // rockets: current elevation (12-bit)
+  int16_t thrustTicks;  // rockets: thrust ticks left; -1 burnt out; -2 split
+  int16_t heading;      // rockets: current heading (12-bit)
+  int16_t elevation;    // rockets: current elevation (12-bit)
   int16_t prevX, prevY, prevZ;
   int16_t hitX, hitY, hitZ;
-  int32_t result;           // HitResult of the trace, 0 while flying
-  uint8_t simTicks;         // low byte of the aiming simulation's flight ticks
+  int32_t result;    // HitResult of the trace, 0 while flying
+  uint8_t simTicks;  // low byte of the aiming simulation's flight ticks
   uint8_t pad[3];
 };
 static_assert(sizeof(ProjectileRecord) == 44);
@@ -31,11 +31,11 @@ constexpr int32_t kHitShield = -1;
 constexpr int32_t kHitVisualOnly = -2;
 
 struct ShotContext {
-  int16_t action;      // the flight action being updated, -1 none
-  int32_t serial;      // serial of the current shot: a piece is damaged once per shot
-  uint8_t owner;       // owner byte of the last processed action (player bits 0-2; 4+ none)
-  int32_t carrierId;   // the firing slot's carrier id, -1 when the owner is not a player
-  uint8_t shooter;     // owner & 7 of the last flight update
+  int16_t action;            // the flight action being updated, -1 none
+  int32_t serial;            // serial of the current shot: a piece is damaged once per shot
+  uint8_t owner;             // owner byte of the last processed action (player bits 0-2; 4+ none)
+  int32_t carrierId;         // the firing slot's carrier id, -1 when the owner is not a player
+  uint8_t shooter;           // owner & 7 of the last flight update
   ProjectileRecord* record;  // the record being traced
 };
 extern ShotContext g_ShotContext;

@@ -248,7 +248,8 @@ int32_t LeaveWorld(ProjectileRecord* r, int mode, const Point& p0, Point p1) {
   auto clip = [](int32_t& a, int32_t& b, int32_t a0, int32_t b0) {
     const int32_t limit = a > kWorldEdge - 1 ? kWorldEdge - 1 : (a < -32768 ? -32768 : a);
     if (limit != a) {
-      if (a != a0) b = static_cast<int32_t>(b0 + (int64_t{b} - b0) * (limit - a0) / (int64_t{a} - a0));
+      if (a != a0)
+        b = static_cast<int32_t>(b0 + (int64_t{b} - b0) * (limit - a0) / (int64_t{a} - a0));
       a = limit;
     }
   };
@@ -286,12 +287,13 @@ int32_t Collision_TraceShot(ProjectileRecord* r, int mode) {
     const Place ps = PlaceOf(s.x, s.z);
     const int32_t hs = TriangleHeight(ps.cx, ps.cz, ps.upperLeft, ps.fx, ps.fz);
     Point e;
-    const bool same = ps.cx == p1Place.cx && ps.cz == p1Place.cz && ps.upperLeft == p1Place.upperLeft;
+    const bool same =
+        ps.cx == p1Place.cx && ps.cz == p1Place.cz && ps.upperLeft == p1Place.upperLeft;
     if (same || !FindExit(s, p1, ps, &e)) {
       // P1 lies in S's triangle (or is taken to): the plane of S's triangle decides; an
       // extended plane has no depth limit.
-      const int32_t h1 = TriangleHeight(ps.cx, ps.cz, ps.upperLeft, p1.x - (s.x - ps.fx),
-                                        p1.z - (s.z - ps.fz));
+      const int32_t h1 =
+          TriangleHeight(ps.cx, ps.cz, ps.upperLeft, p1.x - (s.x - ps.fx), p1.z - (s.z - ps.fz));
       const bool under = same ? Under(p1.y, h1) : p1.y - h1 >= 0;
       if (under) {
         const Point hit = Crossing(s, p1, s.y - hs, p1.y - h1);

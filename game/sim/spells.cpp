@@ -32,11 +32,21 @@ struct Line {
 };
 // The caster's own line, by kind 110-125 (id 0: none).
 constexpr Line kCastLines[16] = {
-    {183, "Kugelschlepper/A601", 4}, {183, "Kugelschlepper/A601", 4}, {187, "Kugelschlepper/A602", 2},
-    {189, "Kugelschlepper/A603", 2}, {433, "Kugelschlepper/D604", 2}, {435, "Kugelschlepper/D605", 2},
-    {191, "Kugelschlepper/A606", 2}, {0, nullptr, 0},                 {437, "Kugelschlepper/D607", 2},
-    {439, "Kugelschlepper/D608", 2}, {0, nullptr, 0},                 {0, nullptr, 0},
-    {193, "Kugelschlepper/A609", 2}, {195, "Kugelschlepper/A610", 3}, {441, "Kugelschlepper/D611", 2},
+    {183, "Kugelschlepper/A601", 4},
+    {183, "Kugelschlepper/A601", 4},
+    {187, "Kugelschlepper/A602", 2},
+    {189, "Kugelschlepper/A603", 2},
+    {433, "Kugelschlepper/D604", 2},
+    {435, "Kugelschlepper/D605", 2},
+    {191, "Kugelschlepper/A606", 2},
+    {0, nullptr, 0},
+    {437, "Kugelschlepper/D607", 2},
+    {439, "Kugelschlepper/D608", 2},
+    {0, nullptr, 0},
+    {0, nullptr, 0},
+    {193, "Kugelschlepper/A609", 2},
+    {195, "Kugelschlepper/A610", 3},
+    {441, "Kugelschlepper/D611", 2},
     {443, "Kugelschlepper/D612", 2},
 };
 // A computer caster's line and the budgets charged (first, second; -1 none; a second budget
@@ -46,14 +56,22 @@ struct ComputerLine {
   Line line;
 };
 constexpr ComputerLine kComputerLines[16] = {
-    {0, 3, {268, "Kugelschlepper/B401", 2}}, {0, 3, {270, "Kugelschlepper/B402", 2}},
-    {0, 3, {272, "Kugelschlepper/B403", 2}}, {0, -1, {274, "Kugelschlepper/B404", 2}},
-    {1, -1, {276, "Kugelschlepper/B405", 2}}, {1, -1, {278, "Kugelschlepper/B406", 4}},
-    {0, -1, {282, "Kugelschlepper/B407", 2}}, {-1, -1, {0, nullptr, 0}},
-    {0, 1, {284, "Kugelschlepper/B408", 2}}, {0, 1, {286, "Kugelschlepper/B409", 2}},
-    {-1, -1, {0, nullptr, 0}},               {-1, -1, {0, nullptr, 0}},
-    {1, 0, {288, "Kugelschlepper/B410", 2}}, {1, 0, {290, "Kugelschlepper/B411", 3}},
-    {1, 0, {293, "Kugelschlepper/B412", 2}}, {1, 0, {295, "Kugelschlepper/B413", 2}},
+    {0, 3, {268, "Kugelschlepper/B401", 2}},
+    {0, 3, {270, "Kugelschlepper/B402", 2}},
+    {0, 3, {272, "Kugelschlepper/B403", 2}},
+    {0, -1, {274, "Kugelschlepper/B404", 2}},
+    {1, -1, {276, "Kugelschlepper/B405", 2}},
+    {1, -1, {278, "Kugelschlepper/B406", 4}},
+    {0, -1, {282, "Kugelschlepper/B407", 2}},
+    {-1, -1, {0, nullptr, 0}},
+    {0, 1, {284, "Kugelschlepper/B408", 2}},
+    {0, 1, {286, "Kugelschlepper/B409", 2}},
+    {-1, -1, {0, nullptr, 0}},
+    {-1, -1, {0, nullptr, 0}},
+    {1, 0, {288, "Kugelschlepper/B410", 2}},
+    {1, 0, {290, "Kugelschlepper/B411", 3}},
+    {1, 0, {293, "Kugelschlepper/B412", 2}},
+    {1, 0, {295, "Kugelschlepper/B413", 2}},
 };
 
 SpellParams Params(const TimedAction& a) {
@@ -77,10 +95,22 @@ void LocalToWorld(int p, int32_t a, int32_t b, int32_t* wx, int32_t* wz) {
   const PlayerRecord& r = g_Players[p & 3];
   const int32_t x0 = r.originX * 1024, z0 = -r.originZ * 1024;
   switch (r.rotation & 3) {
-    case 0: *wx = x0 + a; *wz = z0 - b; break;
-    case 1: *wx = x0 - b; *wz = z0 - a; break;
-    case 2: *wx = x0 - a; *wz = z0 + b; break;
-    default: *wx = x0 + b; *wz = z0 + a; break;
+    case 0:
+      *wx = x0 + a;
+      *wz = z0 - b;
+      break;
+    case 1:
+      *wx = x0 - b;
+      *wz = z0 - a;
+      break;
+    case 2:
+      *wx = x0 - a;
+      *wz = z0 + b;
+      break;
+    default:
+      *wx = x0 + b;
+      *wz = z0 + a;
+      break;
   }
 }
 
@@ -91,7 +121,9 @@ void IcePoint(int p, const SpellParams& s, int j, int32_t* x, int32_t* z) {
 int32_t Ramp(int32_t t, int32_t e) { return t < 64 ? t * 4 : (e < 64 ? e * 4 : 255); }
 
 // 0-10: up over the first 10 ticks of the spell, down over its last 10.
-uint8_t FadeInOut10(int32_t t, int32_t e) { return static_cast<uint8_t>(t < 10 ? t : (e < 10 ? e : 10)); }
+uint8_t FadeInOut10(int32_t t, int32_t e) {
+  return static_cast<uint8_t>(t < 10 ? t : (e < 10 ? e : 10));
+}
 
 uint8_t Level8(int32_t v) { return static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v)); }
 
@@ -183,10 +215,14 @@ void Spell_Start(int action) {
     bool say = l.line.id != 0;
     const PlayerRecord& lr = g_Players[local & 3];
     switch (kind) {
-      case 114: case 115: case 118: case 119: say = say && target == local; break;
-      case 122: case 123: case 124: case 125:
-        say = say && lr.researchScript != kind - 122 && lr.team != cr.team;
-        break;
+      case 114:
+      case 115:
+      case 118:
+      case 119: say = say && target == local; break;
+      case 122:
+      case 123:
+      case 124:
+      case 125: say = say && lr.researchScript != kind - 122 && lr.team != cr.team; break;
       default: break;
     }
     if (say) Comment_Say(l.line.id, l.line.key, l.line.variants, 2);
@@ -269,9 +305,8 @@ void Spell_Update(int action) {
   LevelRecord& level = Level_Current();
   const int32_t ramp = Ramp(t, e);
   switch (kind) {
-    case 110: case 111:
-      cr.spellEffectByte = FadeInOut10(t, e);
-      break;
+    case 110:
+    case 111: cr.spellEffectByte = FadeInOut10(t, e); break;
     case 112:
       if (t == 64) {
         Fire_ExtinguishSpots(0);
@@ -345,7 +380,8 @@ void Spell_Update(int action) {
           for (int j = 0; j < 12; ++j) {
             int32_t x, z;
             IcePoint(i, s, j, &x, &z);
-            Impact_Create(tick + 1, 0x14, 0, 21, kHitGround | (caster << 16), x, g_Players[i].baseHeight, z);
+            Impact_Create(tick + 1, 0x14, 0, 21, kHitGround | (caster << 16), x,
+                          g_Players[i].baseHeight, z);
             Shock_Add(x, z, ProjectileKind(21).endShock);
           }
         }
@@ -374,7 +410,9 @@ void Spell_Finish(int action) {
   switch (kind) {
     case 110: cr.magicShield &= ~1; break;
     case 111: cr.magicShield &= ~2; break;
-    case 112: if (level.unused242 > 0) --level.unused242; break;
+    case 112:
+      if (level.unused242 > 0) --level.unused242;
+      break;
     case 113:
       if (level.calmSpells > 0 && --level.calmSpells == 0) {
         level.spellFlag = 1;
@@ -410,7 +448,8 @@ void Spell_Finish(int action) {
       // The list is taken first: a destruction may take other pieces with it.
       uint8_t list[kPieceSlots];
       int n = 0;
-      for (uint8_t i = tr.pieceHead; i < kPieceSlots && n < kPieceSlots; i = tr.pieces[i].next) list[n++] = i;
+      for (uint8_t i = tr.pieceHead; i < kPieceSlots && n < kPieceSlots; i = tr.pieces[i].next)
+        list[n++] = i;
       uint32_t sum = static_cast<uint16_t>(s.random);
       int j = 0;
       for (int k = 0; k < n; ++k) {
@@ -425,7 +464,8 @@ void Spell_Finish(int action) {
         if (hp > 0) {
           tr.pieces[q].hitPoints = static_cast<uint8_t>(hp);
           if (hp < kinds::MaxHitPoints(pk) / 2) {
-            const int idx = Castle_GridIndex(PlacementX(tr.pieces[q].placement), PlacementZ(tr.pieces[q].placement));
+            const int idx = Castle_GridIndex(PlacementX(tr.pieces[q].placement),
+                                             PlacementZ(tr.pieces[q].placement));
             const uint8_t w = idx >= 0 ? tr.ruinWeaponGrid[idx] : kNone;
             if (w < kWeaponSlots) {
               Comment_WeaponHit(caster, target, PlacementKind(tr.weapons[w].placement));
@@ -447,7 +487,8 @@ void Spell_Finish(int action) {
       break;
     case 123:
       for (int i = 0; i < kPlayers; ++i) {
-        if (Affected(i, kind, caster) && g_Spells.goldSpellCount[i] > 0) --g_Spells.goldSpellCount[i];
+        if (Affected(i, kind, caster) && g_Spells.goldSpellCount[i] > 0)
+          --g_Spells.goldSpellCount[i];
       }
       break;
     case 124:
@@ -464,7 +505,8 @@ void Spell_Finish(int action) {
         for (int cell = 0; cell < kGridCells; ++cell) {
           const uint8_t q = r.pieceGrid[cell];
           if (q >= kPieceSlots) continue;
-          if (PlacementKind(r.pieces[q].placement) == 16 && ((r.pieces[q].state >> 12) & 3) == caster) {
+          if (PlacementKind(r.pieces[q].placement) == 16 &&
+              ((r.pieces[q].state >> 12) & 3) == caster) {
             Piece_Destroy(i, q, 1);
           }
         }

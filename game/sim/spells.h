@@ -7,11 +7,11 @@
 struct SpellParams {
   int16_t caster;
   int16_t target;
-  int16_t kind;      // 110-125
+  int16_t kind;  // 110-125
   int16_t count;
-  int16_t cellX;     // spell 114: the chosen weapon's cell at its end
+  int16_t cellX;  // spell 114: the chosen weapon's cell at its end
   int16_t cellZ;
-  int16_t random;    // the order's random value; a working value of spells 114, 115 and 119
+  int16_t random;  // the order's random value; a working value of spells 114, 115 and 119
   int16_t accumulator;
   int16_t interval;  // spell 119
   uint8_t bytes[24];
@@ -22,7 +22,7 @@ struct SpellState {
   uint8_t stormCount;
   uint8_t goldSpellCount[4];
   uint8_t iceCount[4];
-  uint8_t lastSpellKind;     // the local player's (the narrator keeps the tick)
+  uint8_t lastSpellKind;  // the local player's (the narrator keeps the tick)
 };
 extern SpellState g_Spells;
 

@@ -32,7 +32,7 @@ struct Fnv64 {
   }
   // One integer, least significant byte first.
   template <typename T>
-    requires std::is_integral_v<T>
+  requires std::is_integral_v<T>
   void Int(T v) {
     using U = std::make_unsigned_t<T>;
     U u = static_cast<U>(v);
@@ -48,7 +48,8 @@ struct Fnv64 {
   }
   template <typename T>
   void Records(const T* a, size_t n) {
-    static_assert(std::has_unique_object_representations_v<T>, "a padded record needs field-by-field hashing");
+    static_assert(std::has_unique_object_representations_v<T>,
+                  "a padded record needs field-by-field hashing");
     Bytes(a, n * sizeof(T));
   }
 };

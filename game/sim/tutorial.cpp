@@ -5,15 +5,15 @@
 #include <cstdlib>
 
 #include "game/sim/ai_tables.h"
-#include "game/sim/int_math.h"
 #include "game/sim/destruction.h"
-#include "game/sim/spells.h"
+#include "game/sim/int_math.h"
 #include "game/sim/player_records.h"
 #include "game/sim/sim_state.h"
-#include "game/sim/world_rules.h"
 #include "game/sim/sound_hooks.h"
+#include "game/sim/spells.h"
 #include "game/sim/ui_hooks.h"
 #include "game/sim/world_hooks.h"
+#include "game/sim/world_rules.h"
 
 namespace {
 
@@ -61,12 +61,14 @@ bool LessonOne(int step) {
       }
       const int s = g_Ui.selectedWeapon;
       if (s >= kWeaponSlots) return false;
-      const int32_t b = BearingDegrees(Castle_BuildingCoord(2, mill, 'x') - Castle_WeaponCoord(0, s, 'x'),
-                                       Castle_BuildingCoord(2, mill, 'z') - Castle_WeaponCoord(0, s, 'z'));
+      const int32_t b =
+          BearingDegrees(Castle_BuildingCoord(2, mill, 'x') - Castle_WeaponCoord(0, s, 'x'),
+                         Castle_BuildingCoord(2, mill, 'z') - Castle_WeaponCoord(0, s, 'z'));
       const int32_t heading = 360 - (g_Players[0].weapons[s].w.targetOrientation & 0x3FF) / 2;
       return WithinDegrees(b, heading, 2);
     }
-    case 5: return (g_Sim.tutorialWeaponNote == 1 || g_Sim.tutorialWeaponNote == 5) && g_Ui.shotView;
+    case 5:
+      return (g_Sim.tutorialWeaponNote == 1 || g_Sim.tutorialWeaponNote == 5) && g_Ui.shotView;
     case 6:
       if (Piece_FindNth(2, 0, 1u << 25) < kPieceSlots) return false;
       g_Ui.weaponSelectionCount = 0;

@@ -3,21 +3,21 @@
 #include <cstring>
 
 #include "game/sim/ai_tables.h"
+#include "game/sim/burning_spots.h"
 #include "game/sim/castle_destruction.h"
 #include "game/sim/collision_grid.h"
 #include "game/sim/computer_opponent.h"
+#include "game/sim/destruction.h"
 #include "game/sim/int_math.h"
 #include "game/sim/kind_tables.h"
 #include "game/sim/level_record.h"
-#include "game/sim/burning_spots.h"
-#include "game/sim/destruction.h"
 #include "game/sim/player_commands.h"
 #include "game/sim/player_records.h"
 #include "game/sim/sim_state.h"
-#include "game/sim/tutorial.h"
-#include "game/sim/victory_statistics.h"
 #include "game/sim/sound_hooks.h"
+#include "game/sim/tutorial.h"
 #include "game/sim/ui_hooks.h"
+#include "game/sim/victory_statistics.h"
 #include "game/sim/world_hooks.h"
 
 WorldRules g_World;
@@ -31,7 +31,9 @@ int32_t GroundHeight(int32_t x, int32_t z) {
   return g_HeightMap != nullptr ? Terrain_HeightAt(x, z, g_HeightMap) : 0;
 }
 
-bool Within100(int32_t dx, int32_t dz) { return dx >= -100 && dx <= 100 && dz >= -100 && dz <= 100; }
+bool Within100(int32_t dx, int32_t dz) {
+  return dx >= -100 && dx <= 100 && dz >= -100 && dz <= 100;
+}
 
 int32_t Clamp(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
@@ -403,7 +405,8 @@ void World_Tick() {
     }
     if (g_Sim.chapter != 6) Victory_Check();
   }
-  if (t % 4 == 0 && lv.skill[g_Sim.localPlayer & 3] == 0) View_UpdateFacedPlayer(g_Sim.localPlayer & 3);
+  if (t % 4 == 0 && lv.skill[g_Sim.localPlayer & 3] == 0)
+    View_UpdateFacedPlayer(g_Sim.localPlayer & 3);
 
   for (int p = 0; p < n; ++p) GoldLimits(p);
   if (g_World.goldMessageCooldown > 0) --g_World.goldMessageCooldown;
@@ -421,7 +424,8 @@ void World_Tick() {
     }
   }
 
-  const uint64_t samplePeriod = uint64_t{16} << (g_Sim.statPeriodExp < 40 ? g_Sim.statPeriodExp : 40);
+  const uint64_t samplePeriod = uint64_t{16}
+                                << (g_Sim.statPeriodExp < 40 ? g_Sim.statPeriodExp : 40);
   if (t % samplePeriod == 5) {
     for (int p = 0; p < kPlayers; ++p) Stats_SampleCastle(p);
     ++g_Sim.statIndex;

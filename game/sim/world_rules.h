@@ -7,12 +7,12 @@
 
 // World values of the rules, reset at every level start.
 struct WorldRules {
-  uint8_t effectLevels[6];       // per spell-effect level its maximum over all players
-  int16_t goldMessageCooldown;   // ticks
-  int16_t turnCounter;           // hotseat turns taken
+  uint8_t effectLevels[6];      // per spell-effect level its maximum over all players
+  int16_t goldMessageCooldown;  // ticks
+  int16_t turnCounter;          // hotseat turns taken
   // Tutorial script.
   int8_t tutorialStep;
-  int16_t tutorialStart;         // seconds
+  int16_t tutorialStart;  // seconds
   uint8_t reminderCount;
 };
 extern WorldRules g_World;

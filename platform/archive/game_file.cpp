@@ -82,7 +82,8 @@ int CGameFile::Open(const char* name, uint32_t flags) {
 }
 
 int32_t CGameFile::Read(void* buffer, int32_t count) {
-  int32_t n = member_ != nullptr ? cpr_ReadFromFile(member_, buffer, count) : disk_.Read(buffer, count);
+  int32_t n =
+      member_ != nullptr ? cpr_ReadFromFile(member_, buffer, count) : disk_.Read(buffer, count);
   if (n > 0) position_ += n;
   return n;
 }
@@ -95,7 +96,8 @@ int32_t CGameFile::Write(const void* buffer, int32_t count) {
 }
 
 int32_t CGameFile::Seek(int32_t offset, int origin) {
-  int32_t p = member_ != nullptr ? cpr_SeekFile(member_, offset, origin) : disk_.Seek(offset, origin);
+  int32_t p =
+      member_ != nullptr ? cpr_SeekFile(member_, offset, origin) : disk_.Seek(offset, origin);
   if (p >= 0) position_ = p;
   return p;
 }

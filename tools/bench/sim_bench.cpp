@@ -48,7 +48,8 @@ void BM_MatchTicks(benchmark::State& state) {
       state.ResumeTiming();
     }
   }
-  state.counters["ticks/s"] = benchmark::Counter(static_cast<double>(ticks), benchmark::Counter::kIsRate);
+  state.counters["ticks/s"] =
+      benchmark::Counter(static_cast<double>(ticks), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_MatchTicks);
 
@@ -66,7 +67,8 @@ void BM_Match20000(benchmark::State& state) {
     benchmark::DoNotOptimize(r.hash);
     ticks += r.ticks;
   }
-  state.counters["ticks/s"] = benchmark::Counter(static_cast<double>(ticks), benchmark::Counter::kIsRate);
+  state.counters["ticks/s"] =
+      benchmark::Counter(static_cast<double>(ticks), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_Match20000)->Unit(benchmark::kMillisecond);
 
@@ -103,7 +105,8 @@ uint8_t AimedWeapon(benchmark::State& state) {
   for (uint8_t i = r.weaponHead, guard = 0; i < kWeaponSlots && guard < kWeaponSlots;
        i = r.weapons[i].next, ++guard) {
     const int k = PlacementKind(r.weapons[i].placement);
-    if (k >= 34 && k <= 51 && k != 43 && k != 44 && (r.weapons[i].w.targetInfo[0] & 0xFF) != 0xFF) return i;
+    if (k >= 34 && k <= 51 && k != 43 && k != 44 && (r.weapons[i].w.targetInfo[0] & 0xFF) != 0xFF)
+      return i;
   }
   state.SkipWithError("no weapon of player 2 has a target");
   return kNone;

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/archive/game_file.h"
 #include "game/sim/int_math.h"
 #include "platform/archive/archive.h"
+#include "platform/archive/game_file.h"
 
 namespace simrun {
 

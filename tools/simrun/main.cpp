@@ -49,9 +49,11 @@ void RunTick() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1 && std::strcmp(argv[1], "match") == 0) return simrun::RunMatchCommand(argc - 1, argv + 1);
+  if (argc > 1 && std::strcmp(argv[1], "match") == 0)
+    return simrun::RunMatchCommand(argc - 1, argv + 1);
   if (argc > 1 && std::strcmp(argv[1], "shot") == 0) return simrun::ShotCommand(argc - 1, argv + 1);
-  if (argc > 1 && std::strcmp(argv[1], "calibrate") == 0) return simrun::CalibrateCommand(argc - 1, argv + 1);
+  if (argc > 1 && std::strcmp(argv[1], "calibrate") == 0)
+    return simrun::CalibrateCommand(argc - 1, argv + 1);
   std::vector<std::string> pos;
   uint32_t seed = 1;
   bool expect = false;
@@ -138,8 +140,9 @@ int main(int argc, char** argv) {
   size_t next = 0;
   std::vector<const simrun::Order*> sorted;
   for (const simrun::Order& o : orders) sorted.push_back(&o);
-  std::stable_sort(sorted.begin(), sorted.end(),
-                   [](const simrun::Order* a, const simrun::Order* b) { return a->tick < b->tick; });
+  std::stable_sort(
+      sorted.begin(), sorted.end(),
+      [](const simrun::Order* a, const simrun::Order* b) { return a->tick < b->tick; });
   for (long t = 0; t < ticks; ++t) {
     while (next < sorted.size() && sorted[next]->tick <= g_Sim.tick) {
       const simrun::Order& o = *sorted[next++];

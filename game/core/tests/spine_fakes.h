@@ -17,13 +17,13 @@ std::vector<std::string>& SpineCallLog();
 inline void SpineRecord(const char* name) { SpineCallLog().emplace_back(name); }
 
 #define ZW_RECORDING_FAKE(Fake, Services, SERVICES, Hooks, HOOKS) \
-  class Fake : public Services, public Hooks {                    \
-   public:                                                        \
-    SERVICES(ZW_SEAM_RECORD, Services)                            \
-    HOOKS(ZW_SEAM_RECORD, Hooks)                                  \
-                                                                  \
-   private:                                                       \
-    static void Record(const char* name) { SpineRecord(name); }   \
+  class Fake : public Services, public Hooks { \
+   public: \
+    SERVICES(ZW_SEAM_RECORD, Services) \
+    HOOKS(ZW_SEAM_RECORD, Hooks) \
+\
+   private: \
+    static void Record(const char* name) { SpineRecord(name); } \
   };
 
 ZW_RECORDING_FAKE(RecordingWorld, WorldServices, ZW_WORLD_SERVICES, WorldHooks, ZW_WORLD_HOOKS)

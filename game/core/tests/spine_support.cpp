@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <system_error>
 
-#include "game/sim/action_pool.h"
 #include "game/core/game_clock.h"
 #include "game/core/game_state.h"
 #include "game/core/input_window.h"
+#include "game/sim/action_pool.h"
 #include "game/sim/sim_state.h"
 #include "platform/window/clock.h"
 #include "platform/window/window.h"

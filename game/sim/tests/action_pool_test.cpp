@@ -25,14 +25,9 @@ void LogStart(int i) {
       Action_Free(g_victim);
       Timer(500, 500);
       return;
-    case 2:
-      Action_Free(static_cast<int16_t>(i));
-      return;
-    case 3:
-      Timer(static_cast<int32_t>(g_Sim.tick), static_cast<int32_t>(g_Sim.tick), 0, 4);
-      return;
-    default:
-      g_log.push_back(13000 + 100 + i % 100);
+    case 2: Action_Free(static_cast<int16_t>(i)); return;
+    case 3: Timer(static_cast<int32_t>(g_Sim.tick), static_cast<int32_t>(g_Sim.tick), 0, 4); return;
+    default: g_log.push_back(13000 + 100 + i % 100);
   }
 }
 void LogUpdate(int i) {
@@ -53,7 +48,8 @@ class ActionPoolTest : public ::testing::Test {
 
   static std::vector<int16_t> Order() {
     std::vector<int16_t> out;
-    for (int16_t i = g_Actions.activeHead; i != kNoAction; i = g_Actions.records[i].next) out.push_back(i);
+    for (int16_t i = g_Actions.activeHead; i != kNoAction; i = g_Actions.records[i].next)
+      out.push_back(i);
     return out;
   }
 };
@@ -149,7 +145,9 @@ TEST_F(ActionPoolTest, AHandlerFreeingItsOwnRecordIsNotFreedTwice) {
   EXPECT_EQ(g_log, (std::vector<int>{13100 + after % 100, 13300 + after % 100}));
   // The free list holds every record exactly once.
   int n = 0;
-  for (int16_t i = g_Actions.freeHead; i != kNoAction && n <= kActionPoolSize; i = g_Actions.records[i].prev) ++n;
+  for (int16_t i = g_Actions.freeHead; i != kNoAction && n <= kActionPoolSize;
+       i = g_Actions.records[i].prev)
+    ++n;
   EXPECT_EQ(n, kActionPoolSize);
 }
 

@@ -29,7 +29,8 @@ TEST(AiTables, Personalities) {
     int n = 0;
     while (q.buildList[n] != ai::kListEnd) ++n;
     EXPECT_EQ(n, rows[p].buildLength);
-    const uint8_t production[] = {38, 38, 38, 34, 46, 34, 46, 35, 43, 51, 34, 52, 34, 46, 35, 43, 17};
+    const uint8_t production[] = {38, 38, 38, 34, 46, 34, 46, 35, 43,
+                                  51, 34, 52, 34, 46, 35, 43, 17};
     for (int i = 0; i < 17; ++i) EXPECT_EQ(q.productionList[i], production[i]);
   }
   EXPECT_EQ(&ai::PersonalityOf(7), &ai::PersonalityOf(0));

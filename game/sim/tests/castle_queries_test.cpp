@@ -8,9 +8,9 @@
 #include "game/sim/kind_tables.h"
 #include "game/sim/player_commands.h"
 #include "game/sim/profile_file.h"
-#include "game/sim/tests/sim_test_support.h"
 #include "game/sim/session_hooks.h"
 #include "game/sim/sound_hooks.h"
+#include "game/sim/tests/sim_test_support.h"
 #include "game/sim/ui_hooks.h"
 
 namespace {
@@ -42,7 +42,7 @@ TEST(CastleQueries, BurnSpotsCountOnTheirCastleCell) {
   EXPECT_EQ(Castle_CountBurnSpotsAt(0, 4, 4), 2);
   EXPECT_EQ(Castle_CountBurnSpotsAt(0, 5, 4), 0);
   EXPECT_EQ(Castle_CountBurnSpotsAt(1, 4, 4), 0);  // another castle's box
-  EXPECT_EQ(Castle_BurningValue(0), 1000);          // the farmhouse, once per spot
+  EXPECT_EQ(Castle_BurningValue(0), 1000);         // the farmhouse, once per spot
 }
 
 TEST(CastleQueries, RuinsCoverTheirFootprint) {
@@ -94,7 +94,7 @@ TEST(WeaponFire, RefusalsAreReportedInOrder) {
   const uint8_t slot = g_Players[0].ruinWeaponGrid[Castle_GridIndex(2, 16)];
   WeaponSlot& s = g_Players[0].weapons[slot];
   events.messages.clear();  // the completion message
-  s.state |= 5;  // still reloading
+  s.state |= 5;             // still reloading
   Weapon_Fire(0, slot);
   s.state &= 0xF000;
   s.w.targetOrientation ^= 1;  // still turning

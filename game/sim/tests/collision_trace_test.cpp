@@ -84,8 +84,9 @@ TEST(CollisionShapes, WallFacesAsGiven) {
     int16_t nx, ny, nz;
     int32_t at;  // the plane's coordinate along its normal
   };
-  const Face faces[] = {{16, 0, -16384, 0, -793}, {16, -16384, 0, 0, -128}, {16, 16384, 0, 0, 127},
-                        {16, 0, 0, -16384, -128}, {16, 0, 0, 16384, 128},   {17, 0, -16384, 0, -445},
+  const Face faces[] = {{16, 0, -16384, 0, -793}, {16, -16384, 0, 0, -128},
+                        {16, 16384, 0, 0, 127},   {16, 0, 0, -16384, -128},
+                        {16, 0, 0, 16384, 128},   {17, 0, -16384, 0, -445},
                         {17, -16384, 0, 0, -127}, {17, 16384, 0, 0, 128}};
   for (const Face& f : faces) {
     bool found = false;
@@ -140,7 +141,8 @@ TEST_F(CollisionGridTest, InsertReachesNeighbourCells) {
 
 TEST_F(CollisionGridTest, FullPoolRefusesWholeObjects) {
   int inserted = 0;
-  while (Collision_Insert(512 - 32768 + 1024 * (inserted % 60), 0, 512, 0, 0, 100 + inserted)) ++inserted;
+  while (Collision_Insert(512 - 32768 + 1024 * (inserted % 60), 0, 512, 0, 0, 100 + inserted))
+    ++inserted;
   EXPECT_EQ(inserted, kCollisionNodes);
   EXPECT_EQ(g_Collision.freeHead, -1);
   EXPECT_EQ(g_Collision.refused, 1);
@@ -249,7 +251,8 @@ TEST_F(TraceTest, ShieldRadius) {
   };
   const Case cases[] = {{5980, kHitShield}, {6020, 0}};
   for (const Case& c : cases) {
-    ProjectileRecord r = Segment(0, cx + c.distance + 200, cy - 9000, cz, cx + c.distance, cy - 9000, cz);
+    ProjectileRecord r =
+        Segment(0, cx + c.distance + 200, cy - 9000, cz, cx + c.distance, cy - 9000, cz);
     r.prevY = r.y = static_cast<int16_t>(cy - 16);
     EXPECT_EQ(Collision_TraceShot(&r, 0), c.result) << c.distance;
     if (c.result == kHitShield) {

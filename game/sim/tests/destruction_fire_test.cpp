@@ -241,7 +241,7 @@ TEST_F(ImpactTest, BurningGroundByKind) {
     int spots;
     int size;
   };
-  const Case cases[] = {{1, kHitGround, 1, 0}, {3, kHitGround, 1, 1}, {10, kHitGround, 1, 0},
+  const Case cases[] = {{1, kHitGround, 1, 0},  {3, kHitGround, 1, 1}, {10, kHitGround, 1, 0},
                         {15, kHitGround, 1, 0}, {0, kHitGround, 0, 0}, {1, kHitWater, 0, 0},
                         {3, kHitShield, 0, 0}};
   for (const Case& c : cases) {

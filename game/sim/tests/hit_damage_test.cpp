@@ -15,7 +15,8 @@ class HitDamageTest : public ::testing::Test {
     Level_Current().gravity = 0;
   }
   // Applies a hit of projectile kind k by the owner byte at (x, y, z) with the result r.
-  void Hit(int k, int32_t r, int32_t x, int32_t y, int32_t z, int32_t serial = 77, uint8_t owner = 0) {
+  void Hit(int k, int32_t r, int32_t x, int32_t y, int32_t z, int32_t serial = 77,
+           uint8_t owner = 0) {
     rec_ = ProjectileRecord{};
     rec_.kind = static_cast<int16_t>(k);
     rec_.hitX = static_cast<int16_t>(x);
@@ -27,7 +28,9 @@ class HitDamageTest : public ::testing::Test {
     g_ShotContext.shooter = owner & 7;
     Shot_ProcessHit(r);
   }
-  static int32_t Direct(int p, int piece) { return static_cast<int32_t>(PieceObjectId(p, piece) | kHitObject); }
+  static int32_t Direct(int p, int piece) {
+    return static_cast<int32_t>(PieceObjectId(p, piece) | kHitObject);
+  }
   static int Hp(int p, int piece) { return g_Players[p].pieces[piece].hitPoints; }
   ProjectileRecord rec_{};
 };

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "game/sim/tests/sim_test_support.h"
-#include "game/sim/world_rules.h"
 #include "game/sim/ui_hooks.h"
+#include "game/sim/world_rules.h"
 
 namespace {
 

@@ -72,7 +72,7 @@ TEST(PhraseTable, Phrase508IsTheTextAtThe509thOffset) {
   std::vector<uint32_t> offsets(kPhraseCount, 0);
   offsets[508] = 13;  // "dritte"
   offsets[1] = 6;
-  offsets[2] = 8;     // the middle of "zweite"
+  offsets[2] = 8;  // the middle of "zweite"
   TestArchive archive({{kPhraseBlockName, datakit::Bytes(block.begin(), block.end())},
                        {kPhrasePointerName, Offsets(offsets)}});
   Phrases_Load(archive.Get());
@@ -88,8 +88,8 @@ TEST(PhraseTable, Phrase508IsTheTextAtThe509thOffset) {
 
 TEST(PhraseTable, OffsetsOutsideTheBlockReadEmpty) {
   const std::string block = "Burg";
-  std::vector<uint32_t> phraseOffsets = {0, kPhraseBlockSize - 1, kPhraseBlockSize,
-                                         0xFFFFFFFFu, 0x80000000u};
+  std::vector<uint32_t> phraseOffsets = {0, kPhraseBlockSize - 1, kPhraseBlockSize, 0xFFFFFFFFu,
+                                         0x80000000u};
   std::vector<uint32_t> tooltipOffsets = {kTooltipBlockSize, 0};
   TestArchive archive({{kPhraseBlockName, datakit::Bytes(block.begin(), block.end())},
                        {kPhrasePointerName, Offsets(phraseOffsets)},

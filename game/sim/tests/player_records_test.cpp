@@ -131,7 +131,8 @@ TEST(PlayerRecords, CellToWorldAndBackByRotation) {
       }
     }
     int cx, cz;
-    EXPECT_FALSE(Castle_WorldToCell(2, 4 * 1024 + (rot == 0 ? -300 : 9000), 21 * 1024 + 9000, &cx, &cz));
+    EXPECT_FALSE(
+        Castle_WorldToCell(2, 4 * 1024 + (rot == 0 ? -300 : 9000), 21 * 1024 + 9000, &cx, &cz));
   }
 }
 

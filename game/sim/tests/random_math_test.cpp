@@ -64,9 +64,9 @@ TEST(IntMath, HeightTriangles) {
   static int16_t map[kHeightMapCells];
   const int i = 64 * 128 + 64;  // world (0, 0) lies on map cell (64, 64)
   map[i] = 0;
-  map[i + 1] = 1024;      // h10
-  map[i + 128] = 2048;    // h01
-  map[i + 129] = 3072;    // h11
+  map[i + 1] = 1024;    // h10
+  map[i + 128] = 2048;  // h01
+  map[i + 129] = 3072;  // h11
   // fx > fz: the first triangle, h00 + ((h10 - h00) fx + (h11 - h10) fz) >> 10.
   EXPECT_EQ(Terrain_HeightAt(512, 256, map), (1024 * 512 + 2048 * 256) >> 10);
   // fx = fz: the second triangle, h00 + ((h01 - h00) fz + (h11 - h01) fx) >> 10.

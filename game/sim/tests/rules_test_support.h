@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "game/sim/profile_file.h"
-#include "game/sim/tests/shot_test_support.h"
-#include "game/sim/world_rules.h"
 #include "game/sim/sound_hooks.h"
+#include "game/sim/tests/shot_test_support.h"
 #include "game/sim/ui_hooks.h"
+#include "game/sim/world_rules.h"
 
 class RulesUi : public UiHooks {
  public:

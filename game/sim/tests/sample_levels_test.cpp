@@ -14,7 +14,8 @@ class SampleLevelsTest : public ::testing::Test {
   void SetUp() override {
     container_ = arc_CreateContainerEx("Talvar", 0);
     const std::string cpr = std::string(ZW_DATA_DIR) + "/Data/Main.cpr";
-    if (arc_AppendArchive(container_, cpr.c_str()) != 1) GTEST_SKIP() << "no sample data at " << cpr;
+    if (arc_AppendArchive(container_, cpr.c_str()) != 1)
+      GTEST_SKIP() << "no sample data at " << cpr;
   }
   void TearDown() override { arc_ReleaseContainer(container_); }
   ArcContainer* container_ = nullptr;
@@ -59,7 +60,8 @@ TEST_F(SampleLevelsTest, FourCastlesStandOnLevel8_1) {
   Action_ResetPool();
   Level_ConvertPersonalities(0);
   Players_FillFromLevel();
-  for (int p = 0; p < 4; ++p) ASSERT_EQ(Platform_ReadFile(container_, 254, g_Platforms[p]), kLevelOk);
+  for (int p = 0; p < 4; ++p)
+    ASSERT_EQ(Platform_ReadFile(container_, 254, g_Platforms[p]), kLevelOk);
   Match_PlaceCastles(Level_Current().map);
   Action_RunTick();
   for (int p = 0; p < 4; ++p) {

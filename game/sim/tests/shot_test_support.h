@@ -87,8 +87,8 @@ inline int32_t PieceX(int p, int piece) { return Castle_BuildingCoord(p, piece, 
 inline int32_t PieceZ(int p, int piece) { return Castle_BuildingCoord(p, piece, 'z'); }
 
 // A record moving in one tick from a to b.
-inline ProjectileRecord Segment(int kind, int32_t ax, int32_t ay, int32_t az, int32_t bx, int32_t by,
-                                int32_t bz) {
+inline ProjectileRecord Segment(int kind, int32_t ax, int32_t ay, int32_t az, int32_t bx,
+                                int32_t by, int32_t bz) {
   ProjectileRecord r{};
   r.kind = static_cast<int16_t>(kind);
   r.prevX = static_cast<int16_t>(ax);

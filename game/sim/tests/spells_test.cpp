@@ -119,7 +119,8 @@ TEST_F(SpellTest, LavaPassesByAffectedPlayers) {
   const Case cases[] = {{1, 6}, {3, 4}};
   for (const Case& c : cases) {
     ResetShotWorld();
-    for (int p = 0; p < 4; ++p) g_Players[p].team = static_cast<uint8_t>(p <= 3 - c.affected ? 0 : p);
+    for (int p = 0; p < 4; ++p)
+      g_Players[p].team = static_cast<uint8_t>(p <= 3 - c.affected ? 0 : p);
     std::array<uint8_t, 24> b{};
     for (int i = 0; i < 24; ++i) b[i] = static_cast<uint8_t>(3 + i * 7);
     const int32_t start = Cast(0, 1, 125, b);

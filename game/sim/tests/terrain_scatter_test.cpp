@@ -41,8 +41,8 @@ TEST(TerrainScatter, PlacesOnWeightedCellsAndKeepsTheSeed) {
   SpriteRecorder recorder;
   World_InstallHooks(&recorder);
   std::vector<uint8_t> w(3 * kScatterLayerBytes, 0);
-  w[10 * 64 + 20] = 255;                         // layer 0: one cell, row 10 column 20
-  w[kScatterLayerBytes + 40 * 64 + 3] = 1;        // layer 1: one cell
+  w[10 * 64 + 20] = 255;                    // layer 0: one cell, row 10 column 20
+  w[kScatterLayerBytes + 40 * 64 + 3] = 1;  // layer 1: one cell
   std::vector<uint32_t> table(4096, 0);
   Rng_Seed(4242);
   Terrain_ScatterDecorations(w.data(), table.data(), 30);

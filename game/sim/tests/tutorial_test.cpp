@@ -51,8 +51,14 @@ TEST_F(TutorialTest, LessonTwoSteps) {
   const std::vector<StepCase> steps = {
       {0, [] { g_Ui.openPopup = 12; }},
       {1, [] { PlacePiece(0, 20, 10, 2); }},
-      {2, [] { for (int i = 0; i < 6; ++i) PlacePiece(0, 18, 2 * i, 6); }},
-      {3, [] { for (int i = 0; i < 5; ++i) PlacePiece(0, 3, 20 + i, 10); }},
+      {2,
+       [] {
+         for (int i = 0; i < 6; ++i) PlacePiece(0, 18, 2 * i, 6);
+       }},
+      {3,
+       [] {
+         for (int i = 0; i < 5; ++i) PlacePiece(0, 3, 20 + i, 10);
+       }},
       {4, [] { g_Ui.openPopup = 11; }},
       {5, [] { PlaceWeapon(0, 34, 26, 14); }},
       {6, [] { PlacePiece(0, 22, 14, 14); }},
@@ -89,12 +95,16 @@ TEST_F(TutorialTest, LessonOneSteps) {
   const uint8_t weapon = PlaceWeapon(0, 34, 10, 10);
   const std::vector<StepCase> steps = {
       {0, [] { g_Ui.continueSignal = 1; }},
-      {1, [] {
+      {1,
+       [] {
          const int32_t a = (Math_IntAtan2((((g_Players[2].boxXMin + g_Players[2].boxXMax) / 2) -
-                                           ((g_Players[0].boxXMin + g_Players[0].boxXMax) / 2)) / 4,
+                                           ((g_Players[0].boxXMin + g_Players[0].boxXMax) / 2)) /
+                                              4,
                                           (((g_Players[2].boxZMin + g_Players[2].boxZMax) / 2) -
-                                           ((g_Players[0].boxZMin + g_Players[0].boxZMax) / 2)) / 4) +
-                            (g_Players[0].rotation + 1) * 1024) & 4095;
+                                           ((g_Players[0].boxZMin + g_Players[0].boxZMax) / 2)) /
+                                              4) +
+                            (g_Players[0].rotation + 1) * 1024) &
+                           4095;
          g_GameCamera.headingDegrees = a * 360 / 4096 + 3;
        }},
       {2, [] { g_Ui.selectionSignal = g_Ui.piecePickSignal = 1; }},
@@ -168,9 +178,12 @@ TEST_F(TutorialTest, LessonOneAimingAtTheWindmill) {
   g_World.tutorialStep = 4;
   g_Ui.selectedWeapon = weapon;
   WeaponSlot& w = g_Players[0].weapons[weapon];
-  const int32_t a = (Math_IntAtan2((Castle_BuildingCoord(2, mill, 'x') - Castle_WeaponCoord(0, weapon, 'x')) / 4,
-                                   (Castle_BuildingCoord(2, mill, 'z') - Castle_WeaponCoord(0, weapon, 'z')) / 4) +
-                     (g_Players[0].rotation + 1) * 1024) & 4095;
+  const int32_t a =
+      (Math_IntAtan2(
+           (Castle_BuildingCoord(2, mill, 'x') - Castle_WeaponCoord(0, weapon, 'x')) / 4,
+           (Castle_BuildingCoord(2, mill, 'z') - Castle_WeaponCoord(0, weapon, 'z')) / 4) +
+       (g_Players[0].rotation + 1) * 1024) &
+      4095;
   const int32_t bearing = a * 360 / 4096;
   w.w.targetOrientation = static_cast<uint16_t>((2 * ((360 - bearing + 20) % 360)) % 720);
   Tutorial_Tick();

@@ -89,7 +89,8 @@ TEST_F(VictoryTest, WinningPartOneOfATwoPartMissionContinues) {
 }
 
 TEST_F(VictoryTest, SecondPartTable) {
-  const int marked[][2] = {{2, 1}, {2, 4}, {2, 5}, {2, 6}, {3, 2}, {3, 5}, {4, 1}, {4, 5}, {4, 6}, {5, 1}, {5, 6}};
+  const int marked[][2] = {{2, 1}, {2, 4}, {2, 5}, {2, 6}, {3, 2}, {3, 5},
+                           {4, 1}, {4, 5}, {4, 6}, {5, 1}, {5, 6}};
   int count = 0;
   for (int c = 0; c <= 9; ++c) {
     for (int l = 0; l <= 9; ++l) count += Level_HasSecondPart(c, l) ? 1 : 0;
@@ -142,7 +143,7 @@ TEST_F(VictoryTest, SampleAndScore) {
   r.population = 40;
   r.gold = 10000;
   r.shotsFired = 20;
-  r.hits = 5;  // accuracy 25, isqrt 5
+  r.hits = 5;                 // accuracy 25, isqrt 5
   g_Sim.tick = 16 * 60 * 10;  // 10 minutes
   g_Sim.statIndex = 3;
   Stats_SampleCastle(1);
@@ -208,9 +209,9 @@ TEST_F(VictoryTest, MedalThresholds) {
     int32_t figure;
     int grade;
   };
-  const Case cases[] = {{9, 1000, 3}, {9, 999, 2}, {9, 600, 2}, {9, 300, 1}, {9, 299, 0},
-                        {10, 9000, 3}, {10, 5000, 2}, {10, 2000, 1}, {10, 1999, 0},
-                        {11, 10000, 3}, {11, 9999, 2}, {11, 2000, 1}, {11, 0, 0}};
+  const Case cases[] = {{9, 1000, 3},  {9, 999, 2},   {9, 600, 2},   {9, 300, 1},   {9, 299, 0},
+                        {10, 9000, 3}, {10, 5000, 2}, {10, 2000, 1}, {10, 1999, 0}, {11, 10000, 3},
+                        {11, 9999, 2}, {11, 2000, 1}, {11, 0, 0}};
   for (const Case& c : cases) {
     g_Sim.statIndex = 1;
     g_Players[0].statScore[0] = static_cast<uint16_t>(c.category == 9 ? c.figure : 0);

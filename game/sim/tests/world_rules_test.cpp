@@ -14,7 +14,7 @@ class WorldRulesTest : public RulesTest {
  protected:
   void SetUp() override {
     RulesTest::SetUp();
-    g_Sim.gameEnd = 1;  // keeps the victory check out of the way
+    g_Sim.gameEnd = 1;                                     // keeps the victory check out of the way
     for (int p = 0; p < 4; ++p) PlacePiece(p, 29, 0, 20);  // a keep keeps a player in the game
   }
   static void TickAt(uint32_t t) {
@@ -55,7 +55,8 @@ TEST_F(WorldRulesTest, GrowthFromTax) {
     bool windmill;
     int growth;
   };
-  const Case cases[] = {{40, false, 0}, {50, false, -160}, {30, false, 80}, {30, true, 320}, {50, true, -160}};
+  const Case cases[] = {
+      {40, false, 0}, {50, false, -160}, {30, false, 80}, {30, true, 320}, {50, true, -160}};
   for (const Case& c : cases) {
     Reset(PlainLevelRecord());
     if (c.windmill) PlacePiece(0, 25, 10, 10);
@@ -92,7 +93,7 @@ TEST_F(WorldRulesTest, HumanGoldLimits) {
     bool treasury;
     int32_t gold, expected;
   };
-  const Case cases[] = {{false, 2001, 2000}, {false, 2000, 2000}, {false, -5, 0},
+  const Case cases[] = {{false, 2001, 2000},    {false, 2000, 2000},  {false, -5, 0},
                         {true, 100001, 100000}, {true, 50000, 50000}, {true, -1, 0}};
   for (const Case& c : cases) {
     SetUp();
@@ -175,7 +176,8 @@ TEST_F(WorldRulesTest, ZeppelinFliesFortyAndTurnsSixteen) {
   struct Case {
     int heading, course, next;
   };
-  const Case cases[] = {{0, 100, 16}, {0, 15, 15}, {0, 4090, 4090}, {0, 2000, 16}, {0, 3000, 4080}, {100, 100, 100}};
+  const Case cases[] = {{0, 100, 16},  {0, 15, 15},     {0, 4090, 4090},
+                        {0, 2000, 16}, {0, 3000, 4080}, {100, 100, 100}};
   for (const Case& c : cases) {
     s.unitWord = static_cast<uint16_t>(0x1000 | c.heading);
     s.u.targetX = 32767;

@@ -65,10 +65,11 @@ TEST(OrderScript, ExtremeNumbersKeepTheCastlesInsideTheTables) {
 }
 
 TEST(OrderScript, DamagedScriptsAreReadOrRefusedWithALine) {
-  const std::string valid = testkit::ReadAll(std::string(ZW_TEST_SOURCE_DIR) + "/build_upgrade_demolish.txt");
+  const std::string valid =
+      testkit::ReadAll(std::string(ZW_TEST_SOURCE_DIR) + "/build_upgrade_demolish.txt");
   ASSERT_FALSE(valid.empty());
-  const std::set<std::string> commands = {"build",    "repair", "demolish", "upgrade", "research",
-                                          "cancel",   "sendgold", "heading", "fire",   "spell"};
+  const std::set<std::string> commands = {"build",  "repair",   "demolish", "upgrade", "research",
+                                          "cancel", "sendgold", "heading",  "fire",    "spell"};
   testkit::ByteMutator mutator(8101);
   const testkit::MutationBytes bytes(valid.begin(), valid.end());
   int accepted = 0;
