@@ -391,7 +391,7 @@ void Net_SendInfoText(const char* text) {
   SendToPeers(m, 80);
 }
 
-void Net_SendQuit() {
+void Net_SessionSendQuit() {
   if (g_Net.message == nullptr) return;
   SendToPeers(Net_BeginMessage(6), kMessageHeader);
 }

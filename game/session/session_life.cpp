@@ -176,7 +176,7 @@ void Net_ResetAllSlots() {
   g_Session.ownSlot = 0;
 }
 
-void Net_ResetLobbySlots(const char* profileName, const char* emptySlotText) {
+void Net_SessionResetLobbySlots(const char* profileName, const char* emptySlotText) {
   for (int s = 0; s < kPlayerSlots; ++s) {
     Net_ResetSlot(s);
     g_Session.slots[s].team = static_cast<uint8_t>(s);
@@ -228,7 +228,7 @@ int Net_HostGame(const char* profileName, int profileIndex) {
   return 0;
 }
 
-int Net_StartClient() {
+int Net_SessionStartClient() {
   if (!StartLibrary()) return 1;
   Net_InitSlots();
   AllocBuffers();

@@ -304,7 +304,7 @@ int RunPeer(const PeerOptions& o) {
     g_Net.fixedSeed = o.seed;
     Net_SendSetupToClients();
   } else {
-    if (Net_StartClient() != 0) {
+    if (Net_SessionStartClient() != 0) {
       Say(role, "cannot start the network library");
       return 1;
     }

@@ -7,6 +7,7 @@
 #include "game/sim/castle_destruction.h"
 #include "game/sim/kind_tables.h"
 #include "game/sim/player_commands.h"
+#include "game/ui/interface_neighbours.h"
 
 namespace {
 
@@ -149,6 +150,22 @@ TEST_F(CommandRoutingTest, ClientSendsItsSampleAndTargets) {
   // The lobby query waits 20 polls for its answer and gives -1 when none comes.
   EXPECT_EQ(Net_QueryHostState(), -1);
   EXPECT_EQ(sent[3][8], 17);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SessionNeighbours, ClientStartAndOwnAddressForTheInterface) {
+  fake::Reset();
+  Net_SessionQueryOwnAddress();
+  EXPECT_EQ(Net_OwnAddressWord(), 0x0100007F);  // 127.0.0.1, first byte lowest
+  EXPECT_EQ(Net_StartClient(), 1);
+  EXPECT_EQ(g_Sim.sessionRole, kRoleClient);
+  EXPECT_EQ(g_Net.netMode, 3);
+  Net_EndSession2();
+  EXPECT_EQ(g_Sim.sessionRole, kRoleLocal);
+  fake::TearDown();
 }
 
 }  // namespace

@@ -219,7 +219,7 @@ inline void HostWithClients(int clients) {
 
 // A client accepted into the given slot (the host's answers queued before the join).
 inline void AcceptedClient(int ownSlot) {
-  Net_StartClient();
+  Net_SessionStartClient();
   g_Net.netMode = 3;
   S().nextSocket = 50;
   S().peers[50].inbound.push_back(Message(26, 12));

@@ -136,7 +136,7 @@ TEST_F(MessageTableTest, ClientReceivesTheHostTypes) {
 TEST_F(MessageTableTest, SendersBuildTheirMessages) {
   fake::AcceptedClient(1);
   Net_SendSlotState(4);
-  Net_SendQuit();
+  Net_SessionSendQuit();
   Net_SendPause(1);
   Net_SendInfoText(std::string(100, 'a').c_str());
   Net_SendChat(std::string(300, 'b').c_str());

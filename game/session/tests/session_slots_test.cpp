@@ -65,7 +65,7 @@ TEST_F(SessionSlotsTest, HostingSetsTheRoleAndTheLobby) {
 TEST_F(SessionSlotsTest, FailedStartLeavesALocalGame) {
   fake::S().initResult = 200;
   EXPECT_EQ(Net_HostGame("Quendel", 0), 1);
-  EXPECT_EQ(Net_StartClient(), 1);
+  EXPECT_EQ(Net_SessionStartClient(), 1);
   EXPECT_EQ(g_Sim.sessionRole, kRoleLocal);
   Net_SessionEnd();
   EXPECT_EQ(g_Sim.sessionRole, kRoleLocal);
@@ -133,7 +133,7 @@ TEST_F(SessionSlotsTest, ClientJoinsAndIsRefused) {
   EXPECT_EQ(fake::SentTypes(0), std::vector<int>{27});
 
   fake::Reset();
-  Net_StartClient();
+  Net_SessionStartClient();
   fake::S().nextSocket = 60;
   fake::S().peers[60].inbound.push_back(fake::Message(16, 12));
   Net_SearchLanGames();
