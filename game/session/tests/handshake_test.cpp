@@ -167,3 +167,37 @@ TEST_F(HandshakeTest, ResultsAreCollectedAndShared) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HandshakeTest, ClientSendsItsResultAndTakesAllFour) {
+  fake::AcceptedClient(3);
+  std::strcpy(g_Session.slots[3].name, "Talvar");
+  g_Sim.localPlayer = 0;
+  g_Players[0].hits = 12;
+  fake::Frame all = fake::Message(29, 284);
+  for (int s = 0; s < 4; ++s) {
+    std::snprintf(reinterpret_cast<char*>(all.data() + 12 + 68 * s), 24, "Spieler %d", s);
+    Net_Write16(all.data() + 12 + 68 * s + 62, static_cast<uint16_t>(10 + s));
+  }
+  fake::Deliver(0, all);
+  Net_ExchangeOwnResult();
+  const fake::Frame& mine = fake::PeerOf(0).sent.back();
+  ASSERT_EQ(mine.size(), 80u);
+  EXPECT_EQ(mine[8], 28);
+  EXPECT_STREQ(reinterpret_cast<const char*>(mine.data() + 12), "Talvar");
+  EXPECT_EQ(Net_Read16(mine.data() + 12 + 62), 12);
+  EXPECT_EQ(g_Net.allResultsReceived, 1);
+  EXPECT_STREQ(g_Net.results[2].name, "Spieler 2");
+  EXPECT_EQ(g_Net.results[3].hits, 13);
+}
+
+TEST_F(HandshakeTest, QuitFromTheHostEndsTheClientsGame) {
+  fake::AcceptedClient(1);
+  fake::Deliver(0, fake::Message(6, 12));
+  Net_Poll();
+  EXPECT_EQ(g_Session.sessionLost, 1);
+  EXPECT_EQ(g_Session.slots[0].inUse, 0xFF);
+}
+
+}  // namespace
