@@ -274,3 +274,19 @@ TEST_F(MessageTableTest, HostileMessagesAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MessageTableTest, JoinAnswerNamingABadSlotIsRefused) {
+  Net_SessionStartClient();
+  fake::S().nextSocket = 70;
+  Net_SearchLanGames();
+  for (const uint32_t bad : {0u, 4u, 7u, 0xFFFFFFFFu})
+    fake::S().peers[70].inbound.push_back(fake::Message32(15, bad));
+  EXPECT_EQ(Net_JoinGame(0, "Talvar", 1), 1);  // no valid answer within the wait
+  EXPECT_EQ(g_Net.refusedMessages, 4);
+  EXPECT_EQ(g_Session.ownSlot, 0);
+  for (const PlayerSlot& s : g_Session.slots) EXPECT_EQ(s.occupied, 0);
+}
+
+}  // namespace
