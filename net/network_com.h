@@ -65,8 +65,7 @@ void Network_CollectInfoBlock(Network_Com* com, int size, const SockAddress& fro
 
 // Frame transport without the lock (the callers hold it).
 int Network_SendFrame(Network_Com* com, char* frame, int length, Network_Connect* conn, int* sent);
-int Network_ReadFrame(Network_Com* com, char* buffer, int size, Network_Connect* conn,
-                      int* length);
+int Network_ReadFrame(Network_Com* com, char* buffer, int size, Network_Connect* conn, int* length);
 
 // Connect deadline of Network_JoinServer, and how long a started frame may wait for the
 // socket to take its rest.

@@ -16,15 +16,16 @@ enum : uint8_t { kFree = 0, kAllocated = 1, kLinked = 2 };
 uint8_t g_recordState[kActionPoolSize];
 
 ActionHandler g_start[kActionTypeCount] = {
-    Build_Start,  Produce_Start,     Upgrade_Start,      Repair_Start, Demolish_Start,
-    SetHeading_Start, Flight_Start,  Impact_Start,       Spell_Start,  Research_Start,
+    Build_Start,      Produce_Start,        Upgrade_Start,  Repair_Start, Demolish_Start,
+    SetHeading_Start, Flight_Start,         Impact_Start,   Spell_Start,  Research_Start,
     FireAction_Start, CancelResearch_Start, SendGold_Start, nullptr};
 ActionHandler g_update[kActionTypeCount] = {
-    Build_Update, Produce_Update, nullptr, Repair_Update, nullptr, nullptr, Flight_Update,
-    nullptr,      Spell_Update,   Research_Update, FireAction_Update, nullptr, nullptr, nullptr};
+    Build_Update,      Produce_Update, nullptr, Repair_Update, nullptr,
+    nullptr,           Flight_Update,  nullptr, Spell_Update,  Research_Update,
+    FireAction_Update, nullptr,        nullptr, nullptr};
 ActionHandler g_finish[kActionTypeCount] = {
-    Build_Finish, Produce_Finish, nullptr, Repair_Finish, nullptr, nullptr, Flight_Finish,
-    nullptr,      Spell_Finish,   Research_Finish, nullptr, nullptr, nullptr, nullptr};
+    Build_Finish, Produce_Finish, nullptr,         Repair_Finish, nullptr, nullptr, Flight_Finish,
+    nullptr,      Spell_Finish,   Research_Finish, nullptr,       nullptr, nullptr, nullptr};
 
 // The dispatcher's walk. While it runs, frees and inserts keep its next record correct, so a
 // record freed by a handler is never run and a freed record is never freed twice.

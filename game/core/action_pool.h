@@ -32,7 +32,7 @@ enum : uint8_t {
   kOwnerSendGold = 0x20,
   kOwnerUpgrade = 0x28,
   kOwnerResearch = 0x30,
-  kOwnerKeep = 0x40,   // never cancelled
+  kOwnerKeep = 0x40,  // never cancelled
   kOwnerSetHeading = 0x40,
   kOwnerDemolish = 0x48,
 };

@@ -45,8 +45,12 @@ void TargetCoord(uint16_t word, int32_t* x, int32_t* z) {
   }
 }
 
-int32_t Drift(int kind) { return kind >= 34 && kind <= 51 ? g_WeaponCalibration[kind - 34].drift : 0; }
-int32_t CalibratedPower(int kind) { return kind >= 34 && kind <= 51 ? g_WeaponCalibration[kind - 34].power : 0; }
+int32_t Drift(int kind) {
+  return kind >= 34 && kind <= 51 ? g_WeaponCalibration[kind - 34].drift : 0;
+}
+int32_t CalibratedPower(int kind) {
+  return kind >= 34 && kind <= 51 ? g_WeaponCalibration[kind - 34].power : 0;
+}
 
 // power + (P x along) / 160, rounded away from zero past the threshold, kept in 0..255.
 int32_t CorrectedPower(int32_t last, int32_t P, int32_t along, int32_t threshold) {
@@ -57,7 +61,9 @@ int32_t CorrectedPower(int32_t last, int32_t P, int32_t along, int32_t threshold
 
 }  // namespace
 
-int AI_AngleToHalfDegrees(int32_t angle) { return static_cast<int>(((angle & 4095) * 16 / 91) % 720); }
+int AI_AngleToHalfDegrees(int32_t angle) {
+  return static_cast<int>(((angle & 4095) * 16 / 91) % 720);
+}
 int32_t AI_HalfDegreesToAngle(int halfDegrees) { return (halfDegrees * 91) / 16; }
 
 void AI_Aim(int player, int weaponSlot) {
@@ -131,7 +137,8 @@ void AI_Aim(int player, int weaponSlot) {
       const int32_t c = eh - 4 * angleMiss;
       const int32_t g = (rot + c) & 4095;
       const int32_t cross = Wind_CrossTerm(g, vx, vz) * fb / 100 - Wind_CrossTerm(g, lwx, lwz);
-      const int32_t along = d + ((Wind_AlongTerm(g, vx, vz) * fa / 100 - Wind_AlongTerm(g, lwx, lwz)) >> 3);
+      const int32_t along =
+          d + ((Wind_AlongTerm(g, vx, vz) * fa / 100 - Wind_AlongTerm(g, lwx, lwz)) >> 3);
       w.w.power = static_cast<uint8_t>(CorrectedPower(w.w.power2, P, along, 60));
       heading = lastHeading + c - ((D * cross) >> 9);
     } else if ((A & 0xFF) != (B & 0xFF)) {
@@ -144,11 +151,13 @@ void AI_Aim(int player, int weaponSlot) {
       const int32_t bA = Math_IntAtan2(dax / 4, daz / 4), bB = Math_IntAtan2(dbx / 4, dbz / 4);
       const int32_t a = Clamp(BearingDifference(bA, bB) / 4, -127, 127);
       const int32_t rr = Clamp(Distance(dax, daz) - Distance(dbx, dbz), -127, 127);
-      w.unitWord = static_cast<uint16_t>((static_cast<uint16_t>(a) << 8) | static_cast<uint8_t>(rr));
+      w.unitWord =
+          static_cast<uint16_t>((static_cast<uint16_t>(a) << 8) | static_cast<uint8_t>(rr));
       const int32_t c = -4 * a;
       const int32_t g = (rot + c) & 4095;
       const int32_t cross = Wind_CrossTerm(g, vx, vz) * fb / 100 - Wind_CrossTerm(g, lwx, lwz);
-      const int32_t along = rr / 2 + ((Wind_AlongTerm(g, vx, vz) * fa / 100 - Wind_AlongTerm(g, lwx, lwz)) >> 3);
+      const int32_t along =
+          rr / 2 + ((Wind_AlongTerm(g, vx, vz) * fa / 100 - Wind_AlongTerm(g, lwx, lwz)) >> 3);
       w.w.power = static_cast<uint8_t>(CorrectedPower(w.w.power2, P, along, 80));
       heading = lastHeading + c - ((D * cross) >> 9);
     } else {
@@ -171,8 +180,8 @@ void AI_Aim(int player, int weaponSlot) {
     w.w.power = static_cast<uint8_t>(Clamp(power, 0, 255));
     heading = rot - H;
   }
-  w.w.targetOrientation =
-      static_cast<uint16_t>((w.w.targetOrientation & 0xFC00) | AI_AngleToHalfDegrees(heading & 4095));
+  w.w.targetOrientation = static_cast<uint16_t>((w.w.targetOrientation & 0xFC00) |
+                                                AI_AngleToHalfDegrees(heading & 4095));
 }
 
 bool AI_PreparesShots(int player) { return g_Players[player & 3].computerSkill > 4; }
@@ -194,7 +203,8 @@ void AI_PrepareShot(int player, int weaponSlot) {
   const int32_t wx = Castle_WeaponCoord(p, weaponSlot, 'x');
   const int32_t wy = Castle_WeaponCoord(p, weaponSlot, 'y');
   const int32_t wz = Castle_WeaponCoord(p, weaponSlot, 'z');
-  const int32_t heading = (r.rotation * 1024 - AI_HalfDegreesToAngle(w.w.orientation & 0x3FF)) & 4095;
+  const int32_t heading =
+      (r.rotation * 1024 - AI_HalfDegreesToAngle(w.w.orientation & 0x3FF)) & 4095;
   const int32_t elevation = ((w.w.orientation >> 10) + 5) * 11;
   Shot_Simulate(k, w.w.power, wx, wy, wz, heading, elevation);
   const uint16_t B = w.w.targetInfo[1];
@@ -227,7 +237,8 @@ void AI_PrepareShot(int player, int weaponSlot) {
     rr += (rr <= 0 && hy > 0) ? -(hy >> 6) : (hy >> 6);
     distMiss = Clamp(rr, -128, 127);
   }
-  w.unitWord = static_cast<uint16_t>((static_cast<uint16_t>(angleMiss) << 8) | static_cast<uint8_t>(distMiss));
+  w.unitWord = static_cast<uint16_t>((static_cast<uint16_t>(angleMiss) << 8) |
+                                     static_cast<uint8_t>(distMiss));
   AI_Aim(p, weaponSlot);
 }
 

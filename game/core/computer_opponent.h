@@ -44,9 +44,11 @@ void AI_ForgetPiece(int enemy, int piece);
 // What the local viewer faces: kept apart from the player records, because each peer has its own
 // viewer and camera and the shared world must not differ by them.
 struct FacedView {
-  uint8_t facedPlayer;  // the player the view faces; the viewer itself when none; 255 before the first look
-  uint8_t scanCursor;   // the faced player's next piece to test, 255 = start over
-  uint8_t covered[200]; // the faced player's buildings: 0 covered, 1 visible (one entry per piece index)
+  uint8_t facedPlayer;   // the player the view faces; the viewer itself when none; 255 before the
+                         // first look
+  uint8_t scanCursor;    // the faced player's next piece to test, 255 = start over
+  uint8_t covered[200];  // the faced player's buildings: 0 covered, 1 visible (one entry per piece
+                         // index)
 };
 extern FacedView g_FacedView;
 // Clears the view state (at every level start).

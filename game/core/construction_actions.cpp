@@ -116,7 +116,8 @@ void Build_Start(int action) {
   Model_RebuildBuilding(p, piece);
   int32_t wx, wz;
   Castle_CellToWorld(p, b.x, b.z, kinds::Footprint(kind), &wx, &wz);
-  Collision_Insert(wx, r.baseHeight, wz, kind, ((c.state >> 12) + r.rotation) & 3, PieceObjectId(p, piece));
+  Collision_Insert(wx, r.baseHeight, wz, kind, ((c.state >> 12) + r.rotation) & 3,
+                   PieceObjectId(p, piece));
   FreeRuinsUnder(p, kind, b.x, b.z);
   Castle_FillFootprint(r.pieceGrid, kind, b.x, b.z, piece);
   Piece_Link(p, piece);
@@ -202,16 +203,11 @@ int Weapon_StartElevation(int kind) {
 int Weapon_StartPower(int kind) {
   switch (kind) {
     case 43:
-    case 44:
-      return 127;
-    case 34:
-      return 38;
-    case 35:
-      return 40;
-    case 46:
-      return 48;
-    default:
-      return kind >= 34 && kind <= 51 ? g_WeaponCalibration[kind - 34].power : 0;
+    case 44: return 127;
+    case 34: return 38;
+    case 35: return 40;
+    case 46: return 48;
+    default: return kind >= 34 && kind <= 51 ? g_WeaponCalibration[kind - 34].power : 0;
   }
 }
 
@@ -246,7 +242,8 @@ void Produce_Start(int action) {
   a.slot = slot;
   b.index = slot;
   WeaponSlot& s = r.weapons[slot];
-  const uint16_t state = static_cast<uint16_t>((((b.rotation & 3) | 4) << 12) | (b.totalTicks & 0xFFF));
+  const uint16_t state =
+      static_cast<uint16_t>((((b.rotation & 3) | 4) << 12) | (b.totalTicks & 0xFFF));
   if (kind == kinds::kZeppelin) {
     const int price = kinds::Price(kind);
     if (g_Sim.matchRunning) r.gold -= price;
@@ -366,7 +363,8 @@ void Produce_Finish(int action) {
   WeaponSlot& s = g_Players[p].weapons[b.index];
   s.state &= 0x3FFF;
   Model_CreateWeapon(p, b.index);
-  if (p == g_Sim.localPlayer && g_Ui.selectedWeapon == kNone) g_Ui.selectedWeapon = static_cast<uint8_t>(b.index);
+  if (p == g_Sim.localPlayer && g_Ui.selectedWeapon == kNone)
+    g_Ui.selectedWeapon = static_cast<uint8_t>(b.index);
 }
 
 void Upgrade_Start(int action) {
@@ -384,7 +382,8 @@ void Upgrade_Start(int action) {
       const int k = PlacementKind(c.placement);
       if (k < f || k > l) continue;
       int32_t wx, wz;
-      Castle_CellToWorld(p, PlacementX(c.placement), PlacementZ(c.placement), kinds::Footprint(k), &wx, &wz);
+      Castle_CellToWorld(p, PlacementX(c.placement), PlacementZ(c.placement), kinds::Footprint(k),
+                         &wx, &wz);
       const uint32_t id = PieceObjectId(p, i);
       Collision_Remove(wx, r.baseHeight, wz, k, 0, id);
       Collision_Insert(wx, r.baseHeight, wz, k + d, ((c.state >> 12) + r.rotation) & 3, id);

@@ -11,36 +11,36 @@
 static_assert(std::endian::native == std::endian::little, "level records are read raw");
 
 struct LevelRecord {
-  uint8_t map;                 // 0-27
-  uint8_t localPlayer;         // 0-3
-  uint8_t skill[4];            // 0 human, else computer skill 1-10
-  uint8_t personality[4];      // remapped at load; humans: profile index
-  uint8_t researchScript[4];   // 0-3
+  uint8_t map;                // 0-27
+  uint8_t localPlayer;        // 0-3
+  uint8_t skill[4];           // 0 human, else computer skill 1-10
+  uint8_t personality[4];     // remapped at load; humans: profile index
+  uint8_t researchScript[4];  // 0-3
   uint8_t title[4];
   uint8_t unused18[2];
   int32_t startGold[4];
-  int16_t transfers[4][4];     // [from][to] in hundreds
+  int16_t transfers[4][4];  // [from][to] in hundreds
   uint8_t enemy1[4];
   uint8_t enemy2[4];
   uint8_t startPopulation[4];
   uint8_t unused80[92];
-  uint8_t platform[4];         // 255 no player, 254 the standard platform
+  uint8_t platform[4];  // 255 no player, 254 the standard platform
   uint8_t incomeFactor[4];
   uint32_t researchOffered[4];
-  uint16_t destroyRule;        // read when a farmhouse falls
+  uint16_t destroyRule;  // read when a farmhouse falls
   uint8_t byte198;
-  uint8_t teams;               // 2 bits per player
+  uint8_t teams;  // 2 bits per player
   uint8_t colour[4];
-  uint32_t weaponKinds[4];     // bit kind - 34
-  uint32_t spellsOffered[4];   // bit spell - 110
+  uint32_t weaponKinds[4];    // bit kind - 34
+  uint32_t spellsOffered[4];  // bit spell - 110
   int16_t gravity;
   int16_t windAngle;
-  uint8_t windStrength;        // 0-8
-  uint8_t windVariability;     // 0-5
+  uint8_t windStrength;     // 0-8
+  uint8_t windVariability;  // 0-5
   uint8_t unused242;
   uint8_t powderBan;
   uint8_t calmSpells;
-  uint8_t timeOfDay;           // 0, 4 running day; 1, 2 day; 3 night
+  uint8_t timeOfDay;  // 0, 4 running day; 1, 2 day; 3 night
   uint8_t noNightFire;
   uint8_t aiNightWork;
   uint8_t pieceLimit;
@@ -119,8 +119,8 @@ enum LevelError : int {
 constexpr int kLevelMaxGravity = 255;
 const char* Level_ErrorText(int error);
 
-// Every byte the rules use as a table index is in range, and the gravity is 0-kLevelMaxGravity. Personalities are checked raw (before
-// the remap, 0-7) when raw is true, else remapped (0-2).
+// Every byte the rules use as a table index is in range, and the gravity is 0-kLevelMaxGravity.
+// Personalities are checked raw (before the remap, 0-7) when raw is true, else remapped (0-2).
 int Level_ValidateRecord(const LevelRecord& r, bool rawPersonalities);
 // Platform words up to the end word (at most 255 entries): cells inside the grid, kinds 0-53.
 int Platform_Validate(const int32_t* words, int count);

@@ -10,7 +10,6 @@
 #include "game/core/int_math.h"
 #include "game/core/kind_tables.h"
 #include "game/core/level_record.h"
-#include "game/core/world_rules.h"
 #include "game/core/phrase_table.h"
 #include "game/core/player_commands.h"
 #include "game/core/player_records.h"
@@ -19,6 +18,7 @@
 #include "game/core/shot_context.h"
 #include "game/core/sim_state.h"
 #include "game/core/spells.h"
+#include "game/core/world_rules.h"
 #include "game/sound/sound_services.h"
 #include "game/ui/ui_services.h"
 #include "game/world/world_services.h"
@@ -150,7 +150,8 @@ int Platform_Parse(const uint8_t* bytes, int32_t size, int32_t* buffer) {
   EmptyPlatform(words);
   const int n = size < 0 ? 0 : (size > kPlatformWords * 4 ? kPlatformWords : size / 4);
   for (int i = 0; i < n; ++i) {
-    words[i] = static_cast<int32_t>(static_cast<uint32_t>(bytes[4 * i]) | (static_cast<uint32_t>(bytes[4 * i + 1]) << 8) |
+    words[i] = static_cast<int32_t>(static_cast<uint32_t>(bytes[4 * i]) |
+                                    (static_cast<uint32_t>(bytes[4 * i + 1]) << 8) |
                                     (static_cast<uint32_t>(bytes[4 * i + 2]) << 16) |
                                     (static_cast<uint32_t>(bytes[4 * i + 3]) << 24));
   }
@@ -200,7 +201,9 @@ void Level_Start(int16_t* flatMap) {
   g_Sim.tick = 0;
   r.byte198 = 60;
   switch (r.timeOfDay) {
-    case 0: case 1: case 4: g_Sim.dayCounter = 0; break;
+    case 0:
+    case 1:
+    case 4: g_Sim.dayCounter = 0; break;
     case 2: g_Sim.dayCounter = 0x800; break;
     case 3: g_Sim.dayCounter = 0x1800; break;
     default: break;
@@ -309,7 +312,9 @@ void Players_FillFromLevel() {
     if (P.computerSkill == 0) {
       P.coatOfArms = r.personality[p] < kProfileSlots ? g_Profile.coats[r.personality[p]] : 0;
     } else {
-      P.coatOfArms = static_cast<uint8_t>(static_cast<int8_t>(P.personality) < 0 ? -static_cast<int8_t>(P.personality) : P.personality);
+      P.coatOfArms = static_cast<uint8_t>(static_cast<int8_t>(P.personality) < 0
+                                              ? -static_cast<int8_t>(P.personality)
+                                              : P.personality);
     }
     // A position without a castle platform is not in the game: it keeps the -1 that the match
     // set-up gave it, so that no rule counts it as playing (income, the computer opponent).
@@ -324,7 +329,11 @@ void Players_FillFromLevel() {
     P.targetCycle = 0;
     P.castleHit = 0;
     const uint32_t u = P.unlock;
-    P.weaponLimit = (u & (1u << 19)) ? 8 : (u & (1u << 18)) ? 6 : (u & (1u << 17)) ? 4 : (u & (1u << 16)) ? 3 : 2;
+    P.weaponLimit = (u & (1u << 19))   ? 8
+                    : (u & (1u << 18)) ? 6
+                    : (u & (1u << 17)) ? 4
+                    : (u & (1u << 16)) ? 3
+                                       : 2;
     for (CastlePiece& c : P.pieces) {
       c.placement = 0;
       c.state = 0;
@@ -348,7 +357,8 @@ void Players_FillFromLevel() {
   }
   std::memset(g_Walkers, 0, sizeof g_Walkers);
   for (int32_t& c : g_Sim.superweaponCountdown) c = -1;
-  const bool names = g_Sim.sessionRole == 0 && !(ch == 5 && g_Sim.level <= 8) && !(ch == 7 && g_Sim.level == 5);
+  const bool names =
+      g_Sim.sessionRole == 0 && !(ch == 5 && g_Sim.level <= 8) && !(ch == 7 && g_Sim.level == 5);
   if (names) {
     for (int p = 0; p < kPlayers; ++p) {
       const PlayerRecord& P = g_Players[p];
@@ -406,10 +416,30 @@ void Match_PlaceCastles(int map) {
     P.baseHeight = static_cast<int16_t>(Terrain_HeightAt(x0, z0, g_HeightMap));
     int32_t b[4];
     switch (P.rotation) {
-      case 0: b[0] = x0; b[1] = x0 + 8192; b[2] = z0 - 6144; b[3] = z0 - 1; break;
-      case 1: b[0] = x0 - 6144; b[1] = x0 - 1; b[2] = z0 - 8192; b[3] = z0 - 1; break;
-      case 2: b[0] = x0 - 8192; b[1] = x0 - 1; b[2] = z0; b[3] = z0 + 6143; break;
-      default: b[0] = x0; b[1] = x0 + 6143; b[2] = z0; b[3] = z0 + 8191; break;
+      case 0:
+        b[0] = x0;
+        b[1] = x0 + 8192;
+        b[2] = z0 - 6144;
+        b[3] = z0 - 1;
+        break;
+      case 1:
+        b[0] = x0 - 6144;
+        b[1] = x0 - 1;
+        b[2] = z0 - 8192;
+        b[3] = z0 - 1;
+        break;
+      case 2:
+        b[0] = x0 - 8192;
+        b[1] = x0 - 1;
+        b[2] = z0;
+        b[3] = z0 + 6143;
+        break;
+      default:
+        b[0] = x0;
+        b[1] = x0 + 6143;
+        b[2] = z0;
+        b[3] = z0 + 8191;
+        break;
     }
     P.boxXMin = static_cast<int16_t>(b[0]);
     P.boxXMax = static_cast<int16_t>(b[1]);

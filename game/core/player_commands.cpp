@@ -65,9 +65,9 @@ int Cmd_Build(int player, int kind, int x, int z, int rotation) {
   const int16_t totalTicks =
       static_cast<int16_t>(g_Sim.matchRunning ? kinds::BuildTime(kind) * 16 : 0);
   const int32_t start = g_Sim.matchRunning ? Next() : 0;
-  const int16_t a = Action_New(piece ? kActBuild : kActProduce,
-                               static_cast<uint8_t>(player | kOwnerBuild), kNone, start,
-                               start + totalTicks);
+  const int16_t a =
+      Action_New(piece ? kActBuild : kActProduce, static_cast<uint8_t>(player | kOwnerBuild), kNone,
+                 start, start + totalTicks);
   if (a == kNoAction) return 1;
   if (CountedPiece(kind)) {
     ++r.orderedPieces;
@@ -163,7 +163,8 @@ void Cmd_Upgrade(int player, int fromKind, int toKind) {
   if (player < 0 || player > 3) return;
   // Kind 0 stands for the walls 0-5. Every kind of the range must land on a kind of the same
   // list (pieces or weapons), or the objects would leave the object tables.
-  if (fromKind < 0 || fromKind >= kinds::kKindCount || toKind < 0 || toKind >= kinds::kKindCount) return;
+  if (fromKind < 0 || fromKind >= kinds::kKindCount || toKind < 0 || toKind >= kinds::kKindCount)
+    return;
   const int lastKind = fromKind == 0 ? 5 : fromKind;
   const int step = toKind - fromKind;
   const bool pieces = fromKind < kinds::kFirstWeapon;
@@ -196,9 +197,9 @@ void Cmd_Research(int player, int item) {
     NetEvent_Research(player, item);
     return;
   }
-  const int16_t a = Action_New(kActResearch, static_cast<uint8_t>(player | kOwnerResearch),
-                               static_cast<uint8_t>(item), Next(),
-                               Next() + kinds::BuildTime(item) * 16);
+  const int16_t a =
+      Action_New(kActResearch, static_cast<uint8_t>(player | kOwnerResearch),
+                 static_cast<uint8_t>(item), Next(), Next() + kinds::BuildTime(item) * 16);
   if (a == kNoAction) return;
   ResearchParams& rp = g_Actions.records[a].p.research;
   rp.item = static_cast<uint8_t>(item);
@@ -332,7 +333,8 @@ void Weapon_Fire(int player, int slot) {
     const bool turned = s.w.orientation == s.w.targetOrientation;
     if (r.computerSkill == 0) {
       const bool money = r.gold + r.reserved >= cost;
-      if (reloaded && s.w.power > 0 && allowed && r.outcome != -1 && turned && money && delayPassed) {
+      if (reloaded && s.w.power > 0 && allowed && r.outcome != -1 && turned && money &&
+          delayPassed) {
         r.gold -= cost;
         r.goldOnShots += cost;
         r.shotsFired = static_cast<int16_t>(r.shotsFired + kinds::Projectiles(k));

@@ -29,7 +29,8 @@ int Shot_Step(ProjectileRecord* r, int32_t tick) {
   const int64_t windZ = g_WindOff ? 0 : int64_t{g_WindTable[w].z} + g_BaseWindZ;
   const int64_t dx = windX - r->vx;
   const int64_t dz = windZ - r->vz;
-  const uint64_t sum = static_cast<uint64_t>(dx * dx) + static_cast<uint64_t>(int64_t{r->vy} * r->vy) +
+  const uint64_t sum = static_cast<uint64_t>(dx * dx) +
+                       static_cast<uint64_t>(int64_t{r->vy} * r->vy) +
                        static_cast<uint64_t>(dz * dz);
   const uint32_t s = Math_ISqrt(sum > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<uint32_t>(sum));
   if (s != 0 && r->dragDenominator != 0) {
@@ -66,7 +67,8 @@ int Shot_Step(ProjectileRecord* r, int32_t tick) {
   return 0;
 }
 
-void Shot_Launch(ProjectileRecord* r, int weaponKind, int power, int32_t heading, int32_t elevation) {
+void Shot_Launch(ProjectileRecord* r, int weaponKind, int power, int32_t heading,
+                 int32_t elevation) {
   int32_t speed;
   if (IsRocketWeapon(weaponKind)) {
     r->dragNumerator = 54;
@@ -195,7 +197,8 @@ void Weapon_StartReload(int action) {
   WeaponSlot& s = pr.weapons[a.slot];
   const int kind = PlacementKind(s.placement);
   int32_t reload = kinds::Reload(kind) * 16;
-  if (Rules_IsArcadeVariant() && pr.computerSkill == 0) reload = (kinds::Reload(kind) * (pr.weaponCount + 1) * 16) / 7;
+  if (Rules_IsArcadeVariant() && pr.computerSkill == 0)
+    reload = (kinds::Reload(kind) * (pr.weaponCount + 1) * 16) / 7;
   s.state = static_cast<uint16_t>((s.state & 0x3000) + reload + 0x8000);
   if (kind < kinds::kZeppelin) {
     s.w.power2 = s.w.power;
@@ -215,7 +218,8 @@ void Flight_Start(int action) {
   const int32_t tick = static_cast<int32_t>(g_Sim.tick);
   if (p == g_Sim.localPlayer) g_Sim.lastShotTick = g_Sim.tick;
   ProjectileRecord r = Flight_Record(a);
-  WeaponSlot* slot = (p < kPlayers && a.slot < kWeaponSlots) ? &g_Players[p].weapons[a.slot] : nullptr;
+  WeaponSlot* slot =
+      (p < kPlayers && a.slot < kWeaponSlots) ? &g_Players[p].weapons[a.slot] : nullptr;
   if (r.kind == 18) {
     a.endTick = tick;
     if (slot != nullptr) {
@@ -313,7 +317,8 @@ void Flight_Update(int action) {
   r.result = hit;
   a.endTick = tick;
   Flight_StoreRecord(a, r);
-  if ((hit & kHitLeftWorld) == 0) Impact_Create(tick + 1, 0x14, 0, r.kind, hit, r.hitX, r.hitY, r.hitZ);
+  if ((hit & kHitLeftWorld) == 0)
+    Impact_Create(tick + 1, 0x14, 0, r.kind, hit, r.hitX, r.hitY, r.hitZ);
   Sound_TrackShot(action);
 }
 

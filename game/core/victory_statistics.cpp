@@ -138,7 +138,8 @@ void NetworkCheck() {
       if (lv.platform[q] == 255) continue;
       const int team = g_Players[q].team & 3;
       if (OtherTeamsWeapons(teamWeapons, team) != 0) continue;
-      for (int a = 0; a < kPlayers; ++a) g_Players[a].outcome = (g_Players[a].team & 3) == team ? 1 : -1;
+      for (int a = 0; a < kPlayers; ++a)
+        g_Players[a].outcome = (g_Players[a].team & 3) == team ? 1 : -1;
       break;
     }
   } else {
@@ -186,9 +187,11 @@ void NetworkCheck() {
 }  // namespace
 
 bool Level_HasSecondPart(int chapter, int level) {
-  static const uint8_t kSecondPart[5][8] = {
-      {0, 0, 0, 0, 0, 0, 0, 0}, {1, 0, 0, 1, 1, 1, 0, 0}, {0, 1, 0, 0, 1, 0, 0, 0},
-      {1, 0, 0, 0, 1, 1, 0, 0}, {1, 0, 0, 0, 0, 1, 0, 0}};
+  static const uint8_t kSecondPart[5][8] = {{0, 0, 0, 0, 0, 0, 0, 0},
+                                            {1, 0, 0, 1, 1, 1, 0, 0},
+                                            {0, 1, 0, 0, 1, 0, 0, 0},
+                                            {1, 0, 0, 0, 1, 1, 0, 0},
+                                            {1, 0, 0, 0, 0, 1, 0, 0}};
   if (chapter < 1 || chapter > 5 || level < 1 || level > 8) return false;
   return kSecondPart[chapter - 1][level - 1] != 0;
 }
@@ -214,7 +217,8 @@ void Match_Conclude() {
   }
   if (winner >= 0) {
     const int team = g_Players[winner].team & 3;
-    for (int q = 0; q < kPlayers; ++q) g_Players[q].outcome = (g_Players[q].team & 3) == team ? 1 : -1;
+    for (int q = 0; q < kPlayers; ++q)
+      g_Players[q].outcome = (g_Players[q].team & 3) == team ? 1 : -1;
   }
   const int chapter = g_Sim.chapter;
   const int local = Level_Current().localPlayer & 3;
@@ -284,12 +288,16 @@ void Stats_CompactHistory() {
   for (PlayerRecord& r : g_Players) {
     for (int j = 0; j < 25; ++j) {
       r.statScore[j] = static_cast<uint16_t>((r.statScore[2 * j] + r.statScore[2 * j + 1]) / 2);
-      r.statCastleValue[j] = static_cast<int16_t>((r.statCastleValue[2 * j] + r.statCastleValue[2 * j + 1]) / 2);
+      r.statCastleValue[j] =
+          static_cast<int16_t>((r.statCastleValue[2 * j] + r.statCastleValue[2 * j + 1]) / 2);
       r.statDamage[j] = static_cast<int16_t>((r.statDamage[2 * j] + r.statDamage[2 * j + 1]) / 2);
       r.statGold[j] = static_cast<int16_t>((r.statGold[2 * j] + r.statGold[2 * j + 1]) / 2);
-      r.statWeaponValue[j] = static_cast<uint8_t>((r.statWeaponValue[2 * j] + r.statWeaponValue[2 * j + 1]) / 2);
-      r.statResearch[j] = static_cast<uint8_t>((r.statResearch[2 * j] + r.statResearch[2 * j + 1]) / 2);
-      r.statPopulation[j] = static_cast<uint8_t>((r.statPopulation[2 * j] + r.statPopulation[2 * j + 1]) / 2);
+      r.statWeaponValue[j] =
+          static_cast<uint8_t>((r.statWeaponValue[2 * j] + r.statWeaponValue[2 * j + 1]) / 2);
+      r.statResearch[j] =
+          static_cast<uint8_t>((r.statResearch[2 * j] + r.statResearch[2 * j + 1]) / 2);
+      r.statPopulation[j] =
+          static_cast<uint8_t>((r.statPopulation[2 * j] + r.statPopulation[2 * j + 1]) / 2);
     }
   }
   g_Sim.statIndex = 25;
@@ -319,7 +327,8 @@ int32_t Records_Figure(int category, int player) {
 }
 
 void Records_StoreHolder(int category, int column, int player) {
-  if (category < 0 || category >= kRecordCategories || column < 0 || column >= kRecordColumns) return;
+  if (category < 0 || category >= kRecordCategories || column < 0 || column >= kRecordColumns)
+    return;
   int order[4] = {player & 3, 0, 0, 0};
   int n = 1;
   for (int q = 0; q < kPlayers; ++q) {
@@ -391,7 +400,8 @@ void Match_EvaluateRecords() {
   if (chapter != 6) {
     const int column = (chapter >= 1 && chapter <= 4) || chapter == 8 ? 0 : 1;
     for (int q = 0; q < kPlayers; ++q) {
-      if (g_Players[q].computerSkill != 0 || lv.platform[q] == 255 || g_Players[q].outcome != 1) continue;
+      if (g_Players[q].computerSkill != 0 || lv.platform[q] == 255 || g_Players[q].outcome != 1)
+        continue;
       for (int c = 0; c < kRecordCategories; ++c) {
         const int32_t figure = Records_Figure(c, q);
         if (c == 2 && figure < 0) continue;  // below 10 shots there is no accuracy
@@ -413,7 +423,8 @@ void Match_EvaluateRecords() {
       const int grade = Medal_Grade(c);
       const int stored = (g_Profile.medals[P] >> (2 * c)) & 3;
       if (grade > stored) {
-        g_Profile.medals[P] = (g_Profile.medals[P] & ~(3u << (2 * c))) | (static_cast<uint32_t>(grade) << (2 * c));
+        g_Profile.medals[P] =
+            (g_Profile.medals[P] & ~(3u << (2 * c))) | (static_cast<uint32_t>(grade) << (2 * c));
         if (grade > highest) highest = static_cast<uint8_t>(grade);
       }
     }

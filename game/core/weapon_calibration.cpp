@@ -55,7 +55,7 @@ void Level_CalibrateWeapons(int16_t* flatMap) {
   for (WindEntry& w : g_WindTable) w = {512, 0};
   for (int k = 34; k <= 51; ++k) {
     Shot_Simulate(k, g_WeaponCalibration[k - 34].power, 0, -10, -31200, 0, elevation[k - 34]);
-    g_WeaponCalibration[k - 34].drift =
-        static_cast<int16_t>(Math_IntAtan2(g_ShotSim.hitX >> 4, (g_ShotSim.hitZ + 31200) >> 4) - 3072);
+    g_WeaponCalibration[k - 34].drift = static_cast<int16_t>(
+        Math_IntAtan2(g_ShotSim.hitX >> 4, (g_ShotSim.hitZ + 31200) >> 4) - 3072);
   }
 }

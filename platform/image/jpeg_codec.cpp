@@ -94,7 +94,8 @@ ImageResult WalkJpegHeaders(const uint8_t* data, size_t size, JpegHeaders* out) 
       for (int s = 0; s < count; ++s) {
         int c = 0;
         while (c < out->components && componentId[c] != seg[1 + 2 * s]) ++c;
-        if (c == out->components || !quantDefined[componentTable[c]]) return ImageResult::kBadHeader;
+        if (c == out->components || !quantDefined[componentTable[c]])
+          return ImageResult::kBadHeader;
       }
       out->scanData = size - at - length;
       return ImageResult::kOk;
@@ -115,8 +116,10 @@ ImageResult DecodeJpeg(const uint8_t* data, size_t size, ImageInfo* info, ImageB
   const ImageResult announced = CheckSize(headers.width, headers.height);
   if (announced != ImageResult::kOk) return announced;
   if (headers.baseline) {
-    const uint64_t mcuColumns = (static_cast<uint64_t>(headers.width) + 8 * headers.hMax - 1) / (8 * headers.hMax);
-    const uint64_t mcuRows = (static_cast<uint64_t>(headers.height) + 8 * headers.vMax - 1) / (8 * headers.vMax);
+    const uint64_t mcuColumns =
+        (static_cast<uint64_t>(headers.width) + 8 * headers.hMax - 1) / (8 * headers.hMax);
+    const uint64_t mcuRows =
+        (static_cast<uint64_t>(headers.height) + 8 * headers.vMax - 1) / (8 * headers.vMax);
     const uint64_t blocks = mcuColumns * mcuRows * static_cast<uint64_t>(headers.components);
     if (static_cast<uint64_t>(headers.scanData) * 4 < blocks) return ImageResult::kTruncated;
   }
@@ -144,8 +147,8 @@ ImageResult DecodeJpeg(const uint8_t* data, size_t size, ImageInfo* info, ImageB
   Image& img = out->image();
   // A warning (a truncated or damaged stream) stops the decode: such a picture is refused
   // rather than shown half grey.
-  if (tjDecompress2(tj.handle, data, static_cast<unsigned long>(size), img.pixels, width,
-                    img.pitch, height, TJPF_BGRA, TJFLAG_STOPONWARNING) != 0) {
+  if (tjDecompress2(tj.handle, data, static_cast<unsigned long>(size), img.pixels, width, img.pitch,
+                    height, TJPF_BGRA, TJFLAG_STOPONWARNING) != 0) {
     return ImageResult::kDecodeFailed;
   }
   // The decoder leaves the fourth byte as it fills it; make every pixel opaque.

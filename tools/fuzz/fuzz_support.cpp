@@ -33,7 +33,9 @@ Bytes SampleMember(const char* member) {
   ArcMember* m = arc_CreateFile(SampleArchive(), member);
   if (m == nullptr) return bytes;
   bytes.resize(static_cast<size_t>(arc_FileLength(m)));
-  if (!bytes.empty()) bytes.resize(static_cast<size_t>(arc_Read(m, bytes.data(), static_cast<int32_t>(bytes.size()))));
+  if (!bytes.empty())
+    bytes.resize(
+        static_cast<size_t>(arc_Read(m, bytes.data(), static_cast<int32_t>(bytes.size()))));
   arc_ReleaseFile(m);
   return bytes;
 }
@@ -52,7 +54,8 @@ const std::string& ScratchFolder() {
   // Gone again when the process ends normally.
   struct Folder {
     Folder() {
-      path = std::filesystem::temp_directory_path() / ("zw-fuzz-" + std::to_string(std::random_device{}()));
+      path = std::filesystem::temp_directory_path() /
+             ("zw-fuzz-" + std::to_string(std::random_device{}()));
       std::filesystem::create_directories(path);
       text = path.string();
     }

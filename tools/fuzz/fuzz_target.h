@@ -24,8 +24,12 @@ using Bytes = std::vector<uint8_t>;
 
 class Seeds {
  public:
-  void Add(std::string name, Bytes bytes) { files_.emplace_back(std::move(name), std::move(bytes)); }
-  void AddText(std::string name, const std::string& text) { Add(std::move(name), Bytes(text.begin(), text.end())); }
+  void Add(std::string name, Bytes bytes) {
+    files_.emplace_back(std::move(name), std::move(bytes));
+  }
+  void AddText(std::string name, const std::string& text) {
+    Add(std::move(name), Bytes(text.begin(), text.end()));
+  }
   // A member of the sample data set's archive, under the member's file name; skipped when the
   // set or the member is missing.
   void AddSampleMember(const char* member);

@@ -64,13 +64,15 @@ PlayerTally g_Tally[4];
 void CountBuild(int action) {
   const BuildParams& b = g_Actions.records[action].p.build;
   // A lava crater is the rules' doing (an enemy's spell), not the player's order.
-  if (g_Sim.matchRunning && b.index >= 0 && b.index < kPieceSlots && b.kind != 16) ++g_Tally[b.player & 3].built;
+  if (g_Sim.matchRunning && b.index >= 0 && b.index < kPieceSlots && b.kind != 16)
+    ++g_Tally[b.player & 3].built;
   Build_Finish(action);
 }
 
 void CountProduce(int action) {
   const BuildParams& b = g_Actions.records[action].p.build;
-  if (g_Sim.matchRunning && b.index >= 0 && b.index < kWeaponSlots) ++g_Tally[b.player & 3].produced;
+  if (g_Sim.matchRunning && b.index >= 0 && b.index < kWeaponSlots)
+    ++g_Tally[b.player & 3].produced;
   Produce_Finish(action);
 }
 
@@ -188,25 +190,28 @@ MatchResult Match_Play(const MatchOptions& o) {
 }
 
 void Match_Print(const MatchOptions& o, const MatchResult& r) {
-  std::printf("match 8-%d, type %d, seed %u, skills %d %d %d %d\n", o.level, o.gameType, o.seed, o.skills[0], o.skills[1],
-              o.skills[2], o.skills[3]);
+  std::printf("match 8-%d, type %d, seed %u, skills %d %d %d %d\n", o.level, o.gameType, o.seed,
+              o.skills[0], o.skills[1], o.skills[2], o.skills[3]);
   if (r.winner >= 0) {
     std::printf("winner: player %d at tick %u (%u s)\n", r.winner, r.ticks, r.ticks / 16);
   } else if (r.timeUp) {
-    std::printf("time limit of %d minutes reached at tick %u: no winner\n", Level_Current().timeLimit, r.ticks);
+    std::printf("time limit of %d minutes reached at tick %u: no winner\n",
+                Level_Current().timeLimit, r.ticks);
   } else {
     std::printf("no winner by tick %u\n", r.ticks);
   }
   if (!o.quiet) {
-    std::printf("player skill outcome  built produced    shots  hits acc   damage  income  "
-                "on-shots on-research on-spells lost  time  score\n");
+    std::printf(
+        "player skill outcome  built produced    shots  hits acc   damage  income  "
+        "on-shots on-research on-spells lost  time  score\n");
     for (int p = 0; p < kPlayers; ++p) {
       const PlayerRecord& s = g_Players[p];
       std::printf("%6d %5d %7d %6d %8d %8u %5u %3d %8d %7d %9d %11d %9d %4u %5d %6d\n", p,
                   o.skills[p], s.outcome, r.tally[p].built, r.tally[p].produced,
                   static_cast<unsigned>(static_cast<uint16_t>(s.shotsFired)), s.hits,
-                  Records_Figure(2, p), s.damageDone, s.incomeTotal, s.goldOnShots, s.goldOnResearch,
-                  s.goldOnSpells, s.peopleLost, s.timeSeconds, Stats_LatestScore(p));
+                  Records_Figure(2, p), s.damageDone, s.incomeTotal, s.goldOnShots,
+                  s.goldOnResearch, s.goldOnSpells, s.peopleLost, s.timeSeconds,
+                  Stats_LatestScore(p));
     }
   }
   int built = 0, produced = 0, fired = 0;
@@ -236,7 +241,8 @@ int RunMatchCommand(int argc, char** argv) {
     } else if (a == "--ticks" && more) {
       o.tickLimit = std::atol(argv[++i]);
     } else if (a == "--skills" && more) {
-      if (std::sscanf(argv[++i], "%d,%d,%d,%d", &o.skills[0], &o.skills[1], &o.skills[2], &o.skills[3]) != 4) {
+      if (std::sscanf(argv[++i], "%d,%d,%d,%d", &o.skills[0], &o.skills[1], &o.skills[2],
+                      &o.skills[3]) != 4) {
         std::fprintf(stderr, "simrun: --skills takes four values a,b,c,d\n");
         return 2;
       }
@@ -259,7 +265,8 @@ int RunMatchCommand(int argc, char** argv) {
     return 2;
   }
   if (o.level < 1 || o.level > 4 || o.tickLimit < 0 || o.tickLimit > 10000000) {
-    std::fprintf(stderr, "simrun: level must be 1-4 and ticks 0-10000000 (0: past the time limit)\n");
+    std::fprintf(stderr,
+                 "simrun: level must be 1-4 and ticks 0-10000000 (0: past the time limit)\n");
     return 2;
   }
   for (int s : o.skills) {
@@ -272,8 +279,8 @@ int RunMatchCommand(int argc, char** argv) {
   const MatchResult r = Match_Play(o);
   Match_Print(o, r);
   if (expect && r.hash != expected) {
-    std::fprintf(stderr, "simrun: hash %016" PRIx64 " differs from the expected %016" PRIx64 "\n", r.hash,
-                 expected);
+    std::fprintf(stderr, "simrun: hash %016" PRIx64 " differs from the expected %016" PRIx64 "\n",
+                 r.hash, expected);
     return 1;
   }
   return 0;

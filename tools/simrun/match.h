@@ -10,22 +10,22 @@ namespace simrun {
 struct MatchOptions {
   std::string dataDir;
   uint32_t seed = 1;
-  int level = 1;              // skirmish level 8-level
-  int gameType = 1;           // rules game type 0 arcade, 1 quick, 2 tactics, 3 strategy
-  long tickLimit = 0;          // 0: the level's time limit and one victory check more
+  int level = 1;       // skirmish level 8-level
+  int gameType = 1;    // rules game type 0 arcade, 1 quick, 2 tactics, 3 strategy
+  long tickLimit = 0;  // 0: the level's time limit and one victory check more
   int skills[4] = {3, 5, 7, 10};
-  bool quiet = false;         // no statistics table
+  bool quiet = false;  // no statistics table
 };
 
 struct PlayerTally {
-  int built = 0;              // completed Build actions the player ordered during the match (not
-                              // the lava craters an enemy's spell plants)
-  int produced = 0;           // completed Produce actions (weapons and units) during the match
+  int built = 0;     // completed Build actions the player ordered during the match (not
+                     // the lava craters an enemy's spell plants)
+  int produced = 0;  // completed Produce actions (weapons and units) during the match
 };
 
 struct MatchResult {
-  int winner = -1;            // -1 none within the limit
-  bool timeUp = false;        // the level's time limit ended the match (no player won)
+  int winner = -1;      // -1 none within the limit
+  bool timeUp = false;  // the level's time limit ended the match (no player won)
   uint32_t ticks = 0;
   uint64_t hash = 0;
   PlayerTally tally[4];

@@ -200,10 +200,11 @@ TEST_F(OpponentTest, SectorTest) {
     bool in;
   };
   // Centre (10, 10), ratio 2.
-  const Case cases[] = {{0, 10, 5, true}, {0, 12, 5, true}, {0, 13, 5, false}, {1, 12, 8, true},
+  const Case cases[] = {{0, 10, 5, true},  {0, 12, 5, true},  {0, 13, 5, false}, {1, 12, 8, true},
                         {2, 15, 12, true}, {3, 12, 12, true}, {4, 10, 15, true}, {5, 8, 12, true},
-                        {6, 5, 10, true}, {7, 8, 8, true}, {7, 8, 7, false}, {2, 5, 10, false}};
-  for (const Case& c : cases) EXPECT_EQ(AI_InSector(c.d, c.cx, c.cz, 10, 10, 2), c.in) << c.d << " " << c.cx << "," << c.cz;
+                        {6, 5, 10, true},  {7, 8, 8, true},   {7, 8, 7, false},  {2, 5, 10, false}};
+  for (const Case& c : cases)
+    EXPECT_EQ(AI_InSector(c.d, c.cx, c.cz, 10, 10, 2), c.in) << c.d << " " << c.cx << "," << c.cz;
 }
 
 TEST_F(OpponentTest, TargetListStaysOrdered) {
@@ -226,7 +227,8 @@ TEST_F(OpponentTest, TargetListStaysOrdered) {
 
 TEST_F(OpponentTest, StyleOneSlotLimitsFallFromFourToOne) {
   PlayerRecord& r = g_Players[1];
-  for (int i = 0; i < 12; ++i) r.aiTargets[i] = {static_cast<int16_t>((2 << 14) | 0x100 | i), 50, 0};
+  for (int i = 0; i < 12; ++i)
+    r.aiTargets[i] = {static_cast<int16_t>((2 << 14) | 0x100 | i), 50, 0};
   const int limits[12] = {4, 4, 3, 3, 3, 3, 2, 2, 2, 2, 1, 1};
   int expected[12];
   for (int i = 0; i < 12; ++i) {
@@ -296,7 +298,8 @@ TEST_F(OpponentTest, TurnStepWraps) {
   struct Case {
     int heading, target, next;
   };
-  const Case cases[] = {{719, 0, 0}, {0, 400, 719}, {0, 360, 1}, {10, 5, 9}, {400, 0, 401}, {100, 100, 100}};
+  const Case cases[] = {{719, 0, 0}, {0, 400, 719}, {0, 360, 1},
+                        {10, 5, 9},  {400, 0, 401}, {100, 100, 100}};
   for (const Case& c : cases) {
     w.w.orientation = static_cast<uint16_t>((3 << 10) | c.heading);
     w.w.targetOrientation = static_cast<uint16_t>((5 << 10) | c.target);

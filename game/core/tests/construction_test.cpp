@@ -92,9 +92,9 @@ TEST_F(ConstructionTest, CatapultOrdersItsPlatformFirst) {
 TEST_F(ConstructionTest, BadOrdersAreRefusedBeforeAnyWrite) {
   const struct {
     int kind, x, z;
-  } cases[] = {{-1, 0, 0}, {54, 0, 0}, {63, 0, 0}, {0, 32, 0}, {0, 0, 24}, {0, -1, 0},
-               {29, 29, 0}, {29, 0, 21}, {34, 30, 0}, {53, 0, 100}, {53, 4, 100}, {53, 1, 0},
-               {53, 1, 20000}};
+  } cases[] = {{-1, 0, 0},   {54, 0, 0},  {63, 0, 0},    {0, 32, 0},  {0, 0, 24},
+               {0, -1, 0},   {29, 29, 0}, {29, 0, 21},   {34, 30, 0}, {53, 0, 100},
+               {53, 4, 100}, {53, 1, 0},  {53, 1, 20000}};
   for (const auto& c : cases) {
     EXPECT_EQ(Cmd_Build(0, c.kind, c.x, c.z, 0), 1) << c.kind << " " << c.x << " " << c.z;
   }
@@ -162,7 +162,8 @@ TEST_F(ConstructionTest, UpgradeDuringConstructionKeepsTheCountsInStep) {
   EXPECT_EQ(PlacementKind(P().pieces[tower].placement), 13);
   EXPECT_LE(P().pieces[wall].hitPoints, kinds::MaxHitPoints(6));
   EXPECT_LE(P().pieces[tower].hitPoints, kinds::MaxHitPoints(13));
-  for (int category = 0; category < 18; ++category) EXPECT_EQ(P().categories[category][1], 0) << category;
+  for (int category = 0; category < 18; ++category)
+    EXPECT_EQ(P().categories[category][1], 0) << category;
   EXPECT_EQ(P().categories[1][0], 1);
   EXPECT_EQ(P().categories[3][0], 1);
   EXPECT_EQ(Castle_CountObjects(0, 0, 1), 1);
@@ -288,8 +289,8 @@ TEST_F(ConstructionTest, SendGoldPaysWhatThePlayerHas) {
 
 TEST_F(ConstructionTest, SendGoldIsClampedAndChecked) {
   P().gold = 50000;
-  Cmd_SendGold(0, 0, 100);   // to itself
-  Cmd_SendGold(0, 4, 100);   // no such player
+  Cmd_SendGold(0, 0, 100);  // to itself
+  Cmd_SendGold(0, 4, 100);  // no such player
   Cmd_SendGold(0, 2, 0);
   Cmd_SendGold(0, 2, -5);
   EXPECT_EQ(g_Actions.activeHead, kNoAction);
@@ -387,7 +388,9 @@ struct SessionRecorder : SessionServices {
   void NetEvent_Build(int player, int kind, int x, int z, int rotation) override {
     builds.push_back({player, kind, x, z, rotation});
   }
-  void CancelFilter_Add(int ov, int om, int sv, int sm) override { cancels.push_back({ov, om, sv, sm}); }
+  void CancelFilter_Add(int ov, int om, int sv, int sm) override {
+    cancels.push_back({ov, om, sv, sm});
+  }
 };
 
 class NetworkCommandTest : public ConstructionTest {
@@ -484,7 +487,8 @@ TEST_F(ConstructionTest, UpgradeOutsideTheKindTablesIsRefused) {
   const uint8_t wall = PieceAt(2, 2);
   ASSERT_LT(wall, kPieceSlots);
   const uint16_t wallBefore = P().pieces[wall].placement;
-  const int32_t counts[][2] = {{0, 60}, {0, -50}, {5, 40}, {34, 60}, {34, 20}, {-3, 4}, {200, 201}, {53, 54}};
+  const int32_t counts[][2] = {{0, 60},  {0, -50}, {5, 40},    {34, 60},
+                               {34, 20}, {-3, 4},  {200, 201}, {53, 54}};
   for (const auto& c : counts) {
     Cmd_Upgrade(0, c[0], c[1]);
     RunTicks(2);

@@ -22,7 +22,8 @@ int32_t Word(int kind, int x, int z, int rot) { return (kind << 16) | (x << 10) 
 std::vector<uint8_t> PlatformBytes(const std::vector<int32_t>& words) {
   std::vector<uint8_t> b;
   for (int32_t w : words) {
-    for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(static_cast<uint32_t>(w) >> (8 * i)));
+    for (int i = 0; i < 4; ++i)
+      b.push_back(static_cast<uint8_t>(static_cast<uint32_t>(w) >> (8 * i)));
   }
   return b;
 }
@@ -47,12 +48,11 @@ TEST(LevelRecordFile, EveryIndexOutOfRangeIsRefused) {
     int error;
   };
   const Case cases[] = {
-      {0, 28, kLevelBadMap},          {1, 4, kLevelBadLocalPlayer},   {2, 11, kLevelBadSkill},
-      {5, 200, kLevelBadSkill},        {6, 8, kLevelBadPersonality},   {7, 9, kLevelBadPersonality},
-      {10, 4, kLevelBadScript},
-      {13, 255, kLevelBadScript},      {240, 9, kLevelBadWind},        {241, 6, kLevelBadWind},
-      {200, 17, kLevelBadColour},      {203, 255, kLevelBadColour},
-      {237, 0x21, kLevelBadGravity},   {237, 0xFF, kLevelBadGravity},
+      {0, 28, kLevelBadMap},         {1, 4, kLevelBadLocalPlayer},  {2, 11, kLevelBadSkill},
+      {5, 200, kLevelBadSkill},      {6, 8, kLevelBadPersonality},  {7, 9, kLevelBadPersonality},
+      {10, 4, kLevelBadScript},      {13, 255, kLevelBadScript},    {240, 9, kLevelBadWind},
+      {241, 6, kLevelBadWind},       {200, 17, kLevelBadColour},    {203, 255, kLevelBadColour},
+      {237, 0x21, kLevelBadGravity}, {237, 0xFF, kLevelBadGravity},
   };
   for (const Case& c : cases) {
     LevelRecord r = PlainLevelRecord();
@@ -61,13 +61,15 @@ TEST(LevelRecordFile, EveryIndexOutOfRangeIsRefused) {
     bytes[c.offset] = c.value;
     LevelRecord out = PlainLevelRecord();
     out.map = 3;
-    EXPECT_EQ(Level_ParseRecord(bytes.data(), static_cast<int32_t>(bytes.size()), &out), c.error) << c.offset;
+    EXPECT_EQ(Level_ParseRecord(bytes.data(), static_cast<int32_t>(bytes.size()), &out), c.error)
+        << c.offset;
     EXPECT_EQ(out.map, 3);  // left as it was
   }
   const std::vector<uint8_t> good = RecordBytes(PlainLevelRecord());
   LevelRecord out;
   EXPECT_EQ(Level_ParseRecord(good.data(), 324, &out), kLevelOk);
-  for (int32_t size : {0, 1, 200, 323}) EXPECT_EQ(Level_ParseRecord(good.data(), size, &out), kLevelTruncated);
+  for (int32_t size : {0, 1, 200, 323})
+    EXPECT_EQ(Level_ParseRecord(good.data(), size, &out), kLevelTruncated);
   EXPECT_EQ(Level_ParseRecord(nullptr, 324, &out), kLevelTruncated);
 }
 
@@ -89,7 +91,8 @@ TEST(PlatformFile, GoodAndBadPlatforms) {
     const std::vector<uint8_t> b = PlatformBytes(words);
     return Platform_Parse(b.data(), static_cast<int32_t>(b.size()), buffer);
   };
-  EXPECT_EQ(parse({Word(29, 14, 10, 0), kPlatformRemoved, Word(34, 10, 5, 1), kPlatformEnd}), kLevelOk);
+  EXPECT_EQ(parse({Word(29, 14, 10, 0), kPlatformRemoved, Word(34, 10, 5, 1), kPlatformEnd}),
+            kLevelOk);
   EXPECT_EQ(buffer[2], Word(34, 10, 5, 1));
   EXPECT_EQ(parse({Word(54, 0, 0, 0), kPlatformEnd}), kPlatformBadKind);
   EXPECT_EQ(buffer[0], kPlatformEnd);  // a refused platform is empty
@@ -123,7 +126,8 @@ TEST(PlatformFile, MissingFileIsAnEmptyPlatform) {
 // record that slipped past the validator (gravity 8463) must not overflow the launch speed.
 TEST(LevelStart, CalibrationPowersStayInRangeForAnyGravity) {
   static int16_t flat[kHeightMapCells];
-  for (int16_t gravity : {int16_t{0}, int16_t{1}, int16_t{32}, int16_t{255}, int16_t{8463}, int16_t{-40}}) {
+  for (int16_t gravity :
+       {int16_t{0}, int16_t{1}, int16_t{32}, int16_t{255}, int16_t{8463}, int16_t{-40}}) {
     LevelRecord r = PlainLevelRecord();
     r.gravity = gravity;
     ResetWorld(r);
@@ -164,7 +168,8 @@ TEST(LevelStart, WindSegments) {
   int start = 0;
   std::vector<int> lengths;
   for (int i = 1; i <= 256; ++i) {
-    if (i == 256 || g_WindTable[i].x != g_WindTable[start].x || g_WindTable[i].z != g_WindTable[start].z) {
+    if (i == 256 || g_WindTable[i].x != g_WindTable[start].x ||
+        g_WindTable[i].z != g_WindTable[start].z) {
       lengths.push_back(i - start);
       start = i;
     }

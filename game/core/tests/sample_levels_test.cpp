@@ -14,7 +14,8 @@ class SampleLevelsTest : public ::testing::Test {
   void SetUp() override {
     container_ = arc_CreateContainerEx("Talvar", 0);
     const std::string cpr = std::string(ZW_DATA_DIR) + "/Data/Main.cpr";
-    if (arc_AppendArchive(container_, cpr.c_str()) != 1) GTEST_SKIP() << "no sample data at " << cpr;
+    if (arc_AppendArchive(container_, cpr.c_str()) != 1)
+      GTEST_SKIP() << "no sample data at " << cpr;
   }
   void TearDown() override { arc_ReleaseContainer(container_); }
   ArcContainer* container_ = nullptr;
@@ -61,7 +62,8 @@ TEST_F(SampleLevelsTest, EveryCastleCanProduceAndReplaceItsWeapons) {
       EXPECT_NE(word & 1u, 0u) << "level " << level << " player " << p << " lacks the catapult";
       for (const auto& u : kUpgrades) {
         if (word & (1u << (u[0] - 34))) {
-          EXPECT_NE(word & (1u << (u[1] - 34)), 0u) << "level " << level << " player " << p << ": " << u[0];
+          EXPECT_NE(word & (1u << (u[1] - 34)), 0u)
+              << "level " << level << " player " << p << ": " << u[0];
         }
       }
     }
@@ -78,7 +80,8 @@ TEST_F(SampleLevelsTest, FourCastlesStandOnLevel8_1) {
   Action_ResetPool();
   Level_ConvertPersonalities(0);
   Players_FillFromLevel();
-  for (int p = 0; p < 4; ++p) ASSERT_EQ(Platform_ReadFile(container_, 254, g_Platforms[p]), kLevelOk);
+  for (int p = 0; p < 4; ++p)
+    ASSERT_EQ(Platform_ReadFile(container_, 254, g_Platforms[p]), kLevelOk);
   Match_PlaceCastles(Level_Current().map);
   Action_RunTick();
   for (int p = 0; p < 4; ++p) {

@@ -14,7 +14,8 @@ class ShotFlightTest : public ::testing::Test {
   void SetUp() override { ResetShotWorld(); }
 
   // A fire action of weapon slot s of player 0 starting on the next tick.
-  int16_t OrderFire(uint8_t slot, int kind, int power, int heading, int elevation, int32_t y = -500) {
+  int16_t OrderFire(uint8_t slot, int kind, int power, int heading, int elevation,
+                    int32_t y = -500) {
     const int16_t i = Action_New(kActFire, 0, slot, g_Sim.tick + 1, g_Sim.tick + 1 + 300);
     TimedAction& a = g_Actions.records[i];
     a.p.fire.kind = static_cast<int16_t>(kind - 34);
@@ -161,7 +162,7 @@ TEST_F(ShotFlightTest, ArcadeReloadOnlyInTheArcadeVariant) {
     bool arcade;
   };
   const Case cases[] = {
-      {8, 1, 0, true}, {7, 1, 0, true}, {5, 9, 0, true}, {8, 1, 1, false},
+      {8, 1, 0, true},  {7, 1, 0, true},   {5, 9, 0, true},  {8, 1, 1, false},
       {5, 9, 2, false}, {5, 10, 3, false}, {5, 3, 0, false}, {1, 1, 0, false},
   };
   for (const Case& c : cases) {

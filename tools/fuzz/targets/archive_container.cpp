@@ -11,8 +11,12 @@
 
 namespace {
 
-const char* const kMemberNames[] = {"Data/Lines.txt", "Data/Empty.dat", "Data/Sub/Mixed.Bin", "Data/sinelist.dat",
-                                    "Data/Kampagne/Lv8_1_1.tlv", "Graphics/Beispiele.tex"};
+const char* const kMemberNames[] = {"Data/Lines.txt",
+                                    "Data/Empty.dat",
+                                    "Data/Sub/Mixed.Bin",
+                                    "Data/sinelist.dat",
+                                    "Data/Kampagne/Lv8_1_1.tlv",
+                                    "Graphics/Beispiele.tex"};
 
 void ReadMember(ArcContainer* container, const char* name) {
   CGameFile file(container);
@@ -32,7 +36,8 @@ void ReadMember(ArcContainer* container, const char* name) {
   const void* mapped = nullptr;
   int32_t mappedLength = 0;
   if (ArcMapping* m = arc_CreateMemMapped(container, name, &mapped, &mappedLength)) {
-    if (mappedLength != length || (length > 0 && std::memcmp(mapped, whole.data(), static_cast<size_t>(length)) != 0)) {
+    if (mappedLength != length ||
+        (length > 0 && std::memcmp(mapped, whole.data(), static_cast<size_t>(length)) != 0)) {
       __builtin_trap();
     }
     arc_ReleaseMemMapped(container, m);

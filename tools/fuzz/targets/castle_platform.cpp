@@ -22,6 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
 ZW_FUZZ_SEEDS(seeds) {
   seeds.AddSampleMember(datakit::PlatformName(254).c_str());
-  seeds.Add("keep_and_walls", datakit::WritePlatform({{29, 14, 10, 0}, {0, 12, 8, 0}, {12, 13, 8, 1}, {34, 12, 8, 0}, {15, 15, 19, 0}}));
+  seeds.Add("keep_and_walls",
+            datakit::WritePlatform(
+                {{29, 14, 10, 0}, {0, 12, 8, 0}, {12, 13, 8, 1}, {34, 12, 8, 0}, {15, 15, 19, 0}}));
   seeds.Add("empty", datakit::WritePlatform({}));
 }

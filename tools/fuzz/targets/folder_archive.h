@@ -13,7 +13,8 @@ namespace zwfuzz {
 
 class FolderArchive {
  public:
-  FolderArchive(const char* name, const uint8_t* data, size_t size) : FolderArchive({{name, {data, size}}}) {}
+  FolderArchive(const char* name, const uint8_t* data, size_t size)
+      : FolderArchive({{name, {data, size}}}) {}
   // Files as name and bytes; names may hold folders (created as needed).
   struct File {
     std::string name;
@@ -24,7 +25,8 @@ class FolderArchive {
     for (const File& f : files) {
       const std::string path = folder + "/" + f.name;
       const size_t slash = f.name.rfind('/');
-      if (slash != std::string::npos) (void)ScratchSubfolder(("archive/" + f.name.substr(0, slash)).c_str());
+      if (slash != std::string::npos)
+        (void)ScratchSubfolder(("archive/" + f.name.substr(0, slash)).c_str());
       WriteFile(path, f.bytes.first, f.bytes.second);
     }
     container_ = arc_CreateContainerEx("Fuzz", 0);

@@ -24,7 +24,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 }
 
 ZW_FUZZ_SEEDS(seeds) {
-  seeds.AddText("mixed_ends.txt", std::string("\x10") + "erste Zeile\r\nzweite\n\n\rdritte Zeile, die l\xe4nger ist\nende");
-  seeds.AddText("settings.txt", std::string("\x28") + "ResolutionX = 1024\r\nResolutionY = 768\r\nScreenDepth = 16\r\n");
+  seeds.AddText(
+      "mixed_ends.txt",
+      std::string("\x10") + "erste Zeile\r\nzweite\n\n\rdritte Zeile, die l\xe4nger ist\nende");
+  seeds.AddText(
+      "settings.txt",
+      std::string("\x28") + "ResolutionX = 1024\r\nResolutionY = 768\r\nScreenDepth = 16\r\n");
   seeds.AddText("tiny_buffer.txt", std::string("\x01") + "a\nbc\r\n");
 }

@@ -15,7 +15,9 @@ ZW_FUZZ_SEEDS(seeds) {
   p8.Create(6, 3, kImageP8);
   for (int type : {1, 2}) {
     zwfuzz::Bytes bytes;
-    if (EncodeToMemory(argb.image(), type, bytes) == ImageResult::kOk) seeds.Add("argb_" + std::to_string(type) + ".bmp", bytes);
-    if (EncodeToMemory(p8.image(), type, bytes) == ImageResult::kOk) seeds.Add("p8_" + std::to_string(type) + ".bmp", bytes);
+    if (EncodeToMemory(argb.image(), type, bytes) == ImageResult::kOk)
+      seeds.Add("argb_" + std::to_string(type) + ".bmp", bytes);
+    if (EncodeToMemory(p8.image(), type, bytes) == ImageResult::kOk)
+      seeds.Add("p8_" + std::to_string(type) + ".bmp", bytes);
   }
 }

@@ -10,9 +10,11 @@ ZW_FUZZ_SEEDS(seeds) {
   using namespace zw::image;
   ImageBuffer argb;
   argb.Create(24, 17, kImageArgb8888);
-  for (int i = 0; i < 24 * 17 * 4; ++i) argb.image().pixels[i] = static_cast<uint8_t>((i * 13) ^ (i >> 5));
+  for (int i = 0; i < 24 * 17 * 4; ++i)
+    argb.image().pixels[i] = static_cast<uint8_t>((i * 13) ^ (i >> 5));
   for (int quality : {110, 150, 190}) {
     zwfuzz::Bytes bytes;
-    if (EncodeToMemory(argb.image(), quality, bytes) == ImageResult::kOk) seeds.Add("q" + std::to_string(quality) + ".jpg", bytes);
+    if (EncodeToMemory(argb.image(), quality, bytes) == ImageResult::kOk)
+      seeds.Add("q" + std::to_string(quality) + ".jpg", bytes);
   }
 }

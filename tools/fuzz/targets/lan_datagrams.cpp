@@ -37,12 +37,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   BuildInfoBlock(com->info_reply, kSig, 0x1234, 0x0100007Fu, description, sizeof description);
   size_t at = 2;
   for (int sender = 0; at + 2 <= size; ++sender) {
-    const size_t length = std::min<size_t>(static_cast<size_t>(data[at] | (data[at + 1] << 8)), size - at - 2);
+    const size_t length =
+        std::min<size_t>(static_cast<size_t>(data[at] | (data[at + 1] << 8)), size - at - 2);
     const size_t taken = std::min<size_t>(length, sizeof com->receive_buffer);
     std::memcpy(com->receive_buffer, data + at + 2, taken);
     at += 2 + length;
     if (searcher) {
-      Network_CollectInfoBlock(com, static_cast<int>(length), SockAddress{0x0A000001u + static_cast<uint32_t>(sender % 32), 4883});
+      Network_CollectInfoBlock(com, static_cast<int>(length),
+                               SockAddress{0x0A000001u + static_cast<uint32_t>(sender % 32), 4883});
     } else {
       Network_AnswerSearch(com, static_cast<int>(length));
     }
@@ -51,7 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t* cursor = results.data();
   for (int k = 0; k < count; ++k) {
     const int32_t n = LoadI32(cursor + kInfoLengthOffset);
-    if (n < 0 || n > kMaxDescription || cursor + kInfoHeaderSize + n + 4 > results.data() + results.size()) __builtin_trap();
+    if (n < 0 || n > kMaxDescription ||
+        cursor + kInfoHeaderSize + n + 4 > results.data() + results.size())
+      __builtin_trap();
     cursor += kInfoHeaderSize + n;
   }
   if (LoadU32(cursor) != kResultsEndMark) __builtin_trap();

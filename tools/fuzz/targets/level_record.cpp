@@ -24,5 +24,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 }
 
 ZW_FUZZ_SEEDS(seeds) {
-  for (int level = 1; level <= 4; ++level) seeds.AddSampleMember(datakit::LevelRecordName(8, level, 1).c_str());
+  for (int level = 1; level <= 4; ++level)
+    seeds.AddSampleMember(datakit::LevelRecordName(8, level, 1).c_str());
 }

@@ -11,7 +11,8 @@
 
 namespace {
 
-const char* const kNames[4] = {kPhraseBlockName, kPhrasePointerName, kTooltipBlockName, kTooltipPointerName};
+const char* const kNames[4] = {kPhraseBlockName, kPhrasePointerName, kTooltipBlockName,
+                               kTooltipPointerName};
 
 }  // namespace
 
@@ -35,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Phrases_Load(archive.get());
   size_t total = 0;
   for (int n = -1; n <= kPhraseCount; ++n) total += std::strlen(Phrase_Get(n));
-  for (int t = -1; t <= kTooltipCount; ++t) total += std::strlen(Tooltip_Get(t, 0)) + std::strlen(Tooltip_Get(t, 1));
+  for (int t = -1; t <= kTooltipCount; ++t)
+    total += std::strlen(Tooltip_Get(t, 0)) + std::strlen(Tooltip_Get(t, 1));
   (void)total;
   return 0;
 }

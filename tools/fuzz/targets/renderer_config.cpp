@@ -11,9 +11,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 }
 
 ZW_FUZZ_SEEDS(seeds) {
-  seeds.AddText("d3d_section.cfg",
-                "D3D\r\n  WaitVBL = TRUE\r\n  TextureCacheSize = 1024\r\n  Driver = \"Some Card\"\r\n"
-                "  TexelCenter = 3\r\n  CompressedTextureFormat = DXT5\r\n  nMaxTextureSizeX = 512\r\n"
-                "  nMaxTextureSizeY = 256\r\nEND\r\n");
+  seeds.AddText(
+      "d3d_section.cfg",
+      "D3D\r\n  WaitVBL = TRUE\r\n  TextureCacheSize = 1024\r\n  Driver = \"Some Card\"\r\n"
+      "  TexelCenter = 3\r\n  CompressedTextureFormat = DXT5\r\n  nMaxTextureSizeX = 512\r\n"
+      "  nMaxTextureSizeY = 256\r\nEND\r\n");
   seeds.AddText("two_sections.cfg", "Global\n  WaitVBL = FALSE\nEND\nD3D\n  Driver = \"\"\nEND\n");
 }

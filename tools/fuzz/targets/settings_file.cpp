@@ -24,8 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 }
 
 ZW_FUZZ_SEEDS(seeds) {
-  seeds.AddText("settings.dat",
-                "ResolutionX = 1024\r\nResolutionY = 768\r\nScreenDepth = 16\r\nTextureDetail = 0\r\n"
-                "TextureDepth = 32\r\nEffectVolume = 80\r\nSpeechVolume = 100\r\nMusicVolume = 60\r\n");
+  seeds.AddText(
+      "settings.dat",
+      "ResolutionX = 1024\r\nResolutionY = 768\r\nScreenDepth = 16\r\nTextureDetail = 0\r\n"
+      "TextureDepth = 32\r\nEffectVolume = 80\r\nSpeechVolume = 100\r\nMusicVolume = 60\r\n");
   seeds.AddText("odd_spacing.dat", "resolutionx=800\nMusicVolume =  -5\n= 3\nScreenDepth\n");
 }

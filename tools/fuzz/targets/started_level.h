@@ -40,11 +40,14 @@ inline void PrepareSampleLevel() {
   Action_ResetPool();
   Collision_Reset();
   Spell_ResetState();
-  if (Level_ReadRecordFile(SampleArchive(), 8, 1, 1, &g_LevelRecords[0]) != kLevelOk) __builtin_trap();
+  if (Level_ReadRecordFile(SampleArchive(), 8, 1, 1, &g_LevelRecords[0]) != kLevelOk)
+    __builtin_trap();
   Level_ConvertPersonalities(0);
   g_LevelRecords[1] = g_LevelRecords[0];
   for (int p = 0; p < kPlayers; ++p) {
-    if (Platform_ReadFile(SampleArchive(), g_LevelRecords[0].platform[p], g_Platforms[p]) != kLevelOk) __builtin_trap();
+    if (Platform_ReadFile(SampleArchive(), g_LevelRecords[0].platform[p], g_Platforms[p]) !=
+        kLevelOk)
+      __builtin_trap();
   }
   Level_BackupRecord();
 }

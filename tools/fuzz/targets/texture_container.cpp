@@ -29,7 +29,9 @@ ZW_FUZZ_SEEDS(seeds) {
   seeds.AddSampleMember("Graphics/Beispiele.tex");
   datakit::TextureContainer container;
   container.flagsMode = 1;
-  container.entries.push_back({datakit::kContainerTga, datakit::WriteTga32(4, 4, std::vector<uint32_t>(16, 0xFF336699u)), 3, 20});
+  container.entries.push_back({datakit::kContainerTga,
+                               datakit::WriteTga32(4, 4, std::vector<uint32_t>(16, 0xFF336699u)), 3,
+                               20});
   zw::image::ImageBuffer picture;
   picture.Create(8, 8, zw::image::kImageArgb8888);
   std::vector<uint8_t> jpeg;

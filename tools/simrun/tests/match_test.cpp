@@ -22,7 +22,8 @@ simrun::MatchOptions Options() {
 TEST(MatchRunner, DefaultLimitReachesPastTheTimeLimit) {
   const simrun::MatchOptions o = Options();
   ASSERT_TRUE(simrun::Match_Prepare(o));
-  EXPECT_GT(simrun::Match_DefaultTickLimit(), static_cast<long>(Level_Current().timeLimit) * 60 * 16);
+  EXPECT_GT(simrun::Match_DefaultTickLimit(),
+            static_cast<long>(Level_Current().timeLimit) * 60 * 16);
   // A one-minute level: the time runs out long before anyone wins, and the runner says so.
   for (LevelRecord& r : g_LevelRecords) r.timeLimit = 1;
   const simrun::MatchResult r = simrun::Match_Play(o);
@@ -36,7 +37,7 @@ TEST(MatchRunner, LavaPlantedByASpellIsNotCountedAsBuilt) {
   ASSERT_TRUE(simrun::Match_Prepare(Options()));
   g_Players[0].computerSkill = 0;  // a player who orders nothing
   const int before = simrun::Match_Tally(0).built;
-  ASSERT_EQ(Cmd_Build(0, 16, 30, 22, 2), 0);  // as the lava spell of player 2 plants it
+  ASSERT_EQ(Cmd_Build(0, 16, 30, 22, 2), 0);            // as the lava spell of player 2 plants it
   for (int t = 0; t < 3; ++t) simrun::Match_RunTick();  // a crater is complete at once
   EXPECT_GT(Castle_CountObjects(0, 16, 0), 0);
   EXPECT_EQ(simrun::Match_Tally(0).built, before);
