@@ -5,20 +5,19 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "game/core/action_pool.h"
-#include "game/core/collision_grid.h"
-#include "game/core/game_state.h"
-#include "game/core/int_math.h"
-#include "game/core/level_record.h"
-#include "game/core/player_records.h"
-#include "game/core/projectile_flight.h"
-#include "game/core/random.h"
-#include "game/core/sim_state.h"
-#include "game/core/spells.h"
-#include "game/core/state_hash.h"
-#include "game/core/timed_actions.h"
-#include "game/core/victory_statistics.h"
-#include "game/core/world_rules.h"
+#include "game/sim/action_pool.h"
+#include "game/sim/collision_grid.h"
+#include "game/sim/int_math.h"
+#include "game/sim/level_record.h"
+#include "game/sim/player_records.h"
+#include "game/sim/projectile_flight.h"
+#include "game/sim/random.h"
+#include "game/sim/sim_state.h"
+#include "game/sim/spells.h"
+#include "game/sim/state_hash.h"
+#include "game/sim/timed_actions.h"
+#include "game/sim/victory_statistics.h"
+#include "game/sim/world_rules.h"
 #include "platform/archive/archive.h"
 #include "tools/simrun/data_files.h"
 
@@ -84,7 +83,6 @@ bool Match_Prepare(const MatchOptions& o) {
   bool ok = LoadSineTable(container);
   if (!ok) std::fprintf(stderr, "simrun: Data/sinelist.dat missing or damaged\n");
   g_Sim = SimState{};
-  g_Game = GameState{};
   g_Sim.chapter = 8;
   g_Sim.level = static_cast<int8_t>(o.level);
   g_Sim.gameType = static_cast<uint8_t>(o.gameType);
@@ -150,7 +148,7 @@ MatchResult Match_Play(const MatchOptions& o) {
   const long limit = o.tickLimit > 0 ? o.tickLimit : Match_DefaultTickLimit();
   for (long t = 0; t < limit; ++t) {
     Match_RunTick();
-    if (g_Game.gameEnd == 0) continue;
+    if (g_Sim.gameEnd == 0) continue;
     // Past the time limit every castle loses in turn: the match is over without a winner.
     if (g_Sim.tick / 16 > static_cast<uint32_t>(Level_Current().timeLimit) * 60) {
       result.timeUp = true;
@@ -181,7 +179,7 @@ MatchResult Match_Play(const MatchOptions& o) {
     }
     g_Sim.localPlayer = static_cast<uint8_t>(next);
     for (LevelRecord& r : g_LevelRecords) r.localPlayer = static_cast<uint8_t>(next);
-    g_Game.gameEnd = 0;
+    g_Sim.gameEnd = 0;
   }
   result.ticks = g_Sim.tick;
   result.hash = Sim_StateHash();

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "game/core/game_file.h"
 #include "platform/archive/archive.h"
+#include "platform/archive/game_file.h"
 #include "tools/datakit/container_writer.h"
 #include "tools/fuzz/fuzz_target.h"
 

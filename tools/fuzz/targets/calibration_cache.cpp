@@ -6,9 +6,9 @@
 #include <cstring>
 #include <map>
 
-#include "game/core/int_math.h"
-#include "game/core/level_record.h"
-#include "game/core/shot_context.h"
+#include "game/sim/int_math.h"
+#include "game/sim/level_record.h"
+#include "game/sim/shot_context.h"
 
 // The linker's names for the real function and its stand-in.
 extern "C" void __real__Z22Level_CalibrateWeaponsPs(int16_t* flatMap);

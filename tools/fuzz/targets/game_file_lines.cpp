@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/core/game_file.h"
+#include "platform/archive/game_file.h"
 #include "tools/fuzz/fuzz_target.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

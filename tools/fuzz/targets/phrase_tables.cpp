@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/core/phrase_table.h"
+#include "game/sim/phrase_table.h"
 #include "tools/fuzz/fuzz_target.h"
 #include "tools/fuzz/targets/folder_archive.h"
 

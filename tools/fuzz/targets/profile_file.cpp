@@ -1,10 +1,9 @@
-// The profile file: read from disk over the defaults and sanitised, then used the way the
-// interface and the records screens use it.
+// The profile file: read from disk over the defaults and sanitised, then a profile reset as the
+// profile screen resets one.
 #include <cstring>
 #include <string>
 
-#include "game/core/profile_file.h"
-#include "game/core/settings_file.h"
+#include "game/sim/profile_file.h"
 #include "tools/datakit/profile_writer.h"
 #include "tools/fuzz/fuzz_target.h"
 
@@ -14,7 +13,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static ProfileBlock block;
   Profile_SetDefaultsIn(&block);
   (void)Profile_LoadFrom(path, &block);
-  (void)Settings_Compose(GameSettings{}, block);
   Profile_ResetIn(&block, block.currentProfile);
   return 0;
 }

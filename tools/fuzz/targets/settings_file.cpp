@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "game/core/profile_file.h"
 #include "game/core/settings_file.h"
+#include "game/sim/profile_file.h"
 #include "tools/fuzz/fuzz_target.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

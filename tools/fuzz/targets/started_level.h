@@ -6,18 +6,17 @@
 #include <cstring>
 #include <vector>
 
-#include "game/core/action_pool.h"
-#include "game/core/collision_grid.h"
-#include "game/core/game_file.h"
-#include "game/core/game_state.h"
-#include "game/core/int_math.h"
-#include "game/core/level_record.h"
-#include "game/core/player_records.h"
-#include "game/core/random.h"
-#include "game/core/sim_snapshot.h"
-#include "game/core/sim_state.h"
-#include "game/core/spells.h"
-#include "game/core/world_rules.h"
+#include "game/sim/action_pool.h"
+#include "game/sim/collision_grid.h"
+#include "game/sim/int_math.h"
+#include "game/sim/level_record.h"
+#include "game/sim/player_records.h"
+#include "game/sim/random.h"
+#include "game/sim/sim_snapshot.h"
+#include "game/sim/sim_state.h"
+#include "game/sim/spells.h"
+#include "game/sim/world_rules.h"
+#include "platform/archive/game_file.h"
 #include "tools/fuzz/fuzz_target.h"
 
 namespace zwfuzz {
@@ -33,7 +32,6 @@ inline void PrepareSampleLevel() {
   const Bytes sine = SampleMember("Data/sinelist.dat");
   if (SineTable_LoadBytes(sine.data(), static_cast<int32_t>(sine.size())) != 1) __builtin_trap();
   g_Sim = SimState{};
-  g_Game = GameState{};
   g_Sim.chapter = 8;
   g_Sim.level = 1;
   g_Sim.gameType = 1;

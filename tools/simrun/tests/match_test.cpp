@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "game/core/level_record.h"
-#include "game/core/player_commands.h"
-#include "game/core/player_records.h"
-#include "game/core/sim_state.h"
+#include "game/sim/level_record.h"
+#include "game/sim/player_commands.h"
+#include "game/sim/player_records.h"
+#include "game/sim/sim_state.h"
 
 namespace {
 
