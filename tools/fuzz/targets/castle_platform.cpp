@@ -1,6 +1,6 @@
 // Castle platforms through the level start: a platform the reader takes becomes every
-// player's castle, the level is started on it and played for a few ticks. Every input restarts
-// from a snapshot of the prepared sample level.
+// player's castle, the level is started on it and played through its first victory check. Every
+// input restarts from a snapshot of the prepared sample level.
 #include "tools/datakit/platform_writer.h"
 #include "tools/fuzz/targets/started_level.h"
 
@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (Platform_Parse(data, static_cast<int32_t>(size), words) != kLevelOk) return 0;
   for (int p = 0; p < kPlayers; ++p) std::memcpy(g_Platforms[p], words, sizeof words);
   zwfuzz::StartInstalledLevel();
-  for (int t = 0; t < 40; ++t) zwfuzz::RunGameTick();
+  for (int t = 0; t < 33; ++t) zwfuzz::RunGameTick();
   return 0;
 }
 

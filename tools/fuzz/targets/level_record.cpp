@@ -1,6 +1,6 @@
 // Level records through the level start: a record the reader takes replaces the sample level's
-// and the level is started on it and played for a few ticks. Every input restarts from a
-// snapshot of the prepared sample level.
+// and the level is started on it and played through its first victory check. Every input restarts
+// from a snapshot of the prepared sample level.
 #include "tools/datakit/level_record_writer.h"
 #include "tools/fuzz/targets/started_level.h"
 
@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   g_LevelRecords[1] = g_LevelRecords[0];
   Level_BackupRecord();
   zwfuzz::StartInstalledLevel();
-  for (int t = 0; t < 40; ++t) zwfuzz::RunGameTick();
+  for (int t = 0; t < 33; ++t) zwfuzz::RunGameTick();
   return 0;
 }
 

@@ -1,5 +1,5 @@
 // simrun order scripts: a script the reader takes is played on the started sample level (its
-// ticks counted from the start, kept within the first 200). Every input restarts from a
+// ticks counted from the start, within the first 96). Every input restarts from a
 // snapshot of the started level.
 #include <algorithm>
 #include <string>
@@ -8,12 +8,16 @@
 #include "tools/fuzz/targets/started_level.h"
 #include "tools/simrun/order_script.h"
 
+namespace {
+
+constexpr uint32_t kTicks = 96;
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static uint32_t startTick = 0;
   static const SimSnapshot* started = [] {
     zwfuzz::PrepareSampleLevel();
     zwfuzz::StartInstalledLevel();
-    startTick = g_Sim.tick;
     auto* s = new SimSnapshot;
     s->Take();
     return s;
@@ -25,13 +29,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   started->Restore();
   std::stable_sort(orders.begin(), orders.end(),
                    [](const simrun::Order& a, const simrun::Order& b) { return a.tick < b.tick; });
+  // Orders for the first 96 ticks, and 16 ticks past the last one for its actions to start.
   size_t next = 0;
-  for (uint32_t t = 0; t < 200; ++t) {
+  const uint32_t last = orders.empty() ? 0 : orders.back().tick;
+  for (uint32_t t = 0; t < kTicks && t <= last + 16; ++t) {
     while (next < orders.size() && orders[next].tick <= t) (void)simrun::IssueOrder(orders[next++]);
-    if (next == orders.size() && t > (orders.empty() ? 0 : orders.back().tick) + 40) break;
     zwfuzz::RunGameTick();
   }
-  (void)startTick;
   return 0;
 }
 

@@ -23,15 +23,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const char* name : kNames) files.push_back(zwfuzz::SampleMember(name));
     return files;
   }();
+  // The folder keeps its files between inputs: only the replaced file and the one the last
+  // input replaced are written.
+  static int replaced = -1;
   const int which = data[0] & 3;
   std::vector<zwfuzz::FolderArchive::File> files;
   for (int i = 0; i < 4; ++i) {
     if (i == which) {
       files.push_back({kNames[i], {data + 1, size - 1}});
-    } else {
+    } else if (replaced < 0 || i == replaced) {
       files.push_back({kNames[i], {sample[i].data(), sample[i].size()}});
     }
   }
+  replaced = which;
   zwfuzz::FolderArchive archive(files);
   Phrases_Load(archive.get());
   size_t total = 0;
