@@ -2,10 +2,12 @@
 // or a screen could not be opened.
 #include "game/core/game_main.h"
 #include "game/core/input_window.h"
+#include "game/sound/sound_subsystem.h"
 #include "platform/window/window.h"
 
 int main() {
   App_SetNetworkDefaults();
+  Sound_InstallSubsystem();
   int result = 0;
   {
     CMainWnd window;

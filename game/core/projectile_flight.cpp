@@ -10,6 +10,7 @@
 #include "game/core/player_records.h"
 #include "game/core/projectile_flight.h"
 #include "game/core/projectile_kinds.h"
+#include "game/core/shot_judging.h"
 #include "game/core/random.h"
 #include "game/core/sim_state.h"
 #include "game/sound/sound_services.h"
@@ -323,7 +324,10 @@ void Flight_Finish(int action) {
     Shock_Add(r.hitX, r.hitZ, ProjectileKind(r.kind).endShock);
     ShotFx_NoOp(action);
   }
-  if (r.kind != 23) Comment_ShotResult(action);
+  if (r.kind != 23) {
+    Shot_JudgeResult(action);
+    Comment_ShotResult(action);
+  }
   ShotFx_FreeNode(action);
   Sound_PlayImpact(action);
 }

@@ -24,4 +24,7 @@ void AddLevels(SampleSet& set);
 // pictures ("Graphics/Beispiele.tex").
 void AddRendererData(SampleSet& set);
 
+// The sample bank, the music and ambience streams and the skirmish levels' spoken lines.
+void AddSounds(SampleSet& set);
+
 }  // namespace sampledata
