@@ -187,6 +187,9 @@ void AIL_init_sample(AudioSample* s) {
 namespace {
 
 int Attach(AudioSample* s, const void* file, const char* call) {
+  // The file a voice is playing: nothing changes, the voice goes on as it was.
+  Refresh(s);
+  if (file != nullptr && file == s->file && s->status == kAudioPlaying) return 1;
   AudioPcm pcm;
   const uint32_t length = file != nullptr ? Wave_FileLength(file) : 0;
   if (length == 0 || !Wave_ParsePcm(file, length, &pcm)) {
