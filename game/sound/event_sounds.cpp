@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/core/action_pool.h"
-#include "game/core/int_math.h"
-#include "game/core/player_records.h"
-#include "game/core/projectile_flight.h"
-#include "game/core/sim_state.h"
+#include "game/sim/action_pool.h"
+#include "game/sim/int_math.h"
+#include "game/sim/player_records.h"
+#include "game/sim/projectile_flight.h"
+#include "game/sim/sim_state.h"
 #include "game/sound/presentation_random.h"
 #include "game/sound/sound_core.h"
-#include "game/ui/ui_services.h"
-#include "game/world/world_services.h"
+#include "game/sim/ui_hooks.h"
+#include "game/sim/world_hooks.h"
 #include "platform/audio/audio.h"
 
 namespace snd {

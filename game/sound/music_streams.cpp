@@ -1,6 +1,6 @@
 #include "game/sound/music_streams.h"
 
-#include "game/core/sim_state.h"
+#include "game/sim/sim_state.h"
 #include "game/sound/sound_core.h"
 #include "platform/audio/audio.h"
 

@@ -1,15 +1,15 @@
 #include "game/sound/narrator.h"
 
-#include "game/core/action_pool.h"
-#include "game/core/kind_tables.h"
-#include "game/core/level_record.h"
-#include "game/core/player_records.h"
-#include "game/core/profile_file.h"
-#include "game/core/sim_state.h"
+#include "game/sim/action_pool.h"
+#include "game/sim/kind_tables.h"
+#include "game/sim/level_record.h"
+#include "game/sim/player_records.h"
+#include "game/sim/profile_file.h"
+#include "game/sim/sim_state.h"
 #include "game/sound/presentation_random.h"
 #include "game/sound/sound_core.h"
 #include "game/sound/speech_lines.h"
-#include "game/ui/ui_services.h"
+#include "game/sim/ui_hooks.h"
 
 namespace snd {
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "game/core/shot_judging.h"
+#include "game/sim/shot_result.h"
 #include "game/sound/sound_tables.h"
 
 namespace snd {

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "game/core/game_state.h"
-#include "game/core/profile_file.h"
+#include "game/sim/profile_file.h"
 #include "game/sound/event_sounds.h"
 #include "game/sound/music_streams.h"
 #include "platform/archive/archive.h"

@@ -5,12 +5,12 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "game/core/action_pool.h"
-#include "game/core/burning_spots.h"
-#include "game/core/int_math.h"
-#include "game/core/player_records.h"
-#include "game/core/sim_state.h"
-#include "game/core/spells.h"
+#include "game/sim/action_pool.h"
+#include "game/sim/burning_spots.h"
+#include "game/sim/int_math.h"
+#include "game/sim/player_records.h"
+#include "game/sim/sim_state.h"
+#include "game/sim/spells.h"
 #include "game/sound/event_sounds.h"
 #include "game/sound/music_streams.h"
 #include "game/sound/presentation_random.h"

@@ -5,11 +5,11 @@
 
 #include "game/core/display_modes.h"
 #include "game/core/game_clock.h"
-#include "game/core/sim_state.h"
+#include "game/sim/sim_state.h"
 #include "game/sound/music_streams.h"
 #include "game/sound/presentation_random.h"
 #include "game/sound/sound_tables.h"
-#include "game/ui/ui_services.h"
+#include "game/sim/ui_hooks.h"
 #include "renderer/include/prismara.h"
 
 namespace snd {

@@ -2,8 +2,8 @@
 // proximity loops, the interface player and its melodies.
 #include <cmath>
 
-#include "game/core/projectile_flight.h"
-#include "game/core/spells.h"
+#include "game/sim/projectile_flight.h"
+#include "game/sim/spells.h"
 #include "game/sound/presentation_random.h"
 #include "game/sound/tests/sound_test_support.h"
 

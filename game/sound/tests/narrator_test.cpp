@@ -1,6 +1,6 @@
 // The narrator: its gate, classes and holding the floor, counts and their cycle, the survey and
 // the triggers; and that none of it touches the shared generator.
-#include "game/core/random.h"
+#include "game/sim/random.h"
 #include "game/sound/presentation_random.h"
 #include "game/sound/tests/sound_test_support.h"
 

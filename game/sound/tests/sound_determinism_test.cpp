@@ -4,17 +4,18 @@
 #include <cstring>
 #include <vector>
 
-#include "game/core/collision_grid.h"
-#include "game/core/computer_opponent.h"
-#include "game/core/hit_damage.h"
-#include "game/core/level_record.h"
-#include "game/core/shot_context.h"
-#include "game/core/spells.h"
-#include "game/core/world_rules.h"
-#include "game/core/random.h"
+#include "game/sim/collision_grid.h"
+#include "game/sim/computer_opponent.h"
+#include "game/sim/hit_damage.h"
+#include "game/sim/level_record.h"
+#include "game/sim/shot_context.h"
+#include "game/sim/spells.h"
+#include "game/sim/world_rules.h"
+#include "game/sim/random.h"
 
-#include "game/core/state_hash.h"
-#include "game/sound/sound_subsystem.h"
+#include "game/sim/state_hash.h"
+#include "game/core/sound_services.h"
+#include "game/sound/sound_install.h"
 #include "game/sound/tests/sound_test_support.h"
 #include "tools/simrun/match.h"
 
@@ -84,7 +85,7 @@ const Snapshot& StartState() {
 
 std::vector<uint64_t> RunSilent() {
   StartState().Restore();
-  Sound_Install(nullptr);
+  Sound_UninstallSubsystem();
   std::vector<uint64_t> hashes;
   EXPECT_TRUE(simrun::Match_Prepare(Options()));
   for (int t = 0; t < kTicks; ++t) {
@@ -105,8 +106,7 @@ TEST(SoundDeterminism, RealSoundSubsystemLeavesTheStateHashAsTheMatchRunnerHasIt
   g_Profile.speechVolume = 200;
   g_Profile.commentaryLevel = 4;
   AudioNull_Install({});
-  SoundSubsystem subsystem;
-  Sound_Install(&subsystem);
+  Sound_InstallSubsystem();
   Sound_Init();
   StartState().Restore();
   ASSERT_TRUE(simrun::Match_Prepare(Options()));
@@ -126,7 +126,7 @@ TEST(SoundDeterminism, RealSoundSubsystemLeavesTheStateHashAsTheMatchRunnerHasIt
   EXPECT_GT(AudioNull_Count("AIL_start_3D_sample"), 0);
   EXPECT_GT(AudioNull_Count("AIL_open_stream Sound/Speech/"), 0);
   Sound_Shutdown();
-  Sound_Install(nullptr);
+  Sound_UninstallSubsystem();
   g_Game.archive = nullptr;
   arc_ReleaseContainer(archive);
 }
