@@ -13,7 +13,8 @@ namespace {
 
 int32_t Distance2D(int32_t dx, int32_t dz) {
   const int64_t s = static_cast<int64_t>(dx) * dx + static_cast<int64_t>(dz) * dz;
-  return static_cast<int32_t>(Math_ISqrt(s > 0xFFFFFFFFLL ? 0xFFFFFFFFu : static_cast<uint32_t>(s)));
+  return static_cast<int32_t>(
+      Math_ISqrt(s > 0xFFFFFFFFLL ? 0xFFFFFFFFu : static_cast<uint32_t>(s)));
 }
 
 // Averages a human weapon's target point towards the point where its shot ended.
@@ -76,7 +77,8 @@ void Judge(int action) {
   const PlayerRecord& e = g_Players[enemy];
   v.targetPlayer = enemy;
   v.targetHasPlatform = e.boxXMax > e.boxXMin;
-  const int32_t centre = Distance2D(((e.boxXMin + e.boxXMax) >> 1) - wx, ((e.boxZMin + e.boxZMax) >> 1) - wz);
+  const int32_t centre =
+      Distance2D(((e.boxXMin + e.boxXMax) >> 1) - wx, ((e.boxZMin + e.boxZMax) >> 1) - wz);
   const int32_t hitDistance = Distance2D(shot.hitX - wx, shot.hitZ - wz);
   v.quarterDistance = (centre - hitDistance) / 128;
   g_LastShotVerdict = v;

@@ -7,12 +7,12 @@
 #include <cstdint>
 
 struct ShotVerdict {
-  int32_t action = -1;     // the flight action judged
-  int player = -1;         // the firing weapon's owner
+  int32_t action = -1;  // the flight action judged
+  int player = -1;      // the firing weapon's owner
   int weaponKind = 0;
   bool human = false;
   bool leftWorld = false;
-  bool averaged = false;   // a human weapon's target point was averaged
+  bool averaged = false;  // a human weapon's target point was averaged
   bool groundOrWater = false;
   bool targetHasPlatform = false;
   int targetPlayer = 0;

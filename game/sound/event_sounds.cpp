@@ -8,10 +8,10 @@
 #include "game/sim/player_records.h"
 #include "game/sim/projectile_flight.h"
 #include "game/sim/sim_state.h"
-#include "game/sound/presentation_random.h"
-#include "game/sound/sound_core.h"
 #include "game/sim/ui_hooks.h"
 #include "game/sim/world_hooks.h"
+#include "game/sound/presentation_random.h"
+#include "game/sound/sound_core.h"
 #include "platform/audio/audio.h"
 
 namespace snd {
@@ -32,7 +32,8 @@ struct Vec {
 };
 
 Vec Scaled(int32_t x, int32_t y, int32_t z) {
-  return {static_cast<float>(x) * kScale, static_cast<float>(y) * kScale, static_cast<float>(z) * kScale};
+  return {static_cast<float>(x) * kScale, static_cast<float>(y) * kScale,
+          static_cast<float>(z) * kScale};
 }
 
 float DistanceToCamera(const Vec& v) {
@@ -176,7 +177,8 @@ int Sound_PickEventVoice(int32_t owner, float distance, int mode) {
   }
   int best = -1;
   for (int i = 0; i < kEventVoices; ++i) {
-    if (e.voices[i].distance > distance && (best < 0 || e.voices[i].distance > e.voices[best].distance)) {
+    if (e.voices[i].distance > distance &&
+        (best < 0 || e.voices[i].distance > e.voices[best].distance)) {
       best = i;
     }
   }
@@ -201,7 +203,8 @@ void Sound_PlayWeaponFire(int action) {
   const int32_t x = Castle_WeaponCoord(p, slot, 'x');
   const int32_t y = Castle_WeaponCoord(p, slot, 'y');
   const int32_t z = Castle_WeaponCoord(p, slot, 'z');
-  OneShot s{row->firing, Scaled(x, y, z), action, kind == 50 ? 0 : 1, 5512, 5664.0f, 78.0f, Effect()};
+  OneShot s{row->firing, Scaled(x, y, z), action, kind == 50 ? 0 : 1,
+            5512,        5664.0f,         78.0f,  Effect()};
   s.player = static_cast<int8_t>(p);
   s.slot = static_cast<int8_t>(slot);
   if (row->firing == 20) {
@@ -238,7 +241,8 @@ void Sound_PlayImpact(int action) {
     if (sample >= 0 && !(e.lastImpactSample == sample && e.lastImpactTick == g_Sim.tick)) {
       e.lastImpactSample = sample;
       e.lastImpactTick = g_Sim.tick;
-      PlayOneShot({sample, Scaled(r.hitX, r.hitY, r.hitZ), action, 0, 5512, 5664.0f, 78.0f, Effect()});
+      PlayOneShot(
+          {sample, Scaled(r.hitX, r.hitY, r.hitZ), action, 0, 5512, 5664.0f, 78.0f, Effect()});
     }
   }
   for (FlightSoundSlot& f : g_EventSounds.flights) {
@@ -266,17 +270,20 @@ void Sound_PlayCollapse(int player, int slot, int isWeapon) {
 }
 
 void Sound_PlayLightning(int x, int y, int z) {
-  const Vec v{static_cast<float>(x * 20 / 1024), static_cast<float>(y * 20 / 1024), static_cast<float>(z * 20 / 1024)};
+  const Vec v{static_cast<float>(x * 20 / 1024), static_cast<float>(y * 20 / 1024),
+              static_cast<float>(z * 20 / 1024)};
   PlayOneShot({88, v, 0, 0, 2756, 5664.0f, 78.0f, static_cast<int>(Effect() * kSampleFactor[88])});
 }
 
 void Sound_PlayCrystals(int x, int y, int z) {
-  const Vec v{static_cast<float>(x * 20 / 1024), static_cast<float>(y * 20 / 1024), static_cast<float>(z * 20 / 1024)};
+  const Vec v{static_cast<float>(x * 20 / 1024), static_cast<float>(y * 20 / 1024),
+              static_cast<float>(z * 20 / 1024)};
   PlayOneShot({86, v, 0, 0, 2756, 5664.0f, 78.0f, static_cast<int>(Effect() * kSampleFactor[86])});
 }
 
 void Sound_PlaySpellCast(float x, float y, float z) {
-  PlayOneShot({58, {x, y, z}, 0, 0, 2756, 5664.0f, 78.0f, static_cast<int>(Effect() * kSampleFactor[58])});
+  PlayOneShot(
+      {58, {x, y, z}, 0, 0, 2756, 5664.0f, 78.0f, static_cast<int>(Effect() * kSampleFactor[58])});
 }
 
 void Sound_TrackShot(int action) {
@@ -294,7 +301,9 @@ void Sound_TrackShot(int action) {
   int best = -1;
   for (int i = 0; i < kFlightCandidates; ++i) {
     const float fd = e.flights[i].action < 0 ? kFree : e.flights[i].distance;
-    if (fd > 0 && (best < 0 || fd > (e.flights[best].action < 0 ? kFree : e.flights[best].distance))) best = i;
+    if (fd > 0 &&
+        (best < 0 || fd > (e.flights[best].action < 0 ? kFree : e.flights[best].distance)))
+      best = i;
   }
   if (best < 0) return;
   FlightSoundSlot& f = e.flights[best];
@@ -314,7 +323,8 @@ void Sound_AssignFlightVoice(int candidate, bool assigned[]) {
     if (!assigned[v] && e.flightPrev[v] == kNoCandidate) voice = v;
   }
   for (int v = 0; v < kFlightVoices && voice < 0; ++v) {
-    if (!assigned[v] && (e.flightPrev[v] == kNoCandidate || !e.flights[e.flightPrev[v]].selected)) voice = v;
+    if (!assigned[v] && (e.flightPrev[v] == kNoCandidate || !e.flights[e.flightPrev[v]].selected))
+      voice = v;
   }
   if (voice < 0) return;
   assigned[voice] = true;
@@ -372,7 +382,8 @@ void Sound_UpdateFlightSounds() {
       AIL_start_3D_sample(voice);
     } else if (AIL_3D_sample_status(voice) != kAudioPlaying) {
       const WeaponSlot& w = g_Players[p].weapons[slot];
-      const int64_t ty = g_HeightMap != nullptr ? Terrain_HeightAt(w.w.targetX, w.w.targetZ, g_HeightMap) : 0;
+      const int64_t ty =
+          g_HeightMap != nullptr ? Terrain_HeightAt(w.w.targetX, w.w.targetZ, g_HeightMap) : 0;
       const int64_t dx = r.x - w.w.targetX;
       const int64_t dy = r.y - ty;
       const int64_t dz = r.z - w.w.targetZ;
@@ -409,7 +420,8 @@ void Sound_UpdateTurnLoop(int player, int slot) {
     e.turnHoldTick = g_Sim.tick + 8;
     e.turnVolume = Effect();
     AIL_set_sample_volume(voice, e.turnVolume);
-    AIL_set_sample_loop_block(voice, kLoopBlocks[row->turning].start, kLoopBlocks[row->turning].end);
+    AIL_set_sample_loop_block(voice, kLoopBlocks[row->turning].start,
+                              kLoopBlocks[row->turning].end);
     AIL_set_sample_loop_count(voice, 0);
     AIL_start_sample(voice);
     e.turnSample = row->turning;
@@ -436,7 +448,8 @@ void Sound_PlayTension(int player, int slot) {
   SoundCore& c = g_SoundCore;
   AudioSample* voice = c.voices2D[kVoiceTension];
   const bool playing = AIL_sample_status(voice) == kAudioPlaying;
-  const WeaponSamples* row = Sound_WeaponSamples(PlacementKind(g_Players[player].weapons[slot].placement));
+  const WeaponSamples* row =
+      Sound_WeaponSamples(PlacementKind(g_Players[player].weapons[slot].placement));
   if (ML_MenueTyp != kScreenAiming || row == nullptr || row->tensioning < 0) {
     if (playing) AIL_set_sample_loop_count(voice, 1);
     return;
@@ -477,10 +490,12 @@ void Sound_PlaySample(int id) {
   const uint8_t* melody = Sound_Melody(id, &length);
   if (melody != nullptr) {
     if (e.melodyCounter >= length) e.melodyCounter = 0;
-    AIL_set_sample_playback_rate(voice, Sound_MelodyRate(AIL_sample_playback_rate(voice), melody[e.melodyCounter]));
+    AIL_set_sample_playback_rate(
+        voice, Sound_MelodyRate(AIL_sample_playback_rate(voice), melody[e.melodyCounter]));
     ++e.melodyCounter;
   } else if (id >= 96) {
-    AIL_set_sample_playback_rate(voice, AIL_sample_playback_rate(voice) + (Sound_Random().Next() & 0xFFF) - 1000);
+    AIL_set_sample_playback_rate(
+        voice, AIL_sample_playback_rate(voice) + (Sound_Random().Next() & 0xFFF) - 1000);
   }
   AIL_set_sample_volume(voice, Effect());
   AIL_start_sample(voice);

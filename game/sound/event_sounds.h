@@ -26,17 +26,17 @@ struct SoundView {
 extern SoundView g_SoundView;
 
 struct EventVoiceSlot {
-  int32_t owner;       // action index, 0 without one
-  int32_t busyUntil;   // tick
+  int32_t owner;      // action index, 0 without one
+  int32_t busyUntil;  // tick
   float distance;
-  int32_t mode;        // 1: a weapon's firing sound that must not overlap itself
-  int8_t player;       // the firing weapon (mode 1), kept so no reused action is read
+  int32_t mode;   // 1: a weapon's firing sound that must not overlap itself
+  int8_t player;  // the firing weapon (mode 1), kept so no reused action is read
   int8_t weaponSlot;
 };
 
 struct FlightSoundSlot {
-  int32_t action;      // -1 free
-  int32_t serial;      // the action's serial when it was taken
+  int32_t action;  // -1 free
+  int32_t serial;  // the action's serial when it was taken
   uint8_t selected;
   float distance;
 };

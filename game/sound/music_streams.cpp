@@ -26,8 +26,9 @@ const char* Music_FileName(int track, bool ambience) {
   if (IsAlien(track)) return ambience ? "Sound/atmos/alienatmo.mp3" : "Sound/Level2228.mp3";
   static constexpr const char* kMusic[4] = {"Sound/Level0107.mp3", "Sound/Level0814.mp3",
                                             "Sound/Level1521.mp3", "Sound/Level2228.mp3"};
-  static constexpr const char* kAmbience[4] = {"Sound/atmos/waldatmo.mp3", "Sound/atmos/wuestenatmo.mp3",
-                                               "Sound/atmos/eisatmo.mp3", "Sound/atmos/Vulkanatmo.mp3"};
+  static constexpr const char* kAmbience[4] = {
+      "Sound/atmos/waldatmo.mp3", "Sound/atmos/wuestenatmo.mp3", "Sound/atmos/eisatmo.mp3",
+      "Sound/atmos/Vulkanatmo.mp3"};
   return ambience ? kAmbience[track / 7] : kMusic[track / 7];
 }
 
@@ -37,7 +38,8 @@ void Music_Open(int track) {
   g_Music.track = track;
   if (track < 0 || track > 29) return;
   const bool ambience = Sound_MusicVolume() == 0;
-  g_Music.music = AIL_open_stream(g_SoundCore.driver, Music_FileName(track, ambience), kStreamBufferBytes);
+  g_Music.music =
+      AIL_open_stream(g_SoundCore.driver, Music_FileName(track, ambience), kStreamBufferBytes);
   AIL_set_stream_loop_count(g_Music.music, track == kTrackFanfare ? 1 : 0);
   int volume = Sound_MusicVolume();
   if (ambience && track != kTrackMenu) volume = AmbienceVolume();

@@ -7,7 +7,6 @@ struct AudioStream;
 
 namespace snd {
 
-
 constexpr int kTrackMenu = 28;
 constexpr int kTrackFanfare = 29;
 constexpr int kStreamBufferBytes = 64000;

@@ -180,8 +180,7 @@ void* Sound_LoadBankSample(const char* member, bool* decoded) {
   }
   void* out = nullptr;
   switch (AIL_file_type(buffer, length)) {
-    case kAudioFilePcmWave:
-      return buffer;
+    case kAudioFilePcmWave: return buffer;
     case kAudioFileAdpcmWave: {
       AudioSoundInfo info;
       if (AIL_WAV_info(buffer, length, &info) == 0) {
@@ -194,8 +193,7 @@ void* Sound_LoadBankSample(const char* member, bool* decoded) {
     case kAudioFileMp3:
       if (AIL_decompress_ASI(buffer, length, member, &out, nullptr, nullptr) == 0) out = nullptr;
       break;
-    default:
-      break;
+    default: break;
   }
   std::free(buffer);
   *decoded = out != nullptr;

@@ -12,7 +12,6 @@ struct Audio3DObject;
 
 namespace snd {
 
-
 constexpr int kVoices2D = 17;
 constexpr int kVoices3D = 15;
 

@@ -44,7 +44,9 @@ class SimSound final : public SoundHooks {
     snd::Sound_PlayCollapse(player, slot, isWeapon);
   }
   void Sound_PlayCrystals(int x, int y, int z) override { snd::Sound_PlayCrystals(x, y, z); }
-  void Sound_UpdateTurnLoop(int player, int slot) override { snd::Sound_UpdateTurnLoop(player, slot); }
+  void Sound_UpdateTurnLoop(int player, int slot) override {
+    snd::Sound_UpdateTurnLoop(player, slot);
+  }
   void Comment_Say(int id, const char* key, int variants, int priorityClass) override {
     snd::Comment_Say(id, key, variants, priorityClass);
   }

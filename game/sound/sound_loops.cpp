@@ -33,7 +33,8 @@ struct WorldPoint {
 
 // The camera in world units.
 WorldPoint CameraWorld() {
-  return {static_cast<int32_t>(g_SoundView.camera[0] * 51.2f), static_cast<int32_t>(g_SoundView.camera[1] * 51.2f),
+  return {static_cast<int32_t>(g_SoundView.camera[0] * 51.2f),
+          static_cast<int32_t>(g_SoundView.camera[1] * 51.2f),
           static_cast<int32_t>(g_SoundView.camera[2] * 51.2f)};
 }
 
@@ -53,7 +54,8 @@ uint32_t RootDistance(const WorldPoint& a, const WorldPoint& b) {
 int ClampLoudness(int l) { return std::clamp(l, 0, 128); }
 
 // One proximity loop on its voice: plays while a source is near and loud enough.
-void RunProximity(int voiceIndex, int sample, int loopCount, bool loopBlock, bool near, int loudness, int volume) {
+void RunProximity(int voiceIndex, int sample, int loopCount, bool loopBlock, bool near,
+                  int loudness, int volume) {
   SoundCore& c = g_SoundCore;
   AudioSample* voice = c.voices2D[voiceIndex];
   const bool playing = AIL_sample_status(voice) == kAudioPlaying;
@@ -61,7 +63,8 @@ void RunProximity(int voiceIndex, int sample, int loopCount, bool loopBlock, boo
     if (!playing) {
       if (AIL_set_sample_file(voice, c.bank[sample], -1) == 0) return;
       AIL_set_sample_loop_count(voice, loopCount);
-      if (loopBlock) AIL_set_sample_loop_block(voice, kLoopBlocks[sample].start, kLoopBlocks[sample].end);
+      if (loopBlock)
+        AIL_set_sample_loop_block(voice, kLoopBlocks[sample].start, kLoopBlocks[sample].end);
       AIL_set_sample_volume(voice, volume);
       AIL_start_sample(voice);
     } else {
@@ -74,11 +77,13 @@ void RunProximity(int voiceIndex, int sample, int loopCount, bool loopBlock, boo
 
 // The running spell action of the kind cast by the player, or null.
 const TimedAction* RunningSpell(int player, int kind) {
-  for (int16_t i = g_Actions.activeHead; i >= 0 && i < kActionPoolSize; i = g_Actions.records[i].next) {
+  for (int16_t i = g_Actions.activeHead; i >= 0 && i < kActionPoolSize;
+       i = g_Actions.records[i].next) {
     const TimedAction& a = g_Actions.records[i];
     if (a.type != kActSpell) continue;
     const auto* sp = reinterpret_cast<const SpellParams*>(a.p.raw);
-    if (sp->kind == kind && sp->caster == player && a.startTick <= static_cast<int32_t>(g_Sim.tick)) return &a;
+    if (sp->kind == kind && sp->caster == player && a.startTick <= static_cast<int32_t>(g_Sim.tick))
+      return &a;
   }
   return nullptr;
 }
@@ -128,7 +133,8 @@ void Sound_UpdateWeatherLoops() {
   int wanted[2] = {kNoLoop, kNoLoop};
   uint8_t ice = 0;
   for (int p = 0; p < kPlayers; ++p) ice = static_cast<uint8_t>(ice + g_Spells.iceCount[p]);
-  const bool active[4] = {g_SoundView.fogLevel != 0, ice != 0, g_SoundView.rainLevel != 0, g_Spells.stormCount != 0};
+  const bool active[4] = {g_SoundView.fogLevel != 0, ice != 0, g_SoundView.rainLevel != 0,
+                          g_Spells.stormCount != 0};
   for (int loop = 3; loop >= 0; --loop) {
     if (!active[loop]) continue;
     for (int& ch : wanted) {
@@ -175,7 +181,8 @@ void Sound_UpdateFireLoop() {
   {
     const BurnSpotPool& pool = g_BurnSpots[0];  // the rules keep their spots in the first pool
     int guard = 0;
-    for (uint8_t i = pool.activeHead; i < kBurnSpots && guard++ < kBurnSpots; i = pool.spots[i].next) {
+    for (uint8_t i = pool.activeHead; i < kBurnSpots && guard++ < kBurnSpots;
+         i = pool.spots[i].next) {
       const BurnSpot& s = pool.spots[i];
       const uint32_t d = static_cast<uint32_t>(std::abs(cam.x - s.x) + std::abs(cam.z - s.z) +
                                                std::abs(cam.y - g_Players[local].baseHeight));
@@ -197,7 +204,8 @@ void Sound_UpdateVolcanoLoop() {
     int guard = 0;
     for (uint8_t i = r.pieceHead; i < kPieceSlots && guard++ < kPieceSlots; i = r.pieces[i].next) {
       if (PlacementKind(r.pieces[i].placement) != 16) continue;
-      const WorldPoint s{Castle_BuildingCoord(p, i, 'x'), r.baseHeight, Castle_BuildingCoord(p, i, 'z')};
+      const WorldPoint s{Castle_BuildingCoord(p, i, 'x'), r.baseHeight,
+                         Castle_BuildingCoord(p, i, 'z')};
       nearest = std::min(nearest, RootDistance(cam, s));
       found = true;
     }
@@ -211,8 +219,11 @@ void Sound_UpdateShieldLoop() {
   const int local = g_Sim.localPlayer & 3;
   const bool on = g_Players[local].magicShield != 0;
   const uint32_t d = on ? RootDistance(CameraWorld(), CastleCentre(local)) : kNearLimit;
-  const int l = on ? ClampLoudness((140 - static_cast<int>(Math_ISqrt(d))) * g_SoundView.shieldStrength[local] / 10) : 0;
-  RunProximity(10, 54, 0, true, on && d < kNearLimit, l, static_cast<int>(Effect() * l * kSampleFactor[54] / 128));
+  const int l = on ? ClampLoudness((140 - static_cast<int>(Math_ISqrt(d))) *
+                                   g_SoundView.shieldStrength[local] / 10)
+                   : 0;
+  RunProximity(10, 54, 0, true, on && d < kNearLimit, l,
+               static_cast<int>(Effect() * l * kSampleFactor[54] / 128));
 }
 
 void Sound_UpdateSandstormLoop() {
@@ -224,7 +235,8 @@ void Sound_UpdateSandstormLoop() {
     found = true;
   }
   const int l = found ? ClampLoudness(180 - static_cast<int>(Math_ISqrt(nearest)) / 2) : 0;
-  const int v = static_cast<int>((Effect() * l / 128) * g_SoundView.sandstormLevel * kSampleFactor[60] / 255);
+  const int v =
+      static_cast<int>((Effect() * l / 128) * g_SoundView.sandstormLevel * kSampleFactor[60] / 255);
   RunProximity(12, 60, 0, true, found && nearest < kNearLimit && v > 0, l,
                static_cast<int>(Effect() * v * kSampleFactor[60] / 128));
 }
@@ -255,7 +267,8 @@ void Sound_UpdateConstructionLoop() {
     for (uint8_t i = r.pieceHead; i < kPieceSlots && guard++ < kPieceSlots; i = r.pieces[i].next) {
       const uint16_t state = r.pieces[i].state;
       if ((state & 0x4000) == 0 || (state & 0x8000) != 0) continue;
-      const WorldPoint s{Castle_BuildingCoord(local, i, 'x'), r.baseHeight, Castle_BuildingCoord(local, i, 'z')};
+      const WorldPoint s{Castle_BuildingCoord(local, i, 'x'), r.baseHeight,
+                         Castle_BuildingCoord(local, i, 'z')};
       nearest = std::min(nearest, RootDistance(cam, s));
       found = true;
     }
@@ -281,7 +294,8 @@ void Sound_UpdateZeppelin() {
   for (int p = 0; p < kPlayers; ++p) {
     const PlayerRecord& r = g_Players[p];
     int guard = 0;
-    for (uint8_t i = r.weaponHead; i < kWeaponSlots && guard++ < kWeaponSlots; i = r.weapons[i].next) {
+    for (uint8_t i = r.weaponHead; i < kWeaponSlots && guard++ < kWeaponSlots;
+         i = r.weapons[i].next) {
       const WeaponSlot& w = r.weapons[i];
       if (PlacementKind(w.placement) != 52) continue;
       const uint16_t hatchWord = static_cast<uint16_t>(w.w.fireState[1]);
@@ -318,7 +332,8 @@ void Sound_UpdateZeppelin() {
       AIL_set_3D_sample_volume(s, Effect());
       AIL_set_3D_sample_distances(s, 390.0f, 9.0f);
       AIL_set_3D_position(Audio_3DObject(s), x, y, z);
-      AIL_set_3D_sample_playback_rate(s, AIL_3D_sample_playback_rate(s) + (10 - static_cast<int>(g_Sim.tick % 20)) * 250);
+      AIL_set_3D_sample_playback_rate(
+          s, AIL_3D_sample_playback_rate(s) + (10 - static_cast<int>(g_Sim.tick % 20)) * 250);
       AIL_start_3D_sample(s);
     }
   }
@@ -331,7 +346,8 @@ void Sound_UpdateZeppelin() {
   if (moving) {
     AIL_set_3D_sample_playback_rate(motor, rate < 48510 ? static_cast<int>(rate * 1.05) : 48510);
   } else {
-    AIL_set_3D_sample_playback_rate(motor, rate > 17640 ? static_cast<int>(rate * 0.909091) : 22050);
+    AIL_set_3D_sample_playback_rate(motor,
+                                    rate > 17640 ? static_cast<int>(rate * 0.909091) : 22050);
   }
   if (!playing) {
     AIL_set_3D_sample_playback_rate(motor, 22050);
@@ -345,7 +361,8 @@ void Sound_UpdateAmbience() {
   AudioSample* voice = c.voices2D[16];
   bool alarm = false;
   for (int32_t countdown : g_SoundView.alarmCountdown) alarm = alarm || countdown > 0;
-  if (alarm && AIL_sample_status(voice) != kAudioPlaying && AIL_set_sample_file(voice, c.bank[73], -1) != 0) {
+  if (alarm && AIL_sample_status(voice) != kAudioPlaying &&
+      AIL_set_sample_file(voice, c.bank[73], -1) != 0) {
     AIL_set_sample_volume(voice, Effect());
     AIL_set_sample_loop_count(voice, 1);
     AIL_start_sample(voice);
@@ -360,16 +377,19 @@ void Sound_UpdateAmbience() {
       if (track % 7 == 6) {
         sample = high ? 71 : 72;
       } else {
-        static constexpr int kCalls[4][4] = {{91, 83, 92, 84}, {49, 64, 92, 84}, {94, 46, 92, 46}, {84, 93, 84, 84}};
+        static constexpr int kCalls[4][4] = {
+            {91, 83, 92, 84}, {49, 64, 92, 84}, {94, 46, 92, 46}, {84, 93, 84, 84}};
         sample = kCalls[track / 7][(high ? 2 : 0) + (even ? 0 : 1)];
       }
     }
     if (sample >= 0 && AIL_set_sample_file(voice, c.bank[sample], -1) != 0) {
       const int n = static_cast<int>(e.nextAmbientTick % 16);
       AIL_set_sample_loop_count(voice, 1);
-      AIL_set_sample_volume(voice, static_cast<int>(n * 0.0625f * kSampleFactor[sample] * Effect()));
+      AIL_set_sample_volume(voice,
+                            static_cast<int>(n * 0.0625f * kSampleFactor[sample] * Effect()));
       AIL_set_sample_pan(voice, n * 8 - 2);
-      AIL_set_sample_playback_rate(voice, AIL_sample_playback_rate(voice) + (10 - static_cast<int>(g_Sim.tick % 20)) * 50);
+      AIL_set_sample_playback_rate(
+          voice, AIL_sample_playback_rate(voice) + (10 - static_cast<int>(g_Sim.tick % 20)) * 50);
       AIL_start_sample(voice);
     }
   }

@@ -7,41 +7,116 @@ namespace snd {
 // The names keep their bytes as the archive stores them: 0xDF, 0xE4, 0xF6 and 0xFC are the
 // code page's sharp s and umlauts. Escapes are split where a hex digit follows.
 const char* const kBankNames[kBankSlots] = {
-    "weaponfx\\katapult_horizontal", "weaponfx\\ballista_ausrichten",
-    "weaponfx\\ballista_ausrichten_schwer", "weaponfx\\kanone_horizontal", "", "",
-    "weaponfx\\katapult_spannen", "weaponfx\\katapult_spannen_schwer", "weaponfx\\ballista_spannen",
-    "weaponfx\\ballista_spannen_schwer", "weaponfx\\feuer_leise", "", "weaponfx\\zeppelin_motor",
-    "weaponfx\\katapult_abschuss", "weaponfx\\katapult_abschuss_schwer",
-    "weaponfx\\ballista_abschuss", "weaponfx\\ballista_abschuss_schwer",
-    "weaponfx\\kanone_abschuss", "weaponfx\\rakete_flug", "weaponfx\\kanone_abschuss_schwer",
-    "weaponfx\\hoellenorgel_abschuss", "weaponfx\\zeppelin_abwurf_luke", "weaponfx\\zeppelin_pff2",
-    "weaponfx\\pfeifen", "weaponfx\\pfeifen_feuer", "weaponfx\\pfeifen_short",
-    "weaponfx\\pfeifen_leicht", "weaponfx\\pfeifen_laut", "weaponfx\\raketenflug_loop",
-    "weaponfx\\pfeifen_bombe", "weaponfx\\aufschlag_fels_dreck", "weaponfx\\aufschlag_feuer", "",
-    "weaponfx\\aufschlag_kugel_dreck1", "weaponfx\\aufschlag_speer", "weaponfx\\aufschlag_kugel_dreck",
-    "weaponfx\\aufschlag_kugel_gewaltig", "weaponfx\\aufschlag_speer_gewaltig",
-    "weaponfx\\aufschlag_bombe", "weaponfx\\aufschlag_fels_splitter", "",
-    "weaponfx\\aufschlag_kugel_splitter", "weaponfx\\aufschlag_kugel_gewaltig_splitter",
-    "weaponfx\\aufschlag_fels_gewaltig_splitter", "weaponfx\\fontaine", "weaponfx\\fontaine_zischen",
-    "umweltfx\\eisberg", "weaponfx\\fontaine_klein", "weaponfx\\fontaine_gewaltig",
-    "umweltfx\\schlange", "zauberfx\\platzregen2-loopbar", "umweltfx\\zeppelin explodiert",
-    "umweltfx\\zeitpiepen", "umweltfx\\env_maus_fehler", "zauberfx\\metallschild2_short",
-    "zauberfx\\nebel", "umweltfx\\feuerherd", "umweltfx\\infomeldung_eingetroffen",
-    "zauberfx\\zauberspruch", "zauberfx\\sturm", "zauberfx\\sturm sand",
-    "umweltfx\\abreissen+einsturzsound", "umweltfx\\baugeraeusch", "umweltfx\\reparierensound",
-    "umweltfx\\hund", "umweltfx\\windm\xFChle", "mousefx\\ingame_mouse-over", "weaponfx\\superwaffe",
-    "mousefx\\standardbutten_klick", "mousefx\\gro\xDF" "er_menuebutten_mouse_over",
-    "mousefx\\gro\xDF" "er menuebutten klick", "umweltfx\\alienoid", "umweltfx\\alienei",
-    "umweltfx\\alarm kurz", "mousefx\\popupmenue \xF6" "ffnen",
-    "mousefx\\popupmenue eintrag ausw\xE4hlen", "mousefx\\neue chatmessage", "",
-    "mousefx\\gro\xDF" "er gruener bereitbutten", "mousefx\\gro\xDF" "er gruener startbutten",
-    "mousefx\\zeppelin_menue_klick", "mousefx\\infozeile_auf_zu", "", "umweltfx\\frosch",
-    "umweltfx\\wolf", "zauberfx\\vulkanzauber", "zauberfx\\kristalle_bauen_zerspringen",
-    "zauberfx\\eiszauber k\xE4lte", "zauberfx\\blitz", "zauberfx\\erdbeben", "zauberfx\\pesthauch",
-    "umweltfx\\vogel", "umweltfx\\adler", "umweltfx\\lava", "umweltfx\\seeloewe",
-    "umweltfx\\universalgenie_tonal", "umweltfx\\bauernhaus", "umweltfx\\steinmetz",
-    "umweltfx\\kneipe", "umweltfx\\schatzkammer", "umweltfx\\magierturm", "umweltfx\\palast",
-    "umweltfx\\waffenschmiede", "umweltfx\\g\xF6tterstatue", "umweltfx\\munitionsfabrik",
+    "weaponfx\\katapult_horizontal",
+    "weaponfx\\ballista_ausrichten",
+    "weaponfx\\ballista_ausrichten_schwer",
+    "weaponfx\\kanone_horizontal",
+    "",
+    "",
+    "weaponfx\\katapult_spannen",
+    "weaponfx\\katapult_spannen_schwer",
+    "weaponfx\\ballista_spannen",
+    "weaponfx\\ballista_spannen_schwer",
+    "weaponfx\\feuer_leise",
+    "",
+    "weaponfx\\zeppelin_motor",
+    "weaponfx\\katapult_abschuss",
+    "weaponfx\\katapult_abschuss_schwer",
+    "weaponfx\\ballista_abschuss",
+    "weaponfx\\ballista_abschuss_schwer",
+    "weaponfx\\kanone_abschuss",
+    "weaponfx\\rakete_flug",
+    "weaponfx\\kanone_abschuss_schwer",
+    "weaponfx\\hoellenorgel_abschuss",
+    "weaponfx\\zeppelin_abwurf_luke",
+    "weaponfx\\zeppelin_pff2",
+    "weaponfx\\pfeifen",
+    "weaponfx\\pfeifen_feuer",
+    "weaponfx\\pfeifen_short",
+    "weaponfx\\pfeifen_leicht",
+    "weaponfx\\pfeifen_laut",
+    "weaponfx\\raketenflug_loop",
+    "weaponfx\\pfeifen_bombe",
+    "weaponfx\\aufschlag_fels_dreck",
+    "weaponfx\\aufschlag_feuer",
+    "",
+    "weaponfx\\aufschlag_kugel_dreck1",
+    "weaponfx\\aufschlag_speer",
+    "weaponfx\\aufschlag_kugel_dreck",
+    "weaponfx\\aufschlag_kugel_gewaltig",
+    "weaponfx\\aufschlag_speer_gewaltig",
+    "weaponfx\\aufschlag_bombe",
+    "weaponfx\\aufschlag_fels_splitter",
+    "",
+    "weaponfx\\aufschlag_kugel_splitter",
+    "weaponfx\\aufschlag_kugel_gewaltig_splitter",
+    "weaponfx\\aufschlag_fels_gewaltig_splitter",
+    "weaponfx\\fontaine",
+    "weaponfx\\fontaine_zischen",
+    "umweltfx\\eisberg",
+    "weaponfx\\fontaine_klein",
+    "weaponfx\\fontaine_gewaltig",
+    "umweltfx\\schlange",
+    "zauberfx\\platzregen2-loopbar",
+    "umweltfx\\zeppelin explodiert",
+    "umweltfx\\zeitpiepen",
+    "umweltfx\\env_maus_fehler",
+    "zauberfx\\metallschild2_short",
+    "zauberfx\\nebel",
+    "umweltfx\\feuerherd",
+    "umweltfx\\infomeldung_eingetroffen",
+    "zauberfx\\zauberspruch",
+    "zauberfx\\sturm",
+    "zauberfx\\sturm sand",
+    "umweltfx\\abreissen+einsturzsound",
+    "umweltfx\\baugeraeusch",
+    "umweltfx\\reparierensound",
+    "umweltfx\\hund",
+    "umweltfx\\windm\xFChle",
+    "mousefx\\ingame_mouse-over",
+    "weaponfx\\superwaffe",
+    "mousefx\\standardbutten_klick",
+    "mousefx\\gro\xDF"
+    "er_menuebutten_mouse_over",
+    "mousefx\\gro\xDF"
+    "er menuebutten klick",
+    "umweltfx\\alienoid",
+    "umweltfx\\alienei",
+    "umweltfx\\alarm kurz",
+    "mousefx\\popupmenue \xF6"
+    "ffnen",
+    "mousefx\\popupmenue eintrag ausw\xE4hlen",
+    "mousefx\\neue chatmessage",
+    "",
+    "mousefx\\gro\xDF"
+    "er gruener bereitbutten",
+    "mousefx\\gro\xDF"
+    "er gruener startbutten",
+    "mousefx\\zeppelin_menue_klick",
+    "mousefx\\infozeile_auf_zu",
+    "",
+    "umweltfx\\frosch",
+    "umweltfx\\wolf",
+    "zauberfx\\vulkanzauber",
+    "zauberfx\\kristalle_bauen_zerspringen",
+    "zauberfx\\eiszauber k\xE4lte",
+    "zauberfx\\blitz",
+    "zauberfx\\erdbeben",
+    "zauberfx\\pesthauch",
+    "umweltfx\\vogel",
+    "umweltfx\\adler",
+    "umweltfx\\lava",
+    "umweltfx\\seeloewe",
+    "umweltfx\\universalgenie_tonal",
+    "umweltfx\\bauernhaus",
+    "umweltfx\\steinmetz",
+    "umweltfx\\kneipe",
+    "umweltfx\\schatzkammer",
+    "umweltfx\\magierturm",
+    "umweltfx\\palast",
+    "umweltfx\\waffenschmiede",
+    "umweltfx\\g\xF6tterstatue",
+    "umweltfx\\munitionsfabrik",
 };
 
 namespace {
@@ -81,13 +156,14 @@ constexpr LoopBlock BlockOf(int i) {
   }
 }
 
-
 }  // namespace
 
-#define ZW_ROW10(F, b) F(b), F(b + 1), F(b + 2), F(b + 3), F(b + 4), F(b + 5), F(b + 6), F(b + 7), F(b + 8), F(b + 9)
-#define ZW_ROWS(F)                                                                                    \
-  ZW_ROW10(F, 0), ZW_ROW10(F, 10), ZW_ROW10(F, 20), ZW_ROW10(F, 30), ZW_ROW10(F, 40), ZW_ROW10(F, 50), \
-      ZW_ROW10(F, 60), ZW_ROW10(F, 70), ZW_ROW10(F, 80), ZW_ROW10(F, 90), F(100), F(101), F(102), F(103), F(104)
+#define ZW_ROW10(F, b) \
+  F(b), F(b + 1), F(b + 2), F(b + 3), F(b + 4), F(b + 5), F(b + 6), F(b + 7), F(b + 8), F(b + 9)
+#define ZW_ROWS(F) \
+  ZW_ROW10(F, 0), ZW_ROW10(F, 10), ZW_ROW10(F, 20), ZW_ROW10(F, 30), ZW_ROW10(F, 40), \
+      ZW_ROW10(F, 50), ZW_ROW10(F, 60), ZW_ROW10(F, 70), ZW_ROW10(F, 80), ZW_ROW10(F, 90), F(100), \
+      F(101), F(102), F(103), F(104)
 const float kSampleFactor[kBankSlots] = {ZW_ROWS(FactorOf)};
 const LoopBlock kLoopBlocks[kBankSlots] = {ZW_ROWS(BlockOf)};
 #undef ZW_ROWS
@@ -119,10 +195,10 @@ constexpr WeaponSamples kWeapon[20] = {
     {N, N, 22, 22, N, N, N},     // 53
 };
 
-constexpr uint8_t kMelody104[25] = {12, 9, 5, 9, 12, 17, 21, 19, 17, 9, 11, 12, 12,
-                                    12, 21, 19, 17, 16, 14, 16, 17, 17, 12, 9, 5};
+constexpr uint8_t kMelody104[25] = {12, 9,  5,  9,  12, 17, 21, 19, 17, 9,  11, 12, 12,
+                                    12, 21, 19, 17, 16, 14, 16, 17, 17, 12, 9,  5};
 constexpr uint8_t kMelody98[17] = {4, 6, 8, 6, 9, 8, 6, 3, 4, 13, 11, 9, 8, 6, 8, 4, 11};
-constexpr uint8_t kMelody95[32] = {14, 12, 14, 9, 5, 9, 2, 14, 12, 14, 9, 5, 9, 2, 14, 16,
+constexpr uint8_t kMelody95[32] = {14, 12, 14, 9,  5,  9,  2,  14, 12, 14, 9,  5,  9,  2,  14, 16,
                                    17, 16, 17, 17, 14, 16, 14, 16, 16, 12, 14, 12, 14, 14, 12, 14};
 
 int SpeakerOfComment(int id) {
@@ -164,14 +240,23 @@ const EntryTable kEntries;
 }  // namespace
 
 const WeaponSamples* Sound_WeaponSamples(int kind) {
-  return (kind >= kWeaponKindFirst && kind <= kWeaponKindLast) ? &kWeapon[kind - kWeaponKindFirst] : nullptr;
+  return (kind >= kWeaponKindFirst && kind <= kWeaponKindLast) ? &kWeapon[kind - kWeaponKindFirst]
+                                                               : nullptr;
 }
 
 int Sound_SampleVoice(int id) {
   switch (id) {
-    case 52: case 57: case 67: case 76: return 6;
-    case 61: case 63: case 65: return 8;
-    case 53: case 66: case 74: case 75: return 3;
+    case 52:
+    case 57:
+    case 67:
+    case 76: return 6;
+    case 61:
+    case 63:
+    case 65: return 8;
+    case 53:
+    case 66:
+    case 74:
+    case 75: return 3;
     case 73: return 16;
     default: break;
   }

@@ -6,10 +6,10 @@
 #include "game/core/display_modes.h"
 #include "game/core/game_clock.h"
 #include "game/sim/sim_state.h"
+#include "game/sim/ui_hooks.h"
 #include "game/sound/music_streams.h"
 #include "game/sound/presentation_random.h"
 #include "game/sound/sound_tables.h"
-#include "game/sim/ui_hooks.h"
 #include "renderer/include/prismara.h"
 
 namespace snd {
@@ -28,7 +28,14 @@ TalkingHeadVideo g_Video = kNoVideo;
 
 bool DrawsHead(int screen) {
   switch (screen) {
-    case 1: case 2: case 4: case 6: case 7: case 10: case 17: case 18: return true;
+    case 1:
+    case 2:
+    case 4:
+    case 6:
+    case 7:
+    case 10:
+    case 17:
+    case 18: return true;
     default: return false;
   }
 }
@@ -46,7 +53,9 @@ void BeginLine(int entry) {
 
 }  // namespace
 
-void Speech_SetVideo(const TalkingHeadVideo* video) { g_Video = video != nullptr ? *video : kNoVideo; }
+void Speech_SetVideo(const TalkingHeadVideo* video) {
+  g_Video = video != nullptr ? *video : kNoVideo;
+}
 
 void Speech_SetHeadResources(TextureHandle texture, TextureHandle mask) {
   g_Speech.headTexture = texture;
@@ -63,7 +72,8 @@ HeadPlacement Speech_HeadPlacement(int screenWidth, int layoutIndex) {
   const int right = small ? 211 : 136;
   const int bottom = small ? 86 : 137;
   const int correction = small ? 3 : 4;
-  return {small ? 80 : 128, kAnchorX[i] - (right - left) / 2 + correction, kAnchorY[i] - (bottom - top) / 2 + 3};
+  return {small ? 80 : 128, kAnchorX[i] - (right - left) / 2 + correction,
+          kAnchorY[i] - (bottom - top) / 2 + 3};
 }
 
 void Speech_ClipPath(int screenWidth, int speaker, int clip, char* out, int size) {
@@ -144,7 +154,8 @@ void Speech_UpdateClip() {
     return;
   }
   g_Speech.remaining -= g_Clock.ticksOfFrame;
-  if (g_Speech.clip != nullptr && g_Video.render(g_Speech.clip, g_Speech.headTexture) == kClipEnded) {
+  if (g_Speech.clip != nullptr &&
+      g_Video.render(g_Speech.clip, g_Speech.headTexture) == kClipEnded) {
     Speech_StartClip();
   }
   if (!DrawsHead(ML_MenueTyp)) return;

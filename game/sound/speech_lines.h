@@ -12,7 +12,7 @@ namespace snd {
 // be tested with a fake clip; Speech_BindVideo installs the video library's own calls.
 struct TalkingHeadVideo {
   void* (*open)(const char* path, int unused, int bufferMilliseconds);
-  int (*start)(void* video, int flags, int unused);  // 0 started
+  int (*start)(void* video, int flags, int unused);   // 0 started
   int (*render)(void* video, TextureHandle texture);  // 100 when the clip has ended
   void (*close)(void* video);
 };
@@ -25,12 +25,12 @@ constexpr int kClipEnded = 100;
 
 struct SpeechState {
   int entry = -1;
-  int remaining = -1;       // ticks; -1 when no line runs
+  int remaining = -1;  // ticks; -1 when no line runs
   void* clip = nullptr;
   uint8_t clipShown = 0;
   uint32_t commentEndTick = 0;
-  uint8_t wasRunning = 0;   // a line ran in the last frame
-  int clipNumber = 0;       // the last clip chosen (for tests)
+  uint8_t wasRunning = 0;  // a line ran in the last frame
+  int clipNumber = 0;      // the last clip chosen (for tests)
   // The head's texture and mask, made by the level's asset loading.
   TextureHandle headTexture = nullptr;
   TextureHandle mask = nullptr;

@@ -15,8 +15,8 @@
 #include <cstdint>
 
 struct AudioDriver;
-struct Audio3DObject;   // a listener or a 3D voice
-struct AudioSample;     // a 2D or a 3D voice (3D voices are also 3D objects)
+struct Audio3DObject;  // a listener or a 3D voice
+struct AudioSample;    // a 2D or a 3D voice (3D voices are also 3D objects)
 struct AudioProvider;
 struct AudioStream;
 
@@ -47,15 +47,15 @@ struct AudioWaveFormat {
 
 // What AIL_WAV_info finds in a wave file (pointers into the caller's buffer).
 struct AudioSoundInfo {
-  int32_t format;        // format tag
-  const void* data;      // the sample data
-  uint32_t dataLength;   // bytes
+  int32_t format;       // format tag
+  const void* data;     // the sample data
+  uint32_t dataLength;  // bytes
   uint32_t rate;
   int32_t bits;
   int32_t channels;
-  uint32_t samples;      // frames
-  uint32_t blockSize;    // block alignment
-  const void* file;      // the whole file
+  uint32_t samples;    // frames
+  uint32_t blockSize;  // block alignment
+  const void* file;    // the whole file
   uint32_t fileLength;
 };
 
@@ -74,11 +74,12 @@ float Audio_VolumeToGain(int volume);
 // Start-up and output.
 void AIL_set_redist_directory(const char* folder);
 int AIL_startup();
-void AIL_shutdown();  // may be called again; a second call does nothing
+void AIL_shutdown();                            // may be called again; a second call does nothing
 int AIL_set_preference(int number, int value);  // returns the previous value
 int AIL_get_preference(int number);
 // 0 on success (the driver is written), non-zero when the output cannot be opened.
-int AIL_waveOutOpen(AudioDriver** driver, void* reserved, int device, const AudioWaveFormat* format);
+int AIL_waveOutOpen(AudioDriver** driver, void* reserved, int device,
+                    const AudioWaveFormat* format);
 void AIL_waveOutClose(AudioDriver* driver);
 // Appends the device's description to text (which holds at least 128 bytes and may already
 // begin with a prefix such as "Device: ").
@@ -93,8 +94,8 @@ int AIL_set_sample_file(AudioSample* s, const void* file, int block);
 void AIL_set_sample_loop_count(AudioSample* s, int count);  // 0 endless, n plays n times
 // Byte offsets into the sample data; an end below 0 means the end of the data.
 void AIL_set_sample_loop_block(AudioSample* s, int32_t start, int32_t end);
-void AIL_start_sample(AudioSample* s);   // from the beginning
-void AIL_stop_sample(AudioSample* s);    // a pause: AIL_resume_sample continues
+void AIL_start_sample(AudioSample* s);  // from the beginning
+void AIL_stop_sample(AudioSample* s);   // a pause: AIL_resume_sample continues
 void AIL_resume_sample(AudioSample* s);
 void AIL_end_sample(AudioSample* s);
 int AIL_sample_status(AudioSample* s);
@@ -115,7 +116,7 @@ AudioSample* AIL_allocate_3D_sample_handle(AudioProvider* provider);
 void AIL_set_3D_sample_effects_level(AudioSample* s, float level);
 void AIL_set_3D_speaker_type(AudioProvider* provider, int type);
 int AIL_set_3D_sample_file(AudioSample* s, const void* file);  // 1 on success, 0 otherwise
-int32_t AIL_3D_sample_length(AudioSample* s);  // bytes of sample data attached
+int32_t AIL_3D_sample_length(AudioSample* s);                  // bytes of sample data attached
 void AIL_set_3D_sample_loop_count(AudioSample* s, int count);
 void AIL_set_3D_sample_volume(AudioSample* s, int volume);
 int AIL_3D_sample_volume(AudioSample* s);
@@ -130,8 +131,8 @@ int AIL_3D_sample_status(AudioSample* s);
 // The 3D voice as a 3D object (null for a null or 2D voice).
 Audio3DObject* Audio_3DObject(AudioSample* s);
 void AIL_set_3D_position(Audio3DObject* object, float x, float y, float z);
-void AIL_set_3D_orientation(Audio3DObject* object, float fx, float fy, float fz, float ux,
-                            float uy, float uz);
+void AIL_set_3D_orientation(Audio3DObject* object, float fx, float fy, float fz, float ux, float uy,
+                            float uz);
 void AIL_set_3D_velocity(Audio3DObject* object, float dx, float dy, float dz, float magnitude);
 
 // Decoding. AIL_file_type tells a buffer's type from its bytes. The decoders write a new PCM

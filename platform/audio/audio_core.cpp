@@ -32,7 +32,8 @@ struct Layer {
 
 Layer g_Layer;
 
-AudioProvider g_Providers[2] = {{"Stereo Panning", false}, {"Miles Fast 2D Positional Audio", false}};
+AudioProvider g_Providers[2] = {{"Stereo Panning", false},
+                                {"Miles Fast 2D Positional Audio", false}};
 
 std::string Fmt(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string Fmt(const char* format, ...) {
@@ -80,9 +81,13 @@ void ReleaseEverything() {
 void Audio_UseBackend(AudioBackendKind kind) { g_Layer.wanted = kind; }
 bool Audio_IsNull() { return g_Layer.nullBackend; }
 
-float Audio_VolumeToGain(int volume) { return static_cast<float>(std::clamp(volume, 0, 255)) / 255.0f; }
+float Audio_VolumeToGain(int volume) {
+  return static_cast<float>(std::clamp(volume, 0, 255)) / 255.0f;
+}
 
-void AIL_set_redist_directory(const char* folder) { Record(Fmt("AIL_set_redist_directory %s", folder ? folder : "")); }
+void AIL_set_redist_directory(const char* folder) {
+  Record(Fmt("AIL_set_redist_directory %s", folder ? folder : ""));
+}
 
 int AIL_startup() {
   if (g_Layer.started) return 1;
@@ -90,7 +95,7 @@ int AIL_startup() {
   if (kind == AudioBackendKind::kFromEnvironment) {
     const char* env = std::getenv("ZW_AUDIO");
     kind = (env != nullptr && std::strcmp(env, "null") == 0) ? AudioBackendKind::kNull
-                                                              : AudioBackendKind::kOpenAL;
+                                                             : AudioBackendKind::kOpenAL;
   }
   g_Layer.nullBackend = kind == AudioBackendKind::kNull;
   g_Layer.backend = g_Layer.nullBackend ? Audio_MakeNullBackend() : Audio_MakeOpenALBackend();
@@ -424,8 +429,8 @@ void AIL_set_3D_position(Audio3DObject* object, float x, float y, float z) {
   }
 }
 
-void AIL_set_3D_orientation(Audio3DObject* object, float fx, float fy, float fz, float ux,
-                            float uy, float uz) {
+void AIL_set_3D_orientation(Audio3DObject* object, float fx, float fy, float fz, float ux, float uy,
+                            float uz) {
   if (object == nullptr || g_Layer.backend == nullptr) return;
   const float f[3] = {fx, fy, fz};
   const float u[3] = {ux, uy, uz};
@@ -514,16 +519,19 @@ int32_t AIL_stream_ms_position(AudioStream* stream) {
   return g_Layer.backend->StreamPosition(stream);
 }
 
-int32_t AIL_stream_ms_length(AudioStream* stream) { return stream != nullptr ? stream->lengthMs : -1; }
+int32_t AIL_stream_ms_length(AudioStream* stream) {
+  return stream != nullptr ? stream->lengthMs : -1;
+}
 
 // ---- null backend inspection ----
 
 AudioVoiceState AudioNull_Inspect(AudioSample* s) {
   if (s == nullptr) return {};
   Refresh(s);
-  return {s->is3D,       s->index,      s->status,    s->file,
-          s->pcm.bytes,  s->loopCount,  s->loopStart, s->loopEnd,
-          s->volume,     s->rate,       s->pan,       {s->position[0], s->position[1], s->position[2]},
+  return {s->is3D,        s->index,       s->status,
+          s->file,        s->pcm.bytes,   s->loopCount,
+          s->loopStart,   s->loopEnd,     s->volume,
+          s->rate,        s->pan,         {s->position[0], s->position[1], s->position[2]},
           s->maxDistance, s->minDistance, s->starts};
 }
 

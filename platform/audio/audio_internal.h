@@ -32,7 +32,7 @@ struct AudioPcm {
 
 struct AudioSample : Audio3DObject {
   bool is3D = false;
-  int index = 0;              // voice number in allocation order (per kind)
+  int index = 0;  // voice number in allocation order (per kind)
   int status = kAudioFree;
   const void* file = nullptr;
   AudioPcm pcm;
@@ -45,16 +45,16 @@ struct AudioSample : Audio3DObject {
   float maxDistance = 0;
   float minDistance = 0;
   float effectsLevel = 0;
-  int starts = 0;             // how often it was started (for tests)
-  void* backend = nullptr;    // the backend's own data
+  int starts = 0;           // how often it was started (for tests)
+  void* backend = nullptr;  // the backend's own data
 };
 
 struct AudioStream {
-  std::string path;           // resolved file path
-  int status = kAudioDone;    // kAudioDone until started
+  std::string path;         // resolved file path
+  int status = kAudioDone;  // kAudioDone until started
   int loopCount = 1;
   int volume = 255;
-  int32_t positionMs = 0;     // where the next start continues (null backend's clock)
+  int32_t positionMs = 0;  // where the next start continues (null backend's clock)
   int32_t lengthMs = 0;
   uint32_t rate = 0;
   int channels = 0;
@@ -76,24 +76,25 @@ class AudioBackend {
   virtual ~AudioBackend() = default;
   // The output device for the format and the preference-15 value; the description of the
   // device on success.
-  virtual bool OpenDevice(const AudioWaveFormat& format, int outputKind, std::string* description) = 0;
+  virtual bool OpenDevice(const AudioWaveFormat& format, int outputKind,
+                          std::string* description) = 0;
   virtual void CloseDevice() = 0;
   virtual bool Open3D(const AudioProvider& provider) = 0;
   virtual void Close3D() = 0;
 
   virtual void CreateVoice(AudioSample* s) = 0;
   virtual void DestroyVoice(AudioSample* s) = 0;
-  virtual void Attach(AudioSample* s) = 0;        // new data (s->pcm), voice stopped
-  virtual void Start(AudioSample* s) = 0;         // from the beginning, with every setting
+  virtual void Attach(AudioSample* s) = 0;  // new data (s->pcm), voice stopped
+  virtual void Start(AudioSample* s) = 0;   // from the beginning, with every setting
   virtual void Pause(AudioSample* s) = 0;
   virtual void Resume(AudioSample* s) = 0;
   virtual void End(AudioSample* s) = 0;
-  virtual void Update(AudioSample* s) = 0;        // volume, rate, pan, loop count, 3D values
-  virtual bool Finished(AudioSample* s) = 0;      // playing ran to its end by itself
+  virtual void Update(AudioSample* s) = 0;    // volume, rate, pan, loop count, 3D values
+  virtual bool Finished(AudioSample* s) = 0;  // playing ran to its end by itself
   virtual void UpdateListener(const Audio3DObject& listener) = 0;
 
   // Streams; the stream's fields are read and written under StreamLock.
-  virtual bool OpenStream(AudioStream* st) = 0;   // fills rate, channels, lengthMs
+  virtual bool OpenStream(AudioStream* st) = 0;  // fills rate, channels, lengthMs
   virtual void CloseStream(AudioStream* st) = 0;
   virtual void StartStream(AudioStream* st) = 0;
   virtual void PauseStream(AudioStream* st, bool pause) = 0;

@@ -36,7 +36,7 @@ struct ALStream {
   ALuint buffers[kStreamBuffers] = {};
   std::deque<std::pair<ALuint, sf_count_t>> queued;  // buffer and its first frame
   sf_count_t readFrame = 0;
-  int playsLeft = 1;       // for a loop count above 0
+  int playsLeft = 1;  // for a loop count above 0
   bool started = false;
   bool paused = false;
   bool eof = false;
@@ -136,8 +136,8 @@ class OpenALBackend final : public AudioBackend {
         }
         mono[i] = static_cast<int16_t>((l + r) / 2);
       }
-      alBufferData(v->buffer, AL_FORMAT_MONO16, mono.data(),
-                   static_cast<ALsizei>(mono.size() * 2), static_cast<ALsizei>(p.rate));
+      alBufferData(v->buffer, AL_FORMAT_MONO16, mono.data(), static_cast<ALsizei>(mono.size() * 2),
+                   static_cast<ALsizei>(p.rate));
     } else {
       alBufferData(v->buffer, PcmFormat(p.channels, p.bits), p.data,
                    static_cast<ALsizei>(v->frames * p.blockAlign), static_cast<ALsizei>(p.rate));
@@ -156,7 +156,8 @@ class OpenALBackend final : public AudioBackend {
       ALint points[2] = {0, static_cast<ALint>(v->frames)};
       const uint32_t align = s->pcm.blockAlign;
       const int64_t start = s->loopStart / align;
-      const int64_t end = s->loopEnd < 0 ? v->frames : std::min<int64_t>(s->loopEnd / align, v->frames);
+      const int64_t end =
+          s->loopEnd < 0 ? v->frames : std::min<int64_t>(s->loopEnd / align, v->frames);
       if (start < end) {
         points[0] = static_cast<ALint>(start);
         points[1] = static_cast<ALint>(end);
@@ -184,7 +185,8 @@ class OpenALBackend final : public AudioBackend {
     ALVoice* v = Voice(s);
     if (v == nullptr || v->source == 0) return;
     alSourcef(v->source, AL_GAIN, Audio_VolumeToGain(s->volume));
-    const float pitch = s->pcm.rate > 0 ? static_cast<float>(s->rate) / static_cast<float>(s->pcm.rate) : 1.0f;
+    const float pitch =
+        s->pcm.rate > 0 ? static_cast<float>(s->rate) / static_cast<float>(s->pcm.rate) : 1.0f;
     alSourcef(v->source, AL_PITCH, std::clamp(pitch, 0.05f, 8.0f));
     alSourcei(v->source, AL_LOOPING, s->loopCount == 0 ? AL_TRUE : AL_FALSE);
     if (s->is3D) {
@@ -222,7 +224,8 @@ class OpenALBackend final : public AudioBackend {
     if (device_ == nullptr) return false;
     auto* a = new ALStream;
     a->file = sf_open(st->path.c_str(), SFM_READ, &a->info);
-    if (a->file == nullptr || a->info.channels < 1 || a->info.channels > 2 || a->info.samplerate <= 0) {
+    if (a->file == nullptr || a->info.channels < 1 || a->info.channels > 2 ||
+        a->info.samplerate <= 0) {
       if (a->file != nullptr) sf_close(a->file);
       delete a;
       return false;
@@ -413,4 +416,6 @@ class OpenALBackend final : public AudioBackend {
 
 }  // namespace
 
-std::unique_ptr<AudioBackend> Audio_MakeOpenALBackend() { return std::make_unique<OpenALBackend>(); }
+std::unique_ptr<AudioBackend> Audio_MakeOpenALBackend() {
+  return std::make_unique<OpenALBackend>();
+}

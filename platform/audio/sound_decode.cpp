@@ -50,8 +50,8 @@ bool Sound_DecodeMemory(const void* data, uint32_t length, std::vector<int16_t>*
   SF_INFO info{};
   SNDFILE* sf = sf_open_virtual(&io, SFM_READ, &info, &file);
   if (sf == nullptr) return false;
-  bool ok = info.channels >= 1 && info.channels <= 2 && info.samplerate > 0 &&
-            info.samplerate <= 384000;
+  bool ok =
+      info.channels >= 1 && info.channels <= 2 && info.samplerate > 0 && info.samplerate <= 384000;
   frames->clear();
   if (ok) {
     // Read in blocks: the frame count of a stream without an index is only an estimate.

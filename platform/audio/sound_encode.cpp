@@ -12,7 +12,9 @@ struct GrowingFile {
   sf_count_t at = 0;
 };
 
-sf_count_t GLength(void* user) { return static_cast<sf_count_t>(static_cast<GrowingFile*>(user)->bytes.size()); }
+sf_count_t GLength(void* user) {
+  return static_cast<sf_count_t>(static_cast<GrowingFile*>(user)->bytes.size());
+}
 sf_count_t GSeek(sf_count_t offset, int whence, void* user) {
   auto* g = static_cast<GrowingFile*>(user);
   sf_count_t to = offset;
@@ -43,8 +45,8 @@ sf_count_t GTell(void* user) { return static_cast<GrowingFile*>(user)->at; }
 
 }  // namespace
 
-std::vector<uint8_t> Sound_EncodeMemory(const std::vector<int16_t>& frames, int channels,
-                                        int rate, SoundFileKind kind) {
+std::vector<uint8_t> Sound_EncodeMemory(const std::vector<int16_t>& frames, int channels, int rate,
+                                        SoundFileKind kind) {
   SF_INFO info{};
   info.channels = channels;
   info.samplerate = rate;
@@ -53,7 +55,8 @@ std::vector<uint8_t> Sound_EncodeMemory(const std::vector<int16_t>& frames, int 
     case SoundFileKind::kAdpcmWave: info.format = SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM; break;
     case SoundFileKind::kMp3: info.format = SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III; break;
   }
-  if (channels < 1 || frames.size() % static_cast<size_t>(channels) != 0 || !sf_format_check(&info)) {
+  if (channels < 1 || frames.size() % static_cast<size_t>(channels) != 0 ||
+      !sf_format_check(&info)) {
     return {};
   }
   GrowingFile file;

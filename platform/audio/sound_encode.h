@@ -7,5 +7,5 @@
 enum class SoundFileKind { kPcmWave, kAdpcmWave, kMp3 };
 
 // The encoded file, or empty when the encoder refused the format (e.g. no MP3 support).
-std::vector<uint8_t> Sound_EncodeMemory(const std::vector<int16_t>& frames, int channels,
-                                        int rate, SoundFileKind kind);
+std::vector<uint8_t> Sound_EncodeMemory(const std::vector<int16_t>& frames, int channels, int rate,
+                                        SoundFileKind kind);

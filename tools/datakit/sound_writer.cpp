@@ -18,7 +18,8 @@ std::vector<int16_t> SynthTone(const ToneSpec& spec) {
     const double level = std::exp(-spec.decay * t) * 0.5;
     const double v = level * ((1.0 - spec.noise) * std::sin(phase) + spec.noise * n);
     for (int c = 0; c < spec.channels; ++c) {
-      out[static_cast<size_t>(i) * spec.channels + c] = static_cast<int16_t>(std::lround(v * 32767.0));
+      out[static_cast<size_t>(i) * spec.channels + c] =
+          static_cast<int16_t>(std::lround(v * 32767.0));
     }
   }
   return out;

@@ -24,7 +24,8 @@ int16_t MakeFlight(int p, int s, int kind, int x, int y, int z, int result = 0, 
   r.hitZ = r.z;
   r.vy = static_cast<int16_t>(vy);
   r.result = result;
-  return Flight_Create(static_cast<int32_t>(g_Sim.tick), static_cast<uint8_t>(p), static_cast<uint8_t>(s), r);
+  return Flight_Create(static_cast<int32_t>(g_Sim.tick), static_cast<uint8_t>(p),
+                       static_cast<uint8_t>(s), r);
 }
 
 class EventSounds : public SoundTest {};
@@ -162,7 +163,8 @@ TEST_F(EventSounds, Melody98PlaysItsSeventeenStepsAndStartsAgain) {
   const int base = 22050;  // the sample data's rate for the slot
   for (int call = 0; call < 18; ++call) {
     snd::Sound_PlaySample(98);
-    EXPECT_EQ(AIL_sample_playback_rate(Voice2D(8)), snd::Sound_MelodyRate(base, melody[call % 17])) << call;
+    EXPECT_EQ(AIL_sample_playback_rate(Voice2D(8)), snd::Sound_MelodyRate(base, melody[call % 17]))
+        << call;
   }
   EXPECT_EQ(snd::g_EventSounds.melodyCounter, 1);
   EXPECT_EQ(snd::Sound_MelodyRate(44100, 0), 22050);

@@ -83,7 +83,8 @@ TEST_F(SoundTest, RefusedOrMissingThreeDProviderLeavesNoThreeDVoices) {
     AudioNull_Install(o);
     snd::Sound_Init();
     EXPECT_EQ(snd::g_SoundCore.listener, nullptr);
-    EXPECT_TRUE(std::all_of(std::begin(snd::g_SoundCore.voices3D), std::end(snd::g_SoundCore.voices3D),
+    EXPECT_TRUE(std::all_of(std::begin(snd::g_SoundCore.voices3D),
+                            std::end(snd::g_SoundCore.voices3D),
                             [](AudioSample* v) { return v == nullptr; }));
     EXPECT_NE(Voice2D(0), nullptr);
     snd::Sound_PlayLightning(100, 0, 100);  // positional sounds do nothing
@@ -161,9 +162,9 @@ TEST_F(SoundTest, MalformedBankMembersAreRefused) {
 }
 
 TEST_F(SoundTest, PauseStopsThePlayingVoicesOnceAndResumesExactlyThose) {
-  snd::Sound_PlaySample(68);  // voice 3
-  snd::Sound_PlaySample(61);  // voice 8
-  snd::Sound_PlaySample(57);  // voice 6
+  snd::Sound_PlaySample(68);    // voice 3
+  snd::Sound_PlaySample(61);    // voice 8
+  snd::Sound_PlaySample(57);    // voice 6
   AIL_stop_sample(Voice2D(6));  // not playing when the pause comes
   snd::Sound_PlayLightning(0, 0, 0);
   g_Game.pauseFlag = 1;

@@ -6,17 +6,17 @@
 
 #include <string>
 
-#include "game/sim/action_pool.h"
 #include "game/core/game_state.h"
+#include "game/sim/action_pool.h"
 #include "game/sim/player_records.h"
 #include "game/sim/profile_file.h"
 #include "game/sim/sim_state.h"
+#include "game/sim/ui_hooks.h"
 #include "game/sound/event_sounds.h"
 #include "game/sound/music_streams.h"
 #include "game/sound/narrator.h"
 #include "game/sound/sound_core.h"
 #include "game/sound/speech_lines.h"
-#include "game/sim/ui_hooks.h"
 #include "platform/archive/archive.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_null.h"

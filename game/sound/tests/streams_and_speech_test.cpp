@@ -142,7 +142,8 @@ TEST(SpeechTables, EntriesNamesAndSpeakers) {
     int index;
     const char* name;
   };
-  for (const Case& c : {Case{0, "A01a"}, Case{3, "A01d"}, Case{4, "A02a"}, Case{44, "B01a"}, Case{131, "C11d"}}) {
+  for (const Case& c :
+       {Case{0, "A01a"}, Case{3, "A01d"}, Case{4, "A02a"}, Case{44, "B01a"}, Case{131, "C11d"}}) {
     snd::Speech_TutorialName(c.index, name);
     EXPECT_STREQ(name, c.name);
   }
@@ -237,7 +238,7 @@ TEST_F(Streams, ALineRunsItsTimeRestartingClipsAndStopsTheSpeechOnceAtItsEnd) {
     snd::Speech_UpdateClip();
     ++frames;
   }
-  EXPECT_EQ(frames, 9);  // 160 ticks in frames of 20 reach -20
+  EXPECT_EQ(frames, 9);    // 160 ticks in frames of 20 reach -20
   EXPECT_GE(g_Opened, 3);  // clips of three frames came to their end and were replaced
   AudioNull_ClearLog();
   snd::Speech_UpdateClip();  // the end: the speech stops, the music comes back
@@ -260,7 +261,8 @@ TEST_F(Streams, ANewLineCutsTheRunningOne) {
   snd::Speech_PlayComment(132, 0, "Kugelschlepper/H101");
   EXPECT_EQ(g_Closed, 1);
   EXPECT_EQ(AudioNull_Count("AIL_pause_stream 1"), 1);
-  EXPECT_NE(AudioNull_InspectStream(snd::g_Music.speech).path.find("Kugelschlepper/H1011.mp3"), std::string::npos);
+  EXPECT_NE(AudioNull_InspectStream(snd::g_Music.speech).path.find("Kugelschlepper/H1011.mp3"),
+            std::string::npos);
   EXPECT_EQ(snd::g_Speech.entry, 132 + 132);
   EXPECT_EQ(snd::g_Speech.commentEndTick, g_Sim.tick + snd::Speech_Entry(264).duration);
   snd::Speech_PlayComment(498, 1, "x");  // entry 631: ignored

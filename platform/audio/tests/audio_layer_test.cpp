@@ -14,7 +14,9 @@
 namespace {
 
 AudioWaveFormat Format(uint32_t rate, uint16_t bits, uint16_t channels) {
-  return {1, channels, rate, rate * channels * bits / 8, static_cast<uint16_t>(channels * bits / 8), bits};
+  return {
+      1,   channels, rate, rate * channels * bits / 8, static_cast<uint16_t>(channels * bits / 8),
+      bits};
 }
 
 datakit::Bytes Tone(int frames, int rate = 22050, int channels = 1) {
@@ -180,11 +182,15 @@ TEST(WaveDecoding, FileTypesAndDecoders) {
   EXPECT_EQ(info.rate, 22050u);
   AIL_mem_free_lock(out);
 
-  ASSERT_EQ(AIL_decompress_ASI(mp3.data(), static_cast<int32_t>(mp3.size()), "x.wav", &out, &size, nullptr), 1);
+  ASSERT_EQ(AIL_decompress_ASI(mp3.data(), static_cast<int32_t>(mp3.size()), "x.wav", &out, &size,
+                               nullptr),
+            1);
   EXPECT_EQ(AIL_file_type(out, static_cast<int32_t>(size)), kAudioFilePcmWave);
   AIL_mem_free_lock(out);
   // The decoder goes by the bytes: a PCM wave is no MP3.
-  EXPECT_EQ(AIL_decompress_ASI(pcm.data(), static_cast<int32_t>(pcm.size()), "x.mp3", &out, &size, nullptr), 0);
+  EXPECT_EQ(AIL_decompress_ASI(pcm.data(), static_cast<int32_t>(pcm.size()), "x.mp3", &out, &size,
+                               nullptr),
+            0);
   EXPECT_EQ(out, nullptr);
 }
 
