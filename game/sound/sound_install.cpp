@@ -18,7 +18,11 @@ class ShellSound final : public SoundServices {
     snd::Speech_BindVideo();
     snd::Sound_Init();
   }
-  void Sound_Shutdown() override { snd::Sound_Shutdown(); }
+  void Sound_Shutdown() override {
+    snd::Speech_CloseClip();
+    snd::Speech_UnbindVideo();
+    snd::Sound_Shutdown();
+  }
   void Sound_Update() override { snd::Sound_Update(); }
   void Sound_ResetEmitters() override {
     snd::Sound_ResetEmitters();

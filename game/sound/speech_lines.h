@@ -18,8 +18,10 @@ struct TalkingHeadVideo {
 };
 // Null restores the built-in table (no clips: the speech plays without a head).
 void Speech_SetVideo(const TalkingHeadVideo* video);
-// Installs the video library's calls.
+// Installs the video library's calls (binding it to the game's renderer when one is bound), and
+// takes them away again.
 void Speech_BindVideo();
+void Speech_UnbindVideo();
 
 constexpr int kClipEnded = 100;
 

@@ -1,14 +1,14 @@
 // Music and ambience streams, speech lowering the music, the speech entries, paths, the talking
 // head and its mask copy.
-#include <unistd.h>
-
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "game/core/display_modes.h"
 #include "game/core/game_clock.h"
 #include "game/sound/tests/sound_test_support.h"
+#include "video/include/zelluva.h"
 
 namespace {
 
@@ -16,19 +16,17 @@ namespace {
 class Streams : public soundtest::SoundTest {
  protected:
   void SetUp() override {
-    char here[4096];
-    ASSERT_NE(getcwd(here, sizeof here), nullptr);
-    old_ = here;
-    ASSERT_EQ(chdir(ZW_DATA_DIR), 0);
+    old_ = std::filesystem::current_path();
+    std::filesystem::current_path(ZW_DATA_DIR);
     SoundTest::SetUp();
   }
   void TearDown() override {
     snd::Music_Close();
     SoundTest::TearDown();
-    EXPECT_EQ(chdir(old_.c_str()), 0);
+    std::filesystem::current_path(old_);
   }
   AudioStreamState Music() { return AudioNull_InspectStream(snd::g_Music.music); }
-  std::string old_;
+  std::filesystem::path old_;
 };
 
 TEST_F(Streams, EveryTrackHasItsFilesInTheSampleData) {
@@ -277,6 +275,33 @@ TEST_F(Streams, AMissingClipLeavesTheSpeechRunning) {
   EXPECT_EQ(snd::g_Speech.clipShown, 0);
   EXPECT_EQ(snd::g_Speech.clip, nullptr);
   snd::Speech_CloseClip();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Streams, TheVideoLibraryPlaysTheSampleClipOfTheSpeaker) {
+  snd::Speech_BindVideo();
+  g_Display.width = 800;
+  snd::Speech_PlayComment(10, 0, "MAGIER/M101");  // speaker ZAU, mood 1: clip 6 or 7
+  EXPECT_NE(snd::g_Speech.clip, nullptr);
+  EXPECT_EQ(snd::g_Speech.clipShown, 1);
+  EXPECT_TRUE(snd::g_Speech.clipNumber == 6 || snd::g_Speech.clipNumber == 7);
+  // Every clip a line can pick lies in the sample data for every screen width.
+  for (int width : {640, 800, 1024, 1280, 1600, 2048}) {
+    for (int speaker = 0; speaker < 8; ++speaker) {
+      for (int clip : {1, 2, 3, 6, 7}) {
+        char path[64];
+        snd::Speech_ClipPath(width, speaker, clip, path, sizeof path);
+        void* v = ZLV_InitVideo(path, 0, 1050);
+        EXPECT_NE(v, nullptr) << path;
+        ZLV_CloseVideo(v);
+      }
+    }
+  }
+  snd::Speech_CloseClip();
+  snd::Speech_UnbindVideo();
 }
 
 }  // namespace
