@@ -223,4 +223,30 @@ TEST_F(EventSounds, PresentationGeneratorFollowsTheStatedFormula) {
   EXPECT_EQ(r.Next(), 6334);
 }
 
+TEST_F(EventSounds, AnimalCallsFollowTheLandscapeAndTheCameraHeight) {
+  struct Case {
+    int track;
+    float cameraY;  // renderer units
+    uint32_t tick;
+    int sample;
+  };
+  // 750 world units above the ground is 14.65 renderer units.
+  for (const Case& c : {Case{3, 0.0f, 200, 91}, Case{3, 0.0f, 201, 83}, Case{3, 20.0f, 200, 92},
+                        Case{10, 0.0f, 201, 64}, Case{13, 0.0f, 200, 72}, Case{13, 20.0f, 200, 71},
+                        Case{22, 20.0f, 201, 84}}) {
+    Start({});
+    snd::g_Music.track = c.track;
+    snd::g_SoundView.camera[1] = c.cameraY;
+    g_Sim.tick = c.tick;
+    snd::g_EventSounds.nextAmbientTick = 90;
+    snd::Sound_UpdateAmbience();
+    const AudioVoiceState v = AudioNull_Inspect(Voice2D(16));
+    EXPECT_EQ(v.file, snd::g_SoundCore.bank[c.sample]) << c.track << " " << c.tick;
+    EXPECT_EQ(v.pan, (90 % 16) * 8 - 2);
+    EXPECT_GT(snd::g_EventSounds.nextAmbientTick, c.tick);
+    EXPECT_LE(snd::g_EventSounds.nextAmbientTick, c.tick + 0x8FF);
+  }
+  snd::g_SoundView = snd::SoundView{};
+}
+
 }  // namespace
