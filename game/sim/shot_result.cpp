@@ -52,8 +52,8 @@ void Judge(int action) {
   v.human = r.computerSkill == 0;
   if (!v.human) {
     // The computer's miss correction: its current aim simulated again and judged against
-    // its target, by the one rule its aiming uses.
-    AI_UpdateMissCorrection(p, a.slot);
+    // its target, by the one rule its aiming uses (and only for players whose aiming reads it).
+    if (AI_PreparesShots(p)) AI_UpdateMissCorrection(p, a.slot);
     g_LastShotVerdict = v;
     return;
   }
