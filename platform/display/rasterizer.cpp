@@ -1045,4 +1045,48 @@ void DrawPoint(Context& c, const TLVertex& p) {
             p.z, col, p.u, p.v, 1.0, false);
 }
 
+namespace {
+
+bool ClipRows(const Context& c, int64_t top, int64_t bottom, int32_t& outTop, int32_t& outBottom) {
+  top = std::max<int64_t>(top, c.buf.clip.top);
+  bottom = std::min<int64_t>(bottom, c.buf.clip.bottom);
+  if (top >= bottom || c.buf.clip.left >= c.buf.clip.right) return false;
+  outTop = static_cast<int32_t>(top);
+  outBottom = static_cast<int32_t>(bottom);
+  return true;
+}
+
+}  // namespace
+
+bool TriangleRows(const Context& c, const TLVertex& a, const TLVertex& b, const TLVertex& d,
+                  int32_t& top, int32_t& bottom) {
+  const TLVertex* v[3] = {&a, &b, &d};
+  int32_t X[3], Y[3];
+  for (int i = 0; i < 3; ++i) {
+    if (!SnapOk(v[i]->x) || !SnapOk(v[i]->y)) return false;
+    X[i] = Snap(v[i]->x);
+    Y[i] = Snap(v[i]->y);
+  }
+  const int64_t area = int64_t(X[1] - X[0]) * (Y[2] - Y[0]) - int64_t(X[2] - X[0]) * (Y[1] - Y[0]);
+  if (area == 0) return false;
+  if (c.st.cull == D3DCULL_CW && area > 0) return false;
+  if (c.st.cull == D3DCULL_CCW && area < 0) return false;
+  const int32_t yMin = std::min({Y[0], Y[1], Y[2]}), yMax = std::max({Y[0], Y[1], Y[2]});
+  return ClipRows(c, CeilDiv(yMin, 16), CeilDiv(yMax, 16), top, bottom);
+}
+
+bool LineRows(const Context& c, const TLVertex& a, const TLVertex& b, int32_t& top, int32_t& bottom) {
+  if (!SnapOk(a.x) || !SnapOk(a.y) || !SnapOk(b.x) || !SnapOk(b.y)) return false;
+  // Every pixel's row lies between the rounded rows of the two ends; one row of margin.
+  const double y0 = std::floor(double(std::min(a.y, b.y)) + 0.5);
+  const double y1 = std::floor(double(std::max(a.y, b.y)) + 0.5);
+  return ClipRows(c, static_cast<int64_t>(y0) - 1, static_cast<int64_t>(y1) + 2, top, bottom);
+}
+
+bool PointRows(const Context& c, const TLVertex& a, int32_t& top, int32_t& bottom) {
+  if (!SnapOk(a.x) || !SnapOk(a.y)) return false;
+  const int64_t y = static_cast<int64_t>(std::floor(double(a.y) + 0.5));
+  return ClipRows(c, y, y + 1, top, bottom);
+}
+
 }  // namespace zw::display::raster

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/display/display_internal.h"
+#include "platform/display/draw_queue.h"
 
 namespace zw::display {
 
@@ -14,12 +15,14 @@ constexpr uint64_t kMaxBytes = 256ull << 20;
 }  // namespace
 
 void Allocate(Surface::State& s) {
+  FinishDrawing();
   const uint32_t bpp = BytesPerPixel(s.fmt);
   s.pitch = static_cast<int32_t>((s.width * bpp + 7u) & ~7u);
   s.store.assign((static_cast<size_t>(s.pitch) * s.height + 7) / 8, 0);
 }
 
 Surface::~Surface() {
+  FinishDrawing();  // queued work may draw into or sample this surface
   Core& c = TheCore();
   c.surfaces.erase(std::remove(c.surfaces.begin(), c.surfaces.end(), this), c.surfaces.end());
   if (state_->owner) {
@@ -162,10 +165,14 @@ DdResult DirectDraw::CreateSurface(const SurfaceDesc& desc, Surface** out) {
 
 uint32_t Surface::Width() const { return state_->width; }
 uint32_t Surface::Height() const { return state_->height; }
-uint32_t Surface::Version() const { return state_->version; }
+uint32_t Surface::Version() const {
+  FinishDrawing();
+  return state_->version;
+}
 void Surface::Touch() { ++state_->version; }
 
 DdResult Surface::Lock(const Rect* rect, SurfaceDesc* out, uint32_t flags) {
+  FinishDrawing();
   if (!out) return DDERR_INVALIDPARAMS;
   DdResult r;
   if (TakeFault(testing::Op::Lock, &r)) return r;
@@ -187,6 +194,7 @@ DdResult Surface::Lock(const Rect* rect, SurfaceDesc* out, uint32_t flags) {
 }
 
 DdResult Surface::Unlock(const Rect*) {
+  FinishDrawing();
   State& s = *state_;
   if (!s.locked) return DDERR_NOTLOCKED;
   s.locked = false;
@@ -216,6 +224,7 @@ void FillRect(Surface::State& s, const Rect& r, uint32_t raw) {
 
 DdResult Surface::Blt(const Rect* dstRect, Surface* src, const Rect* srcRect, uint32_t flags,
                       const BltFx* fx) {
+  FinishDrawing();
   DdResult r;
   if (TakeFault(testing::Op::Blt, &r)) return r;
   State& d = *state_;
@@ -309,6 +318,7 @@ DdResult Surface::Blt(const Rect* dstRect, Surface* src, const Rect* srcRect, ui
 }
 
 DdResult Surface::Flip(Surface*, uint32_t) {
+  FinishDrawing();
   DdResult r;
   if (TakeFault(testing::Op::Flip, &r)) return r;
   State& f = *state_;
@@ -413,6 +423,7 @@ DdResult Surface::GetPixelFormat(PixelFormat* out) {
 DdResult Surface::IsLost() { return state_->IsLost() ? DDERR_SURFACELOST : DD_OK; }
 
 DdResult Surface::Restore() {
+  FinishDrawing();
   DdResult r;
   if (TakeFault(testing::Op::Restore, &r)) return r;
   State& s = *state_;
