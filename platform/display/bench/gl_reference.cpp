@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -184,10 +185,14 @@ GlRun Draw(const Stream& st, int frames) {
     glFinish();
   };
   frame();
-  const auto t0 = std::chrono::steady_clock::now();
-  for (int f = 0; f < frames; ++f) frame();
-  const auto t1 = std::chrono::steady_clock::now();
-  out.msPerFrame = std::chrono::duration<double, std::milli>(t1 - t0).count() / frames;
+  std::vector<double> times;
+  for (int f = 0; f < frames; ++f) {
+    const auto t0 = std::chrono::steady_clock::now();
+    frame();
+    times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+  }
+  std::sort(times.begin(), times.end());
+  out.msPerFrame = times[times.size() / 2];
 
   std::vector<uint32_t> rows(size_t(st.width) * st.height);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
