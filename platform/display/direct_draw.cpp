@@ -147,6 +147,7 @@ void Reset() {
   c.presents = 0;
   SetDeviceThreads(0);
   SetDeviceBandRows(0);
+  SetDeviceAvx2(true);
 }
 
 void InjectFailure(Op op, DdResult result, int count, uint32_t capsMask) {

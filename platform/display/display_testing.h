@@ -79,6 +79,8 @@ void LoseAllSurfaces();
 
 // Rows per band of the device's threaded drawing (0: chosen from the target and thread count).
 void SetDeviceBandRows(int rows);
+// Switches the device's AVX2 pixel paths off (or on again where the processor has AVX2).
+void SetDeviceAvx2(bool on);
 
 // Frames shown so far (blits onto the primary, flips, unlocks of the primary).
 uint64_t PresentCount();

@@ -9,6 +9,7 @@
 
 #include "platform/display/display_internal.h"
 #include "platform/display/display_testing.h"
+#include "platform/display/span_avx2.h"
 #include "platform/display/worker_pool.h"
 
 namespace zw::display {
@@ -79,6 +80,10 @@ void SetDeviceBandRows(int rows) {
   FinishDrawing();
   gBandRows.store(std::max(rows, 0), std::memory_order_relaxed);
 }
+void SetDeviceAvx2(bool on) {
+  FinishDrawing();
+  raster::EnableAvx2(on);
+}
 }  // namespace testing
 
 void RunClear(const ClearJob& j, int32_t top, int32_t bottom) {
@@ -127,8 +132,9 @@ void DrawQueue::Use(Surface* target, Surface* zbuffer, int32_t height) {
   if (rows > 0) {
     bandRows_ = rows;
   } else {
-    // About four bands per thread, so that uneven bands still keep every thread busy.
-    bandRows_ = std::clamp<int32_t>(height_ / (ResolvedDeviceThreads() * 4), 4, 64);
+    // About eight bands per thread, so that uneven bands still keep every thread busy; a
+    // triangle set up again in each band it reaches costs less than threads waiting.
+    bandRows_ = std::clamp<int32_t>(height_ / (ResolvedDeviceThreads() * 8), 4, 32);
   }
   const size_t bands = static_cast<size_t>((height_ + bandRows_ - 1) / bandRows_);
   if (bins_.size() < bands) bins_.resize(bands);

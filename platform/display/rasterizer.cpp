@@ -8,6 +8,8 @@
 #include <emmintrin.h>
 #include <type_traits>
 
+#include "platform/display/span_avx2.h"
+
 namespace zw::display::raster {
 
 // Start values and per-pixel steps of one horizontal run of pixels.
@@ -29,6 +31,21 @@ enum class Comb { Diffuse, Modulate, Generic };
 enum class Blend { Off, Alpha, Generic };
 
 constexpr float kVertexLimit = 1048576.0f;  // 2^20 pixels: far beyond any guard band
+
+// 1 / n for the run lengths of the spans, looked up instead of divided: the same value.
+struct Reciprocals {
+  static constexpr int32_t kCount = 2048;
+  double v[kCount];
+  constexpr Reciprocals() : v() {
+    v[0] = 0.0;
+    for (int32_t i = 1; i < kCount; ++i) v[i] = 1.0 / double(i);
+  }
+};
+constexpr Reciprocals kReciprocals;
+
+inline double Reciprocal(int32_t n) {  // n >= 1
+  return n < Reciprocals::kCount ? kReciprocals.v[n] : 1.0 / double(n);
+}
 
 inline uint32_t Div255(uint32_t x) {
   x += 128;
@@ -157,6 +174,7 @@ inline uint32_t BlendChannel(const Context& c, uint32_t sC, uint32_t sA, uint32_
 // Texture coordinates of the perspective path are exact at every kSegment-th pixel and
 // stepped linearly in between.
 constexpr int32_t kSegment = 32;
+constexpr int32_t kAvx2MinRun = 16;
 
 inline void PerspectiveAt(float uw, float vw, float w, float fw, float fh, int64_t& tu, int64_t& tv) {
   if (!(w > 1.0e-20f)) w = 1.0e-20f;
@@ -191,7 +209,7 @@ inline void NextSegment(const SpanSetup& s, int32_t i, int32_t& seg, float& uw, 
   }
   if (len > 0) {
     // Multiplying by the reciprocal rounds towards zero like a division, without its cost.
-    const double inv = 1.0 / double(len);
+    const double inv = Reciprocal(len);
     dtu = static_cast<int64_t>(double(eu - tu) * inv);
     dtv = static_cast<int64_t>(double(ev - tv) * inv);
   } else {
@@ -383,6 +401,7 @@ void SpanFast(Context& c, const SpanSetup& s) {
     if (fast) return texels[((y & hm) << shift) + (x & wm)];
     return Fetch(c, *tl, x, y);
   };
+  const bool avx2 = Avx2Enabled();
   const __m128i zero = _mm_setzero_si128();
   const __m128i c255 = _mm_set1_epi16(255);
   const __m128i fogColor = _mm_set_epi16(0, int16_t(c.fogR), int16_t(c.fogG), int16_t(c.fogB), 0, int16_t(c.fogR), int16_t(c.fogG), int16_t(c.fogB));
@@ -451,6 +470,31 @@ void SpanFast(Context& c, const SpanSetup& s) {
   // Wrapped power-of-two textures and the usual less-or-equal test get loops of their own, with
   // 32-bit coordinates (only their low bits matter) and a fixed compare.
   auto firstPass = [&]<bool Wrapped, uint32_t FixedMask>(int32_t base, int32_t seg) -> bool {
+    if constexpr (T == Tex::None || (T == Tex::Point && Wrapped)) {
+      // Short runs cost more in set-up than the wide lanes save.
+      if (avx2 && seg >= kAvx2MinRun) {
+        FirstPassRun run;
+        run.z = static_cast<uint32_t>(z);
+        run.dz = static_cast<uint32_t>(s.dz);
+        run.u = static_cast<uint32_t>(tu);
+        run.du = static_cast<uint32_t>(dtu);
+        run.v = static_cast<uint32_t>(tv);
+        run.dv = static_cast<uint32_t>(dtv);
+        if constexpr (ZB != 0) run.zp = zp + base;
+        run.zbits = ZB;
+        run.zMask = zMask;
+        run.zWrite = zWriteFirst;
+        if constexpr (T == Tex::Point) run.texels = texels;
+        run.wm = wm;
+        run.hm = hm;
+        run.shift = shift;
+        const bool passed = FirstPassAvx2(run, seg, passBuf, zBuf, texBuf);
+        z += s.dz * seg;
+        tu += dtu * seg;
+        tv += dtv * seg;
+        return passed;
+      }
+    }
     bool any = false;
     uint32_t z32 = static_cast<uint32_t>(z), u32 = static_cast<uint32_t>(tu), v32 = static_cast<uint32_t>(tv);
     const uint32_t dz32 = static_cast<uint32_t>(s.dz), du32 = static_cast<uint32_t>(dtu), dv32 = static_cast<uint32_t>(dtv);
@@ -768,7 +812,7 @@ void FillSpan(const Context& c, const TriangleSetup& t, int32_t y, int32_t xl, i
   s.x = xl;
   s.y = y;
   s.n = n;
-  const double inv = n > 1 ? 1.0 / double(n - 1) : 0.0;
+  const double inv = n > 1 ? Reciprocal(n - 1) : 0.0;
   const int64_t z0 = DepthFixed(t.z.At(x0, fy)), z1 = DepthFixed(t.z.At(x1, fy));
   s.z = z0;
   s.dz = static_cast<int64_t>(double(z1 - z0) * inv);

@@ -2,7 +2,7 @@
 // one thread and on every thread, the ratios (above 1: the device is faster), and how far the
 // pictures differ. The device's pictures must be identical for both thread counts.
 //   cmake --preset release && cmake --build --preset release --target device_bench
-//   build/release/bin/device_bench [--frames N] [--no-gl]
+//   build/release/bin/device_bench [--frames N] [--no-gl] [--workload NAME] [--width W]
 // The OpenGL side needs EGL and OpenGL (Debian: libegl-dev libgl-dev libegl-mesa0
 // libgl1-mesa-dri); without them the bench is built without it and says so.
 #include <algorithm>
@@ -70,15 +70,21 @@ void Difference(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, 
 }  // namespace
 
 int main(int argc, char** argv) {
-  int frames = 0;
+  int frames = 0, onlyWidth = 0;
   bool gl = true;
+  std::string only;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) {
       frames = std::max(1, std::atoi(argv[++i]));
     } else if (!std::strcmp(argv[i], "--no-gl")) {
       gl = false;
+    } else if (!std::strcmp(argv[i], "--workload") && i + 1 < argc) {
+      only = argv[++i];
+    } else if (!std::strcmp(argv[i], "--width") && i + 1 < argc) {
+      onlyWidth = std::atoi(argv[++i]);
     } else {
-      std::fprintf(stderr, "usage: %s [--frames N] [--no-gl]\n", argv[0]);
+      std::fprintf(stderr, "usage: %s [--frames N] [--no-gl] [--workload quads|battle|layers] [--width 800|1024]\n",
+                   argv[0]);
       return 2;
     }
   }
@@ -97,9 +103,11 @@ int main(int argc, char** argv) {
   bool identical = true;
   const int sizes[][2] = {{800, 600}, {1024, 768}};
   for (const auto& size : sizes) {
+    if (onlyWidth && onlyWidth != size[0]) continue;
     const Stream streams[] = {zw::bench::QuadLayers(size[0], size[1]), zw::bench::Battle(size[0], size[1]),
                               zw::bench::FullScreenLayers(size[0], size[1])};
     for (const Stream& s : streams) {
+      if (!only.empty() && only != s.name) continue;
       Timed one = OnDevice(s, 1, 2);
       const int n = frames > 0 ? frames : std::clamp(int(600.0 / std::max(one.ms, 1.0)), 5, 60);
       one = OnDevice(s, 1, n);

@@ -1,5 +1,5 @@
 // The device on several threads: the same picture, depth and pixel count for every thread count
-// and band height, and queued drawing finished before anything else reads or writes a surface.
+// and band height, with and without the AVX2 paths, and queued drawing finished before anything else reads or writes a surface.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -136,8 +136,10 @@ TEST_F(ThreadedDevice, RandomFramesAreIdenticalForEveryThreadCountAndBandHeight)
   for (uint32_t bits : {16u, 32u}) {
     const uint32_t zbits = bits == 16 ? 32 : 16;
     SetDeviceThreads(1);
+    testing::SetDeviceAvx2(false);
     const Frame one = RandomFrame(bits, zbits);
     EXPECT_GT(one.shaded, 3000u);  // the frame really draws
+    testing::SetDeviceAvx2(true);
     for (int threads : test::ThreadCounts()) {
       for (int rows : {0, 1, 3, 16}) {
         SCOPED_TRACE(std::to_string(bits) + " bits, threads " + std::to_string(threads) + ", rows " +

@@ -114,7 +114,7 @@ TEST_P(GoldenFrames, SameFrameTwiceIsIdentical) {
 }
 
 // Every golden scene on 1, 2, 3 and every core, in bands of the automatic height, of one row and
-// of seven rows: each time exactly the golden picture.
+// of seven rows, with and without the AVX2 paths: each time exactly the golden picture.
 TEST_P(GoldenFrames, GoldenAtEveryThreadCountAndBandHeight) {
   const std::string bits = std::to_string(GetParam());
   for (int threads : test::ThreadCounts()) {
@@ -122,6 +122,7 @@ TEST_P(GoldenFrames, GoldenAtEveryThreadCountAndBandHeight) {
       SCOPED_TRACE("threads " + std::to_string(threads) + ", band rows " + std::to_string(rows));
       SetDeviceThreads(threads);
       testing::SetDeviceBandRows(rows);
+      testing::SetDeviceAvx2(rows != 7);
       {
         Rig rig(64, 64, GetParam(), 16);
         DrawBlendModes(rig);
