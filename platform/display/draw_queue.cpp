@@ -90,7 +90,8 @@ void RunClear(const ClearJob& j, int32_t top, int32_t bottom) {
   if (j.color) {
     const int32_t y0 = std::max(top, j.rc.top), y1 = std::min(bottom, j.rc.bottom);
     for (int32_t y = y0; y < y1; ++y) {
-      uint8_t* p = j.pixels + static_cast<std::ptrdiff_t>(y) * j.pitch + static_cast<std::ptrdiff_t>(j.rc.left) * j.bpp;
+      uint8_t* p = j.pixels + static_cast<std::ptrdiff_t>(y) * j.pitch +
+                   static_cast<std::ptrdiff_t>(j.rc.left) * j.bpp;
       if (j.bpp == 2) {
         auto* q = reinterpret_cast<uint16_t*>(p);
         std::fill(q, q + (j.rc.right - j.rc.left), static_cast<uint16_t>(j.raw));
@@ -115,14 +116,14 @@ void RunClear(const ClearJob& j, int32_t top, int32_t bottom) {
   }
 }
 
-DrawQueue::~DrawQueue() {
-  Finish();
-}
+DrawQueue::~DrawQueue() { Finish(); }
 
 bool DrawQueue::Enabled() { return ResolvedDeviceThreads() > 1; }
 
 void DrawQueue::Use(Surface* target, Surface* zbuffer, int32_t height) {
-  if (kicked_ || (!prims_.empty() && (target != target_ || zbuffer != zbuffer_ || height != height_))) Finish();
+  if (kicked_ ||
+      (!prims_.empty() && (target != target_ || zbuffer != zbuffer_ || height != height_)))
+    Finish();
   if (prims_.size() >= kMaxQueued) Finish();
   if (!prims_.empty()) return;
   target_ = target;
@@ -161,7 +162,8 @@ void DrawQueue::Add(Prim&& p, int32_t top, int32_t bottom) {
   for (int32_t b = first; b <= last; ++b) bins_[static_cast<size_t>(b)].push_back(index);
 }
 
-void DrawQueue::AddTriangle(uint32_t draw, const TLVertex& a, const TLVertex& b, const TLVertex& d) {
+void DrawQueue::AddTriangle(uint32_t draw, const TLVertex& a, const TLVertex& b,
+                            const TLVertex& d) {
   int32_t top, bottom;
   if (!raster::TriangleRows(draws_[draw], a, b, d, top, bottom)) return;
   Add(Prim{draw, Kind::Triangle, {a, b, d}}, top, bottom);

@@ -16,8 +16,8 @@ namespace zw::display {
 
 // A clear of the target and the Z buffer, resolved to raw values.
 struct ClearJob {
-  Rect rc;    // inside the target
-  Rect zrc;   // inside the Z buffer
+  Rect rc;   // inside the target
+  Rect zrc;  // inside the Z buffer
   bool color = false, depth = false;
   uint8_t* pixels = nullptr;
   int32_t pitch = 0;

@@ -25,6 +25,7 @@ void EnableAvx2(bool on);
 // The first n pixels (1 <= n <= 32) of a run: pass flags (0 or 1), depth values and texels (0
 // for a failed pixel); each output holds room for the next multiple of eight. Returns whether
 // any pixel passed.
-bool FirstPassAvx2(const FirstPassRun& run, int32_t n, uint8_t* pass, uint32_t* depth, uint32_t* texels);
+bool FirstPassAvx2(const FirstPassRun& run, int32_t n, uint8_t* pass, uint32_t* depth,
+                   uint32_t* texels);
 
 }  // namespace zw::display::raster

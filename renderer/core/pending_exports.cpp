@@ -25,11 +25,8 @@ void prs_FreeZObject(ZObjectHandle) {}
 int prs_AddZObjectToObject(ZObjectHandle, ObjectHandle) { return 0; }
 int prs_RemoveZObject(ZObjectHandle, ObjectHandle) { return 0; }
 ObjectHandle prs_CloneObject(ObjectHandle) { return nullptr; }
-ObjectHandle prs_AddNullObject(ObjectHandle, float, float, float, int, float) {
-  return nullptr;
-}
-ObjectHandle prs_AddChildObject(ObjectHandle, ObjectHandle, float, float, float, int,
-                                        float) {
+ObjectHandle prs_AddNullObject(ObjectHandle, float, float, float, int, float) { return nullptr; }
+ObjectHandle prs_AddChildObject(ObjectHandle, ObjectHandle, float, float, float, int, float) {
   return nullptr;
 }
 int prs_RemoveChildObject(ObjectHandle) { return 0; }
@@ -51,11 +48,9 @@ int prs_GetLocalTextureList(TalvarMesh, void*, int) { return 0; }
 int prs_DrawTalvarMesh(TalvarMesh, const uint32_t*) { return -1; }
 int prs_DrawMesh(void*) { return -3; }
 int prs_IsBBoxVisible(const BoundingBox*) { return 0; }
-int prs_SetVertexBuffer_COLUV(const PolyVertexCOLUV*, int, const BoundingBox*) {
-  return -3;
-}
-int prs_SetIndexedVertexBuffer(const PolyVertexCOL*, int, const float*, int,
-                                       const uint8_t*, int, const BoundingBox*) {
+int prs_SetVertexBuffer_COLUV(const PolyVertexCOLUV*, int, const BoundingBox*) { return -3; }
+int prs_SetIndexedVertexBuffer(const PolyVertexCOL*, int, const float*, int, const uint8_t*, int,
+                               const BoundingBox*) {
   return -3;
 }
 int prs_DrawIndexedTriangleListVB(const uint8_t*, int) { return -5; }

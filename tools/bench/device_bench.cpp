@@ -40,7 +40,8 @@ Timed OnDevice(const Stream& s, int threads, int frames) {
   for (int f = 0; f < frames; ++f) {
     const auto t0 = std::chrono::steady_clock::now();
     player.Frame();
-    times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    times.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
   }
   std::sort(times.begin(), times.end());
   t.ms = times[times.size() / 2];
@@ -50,7 +51,8 @@ Timed OnDevice(const Stream& s, int threads, int frames) {
 }
 
 // Share of pixels whose largest channel difference is above 8, and the mean difference.
-void Difference(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, double& share, double& mean) {
+void Difference(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, double& share,
+                double& mean) {
   share = mean = 0;
   if (a.size() != b.size() || a.empty()) return;
   uint64_t over = 0, sum = 0;
@@ -83,8 +85,10 @@ int main(int argc, char** argv) {
     } else if (!std::strcmp(argv[i], "--width") && i + 1 < argc) {
       onlyWidth = std::atoi(argv[++i]);
     } else {
-      std::fprintf(stderr, "usage: %s [--frames N] [--no-gl] [--workload quads|battle|layers] [--width 800|1024]\n",
-                   argv[0]);
+      std::fprintf(
+          stderr,
+          "usage: %s [--frames N] [--no-gl] [--workload quads|battle|layers] [--width 800|1024]\n",
+          argv[0]);
       return 2;
     }
   }
@@ -95,16 +99,19 @@ int main(int argc, char** argv) {
   zw::display::SetDeviceThreads(0);
   const int all = zw::display::DeviceThreads();
   std::printf("device threads: 1 and %d\n\n", all);
-  std::printf("| workload | size | triangles | device 1T ms | device %dT ms | GL 1T ms | GL all ms | 1T ratio | all ratio | "
-              "1T = %dT | differ > 8 | mean diff |\n",
-              all, all);
+  std::printf(
+      "| workload | size | triangles | device 1T ms | device %dT ms | GL 1T ms | GL all ms | 1T "
+      "ratio | all ratio | "
+      "1T = %dT | differ > 8 | mean diff |\n",
+      all, all);
   std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|\n");
   std::string renderer;
   bool identical = true;
   const int sizes[][2] = {{800, 600}, {1024, 768}};
   for (const auto& size : sizes) {
     if (onlyWidth && onlyWidth != size[0]) continue;
-    const Stream streams[] = {zw::bench::QuadLayers(size[0], size[1]), zw::bench::Battle(size[0], size[1]),
+    const Stream streams[] = {zw::bench::QuadLayers(size[0], size[1]),
+                              zw::bench::Battle(size[0], size[1]),
                               zw::bench::FullScreenLayers(size[0], size[1])};
     for (const Stream& s : streams) {
       if (!only.empty() && only != s.name) continue;
@@ -118,7 +125,8 @@ int main(int argc, char** argv) {
       }
       const bool same = one.picture == many.picture;
       identical = identical && same;
-      char gl1[32] = "-", glAll[32] = "-", r1[32] = "-", rAll[32] = "-", differ[32] = "-", mean[32] = "-";
+      char gl1[32] = "-", glAll[32] = "-", r1[32] = "-", rAll[32] = "-", differ[32] = "-",
+           mean[32] = "-";
 #ifdef ZW_BENCH_GL
       if (gl) {
         const zw::display::bench::GlRun g1 = zw::display::bench::RunOnGl(s, n, 1);
@@ -139,8 +147,9 @@ int main(int argc, char** argv) {
         }
       }
 #endif
-      std::printf("| %s | %dx%d | %zu | %.2f | %.2f | %s | %s | %s | %s | %s | %s | %s |\n", s.name.c_str(), s.width,
-                  s.height, s.Triangles(), one.ms, many.ms, gl1, glAll, r1, rAll, same ? "yes" : "NO", differ, mean);
+      std::printf("| %s | %dx%d | %zu | %.2f | %.2f | %s | %s | %s | %s | %s | %s | %s |\n",
+                  s.name.c_str(), s.width, s.height, s.Triangles(), one.ms, many.ms, gl1, glAll, r1,
+                  rAll, same ? "yes" : "NO", differ, mean);
       std::fflush(stdout);
     }
   }

@@ -19,7 +19,8 @@ struct DevicePlayer::Objects {
   bool ok = false;
 };
 
-DevicePlayer::DevicePlayer(const display::bench::Stream& st) : stream_(st), o_(std::make_unique<Objects>()) {
+DevicePlayer::DevicePlayer(const display::bench::Stream& st)
+    : stream_(st), o_(std::make_unique<Objects>()) {
   static int window;
   Objects& o = *o_;
   if (DirectDrawCreate(nullptr, o.dd.put()) != DD_OK) return;
@@ -62,8 +63,8 @@ DevicePlayer::DevicePlayer(const display::bench::Stream& st) : stream_(st), o_(s
     SurfaceDesc lk;
     if (s->Lock(nullptr, &lk, DDLOCK_WAIT) != DD_OK) return;
     for (int y = 0; y < t.height; ++y)
-      std::memcpy(static_cast<uint8_t*>(lk.surface) + size_t(y) * lk.pitch, t.argb.data() + size_t(y) * t.width,
-                  size_t(t.width) * 4);
+      std::memcpy(static_cast<uint8_t*>(lk.surface) + size_t(y) * lk.pitch,
+                  t.argb.data() + size_t(y) * t.width, size_t(t.width) * 4);
     s->Unlock(nullptr);
     Ref<Texture> tex;
     if (s->QueryTexture(tex.put()) != DD_OK) return;
@@ -108,8 +109,9 @@ void DevicePlayer::Frame() {
     dev.SetRenderState(D3DRENDERSTATE_ZFUNC, d.zTest ? D3DCMP_LESSEQUAL : D3DCMP_ALWAYS);
     dev.SetRenderState(D3DRENDERSTATE_ZWRITEENABLE, d.zWrite ? 1 : 0);
     dev.SetTexture(0, d.texture >= 0 ? o.textures[size_t(d.texture)].get() : nullptr);
-    dev.DrawIndexedPrimitive(D3DPT_TRIANGLELIST, D3DFVF_TLVERTEX, d.vertices.data(), uint32_t(d.vertices.size()),
-                             d.indices.data(), uint32_t(d.indices.size()), 0);
+    dev.DrawIndexedPrimitive(D3DPT_TRIANGLELIST, D3DFVF_TLVERTEX, d.vertices.data(),
+                             uint32_t(d.vertices.size()), d.indices.data(),
+                             uint32_t(d.indices.size()), 0);
   }
   dev.EndScene();
   // The picture is complete once the target can be read.
@@ -122,8 +124,10 @@ std::vector<uint32_t> DevicePlayer::Picture() {
   SurfaceDesc lk;
   if (o_->target->Lock(nullptr, &lk, DDLOCK_READONLY) != DD_OK) return out;
   for (int y = 0; y < stream_.height; ++y) {
-    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(lk.surface) + size_t(y) * lk.pitch);
-    for (int x = 0; x < stream_.width; ++x) out[size_t(y) * stream_.width + x] = row[x] | 0xFF000000u;
+    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(lk.surface) +
+                                                        size_t(y) * lk.pitch);
+    for (int x = 0; x < stream_.width; ++x)
+      out[size_t(y) * stream_.width + x] = row[x] | 0xFF000000u;
   }
   o_->target->Unlock(nullptr);
   return out;

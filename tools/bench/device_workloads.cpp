@@ -24,9 +24,11 @@ StreamTexture Pattern(int size, uint32_t tint, uint32_t alpha) {
   t.argb.resize(size_t(size) * size);
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
-      const uint32_t v = uint32_t((x ^ y) & 255), a = std::min<uint32_t>(255, alpha + uint32_t(x * 64 / size));
-      t.argb[size_t(y) * size + x] = (a << 24) | ((uint32_t(x * 255 / size) ^ (tint >> 16)) & 255) << 16 |
-                                     ((uint32_t(y * 255 / size) ^ (tint >> 8)) & 255) << 8 | ((v ^ tint) & 255);
+      const uint32_t v = uint32_t((x ^ y) & 255),
+                     a = std::min<uint32_t>(255, alpha + uint32_t(x * 64 / size));
+      t.argb[size_t(y) * size + x] =
+          (a << 24) | ((uint32_t(x * 255 / size) ^ (tint >> 16)) & 255) << 16 |
+          ((uint32_t(y * 255 / size) ^ (tint >> 8)) & 255) << 8 | ((v ^ tint) & 255);
     }
   }
   return t;
@@ -57,7 +59,8 @@ Stream QuadLayers(int w, int h) {
   tex.argb.resize(256 * 256);
   for (int y = 0; y < 256; ++y)
     for (int x = 0; x < 256; ++x)
-      tex.argb[size_t(y) * 256 + x] = 0xC0000000u | (uint32_t(x) << 16) | (uint32_t(y) << 8) | uint32_t((x ^ y) & 255);
+      tex.argb[size_t(y) * 256 + x] =
+          0xC0000000u | (uint32_t(x) << 16) | (uint32_t(y) << 8) | uint32_t((x ^ y) & 255);
   s.textures.push_back(tex);
   StreamDraw d;
   d.texture = 0;
@@ -71,9 +74,10 @@ Stream QuadLayers(int w, int h) {
         const float x = std::min(float(c * cw), float(w)), y = std::min(float(r * ch), float(h));
         const float depth = 1.0f + 2.0f * y / float(h) + 0.5f * x / float(w);
         const uint32_t diffuse = 0xA0000000u | ((0xFFu - uint32_t(c * 5 % 96)) << 16) |
-                                 ((0xE0u - uint32_t(r * 7 % 96)) << 8) | (0xC0u + uint32_t(layer) * 0x10u);
-        d.vertices.push_back(V(x, y, baseZ - 0.05f * y / float(h), 1.0f / depth, diffuse, float(c * cw) / 256.0f,
-                               float(r * ch) / 256.0f));
+                                 ((0xE0u - uint32_t(r * 7 % 96)) << 8) |
+                                 (0xC0u + uint32_t(layer) * 0x10u);
+        d.vertices.push_back(V(x, y, baseZ - 0.05f * y / float(h), 1.0f / depth, diffuse,
+                               float(c * cw) / 256.0f, float(r * ch) / 256.0f));
       }
     }
     const uint16_t base = uint16_t(layer * (rows + 1) * (cols + 1));
@@ -94,7 +98,8 @@ Stream Battle(int w, int h) {
   s.name = "battle";
   s.width = w;
   s.height = h;
-  for (int i = 0; i < 8; ++i) s.textures.push_back(Pattern(i < 4 ? 64 : 128, 0x102030u * uint32_t(i + 1), i < 4 ? 255 : 96));
+  for (int i = 0; i < 8; ++i)
+    s.textures.push_back(Pattern(i < 4 ? 64 : 128, 0x102030u * uint32_t(i + 1), i < 4 ? 255 : 96));
   uint64_t seed = 20261218;
   const int draws = 100, perDraw = 200;
   for (int k = 0; k < draws; ++k) {
@@ -112,13 +117,14 @@ Stream Battle(int w, int h) {
       const float xs[3] = {x0, x0 + l1 * std::cos(a1), x0 + l2 * std::cos(a2)};
       const float ys[3] = {y0, y0 + l1 * std::sin(a1), y0 + l2 * std::sin(a2)};
       const float z = Unit(seed) * 0.9f;
-      const uint32_t colour = (blended ? 0x90000000u : 0xFF000000u) | (0x808080u + (Next(seed) & 0x7F7F7Fu));
+      const uint32_t colour =
+          (blended ? 0x90000000u : 0xFF000000u) | (0x808080u + (Next(seed) & 0x7F7F7Fu));
       const float u0 = Unit(seed), v0 = Unit(seed);
       const uint16_t base = uint16_t(d.vertices.size());
       for (int i = 0; i < 3; ++i) {
         const float depth = 1.0f + 3.0f * (z + 0.03f * float(i));
-        d.vertices.push_back(V(xs[i], ys[i], z + 0.03f * float(i), 1.0f / depth, colour, u0 + (xs[i] - x0) / texSize,
-                               v0 + (ys[i] - y0) / texSize));
+        d.vertices.push_back(V(xs[i], ys[i], z + 0.03f * float(i), 1.0f / depth, colour,
+                               u0 + (xs[i] - x0) / texSize, v0 + (ys[i] - y0) / texSize));
       }
       d.indices.insert(d.indices.end(), {base, uint16_t(base + 1), uint16_t(base + 2)});
     }
@@ -141,7 +147,8 @@ Stream FullScreenLayers(int w, int h) {
     d.zWrite = false;
     const uint32_t colour = 0xC0000000u | (0x606060u + uint32_t(layer) * 0x141008u);
     const float fw = float(w), fh = float(h), du = float(layer) * 0.125f;
-    d.vertices = {V(-0.5f, -0.5f, 0.5f, 1, colour, du, 0), V(fw - 0.5f, -0.5f, 0.5f, 1, colour, du + fw / 256.0f, 0),
+    d.vertices = {V(-0.5f, -0.5f, 0.5f, 1, colour, du, 0),
+                  V(fw - 0.5f, -0.5f, 0.5f, 1, colour, du + fw / 256.0f, 0),
                   V(fw - 0.5f, fh - 0.5f, 0.5f, 1, colour, du + fw / 256.0f, fh / 256.0f),
                   V(-0.5f, fh - 0.5f, 0.5f, 1, colour, du, fh / 256.0f)};
     d.indices = {0, 1, 2, 0, 2, 3};

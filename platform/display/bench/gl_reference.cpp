@@ -63,8 +63,8 @@ GLuint Compile(GLenum kind, const char* text, std::string& error) {
 // Everything of one run, inside the child process.
 GlRun Draw(const Stream& st, int frames) {
   GlRun out;
-  auto getPlatformDisplay =
-      reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+  auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
+      eglGetProcAddress("eglGetPlatformDisplayEXT"));
   if (!getPlatformDisplay) {
     out.error = "no eglGetPlatformDisplayEXT";
     return out;
@@ -80,9 +80,15 @@ GlRun Draw(const Stream& st, int frames) {
   EGLConfig config;
   EGLint count = 0;
   eglChooseConfig(dpy, configAttribs, &config, 1, &count);
-  const EGLint ctxAttribs[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
-                               EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
-  EGLContext ctx = eglCreateContext(dpy, count > 0 ? config : EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, ctxAttribs);
+  const EGLint ctxAttribs[] = {EGL_CONTEXT_MAJOR_VERSION,
+                               3,
+                               EGL_CONTEXT_MINOR_VERSION,
+                               3,
+                               EGL_CONTEXT_OPENGL_PROFILE_MASK,
+                               EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
+                               EGL_NONE};
+  EGLContext ctx =
+      eglCreateContext(dpy, count > 0 ? config : EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, ctxAttribs);
   if (ctx == EGL_NO_CONTEXT || !eglMakeCurrent(dpy, EGL_NO_SURFACE, EGL_NO_SURFACE, ctx)) {
     out.error = "no OpenGL 3.3 core context";
     eglTerminate(dpy);
@@ -128,8 +134,8 @@ GlRun Draw(const Stream& st, int frames) {
   glGenTextures(GLsizei(textures.size()), textures.data());
   for (size_t i = 0; i < textures.size(); ++i) {
     glBindTexture(GL_TEXTURE_2D, textures[i]);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, st.textures[i].width, st.textures[i].height, 0, GL_BGRA,
-                 GL_UNSIGNED_BYTE, st.textures[i].argb.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, st.textures[i].width, st.textures[i].height, 0,
+                 GL_BGRA, GL_UNSIGNED_BYTE, st.textures[i].argb.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
@@ -146,9 +152,12 @@ GlRun Draw(const Stream& st, int frames) {
   glEnableVertexAttribArray(0);
   glEnableVertexAttribArray(1);
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(TLVertex), reinterpret_cast<void*>(offsetof(TLVertex, x)));
-  glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(TLVertex), reinterpret_cast<void*>(offsetof(TLVertex, diffuse)));
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(TLVertex), reinterpret_cast<void*>(offsetof(TLVertex, u)));
+  glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(TLVertex),
+                        reinterpret_cast<void*>(offsetof(TLVertex, x)));
+  glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(TLVertex),
+                        reinterpret_cast<void*>(offsetof(TLVertex, diffuse)));
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(TLVertex),
+                        reinterpret_cast<void*>(offsetof(TLVertex, u)));
   glDepthFunc(GL_LEQUAL);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDisable(GL_CULL_FACE);
@@ -163,19 +172,24 @@ GlRun Draw(const Stream& st, int frames) {
     allVertices.insert(allVertices.end(), d.vertices.begin(), d.vertices.end());
     allIndices.insert(allIndices.end(), d.indices.begin(), d.indices.end());
   }
-  const float r = float((st.clearColor >> 16) & 255) / 255.0f, g = float((st.clearColor >> 8) & 255) / 255.0f;
+  const float r = float((st.clearColor >> 16) & 255) / 255.0f,
+              g = float((st.clearColor >> 8) & 255) / 255.0f;
   const float b = float(st.clearColor & 255) / 255.0f;
   auto frame = [&] {
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(allVertices.size() * sizeof(TLVertex)), allVertices.data(), GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(allIndices.size() * 2), allIndices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(allVertices.size() * sizeof(TLVertex)),
+                 allVertices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(allIndices.size() * 2), allIndices.data(),
+                 GL_STREAM_DRAW);
     glDepthMask(GL_TRUE);
     glClearColor(r, g, b, 1.0f);
     glClearDepth(1.0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     for (size_t i = 0; i < st.draws.size(); ++i) {
       const StreamDraw& d = st.draws[i];
-      if (d.blend) glEnable(GL_BLEND); else glDisable(GL_BLEND);
-      if (d.zTest) glEnable(GL_DEPTH_TEST); else glDisable(GL_DEPTH_TEST);
+      if (d.blend) glEnable(GL_BLEND);
+      else glDisable(GL_BLEND);
+      if (d.zTest) glEnable(GL_DEPTH_TEST);
+      else glDisable(GL_DEPTH_TEST);
       glDepthMask(d.zWrite ? GL_TRUE : GL_FALSE);
       glUniform1i(texturedAt, d.texture >= 0 ? 1 : 0);
       if (d.texture >= 0) glBindTexture(GL_TEXTURE_2D, textures[size_t(d.texture)]);
@@ -189,7 +203,8 @@ GlRun Draw(const Stream& st, int frames) {
   for (int f = 0; f < frames; ++f) {
     const auto t0 = std::chrono::steady_clock::now();
     frame();
-    times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    times.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
   }
   std::sort(times.begin(), times.end());
   out.msPerFrame = times[times.size() / 2];
@@ -200,7 +215,8 @@ GlRun Draw(const Stream& st, int frames) {
   out.argb.resize(rows.size());
   for (int y = 0; y < st.height; ++y) {
     for (int x = 0; x < st.width; ++x)
-      out.argb[size_t(y) * st.width + x] = rows[size_t(st.height - 1 - y) * st.width + x] | 0xFF000000u;
+      out.argb[size_t(y) * st.width + x] =
+          rows[size_t(st.height - 1 - y) * st.width + x] | 0xFF000000u;
   }
   if (glGetError() != GL_NO_ERROR) out.error = "GL reported an error";
   out.ok = out.error.empty();
@@ -267,9 +283,10 @@ GlRun RunOnGl(const Stream& stream, int frames, int threads) {
     const GlRun run = Draw(stream, frames > 0 ? frames : 1);
     const uint8_t ok = run.ok ? 1 : 0;
     const uint64_t pixels = run.argb.size();
-    const bool sent = WriteAll(fds[1], &ok, 1) && SendString(fds[1], run.error) && SendString(fds[1], run.renderer) &&
-                      WriteAll(fds[1], &run.msPerFrame, sizeof(double)) && WriteAll(fds[1], &pixels, 8) &&
-                      WriteAll(fds[1], run.argb.data(), pixels * 4);
+    const bool sent = WriteAll(fds[1], &ok, 1) && SendString(fds[1], run.error) &&
+                      SendString(fds[1], run.renderer) &&
+                      WriteAll(fds[1], &run.msPerFrame, sizeof(double)) &&
+                      WriteAll(fds[1], &pixels, 8) && WriteAll(fds[1], run.argb.data(), pixels * 4);
     close(fds[1]);
     _exit(sent ? 0 : 1);
   }
@@ -278,8 +295,9 @@ GlRun RunOnGl(const Stream& stream, int frames, int threads) {
   uint64_t pixels = 0;
   const size_t expected = size_t(stream.width) * size_t(stream.height);
   bool got = ReadAll(fds[0], &ok, 1) && ReceiveString(fds[0], result.error, 4096) &&
-             ReceiveString(fds[0], result.renderer, 4096) && ReadAll(fds[0], &result.msPerFrame, sizeof(double)) &&
-             ReadAll(fds[0], &pixels, 8) && (pixels == 0 || pixels == expected);
+             ReceiveString(fds[0], result.renderer, 4096) &&
+             ReadAll(fds[0], &result.msPerFrame, sizeof(double)) && ReadAll(fds[0], &pixels, 8) &&
+             (pixels == 0 || pixels == expected);
   if (got) {
     result.argb.resize(size_t(pixels));
     got = ReadAll(fds[0], result.argb.data(), size_t(pixels) * 4);

@@ -13,9 +13,9 @@ namespace zw::display::bench {
 
 struct GlRun {
   bool ok = false;
-  std::string error;     // why the run failed
-  std::string renderer;  // GL_RENDERER
-  double msPerFrame = 0;  // median of the timed frames
+  std::string error;           // why the run failed
+  std::string renderer;        // GL_RENDERER
+  double msPerFrame = 0;       // median of the timed frames
   std::vector<uint32_t> argb;  // the last frame, rows top to bottom, alpha forced to 255
 };
 

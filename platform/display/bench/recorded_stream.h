@@ -18,7 +18,7 @@ struct StreamTexture {
 // One draw: an indexed triangle list with the texture modulated by the diffuse colour (colour
 // and alpha), point sampled and wrapped, Z tested less-or-equal.
 struct StreamDraw {
-  int texture = -1;  // index into the stream's textures, -1 for none
+  int texture = -1;    // index into the stream's textures, -1 for none
   bool blend = false;  // source alpha over the target
   bool zTest = true, zWrite = true;
   std::vector<TLVertex> vertices;

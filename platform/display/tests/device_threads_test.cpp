@@ -1,5 +1,6 @@
 // The device on several threads: the same picture, depth and pixel count for every thread count
-// and band height, with and without the AVX2 paths, and queued drawing finished before anything else reads or writes a surface.
+// and band height, with and without the AVX2 paths, and queued drawing finished before anything
+// else reads or writes a surface.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -63,8 +64,9 @@ Frame RandomFrame(uint32_t bits, uint32_t zbits) {
   rig.Clear(0xFF204060, 1.0f);
   uint64_t seed = 777;
   auto coord = [&](float range) { return (float(Lcg(seed) % 20001) / 10000.0f - 0.5f) * range; };
-  const uint32_t types[] = {D3DPT_TRIANGLELIST, D3DPT_TRIANGLELIST, D3DPT_TRIANGLESTRIP, D3DPT_TRIANGLEFAN,
-                            D3DPT_LINELIST,     D3DPT_LINESTRIP,    D3DPT_POINTLIST};
+  const uint32_t types[] = {D3DPT_TRIANGLELIST, D3DPT_TRIANGLELIST, D3DPT_TRIANGLESTRIP,
+                            D3DPT_TRIANGLEFAN,  D3DPT_LINELIST,     D3DPT_LINESTRIP,
+                            D3DPT_POINTLIST};
   for (int i = 0; i < 240; ++i) {
     const uint32_t r = Lcg(seed);
     if (i == 120) {
@@ -78,9 +80,11 @@ Frame RandomFrame(uint32_t bits, uint32_t zbits) {
       mips->Unlock(nullptr);
     }
     if (r % 17 == 0) {
-      const Rect rc{int32_t(Lcg(seed) % 151), int32_t(Lcg(seed) % 97), int32_t(Lcg(seed) % 152), int32_t(Lcg(seed) % 98)};
-      rig.viewport->Clear2(1, &rc, (Lcg(seed) & 1) ? D3DCLEAR_TARGET : (D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER), Lcg(seed),
-                           float(Lcg(seed) % 100) / 100.0f, 0);
+      const Rect rc{int32_t(Lcg(seed) % 151), int32_t(Lcg(seed) % 97), int32_t(Lcg(seed) % 152),
+                    int32_t(Lcg(seed) % 98)};
+      rig.viewport->Clear2(1, &rc,
+                           (Lcg(seed) & 1) ? D3DCLEAR_TARGET : (D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER),
+                           Lcg(seed), float(Lcg(seed) % 100) / 100.0f, 0);
       continue;
     }
     if (r % 23 == 0) {
@@ -119,8 +123,9 @@ Frame RandomFrame(uint32_t bits, uint32_t zbits) {
     const float cx = coord(200.0f) + 75.0f, cy = coord(140.0f) + 48.0f;
     for (int k = 0; k < count; ++k) {
       const float rhw = 0.05f + float(Lcg(seed) % 1000) / 400.0f;
-      v.push_back(Vertex(cx + coord(range * 0.3f), cy + coord(range * 0.3f), float(Lcg(seed) % 1000) / 999.0f, rhw,
-                         Lcg(seed), coord(6.0f), coord(6.0f), Lcg(seed)));
+      v.push_back(Vertex(cx + coord(range * 0.3f), cy + coord(range * 0.3f),
+                         float(Lcg(seed) % 1000) / 999.0f, rhw, Lcg(seed), coord(6.0f), coord(6.0f),
+                         Lcg(seed)));
       idx.push_back(uint16_t(k));
     }
     EXPECT_EQ(rig.Draw(type, v, idx), DD_OK);
@@ -142,8 +147,8 @@ TEST_F(ThreadedDevice, RandomFramesAreIdenticalForEveryThreadCountAndBandHeight)
     testing::SetDeviceAvx2(true);
     for (int threads : test::ThreadCounts()) {
       for (int rows : {0, 1, 3, 16}) {
-        SCOPED_TRACE(std::to_string(bits) + " bits, threads " + std::to_string(threads) + ", rows " +
-                     std::to_string(rows));
+        SCOPED_TRACE(std::to_string(bits) + " bits, threads " + std::to_string(threads) +
+                     ", rows " + std::to_string(rows));
         SetDeviceThreads(threads);
         testing::SetDeviceBandRows(rows);
         const Frame f = RandomFrame(bits, zbits);
@@ -221,9 +226,10 @@ TEST(DeviceThreadSetting, EnvironmentValues) {
     const char* value;
     int threads;
   };
-  const Case cases[] = {{nullptr, 0}, {"", 0},  {"1", 1},     {"8", 8},      {"0", 0},
-                        {"-2", 0},    {"4x", 0}, {" 3", 3},   {"1000", 64},  {"two", 0}};
-  for (const Case& c : cases) EXPECT_EQ(ThreadsFromEnvironment(c.value), c.threads) << (c.value ? c.value : "null");
+  const Case cases[] = {{nullptr, 0}, {"", 0},   {"1", 1},  {"8", 8},     {"0", 0},
+                        {"-2", 0},    {"4x", 0}, {" 3", 3}, {"1000", 64}, {"two", 0}};
+  for (const Case& c : cases)
+    EXPECT_EQ(ThreadsFromEnvironment(c.value), c.threads) << (c.value ? c.value : "null");
 }
 
 TEST(DeviceThreadSetting, SettingOverridesTheMachine) {
