@@ -270,6 +270,10 @@ bool DrawingInto(const Surface* s) {
   return false;
 }
 
+void FinishDrawingInto(const Surface* s) {
+  if (DrawingInto(s)) FinishDrawing();
+}
+
 bool DrawingPending() { return !Pending().empty(); }
 
 }  // namespace zw::display

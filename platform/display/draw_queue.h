@@ -3,7 +3,7 @@
 // primitives in the order they were submitted. A pixel belongs to one band and gets the same
 // value as when everything is drawn on one thread, so the picture never depends on the thread
 // count. Everything that touches a surface outside the device finishes the queued work first
-// (FinishDrawing).
+// (FinishDrawingInto, FinishDrawing).
 #pragma once
 
 #include <cstdint>
@@ -90,6 +90,9 @@ class DrawQueue {
 void FinishDrawing();
 // True when some device has queued work that writes the surface.
 bool DrawingInto(const Surface* s);
+// Finishes the queued work when some of it writes the surface. Queued draws sample their
+// own copy of a texture's picture, so a texture can be written without waiting.
+void FinishDrawingInto(const Surface* s);
 // True when any device has queued work.
 bool DrawingPending();
 

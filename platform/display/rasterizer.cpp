@@ -425,6 +425,15 @@ void SpanFast(Context& c, const SpanSetup& s) {
   __m128i acc = _mm_set_epi32(s.a, s.r, s.g, s.b);
   const __m128i step = _mm_set_epi32(s.da, s.dr, s.dg, s.db);
   const __m128i step2 = _mm_add_epi32(step, step);
+  // The accumulators n pixels on: n steps added at once (the same wrap-around sums).
+  auto Advance = [&](__m128i from, int32_t n) {
+    const uint32_t m = static_cast<uint32_t>(n);
+    return _mm_add_epi32(from,
+                         _mm_set_epi32(static_cast<int32_t>(static_cast<uint32_t>(s.da) * m),
+                                       static_cast<int32_t>(static_cast<uint32_t>(s.dr) * m),
+                                       static_cast<int32_t>(static_cast<uint32_t>(s.dg) * m),
+                                       static_cast<int32_t>(static_cast<uint32_t>(s.db) * m)));
+  };
 
   // Per run: the first pass tests depth and fetches texels, the second shades and stores the
   // pixels that passed, two at a time. Slot kSegment stays a failed pixel for odd runs.
@@ -586,7 +595,7 @@ void SpanFast(Context& c, const SpanSetup& s) {
     const __m128i accRun = acc;
     const int32_t fRun = f;
     if (!any) {
-      for (int32_t k = 0; k < seg; ++k) acc = _mm_add_epi32(acc, step);
+      acc = Advance(acc, seg);
       f += seg * s.df;
       i += seg;
       continue;
@@ -664,7 +673,7 @@ void SpanFast(Context& c, const SpanSetup& s) {
     // Start the next run exactly: colour and fog at pixel i + seg.
     acc = accRun;
     f = fRun;
-    for (int32_t k = 0; k < seg; ++k) acc = _mm_add_epi32(acc, step);
+    acc = Advance(acc, seg);
     f += seg * s.df;
     i += seg;
   }

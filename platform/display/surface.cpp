@@ -15,7 +15,6 @@ constexpr uint64_t kMaxBytes = 256ull << 20;
 }  // namespace
 
 void Allocate(Surface::State& s) {
-  FinishDrawing();
   const uint32_t bpp = BytesPerPixel(s.fmt);
   s.pitch = static_cast<int32_t>((s.width * bpp + 7u) & ~7u);
   s.store.assign((static_cast<size_t>(s.pitch) * s.height + 7) / 8, 0);
@@ -168,13 +167,13 @@ DdResult DirectDraw::CreateSurface(const SurfaceDesc& desc, Surface** out) {
 uint32_t Surface::Width() const { return state_->width; }
 uint32_t Surface::Height() const { return state_->height; }
 uint32_t Surface::Version() const {
-  FinishDrawing();
+  FinishDrawingInto(this);
   return state_->version;
 }
 void Surface::Touch() { ++state_->version; }
 
 DdResult Surface::Lock(const Rect* rect, SurfaceDesc* out, uint32_t flags) {
-  FinishDrawing();
+  FinishDrawingInto(this);
   if (!out) return DDERR_INVALIDPARAMS;
   DdResult r;
   if (TakeFault(testing::Op::Lock, &r)) return r;
@@ -197,7 +196,7 @@ DdResult Surface::Lock(const Rect* rect, SurfaceDesc* out, uint32_t flags) {
 }
 
 DdResult Surface::Unlock(const Rect*) {
-  FinishDrawing();
+  FinishDrawingInto(this);
   State& s = *state_;
   if (!s.locked) return DDERR_NOTLOCKED;
   s.locked = false;
@@ -227,7 +226,8 @@ void FillRect(Surface::State& s, const Rect& r, uint32_t raw) {
 
 DdResult Surface::Blt(const Rect* dstRect, Surface* src, const Rect* srcRect, uint32_t flags,
                       const BltFx* fx) {
-  FinishDrawing();
+  FinishDrawingInto(this);
+  FinishDrawingInto(src);
   DdResult r;
   if (TakeFault(testing::Op::Blt, &r)) return r;
   State& d = *state_;
@@ -427,7 +427,7 @@ DdResult Surface::GetPixelFormat(PixelFormat* out) {
 DdResult Surface::IsLost() { return state_->IsLost() ? DDERR_SURFACELOST : DD_OK; }
 
 DdResult Surface::Restore() {
-  FinishDrawing();
+  FinishDrawingInto(this);
   DdResult r;
   if (TakeFault(testing::Op::Restore, &r)) return r;
   State& s = *state_;
