@@ -128,7 +128,9 @@ bool Select(DrawState& s, const Chunk& c) {
       if (c.length < 4) return false;
       const uint32_t count = U32(c.payload);
       if (count < 1 || count > 256 || c.length < 4 + 4 * count) return false;
-      for (uint32_t i = 0; i < 256; ++i) s.palette[i] = U32(c.payload + 4 * (i < count ? i : count - 1));
+      for (uint32_t i = 0; i < 256; ++i) {
+        s.palette[i] = U32(c.payload + 4 + 4 * (i < count ? i : count - 1));
+      }
       return true;
     }
     case 6:

@@ -90,12 +90,14 @@ void Project(BatchVertex& out, float px, float py, float pz) {
   out.rhw = r;
 }
 
-// A lit channel: the float product truncated to an integer (the rounding the game keeps for
-// every conversion, fixed here so the result does not depend on the caller's FPU mode).
+// A lit channel: the float product rounded to the nearest integer and limited to 255. The
+// rounding is fixed here rather than left to the caller's FPU mode: a light straight along
+// the normal then gives back the stored byte exactly, which truncation would lose to the
+// float error of the unit light direction (0.99999 x 128 = 127).
 uint32_t Channel(float v) {
   if (!(v > 0.0f)) return 0;
-  if (v >= 255.0f) return 255;
-  return static_cast<uint32_t>(v);
+  if (v >= 254.5f) return 255;
+  return static_cast<uint32_t>(v + 0.5f);
 }
 
 }  // namespace
