@@ -20,6 +20,7 @@
 #include "renderer/scene/scene_memory.h"
 #include "renderer/scene/sort_table.h"
 #include "renderer/scene/talvar_mesh.h"
+#include "renderer/scene/vertex_buffer.h"
 
 namespace prs {
 namespace {
@@ -422,6 +423,7 @@ void Scene_FreeFrameBuffers() {
 
 namespace {
 void FreeScene() {
+  VertexBuffer_Clear();
   Scene_FreeEverything();
   Scene_FreeFrameBuffers();
 }

@@ -178,6 +178,7 @@ int Draw(const uint8_t* triangles, int count) {
 }  // namespace
 
 void VertexBuffer_Invalidate() { g_vb.base = -1; }
+void VertexBuffer_Clear() { Clear(); }
 int VertexBuffer_Base() { return g_vb.base; }
 int VertexBuffer_Visibility() { return g_vb.visibility; }
 
