@@ -94,8 +94,7 @@ void Block_TransformNormals(const SceneObject* o, const uint8_t* normals, int co
     w.ny[i] = m[1][0] * n[0] + m[1][1] * n[1] + m[1][2] * n[2];
     w.nz[i] = m[2][0] * n[0] + m[2][1] * n[1] + m[2][2] * n[2];
     // An invalidated slot matches no corner colour.
-    w.tag[i] = 0xFFFFFFFFu;
-    w.lit[i] = 0;
+    w.tagValid[i] = false;
   }
 }
 
@@ -140,10 +139,11 @@ void Node_DrawBlockPolygon(const NodeEntry* e, const ObjectFrame& f) {
     if (f.shadow) {
       color = f.shadowColor;
     } else if (e->flags & 1) {
-      if (w.tag[slot] == color) {
+      if (w.tagValid[slot] && w.tag[slot] == color) {
         color = w.lit[slot];
       } else {
         w.tag[slot] = color;
+        w.tagValid[slot] = true;
         color = w.lit[slot] = Light_Corner(color, w.nx[slot], w.ny[slot], w.nz[slot]);
       }
     }
@@ -236,6 +236,7 @@ void Node_DrawIndexedPolygon(const NodeEntry* e, const ObjectFrame& f) {
         w.nz[slot] = m[2][0] * n[0] + m[2][1] * n[1] + m[2][2] * n[2];
         w.tag[slot] = 0;
         w.lit[slot] = 0;
+        w.tagValid[slot] = true;
       }
     }
     PolygonVertex& p = pb.v[i];
@@ -247,10 +248,11 @@ void Node_DrawIndexedPolygon(const NodeEntry* e, const ObjectFrame& f) {
     if (f.shadow) {
       color = f.shadowColor;
     } else if (lit) {
-      if (w.tag[slot] == color) {
+      if (w.tagValid[slot] && w.tag[slot] == color) {
         color = w.lit[slot];
       } else {
         w.tag[slot] = color;
+        w.tagValid[slot] = true;
         color = w.lit[slot] = Light_Corner(color, w.nx[slot], w.ny[slot], w.nz[slot]);
       }
     }
@@ -274,6 +276,8 @@ void Bsp_ResetVertexCache() {
   for (int i = 0; i < kWorkSlots; ++i) {
     g_work.key[i] = -1;
     g_work.tag[i] = 0;
+    g_work.lit[i] = 0;
+    g_work.tagValid[i] = true;
   }
 }
 

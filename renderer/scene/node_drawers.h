@@ -18,6 +18,7 @@ struct WorkBuffer {
   float nx[kWorkSlots], ny[kWorkSlots], nz[kWorkSlots];   // camera-space normal
   int32_t key[kWorkSlots];                                // indexed-polygon vertex cache
   uint32_t tag[kWorkSlots], lit[kWorkSlots];              // lighting cache
+  bool tagValid[kWorkSlots];                              // false: the slot matches no colour
   float px[kWorkSlots], py[kWorkSlots], pz[kWorkSlots];   // camera space for the shadow pass
   float u[kWorkSlots], v[kWorkSlots];                     // generated texture coordinates
 };

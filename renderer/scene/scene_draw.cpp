@@ -295,7 +295,7 @@ void Scene_NodeLoop(const ObjectFrame& f, bool skinned) {
               w.nx[slot] = x;
               w.ny[slot] = y;
               w.nz[slot] = z;
-              w.tag[slot] = 0xFFFFFFFFu;
+              w.tagValid[slot] = false;
             });
           }
         } else {
