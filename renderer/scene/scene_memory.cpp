@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "renderer/core/texture_cache.h"
+
 namespace prs {
 namespace {
 
@@ -21,6 +23,7 @@ void* SceneMem_Alloc(size_t size) {
   words[0] = raw;
   words[1] = reinterpret_cast<void*>(size);
   g_bytes += static_cast<int64_t>(size) + 64;
+  Mem_SetGeometry(g_bytes);
   return reinterpret_cast<void*>(user);
 }
 
@@ -28,6 +31,7 @@ void SceneMem_Free(void* p) {
   if (!p) return;
   auto** words = reinterpret_cast<void**>(reinterpret_cast<uintptr_t>(p) - 32);
   g_bytes -= static_cast<int64_t>(reinterpret_cast<uintptr_t>(words[1])) + 64;
+  Mem_SetGeometry(g_bytes);
   std::free(words[0]);
 }
 

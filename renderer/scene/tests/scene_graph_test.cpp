@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "renderer/core/registry.h"
 #include "renderer/scene/scene_graph.h"
+#include "renderer/scene/scene_memory.h"
 #include "renderer/scene/tests/scene_fixture.h"
 
 namespace prs_test {
@@ -146,6 +148,36 @@ TEST_F(SceneGraphTest, ClonesShareGeometryThatOutlivesTheSource) {
   EXPECT_EQ(second->colorTable[1], 0xFF112233u);
   prs_FreeObject(second);
   EXPECT_EQ(prs_CloneObject(second), nullptr);  // a freed handle is refused
+}
+
+TEST_F(SceneGraphTest, SceneMemoryIsAlignedAndCounted) {
+  const int64_t before = prs::SceneMem_Bytes();
+  for (size_t size : {1u, 31u, 328u, 1536u}) {
+    void* p = prs::SceneMem_Alloc(size);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % 32, 0u) << size;
+    EXPECT_EQ(prs::SceneMem_Bytes(), before + static_cast<int64_t>(size) + 64);
+    prs::SceneMem_Free(p);
+    EXPECT_EQ(prs::SceneMem_Bytes(), before);
+  }
+}
+
+TEST_F(SceneGraphTest, DrawingWithoutABackBufferIsNotADrawnWorld) {
+  // No screen is open: the scene cannot be begun, which is reported rather than hidden.
+  WorldHandle w = prs_CreateWorld();
+  ObjectHandle o = prs_AddNullObject(w, 0, 0, 5, 0, 1.0f);
+  ASSERT_NE(o, nullptr);
+  EXPECT_EQ(prs_DrawScene(nullptr), 0);
+  // Drawing one object alone leaves both records as they were.
+  SceneObject worldBefore, objectBefore;
+  std::memcpy(static_cast<void*>(&worldBefore), w, sizeof worldBefore);
+  std::memcpy(static_cast<void*>(&objectBefore), o, sizeof objectBefore);
+  prs_DrawSingleObject(o);
+  EXPECT_EQ(std::memcmp(&worldBefore, w, sizeof worldBefore), 0);
+  EXPECT_EQ(std::memcmp(&objectBefore, o, sizeof objectBefore), 0);
+  prs_SetActiveWorld(nullptr);
+  prs_DrawSingleObject(o);
+  EXPECT_EQ(std::memcmp(&objectBefore, o, sizeof objectBefore), 0);
 }
 
 }  // namespace
