@@ -2,9 +2,19 @@
 // or a screen could not be opened.
 #include "game/core/game_main.h"
 #include "game/core/input_window.h"
+#include "game/frontend/frontend_install.h"
+#include "game/session/session_install.h"
+#include "game/sound/sound_install.h"
+#include "game/ui/ui_install.h"
+#include "game/world/world_install.h"
 #include "platform/window/window.h"
 
 int main() {
+  World_InstallSubsystem();
+  Ui_InstallSubsystem();
+  Frontend_InstallSubsystem();
+  Sound_InstallSubsystem();
+  Session_InstallSubsystem();
   App_SetNetworkDefaults();
   int result = 0;
   {

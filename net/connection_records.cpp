@@ -42,8 +42,8 @@ int Network_CloseConnect(void* com, Network_Connect* conn) {
   return Code(NetworkResult::Ok);
 }
 
-int Network_ConnectSettings(void*, Network_Connect* conn, int receiveBufferSize,
-                            int sendBufferSize, int capacity) {
+int Network_ConnectSettings(void*, Network_Connect* conn, int receiveBufferSize, int sendBufferSize,
+                            int capacity) {
   if (conn == nullptr) return Code(NetworkResult::BadArguments);
   if (conn->socket == kNoSocket) return Code(NetworkResult::NoSocket);
   if (capacity > conn->capacity) {

@@ -45,8 +45,7 @@ int Deliver(Network_Connect* conn, int frame_length, char* buffer, int size, int
 
 }  // namespace
 
-int Network_SendFrame(Network_Com* com, char* frame, int length, Network_Connect* conn,
-                      int* sent) {
+int Network_SendFrame(Network_Com* com, char* frame, int length, Network_Connect* conn, int* sent) {
   if (conn->socket == kNoSocket) return Code(NetworkResult::NoSocket);
   auto* bytes = reinterpret_cast<uint8_t*>(frame);
   std::memcpy(bytes, com->signature, 3);
@@ -138,8 +137,7 @@ int Network_SendMessage(void* com, char* frame, int length, Network_Connect* con
   return fernwerk::Network_SendFrame(c, frame, length, conn, sent);
 }
 
-int Network_ReceiveMessage(void* com, char* buffer, int size, Network_Connect* conn,
-                           int* length) {
+int Network_ReceiveMessage(void* com, char* buffer, int size, Network_Connect* conn, int* length) {
   Network_Com* c = fernwerk::ComFrom(com);
   if (c == nullptr) return Code(NetworkResult::NotInitialised);
   if (buffer == nullptr || size < 0 || conn == nullptr) {

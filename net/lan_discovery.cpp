@@ -162,8 +162,7 @@ int Network_UpdateInfoBlock(void* com, const char* description, int length) {
   return Code(NetworkResult::Ok);
 }
 
-int Network_SearchForLanGames(void* com, char* results, int size, int* count,
-                              uint16_t searchPort) {
+int Network_SearchForLanGames(void* com, char* results, int size, int* count, uint16_t searchPort) {
   if (results == nullptr || count == nullptr || size < kNetworkMinSearchResults) {
     return Code(NetworkResult::BadArguments);
   }
@@ -207,8 +206,8 @@ int Network_GetInfoBlock(void*, int steps, char** cursor) {
   };
   for (int i = 0; i < steps; ++i) {
     if (at_end()) return Code(NetworkResult::NothingOrFailed);
-    int32_t n = fernwerk::LoadI32(reinterpret_cast<const uint8_t*>(*cursor) +
-                                  fernwerk::kInfoLengthOffset);
+    int32_t n =
+        fernwerk::LoadI32(reinterpret_cast<const uint8_t*>(*cursor) + fernwerk::kInfoLengthOffset);
     // Not a block a search wrote: go no further.
     if (n < 0 || n > fernwerk::kMaxDescription) return Code(NetworkResult::NothingOrFailed);
     *cursor += fernwerk::kInfoHeaderSize + n;

@@ -61,8 +61,7 @@ void Network_DiscoveryThread(Network_Com* com);
 
 // Frame transport without the lock (the callers hold it).
 int Network_SendFrame(Network_Com* com, char* frame, int length, Network_Connect* conn, int* sent);
-int Network_ReadFrame(Network_Com* com, char* buffer, int size, Network_Connect* conn,
-                      int* length);
+int Network_ReadFrame(Network_Com* com, char* buffer, int size, Network_Connect* conn, int* length);
 
 // Connect deadline of Network_JoinServer, and how long a started frame may wait for the
 // socket to take its rest.

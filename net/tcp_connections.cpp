@@ -26,8 +26,8 @@ int Network_StartRequestListening(void* com) {
   if (s == kNoSocket) return Code(NetworkResult::NothingOrFailed);
   SockAddress bind_address{kSockAnyAddress, c->game_port};
   // Reusable at once, so a host can listen again right after a match.
-  bool ok = sock_SetReuseAddress(s, true) && sock_Bind(s, bind_address) &&
-            sock_SetNonBlocking(s) && sock_Listen(s, kSockMaxBacklog);
+  bool ok = sock_SetReuseAddress(s, true) && sock_Bind(s, bind_address) && sock_SetNonBlocking(s) &&
+            sock_Listen(s, kSockMaxBacklog);
   if (!ok) {
     sock_Close(s);
     return Code(NetworkResult::NothingOrFailed);

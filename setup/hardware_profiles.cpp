@@ -2,15 +2,15 @@
 
 #include <cstdio>
 
-#include "game/core/file_replace.h"
+#include "platform/archive/file_replace.h"
 
 const HardwareProfile kHardwareProfiles[kHardwareProfileCount] = {
-    {"high-end", "High End", "Pentum IV 1000 Mhz; 64 MB Grafikkarte; 128 MB Arbeitsspeicher",
-     1600, 1200, 32, "HIGH", 32, 112, 64, 64},
-    {"standard", "Standard", "Pentium III 600 Mhz; 32 MB Grafikkarte;  96 MB Arbeitsspeicher",
-     1024, 768, 16, "HIGH", 16, 112, 64, 64},
-    {"minimum", "Minimum", "Pentium II 350 Mhz; 16 MB Grafikkarte;   64 MB Arbeitsspeicher",
-     640, 480, 16, "LOW", 16, 112, 64, 64},
+    {"high-end", "High End", "Pentum IV 1000 Mhz; 64 MB Grafikkarte; 128 MB Arbeitsspeicher", 1600,
+     1200, 32, "HIGH", 32, 112, 64, 64},
+    {"standard", "Standard", "Pentium III 600 Mhz; 32 MB Grafikkarte;  96 MB Arbeitsspeicher", 1024,
+     768, 16, "HIGH", 16, 112, 64, 64},
+    {"minimum", "Minimum", "Pentium II 350 Mhz; 16 MB Grafikkarte;   64 MB Arbeitsspeicher", 640,
+     480, 16, "LOW", 16, 112, 64, 64},
 };
 
 namespace {

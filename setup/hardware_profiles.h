@@ -5,9 +5,9 @@
 #include <string_view>
 
 struct HardwareProfile {
-  const char* argument;   // the command-line name: "minimum", "standard", "high-end"
-  const char* button;     // the dialog's button text
-  const char* machine;    // the line describing the machine it suits
+  const char* argument;  // the command-line name: "minimum", "standard", "high-end"
+  const char* button;    // the dialog's button text
+  const char* machine;   // the line describing the machine it suits
   int resolutionX;
   int resolutionY;
   int screenDepth;

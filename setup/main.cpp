@@ -23,8 +23,9 @@ constexpr int kExitWriteFailed = 1;
 constexpr int kExitUsage = 2;
 
 void PrintUsage() {
-  std::fprintf(stderr, "Aufruf: kalibra [minimum|standard|high-end]\n"
-                       "Ohne Angabe wird die Konfiguration in einem Fenster gewählt.\n");
+  std::fprintf(stderr,
+               "Aufruf: kalibra [minimum|standard|high-end]\n"
+               "Ohne Angabe wird die Konfiguration in einem Fenster gewählt.\n");
 }
 
 bool Write(const HardwareProfile& profile, bool withDialog) {
@@ -57,7 +58,8 @@ int RunDialog() {
     }
     if (choice == kDialogClosed) return kExitWritten;  // closed: nothing is written
     if (choice < 0 || choice >= kHardwareProfileCount) {
-      std::fprintf(stderr, "kalibra: das Fenster konnte nicht gezeigt werden (%s).\n", Dialog_LastError());
+      std::fprintf(stderr, "kalibra: das Fenster konnte nicht gezeigt werden (%s).\n",
+                   Dialog_LastError());
       PrintUsage();
       return kExitUsage;
     }

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "game/core/settings_file.h"
-#include "game/ui/ui_services.h"
+#include "game/core/ui_services.h"
 #include "renderer/include/prismara.h"
 
 DisplayMode g_Display;
@@ -42,7 +42,8 @@ void Display_FallbackMode() {
 
 bool Display_CurrentModeOffered() {
   const int i = g_Display.modeIndex;
-  return (g_Settings.screenDepth == 16 ? g_ModeAvailability.at16[i] : g_ModeAvailability.at32[i]) != 0;
+  return (g_Settings.screenDepth == 16 ? g_ModeAvailability.at16[i] : g_ModeAvailability.at32[i]) !=
+         0;
 }
 
 void Display_BuildAvailability() {

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-constexpr int32_t kTickLength = 62;       // ms
-constexpr int32_t kMinFrameTime = 15;     // ms
-constexpr int32_t kFirstFrameTime = 66;   // ms: the first frame of a level runs one tick
+constexpr int32_t kTickLength = 62;      // ms
+constexpr int32_t kMinFrameTime = 15;    // ms
+constexpr int32_t kFirstFrameTime = 66;  // ms: the first frame of a level runs one tick
 
 struct GameClock {
   int32_t tickLength = kTickLength;  // the debug keys change it
@@ -14,8 +14,8 @@ struct GameClock {
   float frameSeconds = 0.0f;         // frame time x 0.001
   int32_t accumulator = 0;           // ms of game time since the level's first frame
   int32_t ticksOfFrame = 0;
-  float fraction = 0.0f;             // (accumulator mod tick length) / tick length, in [0, 1)
-  uint32_t lastStamp = 0;            // clock value at the end of the last frame
+  float fraction = 0.0f;   // (accumulator mod tick length) / tick length, in [0, 1)
+  uint32_t lastStamp = 0;  // clock value at the end of the last frame
 };
 
 extern GameClock g_Clock;

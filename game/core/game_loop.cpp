@@ -1,18 +1,18 @@
 #include "game/core/game_loop.h"
 
-#include "game/core/action_pool.h"
 #include "game/core/game_clock.h"
 #include "game/core/game_state.h"
 #include "game/core/input_window.h"
-#include "game/core/level_record.h"
-#include "game/core/player_records.h"
 #include "game/core/screen_capture.h"
-#include "game/core/sim_state.h"
-#include "game/core/world_rules.h"
-#include "game/session/session_services.h"
-#include "game/sound/sound_services.h"
-#include "game/ui/ui_services.h"
-#include "game/world/world_services.h"
+#include "game/core/session_services.h"
+#include "game/core/sound_services.h"
+#include "game/core/ui_services.h"
+#include "game/core/world_services.h"
+#include "game/sim/action_pool.h"
+#include "game/sim/level_record.h"
+#include "game/sim/player_records.h"
+#include "game/sim/sim_state.h"
+#include "game/sim/world_rules.h"
 #include "platform/window/clock.h"
 
 namespace {
@@ -47,8 +47,7 @@ void CheckPlacement() {
   const LevelRecord& level = Level_Current();
   const uint8_t pieces = static_cast<uint8_t>(r.pieceCount + r.orderedPieces);
   if (kind < 34) {
-    if (kind == 18 &&
-        static_cast<uint8_t>(Castle_CountObjects(p, 18, 1)) >= level.countLimit) {
+    if (kind == 18 && static_cast<uint8_t>(Castle_CountObjects(p, 18, 1)) >= level.countLimit) {
       Screen_SetType(kScreenCastleView);
       return;
     }
@@ -81,9 +80,7 @@ int App_PumpMessages() {
 
 void Screen_CheckCurrent() {
   switch (ML_MenueTyp) {
-    case kScreenPlacement:
-      CheckPlacement();
-      break;
+    case kScreenPlacement: CheckPlacement(); break;
     case kScreenAiming:
       if (SelectWeapon() && SelectedWeaponKind() == 52) Screen_SetType(kScreenSpecialWeapon);
       break;
@@ -91,9 +88,7 @@ void Screen_CheckCurrent() {
       if (SelectWeapon() && SelectedWeaponKind() != 52) Screen_SetType(kScreenAiming);
       break;
     case 5:
-    case 14:
-      Screen_SetType(kScreenCastleView);
-      break;
+    case 14: Screen_SetType(kScreenCastleView); break;
     default:
       if (ML_MenueTyp > 22) Screen_SetType(kScreenCastleView);
       break;
@@ -117,7 +112,7 @@ void Game_RunTick() {
   Shock_Propagate();
   Action_RunTick();
   World_Tick();
-  if (role == kRoleHost && g_Game.gameEnd != kGameRunning) Net_SendGameOver();
+  if (role == kRoleHost && g_Sim.gameEnd != kGameRunning) Net_SendGameOver();
   Model_UpdateBuildingStates();
   if (role != kRoleLocal) {
     CancelFilter_Expire();
@@ -143,7 +138,7 @@ void Game_RunTick() {
 }
 
 void Game_RunLoop() {
-  while (g_Game.quitFlag == 0 && g_Game.gameEnd == kGameRunning) {
+  while (g_Game.quitFlag == 0 && g_Sim.gameEnd == kGameRunning) {
     if (g_Session.sessionLost) break;
     const int role = g_Sim.sessionRole;
     if (role != kRoleLocal) Net_PollAndReleaseTurn();

@@ -1,25 +1,26 @@
 #include "game/core/game_main.h"
 
-#include "game/core/action_pool.h"
-#include "game/core/collision_grid.h"
 #include "game/core/display_modes.h"
+#include "game/core/frontend_services.h"
 #include "game/core/game_clock.h"
 #include "game/core/game_loop.h"
 #include "game/core/game_state.h"
 #include "game/core/input_window.h"
-#include "game/core/level_record.h"
-#include "game/core/phrase_table.h"
-#include "game/core/player_records.h"
-#include "game/core/profile_file.h"
-#include "game/core/random.h"
+#include "game/core/session_services.h"
 #include "game/core/settings_file.h"
-#include "game/core/sim_state.h"
-#include "game/core/victory_statistics.h"
-#include "game/frontend/frontend_services.h"
-#include "game/session/session_services.h"
-#include "game/sound/sound_services.h"
-#include "game/ui/ui_services.h"
-#include "game/world/world_services.h"
+#include "game/core/sound_services.h"
+#include "game/core/ui_services.h"
+#include "game/core/world_services.h"
+#include "game/sim/action_pool.h"
+#include "game/sim/collision_grid.h"
+#include "game/sim/level_load.h"
+#include "game/sim/level_record.h"
+#include "game/sim/phrase_table.h"
+#include "game/sim/player_records.h"
+#include "game/sim/profile_file.h"
+#include "game/sim/random.h"
+#include "game/sim/sim_state.h"
+#include "game/sim/victory_statistics.h"
 #include "platform/archive/archive.h"
 #include "platform/window/clock.h"
 
@@ -45,11 +46,8 @@ constexpr uint8_t kIntroVideos[4][8] = {
 };
 // By chapter 1-5 and level 1-8.
 constexpr uint8_t kSecondParts[5][8] = {
-    {0, 0, 0, 0, 0, 0, 0, 0},
-    {1, 0, 0, 1, 1, 1, 0, 0},
-    {0, 1, 0, 0, 1, 0, 0, 0},
-    {1, 0, 0, 0, 1, 1, 0, 0},
-    {1, 0, 0, 0, 0, 1, 0, 0},
+    {0, 0, 0, 0, 0, 0, 0, 0}, {1, 0, 0, 1, 1, 1, 0, 0}, {0, 1, 0, 0, 1, 0, 0, 0},
+    {1, 0, 0, 0, 1, 1, 0, 0}, {1, 0, 0, 0, 0, 1, 0, 0},
 };
 
 // How a pass of the outer loop ends.
@@ -97,8 +95,14 @@ bool SwitchToGameMode(CInputWnd& window) {
 // Player indexes come from the session's slot table; only a real player's is used.
 bool ValidPlayer(int32_t index) { return index >= 0 && index < kPlayers; }
 
+// The session ends its own state; the game is a local one again either way.
+void EndSession() {
+  Net_EndSession();
+  g_Sim.sessionRole = kRoleLocal;
+}
+
 int ExitSequence(bool leaveSession) {
-  if (leaveSession && g_Sim.sessionRole != kRoleLocal) Net_EndSession();
+  if (leaveSession && g_Sim.sessionRole != kRoleLocal) EndSession();
   Profile_Save();
   Settings_Save();
   Slideshow_ShowExit();
@@ -148,13 +152,13 @@ PassEnd MenuPhase(CInputWnd& window) {
   }
   if (g_Session.sessionLost == 1) {
     if (g_Sim.sessionRole == kRoleHost) {
-      Net_EndSession();
+      EndSession();
     } else if (g_Sim.sessionRole == kRoleClient) {
       g_Ui.messageBoxWidth = 300;
       g_Ui.messageBoxHeight = 100;
       g_Ui.messageText = Phrase_Get(kPhraseSessionLost);
       Screen_SetType(kScreenMessage);
-      Net_EndSession();
+      EndSession();
     }
     g_Session.sessionLost = 0;
   }
@@ -294,6 +298,7 @@ PassEnd LevelPreparation(CInputWnd& window) {
     g_Game.videoIndex = static_cast<uint8_t>(video);
     Movie_Play();
     WeaponShow_Load();
+    g_Game.videoIndex = 0;
     ShowWeaponPicture();
     WeaponShow_Free();
   }
@@ -349,9 +354,12 @@ PassEnd LevelPreparation(CInputWnd& window) {
   }
   prs_SetTextureDetail(g_Settings.textureDetail);
   Level_LoadAssets(Level_Current().map);
+  Level_LoadRules(Level_Current().map);
+  g_Game.pauseFlag = 0;
+  g_Game.statisticsTimer = 10.0f;
   Sound_ResetEmitters();
   Screen_OnKey(216, 0);
-  g_Game.gameEnd = kGameRunning;
+  g_Sim.gameEnd = kGameRunning;
   Terrain_ClearTiles();
 
   if (!g_Session.sessionLost) {
@@ -422,7 +430,7 @@ PassEnd EndOfGame(CInputWnd& window) {
   Sound_StopAll();
   g_Game.widgetInput = 1;
 
-  if (g_Game.quitFlag == 0 && g_Game.gameEnd != kGameAbandoned && !lost) {
+  if (g_Game.quitFlag == 0 && g_Sim.gameEnd != kGameAbandoned && !lost) {
     const int role = g_Sim.sessionRole;
     const bool poll = role != kRoleLocal;
     if (g_Sim.chapter >= 1 && g_Sim.chapter <= 4 && g_Sim.level == 8 &&
@@ -438,12 +446,13 @@ PassEnd EndOfGame(CInputWnd& window) {
     } else {
       Net_ExchangeResults();
     }
+    g_Game.resultScreenTime = 0.0f;
     ResultScreen_Load();
     TimedScreen([] { ResultScreen_DrawOutcome(); }, poll);
 
-    g_Game.gameEnd = kGameStatistics;
+    g_Sim.gameEnd = kGameStatistics;
     Match_EvaluateRecords();
-    while (g_Game.quitFlag == 0 && g_Game.gameEnd == kGameStatistics &&
+    while (g_Game.quitFlag == 0 && g_Sim.gameEnd == kGameStatistics &&
            g_Game.statisticsTimer > 0.0f) {
       PaceStep();
       g_Game.resultScreenTime += g_Clock.frameSeconds;
@@ -456,10 +465,11 @@ PassEnd EndOfGame(CInputWnd& window) {
       g_Game.menuFlag = 1;
       g_Sim.level = 0;
       g_Sim.levelPart = 0;
-      g_Game.gameEnd = kGameBackToMenu;
+      g_Sim.gameEnd = kGameBackToMenu;
       Screen_SetType(kScreenMainMenu);
     }
     if ((g_Ui.medalScreenValue & 3) != 0) {
+      g_Game.resultScreenTime = 0.0f;
       MedalScreen_Load();
       Music_Open(kFanfareMusic);
       Music_Play();
@@ -525,6 +535,7 @@ int Game_Main(CInputWnd& window, const char* rendererLibrary) {
   Display_SelectMode(kMenuWidth);
   if (!window.OpenWindow(g_Display.width, g_Display.height)) return ShortShutdown(false);
   if (!OpenScreen(window)) return ShortShutdown(false);
+  SineTable_LoadFile(g_Game.archive);
   Assets_LoadShared();
   Popup_Init();
   g_Sim.sessionRole = kRoleLocal;
@@ -537,14 +548,10 @@ int Game_Main(CInputWnd& window, const char* rendererLibrary) {
 
   while (g_Game.quitFlag == 0) {
     switch (RunPass(window)) {
-      case PassEnd::NextPass:
-        break;
-      case PassEnd::Exit:
-        return ExitSequence(true);
-      case PassEnd::ExitFromSave:
-        return ExitSequence(false);
-      case PassEnd::ShortShutdown:
-        return ShortShutdown(true);
+      case PassEnd::NextPass: break;
+      case PassEnd::Exit: return ExitSequence(true);
+      case PassEnd::ExitFromSave: return ExitSequence(false);
+      case PassEnd::ShortShutdown: return ShortShutdown(true);
     }
   }
   return ExitSequence(true);

@@ -5,22 +5,20 @@
 
 #include <cstdint>
 
-struct ArcContainer;
+#include "game/sim/sim_state.h"
 
-// Game-end state values.
-enum : uint8_t { kGameRunning = 0, kGameBackToMenu = 1, kGameAbandoned = 2, kGameStatistics = 3 };
+struct ArcContainer;
 
 struct GameState {
   int32_t quitFlag = 0;
-  uint8_t menuFlag = 1;          // run the menu phase at the start of the next pass
-  uint8_t gameEnd = 0;           // kGame*
+  uint8_t menuFlag = 1;  // run the menu phase at the start of the next pass
   uint8_t pauseFlag = 0;
   uint8_t musicStarted = 0;
-  int32_t widgetInput = 1;       // 0 during fades and picture shows
-  float fadeTime = 0.0f;         // seconds
-  float resultScreenTime = 0.0f; // seconds; the result and medal screens reset it
-  float statisticsTimer = 0.0f;  // set to 10 by the level load
-  uint8_t videoIndex = 0;        // the video Movie_Play shows
+  int32_t widgetInput = 1;        // 0 during fades and picture shows
+  float fadeTime = 0.0f;          // seconds
+  float resultScreenTime = 0.0f;  // seconds; the result and medal screens reset it
+  float statisticsTimer = 0.0f;   // set to 10 by the level load
+  uint8_t videoIndex = 0;         // the video Movie_Play shows
   uint8_t firstMenuPhaseDone = 0;
   ArcContainer* archive = nullptr;  // the container every game read goes through (may be null)
   uint32_t startupSeed = 0;
@@ -30,6 +28,3 @@ struct GameState {
 };
 
 extern GameState g_Game;
-
-// Called once by the shared asset loading; does nothing.
-void Assets_EmptyHook();

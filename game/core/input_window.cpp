@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "game/core/game_state.h"
-#include "game/ui/ui_services.h"
+#include "game/core/ui_services.h"
 #include "platform/window/keyboard.h"
 #include "renderer/include/prismara.h"
 
@@ -65,43 +65,19 @@ intptr_t CInputWnd::WindowProc(WinHandle window, uint32_t message, uintptr_t wPa
   const int x = win_LoWord(lParam);
   const int y = win_HiWord(lParam);
   switch (message) {
-    case WM_CLOSE:
-      self->OnClose();
-      return win_DefWindowProc(window, message, wParam, lParam);
-    case WM_KEYDOWN:
-      self->OnKeyDown(key);
-      return 0;
-    case WM_KEYUP:
-      self->OnKeyUp(key);
-      return 0;
-    case WM_SYSKEYDOWN:
-      self->OnSysKeyDown(key);
-      return 0;
-    case WM_SYSKEYUP:
-      self->OnSysKeyUp(key);
-      return 0;
-    case WM_LBUTTONDOWN:
-      self->OnLButtonDown(x, y);
-      return 0;
-    case WM_LBUTTONUP:
-      self->OnLButtonUp(x, y);
-      return 0;
-    case WM_RBUTTONDOWN:
-      self->OnRButtonDown(x, y);
-      return 0;
-    case WM_RBUTTONUP:
-      self->OnRButtonUp(x, y);
-      return 0;
-    case WM_MOUSEMOVE:
-      self->OnMouseMove(x, y);
-      return 0;
-    case WM_SIZE:
-      self->OnSize(x, y);
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;  // nothing is painted: the renderer owns the picture
-    default:
-      return win_DefWindowProc(window, message, wParam, lParam);
+    case WM_CLOSE: self->OnClose(); return win_DefWindowProc(window, message, wParam, lParam);
+    case WM_KEYDOWN: self->OnKeyDown(key); return 0;
+    case WM_KEYUP: self->OnKeyUp(key); return 0;
+    case WM_SYSKEYDOWN: self->OnSysKeyDown(key); return 0;
+    case WM_SYSKEYUP: self->OnSysKeyUp(key); return 0;
+    case WM_LBUTTONDOWN: self->OnLButtonDown(x, y); return 0;
+    case WM_LBUTTONUP: self->OnLButtonUp(x, y); return 0;
+    case WM_RBUTTONDOWN: self->OnRButtonDown(x, y); return 0;
+    case WM_RBUTTONUP: self->OnRButtonUp(x, y); return 0;
+    case WM_MOUSEMOVE: self->OnMouseMove(x, y); return 0;
+    case WM_SIZE: self->OnSize(x, y); return 0;
+    case WM_ERASEBKGND: return 1;  // nothing is painted: the renderer owns the picture
+    default: return win_DefWindowProc(window, message, wParam, lParam);
   }
 }
 
@@ -231,7 +207,8 @@ uint8_t Input_KeyToChar(int key, int shifted, int alt) {
   };
   auto row = [](int k) -> Row {
     switch (k) {
-      case 8: case 46: return {8, 8, 8};
+      case 8:
+      case 46: return {8, 8, 8};
       case 13: return {13, 13, 13};
       case 32: return {32, 32, 32};
       case 48: return {'0', '=', kNone};
@@ -244,7 +221,8 @@ uint8_t Input_KeyToChar(int key, int shifted, int alt) {
       case 55: return {'7', '/', kNone};
       case 56: return {'8', '(', kNone};
       case 57: return {'9', ')', kNone};
-      case 58: case 190: return {'.', ':', '.'};
+      case 58:
+      case 190: return {'.', ':', '.'};
       case 106: return {'*', '*', '*'};
       case 107: return {'+', '+', '+'};
       case 109: return {'-', '-', '-'};
@@ -317,10 +295,26 @@ void Keys_SetDefaults() {
       {0x27, {53, 62, 83, 90, 101, 112, 141}},
       {0x28, {55, 64, 85, 87, 103, 145}},
       {0x2B, {28}},
-      {0x31, {41}}, {0x32, {42}}, {0x33, {43}}, {0x34, {44}},
-      {0x35, {45}}, {0x36, {46}}, {0x37, {47}}, {0x38, {48}},
-      {0x41, {30}}, {0x43, {33}}, {0x44, {32}}, {0x47, {49}}, {0x49, {20}}, {0x4B, {40}},
-      {0x4D, {39}}, {0x4E, {38}}, {0x50, {14}}, {0x52, {18}}, {0x53, {26}}, {0x54, {29}},
+      {0x31, {41}},
+      {0x32, {42}},
+      {0x33, {43}},
+      {0x34, {44}},
+      {0x35, {45}},
+      {0x36, {46}},
+      {0x37, {47}},
+      {0x38, {48}},
+      {0x41, {30}},
+      {0x43, {33}},
+      {0x44, {32}},
+      {0x47, {49}},
+      {0x49, {20}},
+      {0x4B, {40}},
+      {0x4D, {39}},
+      {0x4E, {38}},
+      {0x50, {14}},
+      {0x52, {18}},
+      {0x53, {26}},
+      {0x54, {29}},
       {0x59, {31}},
       {0x60, {118, 124, 132}},
       {0x61, {71, 117, 126}},
@@ -334,8 +328,16 @@ void Keys_SetDefaults() {
       {0x6B, {16}},
       {0x6D, {17}},
       {0x6F, {15}},
-      {0x70, {2}}, {0x71, {21}}, {0x72, {22}}, {0x73, {23}}, {0x74, {5}},
-      {0x75, {9}}, {0x76, {8}}, {0x77, {6}}, {0x78, {24}}, {0x79, {25}},
+      {0x70, {2}},
+      {0x71, {21}},
+      {0x72, {22}},
+      {0x73, {23}},
+      {0x74, {5}},
+      {0x75, {9}},
+      {0x76, {8}},
+      {0x77, {6}},
+      {0x78, {24}},
+      {0x79, {25}},
   };
   for (const Binding& b : kDefaults) {
     for (uint8_t slot : b.slots) {

@@ -57,8 +57,7 @@ class CInputWnd {
   void OnSize(int width, int height);
 
  private:
-  static intptr_t WindowProc(WinHandle window, uint32_t message, uintptr_t wParam,
-                             intptr_t lParam);
+  static intptr_t WindowProc(WinHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
   WinHandle window_ = nullptr;
 };
 

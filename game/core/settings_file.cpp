@@ -4,8 +4,8 @@
 #include <string>
 
 #include "game/core/display_modes.h"
-#include "game/core/file_replace.h"
-#include "game/core/profile_file.h"
+#include "game/sim/profile_file.h"
+#include "platform/archive/file_replace.h"
 #include "platform/archive/path_resolver.h"
 
 GameSettings g_Settings;

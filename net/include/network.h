@@ -20,15 +20,15 @@
 
 // Results of the Network_ calls.
 enum class NetworkResult : int {
-  Ok = 1,                 // done; for a receive a frame was delivered, or none is pending (length 0)
-  NothingOrFailed = 0,    // nothing to deliver yet, would block, or the operation failed
-  HostLookupFailed = 100, // the machine's own address could not be found
-  StartupFailed = 200,    // the socket layer failed to start
-  NotInitialised = 400,   // the communication object is not set up, or is not hosting
-  BadArguments = 666,     // a required pointer is null or a buffer is too small
-  AlreadyConnected = 700, // the connection record already holds a socket
-  NoSocket = 800,         // the connection record holds no socket
-  Broken = 999,           // the connection failed, closed, or carried foreign or oversized data
+  Ok = 1,               // done; for a receive a frame was delivered, or none is pending (length 0)
+  NothingOrFailed = 0,  // nothing to deliver yet, would block, or the operation failed
+  HostLookupFailed = 100,  // the machine's own address could not be found
+  StartupFailed = 200,     // the socket layer failed to start
+  NotInitialised = 400,    // the communication object is not set up, or is not hosting
+  BadArguments = 666,      // a required pointer is null or a buffer is too small
+  AlreadyConnected = 700,  // the connection record already holds a socket
+  NoSocket = 800,          // the connection record holds no socket
+  Broken = 999,            // the connection failed, closed, or carried foreign or oversized data
 };
 
 // One TCP connection. The caller owns the record; the library fills and empties it. Pass every
@@ -41,10 +41,10 @@ struct Network_Connect {
 };
 
 // The fixed sizes of the LAN packets.
-constexpr int kNetworkInfoHeaderSize = 20;     // an info block is this header plus its payload
-constexpr int kNetworkMaxDescription = 2048;   // longest info block payload
+constexpr int kNetworkInfoHeaderSize = 20;    // an info block is this header plus its payload
+constexpr int kNetworkMaxDescription = 2048;  // longest info block payload
 constexpr int kNetworkSearchPacketSize = 96;
-constexpr int kNetworkMinSearchResults = 1024; // smallest result buffer a search accepts
+constexpr int kNetworkMinSearchResults = 1024;  // smallest result buffer a search accepts
 
 extern "C" {
 

@@ -66,14 +66,17 @@ TEST_P(PartialSend, SendsTheRestOrReportsTheBreak) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PartialSend,
-    ::testing::Values(
-        PartialCase{"InPieces", {30, 3, 50}, true, 1, 100, 100},
-        PartialCase{"WouldBlockMidFrameThenRest", {40, kScriptWouldBlock, kScriptWouldBlock, 60},
-                    true, 1, 100, 100},
-        PartialCase{"WouldBlockBeforeAnyByte", {kScriptWouldBlock}, true, 0, -1, 0},
-        PartialCase{"ErrorBeforeAnyByte", {kScriptFail}, true, 999, -1, 0},
-        PartialCase{"ErrorMidFrame", {40, kScriptFail}, true, 999, -1, 40},
-        PartialCase{"StuckMidFrame", {40, kScriptWouldBlock}, false, 999, -1, 40}),
+    ::testing::Values(PartialCase{"InPieces", {30, 3, 50}, true, 1, 100, 100},
+                      PartialCase{"WouldBlockMidFrameThenRest",
+                                  {40, kScriptWouldBlock, kScriptWouldBlock, 60},
+                                  true,
+                                  1,
+                                  100,
+                                  100},
+                      PartialCase{"WouldBlockBeforeAnyByte", {kScriptWouldBlock}, true, 0, -1, 0},
+                      PartialCase{"ErrorBeforeAnyByte", {kScriptFail}, true, 999, -1, 0},
+                      PartialCase{"ErrorMidFrame", {40, kScriptFail}, true, 999, -1, 40},
+                      PartialCase{"StuckMidFrame", {40, kScriptWouldBlock}, false, 999, -1, 40}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(SendFrame, EmptyRecordGivesNoSocketAfterTheMarker) {

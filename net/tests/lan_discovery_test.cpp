@@ -67,7 +67,8 @@ Bytes InfoBlock(const Signature& s, int32_t n, int payload, uint32_t address) {
   b[9] = 1;
   std::memcpy(b.data() + 12, &address, 4);
   fernwerk::StoreU32(b.data() + 16, static_cast<uint32_t>(n));
-  for (int i = 0; i < payload; ++i) b[static_cast<size_t>(20 + i)] = static_cast<uint8_t>('a' + i % 26);
+  for (int i = 0; i < payload; ++i)
+    b[static_cast<size_t>(20 + i)] = static_cast<uint8_t>('a' + i % 26);
   return b;
 }
 

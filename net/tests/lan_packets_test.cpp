@@ -36,8 +36,8 @@ TEST(LanPackets, InfoBlockLayout) {
   int n = BuildInfoBlock(block, kSignature, 4882, sock_MakeIPv4(192, 168, 1, 7), "Burg", 4);
   EXPECT_EQ(n, 4);
   Bytes head(block, block + 24);
-  EXPECT_EQ(head, (Bytes{10, 3, 0, 1, 0, 0, 0, 0, 0x01, 0x01, 0x12, 0x13, 192, 168, 1, 7, 4, 0,
-                         0, 0, 'B', 'u', 'r', 'g'}));
+  EXPECT_EQ(head, (Bytes{10,  3,   0, 1, 0, 0, 0, 0, 0x01, 0x01, 0x12, 0x13,
+                         192, 168, 1, 7, 4, 0, 0, 0, 'B',  'u',  'r',  'g'}));
   for (int i = 24; i < static_cast<int>(sizeof block); ++i) ASSERT_EQ(block[i], 0) << i;
 }
 

@@ -56,7 +56,8 @@ TEST_F(Loopback, SearchFindsTheHostAndFramesGoBothWays) {
 
   std::vector<char> results(2048, 0x55);
   int count = -1;
-  ASSERT_EQ(Network_SearchForLanGames(searcher.get(), results.data(), 2048, &count, search_port_), 1);
+  ASSERT_EQ(Network_SearchForLanGames(searcher.get(), results.data(), 2048, &count, search_port_),
+            1);
   ASSERT_EQ(count, 1);
   const auto* block = reinterpret_cast<const uint8_t*>(results.data());
   EXPECT_EQ(block[0], signature_.b[0]);
@@ -79,9 +80,8 @@ TEST_F(Loopback, SearchFindsTheHostAndFramesGoBothWays) {
   ASSERT_EQ(Network_JoinServer(searcher.get(), client_conn.get(), host_address, game_port_), 1);
   Connection host_conn(host.get());
   uint32_t peer = 0;
-  ASSERT_TRUE(WaitFor([&] {
-    return Network_CheckForNewClients(host.get(), host_conn.get(), &peer) == 1;
-  }));
+  ASSERT_TRUE(
+      WaitFor([&] { return Network_CheckForNewClients(host.get(), host_conn.get(), &peer) == 1; }));
   EXPECT_EQ(peer, kLoopback);
   EXPECT_EQ(host_conn->capacity, 8192);
   ASSERT_EQ(Network_ConnectSettings(host.get(), host_conn.get(), 131072, 131072, 65536), 1);
@@ -96,7 +96,8 @@ TEST_F(Loopback, SearchFindsTheHostAndFramesGoBothWays) {
     int sent = 0;
     ASSERT_EQ(Network_SendMessage(host.get(), to_client.data(), length, host_conn.get(), &sent), 1);
     EXPECT_EQ(sent, length);
-    ASSERT_EQ(Network_SendMessage(searcher.get(), to_host.data(), length, client_conn.get(), &sent), 1);
+    ASSERT_EQ(Network_SendMessage(searcher.get(), to_host.data(), length, client_conn.get(), &sent),
+              1);
     ASSERT_EQ(ReceiveOne(searcher.get(), client_conn.get(), &buffer), length);
     EXPECT_EQ(std::vector<char>(buffer.begin(), buffer.begin() + length), to_client);
     ASSERT_EQ(ReceiveOne(host.get(), host_conn.get(), &buffer), length);
@@ -131,9 +132,8 @@ TEST_F(Loopback, HostListensAgainRightAfterAMatch) {
     Connection client_conn(client.get());
     Connection host_conn(host.get());
     ASSERT_EQ(Network_JoinServer(client.get(), client_conn.get(), kLoopback, game_port_), 1);
-    ASSERT_TRUE(WaitFor([&] {
-      return Network_CheckForNewClients(host.get(), host_conn.get(), nullptr) == 1;
-    }));
+    ASSERT_TRUE(WaitFor(
+        [&] { return Network_CheckForNewClients(host.get(), host_conn.get(), nullptr) == 1; }));
     Network_CloseConnect(host.get(), host_conn.get());  // the host closes first
   }
   Network_StopRequestListening(host.get());
@@ -154,7 +154,8 @@ TEST_F(Loopback, ListenFailsOnATakenPortButSearchesAreStillAnswered) {
   Com searcher(signature_);
   std::vector<char> results(2048);
   int count = 0;
-  ASSERT_EQ(Network_SearchForLanGames(searcher.get(), results.data(), 2048, &count, search_port_), 1);
+  ASSERT_EQ(Network_SearchForLanGames(searcher.get(), results.data(), 2048, &count, search_port_),
+            1);
   EXPECT_EQ(count, 1);
   sock_Close(squatter);
 }
@@ -165,7 +166,8 @@ TEST_F(Loopback, HostThatIsNotListeningIsNotFound) {
   Com searcher(signature_);
   std::vector<char> results(2048);
   int count = 0;
-  ASSERT_EQ(Network_SearchForLanGames(searcher.get(), results.data(), 2048, &count, search_port_), 1);
+  ASSERT_EQ(Network_SearchForLanGames(searcher.get(), results.data(), 2048, &count, search_port_),
+            1);
   EXPECT_EQ(count, 0);
   EXPECT_EQ(fernwerk::LoadU32(reinterpret_cast<uint8_t*>(results.data())), 0xFFFFFFFFu);
 }
@@ -188,9 +190,11 @@ TEST_F(Loopback, SearchRefusals) {
   EXPECT_EQ(count, 0);
   EXPECT_EQ(fernwerk::LoadU32(reinterpret_cast<uint8_t*>(results.data())), 0xFFFFFFFFu);
   Com searcher(signature_);
-  EXPECT_EQ(Network_SearchForLanGames(searcher.get(), results.data(), 1023, &count, search_port_), 666);
+  EXPECT_EQ(Network_SearchForLanGames(searcher.get(), results.data(), 1023, &count, search_port_),
+            666);
   EXPECT_EQ(Network_SearchForLanGames(searcher.get(), nullptr, 2048, &count, search_port_), 666);
-  EXPECT_EQ(Network_SearchForLanGames(searcher.get(), results.data(), 2048, nullptr, search_port_), 666);
+  EXPECT_EQ(Network_SearchForLanGames(searcher.get(), results.data(), 2048, nullptr, search_port_),
+            666);
   EXPECT_EQ(Network_SearchForLanGames(nullptr, results.data(), 2048, &count, search_port_), 400);
 }
 

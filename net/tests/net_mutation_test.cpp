@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -56,8 +56,9 @@ void RunFrameStreams(const std::vector<Bytes>& cases, testkit::ByteMutator* rand
     ASSERT_EQ(Network_ConnectSettings(com, &conn, 0, 0, kCapacity), 1);
     for (size_t at = 0; at < stream.size();) {
       const size_t piece = std::min<size_t>(stream.size() - at, 1 + random->Below(90));
-      sock_ScriptReceive(conn.socket, Bytes(stream.begin() + static_cast<std::ptrdiff_t>(at),
-                                            stream.begin() + static_cast<std::ptrdiff_t>(at + piece)));
+      sock_ScriptReceive(conn.socket,
+                         Bytes(stream.begin() + static_cast<std::ptrdiff_t>(at),
+                               stream.begin() + static_cast<std::ptrdiff_t>(at + piece)));
       at += piece;
     }
     for (int call = 0; call < 200; ++call) {
@@ -93,7 +94,8 @@ class RawUdp {
   RawUdp& operator=(const RawUdp&) = delete;
   void Send(const Bytes& bytes, uint16_t port) {
     SockStatus status;
-    sock_SendTo(h_, bytes.data(), static_cast<int>(bytes.size()), SockAddress{kLoopback, port}, &status);
+    sock_SendTo(h_, bytes.data(), static_cast<int>(bytes.size()), SockAddress{kLoopback, port},
+                &status);
   }
 
  private:
@@ -129,7 +131,8 @@ Bytes ValidSearchRequest(const Signature& s) {
 Bytes ValidInfoBlock(const Signature& s) {
   Bytes b(fernwerk::kInfoHeaderSize + fernwerk::kMaxDescription);
   const char text[] = "Burg am Fluss";
-  const int n = fernwerk::BuildInfoBlock(b.data(), s.b, 0x1234, sock_MakeIPv4(10, 1, 2, 3), text, sizeof text);
+  const int n = fernwerk::BuildInfoBlock(b.data(), s.b, 0x1234, sock_MakeIPv4(10, 1, 2, 3), text,
+                                         sizeof text);
   b.resize(static_cast<size_t>(fernwerk::kInfoHeaderSize + n));
   return b;
 }
@@ -140,7 +143,8 @@ void RunInfoBlocks(const std::vector<Bytes>& cases, const Signature& s) {
   constexpr int kSenders = fernwerk::kHeardEntries;
   std::vector<std::unique_ptr<RawUdp>> senders;
   for (int k = 0; k < kSenders; ++k) {
-    senders.push_back(std::make_unique<RawUdp>(sock_MakeIPv4(127, 0, 1, static_cast<uint8_t>(10 + k))));
+    senders.push_back(
+        std::make_unique<RawUdp>(sock_MakeIPv4(127, 0, 1, static_cast<uint8_t>(10 + k))));
   }
   const uint16_t search_port = FreePortValue(SockKind::Datagram);
   Com searcher(s);
@@ -151,8 +155,8 @@ void RunInfoBlocks(const std::vector<Bytes>& cases, const Signature& s) {
     std::vector<char> results(kNetworkMinSearchResults + 100, 0x55);
     int count = -1, result = -1;
     std::thread search([&] {
-      result = Network_SearchForLanGames(searcher.get(), results.data(), static_cast<int>(results.size()),
-                                         &count, search_port);
+      result = Network_SearchForLanGames(searcher.get(), results.data(),
+                                         static_cast<int>(results.size()), &count, search_port);
     });
     EXPECT_TRUE(WaitFor([&] {
       std::lock_guard<std::recursive_mutex> guard(searcher.object()->lock);
@@ -176,7 +180,8 @@ void RunInfoBlocks(const std::vector<Bytes>& cases, const Signature& s) {
       EXPECT_EQ(block[3], fernwerk::kKindInfo);
       cursor += fernwerk::kInfoHeaderSize + n;
     }
-    EXPECT_EQ(fernwerk::LoadU32(reinterpret_cast<const uint8_t*>(cursor)), fernwerk::kResultsEndMark);
+    EXPECT_EQ(fernwerk::LoadU32(reinterpret_cast<const uint8_t*>(cursor)),
+              fernwerk::kResultsEndMark);
   }
   EXPECT_GT(taken, 0);  // at least the undamaged block is heard
 }
@@ -191,13 +196,28 @@ struct Format {
 
 const std::vector<Format>& Formats() {
   static const std::vector<Format> formats = {
-      {"frame_stream", 3000, {kCapacity, kCallerSize, fernwerk::kFrameHeaderSize}, [](const Signature&) { return ValidStream(); },
-       [](const std::vector<Bytes>& c, const Signature&, testkit::ByteMutator* r) { RunFrameStreams(c, r); }},
-      {"search_request", 3000, {}, ValidSearchRequest,
-       [](const std::vector<Bytes>& c, const Signature& s, testkit::ByteMutator*) { RunSearchRequests(c, s); }},
+      {"frame_stream",
+       3000,
+       {kCapacity, kCallerSize, fernwerk::kFrameHeaderSize},
+       [](const Signature&) { return ValidStream(); },
+       [](const std::vector<Bytes>& c, const Signature&, testkit::ByteMutator* r) {
+         RunFrameStreams(c, r);
+       }},
+      {"search_request",
+       3000,
+       {},
+       ValidSearchRequest,
+       [](const std::vector<Bytes>& c, const Signature& s, testkit::ByteMutator*) {
+         RunSearchRequests(c, s);
+       }},
       // Slow by nature (a search per twenty blocks), so fewer cases.
-      {"info_block", 400, {fernwerk::kMaxDescription}, ValidInfoBlock,
-       [](const std::vector<Bytes>& c, const Signature& s, testkit::ByteMutator*) { RunInfoBlocks(c, s); }},
+      {"info_block",
+       400,
+       {fernwerk::kMaxDescription},
+       ValidInfoBlock,
+       [](const std::vector<Bytes>& c, const Signature& s, testkit::ByteMutator*) {
+         RunInfoBlocks(c, s);
+       }},
   };
   return formats;
 }
@@ -224,6 +244,8 @@ TEST_P(NetMutation, DamagedInputIsTakenOrDroppedSafely) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, NetMutation, ::testing::Range<size_t>(0, Formats().size()),
-                         [](const ::testing::TestParamInfo<size_t>& info) { return Formats()[info.param].name; });
+                         [](const ::testing::TestParamInfo<size_t>& info) {
+                           return Formats()[info.param].name;
+                         });
 
 }  // namespace

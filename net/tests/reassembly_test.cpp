@@ -21,7 +21,8 @@ Bytes Frame(int length, uint8_t marker = 0xFF, uint8_t sig1 = kSig1, int declare
   if (length > 2) b[2] = kSig2;
   if (length > 3) b[3] = marker;
   uint32_t l = static_cast<uint32_t>(declared >= 0 ? declared : length);
-  for (int i = 0; i < 4 && 4 + i < length; ++i) b[static_cast<size_t>(4 + i)] = static_cast<uint8_t>(l >> (8 * i));
+  for (int i = 0; i < 4 && 4 + i < length; ++i)
+    b[static_cast<size_t>(4 + i)] = static_cast<uint8_t>(l >> (8 * i));
   for (int i = 8; i < length; ++i) b[static_cast<size_t>(i)] = static_cast<uint8_t>(length + i);
   return b;
 }
@@ -29,11 +30,11 @@ Bytes Frame(int length, uint8_t marker = 0xFF, uint8_t sig1 = kSig1, int declare
 constexpr int kNone = -1;
 
 struct Step {
-  int from = kNone, to = kNone;        // bytes [from, to) of the case's stream arrive before the call
+  int from = kNone, to = kNone;  // bytes [from, to) of the case's stream arrive before the call
   SockStatus status = SockStatus::Ok;  // or this status is what the read gets
   int result;
-  int length;    // expected *length (kNone: not checked)
-  int held;      // expected bytes held afterwards
+  int length;         // expected *length (kNone: not checked)
+  int held;           // expected bytes held afterwards
   int frame = kNone;  // index of the frame expected in the caller's buffer
   int reads = kNone;  // expected socket reads so far
 };
@@ -50,31 +51,60 @@ const SockStatus kOk = SockStatus::Ok;
 
 std::vector<Case> Cases() {
   return {
-      {"TwoFramesInOneRead", 8192, 4096, {Frame(20), Frame(30)},
+      {"TwoFramesInOneRead",
+       8192,
+       4096,
+       {Frame(20), Frame(30)},
        {{0, 50, kOk, 1, 20, 30, 0, 1},
         {kNone, kNone, kOk, 1, 30, 0, 1, 1},  // from what is held: no read
         {kNone, kNone, kOk, 1, 0, 0, kNone, 2}}},
-      {"FrameInThreePieces", 8192, 4096, {Frame(100)},
+      {"FrameInThreePieces",
+       8192,
+       4096,
+       {Frame(100)},
        {{0, 10, kOk, 0, kNone, 10}, {10, 60, kOk, 0, kNone, 60}, {60, 100, kOk, 1, 100, 0, 0}}},
-      {"HeaderSplitThreeAndFive", 8192, 4096, {Frame(40)},
+      {"HeaderSplitThreeAndFive",
+       8192,
+       4096,
+       {Frame(40)},
        {{0, 3, kOk, 0, kNone, 3}, {3, 8, kOk, 0, kNone, 8}, {8, 40, kOk, 1, 40, 0, 0}}},
-      {"FewerThanEightBytesHeldWaitForMore", 8192, 4096, {Frame(40)},
+      {"FewerThanEightBytesHeldWaitForMore",
+       8192,
+       4096,
+       {Frame(40)},
        {{0, 5, kOk, 0, kNone, 5},
         {kNone, kNone, kOk, 1, 0, 5},  // nothing more yet: nothing pending, bytes kept
         {5, 40, kOk, 1, 40, 0, 0}}},
       {"BadSignature", 8192, 4096, {Frame(20, 0xFF, 4)}, {{0, 20, kOk, 999, kNone, 0}}},
-      {"BadSignatureOfTheSecondFrame", 8192, 4096, {Frame(20), Frame(20, 0xFF, 9)},
+      {"BadSignatureOfTheSecondFrame",
+       8192,
+       4096,
+       {Frame(20), Frame(20, 0xFF, 9)},
        {{0, 40, kOk, 1, 20, 20, 0}, {kNone, kNone, kOk, 999, kNone, 0}}},
-      {"BadSignatureInAPartialHeader", 8192, 4096, {Frame(20, 0xFF, 9)},
+      {"BadSignatureInAPartialHeader",
+       8192,
+       4096,
+       {Frame(20, 0xFF, 9)},
        {{0, 2, kOk, 999, kNone, 0}}},
-      {"MarkerNotFF", 8192, 4096, {Frame(20, 0x00), Frame(24)},
+      {"MarkerNotFF",
+       8192,
+       4096,
+       {Frame(20, 0x00), Frame(24)},
        {{0, 20, kOk, 0, 0, 0}, {20, 44, kOk, 1, 24, 0, 1}}},
       {"FrameLargerThanTheBuffer", 64, 4096, {Frame(100)}, {{0, 100, kOk, 999, kNone, 0}}},
-      {"LengthBelowTheHeader", 8192, 4096, {Frame(8, 0xFF, kSig1, 4)},
+      {"LengthBelowTheHeader",
+       8192,
+       4096,
+       {Frame(8, 0xFF, kSig1, 4)},
        {{0, 8, kOk, 999, kNone, 0}}},
-      {"FrameLargerThanTheCallersBufferStaysHeld", 256, 32, {Frame(40)},
+      {"FrameLargerThanTheCallersBufferStaysHeld",
+       256,
+       32,
+       {Frame(40)},
        {{0, 40, kOk, 999, kNone, 40}, {kNone, kNone, kOk, 999, kNone, 40}}},
-      {"ManyFramesBeyondTheBufferInOneBurst", 64, 4096,
+      {"ManyFramesBeyondTheBufferInOneBurst",
+       64,
+       4096,
        {Frame(20), Frame(20), Frame(20), Frame(20), Frame(20)},
        {{0, 100, kOk, 1, 20, 44, 0},
         {kNone, kNone, kOk, 1, 20, 24, 1},
@@ -82,7 +112,10 @@ std::vector<Case> Cases() {
         {kNone, kNone, kOk, 1, 20, 20, 3, 2},  // reads the rest of the burst
         {kNone, kNone, kOk, 1, 20, 0, 4}}},
       {"PeerClosed", 8192, 4096, {}, {{kNone, kNone, SockStatus::Closed, 999, kNone, 0}}},
-      {"PeerClosedMidFrame", 8192, 4096, {Frame(40)},
+      {"PeerClosedMidFrame",
+       8192,
+       4096,
+       {Frame(40)},
        {{0, 10, kOk, 0, kNone, 10}, {kNone, kNone, SockStatus::Closed, 999, kNone, 10}}},
       {"SocketError", 8192, 4096, {}, {{kNone, kNone, SockStatus::Failed, 999, kNone, 0}}},
       {"NothingPending", 8192, 4096, {}, {{kNone, kNone, kOk, 1, 0, 0}}},
@@ -118,7 +151,8 @@ TEST_P(Reassembly, DeliversWholeFramesOnly) {
     EXPECT_EQ(conn.held, step.held);
     if (step.frame != kNone) {
       const Bytes& want = c.frames[static_cast<size_t>(step.frame)];
-      EXPECT_EQ(Bytes(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(want.size())), want);
+      EXPECT_EQ(Bytes(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(want.size())),
+                want);
     }
     if (step.reads != kNone) {
       EXPECT_EQ(sock_ScriptReceiveCalls(conn.socket), step.reads);
@@ -144,7 +178,8 @@ TEST(ReceiveMessage, WithoutALengthPointerAFrameIsTakenButNotReported) {
   char buffer[64];
   EXPECT_EQ(Network_ReceiveMessage(com, buffer, sizeof buffer, &conn, nullptr), 0);
   EXPECT_EQ(conn.held, 0);
-  EXPECT_EQ(Network_ReceiveMessage(com, buffer, sizeof buffer, &conn, nullptr), 1);  // nothing pending
+  EXPECT_EQ(Network_ReceiveMessage(com, buffer, sizeof buffer, &conn, nullptr),
+            1);  // nothing pending
   Network_CloseConnect(com, &conn);
   Network_ShutdownCom(com);
 }

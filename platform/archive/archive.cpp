@@ -22,7 +22,7 @@ constexpr uint64_t kMaxMemberSize = 1u << 30;
 constexpr uint64_t kInitialReserve = 1u << 20;
 
 struct IndexEntry {
-  std::string name;   // as the archive spells it
+  std::string name;  // as the archive spells it
   zip_uint64_t zip_index = 0;
   std::string disk_path;  // folder archives only
 };
@@ -45,7 +45,8 @@ struct ArchiveSource {
   bool ReadZipMember(const IndexEntry& entry, std::vector<uint8_t>* out) {
     zip_stat_t st;
     zip_stat_init(&st);
-    if (zip_stat_index(zip, entry.zip_index, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) return false;
+    if (zip_stat_index(zip, entry.zip_index, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+      return false;
     if (st.size > kMaxMemberSize) return false;
     zip_file_t* f = zip_fopen_index(zip, entry.zip_index, 0);
     if (f == nullptr) return false;
@@ -231,9 +232,8 @@ int arc_AppendArchive(ArcContainer* container, const char* path) {
   std::string resolved = zw::ResolveExistingPath(path);
   if (resolved.empty()) return 0;
   std::error_code ec;
-  std::unique_ptr<ArchiveSource> source = std::filesystem::is_directory(resolved, ec)
-                                              ? OpenFolder(resolved)
-                                              : OpenZip(resolved);
+  std::unique_ptr<ArchiveSource> source =
+      std::filesystem::is_directory(resolved, ec) ? OpenFolder(resolved) : OpenZip(resolved);
   if (!source) return 0;
   container->archives.push_back(std::move(source));
   return 1;
@@ -253,13 +253,17 @@ int32_t arc_Read(ArcMember* member, void* destination, int32_t count) {
   return ReadFrom(member, destination, count);
 }
 
-int32_t arc_Seek(ArcMember* member, int32_t offset, int origin) { return SeekIn(member, offset, origin); }
+int32_t arc_Seek(ArcMember* member, int32_t offset, int origin) {
+  return SeekIn(member, offset, origin);
+}
 
 int32_t arc_FileLength(ArcMember* member) {
   return member == nullptr ? 0 : static_cast<int32_t>(member->data.size());
 }
 
-const char* arc_FileName(ArcMember* member) { return member == nullptr ? "" : member->name.c_str(); }
+const char* arc_FileName(ArcMember* member) {
+  return member == nullptr ? "" : member->name.c_str();
+}
 
 void arc_ReleaseFile(ArcMember* member) { delete member; }
 

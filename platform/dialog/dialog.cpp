@@ -8,8 +8,8 @@ namespace {
 
 bool g_Open = false;
 
-int Show(Uint32 flags, const char* title, const char* text, const DialogButton* buttons,
-         int count, int defaultId, int escapeId) {
+int Show(Uint32 flags, const char* title, const char* text, const DialogButton* buttons, int count,
+         int defaultId, int escapeId) {
   std::vector<SDL_MessageBoxButtonData> data;
   for (int i = 0; i < count; ++i) {
     Uint32 buttonFlags = 0;
@@ -34,8 +34,8 @@ bool Dialog_Open() {
   // The message box opens its own connection to the display, so the video subsystem is not
   // started (it would bring up input methods and the session bus for nothing).
   const char* driver = SDL_getenv("SDL_VIDEODRIVER");
-  if (driver != nullptr && (SDL_strcasecmp(driver, "offscreen") == 0 ||
-                            SDL_strcasecmp(driver, "dummy") == 0)) {
+  if (driver != nullptr &&
+      (SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0)) {
     return false;
   }
   const char* x11 = SDL_getenv("DISPLAY");

@@ -6,7 +6,7 @@ constexpr int kDialogClosed = -1;  // the box was closed without pressing a butt
 constexpr int kDialogFailed = -2;  // the box could not be shown
 
 struct DialogButton {
-  int id;            // returned when pressed; 0 or more
+  int id;  // returned when pressed; 0 or more
   const char* text;
 };
 

@@ -14,8 +14,8 @@ struct Device::State {
   uint32_t rs[kRenderStateCount] = {};
   uint32_t ss[kTextureStages][kStageStateCount] = {};
   Texture* textures[kTextureStages] = {};  // held references
-  std::vector<Viewport*> viewports;          // held references
-  Viewport* current = nullptr;               // held reference
+  std::vector<Viewport*> viewports;        // held references
+  Viewport* current = nullptr;             // held reference
   bool inScene = false;
   uint64_t pixels = 0;
   raster::Context ctx;
@@ -29,14 +29,16 @@ DeviceDesc DescFor(int adapter) {
   const auto& a = Adapters()[adapter];
   DeviceDesc d;
   d.triangleTextureCaps = a.squareTexturesOnly ? D3DPTEXTURECAPS_SQUAREONLY : 0;
-  d.textureOpCaps = 0x1 | 0x2 | 0x4 | 0x8 | 0x20 | 0x40 | (a.modulate2x ? D3DTEXOPCAPS_MODULATE2X : 0);
+  d.textureOpCaps =
+      0x1 | 0x2 | 0x4 | 0x8 | 0x20 | 0x40 | (a.modulate2x ? D3DTEXOPCAPS_MODULATE2X : 0);
   d.guardBandLeft = -16384.0f;
   d.guardBandTop = -16384.0f;
   d.guardBandRight = 16384.0f;
   d.guardBandBottom = 16384.0f;
   d.minTextureWidth = d.minTextureHeight = a.minTextureSize;
   d.maxTextureWidth = d.maxTextureHeight = a.maxTextureSize;
-  for (uint32_t bits : a.zBufferDepths) d.zBufferBitDepths |= bits == 16 ? DDBD_16 : (bits == 32 ? DDBD_32 : 0);
+  for (uint32_t bits : a.zBufferDepths)
+    d.zBufferBitDepths |= bits == 16 ? DDBD_16 : (bits == 32 ? DDBD_32 : 0);
   return d;
 }
 
@@ -49,7 +51,8 @@ Surface* AttachedZ(Surface* s) {
 
 uint32_t StageArg(uint32_t arg) {
   // At the first stage the current colour is the diffuse colour.
-  return (arg & D3DTA_SELECTMASK) == D3DTA_CURRENT ? (arg & ~D3DTA_SELECTMASK) | D3DTA_DIFFUSE : arg;
+  return (arg & D3DTA_SELECTMASK) == D3DTA_CURRENT ? (arg & ~D3DTA_SELECTMASK) | D3DTA_DIFFUSE
+                                                   : arg;
 }
 
 Surface* NextMipLevel(Surface* s) {
@@ -88,13 +91,15 @@ const raster::TexImage* TextureImage(Surface* top) {
   t.texImage.count = static_cast<int>(levels.size());
   for (size_t i = 0; i < levels.size(); ++i) {
     Surface::State& s = *levels[i]->InternalState();
-    const PaletteEntry* pal = s.palette ? s.palette->Entries() : (topPal ? topPal->Entries() : nullptr);
+    const PaletteEntry* pal =
+        s.palette ? s.palette->Entries() : (topPal ? topPal->Entries() : nullptr);
     auto& store = t.texStore[i];
     store.resize(size_t(s.width) * s.height);
     const uint32_t bpp = BytesPerPixel(s.fmt);
     for (uint32_t y = 0; y < s.height; ++y) {
       const uint8_t* row = s.Pixels() + size_t(y) * s.pitch;
-      for (uint32_t x = 0; x < s.width; ++x) store[size_t(y) * s.width + x] = ReadArgb(s.fmt, row + x * bpp, pal);
+      for (uint32_t x = 0; x < s.width; ++x)
+        store[size_t(y) * s.width + x] = ReadArgb(s.fmt, row + x * bpp, pal);
     }
     raster::TexLevel& tl = t.texImage.levels[i];
     tl.texels = store.data();
@@ -122,7 +127,8 @@ DdResult Direct3D::EnumDevices(const DeviceCallback& fn) {
   return DD_OK;
 }
 
-DdResult Direct3D::EnumZBufferFormats(DeviceType, const std::function<bool(const PixelFormat&)>& fn) {
+DdResult Direct3D::EnumZBufferFormats(DeviceType,
+                                      const std::function<bool(const PixelFormat&)>& fn) {
   for (uint32_t bits : Adapters()[adapterOf(dd_)].zBufferDepths) {
     if (bits != 16 && bits != 32) continue;
     if (!fn(PixelFormatOf(bits == 16 ? Fmt::Z16 : Fmt::Z32))) break;
@@ -139,7 +145,8 @@ DdResult Direct3D::CreateDevice(DeviceType type, Surface* target, Device** out) 
   Surface::State& t = *target->InternalState();
   if (t.IsLost()) return DDERR_SURFACELOST;
   if (!(t.caps & DDSCAPS_3DDEVICE)) return DDERR_INVALIDPARAMS;
-  if (t.fmt != Fmt::RGB565 && t.fmt != Fmt::XRGB8888 && t.fmt != Fmt::ARGB8888) return DDERR_INVALIDPIXELFORMAT;
+  if (t.fmt != Fmt::RGB565 && t.fmt != Fmt::XRGB8888 && t.fmt != Fmt::ARGB8888)
+    return DDERR_INVALIDPIXELFORMAT;
   auto* dev = new Device();
   dev->state_ = new Device::State();
   Device::State& s = *dev->state_;
@@ -251,8 +258,8 @@ DdResult Viewport::GetViewport2(ViewportDesc* out) {
   return DD_OK;
 }
 
-DdResult Viewport::Clear2(uint32_t count, const Rect* rects, uint32_t flags, uint32_t color, float z,
-                          uint32_t) {
+DdResult Viewport::Clear2(uint32_t count, const Rect* rects, uint32_t flags, uint32_t color,
+                          float z, uint32_t) {
   if (!device_) return DDERR_INVALIDOBJECT;
   if (count == 0 || rects == nullptr) return DDERR_INVALIDPARAMS;
   DdResult r;
@@ -454,8 +461,8 @@ uint64_t Device::ShadedPixels() const { return state_->pixels; }
 
 namespace {
 
-DdResult Draw(Device::State& s, uint32_t type, const TLVertex* v, uint32_t vcount, const uint16_t* idx,
-              uint32_t icount) {
+DdResult Draw(Device::State& s, uint32_t type, const TLVertex* v, uint32_t vcount,
+              const uint16_t* idx, uint32_t icount) {
   DdResult r;
   if (TakeFault(testing::Op::DrawPrimitive, &r)) return r;
   if (!s.inScene) return D3DERR_SCENE_NOT_IN_SCENE;
@@ -533,10 +540,8 @@ DdResult Draw(Device::State& s, uint32_t type, const TLVertex* v, uint32_t vcoun
       break;
     case D3DPT_TRIANGLESTRIP:
       for (uint32_t i = 0; i + 2 < n; ++i) {
-        if (i & 1)
-          raster::DrawTriangle(c, at(i + 1), at(i), at(i + 2));
-        else
-          raster::DrawTriangle(c, at(i), at(i + 1), at(i + 2));
+        if (i & 1) raster::DrawTriangle(c, at(i + 1), at(i), at(i + 2));
+        else raster::DrawTriangle(c, at(i), at(i + 1), at(i + 2));
       }
       break;
     case D3DPT_TRIANGLEFAN:
@@ -551,8 +556,7 @@ DdResult Draw(Device::State& s, uint32_t type, const TLVertex* v, uint32_t vcoun
     case D3DPT_POINTLIST:
       for (uint32_t i = 0; i < n; ++i) raster::DrawPoint(c, at(i));
       break;
-    default:
-      return DDERR_INVALIDPARAMS;
+    default: return DDERR_INVALIDPARAMS;
   }
   s.pixels += c.pixels;
   if (c.pixels) {
@@ -575,11 +579,12 @@ DdResult Device::DrawIndexedPrimitive(uint32_t type, uint32_t fvf, const void* v
                                       uint32_t indexCount, uint32_t) {
   if (fvf != D3DFVF_TLVERTEX) return D3DERR_INVALIDVERTEXFORMAT;
   if (!indices) return DDERR_INVALIDPARAMS;
-  return Draw(*state_, type, static_cast<const TLVertex*>(vertices), vertexCount, indices, indexCount);
+  return Draw(*state_, type, static_cast<const TLVertex*>(vertices), vertexCount, indices,
+              indexCount);
 }
 
-DdResult Device::DrawPrimitive(uint32_t type, uint32_t fvf, const void* vertices, uint32_t vertexCount,
-                               uint32_t) {
+DdResult Device::DrawPrimitive(uint32_t type, uint32_t fvf, const void* vertices,
+                               uint32_t vertexCount, uint32_t) {
   if (fvf != D3DFVF_TLVERTEX) return D3DERR_INVALIDVERTEXFORMAT;
   return Draw(*state_, type, static_cast<const TLVertex*>(vertices), vertexCount, nullptr, 0);
 }

@@ -109,8 +109,8 @@ namespace testing {
 
 std::vector<AdapterConfig> DefaultAdapters() {
   AdapterConfig a;
-  static const uint32_t sizes[][2] = {{640, 480},   {800, 600},   {1024, 768}, {1152, 864},
-                                      {1280, 960},  {1280, 1024}, {1600, 1200}};
+  static const uint32_t sizes[][2] = {{640, 480},  {800, 600},   {1024, 768}, {1152, 864},
+                                      {1280, 960}, {1280, 1024}, {1600, 1200}};
   for (const auto& s : sizes) {
     for (uint32_t bits : {16u, 32u}) a.modes.push_back({s[0], s[1], bits, {60, 75}});
   }
@@ -146,7 +146,8 @@ void Reset() {
 }
 
 void InjectFailure(Op op, DdResult result, int count, uint32_t capsMask) {
-  for (int i = 0; i < count; ++i) TheCore().faults[static_cast<int>(op)].push_back({result, capsMask});
+  for (int i = 0; i < count; ++i)
+    TheCore().faults[static_cast<int>(op)].push_back({result, capsMask});
 }
 
 void ClearFailures() {
@@ -196,7 +197,8 @@ DdResult DirectDrawCreate(const AdapterId* id, DirectDraw** out) {
         break;
       }
     }
-  } else if (id->value >= 1 && id->value <= adapters.size() && adapters[id->value - 1].hasIdentifier) {
+  } else if (id->value >= 1 && id->value <= adapters.size() &&
+             adapters[id->value - 1].hasIdentifier) {
     index = static_cast<int>(id->value - 1);
   }
   if (index < 0) return DDERR_INVALIDPARAMS;
@@ -265,22 +267,20 @@ DdResult DirectDraw::SetCooperativeLevel(void* window, uint32_t flags) {
   if (exclusive != ((flags & DDSCL_FULLSCREEN) != 0)) return DDERR_INVALIDPARAMS;
   if (!exclusive && !(flags & DDSCL_NORMAL)) return DDERR_INVALIDPARAMS;
   if (exclusive && window == nullptr) return DDERR_INVALIDPARAMS;
-  if (exclusive && c.exclusiveOwner && c.exclusiveOwner != this) return DDERR_EXCLUSIVEMODEALREADYSET;
+  if (exclusive && c.exclusiveOwner && c.exclusiveOwner != this)
+    return DDERR_EXCLUSIVEMODEALREADYSET;
   DdResult result = DD_OK;
   if (state_->window && window && state_->window != window && (state_->coop & DDSCL_EXCLUSIVE))
     result = DDERR_HWNDALREADYSET;
-  else
-    state_->window = window ? window : state_->window;
+  else state_->window = window ? window : state_->window;
   state_->coop = flags;
-  if (exclusive)
-    c.exclusiveOwner = this;
-  else if (c.exclusiveOwner == this)
-    c.exclusiveOwner = nullptr;
+  if (exclusive) c.exclusiveOwner = this;
+  else if (c.exclusiveOwner == this) c.exclusiveOwner = nullptr;
   return result;
 }
 
-DdResult DirectDraw::SetDisplayMode(uint32_t width, uint32_t height, uint32_t bits, uint32_t refresh,
-                                    uint32_t flags) {
+DdResult DirectDraw::SetDisplayMode(uint32_t width, uint32_t height, uint32_t bits,
+                                    uint32_t refresh, uint32_t flags) {
   DdResult r;
   if (TakeFault(testing::Op::SetDisplayMode, &r)) return r;
   Core& c = TheCore();
@@ -290,9 +290,11 @@ DdResult DirectDraw::SetDisplayMode(uint32_t width, uint32_t height, uint32_t bi
   }
   for (const auto& m : Adapters()[state_->adapter].modes) {
     if (m.width != width || m.height != height || m.bits != bits) continue;
-    if (refresh != 0 && std::find(m.refreshRates.begin(), m.refreshRates.end(), refresh) == m.refreshRates.end())
+    if (refresh != 0 &&
+        std::find(m.refreshRates.begin(), m.refreshRates.end(), refresh) == m.refreshRates.end())
       continue;
-    ChangeMode(ModeDesc(width, height, bits, refresh ? refresh : (m.refreshRates.empty() ? 60 : m.refreshRates[0])));
+    ChangeMode(ModeDesc(width, height, bits,
+                        refresh ? refresh : (m.refreshRates.empty() ? 60 : m.refreshRates[0])));
     return DD_OK;
   }
   return DDERR_INVALIDMODE;

@@ -303,9 +303,9 @@ class Texture : public Unknown {
 
 class Direct3D : public Unknown {
  public:
-  using DeviceCallback = std::function<bool(DeviceType type, const char* description,
-                                            const char* name, const DeviceDesc& hal,
-                                            const DeviceDesc& hel)>;
+  using DeviceCallback =
+      std::function<bool(DeviceType type, const char* description, const char* name,
+                         const DeviceDesc& hal, const DeviceDesc& hel)>;
   DdResult EnumDevices(const DeviceCallback& fn);
   DdResult EnumZBufferFormats(DeviceType type, const std::function<bool(const PixelFormat&)>& fn);
   // A device that draws into target (16-bit 565 or 32-bit surface with DDSCAPS_3DDEVICE).

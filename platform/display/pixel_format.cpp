@@ -28,8 +28,7 @@ Fmt FormatOf(const PixelFormat& pf) {
       if (pf.redMask == 0x00FF0000) return alpha ? Fmt::ARGB8888 : Fmt::XRGB8888;
       if (pf.redMask == 0x000000FF) return Fmt::ABGR8888;
       return Fmt::Unknown;
-    default:
-      return Fmt::Unknown;
+    default: return Fmt::Unknown;
   }
 }
 
@@ -44,7 +43,10 @@ PixelFormat PixelFormatOf(Fmt f) {
     pf.alphaMask = a;
   };
   switch (f) {
-    case Fmt::P8: pf.flags = DDPF_PALETTEINDEXED8 | DDPF_RGB; pf.bitCount = 8; break;
+    case Fmt::P8:
+      pf.flags = DDPF_PALETTEINDEXED8 | DDPF_RGB;
+      pf.bitCount = 8;
+      break;
     case Fmt::RGB565: rgb(16, 0xF800, 0x07E0, 0x001F, 0); break;
     case Fmt::RGB555: rgb(16, 0x7C00, 0x03E0, 0x001F, 0); break;
     case Fmt::ARGB1555: rgb(16, 0x7C00, 0x03E0, 0x001F, 0x8000); break;
@@ -54,8 +56,16 @@ PixelFormat PixelFormatOf(Fmt f) {
     case Fmt::XRGB8888: rgb(32, 0xFF0000, 0xFF00, 0xFF, 0); break;
     case Fmt::ARGB8888: rgb(32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000); break;
     case Fmt::ABGR8888: rgb(32, 0xFF, 0xFF00, 0xFF0000, 0xFF000000); break;
-    case Fmt::Z16: pf.flags = DDPF_ZBUFFER; pf.bitCount = 16; pf.zBitMask = 0xFFFF; break;
-    case Fmt::Z32: pf.flags = DDPF_ZBUFFER; pf.bitCount = 32; pf.zBitMask = 0xFFFFFFFF; break;
+    case Fmt::Z16:
+      pf.flags = DDPF_ZBUFFER;
+      pf.bitCount = 16;
+      pf.zBitMask = 0xFFFF;
+      break;
+    case Fmt::Z32:
+      pf.flags = DDPF_ZBUFFER;
+      pf.bitCount = 32;
+      pf.zBitMask = 0xFFFFFFFF;
+      break;
     case Fmt::Unknown: break;
   }
   return pf;
@@ -64,10 +74,17 @@ PixelFormat PixelFormatOf(Fmt f) {
 uint32_t BytesPerPixel(Fmt f) {
   switch (f) {
     case Fmt::P8: return 1;
-    case Fmt::RGB565: case Fmt::RGB555: case Fmt::ARGB1555: case Fmt::ARGB4444: case Fmt::Z16:
-      return 2;
-    case Fmt::RGB888: case Fmt::BGR888: return 3;
-    case Fmt::XRGB8888: case Fmt::ARGB8888: case Fmt::ABGR8888: case Fmt::Z32: return 4;
+    case Fmt::RGB565:
+    case Fmt::RGB555:
+    case Fmt::ARGB1555:
+    case Fmt::ARGB4444:
+    case Fmt::Z16: return 2;
+    case Fmt::RGB888:
+    case Fmt::BGR888: return 3;
+    case Fmt::XRGB8888:
+    case Fmt::ARGB8888:
+    case Fmt::ABGR8888:
+    case Fmt::Z32: return 4;
     case Fmt::Unknown: return 0;
   }
   return 0;
@@ -90,28 +107,20 @@ uint32_t ReadArgb(Fmt f, const uint8_t* p, const PaletteEntry* palette) {
     case Fmt::ARGB1555: {
       std::memcpy(&w, p, 2);
       uint32_t a = (f == Fmt::RGB555 || (w & 0x8000)) ? 0xFF000000u : 0;
-      return a | (Expand5((w >> 10) & 31) << 16) | (Expand5((w >> 5) & 31) << 8) |
-             Expand5(w & 31);
+      return a | (Expand5((w >> 10) & 31) << 16) | (Expand5((w >> 5) & 31) << 8) | Expand5(w & 31);
     }
     case Fmt::ARGB4444:
       std::memcpy(&w, p, 2);
       return (uint32_t((w >> 12) & 15) * 17u << 24) | (uint32_t((w >> 8) & 15) * 17u << 16) |
              (uint32_t((w >> 4) & 15) * 17u << 8) | (uint32_t(w & 15) * 17u);
-    case Fmt::RGB888:
-      return 0xFF000000u | (uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | p[0];
-    case Fmt::BGR888:
-      return 0xFF000000u | (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
-    case Fmt::XRGB8888:
-      std::memcpy(&d, p, 4);
-      return d | 0xFF000000u;
-    case Fmt::ARGB8888:
-      std::memcpy(&d, p, 4);
-      return d;
+    case Fmt::RGB888: return 0xFF000000u | (uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | p[0];
+    case Fmt::BGR888: return 0xFF000000u | (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+    case Fmt::XRGB8888: std::memcpy(&d, p, 4); return d | 0xFF000000u;
+    case Fmt::ARGB8888: std::memcpy(&d, p, 4); return d;
     case Fmt::ABGR8888:
       std::memcpy(&d, p, 4);
       return (d & 0xFF00FF00u) | ((d & 0xFF) << 16) | ((d >> 16) & 0xFF);
-    default:
-      return 0;
+    default: return 0;
   }
 }
 
@@ -136,18 +145,23 @@ void WriteArgb(Fmt f, uint8_t* p, uint32_t c) {
       w = uint16_t(((a >> 4) << 12) | ((r >> 4) << 8) | ((g >> 4) << 4) | (b >> 4));
       std::memcpy(p, &w, 2);
       break;
-    case Fmt::RGB888: p[0] = uint8_t(b); p[1] = uint8_t(g); p[2] = uint8_t(r); break;
-    case Fmt::BGR888: p[0] = uint8_t(r); p[1] = uint8_t(g); p[2] = uint8_t(b); break;
-    case Fmt::XRGB8888:
-    case Fmt::ARGB8888:
-      std::memcpy(p, &c, 4);
+    case Fmt::RGB888:
+      p[0] = uint8_t(b);
+      p[1] = uint8_t(g);
+      p[2] = uint8_t(r);
       break;
+    case Fmt::BGR888:
+      p[0] = uint8_t(r);
+      p[1] = uint8_t(g);
+      p[2] = uint8_t(b);
+      break;
+    case Fmt::XRGB8888:
+    case Fmt::ARGB8888: std::memcpy(p, &c, 4); break;
     case Fmt::ABGR8888:
       d = (c & 0xFF00FF00u) | (r) | (b << 16);
       std::memcpy(p, &d, 4);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

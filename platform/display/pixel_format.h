@@ -10,9 +10,9 @@ namespace zw::display {
 
 enum class Fmt : uint8_t {
   Unknown,
-  P8,        // palette indices
+  P8,  // palette indices
   RGB565,
-  RGB555,    // 16 bits, top bit unused
+  RGB555,  // 16 bits, top bit unused
   ARGB1555,
   ARGB4444,
   RGB888,    // 24 bits, red in the high byte

@@ -1,11 +1,11 @@
 #include "platform/display/rasterizer.h"
 
+#include <emmintrin.h>
 #include <algorithm>
-#include <cstddef>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
-#include <emmintrin.h>
 #include <type_traits>
 
 namespace zw::display::raster {
@@ -13,12 +13,12 @@ namespace zw::display::raster {
 // Start values and per-pixel steps of one horizontal run of pixels.
 struct SpanSetup {
   int32_t x = 0, y = 0, n = 0;
-  int64_t z = 0, dz = 0;  // 0.32 fixed, both ends inside 0..2^32-1
+  int64_t z = 0, dz = 0;                      // 0.32 fixed, both ends inside 0..2^32-1
   int32_t a = 0, r = 0, g = 0, b = 0, f = 0;  // 16.16, both ends inside 0..255
   int32_t da = 0, dr = 0, dg = 0, db = 0, df = 0;
   bool persp = false;
   float uw = 0, vw = 0, w = 1, duw = 0, dvw = 0, dw = 0;  // perspective: u/w, v/w, 1/w
-  int64_t tu = 0, tv = 0, dtu = 0, dtv = 0;              // affine: texels of the level, 16.16
+  int64_t tu = 0, tv = 0, dtu = 0, dtv = 0;               // affine: texels of the level, 16.16
   const TexLevel* tex = nullptr;
 };
 
@@ -99,8 +99,8 @@ inline uint32_t OpChannel(uint32_t op, uint32_t x, uint32_t y) {
 }
 
 // The first texture stage: colour and alpha operations on their two arguments.
-inline void CombineGeneric(const Context& c, uint32_t tex, uint32_t& ca, uint32_t& cr,
-                           uint32_t& cg, uint32_t& cb) {
+inline void CombineGeneric(const Context& c, uint32_t tex, uint32_t& ca, uint32_t& cr, uint32_t& cg,
+                           uint32_t& cb) {
   const uint32_t diffuse = (ca << 24) | (cr << 16) | (cg << 8) | cb;
   const DrawStates& s = c.st;
   if (s.colorOp != D3DTOP_DISABLE) {
@@ -158,13 +158,13 @@ inline uint32_t BlendChannel(const Context& c, uint32_t sC, uint32_t sA, uint32_
 // stepped linearly in between.
 constexpr int32_t kSegment = 32;
 
-inline void PerspectiveAt(float uw, float vw, float w, float fw, float fh, int64_t& tu, int64_t& tv) {
+inline void PerspectiveAt(float uw, float vw, float w, float fw, float fh, int64_t& tu,
+                          int64_t& tv) {
   if (!(w > 1.0e-20f)) w = 1.0e-20f;
   const float iw = 1.0f / w;
   tu = ToFixed(uw * iw, fw);
   tv = ToFixed(vw * iw, fh);
 }
-
 
 // Steps for the next run of pixels, exact at both ends. Linear steps between exact points are
 // off by about a quarter of (the change of rhw over the run, relative) x (the texels crossed);
@@ -206,10 +206,12 @@ template <TargetFmt F, int ZB, Tex T, Comb C, Blend B>
 void Span(Context& c, const SpanSetup& s) {
   using Pix = std::conditional_t<F == TargetFmt::RGB565, uint16_t, uint32_t>;
   using ZT = std::conditional_t<ZB == 32, uint32_t, uint16_t>;
-  Pix* dst = reinterpret_cast<Pix*>(c.buf.pixels + static_cast<std::ptrdiff_t>(s.y) * c.buf.pitch) + s.x;
+  Pix* dst =
+      reinterpret_cast<Pix*>(c.buf.pixels + static_cast<std::ptrdiff_t>(s.y) * c.buf.pitch) + s.x;
   ZT* zp = nullptr;
   if constexpr (ZB != 0)
-    zp = reinterpret_cast<ZT*>(c.buf.zpixels + static_cast<std::ptrdiff_t>(s.y) * c.buf.zpitch) + s.x;
+    zp = reinterpret_cast<ZT*>(c.buf.zpixels + static_cast<std::ptrdiff_t>(s.y) * c.buf.zpitch) +
+         s.x;
   const uint32_t zMask = c.zMask;
   const bool zWrite = c.st.zWrite;
   const bool alphaTest = c.st.alphaTest, fog = c.st.fog;
@@ -218,8 +220,10 @@ void Span(Context& c, const SpanSetup& s) {
   const bool persp = s.persp;
   const float fw = tl ? tl->fwidth : 0.f, fh = tl ? tl->fheight : 0.f;
   // Wrapped power-of-two textures index with masks; anything else goes through Address.
-  const bool fast = tl && tl->pow2 && c.st.addressU == D3DTADDRESS_WRAP && c.st.addressV == D3DTADDRESS_WRAP;
-  const int32_t wm = tl ? tl->width - 1 : 0, hm = tl ? tl->height - 1 : 0, shift = tl ? tl->shift : 0;
+  const bool fast =
+      tl && tl->pow2 && c.st.addressU == D3DTADDRESS_WRAP && c.st.addressV == D3DTADDRESS_WRAP;
+  const int32_t wm = tl ? tl->width - 1 : 0, hm = tl ? tl->height - 1 : 0,
+                shift = tl ? tl->shift : 0;
   const uint32_t* texels = tl ? tl->texels : nullptr;
   auto fetch = [&](int32_t x, int32_t y) -> uint32_t {
     if (fast) return texels[((y & hm) << shift) + (x & wm)];
@@ -261,8 +265,10 @@ void Span(Context& c, const SpanSetup& s) {
         } else {
           const int64_t lu = tu - 32768, lv = tv - 32768;
           const int32_t x0 = static_cast<int32_t>(lu >> 16), y0 = static_cast<int32_t>(lv >> 16);
-          const uint32_t fx = static_cast<uint32_t>((lu >> 8) & 255), fy = static_cast<uint32_t>((lv >> 8) & 255);
-          t = Lerp(Lerp(fetch(x0, y0), fetch(x0 + 1, y0), fx), Lerp(fetch(x0, y0 + 1), fetch(x0 + 1, y0 + 1), fx), fy);
+          const uint32_t fx = static_cast<uint32_t>((lu >> 8) & 255),
+                         fy = static_cast<uint32_t>((lv >> 8) & 255);
+          t = Lerp(Lerp(fetch(x0, y0), fetch(x0 + 1, y0), fx),
+                   Lerp(fetch(x0, y0 + 1), fetch(x0 + 1, y0 + 1), fx), fy);
         }
         if constexpr (C == Comb::Modulate) {
           ca = Mul255(t >> 24, ca);
@@ -276,7 +282,8 @@ void Span(Context& c, const SpanSetup& s) {
         CombineGeneric(c, 0xFFFFFFFFu, ca, cr, cg, cb);
       }
       if (alphaTest) {
-        const uint32_t idx = static_cast<uint32_t>(ca >= alphaRef) + static_cast<uint32_t>(ca > alphaRef);
+        const uint32_t idx =
+            static_cast<uint32_t>(ca >= alphaRef) + static_cast<uint32_t>(ca > alphaRef);
         if (!((alphaMask >> idx) & 1u)) continue;
       }
       if (fog) {
@@ -340,22 +347,26 @@ inline __m128i Div255x(__m128i x) {
 // (v << 3) | (v >> 2) for five bits, (v << 2) | (v >> 4) for six; a multiply moves each field's
 // top bit to the top of its lane, then two shifts down.
 inline __m128i Unpack565Lanes(__m128i v) {
-  const __m128i top = _mm_and_si128(_mm_mullo_epi16(v, _mm_set_epi16(0, 1, 32, 2048, 0, 1, 32, 2048)),
-                                    _mm_set_epi16(0, int16_t(0xF800), int16_t(0xFC00), int16_t(0xF800), 0,
-                                                  int16_t(0xF800), int16_t(0xFC00), int16_t(0xF800)));
+  const __m128i top =
+      _mm_and_si128(_mm_mullo_epi16(v, _mm_set_epi16(0, 1, 32, 2048, 0, 1, 32, 2048)),
+                    _mm_set_epi16(0, int16_t(0xF800), int16_t(0xFC00), int16_t(0xF800), 0,
+                                  int16_t(0xF800), int16_t(0xFC00), int16_t(0xF800)));
   const __m128i low = _mm_mulhi_epu16(top, _mm_set_epi16(0, 8, 4, 8, 0, 8, 4, 8));
-  return _mm_or_si128(_mm_or_si128(_mm_srli_epi16(top, 8), low), _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0));
+  return _mm_or_si128(_mm_or_si128(_mm_srli_epi16(top, 8), low),
+                      _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0));
 }
 inline __m128i Unpack565x2(uint32_t p0, uint32_t p1) {
-  return Unpack565Lanes(_mm_unpacklo_epi64(_mm_set1_epi16(static_cast<int16_t>(p0)), _mm_set1_epi16(static_cast<int16_t>(p1))));
+  return Unpack565Lanes(_mm_unpacklo_epi64(_mm_set1_epi16(static_cast<int16_t>(p0)),
+                                           _mm_set1_epi16(static_cast<int16_t>(p1))));
 }
 // Lanes b, g, r of two pixels to two 565 pixels (first in the low half): one multiply-add of the
 // masked lanes puts (r >> 3) << 14 | (g >> 2) << 8 | (b >> 3) << 3 in place.
 inline uint32_t Pack565x2(__m128i col) {  // first pixel in the low half, second in the high
   const __m128i m = _mm_and_si128(col, _mm_set_epi16(0, 0xF8, 0xFC, 0xF8, 0, 0xF8, 0xFC, 0xF8));
   const __m128i sums = _mm_madd_epi16(m, _mm_set_epi16(0, 2048, 64, 1, 0, 2048, 64, 1));
-  const __m128i both = _mm_srli_epi32(_mm_add_epi32(sums, _mm_srli_epi64(sums, 32)), 3);  // dwords 0 and 2
-  const __m128i packed = _mm_shuffle_epi32(both, 0x08);  // dword 0, dword 2
+  const __m128i both =
+      _mm_srli_epi32(_mm_add_epi32(sums, _mm_srli_epi64(sums, 32)), 3);  // dwords 0 and 2
+  const __m128i packed = _mm_shuffle_epi32(both, 0x08);                  // dword 0, dword 2
   const uint64_t two = static_cast<uint64_t>(_mm_cvtsi128_si64(packed));
   return static_cast<uint32_t>(two & 0xFFFF) | (static_cast<uint32_t>(two >> 32) << 16);
 }
@@ -364,10 +375,12 @@ template <TargetFmt F, int ZB, Tex T, Comb C, Blend B>
 void SpanFast(Context& c, const SpanSetup& s) {
   using Pix = std::conditional_t<F == TargetFmt::RGB565, uint16_t, uint32_t>;
   using ZT = std::conditional_t<ZB == 32, uint32_t, uint16_t>;
-  Pix* dst = reinterpret_cast<Pix*>(c.buf.pixels + static_cast<std::ptrdiff_t>(s.y) * c.buf.pitch) + s.x;
+  Pix* dst =
+      reinterpret_cast<Pix*>(c.buf.pixels + static_cast<std::ptrdiff_t>(s.y) * c.buf.pitch) + s.x;
   ZT* zp = nullptr;
   if constexpr (ZB != 0)
-    zp = reinterpret_cast<ZT*>(c.buf.zpixels + static_cast<std::ptrdiff_t>(s.y) * c.buf.zpitch) + s.x;
+    zp = reinterpret_cast<ZT*>(c.buf.zpixels + static_cast<std::ptrdiff_t>(s.y) * c.buf.zpitch) +
+         s.x;
   const uint32_t zMask = c.zMask;
   const bool alphaTest = c.st.alphaTest, fog = c.st.fog;
   // With the alpha test the depth is written only after it, in the second pass.
@@ -376,8 +389,10 @@ void SpanFast(Context& c, const SpanSetup& s) {
   const TexLevel* tl = s.tex;
   const bool persp = s.persp;
   const float fw = tl ? tl->fwidth : 0.f, fh = tl ? tl->fheight : 0.f;
-  const bool fast = tl && tl->pow2 && c.st.addressU == D3DTADDRESS_WRAP && c.st.addressV == D3DTADDRESS_WRAP;
-  const int32_t wm = tl ? tl->width - 1 : 0, hm = tl ? tl->height - 1 : 0, shift = tl ? tl->shift : 0;
+  const bool fast =
+      tl && tl->pow2 && c.st.addressU == D3DTADDRESS_WRAP && c.st.addressV == D3DTADDRESS_WRAP;
+  const int32_t wm = tl ? tl->width - 1 : 0, hm = tl ? tl->height - 1 : 0,
+                shift = tl ? tl->shift : 0;
   const uint32_t* texels = tl ? tl->texels : nullptr;
   auto fetch = [&](int32_t x, int32_t y) -> uint32_t {
     if (fast) return texels[((y & hm) << shift) + (x & wm)];
@@ -385,7 +400,8 @@ void SpanFast(Context& c, const SpanSetup& s) {
   };
   const __m128i zero = _mm_setzero_si128();
   const __m128i c255 = _mm_set1_epi16(255);
-  const __m128i fogColor = _mm_set_epi16(0, int16_t(c.fogR), int16_t(c.fogG), int16_t(c.fogB), 0, int16_t(c.fogR), int16_t(c.fogG), int16_t(c.fogB));
+  const __m128i fogColor = _mm_set_epi16(0, int16_t(c.fogR), int16_t(c.fogG), int16_t(c.fogB), 0,
+                                         int16_t(c.fogR), int16_t(c.fogG), int16_t(c.fogB));
   // Colour accumulators in lanes b, g, r, a (the byte order of a pixel), 16.16 each.
   __m128i acc = _mm_set_epi32(s.a, s.r, s.g, s.b);
   const __m128i step = _mm_set_epi32(s.da, s.dr, s.dg, s.db);
@@ -404,7 +420,8 @@ void SpanFast(Context& c, const SpanSetup& s) {
     if (persp) PerspectiveAt(uw, vw, w, fw, fh, tu, tv);
   }
   // Shades and stores four neighbouring pixels that all passed the depth test.
-  auto ShadeFour = [&](Pix* px, const uint32_t* tex, __m128i a, __m128i st, int32_t fog0, int32_t dfog) {
+  auto ShadeFour = [&](Pix* px, const uint32_t* tex, __m128i a, __m128i st, int32_t fog0,
+                       int32_t dfog) {
     const __m128i a1 = _mm_add_epi32(a, st), a2 = _mm_add_epi32(a1, st), a3 = _mm_add_epi32(a2, st);
     __m128i c01 = _mm_packs_epi32(_mm_srli_epi32(a, 16), _mm_srli_epi32(a1, 16));
     __m128i c23 = _mm_packs_epi32(_mm_srli_epi32(a2, 16), _mm_srli_epi32(a3, 16));
@@ -418,7 +435,8 @@ void SpanFast(Context& c, const SpanSetup& s) {
         const int16_t g0 = static_cast<int16_t>(static_cast<uint32_t>(f0) >> 16);
         const int16_t g1 = static_cast<int16_t>(static_cast<uint32_t>(f1) >> 16);
         const __m128i fv = _mm_set_epi16(255, g1, g1, g1, 255, g0, g0, g0);
-        return Div255x(_mm_add_epi16(_mm_mullo_epi16(col, fv), _mm_mullo_epi16(fogColor, _mm_sub_epi16(c255, fv))));
+        return Div255x(_mm_add_epi16(_mm_mullo_epi16(col, fv),
+                                     _mm_mullo_epi16(fogColor, _mm_sub_epi16(c255, fv))));
       };
       c01 = fogPair(c01, fog0, fog0 + dfog);
       c23 = fogPair(c23, fog0 + 2 * dfog, fog0 + 3 * dfog);
@@ -437,11 +455,14 @@ void SpanFast(Context& c, const SpanSetup& s) {
       }
       const __m128i av01 = _mm_shufflehi_epi16(_mm_shufflelo_epi16(c01, 0xFF), 0xFF);
       const __m128i av23 = _mm_shufflehi_epi16(_mm_shufflelo_epi16(c23, 0xFF), 0xFF);
-      c01 = Div255x(_mm_add_epi16(_mm_mullo_epi16(c01, av01), _mm_mullo_epi16(d01, _mm_sub_epi16(c255, av01))));
-      c23 = Div255x(_mm_add_epi16(_mm_mullo_epi16(c23, av23), _mm_mullo_epi16(d23, _mm_sub_epi16(c255, av23))));
+      c01 = Div255x(_mm_add_epi16(_mm_mullo_epi16(c01, av01),
+                                  _mm_mullo_epi16(d01, _mm_sub_epi16(c255, av01))));
+      c23 = Div255x(_mm_add_epi16(_mm_mullo_epi16(c23, av23),
+                                  _mm_mullo_epi16(d23, _mm_sub_epi16(c255, av23))));
     }
     if constexpr (F == TargetFmt::RGB565) {
-      const uint64_t out = static_cast<uint64_t>(Pack565x2(c01)) | (static_cast<uint64_t>(Pack565x2(c23)) << 32);
+      const uint64_t out =
+          static_cast<uint64_t>(Pack565x2(c01)) | (static_cast<uint64_t>(Pack565x2(c23)) << 32);
       std::memcpy(px, &out, 8);
     } else {
       _mm_storeu_si128(reinterpret_cast<__m128i*>(px), _mm_packus_epi16(c01, c23));
@@ -452,10 +473,13 @@ void SpanFast(Context& c, const SpanSetup& s) {
   // 32-bit coordinates (only their low bits matter) and a fixed compare.
   auto firstPass = [&]<bool Wrapped, uint32_t FixedMask>(int32_t base, int32_t seg) -> bool {
     bool any = false;
-    uint32_t z32 = static_cast<uint32_t>(z), u32 = static_cast<uint32_t>(tu), v32 = static_cast<uint32_t>(tv);
-    const uint32_t dz32 = static_cast<uint32_t>(s.dz), du32 = static_cast<uint32_t>(dtu), dv32 = static_cast<uint32_t>(dtv);
+    uint32_t z32 = static_cast<uint32_t>(z), u32 = static_cast<uint32_t>(tu),
+             v32 = static_cast<uint32_t>(tv);
+    const uint32_t dz32 = static_cast<uint32_t>(s.dz), du32 = static_cast<uint32_t>(dtu),
+                   dv32 = static_cast<uint32_t>(dtv);
     int64_t u64 = tu, v64 = tv;
-    for (int32_t k = 0; k < seg; ++k, z32 += dz32, u32 += du32, v32 += dv32, u64 += dtu, v64 += dtv) {
+    for (int32_t k = 0; k < seg;
+         ++k, z32 += dz32, u32 += du32, v32 += dv32, u64 += dtu, v64 += dtv) {
       bool pass = true;
       if constexpr (ZB != 0) {
         const uint32_t zv = ZB == 16 ? z32 >> 16 : z32;
@@ -474,9 +498,9 @@ void SpanFast(Context& c, const SpanSetup& s) {
         uint32_t t = 0;
         if (pass) {
           if constexpr (Wrapped)
-            t = texels[((static_cast<int32_t>(v32 >> 16) & hm) << shift) + (static_cast<int32_t>(u32 >> 16) & wm)];
-          else
-            t = Fetch(c, *tl, static_cast<int32_t>(u64 >> 16), static_cast<int32_t>(v64 >> 16));
+            t = texels[((static_cast<int32_t>(v32 >> 16) & hm) << shift) +
+                       (static_cast<int32_t>(u32 >> 16) & wm)];
+          else t = Fetch(c, *tl, static_cast<int32_t>(u64 >> 16), static_cast<int32_t>(v64 >> 16));
         }
         texBuf[k] = t;
       } else if constexpr (T == Tex::Linear) {
@@ -484,8 +508,10 @@ void SpanFast(Context& c, const SpanSetup& s) {
         if (pass) {
           const int64_t lu = u64 - 32768, lv = v64 - 32768;
           const int32_t x0 = static_cast<int32_t>(lu >> 16), y0 = static_cast<int32_t>(lv >> 16);
-          const uint32_t fx = static_cast<uint32_t>((lu >> 8) & 255), fy = static_cast<uint32_t>((lv >> 8) & 255);
-          t = Lerp(Lerp(fetch(x0, y0), fetch(x0 + 1, y0), fx), Lerp(fetch(x0, y0 + 1), fetch(x0 + 1, y0 + 1), fx), fy);
+          const uint32_t fx = static_cast<uint32_t>((lu >> 8) & 255),
+                         fy = static_cast<uint32_t>((lv >> 8) & 255);
+          t = Lerp(Lerp(fetch(x0, y0), fetch(x0 + 1, y0), fx),
+                   Lerp(fetch(x0, y0 + 1), fetch(x0 + 1, y0 + 1), fx), fy);
         }
         texBuf[k] = t;
       }
@@ -497,8 +523,11 @@ void SpanFast(Context& c, const SpanSetup& s) {
   };
   auto depthPass = [&](int32_t base, int32_t seg) -> bool {
     const bool le = ZB != 0 && zMask == 3;
-    if (fast) return le ? firstPass.template operator()<true, 3>(base, seg) : firstPass.template operator()<true, 0>(base, seg);
-    return le ? firstPass.template operator()<false, 3>(base, seg) : firstPass.template operator()<false, 0>(base, seg);
+    if (fast)
+      return le ? firstPass.template operator()<true, 3>(base, seg)
+                : firstPass.template operator()<true, 0>(base, seg);
+    return le ? firstPass.template operator()<false, 3>(base, seg)
+              : firstPass.template operator()<false, 0>(base, seg);
   };
   int32_t i = 0;
   while (i < s.n) {
@@ -532,23 +561,30 @@ void SpanFast(Context& c, const SpanSetup& s) {
       if (k >= seg) break;
       bool pass0 = passBuf[k], pass1 = passBuf[k + 1] && k + 1 < seg;
       if (!(pass0 || pass1)) continue;
-      __m128i col = _mm_packs_epi32(_mm_srli_epi32(acc, 16), _mm_srli_epi32(_mm_add_epi32(acc, step), 16));
+      __m128i col =
+          _mm_packs_epi32(_mm_srli_epi32(acc, 16), _mm_srli_epi32(_mm_add_epi32(acc, step), 16));
       if constexpr (T != Tex::None) {
-        const __m128i tx = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(texBuf + k)), zero);
+        const __m128i tx =
+            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(texBuf + k)), zero);
         col = Div255x(_mm_mullo_epi16(tx, col));
       }
       if (alphaTest) {
         const uint32_t a0 = static_cast<uint32_t>(_mm_extract_epi16(col, 3));
         const uint32_t a1 = static_cast<uint32_t>(_mm_extract_epi16(col, 7));
-        pass0 = pass0 && ((alphaMask >> (static_cast<uint32_t>(a0 >= alphaRef) + static_cast<uint32_t>(a0 > alphaRef))) & 1u);
-        pass1 = pass1 && ((alphaMask >> (static_cast<uint32_t>(a1 >= alphaRef) + static_cast<uint32_t>(a1 > alphaRef))) & 1u);
+        pass0 = pass0 && ((alphaMask >> (static_cast<uint32_t>(a0 >= alphaRef) +
+                                         static_cast<uint32_t>(a0 > alphaRef))) &
+                          1u);
+        pass1 = pass1 && ((alphaMask >> (static_cast<uint32_t>(a1 >= alphaRef) +
+                                         static_cast<uint32_t>(a1 > alphaRef))) &
+                          1u);
         if (!(pass0 || pass1)) continue;
       }
       if (fog) {
         const int16_t f0 = static_cast<int16_t>(static_cast<uint32_t>(f) >> 16);
         const int16_t f1 = static_cast<int16_t>(static_cast<uint32_t>(f + s.df) >> 16);
         const __m128i fv = _mm_set_epi16(255, f1, f1, f1, 255, f0, f0, f0);
-        col = Div255x(_mm_add_epi16(_mm_mullo_epi16(col, fv), _mm_mullo_epi16(fogColor, _mm_sub_epi16(c255, fv))));
+        col = Div255x(_mm_add_epi16(_mm_mullo_epi16(col, fv),
+                                    _mm_mullo_epi16(fogColor, _mm_sub_epi16(c255, fv))));
       }
       Pix* px = dst + i + k;
       if constexpr (B == Blend::Alpha) {
@@ -556,12 +592,14 @@ void SpanFast(Context& c, const SpanSetup& s) {
         if constexpr (F == TargetFmt::RGB565) {
           d = Unpack565x2(pass0 ? px[0] : 0, pass1 ? px[1] : 0);
         } else {
-          d = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(pass0 ? static_cast<int32_t>(px[0]) : 0),
-                                                   _mm_cvtsi32_si128(pass1 ? static_cast<int32_t>(px[1]) : 0)),
-                                zero);
+          d = _mm_unpacklo_epi8(
+              _mm_unpacklo_epi32(_mm_cvtsi32_si128(pass0 ? static_cast<int32_t>(px[0]) : 0),
+                                 _mm_cvtsi32_si128(pass1 ? static_cast<int32_t>(px[1]) : 0)),
+              zero);
         }
         const __m128i av = _mm_shufflehi_epi16(_mm_shufflelo_epi16(col, 0xFF), 0xFF);
-        col = Div255x(_mm_add_epi16(_mm_mullo_epi16(col, av), _mm_mullo_epi16(d, _mm_sub_epi16(c255, av))));
+        col = Div255x(
+            _mm_add_epi16(_mm_mullo_epi16(col, av), _mm_mullo_epi16(d, _mm_sub_epi16(c255, av))));
       }
       if constexpr (F == TargetFmt::RGB565) {
         const uint32_t two565 = Pack565x2(col);
@@ -754,7 +792,10 @@ void ChooseLevel(const Context& c, const TriangleSetup& t, double x, double y, S
       std::frexp(rho2, &e);  // rho2 in [2^(e-1), 2^e): the nearest level is e / 2
       level = std::min(e >> 1, img.count - 1);
     }
-    if (c.mipping) level = std::clamp(std::max<int>(level, static_cast<int>(std::min<uint32_t>(c.st.maxMipLevel, 15))), 0, img.count - 1);
+    if (c.mipping)
+      level = std::clamp(
+          std::max<int>(level, static_cast<int>(std::min<uint32_t>(c.st.maxMipLevel, 15))), 0,
+          img.count - 1);
   }
   s.tex = &img.levels[level];
   const bool linear = magnify ? c.st.magFilter == D3DTFG_LINEAR : c.st.minFilter == D3DTFN_LINEAR;
@@ -808,13 +849,15 @@ void Prepare(Context& c, const TargetBuffers& buf, const DrawStates& st) {
   c.buf = buf;
   c.st = st;
   c.zMask = (st.zFunc >= D3DCMP_NEVER && st.zFunc <= D3DCMP_ALWAYS) ? st.zFunc - 1 : 7;
-  c.alphaMask = (st.alphaFunc >= D3DCMP_NEVER && st.alphaFunc <= D3DCMP_ALWAYS) ? st.alphaFunc - 1 : 7;
+  c.alphaMask =
+      (st.alphaFunc >= D3DCMP_NEVER && st.alphaFunc <= D3DCMP_ALWAYS) ? st.alphaFunc - 1 : 7;
   c.fogR = (st.fogColor >> 16) & 255;
   c.fogG = (st.fogColor >> 8) & 255;
   c.fogB = st.fogColor & 255;
   const bool haveTex = st.texture != nullptr && st.texture->count > 0;
   const bool colorTex = UsesTexture(st.colorOp, st.colorArg1, st.colorArg2);
-  const bool alphaTex = st.colorOp != D3DTOP_DISABLE && UsesTexture(st.alphaOp, st.alphaArg1, st.alphaArg2);
+  const bool alphaTex =
+      st.colorOp != D3DTOP_DISABLE && UsesTexture(st.alphaOp, st.alphaArg1, st.alphaArg2);
   c.textured = haveTex && (colorTex || alphaTex);
   Comb comb = Comb::Generic;
   if (c.textured) {
@@ -895,7 +938,8 @@ void DrawTriangle(Context& c, const TLVertex& v0, const TLVertex& v1, const TLVe
       // Linear mapping is off by about (relative change of rhw) x (texels crossed) / 4; when
       // that stays under a quarter texel the triangle is mapped linearly (small triangles).
       const TexLevel& l0 = c.st.texture->levels[0];
-      const double wMin = std::min({v0.rhw, v1.rhw, v2.rhw}), wMax = std::max({v0.rhw, v1.rhw, v2.rhw});
+      const double wMin = std::min({v0.rhw, v1.rhw, v2.rhw}),
+                   wMax = std::max({v0.rhw, v1.rhw, v2.rhw});
       const double du = std::max({v0.u, v1.u, v2.u}) - double(std::min({v0.u, v1.u, v2.u}));
       const double dv = std::max({v0.v, v1.v, v2.v}) - double(std::min({v0.v, v1.v, v2.v}));
       const double crossed = std::max(du * l0.width, dv * l0.height);
@@ -916,10 +960,13 @@ void DrawTriangle(Context& c, const TLVertex& v0, const TLVertex& v1, const TLVe
   if (Y[i1] < Y[i0]) std::swap(i0, i1);
   if (Y[i2] < Y[i1]) std::swap(i1, i2);
   if (Y[i1] < Y[i0]) std::swap(i0, i1);
-  const int64_t side = int64_t(X[i2] - X[i0]) * (Y[i1] - Y[i0]) - int64_t(Y[i2] - Y[i0]) * (X[i1] - X[i0]);
+  const int64_t side =
+      int64_t(X[i2] - X[i0]) * (Y[i1] - Y[i0]) - int64_t(Y[i2] - Y[i0]) * (X[i1] - X[i0]);
   const bool longLeft = side < 0;
-  const int32_t yStart = std::max<int32_t>(static_cast<int32_t>(CeilDiv(Y[i0], 16)), c.buf.clip.top);
-  const int32_t yEnd = std::min<int32_t>(static_cast<int32_t>(CeilDiv(Y[i2], 16)), c.buf.clip.bottom);
+  const int32_t yStart =
+      std::max<int32_t>(static_cast<int32_t>(CeilDiv(Y[i0], 16)), c.buf.clip.top);
+  const int32_t yEnd =
+      std::min<int32_t>(static_cast<int32_t>(CeilDiv(Y[i2], 16)), c.buf.clip.bottom);
   SpanSetup s;
   SpanFn fn = c.spanPoint;
   if (yStart >= yEnd) return;
@@ -1041,8 +1088,8 @@ void DrawPoint(Context& c, const TLVertex& p) {
   if (!SnapOk(p.x) || !SnapOk(p.y)) return;
   double col[5];
   VertexColors(c, p, col);
-  DrawPixel(c, static_cast<int32_t>(std::floor(p.x + 0.5)), static_cast<int32_t>(std::floor(p.y + 0.5)),
-            p.z, col, p.u, p.v, 1.0, false);
+  DrawPixel(c, static_cast<int32_t>(std::floor(p.x + 0.5)),
+            static_cast<int32_t>(std::floor(p.y + 0.5)), p.z, col, p.u, p.v, 1.0, false);
 }
 
 }  // namespace zw::display::raster

@@ -76,11 +76,13 @@ DdResult DirectDraw::CreateSurface(const SurfaceDesc& desc, Surface** out) {
     uint32_t backs = 0;
     if (flip) {
       if (!(state_->coop & DDSCL_EXCLUSIVE)) return DDERR_NOEXCLUSIVEMODE;
-      if (!(caps & DDSCAPS_COMPLEX) || !(desc.flags & DDSD_BACKBUFFERCOUNT)) return DDERR_INVALIDPARAMS;
+      if (!(caps & DDSCAPS_COMPLEX) || !(desc.flags & DDSD_BACKBUFFERCOUNT))
+        return DDERR_INVALIDPARAMS;
       backs = desc.backBufferCount;
       if (backs < 1 || backs > 3) return DDERR_INVALIDPARAMS;
     }
-    const uint32_t memCaps = (caps & DDSCAPS_SYSTEMMEMORY) ? DDSCAPS_SYSTEMMEMORY : DDSCAPS_VIDEOMEMORY;
+    const uint32_t memCaps =
+        (caps & DDSCAPS_SYSTEMMEMORY) ? DDSCAPS_SYSTEMMEMORY : DDSCAPS_VIDEOMEMORY;
     // A windowed primary covers the display, and at least the window when that is larger.
     uint32_t pw = mode.width, ph = mode.height;
     int cw = 0, ch = 0;
@@ -180,7 +182,8 @@ DdResult Surface::Lock(const Rect* rect, SurfaceDesc* out, uint32_t flags) {
   GetSurfaceDesc(out);
   out->flags |= DDSD_LPSURFACE | DDSD_PITCH;
   out->pitch = s.pitch;
-  out->surface = s.Pixels() + static_cast<std::ptrdiff_t>(rc.top) * s.pitch + rc.left * BytesPerPixel(s.fmt);
+  out->surface =
+      s.Pixels() + static_cast<std::ptrdiff_t>(rc.top) * s.pitch + rc.left * BytesPerPixel(s.fmt);
   s.locked = true;
   s.lockedReadOnly = (flags & DDLOCK_READONLY) != 0;
   return DD_OK;
@@ -297,10 +300,8 @@ DdResult Surface::Blt(const Rect* dstRect, Surface* src, const Rect* srcRect, ui
         std::memcpy(&raw, spx, sb);
         if (raw >= key.low && raw <= key.high) continue;
       }
-      if (same)
-        std::memcpy(drow + x * db, spx, db);
-      else
-        WriteArgb(d.fmt, drow + x * db, ReadArgb(s.fmt, spx, pal));
+      if (same) std::memcpy(drow + x * db, spx, db);
+      else WriteArgb(d.fmt, drow + x * db, ReadArgb(s.fmt, spx, pal));
     }
   }
   Touch();
@@ -318,7 +319,8 @@ DdResult Surface::Flip(Surface*, uint32_t) {
     if (s->state_->locked) return DDERR_SURFACEBUSY;
   }
   // Each buffer takes the pixels of the next one; the front shows what was the back buffer.
-  for (size_t i = 0; i + 1 < f.chain.size(); ++i) f.chain[i]->state_->store.swap(f.chain[i + 1]->state_->store);
+  for (size_t i = 0; i + 1 < f.chain.size(); ++i)
+    f.chain[i]->state_->store.swap(f.chain[i + 1]->state_->store);
   for (Surface* s : f.chain) s->Touch();
   PresentSurface(*this);
   return DD_OK;
@@ -346,7 +348,8 @@ DdResult Surface::AddAttachedSurface(Surface* z) {
   for (Surface* a : state_->attached) {
     if (a->state_->caps & DDSCAPS_ZBUFFER) return DDERR_SURFACEALREADYATTACHED;
   }
-  if (z->state_->width < state_->width || z->state_->height < state_->height) return DDERR_INVALIDPARAMS;
+  if (z->state_->width < state_->width || z->state_->height < state_->height)
+    return DDERR_INVALIDPARAMS;
   z->AddRef();
   z->state_->parent = this;
   state_->attached.push_back(z);
@@ -358,7 +361,8 @@ DdResult Surface::DeleteAttachedSurface(uint32_t, Surface* attached) {
   for (auto it = v.begin(); it != v.end(); ++it) {
     Surface* a = *it;
     if ((attached == nullptr && (a->state_->caps & DDSCAPS_ZBUFFER)) || a == attached) {
-      if (!(a->state_->caps & DDSCAPS_ZBUFFER)) return DDERR_INVALIDPARAMS;  // part of a complex surface
+      if (!(a->state_->caps & DDSCAPS_ZBUFFER))
+        return DDERR_INVALIDPARAMS;  // part of a complex surface
       v.erase(it);
       a->state_->parent = nullptr;
       a->Release();
@@ -471,7 +475,8 @@ DdResult Surface::GetGammaControl(GammaControl** out) {
     state_->gamma = new GammaControl();
     for (int i = 0; i < 256; ++i) {
       const uint16_t v = static_cast<uint16_t>(i * 257);
-      state_->gamma->ramp_.red[i] = state_->gamma->ramp_.green[i] = state_->gamma->ramp_.blue[i] = v;
+      state_->gamma->ramp_.red[i] = state_->gamma->ramp_.green[i] = state_->gamma->ramp_.blue[i] =
+          v;
     }
   }
   state_->gamma->AddRef();

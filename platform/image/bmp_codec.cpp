@@ -169,7 +169,7 @@ ImageResult EncodeBmp(const Image& src, int bits, std::vector<uint8_t>& out) {
     PutLe32(out, 0x0000FF00u);
     PutLe32(out, 0x000000FFu);
     PutLe32(out, 0xFF000000u);
-    PutLe32(out, 0x73524742u);  // 'sRGB'
+    PutLe32(out, 0x73524742u);                     // 'sRGB'
     for (int i = 0; i < 12; ++i) PutLe32(out, 0);  // end points and gamma, unused for sRGB
   }
   if (palettised) {

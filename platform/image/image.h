@@ -20,15 +20,15 @@ namespace zw::image {
 // be handed over as it is; the renderer's own stores use 1 (palettised) and 4 (ARGB), which
 // also equal their bytes per pixel.
 enum ImageFormat : int {
-  kImageP8 = 1,        // 8-bit palette indices, palette of 256 ARGB values
-  kImageAbgr8888 = 3,  // 32-bit, alpha 0xFF000000, red 0x000000FF (bytes R, G, B, A)
-  kImageArgb8888 = 4,  // 32-bit, alpha 0xFF000000, red 0x00FF0000 (bytes B, G, R, A)
-  kImageBgr888 = 5,    // 24-bit, red 0x000000FF (bytes R, G, B)
-  kImageRgb888 = 6,    // 24-bit, red 0xFF0000 (bytes B, G, R)
-  kImageRgb565 = 7,    // 16-bit, green 0x07E0
-  kImageRgb555 = 8,    // 16-bit, green 0x03E0, top bit 0
-  kImageArgb4444 = 9,  // 16-bit, alpha 0xF000
-  kImageArgb1555 = 10, // 16-bit, alpha 0x8000, green 0x03E0
+  kImageP8 = 1,         // 8-bit palette indices, palette of 256 ARGB values
+  kImageAbgr8888 = 3,   // 32-bit, alpha 0xFF000000, red 0x000000FF (bytes R, G, B, A)
+  kImageArgb8888 = 4,   // 32-bit, alpha 0xFF000000, red 0x00FF0000 (bytes B, G, R, A)
+  kImageBgr888 = 5,     // 24-bit, red 0x000000FF (bytes R, G, B)
+  kImageRgb888 = 6,     // 24-bit, red 0xFF0000 (bytes B, G, R)
+  kImageRgb565 = 7,     // 16-bit, green 0x07E0
+  kImageRgb555 = 8,     // 16-bit, green 0x03E0, top bit 0
+  kImageArgb4444 = 9,   // 16-bit, alpha 0xF000
+  kImageArgb1555 = 10,  // 16-bit, alpha 0x8000, green 0x03E0
 };
 
 // Bytes per pixel of a format code; 0 for a code that is none of the above.
@@ -113,8 +113,9 @@ ImageResult ReadInfoFromMemory(const void* data, size_t size, const char* name, 
 // dst.pitch bytes. When the sizes differ the picture is scaled (nearest pixel, 16.16 steps).
 // A kImageP8 source converts to any format through its palette; into a kImageP8 target only
 // from a kImageP8 source (indices copied; the palette is copied too when dst.palette is given
-// and differs; a kImageP8 target may come without a palette). Formats without alpha read as alpha 255; alpha is dropped where the target has
-// none; 5- and 6-bit channels widen by repeating their top bits (0x1F -> 0xFF).
+// and differs; a kImageP8 target may come without a palette). Formats without alpha read as alpha
+// 255; alpha is dropped where the target has none; 5- and 6-bit channels widen by repeating their
+// top bits (0x1F -> 0xFF).
 ImageResult ConvertRaw(const Image& src, const Image& dst);
 
 // The next mip level of src: max(1, width / 2) x max(1, height / 2), kImageArgb8888, each

@@ -1,9 +1,9 @@
 // Saving pictures by type: BMP, TGA or JPEG, written to a temporary file and renamed.
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <system_error>
 
+#include "platform/archive/file_replace.h"
 #include "platform/image/image.h"
 #include "platform/image/image_codecs.h"
 
@@ -34,15 +34,7 @@ ImageResult SaveBitmap(const Image& src, int type, const char* name) {
   const std::filesystem::path path(name);
   std::error_code error;
   if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), error);
-  const std::string temporary = std::string(name) + ".tmp";
-  std::FILE* file = std::fopen(temporary.c_str(), "wb");
-  if (file == nullptr) return ImageResult::kIoError;
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  const bool closed = std::fclose(file) == 0;
-  if (!written || !closed || std::rename(temporary.c_str(), name) != 0) {
-    std::remove(temporary.c_str());
-    return ImageResult::kIoError;
-  }
+  if (!File_ReplaceWholeAt(name, bytes.data(), bytes.size())) return ImageResult::kIoError;
   return ImageResult::kOk;
 }
 

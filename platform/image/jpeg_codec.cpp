@@ -49,8 +49,8 @@ ImageResult DecodeJpeg(const uint8_t* data, size_t size, ImageInfo* info, ImageB
   Image& img = out->image();
   // A warning (a truncated or damaged stream) stops the decode: such a picture is refused
   // rather than shown half grey.
-  if (tjDecompress2(tj.handle, data, static_cast<unsigned long>(size), img.pixels, width,
-                    img.pitch, height, TJPF_BGRA, TJFLAG_STOPONWARNING) != 0) {
+  if (tjDecompress2(tj.handle, data, static_cast<unsigned long>(size), img.pixels, width, img.pitch,
+                    height, TJPF_BGRA, TJFLAG_STOPONWARNING) != 0) {
     return ImageResult::kDecodeFailed;
   }
   // The decoder leaves the fourth byte as it fills it; make every pixel opaque.

@@ -163,8 +163,10 @@ ImageResult GenMipmapLevel(const Image& src, ImageBuffer& out) {
   if (result != ImageResult::kOk) return result;
   const Image& dst = out.image();
   for (int y = 0; y < height; ++y) {
-    const uint8_t* row0 = src.pixels + static_cast<ptrdiff_t>(std::min(2 * y, src.height - 1)) * src.pitch;
-    const uint8_t* row1 = src.pixels + static_cast<ptrdiff_t>(std::min(2 * y + 1, src.height - 1)) * src.pitch;
+    const uint8_t* row0 =
+        src.pixels + static_cast<ptrdiff_t>(std::min(2 * y, src.height - 1)) * src.pitch;
+    const uint8_t* row1 =
+        src.pixels + static_cast<ptrdiff_t>(std::min(2 * y + 1, src.height - 1)) * src.pitch;
     uint8_t* drow = dst.pixels + static_cast<ptrdiff_t>(y) * dst.pitch;
     for (int x = 0; x < width; ++x) {
       const int x0 = std::min(2 * x, src.width - 1);

@@ -26,12 +26,13 @@ ImageResult DecodeTga(const uint8_t* data, size_t size, ImageInfo* info, ImageBu
   if (mapType > 1) return ImageResult::kBadHeader;
   if (type == 1 || type == 3 || type == 9 || type == 11) return ImageResult::kUnsupported;
   if (type != kTrueColour && type != kTrueColourRle) return ImageResult::kBadHeader;
-  if (depth != 24 && depth != 32) return depth == 16 || depth == 15 ? ImageResult::kUnsupported
-                                                                     : ImageResult::kBadHeader;
+  if (depth != 24 && depth != 32)
+    return depth == 16 || depth == 15 ? ImageResult::kUnsupported : ImageResult::kBadHeader;
   const ImageResult sized = CheckSize(width, height);
   if (sized != ImageResult::kOk) return sized;
   // A true-colour file may still carry a colour map; it is skipped.
-  const size_t mapBytes = mapType == 1 ? static_cast<size_t>(mapLength) * ((mapEntryBits + 7) / 8) : 0;
+  const size_t mapBytes =
+      mapType == 1 ? static_cast<size_t>(mapLength) * ((mapEntryBits + 7) / 8) : 0;
   const size_t pixelStart = kHeaderSize + idLength + mapBytes;
   if (pixelStart > size) return ImageResult::kTruncated;
   const size_t bpp = depth / 8;
@@ -128,8 +129,7 @@ ImageResult EncodeTga(const Image& src, int bits, bool runLength, std::vector<ui
         continue;
       }
       size_t raw = 1;
-      while (x + raw < w && raw < 128 &&
-             !(x + raw + 1 < w && row[x + raw] == row[x + raw + 1])) {
+      while (x + raw < w && raw < 128 && !(x + raw + 1 < w && row[x + raw] == row[x + raw + 1])) {
         ++raw;
       }
       out.push_back(static_cast<uint8_t>(raw - 1));

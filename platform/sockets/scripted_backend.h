@@ -7,10 +7,8 @@
 namespace sockets_internal {
 
 bool ScriptedClose(SockHandle socket);
-bool ScriptedSend(SockHandle socket, const void* data, int length, SockStatus* status,
-                  int* moved);
-bool ScriptedReceive(SockHandle socket, void* data, int capacity, SockStatus* status,
-                     int* moved);
+bool ScriptedSend(SockHandle socket, const void* data, int length, SockStatus* status, int* moved);
+bool ScriptedReceive(SockHandle socket, void* data, int capacity, SockStatus* status, int* moved);
 bool ScriptedWaitWritable(SockHandle socket, bool* writable);
 
 }  // namespace sockets_internal

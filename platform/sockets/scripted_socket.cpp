@@ -108,8 +108,7 @@ bool ScriptedClose(SockHandle socket) {
   return true;
 }
 
-bool ScriptedSend(SockHandle socket, const void* data, int length, SockStatus* status,
-                  int* moved) {
+bool ScriptedSend(SockHandle socket, const void* data, int length, SockStatus* status, int* moved) {
   if (g_script_count == 0) return false;
   std::lock_guard<std::mutex> guard(g_lock);
   Script* s = Find(socket);
@@ -133,8 +132,7 @@ bool ScriptedSend(SockHandle socket, const void* data, int length, SockStatus* s
   return true;
 }
 
-bool ScriptedReceive(SockHandle socket, void* data, int capacity, SockStatus* status,
-                     int* moved) {
+bool ScriptedReceive(SockHandle socket, void* data, int capacity, SockStatus* status, int* moved) {
   if (g_script_count == 0) return false;
   std::lock_guard<std::mutex> guard(g_lock);
   Script* s = Find(socket);

@@ -50,9 +50,9 @@ struct CachedGlyph {
   std::vector<uint8_t> coverage;  // width x height, top row first
   int width = 0;
   int height = 0;
-  int left = 0;  // from the pen to the picture's left edge
-  int top = 0;   // from the baseline up to the picture's top edge
-  FT_Pos advance = 0;  // 26.6
+  int left = 0;             // from the pen to the picture's left edge
+  int top = 0;              // from the baseline up to the picture's top edge
+  FT_Pos advance = 0;       // 26.6
   unsigned generation = 0;  // atlas generation the placement belongs to (0 = not placed)
   int texture = 0;
   int x = 0;
@@ -186,7 +186,10 @@ void Font::Release() {
 
 Face::Face(Font* font, FT_Face face, int pixelHeight, std::vector<Atlas> atlases, int texW,
            int texH)
-    : font_(font), face_(face), atlases_(std::move(atlases)), textureWidth_(texW),
+    : font_(font),
+      face_(face),
+      atlases_(std::move(atlases)),
+      textureWidth_(texW),
       textureHeight_(texH) {
   const FT_Size_Metrics& m = face_->size->metrics;
   ascender_ = static_cast<int>((m.ascender + 32) >> 6);
@@ -212,8 +215,7 @@ const CachedGlyph* Face::Glyph(FT_UInt index) {
   if (found != glyphs_.end()) return &found->second;
   if (FT_Load_Glyph(face_, index, FT_LOAD_DEFAULT) != 0) return nullptr;
   FT_GlyphSlot slot = face_->glyph;
-  if (slot->format != FT_GLYPH_FORMAT_BITMAP &&
-      FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) {
+  if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) {
     return nullptr;
   }
   CachedGlyph glyph;
@@ -298,7 +300,8 @@ bool Face::TryPlace(CachedGlyph& glyph, int atlasIndex) {
 
 bool Face::Place(CachedGlyph& glyph) {
   if (glyph.generation == generation_) return true;
-  if (glyph.width + kGlyphPadding > textureWidth_ || glyph.height + kGlyphPadding > textureHeight_) {
+  if (glyph.width + kGlyphPadding > textureWidth_ ||
+      glyph.height + kGlyphPadding > textureHeight_) {
     return false;
   }
   for (int i = 0; i < static_cast<int>(atlases_.size()); ++i) {
@@ -407,8 +410,8 @@ FontHandle* Library::CreateFont(const void* data, size_t size, int option) {
     return nullptr;
   }
   FT_Face probe = nullptr;
-  if (FT_New_Memory_Face(ft_, static_cast<const FT_Byte*>(data), static_cast<FT_Long>(size),
-                         option, &probe) != 0) {
+  if (FT_New_Memory_Face(ft_, static_cast<const FT_Byte*>(data), static_cast<FT_Long>(size), option,
+                         &probe) != 0) {
     return nullptr;
   }
   const bool scalable = FT_IS_SCALABLE(probe);

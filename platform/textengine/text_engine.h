@@ -24,11 +24,11 @@ struct GlyphRect {
 
 // Filled by the provider's Lock for the library.
 struct GlyphLockRecord {
-  int width = 0;     // of the locked rectangle
+  int width = 0;  // of the locked rectangle
   int height = 0;
-  int pitch = 0;     // bytes from one row to the next
+  int pitch = 0;              // bytes from one row to the next
   uint8_t* pixels = nullptr;  // first pixel of the rectangle
-  int kind = 0;      // kGlyphPixels8 or kGlyphPixels32
+  int kind = 0;               // kGlyphPixels8 or kGlyphPixels32
 };
 inline constexpr int kGlyphPixels8 = 1;   // 8-bit index = coverage 0..255
 inline constexpr int kGlyphPixels32 = 2;  // 32-bit ARGB, white with coverage as alpha

@@ -13,7 +13,8 @@ int FromScancode(SDL_Scancode sc) {
   if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9) return '1' + (sc - SDL_SCANCODE_1);
   if (sc == SDL_SCANCODE_0) return '0';
   if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F12) return VK_F1 + (sc - SDL_SCANCODE_F1);
-  if (sc >= SDL_SCANCODE_KP_1 && sc <= SDL_SCANCODE_KP_9) return VK_NUMPAD0 + 1 + (sc - SDL_SCANCODE_KP_1);
+  if (sc >= SDL_SCANCODE_KP_1 && sc <= SDL_SCANCODE_KP_9)
+    return VK_NUMPAD0 + 1 + (sc - SDL_SCANCODE_KP_1);
   switch (sc) {
     case SDL_SCANCODE_KP_0: return VK_NUMPAD0;
     case SDL_SCANCODE_KP_MULTIPLY: return VK_MULTIPLY;
@@ -50,18 +51,18 @@ int FromScancode(SDL_Scancode sc) {
     case SDL_SCANCODE_LALT:
     case SDL_SCANCODE_RALT: return VK_MENU;
     // German layout, by position.
-    case SDL_SCANCODE_LEFTBRACKET: return VK_OEM_1;    // U umlaut
+    case SDL_SCANCODE_LEFTBRACKET: return VK_OEM_1;  // U umlaut
     case SDL_SCANCODE_RIGHTBRACKET: return VK_OEM_PLUS;
     case SDL_SCANCODE_COMMA: return VK_OEM_COMMA;
     case SDL_SCANCODE_SLASH: return VK_OEM_MINUS;
     case SDL_SCANCODE_PERIOD: return VK_OEM_PERIOD;
     case SDL_SCANCODE_BACKSLASH:
-    case SDL_SCANCODE_NONUSHASH: return VK_OEM_2;      // hash
-    case SDL_SCANCODE_SEMICOLON: return VK_OEM_3;      // O umlaut
-    case SDL_SCANCODE_MINUS: return VK_OEM_4;          // sharp s
-    case SDL_SCANCODE_GRAVE: return VK_OEM_5;          // circumflex
-    case SDL_SCANCODE_EQUALS: return VK_OEM_6;         // acute accent
-    case SDL_SCANCODE_APOSTROPHE: return VK_OEM_7;     // A umlaut
+    case SDL_SCANCODE_NONUSHASH: return VK_OEM_2;         // hash
+    case SDL_SCANCODE_SEMICOLON: return VK_OEM_3;         // O umlaut
+    case SDL_SCANCODE_MINUS: return VK_OEM_4;             // sharp s
+    case SDL_SCANCODE_GRAVE: return VK_OEM_5;             // circumflex
+    case SDL_SCANCODE_EQUALS: return VK_OEM_6;            // acute accent
+    case SDL_SCANCODE_APOSTROPHE: return VK_OEM_7;        // A umlaut
     case SDL_SCANCODE_NONUSBACKSLASH: return VK_OEM_102;  // angle brackets
     default: return 0;
   }

@@ -38,8 +38,7 @@ inline int win_HiWord(intptr_t l) { return static_cast<int16_t>((l >> 16) & 0xFF
 
 using WinHandle = void*;  // the SDL window; null for none
 
-using WinProc = intptr_t (*)(WinHandle window, uint32_t message, uintptr_t wParam,
-                             intptr_t lParam);
+using WinProc = intptr_t (*)(WinHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 
 struct WinMessage {
   WinHandle window = nullptr;
@@ -77,8 +76,7 @@ WinProc win_GetWindowProc(WinHandle window);
 intptr_t win_CallWindowProc(WinProc proc, WinHandle window, uint32_t message, uintptr_t wParam,
                             intptr_t lParam);
 // The default handling: WM_CLOSE destroys the window; everything else returns 0.
-intptr_t win_DefWindowProc(WinHandle window, uint32_t message, uintptr_t wParam,
-                           intptr_t lParam);
+intptr_t win_DefWindowProc(WinHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 
 // The queue. Peek takes the oldest message (SDL events are translated as they are taken);
 // false when the queue is empty.

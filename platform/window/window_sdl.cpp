@@ -94,34 +94,23 @@ void TrackKeyState(const WinMessage& m) {
 
 void TranslateEvent(const SDL_Event& e) {
   switch (e.type) {
-    case SDL_QUIT:
-      win_PostQuitMessage(0);
-      break;
+    case SDL_QUIT: win_PostQuitMessage(0); break;
     case SDL_WINDOWEVENT: {
       WinHandle w = WindowOfEvent(e.window.windowID);
       if (!w) break;
       switch (e.window.event) {
-        case SDL_WINDOWEVENT_CLOSE:
-          Post(w, WM_CLOSE, 0, 0);
-          break;
+        case SDL_WINDOWEVENT_CLOSE: Post(w, WM_CLOSE, 0, 0); break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           Post(w, WM_SIZE, 0, win_MakeLParam(e.window.data1, e.window.data2));
           break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-          Post(w, WM_ACTIVATEAPP, 1, 0);
-          break;
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-          Post(w, WM_ACTIVATEAPP, 0, 0);
-          break;
-        default:
-          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: Post(w, WM_ACTIVATEAPP, 1, 0); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: Post(w, WM_ACTIVATEAPP, 0, 0); break;
+        default: break;
       }
       break;
     }
     case SDL_KEYDOWN:
-    case SDL_KEYUP:
-      TranslateKey(e.key);
-      break;
+    case SDL_KEYUP: TranslateKey(e.key); break;
     case SDL_MOUSEMOTION:
       if (g_Captured) {
         g_PointerX += e.motion.xrel;
@@ -151,8 +140,7 @@ void TranslateEvent(const SDL_Event& e) {
       Post(WindowOfEvent(e.button.windowID), message, 0, win_MakeLParam(g_PointerX, g_PointerY));
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -280,8 +268,7 @@ intptr_t win_CallWindowProc(WinProc proc, WinHandle window, uint32_t message, ui
   return proc ? proc(window, message, wParam, lParam) : 0;
 }
 
-intptr_t win_DefWindowProc(WinHandle window, uint32_t message, uintptr_t wParam,
-                           intptr_t lParam) {
+intptr_t win_DefWindowProc(WinHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
   if (message == WM_CLOSE) win_DestroyWindow(window);
   return 0;
 }
@@ -313,9 +300,7 @@ intptr_t win_SendMessage(WinHandle window, uint32_t message, uintptr_t wParam, i
   return win_DispatchMessage(WinMessage{window, message, wParam, lParam});
 }
 
-void win_PostQuitMessage(int code) {
-  Post(nullptr, WM_QUIT, static_cast<uintptr_t>(code), 0);
-}
+void win_PostQuitMessage(int code) { Post(nullptr, WM_QUIT, static_cast<uintptr_t>(code), 0); }
 
 void win_DisableScreenSaver() {
   if (g_Started) SDL_DisableScreenSaver();

@@ -81,7 +81,10 @@ int Device_DescribePixelFormat(const PixelFormat& pf, int* bytesPerPixel) {
 PixelFormat Device_PixelFormatOfId(int id) {
   PixelFormat pf;
   switch (id) {
-    case 1: pf.flags = DDPF_PALETTEINDEXED8 | DDPF_RGB; pf.bitCount = 8; break;
+    case 1:
+      pf.flags = DDPF_PALETTEINDEXED8 | DDPF_RGB;
+      pf.bitCount = 8;
+      break;
     case 3: pf = {DDPF_RGB | DDPF_ALPHAPIXELS, 32, 0xFF, 0xFF00, 0xFF0000, 0xFF000000u, 0}; break;
     case 4: pf = {DDPF_RGB | DDPF_ALPHAPIXELS, 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000u, 0}; break;
     case 5: pf = {DDPF_RGB, 24, 0xFF, 0xFF00, 0xFF0000, 0, 0}; break;
@@ -282,8 +285,7 @@ void CVideoOffscreenTexture::SendRS(uint32_t state, uint32_t value, uint32_t& ca
   }
 }
 
-void CVideoOffscreenTexture::SendTSS(int stage, uint32_t state, uint32_t value,
-                                     uint32_t& cached) {
+void CVideoOffscreenTexture::SendTSS(int stage, uint32_t state, uint32_t value, uint32_t& cached) {
   if (cached == value) return;
   cached = value;
   if (g_d3d.device) {
@@ -316,8 +318,7 @@ void CVideoOffscreenTexture::SendAlphaTest(int mode) {
       d->SetRenderState(D3DRENDERSTATE_ALPHAFUNC, D3DCMP_GREATER);
       d->SetRenderState(D3DRENDERSTATE_ALPHAREF, 4);
       break;
-    default:
-      return;
+    default: return;
   }
   g_d3d.stateCalls += 3;
 }
@@ -341,11 +342,24 @@ void CVideoOffscreenTexture::SetDeviceBlendMode(int mode) {
   if (mode == 4 && !Device_Caps().modulateTwiceSupported) mode = 1;
   uint32_t src = 5, dst = 6, enable = 1, colorOp = 4;
   switch (mode) {
-    case 0: src = 2; dst = 1; enable = 0; break;
-    case 2: src = 9; dst = 1; break;
-    case 3: src = 2; dst = 2; break;
+    case 0:
+      src = 2;
+      dst = 1;
+      enable = 0;
+      break;
+    case 2:
+      src = 9;
+      dst = 1;
+      break;
+    case 3:
+      src = 2;
+      dst = 2;
+      break;
     case 4: colorOp = 5; break;
-    case 5: src = 9; dst = 3; break;
+    case 5:
+      src = 9;
+      dst = 3;
+      break;
     default:
       if (mode > 5) src = dst = enable = colorOp = static_cast<uint32_t>(mode);
       break;
@@ -669,10 +683,22 @@ ClipRect ScaledClip(const Scale& s, int width, int height) {
 
 void SetQuad(float x1, float y1, float x2, float y2, float uL, float vT, float uR, float vB) {
   BatchVertex* q = Batch_QuadTemplate();
-  q[0].x = x1; q[0].y = y1; q[0].u = uL; q[0].v = vT;
-  q[1].x = x2; q[1].y = y1; q[1].u = uR; q[1].v = vT;
-  q[2].x = x2; q[2].y = y2; q[2].u = uR; q[2].v = vB;
-  q[3].x = x1; q[3].y = y2; q[3].u = uL; q[3].v = vB;
+  q[0].x = x1;
+  q[0].y = y1;
+  q[0].u = uL;
+  q[0].v = vT;
+  q[1].x = x2;
+  q[1].y = y1;
+  q[1].u = uR;
+  q[1].v = vT;
+  q[2].x = x2;
+  q[2].y = y2;
+  q[2].u = uR;
+  q[2].v = vB;
+  q[3].x = x1;
+  q[3].y = y2;
+  q[3].u = uL;
+  q[3].v = vB;
 }
 
 }  // namespace
@@ -697,10 +723,22 @@ void CVideoOffscreenTexture::TexturedQuad(int dstX, int dstY, int dstW, int dstH
     if (!(c.right >= x1 && x2 >= c.left && c.bottom >= y1 && y2 >= c.top)) continue;
     int cx1 = x1, cy1 = y1, cx2 = x2, cy2 = y2;
     float u1 = uL, u2 = uR, v1 = vT, v2 = vB;
-    if (cx1 < c.left) { u1 += (uR - uL) * (c.left - cx1) / fw; cx1 = c.left; }
-    if (cx2 > c.right) { u2 -= (uR - uL) * (cx2 - c.right) / fw; cx2 = c.right; }
-    if (cy1 < c.top) { v1 += (vB - vT) * (c.top - cy1) / fh; cy1 = c.top; }
-    if (cy2 > c.bottom) { v2 -= (vB - vT) * (cy2 - c.bottom) / fh; cy2 = c.bottom; }
+    if (cx1 < c.left) {
+      u1 += (uR - uL) * (c.left - cx1) / fw;
+      cx1 = c.left;
+    }
+    if (cx2 > c.right) {
+      u2 -= (uR - uL) * (cx2 - c.right) / fw;
+      cx2 = c.right;
+    }
+    if (cy1 < c.top) {
+      v1 += (vB - vT) * (c.top - cy1) / fh;
+      cy1 = c.top;
+    }
+    if (cy2 > c.bottom) {
+      v2 -= (vB - vT) * (cy2 - c.bottom) / fh;
+      cy2 = c.bottom;
+    }
     if (cx2 <= cx1 || cy2 <= cy1) continue;
     SetQuad(cx1 - t, cy1 - t, cx2 - t, cy2 - t, u1, v1, u2, v2);
     Batch_AddQuad();
@@ -790,8 +828,12 @@ int CVideoOffscreenTexture::DrawLine(float fx1, float fy1, float fx2, float fy2)
   do {
     float ax = sx1, ay = sy1, bx = sx2, by = sy2;
     if (clipping && !Clip_SegmentToRect(ScaledClip(s, width_, height_), ax, ay, bx, by)) continue;
-    line[0].x = ax; line[0].y = ay; line[0].u = line[0].v = 0;
-    line[1].x = bx; line[1].y = by; line[1].u = line[1].v = 0;
+    line[0].x = ax;
+    line[0].y = ay;
+    line[0].u = line[0].v = 0;
+    line[1].x = bx;
+    line[1].y = by;
+    line[1].u = line[1].v = 0;
     Batch_AddLine2D();
   } while (Clip_NextRect());
   return 0;
@@ -982,18 +1024,18 @@ int CVideoOffscreenTexture::Poly2DIndexed(const V* v, const int32_t* idx, int n,
 }
 
 // The non-indexed calls take their corners through the list 0..7.
-#define PRS_POLY_CALLS(Name, Type, textured, colored)                                        \
-  int CVideoOffscreenTexture::Poly3D##Name(const Type* v, int n) {                           \
-    return n > 8 ? 0 : Poly3DIndexed(v, kSequence, n, textured, colored);                     \
-  }                                                                                          \
+#define PRS_POLY_CALLS(Name, Type, textured, colored) \
+  int CVideoOffscreenTexture::Poly3D##Name(const Type* v, int n) { \
+    return n > 8 ? 0 : Poly3DIndexed(v, kSequence, n, textured, colored); \
+  } \
   int CVideoOffscreenTexture::Poly3D##Name##_Indexed(const Type* v, const int32_t* i, int n) { \
-    return Poly3DIndexed(v, i, n, textured, colored);                                         \
-  }                                                                                          \
-  int CVideoOffscreenTexture::Poly2D##Name(const Type* v, int n) {                           \
-    return n > 8 ? 0 : Poly2DIndexed(v, kSequence, n, textured, colored);                     \
-  }                                                                                          \
+    return Poly3DIndexed(v, i, n, textured, colored); \
+  } \
+  int CVideoOffscreenTexture::Poly2D##Name(const Type* v, int n) { \
+    return n > 8 ? 0 : Poly2DIndexed(v, kSequence, n, textured, colored); \
+  } \
   int CVideoOffscreenTexture::Poly2D##Name##_Indexed(const Type* v, const int32_t* i, int n) { \
-    return Poly2DIndexed(v, i, n, textured, colored);                                         \
+    return Poly2DIndexed(v, i, n, textured, colored); \
   }
 
 int CVideoOffscreenTexture::Poly3D(const PolyVertex* v, int n) {

@@ -36,13 +36,13 @@ struct D3DGlobals {
 D3DGlobals& D3D();
 
 struct DeviceStateCache {
-  uint32_t srcBlend = 5, dstBlend = 6, blendEnable = 0, cullMode = 1, dither = 1,
-           perspective = 1, zEnable = 1, zWrite = 1, zFunc = 8, textureMapBlend = 4,
-           shadeMode = 2, fogEnable = 0, fogTableMode = 0, fogColor = 0xFFB4B4B4,
-           lastPixel = 1;
+  uint32_t srcBlend = 5, dstBlend = 6, blendEnable = 0, cullMode = 1, dither = 1, perspective = 1,
+           zEnable = 1, zWrite = 1, zFunc = 8, textureMapBlend = 4, shadeMode = 2, fogEnable = 0,
+           fogTableMode = 0, fogColor = 0xFFB4B4B4, lastPixel = 1;
   struct Stage {
     uint32_t colorOp, colorArg1 = 2, colorArg2 = 0, alphaOp, alphaArg1 = 2, alphaArg2 = 0,
-        addressU = 1, addressV = 1, magFilter = 1, minFilter = 1, mipFilter = 1, maxMip = 0;
+                      addressU = 1, addressV = 1, magFilter = 1, minFilter = 1, mipFilter = 1,
+                      maxMip = 0;
   } stage[8];
   int alphaTestMode = 0;
   DeviceStateCache() {
@@ -67,8 +67,7 @@ class CVideoOffscreenTexture : public CMemoryTexture {
   int DrawBitmapRect(int srcX, int srcY, int dstX, int dstY, int srcW, int srcH, int dstW,
                      int dstH) override;
   int DrawIsoTile(int, int, int, int, int, int, int) override { return 0; }
-  int DrawBitmapRectWithAlphaMask(TextureHandle, int, int, int, int, int, int, int,
-                                  int) override {
+  int DrawBitmapRectWithAlphaMask(TextureHandle, int, int, int, int, int, int, int, int) override {
     return 0;
   }
   int Blt(int srcX, int srcY, int dstX, int dstY, int width, int height, int flags) override;
@@ -139,8 +138,8 @@ class CVideoOffscreenTexture : public CMemoryTexture {
   void SendRS(uint32_t state, uint32_t value, uint32_t& cached);
   void SendTSS(int stage, uint32_t state, uint32_t value, uint32_t& cached);
   void SendAlphaTest(int mode);
-  void TexturedQuad(int dstX, int dstY, int dstW, int dstH, float uL, float vT, float uR,
-                    float vB, int textureId);
+  void TexturedQuad(int dstX, int dstY, int dstW, int dstH, float uL, float vT, float uR, float vB,
+                    int textureId);
   void EmitFill(int x1, int y1, int x2, int y2);
   template <class V>
   int Poly3DIndexed(const V* v, const int32_t* idx, int n, bool textured, bool colored);

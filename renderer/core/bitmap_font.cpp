@@ -107,7 +107,8 @@ bool CGameFont::Calculate(bool measured, bool kerned) {
       for (int x = 0; inside(g, x); ++x) {
         for (int y = 0; y < rows; ++y) {
           const uint32_t p = picture.At(columnOf(g, x), y);
-          const uint8_t sum = static_cast<uint8_t>(((p >> 8) & 0xFF) + ((p >> 16) & 0xFF) + (p >> 24));
+          const uint8_t sum =
+              static_cast<uint8_t>(((p >> 8) & 0xFF) + ((p >> 16) & 0xFF) + (p >> 24));
           if (sum != 0) {
             u = x;
             break;
@@ -322,8 +323,7 @@ int CGameFont::TextWidth(const char* text) const {
 
 std::string CGameFont::GetFontInfoString() const {
   char buffer[128];
-  std::snprintf(buffer, sizeof buffer, "Font %d glyphs %d x %d", glyphCount, cellWidth,
-                cellHeight);
+  std::snprintf(buffer, sizeof buffer, "Font %d glyphs %d x %d", glyphCount, cellWidth, cellHeight);
   return buffer;
 }
 
@@ -349,9 +349,7 @@ void DrawTextClipped(int x, int y, const ClipRect* given, const char* text) {
       clip.mode = 3;
       clip.rect = box;
       break;
-    default:
-      clip.rect = Rect_Intersect(box, clip.rect);
-      break;
+    default: clip.rect = Rect_Intersect(box, clip.rect); break;
   }
   if (Clip_IsRectVisible(clip.rect) && !Rect_IsEmpty(clip.rect)) {
     CMemoryTexture* previous = TextureCache().source;
@@ -361,8 +359,9 @@ void DrawTextClipped(int x, int y, const ClipRect* given, const char* text) {
       const uint8_t c = static_cast<uint8_t>(*p);
       const int g = font->map[c];
       const int w = font->widths[g];
-      if (target) target->DrawBitmapRect(g * font->cellWidth, 0, x, y, w, font->cellHeight, w,
-                                         font->cellHeight);
+      if (target)
+        target->DrawBitmapRect(g * font->cellWidth, 0, x, y, w, font->cellHeight, w,
+                               font->cellHeight);
       x += font->Advance(c, static_cast<uint8_t>(p[1]));
     }
     TextureCache().SetSource(previous);
@@ -400,14 +399,12 @@ FontHandle prs_MemoryFont_CreateProportional(const char* charset, TextureHandle 
                                              int cellWidth, int cellHeight, int spacing,
                                              int emptyWidth) {
   return MakeFont(texture, [&](CGameFont& f) {
-    return f.CreateMemoryProportional(charset, texture, cellWidth, cellHeight, spacing,
-                                      emptyWidth);
+    return f.CreateMemoryProportional(charset, texture, cellWidth, cellHeight, spacing, emptyWidth);
   });
 }
 
-FontHandle prs_MemoryFont_CreateKerning(const char* charset, TextureHandle texture,
-                                        int cellWidth, int cellHeight, int spacing,
-                                        int emptyWidth) {
+FontHandle prs_MemoryFont_CreateKerning(const char* charset, TextureHandle texture, int cellWidth,
+                                        int cellHeight, int spacing, int emptyWidth) {
   return MakeFont(texture, [&](CGameFont& f) {
     return f.CreateMemoryKerning(charset, texture, cellWidth, cellHeight, spacing, emptyWidth);
   });

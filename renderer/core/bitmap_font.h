@@ -20,8 +20,8 @@ class CGameFont {
 
   bool CreateMemoryFixed(const char* charset, TextureHandle texture, int cellW, int cellH,
                          int advance);
-  bool CreateMemoryProportional(const char* charset, TextureHandle texture, int cellW,
-                                int cellH, int spacing, int emptyWidth);
+  bool CreateMemoryProportional(const char* charset, TextureHandle texture, int cellW, int cellH,
+                                int spacing, int emptyWidth);
   bool CreateMemoryKerning(const char* charset, TextureHandle texture, int cellW, int cellH,
                            int spacing, int emptyWidth);
   // Reads a font data file for texture; false when it is missing or malformed.
@@ -50,8 +50,8 @@ class CGameFont {
  private:
   bool CalcFontTable(const char* charset);
   bool Calculate(bool measured, bool kerned);
-  bool BuildMemory(const char* charset, TextureHandle texture, int cellW, int cellH,
-                   int advance, int spacing, int emptyWidth, bool kerned);
+  bool BuildMemory(const char* charset, TextureHandle texture, int cellW, int cellH, int advance,
+                   int spacing, int emptyWidth, bool kerned);
 };
 
 CGameFont*& Font_Current();

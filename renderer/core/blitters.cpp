@@ -31,9 +31,7 @@ uint32_t PerChannel(uint32_t s, uint32_t d, uint32_t c, F f) {
   return Pack(255, r, g, b);
 }
 
-uint32_t Lookup(uint32_t index) {
-  return g_params.palette ? g_params.palette[index & 0xFF] : 0;
-}
+uint32_t Lookup(uint32_t index) { return g_params.palette ? g_params.palette[index & 0xFF] : 0; }
 
 // Bilinear sample: positions in 17.15 fixed point, rows first, then columns.
 uint32_t Filtered(const uint8_t* src, int pitch, int x0, int y0, int fx, int fy, int maxX,
@@ -101,18 +99,10 @@ int Blit_SelectRoutine(int blend, uint32_t f, uint32_t c, bool palettised) {
         g = opaqueWhite ? 0 : 3;
       }
       break;
-    case 3:
-      g = whiteRgb ? 6 : 5;
-      break;
-    case 2:
-      g = whiteRgb ? 8 : 7;
-      break;
-    case 5:
-      g = 9;
-      break;
-    default:
-      g = 0;
-      break;
+    case 3: g = whiteRgb ? 6 : 5; break;
+    case 2: g = whiteRgb ? 8 : 7; break;
+    case 5: g = 9; break;
+    default: g = 0; break;
   }
   if (palettised) g = (g == 9 || g == 10) ? 11 : g + 11;
   return g;
@@ -122,11 +112,8 @@ uint32_t Blit_Pixel(int g, uint32_t s, uint32_t d, uint32_t key, uint32_t c, boo
   write = true;
   const uint32_t ca = Ch(c, 24);
   switch (g) {
-    case 0:
-      return s;
-    case 1:
-      write = s != (key & 0xFFFFFF);
-      return s;
+    case 0: return s;
+    case 1: write = s != (key & 0xFFFFFF); return s;
     case 2: {
       const uint32_t a = (ca * Ch(s, 24)) >> 8;
       return PerChannel(s, d, c, [a](uint32_t ss, uint32_t ds, uint32_t cs) {
@@ -146,8 +133,9 @@ uint32_t Blit_Pixel(int g, uint32_t s, uint32_t d, uint32_t key, uint32_t c, boo
         return std::min<uint32_t>(255, ((ss * cs) >> 8) + ds);
       });
     case 6:
-      return PerChannel(s, d, c,
-                        [](uint32_t ss, uint32_t ds, uint32_t) { return std::min<uint32_t>(255, ss + ds); });
+      return PerChannel(s, d, c, [](uint32_t ss, uint32_t ds, uint32_t) {
+        return std::min<uint32_t>(255, ss + ds);
+      });
     case 7:
       return PerChannel(s, d, c, [](uint32_t ss, uint32_t ds, uint32_t cs) {
         return (((ss * cs) >> 8) * ds) >> 8;
@@ -159,8 +147,7 @@ uint32_t Blit_Pixel(int g, uint32_t s, uint32_t d, uint32_t key, uint32_t c, boo
       return PerChannel(s, d, c, [](uint32_t ss, uint32_t ds, uint32_t) {
         return std::min<uint32_t>(255, ((ss * ds) >> 8) * 2);
       });
-    default:
-      return s;
+    default: return s;
   }
 }
 
@@ -372,23 +359,39 @@ int CMemoryTexture::Blt(int srcX, int srcY, int dstX, int dstY, int width, int h
   CMemoryTexture* src = TextureCache().source;
   if (!src || src == this || !pixels) return 0;
   // A negative position moves both rectangles; the size is cut to both pictures.
-  if (dstX < 0) { srcX -= dstX; width += dstX; dstX = 0; }
-  if (dstY < 0) { srcY -= dstY; height += dstY; dstY = 0; }
-  if (srcX < 0) { dstX -= srcX; width += srcX; srcX = 0; }
-  if (srcY < 0) { dstY -= srcY; height += srcY; srcY = 0; }
+  if (dstX < 0) {
+    srcX -= dstX;
+    width += dstX;
+    dstX = 0;
+  }
+  if (dstY < 0) {
+    srcY -= dstY;
+    height += dstY;
+    dstY = 0;
+  }
+  if (srcX < 0) {
+    dstX -= srcX;
+    width += srcX;
+    srcX = 0;
+  }
+  if (srcY < 0) {
+    dstY -= srcY;
+    height += srcY;
+    srcY = 0;
+  }
   width = std::min({width, static_cast<int>(width_) - dstX, src->GetWidth() - srcX});
   height = std::min({height, static_cast<int>(height_) - dstY, src->GetHeight() - srcY});
   if (width <= 0 || height <= 0) return 0;
   zw::image::Image from;
   if (!src->LockSurface(&from)) return 0;
   if (from.pixels && from.width >= srcX + width && from.height >= srcY + height) {
-    from.pixels += static_cast<size_t>(srcX) * from.bytesPerPixel +
-                   static_cast<size_t>(srcY) * from.pitch;
+    from.pixels +=
+        static_cast<size_t>(srcX) * from.bytesPerPixel + static_cast<size_t>(srcY) * from.pitch;
     from.width = width;
     from.height = height;
     zw::image::Image to;
-    to.pixels = pixels + static_cast<size_t>(dstX) * bytesPerPixel +
-                static_cast<size_t>(dstY) * pitch_;
+    to.pixels =
+        pixels + static_cast<size_t>(dstX) * bytesPerPixel + static_cast<size_t>(dstY) * pitch_;
     to.width = width;
     to.height = height;
     to.bytesPerPixel = bytesPerPixel;
@@ -445,8 +448,14 @@ void CMemoryTexture::DrawLineUnclipped(int x1, int y1, int x2, int y2) {
     }
     if (x1 == x2 && y1 == y2) break;
     const int e2 = 2 * err;
-    if (e2 >= dy) { err += dy; x1 += sx; }
-    if (e2 <= dx) { err += dx; y1 += sy; }
+    if (e2 >= dy) {
+      err += dy;
+      x1 += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y1 += sy;
+    }
   }
 }
 

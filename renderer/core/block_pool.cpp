@@ -15,8 +15,8 @@ void CFixedMemBlockManager::Setup(int blocksPerChunk, int blockSize) {
   blocksPerChunk_ = blocksPerChunk > 0 ? blocksPerChunk : 1;
   blockSize_ = blockSize > 0 ? blockSize : 1;
   // Links in front of the user area; the stride keeps every block pointer-aligned.
-  stride_ = (kBlockLinks + static_cast<size_t>(blockSize_) + alignof(void*) - 1) &
-            ~(alignof(void*) - 1);
+  stride_ =
+      (kBlockLinks + static_cast<size_t>(blockSize_) + alignof(void*) - 1) & ~(alignof(void*) - 1);
 }
 
 void* CFixedMemBlockManager::Alloc() {

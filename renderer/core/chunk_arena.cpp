@@ -18,8 +18,10 @@ ChunkArena::ChunkArena() : payload_(8) {}
 ChunkArena::~ChunkArena() { FreeChunks(); }
 
 void ChunkArena::Unlink(Block* b) {
-  if (b->prev) b->prev->next = b->next; else freeHead_ = b->next;
-  if (b->next) b->next->prev = b->prev; else freeTail_ = b->prev;
+  if (b->prev) b->prev->next = b->next;
+  else freeHead_ = b->next;
+  if (b->next) b->next->prev = b->prev;
+  else freeTail_ = b->prev;
   b->next = b->prev = nullptr;
   --freeCount_;
 }
@@ -27,7 +29,8 @@ void ChunkArena::Unlink(Block* b) {
 void ChunkArena::PushHead(Block* b) {
   b->prev = nullptr;
   b->next = freeHead_;
-  if (freeHead_) freeHead_->prev = b; else freeTail_ = b;
+  if (freeHead_) freeHead_->prev = b;
+  else freeTail_ = b;
   freeHead_ = b;
   ++freeCount_;
 }
@@ -35,7 +38,8 @@ void ChunkArena::PushHead(Block* b) {
 void ChunkArena::PushTail(Block* b) {
   b->next = nullptr;
   b->prev = freeTail_;
-  if (freeTail_) freeTail_->next = b; else freeHead_ = b;
+  if (freeTail_) freeTail_->next = b;
+  else freeHead_ = b;
   freeTail_ = b;
   ++freeCount_;
 }
@@ -76,7 +80,8 @@ ChunkArena::Block* ChunkArena::CarveFromChunk(size_t rounded) {
   if (!chunk) return nullptr;
   chunk->next = nullptr;
   chunk->size = size;
-  if (current_) current_->next = chunk; else chunks_ = chunk;
+  if (current_) current_->next = chunk;
+  else chunks_ = chunk;
   current_ = chunk;
   fill_ = rounded;
   return reinterpret_cast<Block*>(reinterpret_cast<uint8_t*>(chunk) + header);

@@ -45,7 +45,6 @@ bool Rect_Equal(const ClipRect& a, const ClipRect& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
-
 CClipRegion::CClipRegion() {
   if (g_regionCount == 0 && !NodePool().IsSetUp()) NodePool().Setup(32, sizeof(RegionNode));
   ++g_regionCount;
@@ -302,7 +301,8 @@ bool CClipRegion::Merge(RegionNode* node) {
     const bool sameX = pr.left == n.left && pr.right == n.right;
     bool found = false;
     if (!sameX) {
-      found = pr.top == n.top && pr.bottom == n.bottom && (pr.left == n.right || pr.right == n.left);
+      found =
+          pr.top == n.top && pr.bottom == n.bottom && (pr.left == n.right || pr.right == n.left);
     } else {
       found = pr.top == n.bottom || pr.bottom == n.top;
     }

@@ -67,9 +67,7 @@ int Clip_FirstRect(const ClipRect& rect) {
   g_iterRegion = false;
   if (Rect_IsEmpty(rect)) return 0;
   switch (g_clip.mode) {
-    case 0:
-      g_current = rect;
-      return 1;
+    case 0: g_current = rect; return 1;
     case 1:
       if (!Rect_Overlaps(rect, g_clip.rect)) return 0;
       g_current = g_clip.rect;
@@ -86,9 +84,7 @@ int Clip_FirstRect(const ClipRect& rect) {
       g_iterRegion = true;
       return AdvanceRegion() ? 1 : 0;
     }
-    default:
-      g_current = rect;
-      return 1;
+    default: g_current = rect; return 1;
   }
 }
 
@@ -157,15 +153,13 @@ bool Clip_CheckBlit(const char* where, int dstW, int dstH, int dstX, int dstY, i
 
 int Clip_IsRectVisible(const ClipRect& r) {
   switch (g_clip.mode) {
-    case 1:
-      return Rect_Overlaps(r, g_clip.rect) ? 1 : 0;
+    case 1: return Rect_Overlaps(r, g_clip.rect) ? 1 : 0;
     case 2:
     case 3: {
       CClipRegion* region = g_clip.active ? g_clip.active : g_default;
       return region ? region->IsRectVisible(r) : 0;
     }
-    default:
-      return 1;
+    default: return 1;
   }
 }
 

@@ -138,7 +138,10 @@ void Replay(Batch* b) {
       case 1:
       case 2:
       case kOpTexture: {
-        if (pos + 3 > end) { pos = end; break; }
+        if (pos + 3 > end) {
+          pos = end;
+          break;
+        }
         const int id = static_cast<int16_t>((b->stream[pos + 1] << 8) | b->stream[pos + 2]);
         pos += 3;
         if (pos < end && b->stream[pos] == kOpTexture) break;
@@ -155,11 +158,17 @@ void Replay(Batch* b) {
       }
       case kOpTriangles:
       case kOpLines: {
-        if (pos + 2 > end) { pos = end; break; }
+        if (pos + 2 > end) {
+          pos = end;
+          break;
+        }
         const int n = b->stream[pos + 1];
         const int count = op == kOpTriangles ? 3 * n : 2 * n;
         pos += 2;
-        if (p + count > b->indexCount) { pos = end; break; }
+        if (p + count > b->indexCount) {
+          pos = end;
+          break;
+        }
         if (device) {
           device->DrawIndexedPrimitiveVB(
               op == kOpTriangles ? zw::display::D3DPT_TRIANGLELIST : zw::display::D3DPT_LINELIST,
@@ -168,23 +177,53 @@ void Replay(Batch* b) {
         p += count;
         break;
       }
-      case kOpFogOn: back->SetFogEnable(1); ++pos; break;
-      case kOpFogOff: back->SetFogEnable(0); ++pos; break;
-      case kOpZModeLessEqual: back->SetZMode(0); ++pos; break;
-      case kOpZModeAlways: back->SetZMode(1); ++pos; break;
-      case kOpZWriteOn: back->SetZWriteEnable(1); ++pos; break;
-      case kOpZWriteOff: back->SetZWriteEnable(0); ++pos; break;
+      case kOpFogOn:
+        back->SetFogEnable(1);
+        ++pos;
+        break;
+      case kOpFogOff:
+        back->SetFogEnable(0);
+        ++pos;
+        break;
+      case kOpZModeLessEqual:
+        back->SetZMode(0);
+        ++pos;
+        break;
+      case kOpZModeAlways:
+        back->SetZMode(1);
+        ++pos;
+        break;
+      case kOpZWriteOn:
+        back->SetZWriteEnable(1);
+        ++pos;
+        break;
+      case kOpZWriteOff:
+        back->SetZWriteEnable(0);
+        ++pos;
+        break;
       case 13:
       case 14: ++pos; break;
       case kOpZMode:
-        if (pos + 2 > end) { pos = end; break; }
+        if (pos + 2 > end) {
+          pos = end;
+          break;
+        }
         back->SetZMode(b->stream[pos + 1]);
         pos += 2;
         break;
-      case kOpLastPixelOn: back->SetLastPixel(1); ++pos; break;
-      case kOpLastPixelOff: back->SetLastPixel(0); ++pos; break;
+      case kOpLastPixelOn:
+        back->SetLastPixel(1);
+        ++pos;
+        break;
+      case kOpLastPixelOff:
+        back->SetLastPixel(0);
+        ++pos;
+        break;
       case kOpClear: {
-        if (pos + 10 > end) { pos = end; break; }
+        if (pos + 10 > end) {
+          pos = end;
+          break;
+        }
         const uint8_t flags = b->stream[pos + 1] & 3;
         uint32_t color;
         std::memcpy(&color, b->stream + pos + 2, 4);

@@ -180,8 +180,7 @@ int Device_CreateDirectDraw(const char* adapter) {
     return 0;
   }
   DdCaps driver, emulation;
-  if (g.dd->GetCaps(&driver, &emulation) == DD_OK &&
-      !(driver.caps2 & DDCAPS2_CANRENDERWINDOWED)) {
+  if (g.dd->GetCaps(&driver, &emulation) == DD_OK && !(driver.caps2 & DDCAPS2_CANRENDERWINDOWED)) {
     Settings().forcefullscreen = 1;
     Settings().forcewindow = 0;
   }

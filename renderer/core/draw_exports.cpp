@@ -21,8 +21,7 @@ int prs_DrawBitmapRect(int srcX, int srcY, int dstX, int dstY, int width, int he
 
 int prs_StretchBitmapRect(int srcX, int srcY, int dstX, int dstY, int srcWidth, int srcHeight,
                           int dstWidth, int dstHeight) {
-  return Target()->DrawBitmapRect(srcX, srcY, dstX, dstY, srcWidth, srcHeight, dstWidth,
-                                  dstHeight);
+  return Target()->DrawBitmapRect(srcX, srcY, dstX, dstY, srcWidth, srcHeight, dstWidth, dstHeight);
 }
 
 int prs_DrawIsoTile(int srcX, int srcY, int dstX, int dstY, int width, int height, int start) {
@@ -31,8 +30,7 @@ int prs_DrawIsoTile(int srcX, int srcY, int dstX, int dstY, int width, int heigh
 
 int prs_DrawBitmapRectWithAlphaMask(TextureHandle mask, int srcX, int srcY, int dstX, int dstY,
                                     int width, int height) {
-  Target()->DrawBitmapRectWithAlphaMask(mask, srcX, srcY, dstX, dstY, width, height, width,
-                                        height);
+  Target()->DrawBitmapRectWithAlphaMask(mask, srcX, srcY, dstX, dstY, width, height, width, height);
   return 1;
 }
 

@@ -82,31 +82,56 @@ void prs_GetState(RendererStateInfo* info) {
   static const char kApi[] = "D3D";
   if (size == 28) {
     auto* r = reinterpret_cast<RendererStateInfo28*>(info);
-    *r = RendererStateInfo28{size, kApi, mode.width, mode.height, mode.bitsPerPixel,
-                             caps.secondaryAdapter, 0};
+    *r = RendererStateInfo28{
+        size, kApi, mode.width, mode.height, mode.bitsPerPixel, caps.secondaryAdapter, 0};
     return;
   }
   if (size == 36) {
     auto* r = reinterpret_cast<RendererStateInfo36*>(info);
-    *r = RendererStateInfo36{size, kApi, g_adapterName, mode.width, mode.height,
-                             mode.bitsPerPixel, caps.secondaryAdapter, 0,
+    *r = RendererStateInfo36{size,
+                             kApi,
+                             g_adapterName,
+                             mode.width,
+                             mode.height,
+                             mode.bitsPerPixel,
+                             caps.secondaryAdapter,
+                             0,
                              s.FullscreenRedraw ? 1 : 0};
     return;
   }
   if (size == 56) {
     auto* r = reinterpret_cast<RendererStateInfo56*>(info);
-    *r = RendererStateInfo56{size, kApi, g_adapterName, mode.width, mode.height,
-                             mode.bitsPerPixel, caps.secondaryAdapter, 0,
+    *r = RendererStateInfo56{size,
+                             kApi,
+                             g_adapterName,
+                             mode.width,
+                             mode.height,
+                             mode.bitsPerPixel,
+                             caps.secondaryAdapter,
+                             0,
                              s.FullscreenRedraw ? 1 : 0,
-                             caps.minTextureWidth, caps.minTextureHeight, caps.maxTextureWidth,
-                             caps.maxTextureHeight, s.ForceSquareTextures ? 1 : 0};
+                             caps.minTextureWidth,
+                             caps.minTextureHeight,
+                             caps.maxTextureWidth,
+                             caps.maxTextureHeight,
+                             s.ForceSquareTextures ? 1 : 0};
     return;
   }
-  *info = RendererStateInfo{size, kApi, g_adapterName, mode.width, mode.height,
-                            mode.bitsPerPixel, refresh, caps.secondaryAdapter, 0,
+  *info = RendererStateInfo{size,
+                            kApi,
+                            g_adapterName,
+                            mode.width,
+                            mode.height,
+                            mode.bitsPerPixel,
+                            refresh,
+                            caps.secondaryAdapter,
+                            0,
                             s.FullscreenRedraw ? 1 : 0,
-                            caps.minTextureWidth, caps.minTextureHeight, caps.maxTextureWidth,
-                            caps.maxTextureHeight, s.ForceSquareTextures ? 1 : 0,
+                            caps.minTextureWidth,
+                            caps.minTextureHeight,
+                            caps.maxTextureWidth,
+                            caps.maxTextureHeight,
+                            s.ForceSquareTextures ? 1 : 0,
                             caps.modulateTwiceSupported ? 1 : 0};
 }
 

@@ -154,10 +154,9 @@ std::vector<uint8_t> Lz_Compress(const uint8_t* source, size_t size) {
 size_t Lz_Decompress(const uint8_t* source, size_t size, std::vector<uint8_t>& out) {
   out.clear();
   if (!source || size < 4) return 0;
-  const int32_t word = static_cast<int32_t>(static_cast<uint32_t>(source[0]) |
-                                            (static_cast<uint32_t>(source[1]) << 8) |
-                                            (static_cast<uint32_t>(source[2]) << 16) |
-                                            (static_cast<uint32_t>(source[3]) << 24));
+  const int32_t word = static_cast<int32_t>(
+      static_cast<uint32_t>(source[0]) | (static_cast<uint32_t>(source[1]) << 8) |
+      (static_cast<uint32_t>(source[2]) << 16) | (static_cast<uint32_t>(source[3]) << 24));
   if (word == 0) return 0;
   if (word < 0) {
     const size_t n = static_cast<size_t>(-static_cast<int64_t>(word));

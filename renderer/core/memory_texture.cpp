@@ -294,8 +294,8 @@ int CMemoryTexture::SaveToDisk(int type, const char* name) {
   image.bytesPerPixel = bytesPerPixel;
   image.format = format;
   image.pitch = static_cast<int>(pitch_);
-  const bool saved = pixels && zw::image::SaveBitmap(image, type, file.c_str()) ==
-                                   zw::image::ImageResult::kOk;
+  const bool saved =
+      pixels && zw::image::SaveBitmap(image, type, file.c_str()) == zw::image::ImageResult::kOk;
   const int unlocked = Unlock();
   // A failed save is reported as a failure, not as the unlock's success.
   return saved ? unlocked : 0;
@@ -376,9 +376,9 @@ int CMemoryTexture::LoadFromSource(TextureDataSource* from, uint32_t loadFlags) 
   int result = 0;
   if (bytes) {
     zw::image::ImageBuffer decoded;
-    const bool ok = zw::image::DecodeFromMemory(bytes, static_cast<size_t>(length),
-                                                from->DecoderName(),
-                                                decoded) == zw::image::ImageResult::kOk;
+    const bool ok =
+        zw::image::DecodeFromMemory(bytes, static_cast<size_t>(length), from->DecoderName(),
+                                    decoded) == zw::image::ImageResult::kOk;
     from->Release(bytes);
     if (ok) result = LoadImage(&decoded.image(), loadFlags);
   }

@@ -106,7 +106,8 @@ class Words {
 bool IsWord(const std::string& w, const char* s) {
   size_t i = 0;
   for (; i < w.size() && s[i]; ++i) {
-    if (std::tolower(static_cast<unsigned char>(w[i])) != std::tolower(static_cast<unsigned char>(s[i]))) {
+    if (std::tolower(static_cast<unsigned char>(w[i])) !=
+        std::tolower(static_cast<unsigned char>(s[i]))) {
       return false;
     }
   }
@@ -200,8 +201,7 @@ bool Config_ParseText(const std::string& text, RendererSettings& s) {
         words.Next(value);
         break;
       }
-      case Kind::kText:
-        break;
+      case Kind::kText: break;
     }
   }
   return true;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/core/game_file.h"
+#include "platform/archive/game_file.h"
 
 namespace prs {
 

@@ -86,8 +86,7 @@ class CNullOffscreenTexture : public CMemoryTexture {
   int SaveToDisk(int, const char*) override { return 0; }
   int DrawBitmapRect(int, int, int, int, int, int, int, int) override { return 1; }
   int DrawIsoTile(int, int, int, int, int, int, int) override { return 0; }
-  int DrawBitmapRectWithAlphaMask(TextureHandle, int, int, int, int, int, int, int,
-                                  int) override {
+  int DrawBitmapRectWithAlphaMask(TextureHandle, int, int, int, int, int, int, int, int) override {
     return 0;
   }
   int Blt(int, int, int, int, int, int, int) override { return 0; }

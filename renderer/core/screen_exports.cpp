@@ -118,8 +118,8 @@ int prs_SwitchScreenMode(ScreenModeSize* size) {
   if (!screen || !size) return 0;
   ScreenModeRequest old;
   screen->GetMode(&old);
-  if (screen->SetMode(ScreenModeRequest{size->width, size->height, size->bitsPerPixel,
-                                        old.fullScreen}) &&
+  if (screen->SetMode(
+          ScreenModeRequest{size->width, size->height, size->bitsPerPixel, old.fullScreen}) &&
       screen->Activate()) {
     return 1;
   }

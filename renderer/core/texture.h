@@ -61,10 +61,9 @@ class CMemoryTexture {
   virtual void SetBlendMode(int mode);
   virtual int SaveToDisk(int type, const char* name);
   virtual uint32_t ChangeFlags(uint32_t flags);
-  virtual int DrawBitmapRect(int srcX, int srcY, int dstX, int dstY, int srcW, int srcH,
-                             int dstW, int dstH);
-  virtual int DrawIsoTile(int srcX, int srcY, int dstX, int dstY, int width, int height,
-                          int start);
+  virtual int DrawBitmapRect(int srcX, int srcY, int dstX, int dstY, int srcW, int srcH, int dstW,
+                             int dstH);
+  virtual int DrawIsoTile(int srcX, int srcY, int dstX, int dstY, int width, int height, int start);
   virtual int DrawBitmapRectWithAlphaMask(TextureHandle mask, int srcX, int srcY, int dstX,
                                           int dstY, int width, int height, int areaW, int areaH);
   virtual int Blt(int srcX, int srcY, int dstX, int dstY, int width, int height, int flags);
@@ -217,8 +216,7 @@ class CNullTexture : public CHardwareTexture {
   int FillSolidRect(int, int, int, int) override { return 0; }
   int ClearBuffer(int, uint32_t, int) override { return 0; }
   int DrawIsoTile(int, int, int, int, int, int, int) override { return 0; }
-  int DrawBitmapRectWithAlphaMask(TextureHandle, int, int, int, int, int, int, int,
-                                  int) override {
+  int DrawBitmapRectWithAlphaMask(TextureHandle, int, int, int, int, int, int, int, int) override {
     return 0;
   }
   int Blt(int, int, int, int, int, int, int) override { return 0; }
@@ -249,7 +247,7 @@ class CTiledTexture : public CMemoryTexture {
   int tileRows = 0;
   int tileWidth = 0;
   int tileHeight = 0;
-  int builtWidth = 0;   // the picture size the tiles were made for
+  int builtWidth = 0;  // the picture size the tiles were made for
   int builtHeight = 0;
   std::vector<CHardwareTexture*> tiles;
 };

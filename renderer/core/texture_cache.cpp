@@ -75,9 +75,7 @@ const DeviceBinding& Device_Binding() { return g_binding; }
 
 // ---- slots ----
 
-void CacheSlot_SetDeviceImageRelease(DeviceImageRelease release) {
-  g_releaseDeviceImage = release;
-}
+void CacheSlot_SetDeviceImageRelease(DeviceImageRelease release) { g_releaseDeviceImage = release; }
 
 CTextureCacheSlot::~CTextureCacheSlot() {
   if (deviceImage && g_releaseDeviceImage) g_releaseDeviceImage(deviceImage);

@@ -30,14 +30,14 @@ void TextureDataSource::Release(const uint8_t* bytes) {
   ReleaseRef();
 }
 
-MappedMemberSource::MappedMemberSource(ArcContainer* archive, ArcMapping* mapping,
-                                       const char* name, const uint8_t* data, int length)
+MappedMemberSource::MappedMemberSource(ArcContainer* archive, ArcMapping* mapping, const char* name,
+                                       const uint8_t* data, int length)
     : TextureDataSource(name, data, length), archive_(archive), mapping_(mapping) {}
 
 MappedMemberSource::~MappedMemberSource() { arc_ReleaseMemMapped(archive_, mapping_); }
 
-ArchiveMemberSource::ArchiveMemberSource(ArcContainer* archive, ArcMember* member,
-                                         const char* name, int length)
+ArchiveMemberSource::ArchiveMemberSource(ArcContainer* archive, ArcMember* member, const char* name,
+                                         int length)
     : TextureDataSource(name, nullptr, length), archive_(archive), member_(member) {}
 
 ArchiveMemberSource::~ArchiveMemberSource() { CloseMember(); }

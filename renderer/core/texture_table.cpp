@@ -349,7 +349,8 @@ TextureHandle prs_LoadTexture(const char* name, TextureId id, uint32_t flags) {
   if (!source) return nullptr;
   CHardwareTexture* t = nullptr;
   try {
-    t = LoadIntoId(id, [&](CHardwareTexture* tex) { return tex->LoadFromSource(source, flags) != 0; });
+    t = LoadIntoId(id,
+                   [&](CHardwareTexture* tex) { return tex->LoadFromSource(source, flags) != 0; });
   } catch (...) {
     prs_MessageBox("Unhandled Exception prs_LoadTexture");
   }
@@ -381,9 +382,9 @@ TextureHandle prs_LoadMemoryTexture(const char* name, uint32_t flags) {
     zw::image::ImageInfo info;
     bool haveInfo = false;
     if (const uint8_t* bytes = source->Acquire(0, source->Length())) {
-      haveInfo = zw::image::ReadInfoFromMemory(bytes, static_cast<size_t>(source->Length()),
-                                               source->DecoderName(),
-                                               info) == zw::image::ImageResult::kOk;
+      haveInfo =
+          zw::image::ReadInfoFromMemory(bytes, static_cast<size_t>(source->Length()),
+                                        source->DecoderName(), info) == zw::image::ImageResult::kOk;
       source->Release(bytes);
     }
     if (haveInfo) {

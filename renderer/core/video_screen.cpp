@@ -78,12 +78,28 @@ void ScaleRect(BltRect& r) {
 
 // Clips to the target (negative target positions, target size), then to the source.
 bool ClipRect2(BltRect& r, int dstW, int dstH, int srcW, int srcH) {
-  if (r.dstX < 0) { r.srcX -= r.dstX; r.w += r.dstX; r.dstX = 0; }
-  if (r.dstY < 0) { r.srcY -= r.dstY; r.h += r.dstY; r.dstY = 0; }
+  if (r.dstX < 0) {
+    r.srcX -= r.dstX;
+    r.w += r.dstX;
+    r.dstX = 0;
+  }
+  if (r.dstY < 0) {
+    r.srcY -= r.dstY;
+    r.h += r.dstY;
+    r.dstY = 0;
+  }
   r.w = std::min(r.w, dstW - r.dstX);
   r.h = std::min(r.h, dstH - r.dstY);
-  if (r.srcX < 0) { r.dstX -= r.srcX; r.w += r.srcX; r.srcX = 0; }
-  if (r.srcY < 0) { r.dstY -= r.srcY; r.h += r.srcY; r.srcY = 0; }
+  if (r.srcX < 0) {
+    r.dstX -= r.srcX;
+    r.w += r.srcX;
+    r.srcX = 0;
+  }
+  if (r.srcY < 0) {
+    r.dstY -= r.srcY;
+    r.h += r.srcY;
+    r.srcY = 0;
+  }
   r.w = std::min(r.w, srcW - r.srcX);
   r.h = std::min(r.h, srcH - r.srcY);
   return r.w > 0 && r.h > 0;
@@ -121,7 +137,8 @@ int ConvertingCopy(CMemoryTexture* self, const zw::image::Image& from, BltRect r
   if (!ClipRect2(r, self->width_, self->height_, from.width, from.height)) return -3;
   if (!from.pixels || !self->pixels) return -3;
   zw::image::Image s = from;
-  s.pixels += static_cast<size_t>(r.srcX) * from.bytesPerPixel + static_cast<size_t>(r.srcY) * from.pitch;
+  s.pixels +=
+      static_cast<size_t>(r.srcX) * from.bytesPerPixel + static_cast<size_t>(r.srcY) * from.pitch;
   s.width = r.w;
   s.height = r.h;
   zw::image::Image d;
@@ -220,14 +237,15 @@ void VideoSurface_UnlockSurface(CMemoryTexture* self, Surface* surface) {
   self->pitch_ = 0;
 }
 
-int VideoSurface_Blt(CMemoryTexture* self, Surface* surface, int srcX, int srcY, int dstX,
-                     int dstY, int width, int height, int flags) {
+int VideoSurface_Blt(CMemoryTexture* self, Surface* surface, int srcX, int srcY, int dstX, int dstY,
+                     int width, int height, int flags) {
   CMemoryTexture* src = TextureCache().source;
   if (!src) return -3;
   if (src == self && srcX == dstX && srcY == dstY) return 0;
   if (!VideoSurface_Of(src) && src->kind != kKindSurface) {
     if (!src->Lock(nullptr, 1)) return 0;
-    const int result = BltOne(self, surface, src, BltRect{srcX, srcY, dstX, dstY, width, height}, flags);
+    const int result =
+        BltOne(self, surface, src, BltRect{srcX, srcY, dstX, dstY, width, height}, flags);
     src->Unlock();
     return result == -3 ? -3 : 0;
   }
@@ -626,8 +644,7 @@ intptr_t CVideoPrimarySurface::WindowProc(uint32_t message, uintptr_t wParam, in
       cursorX = win_LoWord(lParam);
       cursorY = win_HiWord(lParam);
       break;
-    default:
-      break;
+    default: break;
   }
   if (fullScreen) {
     switch (message) {
@@ -646,10 +663,8 @@ intptr_t CVideoPrimarySurface::WindowProc(uint32_t message, uintptr_t wParam, in
       case WM_MOVE:
       case WM_SIZE:
       case WM_WINDOWPOSCHANGING:
-      case WM_WINDOWPOSCHANGED:
-        return 0;
-      default:
-        break;
+      case WM_WINDOWPOSCHANGED: return 0;
+      default: break;
     }
   } else if (message == WM_SIZE && Screen_GetCurrent() == this) {
     clientWidth = win_LoWord(lParam);

@@ -181,8 +181,7 @@ PRS_API int prs_3dPoly_COL(const PolyVertexCOL* v, int count);
 PRS_API int prs_3dPoly_COLUV(const PolyVertexCOLUV* v, int count);
 PRS_API int prs_3dPoly_UV(const PolyVertexUV* v, int count);
 PRS_API int prs_3dPoly_indexed_dw(const PolyVertex* v, const int32_t* indices, int count);
-PRS_API int prs_3dPoly_COL_indexed_dw(const PolyVertexCOL* v, const int32_t* indices,
-                                      int count);
+PRS_API int prs_3dPoly_COL_indexed_dw(const PolyVertexCOL* v, const int32_t* indices, int count);
 PRS_API int prs_3dPoly_COLUV_indexed_dw(const PolyVertexCOLUV* v, const int32_t* indices,
                                         int count);
 PRS_API int prs_3dPoly_UV_indexed_dw(const PolyVertexUV* v, const int32_t* indices, int count);
@@ -191,8 +190,7 @@ PRS_API int prs_2dPoly_COL(const PolyVertexCOL* v, int count);
 PRS_API int prs_2dPoly_COLUV(const PolyVertexCOLUV* v, int count);
 PRS_API int prs_2dPoly_UV(const PolyVertexUV* v, int count);
 PRS_API int prs_2dPoly_indexed_dw(const PolyVertex* v, const int32_t* indices, int count);
-PRS_API int prs_2dPoly_COL_indexed_dw(const PolyVertexCOL* v, const int32_t* indices,
-                                      int count);
+PRS_API int prs_2dPoly_COL_indexed_dw(const PolyVertexCOL* v, const int32_t* indices, int count);
 PRS_API int prs_2dPoly_COLUV_indexed_dw(const PolyVertexCOLUV* v, const int32_t* indices,
                                         int count);
 PRS_API int prs_2dPoly_UV_indexed_dw(const PolyVertexUV* v, const int32_t* indices, int count);
@@ -256,13 +254,13 @@ PRS_API void prs_GetActiveClipperInfo(ClipperInfo* out);
 
 // Fonts built from a texture of glyph cells and the characters they show, in order.
 PRS_API FontHandle prs_MemoryFont_CreateFixed(const char* charset, TextureHandle texture,
-                                             int cellWidth, int cellHeight, int advance);
+                                              int cellWidth, int cellHeight, int advance);
 PRS_API FontHandle prs_MemoryFont_CreateProportional(const char* charset, TextureHandle texture,
-                                                    int cellWidth, int cellHeight, int spacing,
-                                                    int emptyWidth);
+                                                     int cellWidth, int cellHeight, int spacing,
+                                                     int emptyWidth);
 PRS_API FontHandle prs_MemoryFont_CreateKerning(const char* charset, TextureHandle texture,
-                                               int cellWidth, int cellHeight, int spacing,
-                                               int emptyWidth);
+                                                int cellWidth, int cellHeight, int spacing,
+                                                int emptyWidth);
 // A font from a font data file for its texture; null when the file is missing or malformed.
 PRS_API FontHandle prs_CreateFont(const char* name, TextureHandle texture);
 PRS_API void prs_FreeFont(FontHandle font);
@@ -287,22 +285,22 @@ PRS_API void prs_DrawHardwareText(void);
 // ==== TrueType text ==========================================================================
 
 // Maps a TrueType file from the archive; option is the face index in a collection.
-PRS_API TrueTypeFont* prs_CreateTrueTypeFont(const char* name, int option, int unused1,
-                                             int unused2, int unused3, int unused4, int unused5,
-                                             int unused6, int unused7);
+PRS_API TrueTypeFont* prs_CreateTrueTypeFont(const char* name, int option, int unused1, int unused2,
+                                             int unused3, int unused4, int unused5, int unused6,
+                                             int unused7);
 PRS_API void prs_FreeTrueTypeFont(TrueTypeFont* font);
 // A face with two 256 x 256 glyph textures; param1 is the pixel height.
 PRS_API TrueTypeFace* prs_CreateTrueTypeFontFace(TrueTypeFont* font, int param1, int param2,
-                                                 int param3, int unused1, int unused2,
-                                                 int unused3, int unused4, int unused5,
-                                                 int unused6, int unused7);
+                                                 int param3, int unused1, int unused2, int unused3,
+                                                 int unused4, int unused5, int unused6,
+                                                 int unused7);
 PRS_API void prs_FreeTrueTypeFontFace(TrueTypeFace* face);
 // Lays out text at (x, y); bit 0 of flag draws, otherwise only measures. bounds (may be null)
 // receives the covered rectangle. 1 when the text was laid out.
 PRS_API int prs_DrawTrueTypeText(TrueTypeFace* face, int x, int y, const char* text,
                                  ClipRect* bounds, int flag);
-PRS_API int prs_DrawTrueTypeTextUnicode(TrueTypeFace* face, int x, int y,
-                                        const PrsWideChar* text, ClipRect* bounds, int flag);
+PRS_API int prs_DrawTrueTypeTextUnicode(TrueTypeFace* face, int x, int y, const PrsWideChar* text,
+                                        ClipRect* bounds, int flag);
 
 // ==== Projection and object transform ========================================================
 
@@ -311,8 +309,7 @@ PRS_API int prs_SetYAxis(int mode);
 // Pixels per unit at depth 1; returns 1.
 PRS_API int prs_SetZoomFactor(float zoomX, float zoomY);
 // Viewport (0, 0, width, height) and depth range; x and y are not used.
-PRS_API void prs_SetScreenDimensions(int x, int y, int width, int height, float zNear,
-                                     float zFar);
+PRS_API void prs_SetScreenDimensions(int x, int y, int width, int height, float zNear, float zFar);
 PRS_API void prs_Set3DOrigin(int x, int y);
 // Returns out, or null for null.
 PRS_API ProjectionData* prs_GetProjectionData(ProjectionData* out);
@@ -342,8 +339,8 @@ PRS_API int prs_RemoveZObject(ZObjectHandle zobject, ObjectHandle object);
 PRS_API ObjectHandle prs_CloneObject(ObjectHandle object);
 PRS_API ObjectHandle prs_AddNullObject(ObjectHandle parent, float x, float y, float z, int list,
                                        float radius);
-PRS_API ObjectHandle prs_AddChildObject(ObjectHandle child, ObjectHandle parent, float x,
-                                        float y, float z, int list, float radius);
+PRS_API ObjectHandle prs_AddChildObject(ObjectHandle child, ObjectHandle parent, float x, float y,
+                                        float z, int list, float radius);
 PRS_API int prs_RemoveChildObject(ObjectHandle object);
 PRS_API uint32_t prs_SetLightColorAmbient(uint32_t argb);
 PRS_API void prs_SetLightColor(LightHandle light, uint32_t argb);
@@ -374,9 +371,8 @@ PRS_API int prs_IsBBoxVisible(const BoundingBox* box);
 PRS_API int prs_SetVertexBuffer_COLUV(const PolyVertexCOLUV* vertices, int count,
                                       const BoundingBox* box);
 PRS_API int prs_SetIndexedVertexBuffer(const PolyVertexCOL* positions, int positionCount,
-                                       const float* coords, int coordCount,
-                                       const uint8_t* corners, int cornerCount,
-                                       const BoundingBox* box);
+                                       const float* coords, int coordCount, const uint8_t* corners,
+                                       int cornerCount, const BoundingBox* box);
 // 0 ok, -3 count out of range, -5 no vertex buffer.
 PRS_API int prs_DrawIndexedTriangleListVB(const uint8_t* triangles, int count);
 PRS_API int prs_DrawTriangleListVB(int count);

@@ -115,7 +115,7 @@ struct SceneObject {
   uint32_t normalCount;
   void* normals;
   uint32_t reserved6[2];
-  void* nodes;  // node list ('d', 'e') or BSP root ('f')
+  void* nodes;           // node list ('d', 'e') or BSP root ('f')
   uint32_t* colorTable;  // 256 ARGB values
 };
 
@@ -166,9 +166,9 @@ typedef struct SceneLight {
   uint8_t type;
   struct SceneLight* next;
   uint32_t flags;
-  uint32_t color;       // ARGB as passed
+  uint32_t color;          // ARGB as passed
   uint32_t colorLanes[2];  // (G << 16) | A, (B << 16) | R
-  float vector[3];      // direction scaled to 255 (directional) or position (point)
+  float vector[3];         // direction scaled to 255 (directional) or position (point)
   float cameraVector[3];
   int32_t value;        // given at creation; read as a float, it is the depth of its shadows
   int32_t intensity;    // point lights

@@ -30,12 +30,12 @@ typedef int TextureId;
 #define PRS_TEXTURE_ID_CALLER_COUNT 2048
 #define PRS_TEXTURE_ID_COUNT 18432
 
-typedef struct PrsFont* FontHandle;            // a bitmap font
-typedef struct PrsClipper* ClipperHandle;      // a clip region
-typedef struct PrsScreen* ScreenHandle;        // a screen opened by prs_InitScreen
-typedef struct TrueTypeFont TrueTypeFont;      // a TrueType font file
-typedef struct TrueTypeFace TrueTypeFace;      // a TrueType font at one size
-typedef void* TalvarMesh;                      // a mesh file held in memory
+typedef struct PrsFont* FontHandle;        // a bitmap font
+typedef struct PrsClipper* ClipperHandle;  // a clip region
+typedef struct PrsScreen* ScreenHandle;    // a screen opened by prs_InitScreen
+typedef struct TrueTypeFont TrueTypeFont;  // a TrueType font file
+typedef struct TrueTypeFace TrueTypeFace;  // a TrueType font at one size
+typedef void* TalvarMesh;                  // a mesh file held in memory
 
 struct SceneObject;
 struct SceneLight;

@@ -91,8 +91,14 @@ void CProjection::Recompute() {
   s.logicalLeft = static_cast<float>(left - sw / 2);
   s.logicalTop = static_cast<float>(top - sh / 2);
   float(*p)[4] = s.planes;
-  p[0][0] = 0; p[0][1] = 0; p[0][2] = 1; p[0][3] = -nearZ;
-  p[1][0] = 0; p[1][1] = 0; p[1][2] = -1; p[1][3] = farClamped;
+  p[0][0] = 0;
+  p[0][1] = 0;
+  p[0][2] = 1;
+  p[0][3] = -nearZ;
+  p[1][0] = 0;
+  p[1][1] = 0;
+  p[1][2] = -1;
+  p[1][3] = farClamped;
   Normalise(p[2], s.zx, 0.0f, s.ox);
   Normalise(p[3], -s.zx, 0.0f, static_cast<float>(sw) - s.ox);
   Normalise(p[4], 0.0f, s.zy, s.oy);

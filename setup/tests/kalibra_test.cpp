@@ -9,8 +9,8 @@
 #include <sstream>
 #include <string>
 
-#include "game/core/profile_file.h"
 #include "game/core/settings_file.h"
+#include "game/sim/profile_file.h"
 #include "tools/testkit/scratch_folder.h"
 
 namespace {
@@ -89,7 +89,7 @@ TEST(Kalibra, EachProfileWritesItsExactBytesAndTheGameReadsThem) {
     EXPECT_EQ(settings.gameWidth, p.width) << p.argument;
     EXPECT_EQ(settings.resolutionY, p.height) << p.argument;
     EXPECT_EQ(settings.textureDetail, p.detail) << p.argument;
-    EXPECT_EQ(settings.screenDepth, 16) << p.argument;   // the game uses 16 bits only
+    EXPECT_EQ(settings.screenDepth, 16) << p.argument;  // the game uses 16 bits only
     EXPECT_EQ(settings.textureDepth, 16) << p.argument;
     EXPECT_EQ(profile.effectVolume, p.effect) << p.argument;
     EXPECT_EQ(profile.speechVolume, p.speech) << p.argument;
@@ -121,13 +121,11 @@ TEST(Kalibra, FailureToWriteGivesAMessageAndKeepsTheOldFile) {
   };
   const Case cases[] = {
       // The temporary file cannot be created: a folder holds its name (fails for root too).
-      {"temporary name taken", [](const ScratchFolder& d) {
-         fs::create_directory(d.File("Settings.dat.tmp"));
-       }},
+      {"temporary name taken",
+       [](const ScratchFolder& d) { fs::create_directory(d.File("Settings.dat.tmp")); }},
       // The disk is full: every write fails.
-      {"disk full", [](const ScratchFolder& d) {
-         fs::create_symlink("/dev/full", d.File("Settings.dat.tmp"));
-       }},
+      {"disk full",
+       [](const ScratchFolder& d) { fs::create_symlink("/dev/full", d.File("Settings.dat.tmp")); }},
   };
   for (const Case& c : cases) {
     if (std::string(c.name) == "disk full" && !fs::exists("/dev/full")) continue;

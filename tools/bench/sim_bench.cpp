@@ -5,12 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "game/core/collision_grid.h"
-#include "game/core/computer_opponent.h"
-#include "game/core/game_state.h"
-#include "game/core/player_records.h"
-#include "game/core/shot_context.h"
-#include "game/core/sim_state.h"
+#include "game/sim/collision_grid.h"
+#include "game/sim/computer_opponent.h"
+#include "game/sim/player_records.h"
+#include "game/sim/shot_context.h"
+#include "game/sim/sim_state.h"
 #include "tools/simrun/match.h"
 
 namespace {
@@ -41,7 +40,7 @@ void BM_MatchTicks(benchmark::State& state) {
   int64_t ticks = 0;
   for (auto _ : state) {
     simrun::Match_RunTick();
-    g_Game.gameEnd = 0;  // the runner keeps watching while castles fight on
+    g_Sim.gameEnd = 0;  // the runner keeps watching while castles fight on
     ++ticks;
     if (MatchOver()) {
       state.PauseTiming();
@@ -49,7 +48,8 @@ void BM_MatchTicks(benchmark::State& state) {
       state.ResumeTiming();
     }
   }
-  state.counters["ticks/s"] = benchmark::Counter(static_cast<double>(ticks), benchmark::Counter::kIsRate);
+  state.counters["ticks/s"] =
+      benchmark::Counter(static_cast<double>(ticks), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_MatchTicks);
 
@@ -67,7 +67,8 @@ void BM_Match20000(benchmark::State& state) {
     benchmark::DoNotOptimize(r.hash);
     ticks += r.ticks;
   }
-  state.counters["ticks/s"] = benchmark::Counter(static_cast<double>(ticks), benchmark::Counter::kIsRate);
+  state.counters["ticks/s"] =
+      benchmark::Counter(static_cast<double>(ticks), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_Match20000)->Unit(benchmark::kMillisecond);
 
@@ -104,7 +105,8 @@ uint8_t AimedWeapon(benchmark::State& state) {
   for (uint8_t i = r.weaponHead, guard = 0; i < kWeaponSlots && guard < kWeaponSlots;
        i = r.weapons[i].next, ++guard) {
     const int k = PlacementKind(r.weapons[i].placement);
-    if (k >= 34 && k <= 51 && k != 43 && k != 44 && (r.weapons[i].w.targetInfo[0] & 0xFF) != 0xFF) return i;
+    if (k >= 34 && k <= 51 && k != 43 && k != 44 && (r.weapons[i].w.targetInfo[0] & 0xFF) != 0xFF)
+      return i;
   }
   state.SkipWithError("no weapon of player 2 has a target");
   return kNone;

@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <system_error>
+
+#include "platform/archive/file_replace.h"
 
 namespace datakit {
 
@@ -29,27 +32,12 @@ void ByteWriter::PatchU32(size_t offset, uint32_t v) {
 }
 
 bool WriteFileAtomic(const std::string& path, const Bytes& bytes, std::string* error) {
-  namespace fs = std::filesystem;
   std::error_code ec;
-  fs::path target(path);
-  if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-  std::string temp = path + ".tmp";
-  std::FILE* f = std::fopen(temp.c_str(), "wb");
-  if (f == nullptr) {
-    if (error) *error = "cannot create " + temp;
-    return false;
-  }
-  bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  ok = (std::fclose(f) == 0) && ok;
-  if (ok) {
-    fs::rename(temp, target, ec);
-    ok = !ec;
-  }
-  if (!ok) {
-    fs::remove(temp, ec);
-    if (error) *error = "cannot write " + path;
-  }
-  return ok;
+  const std::filesystem::path target(path);
+  if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
+  if (File_ReplaceWholeAt(path, bytes.data(), bytes.size())) return true;
+  if (error) *error = "cannot write " + path;
+  return false;
 }
 
 }  // namespace datakit

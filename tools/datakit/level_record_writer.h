@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "game/core/level_record.h"
+#include "game/sim/level_record.h"
 #include "tools/datakit/byte_writer.h"
 
 namespace datakit {

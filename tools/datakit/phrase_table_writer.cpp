@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "game/core/phrase_table.h"
+#include "game/sim/phrase_table.h"
 
 namespace datakit {
 
@@ -26,8 +26,9 @@ bool BuildTexts(const std::vector<std::string>& texts, size_t blockLimit, TextTa
     pointers.U32(it->second);
   }
   if (block.Size() > blockLimit) {
-    if (error) *error = "text block of " + std::to_string(block.Size()) + " bytes, at most " +
-                        std::to_string(blockLimit) + " are read";
+    if (error)
+      *error = "text block of " + std::to_string(block.Size()) + " bytes, at most " +
+               std::to_string(blockLimit) + " are read";
     return false;
   }
   out->block = block.Take();

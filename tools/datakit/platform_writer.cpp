@@ -1,6 +1,6 @@
 #include "tools/datakit/platform_writer.h"
 
-#include "game/core/level_record.h"
+#include "game/sim/level_record.h"
 
 namespace datakit {
 

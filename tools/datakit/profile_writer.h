@@ -21,9 +21,9 @@ struct ProfileData {
   std::array<int32_t, 32> missionRecordTimes{};
   std::array<uint16_t, 32> missionRecordScores{};
   std::array<std::string, 32> missionRecordNames;
-  std::array<std::array<uint16_t, 2>, 9> recordValues{};        // [category][column]
-  std::array<std::array<std::string, 8>, 9> recordNames;         // [category][2 name + column]
-  std::array<std::array<uint8_t, 8>, 9> recordTeams{};           // [category][2 name + column]
+  std::array<std::array<uint16_t, 2>, 9> recordValues{};  // [category][column]
+  std::array<std::array<std::string, 8>, 9> recordNames;  // [category][2 name + column]
+  std::array<std::array<uint8_t, 8>, 9> recordTeams{};    // [category][2 name + column]
   uint8_t musicVolume = 0;
   uint8_t effectVolume = 0;
   uint8_t speechVolume = 0;

@@ -4,9 +4,9 @@ namespace datakit {
 
 Bytes WriteTga32(int width, int height, const std::vector<uint32_t>& argb) {
   ByteWriter w;
-  w.U8(0);   // no id
-  w.U8(0);   // no colour map
-  w.U8(2);   // true colour, uncompressed
+  w.U8(0);  // no id
+  w.U8(0);  // no colour map
+  w.U8(2);  // true colour, uncompressed
   w.Zeros(5);
   w.U16(0);
   w.U16(0);

@@ -36,16 +36,16 @@ std::vector<PlatformEntry> StandardCastle() {
     c.push_back({0, 6, z, 1});
     c.push_back({0, 25, z, 1});
   }
-  c.push_back({15, 15, 19, 0});  // gate
-  c.push_back({19, 8, 6, 0});    // tavern
-  c.push_back({20, 11, 6, 0});   // stonemason
-  c.push_back({21, 8, 9, 0});    // powder factory
-  c.push_back({22, 8, 12, 0});   // smithy
-  c.push_back({24, 20, 6, 0});   // treasury
-  c.push_back({26, 20, 9, 0});   // inventor
-  c.push_back({27, 20, 12, 0});  // wizard tower
-  c.push_back({28, 11, 15, 0});  // statue
-  c.push_back({25, 26, 0, 0});   // windmill
+  c.push_back({15, 15, 19, 0});                                 // gate
+  c.push_back({19, 8, 6, 0});                                   // tavern
+  c.push_back({20, 11, 6, 0});                                  // stonemason
+  c.push_back({21, 8, 9, 0});                                   // powder factory
+  c.push_back({22, 8, 12, 0});                                  // smithy
+  c.push_back({24, 20, 6, 0});                                  // treasury
+  c.push_back({26, 20, 9, 0});                                  // inventor
+  c.push_back({27, 20, 12, 0});                                 // wizard tower
+  c.push_back({28, 11, 15, 0});                                 // statue
+  c.push_back({25, 26, 0, 0});                                  // windmill
   for (int i = 0; i < 10; ++i) c.push_back({18, 2 * i, 0, 0});  // farmhouses
   return c;
 }
@@ -113,7 +113,8 @@ LevelRecord SkirmishRecord(int level) {
 
 void AddLevels(SampleSet& set) {
   for (int level = 1; level <= 4; ++level) {
-    set.archive[datakit::LevelRecordName(8, level, 1)] = datakit::WriteLevelRecord(SkirmishRecord(level));
+    set.archive[datakit::LevelRecordName(8, level, 1)] =
+        datakit::WriteLevelRecord(SkirmishRecord(level));
   }
   set.archive[datakit::PlatformName(254)] = datakit::WritePlatform(StandardCastle());
 }

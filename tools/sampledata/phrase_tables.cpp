@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/core/phrase_table.h"
+#include "game/sim/phrase_table.h"
 #include "tools/datakit/phrase_table_writer.h"
 #include "tools/sampledata/sample_set.h"
 

@@ -125,7 +125,8 @@ bool RenderFont(FT_Library library, const std::vector<uint8_t>& file, const Font
         for (int dy = -1; dy <= 1; ++dy) {
           for (int dx = -1; dx <= 1; ++dx) {
             const int nx = x + dx, ny = y + dy;
-            if (ny < 0 || ny >= height || nx < 0 || nx >= width || nx / spec.cellWidth != cell) continue;
+            if (ny < 0 || ny >= height || nx < 0 || nx >= width || nx / spec.cellWidth != cell)
+              continue;
             around = std::max<uint32_t>(around, coverage[static_cast<size_t>(ny) * width + nx]);
           }
         }
@@ -161,7 +162,8 @@ void AddFonts(SampleSet& set) {
       {"images/Fonts/1024Font_18_outline.tga", MainSet(), 25, 25, 18, true, Style::kOutline},
       {"images/Fonts/1024FontNumber.tga", DigitSet(), 28, 40, 36, true, Style::kOutline},
       {"images/Fonts/0640FontNumber.tga", DigitSet(), 17, 24, 22, true, Style::kOutline},
-      {"images/Fonts/font_verdana_6_white_outline.tga", MainSet(), 18, 20, 12, false, Style::kOutline},
+      {"images/Fonts/font_verdana_6_white_outline.tga", MainSet(), 18, 20, 12, false,
+       Style::kOutline},
       {"images/Fonts/font_verdana_8_blackborder.tga", MainSet(), 18, 20, 14, true, Style::kOutline},
       {"images/Fonts/font_verdana_4_white.tga", KerningSet(), 12, 12, 10, false, Style::kPlain},
   };
@@ -180,9 +182,7 @@ std::vector<uint32_t> Picture(int kind, int size) {
     for (int x = 0; x < size; ++x) {
       uint32_t c = 0;
       switch (kind) {
-        case 0:
-          c = ((x / 8 + y / 8) & 1) ? 0xFFC8C8B4 : 0xFF50463C;
-          break;
+        case 0: c = ((x / 8 + y / 8) & 1) ? 0xFFC8C8B4 : 0xFF50463C; break;
         case 1:
           c = 0xFF000000u | (static_cast<uint32_t>(x * 255 / (size - 1)) << 16) |
               (static_cast<uint32_t>(y * 255 / (size - 1)) << 8) | 0x60;

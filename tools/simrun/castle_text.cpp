@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "game/core/player_records.h"
+#include "game/sim/player_records.h"
 
 namespace simrun {
 
@@ -30,10 +30,11 @@ std::string CastleLegend() {
 std::string CastleText(int p) {
   const PlayerRecord& r = g_Players[p & 3];
   char head[160];
-  std::snprintf(head, sizeof head,
-                "player %d: gold %d reserved %d pieces %d weapons %d ruins %d origin %d,%d rotation %d\n",
-                p, r.gold, r.reserved, r.pieceCount, r.weaponCount, r.ruinCount, r.originX,
-                r.originZ, r.rotation);
+  std::snprintf(
+      head, sizeof head,
+      "player %d: gold %d reserved %d pieces %d weapons %d ruins %d origin %d,%d rotation %d\n", p,
+      r.gold, r.reserved, r.pieceCount, r.weaponCount, r.ruinCount, r.originX, r.originZ,
+      r.rotation);
   std::string out = head;
   for (int z = 0; z < kGridH; ++z) {
     for (int x = 0; x < kGridW; ++x) {

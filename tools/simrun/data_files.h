@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "game/core/game_file.h"
-#include "game/core/int_math.h"
+#include "game/sim/int_math.h"
 #include "platform/archive/archive.h"
+#include "platform/archive/game_file.h"
 
 namespace simrun {
 

@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "game/core/action_pool.h"
-#include "game/core/collision_grid.h"
-#include "game/core/int_math.h"
-#include "game/core/level_record.h"
-#include "game/core/player_records.h"
-#include "game/core/random.h"
-#include "game/core/sim_state.h"
-#include "game/core/state_hash.h"
+#include "game/sim/action_pool.h"
+#include "game/sim/collision_grid.h"
+#include "game/sim/int_math.h"
+#include "game/sim/level_record.h"
+#include "game/sim/player_records.h"
+#include "game/sim/random.h"
+#include "game/sim/sim_state.h"
+#include "game/sim/state_hash.h"
 #include "platform/archive/archive.h"
 #include "tools/simrun/castle_text.h"
 #include "tools/simrun/data_files.h"
@@ -49,9 +49,11 @@ void RunTick() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1 && std::strcmp(argv[1], "match") == 0) return simrun::RunMatchCommand(argc - 1, argv + 1);
+  if (argc > 1 && std::strcmp(argv[1], "match") == 0)
+    return simrun::RunMatchCommand(argc - 1, argv + 1);
   if (argc > 1 && std::strcmp(argv[1], "shot") == 0) return simrun::ShotCommand(argc - 1, argv + 1);
-  if (argc > 1 && std::strcmp(argv[1], "calibrate") == 0) return simrun::CalibrateCommand(argc - 1, argv + 1);
+  if (argc > 1 && std::strcmp(argv[1], "calibrate") == 0)
+    return simrun::CalibrateCommand(argc - 1, argv + 1);
   std::vector<std::string> pos;
   uint32_t seed = 1;
   bool expect = false;
@@ -138,8 +140,9 @@ int main(int argc, char** argv) {
   size_t next = 0;
   std::vector<const simrun::Order*> sorted;
   for (const simrun::Order& o : orders) sorted.push_back(&o);
-  std::stable_sort(sorted.begin(), sorted.end(),
-                   [](const simrun::Order* a, const simrun::Order* b) { return a->tick < b->tick; });
+  std::stable_sort(
+      sorted.begin(), sorted.end(),
+      [](const simrun::Order* a, const simrun::Order* b) { return a->tick < b->tick; });
   for (long t = 0; t < ticks; ++t) {
     while (next < sorted.size() && sorted[next]->tick <= g_Sim.tick) {
       const simrun::Order& o = *sorted[next++];

@@ -5,20 +5,19 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "game/core/action_pool.h"
-#include "game/core/collision_grid.h"
-#include "game/core/game_state.h"
-#include "game/core/int_math.h"
-#include "game/core/level_record.h"
-#include "game/core/player_records.h"
-#include "game/core/projectile_flight.h"
-#include "game/core/random.h"
-#include "game/core/sim_state.h"
-#include "game/core/spells.h"
-#include "game/core/state_hash.h"
-#include "game/core/timed_actions.h"
-#include "game/core/victory_statistics.h"
-#include "game/core/world_rules.h"
+#include "game/sim/action_pool.h"
+#include "game/sim/collision_grid.h"
+#include "game/sim/int_math.h"
+#include "game/sim/level_record.h"
+#include "game/sim/player_records.h"
+#include "game/sim/projectile_flight.h"
+#include "game/sim/random.h"
+#include "game/sim/sim_state.h"
+#include "game/sim/spells.h"
+#include "game/sim/state_hash.h"
+#include "game/sim/timed_actions.h"
+#include "game/sim/victory_statistics.h"
+#include "game/sim/world_rules.h"
 #include "platform/archive/archive.h"
 #include "tools/simrun/data_files.h"
 
@@ -69,7 +68,8 @@ void CountBuild(int action) {
 
 void CountProduce(int action) {
   const BuildParams& b = g_Actions.records[action].p.build;
-  if (g_Sim.matchRunning && b.index >= 0 && b.index < kWeaponSlots) ++g_Tally[b.player & 3].produced;
+  if (g_Sim.matchRunning && b.index >= 0 && b.index < kWeaponSlots)
+    ++g_Tally[b.player & 3].produced;
   Produce_Finish(action);
 }
 
@@ -81,7 +81,6 @@ bool Match_Prepare(const MatchOptions& o) {
   bool ok = LoadSineTable(container);
   if (!ok) std::fprintf(stderr, "simrun: Data/sinelist.dat missing or damaged\n");
   g_Sim = SimState{};
-  g_Game = GameState{};
   g_Sim.chapter = 8;
   g_Sim.level = static_cast<int8_t>(o.level);
   g_Sim.gameType = static_cast<uint8_t>(o.gameType);
@@ -139,7 +138,7 @@ MatchResult Match_Play(const MatchOptions& o) {
   MatchResult result;
   for (long t = 0; t < o.tickLimit; ++t) {
     Match_RunTick();
-    if (g_Game.gameEnd == 0) continue;
+    if (g_Sim.gameEnd == 0) continue;
     // The rules decide for the watched (local) player; while other castles still fight, the
     // runner watches the next one standing, as a spectator would.
     int last = -1;
@@ -165,7 +164,7 @@ MatchResult Match_Play(const MatchOptions& o) {
     }
     g_Sim.localPlayer = static_cast<uint8_t>(next);
     for (LevelRecord& r : g_LevelRecords) r.localPlayer = static_cast<uint8_t>(next);
-    g_Game.gameEnd = 0;
+    g_Sim.gameEnd = 0;
   }
   result.ticks = g_Sim.tick;
   result.hash = Sim_StateHash();
@@ -174,23 +173,25 @@ MatchResult Match_Play(const MatchOptions& o) {
 }
 
 void Match_Print(const MatchOptions& o, const MatchResult& r) {
-  std::printf("match 8-%d, type %d, seed %u, skills %d %d %d %d\n", o.level, o.gameType, o.seed, o.skills[0], o.skills[1],
-              o.skills[2], o.skills[3]);
+  std::printf("match 8-%d, type %d, seed %u, skills %d %d %d %d\n", o.level, o.gameType, o.seed,
+              o.skills[0], o.skills[1], o.skills[2], o.skills[3]);
   if (r.winner >= 0) {
     std::printf("winner: player %d at tick %u (%u s)\n", r.winner, r.ticks, r.ticks / 16);
   } else {
     std::printf("no winner by tick %u\n", r.ticks);
   }
   if (!o.quiet) {
-    std::printf("player skill outcome  built produced    shots  hits acc   damage  income  "
-                "on-shots on-research on-spells lost  time  score\n");
+    std::printf(
+        "player skill outcome  built produced    shots  hits acc   damage  income  "
+        "on-shots on-research on-spells lost  time  score\n");
     for (int p = 0; p < kPlayers; ++p) {
       const PlayerRecord& s = g_Players[p];
       std::printf("%6d %5d %7d %6d %8d %8u %5u %3d %8d %7d %9d %11d %9d %4u %5d %6d\n", p,
                   o.skills[p], s.outcome, r.tally[p].built, r.tally[p].produced,
                   static_cast<unsigned>(static_cast<uint16_t>(s.shotsFired)), s.hits,
-                  Records_Figure(2, p), s.damageDone, s.incomeTotal, s.goldOnShots, s.goldOnResearch,
-                  s.goldOnSpells, s.peopleLost, s.timeSeconds, Stats_LatestScore(p));
+                  Records_Figure(2, p), s.damageDone, s.incomeTotal, s.goldOnShots,
+                  s.goldOnResearch, s.goldOnSpells, s.peopleLost, s.timeSeconds,
+                  Stats_LatestScore(p));
     }
   }
   int built = 0, produced = 0, fired = 0;
@@ -220,7 +221,8 @@ int RunMatchCommand(int argc, char** argv) {
     } else if (a == "--ticks" && more) {
       o.tickLimit = std::atol(argv[++i]);
     } else if (a == "--skills" && more) {
-      if (std::sscanf(argv[++i], "%d,%d,%d,%d", &o.skills[0], &o.skills[1], &o.skills[2], &o.skills[3]) != 4) {
+      if (std::sscanf(argv[++i], "%d,%d,%d,%d", &o.skills[0], &o.skills[1], &o.skills[2],
+                      &o.skills[3]) != 4) {
         std::fprintf(stderr, "simrun: --skills takes four values a,b,c,d\n");
         return 2;
       }
@@ -256,8 +258,8 @@ int RunMatchCommand(int argc, char** argv) {
   const MatchResult r = Match_Play(o);
   Match_Print(o, r);
   if (expect && r.hash != expected) {
-    std::fprintf(stderr, "simrun: hash %016" PRIx64 " differs from the expected %016" PRIx64 "\n", r.hash,
-                 expected);
+    std::fprintf(stderr, "simrun: hash %016" PRIx64 " differs from the expected %016" PRIx64 "\n",
+                 r.hash, expected);
     return 1;
   }
   return 0;

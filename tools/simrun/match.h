@@ -10,20 +10,20 @@ namespace simrun {
 struct MatchOptions {
   std::string dataDir;
   uint32_t seed = 1;
-  int level = 1;              // skirmish level 8-level
-  int gameType = 1;           // rules game type 0 arcade, 1 quick, 2 tactics, 3 strategy
+  int level = 1;     // skirmish level 8-level
+  int gameType = 1;  // rules game type 0 arcade, 1 quick, 2 tactics, 3 strategy
   long tickLimit = 200000;
   int skills[4] = {3, 5, 7, 10};
-  bool quiet = false;         // no statistics table
+  bool quiet = false;  // no statistics table
 };
 
 struct PlayerTally {
-  int built = 0;              // completed Build actions (castle pieces) during the match
-  int produced = 0;           // completed Produce actions (weapons and units) during the match
+  int built = 0;     // completed Build actions (castle pieces) during the match
+  int produced = 0;  // completed Produce actions (weapons and units) during the match
 };
 
 struct MatchResult {
-  int winner = -1;            // -1 none within the limit
+  int winner = -1;  // -1 none within the limit
   uint32_t ticks = 0;
   uint64_t hash = 0;
   PlayerTally tally[4];

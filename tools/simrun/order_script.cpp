@@ -4,8 +4,8 @@
 #include <map>
 #include <sstream>
 
-#include "game/core/player_commands.h"
-#include "game/core/player_records.h"
+#include "game/sim/player_commands.h"
+#include "game/sim/player_records.h"
 
 namespace simrun {
 
@@ -13,8 +13,8 @@ namespace {
 
 const std::map<std::string, size_t>& ArgumentCounts() {
   static const std::map<std::string, size_t> counts = {
-      {"build", 4},  {"repair", 3}, {"demolish", 2}, {"upgrade", 2}, {"research", 1},
-      {"cancel", 1}, {"sendgold", 2}, {"heading", 2}, {"fire", 1},   {"spell", 3}};
+      {"build", 4},  {"repair", 3},   {"demolish", 2}, {"upgrade", 2}, {"research", 1},
+      {"cancel", 1}, {"sendgold", 2}, {"heading", 2},  {"fire", 1},    {"spell", 3}};
   return counts;
 }
 
@@ -79,7 +79,8 @@ int IssueOrder(const Order& o) {
     const uint8_t piece = r.pieceGrid[idx];
     if (o.command == "repair") return piece < kPieceSlots ? Cmd_Repair(p, piece, a[2]) : 1;
     if (w < kWeaponSlots) return Cmd_Demolish(p, PlacementKind(r.weapons[w].placement), w);
-    if (piece < kPieceSlots) return Cmd_Demolish(p, PlacementKind(r.pieces[piece].placement), piece);
+    if (piece < kPieceSlots)
+      return Cmd_Demolish(p, PlacementKind(r.pieces[piece].placement), piece);
     return 1;
   }
   if (o.command == "upgrade") Cmd_Upgrade(p, a[0], a[1]);

@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "game/core/action_pool.h"
-#include "game/core/collision_grid.h"
-#include "game/core/impact_action.h"
-#include "game/core/int_math.h"
-#include "game/core/kind_tables.h"
-#include "game/core/level_record.h"
-#include "game/core/player_records.h"
-#include "game/core/projectile_flight.h"
-#include "game/core/random.h"
-#include "game/core/sim_state.h"
+#include "game/sim/action_pool.h"
+#include "game/sim/collision_grid.h"
+#include "game/sim/impact_action.h"
+#include "game/sim/int_math.h"
+#include "game/sim/kind_tables.h"
+#include "game/sim/level_record.h"
+#include "game/sim/player_records.h"
+#include "game/sim/projectile_flight.h"
+#include "game/sim/random.h"
+#include "game/sim/sim_state.h"
 #include "platform/archive/archive.h"
 #include "tools/simrun/data_files.h"
 
@@ -83,7 +83,8 @@ int CalibrateCommand(int argc, char** argv) {
   TangentTable_Build();
   static int16_t flat[kHeightMapCells];
   Level_CalibrateWeapons(flat);
-  std::printf("calibration of level %ld-%ld, gravity %d\n", chapter, level, Level_Current().gravity);
+  std::printf("calibration of level %ld-%ld, gravity %d\n", chapter, level,
+              Level_Current().gravity);
   for (int k = 34; k <= 51; ++k) {
     const WeaponCalibrationEntry& c = g_WeaponCalibration[k - 34];
     std::printf("kind %d power %d drift %d\n", k, c.power, c.drift);
@@ -98,7 +99,8 @@ int ShotCommand(int argc, char** argv) {
   long maxTicks = 2000;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--target") == 0 && i + 3 < argc) {
-      if (!ParseInt(argv[i + 1], 0, 3, &target[0]) || !ParseInt(argv[i + 2], 0, kGridW - 1, &target[1]) ||
+      if (!ParseInt(argv[i + 1], 0, 3, &target[0]) ||
+          !ParseInt(argv[i + 2], 0, kGridW - 1, &target[1]) ||
           !ParseInt(argv[i + 3], 0, kGridH - 1, &target[2])) {
         std::fprintf(stderr, "simrun shot: --target needs a player 0-3 and a castle cell\n");
         return 2;
@@ -172,7 +174,8 @@ int ShotCommand(int argc, char** argv) {
   WeaponSlot& s = r.weapons[slot];
   s.placement = MakePlacement(k, static_cast<int>(cx), static_cast<int>(cz));
   const int firstCell = Castle_GridIndex(static_cast<int>(cx), static_cast<int>(cz));
-  s.carrierId = r.pieceGrid[firstCell] < kPieceSlots ? PieceObjectId(p, r.pieceGrid[firstCell]) : 0xFFFFFFFFu;
+  s.carrierId =
+      r.pieceGrid[firstCell] < kPieceSlots ? PieceObjectId(p, r.pieceGrid[firstCell]) : 0xFFFFFFFFu;
   s.w.power = static_cast<uint8_t>(power);
   for (int i = 0; i < f; ++i) {
     for (int j = 0; j < f; ++j) {
@@ -185,9 +188,12 @@ int ShotCommand(int argc, char** argv) {
   uint8_t targetPiece = kNone;
   int tp = static_cast<int>(target[0]);
   if (tp >= 0) {
-    targetPiece = g_Players[tp].pieceGrid[Castle_GridIndex(static_cast<int>(target[1]), static_cast<int>(target[2]))];
+    targetPiece =
+        g_Players[tp]
+            .pieceGrid[Castle_GridIndex(static_cast<int>(target[1]), static_cast<int>(target[2]))];
     if (targetPiece >= kPieceSlots) {
-      std::fprintf(stderr, "simrun shot: no piece at cell %ld,%ld of player %d\n", target[1], target[2], tp);
+      std::fprintf(stderr, "simrun shot: no piece at cell %ld,%ld of player %d\n", target[1],
+                   target[2], tp);
       return 1;
     }
   }
@@ -207,22 +213,25 @@ int ShotCommand(int argc, char** argv) {
   }
   FireParams& fp = g_Actions.records[a].p.fire;
   fp.kind = static_cast<int16_t>(k - 34);
-  fp.x = static_cast<int16_t>(wx + ((Math_Sin(static_cast<int32_t>(heading)) * kinds::Barrel(k)) >> 12));
+  fp.x = static_cast<int16_t>(wx +
+                              ((Math_Sin(static_cast<int32_t>(heading)) * kinds::Barrel(k)) >> 12));
   fp.y = static_cast<int16_t>(wy);
-  fp.z = static_cast<int16_t>(wz + ((Math_Cos(static_cast<int32_t>(heading)) * kinds::Barrel(k)) >> 12));
+  fp.z = static_cast<int16_t>(wz +
+                              ((Math_Cos(static_cast<int32_t>(heading)) * kinds::Barrel(k)) >> 12));
   fp.power = static_cast<int16_t>(power);
   fp.heading = static_cast<int16_t>(heading);
   fp.elevation = static_cast<int16_t>(elevation);
   Action_Insert(a);
 
-  std::printf("shot of kind %d by player %d from %d,%d,%d power %ld heading %ld elevation %ld gravity %d\n",
-              k, p, fp.x, fp.y, fp.z, power, heading, elevation, Level_Current().gravity);
+  std::printf(
+      "shot of kind %d by player %d from %d,%d,%d power %ld heading %ld elevation %ld gravity %d\n",
+      k, p, fp.x, fp.y, fp.z, power, heading, elevation, Level_Current().gravity);
   const int targetHp = targetPiece < kPieceSlots ? g_Players[tp].pieces[targetPiece].hitPoints : -1;
   if (targetPiece < kPieceSlots) {
     std::printf("target: player %d piece %u kind %d at %d,%d hit points %d\n", tp, targetPiece,
                 PlacementKind(g_Players[tp].pieces[targetPiece].placement),
-                Castle_BuildingCoord(tp, targetPiece, 'x'), Castle_BuildingCoord(tp, targetPiece, 'z'),
-                targetHp);
+                Castle_BuildingCoord(tp, targetPiece, 'x'),
+                Castle_BuildingCoord(tp, targetPiece, 'z'), targetHp);
   }
   bool fired = false;
   int impacts = 0;
@@ -237,8 +246,8 @@ int ShotCommand(int argc, char** argv) {
         fired = true;
         if (act.startTick < static_cast<int32_t>(now)) {
           const ProjectileRecord pr = Flight_Record(act);
-          std::printf("tick %u flight %d kind %d at %d,%d,%d speed %d,%d,%d\n", now, i, pr.kind, pr.x,
-                      pr.y, pr.z, pr.vx, pr.vy, pr.vz);
+          std::printf("tick %u flight %d kind %d at %d,%d,%d speed %d,%d,%d\n", now, i, pr.kind,
+                      pr.x, pr.y, pr.z, pr.vx, pr.vy, pr.vz);
         }
       } else if (act.type == kActImpact && act.startTick == static_cast<int32_t>(now) + 1) {
         ImpactParams ip;
@@ -247,8 +256,8 @@ int ShotCommand(int argc, char** argv) {
         std::printf("tick %u hit: %s at %d,%d,%d", now, ResultName(ip.result), ip.x, ip.y, ip.z);
         if (ip.result > 0 && (ip.result & kHitObject) != 0) {
           const uint32_t id = static_cast<uint32_t>(ip.result) & 0x0FFFFFFFu;
-          std::printf(" (%s %u of player %u)", ((id >> 20) & 15) == 1 ? "piece" : "unit", id & 0xFFFF,
-                      (id >> 16) & 3);
+          std::printf(" (%s %u of player %u)", ((id >> 20) & 15) == 1 ? "piece" : "unit",
+                      id & 0xFFFF, (id >> 16) & 3);
         }
         std::printf("\n");
       }

@@ -52,12 +52,14 @@ class ByteMutator {
           if (!sizes.empty() && Below(2) == 0) {
             w = sizes[Below(static_cast<uint32_t>(sizes.size()))] + Below(3) - 1;
           }
-          for (int i = 0; i < 4; ++i) b[at + static_cast<size_t>(i)] = static_cast<uint8_t>(w >> (8 * i));
+          for (int i = 0; i < 4; ++i)
+            b[at + static_cast<size_t>(i)] = static_cast<uint8_t>(w >> (8 * i));
         }
         break;
       }
       case 4:  // random bytes appended
-        for (uint32_t k = 0, count = 1 + Below(64); k < count; ++k) b.push_back(static_cast<uint8_t>(Random()));
+        for (uint32_t k = 0, count = 1 + Below(64); k < count; ++k)
+          b.push_back(static_cast<uint8_t>(Random()));
         break;
       default:  // random bytes only, up to twice the valid length
         b.resize(Below(static_cast<uint32_t>(2 * n + 2)));

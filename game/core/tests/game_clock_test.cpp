@@ -5,9 +5,9 @@
 #include "game/core/game_clock.h"
 #include "game/core/game_loop.h"
 #include "game/core/game_state.h"
-#include "game/core/sim_state.h"
+#include "game/core/session_services.h"
 #include "game/core/tests/spine_support.h"
-#include "game/session/session_services.h"
+#include "game/sim/sim_state.h"
 #include "platform/window/clock.h"
 
 namespace {
@@ -38,8 +38,8 @@ TEST(ClockComputeTicks, WorkedExamplesAndEdges) {
   };
   for (const TickCase& c : cases) {
     SCOPED_TRACE(c.what);
-    const TickStep s = Clock_ComputeTicks(c.accumulator, c.frameTime, 62, c.client, c.tick,
-                                          c.released, 8);
+    const TickStep s =
+        Clock_ComputeTicks(c.accumulator, c.frameTime, 62, c.client, c.tick, c.released, 8);
     EXPECT_EQ(s.accumulator, c.wantAccumulator);
     EXPECT_EQ(s.ticks, c.wantTicks);
     EXPECT_FLOAT_EQ(s.fraction, static_cast<float>(c.wantRemainder) / 62.0f);
@@ -196,7 +196,7 @@ TEST_F(GameLoop, EndsAtOnceOnALostSessionAndOnAGameEnd) {
   Game_RunLoop();
   EXPECT_TRUE(world.ticksAtFrame.empty());
   g_Session.sessionLost = 0;
-  g_Game.gameEnd = kGameAbandoned;
+  g_Sim.gameEnd = kGameAbandoned;
   Game_RunLoop();
   EXPECT_TRUE(world.ticksAtFrame.empty());
 }
@@ -205,8 +205,10 @@ TEST_F(GameLoop, FrameWorkRunsInOrderAndLeavesTruncation) {
   class OrderUi : public RecordingUi {};
   OrderUi ui;
   Ui_Install(&ui);
+  Ui_InstallHooks(&ui);
   Game_RunLoop();
   Ui_Install(nullptr);
+  Ui_InstallHooks(nullptr);
   std::vector<std::string> frame;
   for (const std::string& s : SpineCallLog()) {
     if (s == "Sound_Update" || s == "Model_AnimateCastles" || s == "Render_Frame" ||

@@ -9,10 +9,10 @@
 #include "game/core/game_main.h"
 #include "game/core/game_state.h"
 #include "game/core/input_window.h"
-#include "game/core/level_record.h"
-#include "game/core/player_records.h"
-#include "game/core/sim_state.h"
 #include "game/core/tests/spine_support.h"
+#include "game/sim/level_record.h"
+#include "game/sim/player_records.h"
+#include "game/sim/sim_state.h"
 #include "platform/window/clock.h"
 #include "platform/window/library.h"
 #include "platform/window/message_box.h"
@@ -50,9 +50,9 @@ class PlayingWorld : public RecordingWorld {
     spine::Advance(62);
     // A run that never reaches its end fails its checks instead of hanging the suite.
     if (++frames > kFrameLimit) g_Game.quitFlag = 1;
-    if (!g_Sim.matchRunning || g_Sim.tick < closeAtTick || g_Game.gameEnd != kGameRunning) return;
+    if (!g_Sim.matchRunning || g_Sim.tick < closeAtTick || g_Sim.gameEnd != kGameRunning) return;
     if (winInstead) {
-      g_Game.gameEnd = kGameBackToMenu;
+      g_Sim.gameEnd = kGameBackToMenu;
       return;
     }
     if (Input_MainWindow() && Input_MainWindow()->Handle()) {
@@ -150,12 +150,13 @@ TEST_F(WholeProgram, StartsInOrderPlaysALevelAndQuitsInOrder) {
   EXPECT_EQ(Run(), 1);
   const auto& log = SpineCallLog();
 
-  const std::vector<std::string> startup = {
-      "prs_SetArchive",        "Sound_Init",          "prs_SetTextureDetail",
-      "prs_InitHardware",      "prs_GetAdapterInfos", "prs_InitScreen",
-      "Assets_LoadShared",     "Popup_Init",          "Net_InitConnections",
-      "Net_QueryOwnAddress",   "Setup_ApplyDefaultPreset", "Setup_SaveCustomOptions",
-      "Setup_SaveLobbyOptions", "Slideshow_ShowStartup"};
+  const std::vector<std::string> startup = {"prs_SetArchive",           "Sound_Init",
+                                            "prs_SetTextureDetail",     "prs_InitHardware",
+                                            "prs_GetAdapterInfos",      "prs_InitScreen",
+                                            "Assets_LoadShared",        "Popup_Init",
+                                            "Net_InitConnections",      "Net_QueryOwnAddress",
+                                            "Setup_ApplyDefaultPreset", "Setup_SaveCustomOptions",
+                                            "Setup_SaveLobbyOptions",   "Slideshow_ShowStartup"};
   const auto first = std::find(log.begin(), log.end(), "Slideshow_ShowStartup");
   ASSERT_NE(first, log.end());
   const std::vector<std::string> head(log.begin(), first + 1);
@@ -169,7 +170,7 @@ TEST_F(WholeProgram, StartsInOrderPlaysALevelAndQuitsInOrder) {
   EXPECT_EQ(Count("prs_DestroyActiveScreen"), 1u);
   EXPECT_EQ(Count("prs_InitScreen"), 2u);
   EXPECT_GE(g_Sim.tick, 40u);
-  EXPECT_EQ(g_Game.gameEnd, kGameRunning);  // the game was still on when the window closed
+  EXPECT_EQ(g_Sim.gameEnd, kGameRunning);  // the game was still on when the window closed
   EXPECT_GT(g_Players[g_Sim.localPlayer & 3].pieceCount, 0);  // the castles stand
   EXPECT_GE(Count("Billboard_UpdateAll"), 40u);
   EXPECT_EQ(Count("Music_Play"), 2u);  // the menu's and the level's at tick 33
@@ -179,10 +180,9 @@ TEST_F(WholeProgram, StartsInOrderPlaysALevelAndQuitsInOrder) {
   const auto end = std::find(log.begin(), log.end(), "Sound_StopAll");
   ASSERT_NE(end, log.end());
   const std::vector<std::string> tail(end, log.end());
-  const std::vector<std::string> exitOrder = {"Sound_StopAll",     "Slideshow_ShowExit",
-                                              "Net_ExitCleanup",   "Sound_Shutdown",
-                                              "Setup_CloseScreens", "Assets_FreeShared",
-                                              "prs_ShotDown"};
+  const std::vector<std::string> exitOrder = {
+      "Sound_StopAll",      "Slideshow_ShowExit", "Net_ExitCleanup", "Sound_Shutdown",
+      "Setup_CloseScreens", "Assets_FreeShared",  "prs_ShotDown"};
   EXPECT_EQ(Only(tail, {exitOrder.begin(), exitOrder.end()}), exitOrder);
   EXPECT_TRUE(frontend.savedBeforeExitPictures);
   EXPECT_TRUE(fs::exists("Settings.dat"));
@@ -196,9 +196,9 @@ TEST_F(WholeProgram, FailingScreenRunsTheShortShutdown) {
   EXPECT_EQ(Run(), 0);
   const std::vector<std::string> shutdown = {"Net_ExitCleanup", "Sound_Shutdown",
                                              "Assets_FreeShared", "prs_ShotDown"};
-  const std::set<std::string> watched = {"Net_ExitCleanup", "Sound_Shutdown", "Assets_FreeShared",
-                                         "prs_ShotDown",    "Setup_CloseScreens",
-                                         "Slideshow_ShowExit", "Assets_LoadShared"};
+  const std::set<std::string> watched = {
+      "Net_ExitCleanup",    "Sound_Shutdown",     "Assets_FreeShared", "prs_ShotDown",
+      "Setup_CloseScreens", "Slideshow_ShowExit", "Assets_LoadShared"};
   EXPECT_EQ(Only(SpineCallLog(), watched), shutdown);
   EXPECT_FALSE(fs::exists("Settings.dat"));
   EXPECT_FALSE(fs::exists("Data/Spieler.dat"));
@@ -239,8 +239,8 @@ TEST_F(WholeProgram, CloseInTheMenuFadesSavesAndExitsAtTheFirstQuitCheck) {
   frontend.closeInMenu = true;
   EXPECT_EQ(Run(), 1);
   EXPECT_EQ(Count("MainMenu_FreeArt"), 1u);
-  EXPECT_GT(Count("MainMenu_Draw"), 2u);      // the fade ran
-  EXPECT_EQ(Count("Music_Open"), 1u);           // the level music was never opened
+  EXPECT_GT(Count("MainMenu_Draw"), 2u);  // the fade ran
+  EXPECT_EQ(Count("Music_Open"), 1u);     // the level music was never opened
   EXPECT_EQ(Count("LoadingScreen_Show"), 0u);
   EXPECT_EQ(Count("Net_EndSession"), 0u);
   EXPECT_EQ(Count("Slideshow_ShowExit"), 1u);
@@ -268,8 +268,7 @@ TEST_F(WholeProgram, FailedLaterScreenChangeClosesTheSetupScreensFirst) {
   FailRendererCallAfter("prs_InitScreen", 1);  // the first screen opens, the game mode's not
   EXPECT_EQ(Run(), 0);
   const std::vector<std::string> shutdown = {"Setup_CloseScreens", "Net_ExitCleanup",
-                                             "Sound_Shutdown", "Assets_FreeShared",
-                                             "prs_ShotDown"};
+                                             "Sound_Shutdown", "Assets_FreeShared", "prs_ShotDown"};
   const auto from = std::find(SpineCallLog().begin(), SpineCallLog().end(), "LoadingScreen_Show");
   EXPECT_EQ(from, SpineCallLog().end());  // it ended before the loading screen
   EXPECT_EQ(Only(SpineCallLog(), {shutdown.begin(), shutdown.end()}), shutdown);
@@ -304,6 +303,7 @@ class CampaignFrontend : public ScriptedFrontend {
 TEST_F(WholeProgram, IntroVideoAndWeaponPictureComeBeforeTheLevel) {
   CampaignFrontend campaign;
   Frontend_Install(&campaign);
+  Frontend_InstallHooks(&campaign);
   EXPECT_EQ(Run(), 1);
   EXPECT_EQ(campaign.videoAtPlay, 27);
   const auto& log = SpineCallLog();
@@ -342,7 +342,9 @@ TEST_F(WholeProgram, LostSessionSkipsTheResultsAndTheMenuShowsTheMessage) {
   ClientFrontend client;
   LosingWorld losing;
   Frontend_Install(&client);
+  Frontend_InstallHooks(&client);
   World_Install(&losing);
+  World_InstallHooks(&losing);
   EXPECT_EQ(Run(), 1);
   EXPECT_EQ(Count("ResultScreen_Load"), 0u);
   EXPECT_EQ(Count("Slideshow_ShowIdle"), 0u);

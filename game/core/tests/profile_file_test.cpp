@@ -1,4 +1,4 @@
-#include "game/core/profile_file.h"
+#include "game/sim/profile_file.h"
 
 #include <gtest/gtest.h>
 
@@ -102,7 +102,7 @@ TEST(ProfileFile, BadFileIsMadeSafe) {
   ScratchFolder dir("Data");
   datakit::ProfileData data = datakit::DefaultProfileData();
   data.currentProfile = 200;
-  data.names[1] = std::string(30, 'A');            // no end within its field
+  data.names[1] = std::string(30, 'A');  // no end within its field
   data.missionRecordNames[0] = std::string(24, 'B');
   data.recordNames[8][7] = std::string(24, 'C');
   data.coats[1] = 16;

@@ -25,8 +25,8 @@ ProgramRun RunTalvar(const testkit::ScratchFolder& dir, int seconds) {
   const std::string command =
       "cd '" + dir.Path().string() +
       "' && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null "
-      "timeout --preserve-status -k 30 -s TERM " + std::to_string(seconds) + " '" +
-      ZW_TALVAR_PATH + "' >/dev/null 2>'" + errors + "'";
+      "timeout --preserve-status -k 30 -s TERM " +
+      std::to_string(seconds) + " '" + ZW_TALVAR_PATH + "' >/dev/null 2>'" + errors + "'";
   const int status = std::system(command.c_str());
   ProgramRun run;
   run.exitCode = (status != -1 && (status & 0x7F) == 0) ? ((status >> 8) & 0xFF) : -1;

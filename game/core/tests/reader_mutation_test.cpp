@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "game/core/level_record.h"
-#include "game/core/phrase_table.h"
-#include "game/core/profile_file.h"
 #include "game/core/settings_file.h"
+#include "game/sim/level_record.h"
+#include "game/sim/phrase_table.h"
+#include "game/sim/profile_file.h"
 #include "platform/archive/archive.h"
 #include "tools/datakit/level_record_writer.h"
 #include "tools/datakit/phrase_table_writer.h"
@@ -28,7 +28,8 @@ using Bytes = testkit::MutationBytes;
 
 void WriteFile(const std::string& path, const Bytes& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
 }
 
 Bytes ValidLevelRecord() {
@@ -63,7 +64,8 @@ void CheckLevelRecord(const Bytes& b) {
 }
 
 Bytes ValidPlatform() {
-  return datakit::WritePlatform({{0, 2, 2, 0}, {12, 3, 2, 1}, {15, 10, 10, 2}, {34, 8, 8, 0}, {31, 8, 8, 3}});
+  return datakit::WritePlatform(
+      {{0, 2, 2, 0}, {12, 3, 2, 1}, {15, 10, 10, 2}, {34, 8, 8, 0}, {31, 8, 8, 3}});
 }
 
 void CheckPlatform(const Bytes& b) {
@@ -102,7 +104,9 @@ void CheckProfile(const testkit::ScratchFolder& dir, const Bytes& b) {
   ProfileBlock p{};
   Profile_SetDefaultsIn(&p);
   ASSERT_TRUE(Profile_LoadFrom(path, &p));
-  auto terminated = [](const char* name) { return std::memchr(name, 0, kProfileNameSize) != nullptr; };
+  auto terminated = [](const char* name) {
+    return std::memchr(name, 0, kProfileNameSize) != nullptr;
+  };
   for (const auto& name : p.names) ASSERT_TRUE(terminated(name));
   for (const auto& name : p.missionRecordNames) ASSERT_TRUE(terminated(name));
   for (const auto& category : p.recordNames) {
@@ -123,15 +127,16 @@ struct TextFiles {
 
 const TextFiles& ValidTexts() {
   static const TextFiles files = [] {
-  std::vector<std::string> phrases;
-  for (int i = 0; i < 40; ++i) phrases.push_back("Satz " + std::to_string(i));
-  std::vector<std::pair<std::string, std::string>> tooltips;
-  for (int i = 0; i < 20; ++i) tooltips.emplace_back("Hilfe " + std::to_string(i), "Mehr " + std::to_string(i));
-  datakit::TextTableFiles p, t;
-  std::string error;
-  EXPECT_TRUE(datakit::BuildPhraseFiles(phrases, &p, &error)) << error;
-  EXPECT_TRUE(datakit::BuildTooltipFiles(tooltips, &t, &error)) << error;
-  return TextFiles{p.block, p.pointers, t.block, t.pointers};
+    std::vector<std::string> phrases;
+    for (int i = 0; i < 40; ++i) phrases.push_back("Satz " + std::to_string(i));
+    std::vector<std::pair<std::string, std::string>> tooltips;
+    for (int i = 0; i < 20; ++i)
+      tooltips.emplace_back("Hilfe " + std::to_string(i), "Mehr " + std::to_string(i));
+    datakit::TextTableFiles p, t;
+    std::string error;
+    EXPECT_TRUE(datakit::BuildPhraseFiles(phrases, &p, &error)) << error;
+    EXPECT_TRUE(datakit::BuildTooltipFiles(tooltips, &t, &error)) << error;
+    return TextFiles{p.block, p.pointers, t.block, t.pointers};
   }();
   return files;
 }
@@ -148,7 +153,8 @@ void CheckTexts(const testkit::ScratchFolder& dir, const TextFiles& files) {
   // Every text ends inside its block (the sanitizer sees a read past it).
   size_t total = 0;
   for (int n = 0; n < kPhraseCount; ++n) total += std::strlen(Phrase_Get(n));
-  for (int t = 0; t < kTooltipCount; ++t) total += std::strlen(Tooltip_Get(t, 0)) + std::strlen(Tooltip_Get(t, 1));
+  for (int t = 0; t < kTooltipCount; ++t)
+    total += std::strlen(Tooltip_Get(t, 0)) + std::strlen(Tooltip_Get(t, 1));
   EXPECT_LT(total, size_t{1} << 30);
 }
 
@@ -162,7 +168,10 @@ struct Format {
 
 std::vector<Format> Formats() {
   auto texts = [](Bytes TextFiles::*member) {
-    return Format{"", 400, {kPhraseBlockSize, kTooltipBlockSize}, [member] { return ValidTexts().*member; },
+    return Format{"",
+                  400,
+                  {kPhraseBlockSize, kTooltipBlockSize},
+                  [member] { return ValidTexts().*member; },
                   [member](const testkit::ScratchFolder& dir, const Bytes& b) {
                     TextFiles files = ValidTexts();
                     files.*member = b;
@@ -170,10 +179,22 @@ std::vector<Format> Formats() {
                   }};
   };
   std::vector<Format> formats = {
-      {"level record", 4000, {}, ValidLevelRecord, [](const testkit::ScratchFolder&, const Bytes& b) { CheckLevelRecord(b); }},
-      {"castle platform", 4000, {}, ValidPlatform, [](const testkit::ScratchFolder&, const Bytes& b) { CheckPlatform(b); }},
+      {"level record",
+       4000,
+       {},
+       ValidLevelRecord,
+       [](const testkit::ScratchFolder&, const Bytes& b) { CheckLevelRecord(b); }},
+      {"castle platform",
+       4000,
+       {},
+       ValidPlatform,
+       [](const testkit::ScratchFolder&, const Bytes& b) { CheckPlatform(b); }},
       {"settings text", 1500, {}, ValidSettings, CheckSettings},
-      {"profile block", 1500, {}, [] { return datakit::WriteProfile(datakit::DefaultProfileData()); }, CheckProfile},
+      {"profile block",
+       1500,
+       {},
+       [] { return datakit::WriteProfile(datakit::DefaultProfileData()); },
+       CheckProfile},
   };
   const std::pair<const char*, Bytes TextFiles::*> textFiles[] = {
       {"phrase block", &TextFiles::phrases},

@@ -27,9 +27,7 @@ class ScreenCapture : public ::testing::Test {
     Renderer_Unload();
     g_FrameCaptureSwitch = 0;
   }
-  void Call(const char* name) {
-    reinterpret_cast<void (*)()>(win_GetProcAddress(module_, name))();
-  }
+  void Call(const char* name) { reinterpret_cast<void (*)()>(win_GetProcAddress(module_, name))(); }
   static void Write(const char* name, const char* text) { std::ofstream(name) << text; }
   spine::ScratchFolder folder_;
   void* module_ = nullptr;

@@ -5,11 +5,11 @@
 
 #include "game/core/display_modes.h"
 #include "game/core/game_loop.h"
-#include "game/core/level_record.h"
-#include "game/core/player_records.h"
 #include "game/core/settings_file.h"
-#include "game/core/sim_state.h"
 #include "game/core/tests/spine_support.h"
+#include "game/sim/level_record.h"
+#include "game/sim/player_records.h"
+#include "game/sim/sim_state.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ class ScreenCheck : public ::testing::Test {
 TEST_F(ScreenCheck, UnusedAndUnknownTypesBecomeTheCastleView) {
   struct Case {
     int type, want;
-  } const cases[] = {{14, 2}, {5, 2}, {23, 2}, {255, 2}, {0, 0}, {1, 1}, {2, 2},
+  } const cases[] = {{14, 2}, {5, 2},   {23, 2},  {255, 2}, {0, 0},   {1, 1}, {2, 2},
                      {9, 9},  {13, 13}, {15, 15}, {18, 18}, {22, 22}, {7, 7}};
   for (const Case& c : cases) {
     ML_MenueTyp = static_cast<uint8_t>(c.type);
@@ -95,8 +95,8 @@ TEST_F(ScreenCheck, TheZeppelinHasItsOwnView) {
 TEST(DisplayModes, SelectionByWidth) {
   struct Case {
     int width, height, index, art, adjust;
-  } const cases[] = {{640, 480, 0, 0, 2},    {800, 600, 1, 0, 2},    {1024, 768, 2, 2, 0},
-                     {1280, 1024, 3, 2, 0},  {1600, 1200, 4, 2, 0},  {2048, 1536, 5, 2, 0},
+  } const cases[] = {{640, 480, 0, 0, 2},   {800, 600, 1, 0, 2},   {1024, 768, 2, 2, 0},
+                     {1280, 1024, 3, 2, 0}, {1600, 1200, 4, 2, 0}, {2048, 1536, 5, 2, 0},
                      {1152, 480, 0, 0, 2}};
   for (const Case& c : cases) {
     Display_SelectMode(c.width);

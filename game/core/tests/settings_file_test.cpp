@@ -6,8 +6,8 @@
 #include <fstream>
 #include <string>
 
-#include "game/core/profile_file.h"
 #include "game/core/tests/spine_support.h"
+#include "game/sim/profile_file.h"
 #include "tools/testkit/scratch_folder.h"
 
 namespace {
@@ -93,13 +93,18 @@ TEST(SettingsFile, ReaderCases) {
       {"music 300 keeps the low byte", "MusicVolume = 300", 640, 2, 16, 44, 112, 80},
       {"volume words", "EffectVolume = TRUE SpeechVolume = FALSE", 640, 2, 16, 48, 1, 0},
       {"volumes take no detail words", "EffectVolume = HIGH", 640, 2, 16, 48, 0, 80},
-      {"no equals sign keeps the value", "ResolutionX 1024 MusicVolume : 5", 640, 2, 16, 48, 112, 80},
-      {"truncated after the equals sign", "ResolutionX = 800\nMusicVolume =", 800, 2, 16, 0, 112, 80},
+      {"no equals sign keeps the value", "ResolutionX 1024 MusicVolume : 5", 640, 2, 16, 48, 112,
+       80},
+      {"truncated after the equals sign", "ResolutionX = 800\nMusicVolume =", 800, 2, 16, 0, 112,
+       80},
       {"truncated after the key", "ResolutionX = 800\nMusicVolume", 800, 2, 16, 48, 112, 80},
-      {"sign and leading digits", "ResolutionX = +1024px EffectVolume = -1", 1024, 2, 16, 48, 255, 80},
+      {"sign and leading digits", "ResolutionX = +1024px EffectVolume = -1", 1024, 2, 16, 48, 255,
+       80},
       {"no digits gives 0", "ResolutionX = wide", 0, 2, 16, 48, 112, 80},
-      {"huge number saturates", "ResolutionX = 99999999999999999999", 2147483647, 2, 16, 48, 112, 80},
-      {"tabs and CR LF", "ResolutionX\t=\t1280\r\nTextureDetail\t=\tLOW\r\n", 1280, 2, 16, 48, 112, 80},
+      {"huge number saturates", "ResolutionX = 99999999999999999999", 2147483647, 2, 16, 48, 112,
+       80},
+      {"tabs and CR LF", "ResolutionX\t=\t1280\r\nTextureDetail\t=\tLOW\r\n", 1280, 2, 16, 48, 112,
+       80},
       {"tail of an older text", "MusicVolume =\t48\n        4\n\n", 640, 2, 16, 48, 112, 80},
   };
   ScratchFolder dir;

@@ -3,11 +3,11 @@
 #include <filesystem>
 #include <system_error>
 
-#include "game/core/action_pool.h"
 #include "game/core/game_clock.h"
 #include "game/core/game_state.h"
 #include "game/core/input_window.h"
-#include "game/core/sim_state.h"
+#include "game/sim/action_pool.h"
+#include "game/sim/sim_state.h"
 #include "platform/window/clock.h"
 #include "platform/window/window.h"
 
@@ -53,21 +53,31 @@ void ResetProgramState() {
   SpineCallLog().clear();
 }
 
-ScopedServices::ScopedServices(WorldServices* world, UiServices* ui, FrontendServices* frontend,
-                               SoundServices* sound, SessionServices* session) {
+ScopedServices::ScopedServices(RecordingWorld* world, RecordingUi* ui, RecordingFrontend* frontend,
+                               RecordingSound* sound, RecordingSession* session) {
   World_Install(world);
+  World_InstallHooks(world);
   Ui_Install(ui);
+  Ui_InstallHooks(ui);
   Frontend_Install(frontend);
+  Frontend_InstallHooks(frontend);
   Sound_Install(sound);
+  Sound_InstallHooks(sound);
   Session_Install(session);
+  Session_InstallHooks(session);
 }
 
 ScopedServices::~ScopedServices() {
   World_Install(nullptr);
+  World_InstallHooks(nullptr);
   Ui_Install(nullptr);
+  Ui_InstallHooks(nullptr);
   Frontend_Install(nullptr);
+  Frontend_InstallHooks(nullptr);
   Sound_Install(nullptr);
+  Sound_InstallHooks(nullptr);
   Session_Install(nullptr);
+  Session_InstallHooks(nullptr);
 }
 
 ScratchFolder::ScratchFolder() : previous_(std::filesystem::current_path().string()) {

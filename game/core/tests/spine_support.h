@@ -23,8 +23,8 @@ void ResetProgramState();
 // Installs the given fakes (null: the defaults) for the life of the object.
 class ScopedServices {
  public:
-  ScopedServices(WorldServices* world, UiServices* ui, FrontendServices* frontend,
-                 SoundServices* sound, SessionServices* session);
+  ScopedServices(RecordingWorld* world, RecordingUi* ui, RecordingFrontend* frontend,
+                 RecordingSound* sound, RecordingSession* session);
   ~ScopedServices();
 };
 

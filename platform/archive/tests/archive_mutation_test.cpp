@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "game/core/game_file.h"
 #include "platform/archive/archive.h"
+#include "platform/archive/game_file.h"
 #include "tools/datakit/container_writer.h"
 #include "tools/testkit/byte_mutations.h"
 #include "tools/testkit/scratch_folder.h"
@@ -24,7 +24,8 @@ const char* const kMemberNames[] = {"Data/Lines.txt", "Data/Empty.dat", "Data/Su
 
 void WriteFile(const std::string& path, const Bytes& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
 }
 
 Bytes ReadFile(const std::string& path) {
@@ -82,7 +83,8 @@ void CheckContainer(const testkit::ScratchFolder& dir, const Bytes& b) {
 }
 
 Bytes ValidText() {
-  const std::string text = "erste Zeile\r\nzweite\n\n\rdritte Zeile, die länger ist als der Puffer\nende";
+  const std::string text =
+      "erste Zeile\r\nzweite\n\n\rdritte Zeile, die länger ist als der Puffer\nende";
   return Bytes(text.begin(), text.end());
 }
 
@@ -105,7 +107,8 @@ struct Format {
 const std::vector<Format>& Formats() {
   static const std::vector<Format> formats = {
       {"zip_container", 1500, ValidContainer, CheckContainer},
-      {"text_lines", 2000, [](const testkit::ScratchFolder&) { return ValidText(); }, CheckDiskLines},
+      {"text_lines", 2000, [](const testkit::ScratchFolder&) { return ValidText(); },
+       CheckDiskLines},
   };
   return formats;
 }
@@ -128,6 +131,8 @@ TEST_P(ArchiveMutation, DamagedInputIsTakenOrRefusedSafely) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, ArchiveMutation, ::testing::Range<size_t>(0, Formats().size()),
-                         [](const ::testing::TestParamInfo<size_t>& info) { return Formats()[info.param].name; });
+                         [](const ::testing::TestParamInfo<size_t>& info) {
+                           return Formats()[info.param].name;
+                         });
 
 }  // namespace

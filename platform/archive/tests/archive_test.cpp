@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "game/core/game_file.h"
+#include "platform/archive/game_file.h"
 #include "platform/archive/path_resolver.h"
 #include "tools/datakit/container_writer.h"
 #include "tools/testkit/scratch_folder.h"
@@ -90,8 +90,8 @@ TEST_P(BothForms, NamesMatchInAnyCaseAndSeparator) {
 
 TEST_P(BothForms, NamesThatWouldLeaveTheArchiveAreRefused) {
   WriteBytes(fx.dir.File("outside.txt"), "secret");
-  for (const char* name : {"../outside.txt", "Data/../../outside.txt", "/etc/passwd", "\\etc\\passwd",
-                           "C:outside.txt", "c:/outside.txt", "", ".."}) {
+  for (const char* name : {"../outside.txt", "Data/../../outside.txt", "/etc/passwd",
+                           "\\etc\\passwd", "C:outside.txt", "c:/outside.txt", "", ".."}) {
     EXPECT_EQ(arc_CreateFile(container, name), nullptr) << name;
     EXPECT_EQ(cpr_OpenFile(name, container), nullptr) << name;
   }
@@ -116,7 +116,8 @@ TEST_P(BothForms, MappingGivesTheMemberBytes) {
   int32_t length = 0;
   ArcMapping* map = arc_CreateMemMapped(container, "data/lines.txt", &data, &length);
   ASSERT_NE(map, nullptr);
-  EXPECT_EQ(std::string(static_cast<const char*>(data), static_cast<size_t>(length)), "ab\r\n\r\ncd\nlast");
+  EXPECT_EQ(std::string(static_cast<const char*>(data), static_cast<size_t>(length)),
+            "ab\r\n\r\ncd\nlast");
   arc_ReleaseMemMapped(container, map);
   EXPECT_EQ(arc_CreateMemMapped(container, "nope", &data, &length), nullptr);
 }
@@ -299,15 +300,15 @@ TEST_P(ReadLineTest, Lines) {
 
 INSTANTIATE_TEST_SUITE_P(
     GameFile, ReadLineTest,
-    ::testing::Values(
-        ReadLineCase{"CrLfRuns", "ab\r\n\r\ncd", 64, {"ab", "cd"}, 6},
-        ReadLineCase{"BareCr", "one\rtwo\r", 64, {"one", "two"}, 4},
-        ReadLineCase{"ZeroBytesEndLines", std::string("x\0\0y", 4), 64, {"x", "y"}, 3},
-        ReadLineCase{"EmptyLinesSkipped", "a\n\n\n\nb\n", 64, {"a", "b"}, 5},
-        ReadLineCase{"NoTerminatorAtEnd", "tail", 64, {"tail"}, 4},
-        // A buffer shorter than the line gives a terminated prefix of size - 1 bytes.
-        ReadLineCase{"ShortBuffer", "abcdefg\n", 4, {"abc", "def", "g"}, 3},
-        ReadLineCase{"BufferOfTwo", "ab", 2, {"a", "b"}, 1}),
+    ::testing::Values(ReadLineCase{"CrLfRuns", "ab\r\n\r\ncd", 64, {"ab", "cd"}, 6},
+                      ReadLineCase{"BareCr", "one\rtwo\r", 64, {"one", "two"}, 4},
+                      ReadLineCase{
+                          "ZeroBytesEndLines", std::string("x\0\0y", 4), 64, {"x", "y"}, 3},
+                      ReadLineCase{"EmptyLinesSkipped", "a\n\n\n\nb\n", 64, {"a", "b"}, 5},
+                      ReadLineCase{"NoTerminatorAtEnd", "tail", 64, {"tail"}, 4},
+                      // A buffer shorter than the line gives a terminated prefix of size - 1 bytes.
+                      ReadLineCase{"ShortBuffer", "abcdefg\n", 4, {"abc", "def", "g"}, 3},
+                      ReadLineCase{"BufferOfTwo", "ab", 2, {"a", "b"}, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GameFile, ReadLineRefusesUselessBuffers) {
@@ -388,11 +389,13 @@ TEST(Archive, ClaimedMemberSizeIsNotTakenOnTrust) {
   testkit::ScratchFolder dir;
   const std::string path = dir.File("Main.cpr");
   std::string error;
-  ASSERT_TRUE(datakit::WriteContainer({{"Data/Big.dat", datakit::Bytes(2000, 'b')}}, path, &error)) << error;
+  ASSERT_TRUE(datakit::WriteContainer({{"Data/Big.dat", datakit::Bytes(2000, 'b')}}, path, &error))
+      << error;
   std::string whole = testkit::ReadAll(path);
   const uint32_t claimed = 600u << 20;  // 600 MB, under the layer's own limit
   auto put32 = [&](size_t at) {
-    for (int i = 0; i < 4; ++i) whole[at + static_cast<size_t>(i)] = static_cast<char>(claimed >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+      whole[at + static_cast<size_t>(i)] = static_cast<char>(claimed >> (8 * i));
   };
   const size_t local = whole.find("PK\x03\x04");
   const size_t central = whole.find("PK\x01\x02");

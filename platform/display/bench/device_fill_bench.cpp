@@ -115,7 +115,8 @@ struct Scene {
           const float depth = 1.0f + 2.0f * v.y / float(h) + 0.5f * v.x / float(w);
           v.z = baseZ - 0.05f * v.y / float(h);
           v.rhw = 1.0f / depth;
-          v.diffuse = 0xA0000000u | ((0xFFu - uint32_t(c * 5 % 96)) << 16) | ((0xE0u - uint32_t(r * 7 % 96)) << 8) |
+          v.diffuse = 0xA0000000u | ((0xFFu - uint32_t(c * 5 % 96)) << 16) |
+                      ((0xE0u - uint32_t(r * 7 % 96)) << 8) |
                       (0xC0u + uint32_t(layer) * 0x10u);  // Gouraud: colours differ at every corner
           v.u = float(c * cw) / 256.0f;
           v.v = float(r * ch) / 256.0f;
@@ -164,7 +165,7 @@ BENCHMARK(FillRate)
     ->Args({1024, 768, 32, 64})
     ->Args({800, 600, 16, 64})
     ->Args({1024, 768, 16, 64})
-    ->Args({800, 600, 32, 16})   // small triangles: per-span costs weigh more
+    ->Args({800, 600, 32, 16})  // small triangles: per-span costs weigh more
     ->Args({800, 600, 16, 16})
     ->Unit(benchmark::kMillisecond);
 

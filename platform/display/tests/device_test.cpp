@@ -34,13 +34,21 @@ TEST_F(DeviceTest, BlendFactorPairs) {
   const Case cases[] = {
       {D3DBLEND_ONE, D3DBLEND_ZERO, [](uint32_t s, uint32_t, int sh) { return Chan(s, sh); }},
       {D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA,
-       [](uint32_t s, uint32_t d, int sh) { return Div255(Chan(s, sh) * 0x80 + Chan(d, sh) * (255 - 0x80)); }},
-      {D3DBLEND_DESTCOLOR, D3DBLEND_ZERO, [](uint32_t s, uint32_t d, int sh) { return Div255(Chan(s, sh) * Chan(d, sh)); }},
-      {D3DBLEND_ONE, D3DBLEND_ONE, [](uint32_t s, uint32_t d, int sh) { return std::min(255u, Chan(s, sh) + Chan(d, sh)); }},
+       [](uint32_t s, uint32_t d, int sh) {
+         return Div255(Chan(s, sh) * 0x80 + Chan(d, sh) * (255 - 0x80));
+       }},
+      {D3DBLEND_DESTCOLOR, D3DBLEND_ZERO,
+       [](uint32_t s, uint32_t d, int sh) { return Div255(Chan(s, sh) * Chan(d, sh)); }},
+      {D3DBLEND_ONE, D3DBLEND_ONE,
+       [](uint32_t s, uint32_t d, int sh) { return std::min(255u, Chan(s, sh) + Chan(d, sh)); }},
       {D3DBLEND_DESTCOLOR, D3DBLEND_SRCCOLOR,
-       [](uint32_t s, uint32_t d, int sh) { return std::min(255u, Div255(2 * Chan(s, sh) * Chan(d, sh))); }},
+       [](uint32_t s, uint32_t d, int sh) {
+         return std::min(255u, Div255(2 * Chan(s, sh) * Chan(d, sh)));
+       }},
       {D3DBLEND_INVSRCALPHA, D3DBLEND_INVSRCALPHA,
-       [](uint32_t s, uint32_t d, int sh) { return std::min(255u, Div255((Chan(s, sh) + Chan(d, sh)) * 127)); }},
+       [](uint32_t s, uint32_t d, int sh) {
+         return std::min(255u, Div255((Chan(s, sh) + Chan(d, sh)) * 127));
+       }},
   };
   for (const Case& c : cases) {
     Rig rig(4, 4, 32, 0);
@@ -52,7 +60,8 @@ TEST_F(DeviceTest, BlendFactorPairs) {
     rig.State(D3DRENDERSTATE_DESTBLEND, c.dst);
     ASSERT_EQ(rig.DrawQuad(0, 0, 4, 4, 0.5f, S), DD_OK);
     const uint32_t got = rig.Pixel(1, 1);
-    for (int sh : {0, 8, 16}) EXPECT_EQ(Chan(got, sh), c.expect(S, D, sh)) << c.src << "/" << c.dst << " shift " << sh;
+    for (int sh : {0, 8, 16})
+      EXPECT_EQ(Chan(got, sh), c.expect(S, D, sh)) << c.src << "/" << c.dst << " shift " << sh;
   }
 }
 
@@ -89,9 +98,9 @@ TEST_F(DeviceTest, ZCompareFunctionsAndWrites) {
     bool nearer, equal, farther;
   };
   const Case cases[] = {
-      {D3DCMP_NEVER, false, false, false},     {D3DCMP_LESS, true, false, false},
-      {D3DCMP_EQUAL, false, true, false},      {D3DCMP_LESSEQUAL, true, true, false},
-      {D3DCMP_GREATER, false, false, true},    {D3DCMP_NOTEQUAL, true, false, true},
+      {D3DCMP_NEVER, false, false, false},      {D3DCMP_LESS, true, false, false},
+      {D3DCMP_EQUAL, false, true, false},       {D3DCMP_LESSEQUAL, true, true, false},
+      {D3DCMP_GREATER, false, false, true},     {D3DCMP_NOTEQUAL, true, false, true},
       {D3DCMP_GREATEREQUAL, false, true, true}, {D3DCMP_ALWAYS, true, true, true},
   };
   for (uint32_t zbits : {16u, 32u}) {
@@ -139,7 +148,8 @@ TEST_F(DeviceTest, VertexFogFromTheSpecularAlpha) {
     EXPECT_EQ(rig.Pixel(0, 0), 0xFF2040C0u);
     EXPECT_EQ(rig.Pixel(2, 0), 0xFFFFFFFFu);
     // Black at factor 0x80: the fog colour times 127/255.
-    EXPECT_EQ(rig.Pixel(4, 0), 0xFF000000u | (Div255(0x20 * 127) << 16) | (Div255(0x40 * 127) << 8) | Div255(0xC0 * 127));
+    EXPECT_EQ(rig.Pixel(4, 0), 0xFF000000u | (Div255(0x20 * 127) << 16) |
+                                   (Div255(0x40 * 127) << 8) | Div255(0xC0 * 127));
   }
 }
 
@@ -149,8 +159,10 @@ TEST_F(DeviceTest, AlphaTestModesOfTheRenderer) {
     bool drawn;
   };
   const Case cases[] = {
-      {D3DCMP_GREATEREQUAL, 240, 239, false}, {D3DCMP_GREATEREQUAL, 240, 240, true},
-      {D3DCMP_GREATER, 4, 4, false},          {D3DCMP_GREATER, 4, 5, true},
+      {D3DCMP_GREATEREQUAL, 240, 239, false},
+      {D3DCMP_GREATEREQUAL, 240, 240, true},
+      {D3DCMP_GREATER, 4, 4, false},
+      {D3DCMP_GREATER, 4, 5, true},
   };
   for (const Case& c : cases) {
     Rig rig(2, 2, 32, 16);
@@ -184,9 +196,9 @@ TEST_F(DeviceTest, PointAndLinearFilteringMagnifyA2x2Texture) {
   rig.Stage(D3DTSS_MAGFILTER, D3DTFG_LINEAR);
   rig.Stage(D3DTSS_MINFILTER, D3DTFN_LINEAR);
   rig.DrawQuad(-0.5f, -0.5f, 7.5f, 7.5f, 0.5f, 0xFFFFFFFF);
-  EXPECT_EQ(rig.Pixel(0, 0), 0xFF000000u);   // clamped corner texel
+  EXPECT_EQ(rig.Pixel(0, 0), 0xFF000000u);  // clamped corner texel
   EXPECT_EQ(rig.Pixel(7, 0), 0xFFFFFFFFu);
-  const uint32_t mid = rig.Pixel(4, 4);      // between all four texels
+  const uint32_t mid = rig.Pixel(4, 4);  // between all four texels
   EXPECT_GT(Chan(mid, 0), 100u);
   EXPECT_LT(Chan(mid, 0), 155u);
   test::ExpectGolden("filter_linear_2x2", rig.width, rig.height, rig.Pixels());
@@ -212,7 +224,8 @@ TEST_F(DeviceTest, WrapMirrorAndClampAddressing) {
     rig.Stage(D3DTSS_COLOROP, D3DTOP_SELECTARG1);
     rig.Stage(D3DTSS_ADDRESSU, c.mode);
     rig.DrawQuad(-0.5f, -0.5f, 7.5f, 0.5f, 0.5f, 0xFFFFFFFF, 0, 0, 2, 1);
-    for (int x = 0; x < 8; ++x) EXPECT_EQ(Chan(rig.Pixel(x, 0), 0), c.texelAt[x] * 60 + 10) << c.mode << " x " << x;
+    for (int x = 0; x < 8; ++x)
+      EXPECT_EQ(Chan(rig.Pixel(x, 0), 0), c.texelAt[x] * 60 + 10) << c.mode << " x " << x;
   }
 }
 
@@ -226,8 +239,9 @@ TEST_F(DeviceTest, PerspectiveCorrectTextureOnAKnownQuad) {
   rig.device->SetTexture(0, t.get());
   rig.Stage(D3DTSS_COLOROP, D3DTOP_SELECTARG1);
   const float rhwL = 1.0f, rhwR = 0.25f;
-  std::vector<TLVertex> v = {Vertex(0, 0, 0.5f, rhwL, 0xFFFFFFFF, 0, 0), Vertex(64, 0, 0.5f, rhwR, 0xFFFFFFFF, 1, 0),
-                             Vertex(64, 8, 0.5f, rhwR, 0xFFFFFFFF, 1, 1), Vertex(0, 8, 0.5f, rhwL, 0xFFFFFFFF, 0, 1)};
+  std::vector<TLVertex> v = {
+      Vertex(0, 0, 0.5f, rhwL, 0xFFFFFFFF, 0, 0), Vertex(64, 0, 0.5f, rhwR, 0xFFFFFFFF, 1, 0),
+      Vertex(64, 8, 0.5f, rhwR, 0xFFFFFFFF, 1, 1), Vertex(0, 8, 0.5f, rhwL, 0xFFFFFFFF, 0, 1)};
   ASSERT_EQ(rig.Draw(D3DPT_TRIANGLELIST, v, {0, 1, 2, 0, 2, 3}), DD_OK);
   for (int x : {0, 8, 16, 32, 48, 63}) {
     const double s = x / 64.0;
@@ -244,13 +258,15 @@ TEST_F(DeviceTest, PerspectiveCorrectTextureOnAKnownQuad) {
 }
 
 uint32_t LevelColours(int level, int, int) {
-  static const uint32_t colours[] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00, 0xFF00FFFF, 0xFFFF00FF, 0xFF808080};
+  static const uint32_t colours[] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00,
+                                     0xFF00FFFF, 0xFFFF00FF, 0xFF808080};
   return colours[level];
 }
 
 TEST_F(DeviceTest, PointMipSelectionAndMaxLevel) {
   Rig rig(64, 64, 32, 0);
-  Ref<Surface> tex = test::MakeTexture(rig.dd.get(), 32, 32, test::ArgbFormat8888(), LevelColours, 6);
+  Ref<Surface> tex =
+      test::MakeTexture(rig.dd.get(), 32, 32, test::ArgbFormat8888(), LevelColours, 6);
   Ref<Texture> t = test::TextureOf(tex.get());
   rig.device->SetTexture(0, t.get());
   rig.Stage(D3DTSS_COLOROP, D3DTOP_SELECTARG1);
@@ -290,7 +306,8 @@ TEST_F(DeviceTest, TextureFormatsSampleAsArgb) {
     Rig rig(2, 2, 32, 0);
     static uint32_t value;
     value = c.in;
-    Ref<Surface> tex = test::MakeTexture(rig.dd.get(), 1, 1, c.pf, [](int, int, int) { return value; });
+    Ref<Surface> tex =
+        test::MakeTexture(rig.dd.get(), 1, 1, c.pf, [](int, int, int) { return value; });
     Ref<Texture> t = test::TextureOf(tex.get());
     rig.device->SetTexture(0, t.get());
     rig.Stage(D3DTSS_COLOROP, D3DTOP_SELECTARG1);
@@ -342,9 +359,10 @@ TEST_F(DeviceTest, SharedEdgesAreDrawnOnceAndCullingFollowsWinding) {
   rig.State(D3DRENDERSTATE_SRCBLEND, D3DBLEND_ONE);
   rig.State(D3DRENDERSTATE_DESTBLEND, D3DBLEND_ONE);
   // A fan of triangles around an inner point at fractional coordinates.
-  std::vector<TLVertex> v = {Vertex(7.3f, 6.6f, 0.5f, 1, 0xFF404040), Vertex(1.2f, 0.7f, 0.5f, 1, 0xFF404040),
-                             Vertex(14.5f, 2.25f, 0.5f, 1, 0xFF404040), Vertex(13.9f, 15.1f, 0.5f, 1, 0xFF404040),
-                             Vertex(0.6f, 12.8f, 0.5f, 1, 0xFF404040)};
+  std::vector<TLVertex> v = {
+      Vertex(7.3f, 6.6f, 0.5f, 1, 0xFF404040), Vertex(1.2f, 0.7f, 0.5f, 1, 0xFF404040),
+      Vertex(14.5f, 2.25f, 0.5f, 1, 0xFF404040), Vertex(13.9f, 15.1f, 0.5f, 1, 0xFF404040),
+      Vertex(0.6f, 12.8f, 0.5f, 1, 0xFF404040)};
   ASSERT_EQ(rig.Draw(D3DPT_TRIANGLELIST, v, {0, 1, 2, 0, 2, 3, 0, 3, 4, 0, 4, 1}), DD_OK);
   int covered = 0;
   for (uint32_t p : rig.Pixels()) {
@@ -383,7 +401,8 @@ TEST_F(DeviceTest, LineListsAndTheLastPixel) {
   }
   // A line from far outside the guard band only walks its visible part.
   rig.Clear(0);
-  std::vector<TLVertex> far = {Vertex(-1000000, 7, 0.5f, 1, 0xFFFFFFFF), Vertex(1000000, 7, 0.5f, 1, 0xFFFFFFFF)};
+  std::vector<TLVertex> far = {Vertex(-1000000, 7, 0.5f, 1, 0xFFFFFFFF),
+                               Vertex(1000000, 7, 0.5f, 1, 0xFFFFFFFF)};
   rig.Draw(D3DPT_LINELIST, far, {0, 1});
   for (int x = 0; x < 16; ++x) EXPECT_EQ(rig.Pixel(x, 7), 0xFFFFFFFFu) << x;
   // Strips, fans and points.
@@ -392,8 +411,9 @@ TEST_F(DeviceTest, LineListsAndTheLastPixel) {
                              Vertex(0, 4, 0.5f, 1, 0xFF00FF00), Vertex(4, 4, 0.5f, 1, 0xFF00FF00)};
   rig.device->BeginScene();
   EXPECT_EQ(rig.device->DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_TLVERTEX, q.data(), 4, 0), DD_OK);
-  std::vector<TLVertex> fan = {Vertex(8, 8, 0.5f, 1, 0xFFFF0000), Vertex(12, 8, 0.5f, 1, 0xFFFF0000),
-                               Vertex(12, 12, 0.5f, 1, 0xFFFF0000), Vertex(8, 12, 0.5f, 1, 0xFFFF0000)};
+  std::vector<TLVertex> fan = {
+      Vertex(8, 8, 0.5f, 1, 0xFFFF0000), Vertex(12, 8, 0.5f, 1, 0xFFFF0000),
+      Vertex(12, 12, 0.5f, 1, 0xFFFF0000), Vertex(8, 12, 0.5f, 1, 0xFFFF0000)};
   EXPECT_EQ(rig.device->DrawPrimitive(D3DPT_TRIANGLEFAN, D3DFVF_TLVERTEX, fan.data(), 4, 0), DD_OK);
   std::vector<TLVertex> pts = {Vertex(14.2f, 1.7f, 0.5f, 1, 0xFF0000FF)};
   EXPECT_EQ(rig.device->DrawPrimitive(D3DPT_POINTLIST, D3DFVF_TLVERTEX, pts.data(), 1, 0), DD_OK);
@@ -437,7 +457,8 @@ TEST_F(DeviceTest, ClearsCutToTheViewport) {
   EXPECT_EQ(rig.Pixel(1, 1), 0xFF0000FFu);
   EXPECT_EQ(rig.Pixel(5, 5), 0xFF00FF00u);
   Rig noZ(4, 4, 32, 0);
-  EXPECT_EQ(noZ.viewport->Clear2(1, &all, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1, 0), D3DERR_ZBUFFER_NOTPRESENT);
+  EXPECT_EQ(noZ.viewport->Clear2(1, &all, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1, 0),
+            D3DERR_ZBUFFER_NOTPRESENT);
   EXPECT_EQ(noZ.viewport->Clear2(1, &all, D3DCLEAR_TARGET, 0xFF112233, 1, 0), DD_OK);
   EXPECT_EQ(noZ.Pixel(0, 0), 0xFF112233u);
 }
@@ -450,18 +471,21 @@ TEST_F(DeviceTest, BadInputIsRefusedOrDroppedSafely) {
   EXPECT_EQ(rig.Draw(D3DPT_TRIANGLELIST, v, {0, 1, 3}), DDERR_INVALIDPARAMS);
   EXPECT_EQ(rig.Pixel(1, 1), 0u);
   // Vertices far outside, infinite or not a number draw nothing and touch no memory.
-  std::vector<TLVertex> wild = {Vertex(-1e30f, 0, 0.5f, 1, 0xFFFFFFFF), Vertex(NAN, 5, 0.5f, 1, 0xFFFFFFFF),
+  std::vector<TLVertex> wild = {Vertex(-1e30f, 0, 0.5f, 1, 0xFFFFFFFF),
+                                Vertex(NAN, 5, 0.5f, 1, 0xFFFFFFFF),
                                 Vertex(INFINITY, 8, 0.5f, 1, 0xFFFFFFFF)};
   EXPECT_EQ(rig.Draw(D3DPT_TRIANGLELIST, wild, {0, 1, 2}), DD_OK);
   // Within the guard band the triangle is cut to the target.
-  std::vector<TLVertex> big = {Vertex(-5000, -5000, 0.5f, 1, 0xFFFFFFFF), Vertex(9000, -10, 2.0f, 1, 0xFFFFFFFF),
+  std::vector<TLVertex> big = {Vertex(-5000, -5000, 0.5f, 1, 0xFFFFFFFF),
+                               Vertex(9000, -10, 2.0f, 1, 0xFFFFFFFF),
                                Vertex(-10, 9000, -3.0f, 1, 0xFFFFFFFF)};
   EXPECT_EQ(rig.Draw(D3DPT_TRIANGLELIST, big, {0, 1, 2}), DD_OK);
   EXPECT_EQ(rig.Pixel(7, 7), 0xFFFFFFFFu);
   EXPECT_EQ(rig.device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, D3DFVF_TLVERTEX, v.data(), 3,
                                              std::vector<uint16_t>{0, 1, 2}.data(), 3, 0),
             D3DERR_SCENE_NOT_IN_SCENE);
-  EXPECT_EQ(rig.device->DrawPrimitive(D3DPT_TRIANGLELIST, D3DFVF_XYZRHW, v.data(), 3, 0), D3DERR_INVALIDVERTEXFORMAT);
+  EXPECT_EQ(rig.device->DrawPrimitive(D3DPT_TRIANGLELIST, D3DFVF_XYZRHW, v.data(), 3, 0),
+            D3DERR_INVALIDVERTEXFORMAT);
 }
 
 TEST_F(DeviceTest, SceneAndDeviceFailurePaths) {
@@ -507,7 +531,9 @@ TEST_F(DeviceTest, SceneAndDeviceFailurePaths) {
 namespace zw::display {
 namespace {
 
-uint32_t Noise(int, int x, int y) { return 0xFF000000u | uint32_t((x * 73 + y * 151) * 2654435761u >> 8) ; }
+uint32_t Noise(int, int x, int y) {
+  return 0xFF000000u | uint32_t((x * 73 + y * 151) * 2654435761u >> 8);
+}
 
 // With pixel centres at integer coordinates, a quad whose corners sit half a pixel up and left
 // of the pixel grid maps texels 1:1, filtered or not (the renderer calibrates this offset).
@@ -542,7 +568,9 @@ uint32_t Lcg(uint64_t& s) {
   return uint32_t(s >> 33);
 }
 
-uint32_t Mips(int level, int x, int y) { return 0x80000000u | uint32_t(level * 40) << 16 | uint32_t(x * 7) << 8 | uint32_t(y * 5); }
+uint32_t Mips(int level, int x, int y) {
+  return 0x80000000u | uint32_t(level * 40) << 16 | uint32_t(x * 7) << 8 | uint32_t(y * 5);
+}
 
 // Random primitives in random states on odd-sized targets: every pixel written lies inside the
 // buffers (the sanitizers watch), and the same seed gives the same picture.
@@ -556,7 +584,9 @@ TEST(DeviceRobustness, RandomPrimitivesStayInsideTheirBuffers) {
       Ref<Surface> npot = test::MakeTexture(rig.dd.get(), 5, 3, test::Format4444(), Mips);
       Ref<Texture> t1 = test::TextureOf(tex.get()), t2 = test::TextureOf(npot.get());
       uint64_t seed = 12345;
-      auto coord = [&](float range) { return (float(Lcg(seed) % 20001) / 10000.0f - 0.5f) * range; };
+      auto coord = [&](float range) {
+        return (float(Lcg(seed) % 20001) / 10000.0f - 0.5f) * range;
+      };
       for (int i = 0; i < 300; ++i) {
         const uint32_t r = Lcg(seed);
         rig.device->SetTexture(0, (r & 3) == 0 ? nullptr : ((r & 3) == 1 ? t2.get() : t1.get()));
@@ -579,19 +609,23 @@ TEST(DeviceRobustness, RandomPrimitivesStayInsideTheirBuffers) {
         const float range = (r >> 30) ? 120.0f : 5000.0f;
         std::vector<TLVertex> v;
         for (int k = 0; k < 3; ++k) {
-          const float rhw = (Lcg(seed) % 8 == 0) ? -coord(2.0f) : 0.05f + float(Lcg(seed) % 1000) / 500.0f;
-          v.push_back(test::Vertex(coord(range), coord(range), coord(3.0f), rhw, Lcg(seed), coord(40.0f), coord(40.0f),
-                                   Lcg(seed)));
+          const float rhw =
+              (Lcg(seed) % 8 == 0) ? -coord(2.0f) : 0.05f + float(Lcg(seed) % 1000) / 500.0f;
+          v.push_back(test::Vertex(coord(range), coord(range), coord(3.0f), rhw, Lcg(seed),
+                                   coord(40.0f), coord(40.0f), Lcg(seed)));
         }
         const uint32_t type = (r % 5 == 0) ? D3DPT_LINELIST : D3DPT_TRIANGLELIST;
-        ASSERT_EQ(rig.Draw(type, v, type == D3DPT_LINELIST ? std::vector<uint16_t>{0, 1} : std::vector<uint16_t>{0, 1, 2}),
+        ASSERT_EQ(rig.Draw(type, v,
+                           type == D3DPT_LINELIST ? std::vector<uint16_t>{0, 1}
+                                                  : std::vector<uint16_t>{0, 1, 2}),
                   DD_OK);
       }
       const std::vector<uint32_t> pixels = rig.Pixels();
-      if (run == 0)
-        first.insert(first.end(), pixels.begin(), pixels.end());
+      if (run == 0) first.insert(first.end(), pixels.begin(), pixels.end());
       else
-        EXPECT_TRUE(std::equal(pixels.begin(), pixels.end(), first.begin() + (bits == 16 ? 0 : 37 * 23))) << bits;
+        EXPECT_TRUE(
+            std::equal(pixels.begin(), pixels.end(), first.begin() + (bits == 16 ? 0 : 37 * 23)))
+            << bits;
     }
   }
 }

@@ -101,10 +101,11 @@ void Rig::Clear(uint32_t color, float z, uint32_t flags) {
   EXPECT_EQ(viewport->Clear2(1, &all, flags, color, z, 0), DD_OK);
 }
 
-DdResult Rig::Draw(uint32_t type, const std::vector<TLVertex>& v, const std::vector<uint16_t>& idx) {
+DdResult Rig::Draw(uint32_t type, const std::vector<TLVertex>& v,
+                   const std::vector<uint16_t>& idx) {
   EXPECT_EQ(device->BeginScene(), DD_OK);
-  const DdResult r = device->DrawIndexedPrimitive(type, D3DFVF_TLVERTEX, v.data(), uint32_t(v.size()),
-                                                  idx.data(), uint32_t(idx.size()), 0);
+  const DdResult r = device->DrawIndexedPrimitive(
+      type, D3DFVF_TLVERTEX, v.data(), uint32_t(v.size()), idx.data(), uint32_t(idx.size()), 0);
   EXPECT_EQ(device->EndScene(), DD_OK);
   return r;
 }
@@ -127,7 +128,8 @@ uint32_t Rig::Pixel(int x, int y) {
     uint16_t w;
     std::memcpy(&w, row + x * 2, 2);
     const uint32_t r = w >> 11, g = (w >> 5) & 63, b = w & 31;
-    c = 0xFF000000u | (((r << 3) | (r >> 2)) << 16) | (((g << 2) | (g >> 4)) << 8) | ((b << 3) | (b >> 2));
+    c = 0xFF000000u | (((r << 3) | (r >> 2)) << 16) | (((g << 2) | (g >> 4)) << 8) |
+        ((b << 3) | (b >> 2));
   } else {
     std::memcpy(&c, row + x * 4, 4);
   }
@@ -186,8 +188,7 @@ Ref<Surface> MakeTexture(DirectDraw* dd, int w, int h, const PixelFormat& pf,
             v = uint16_t(((a >> 4) << 12) | ((r >> 4) << 8) | ((g >> 4) << 4) | (b >> 4));
           else if (pf.alphaMask == 0x8000)
             v = uint16_t((a >= 128 ? 0x8000 : 0) | ((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3));
-          else
-            v = uint16_t(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
+          else v = uint16_t(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
           std::memcpy(row + x * 2, &v, 2);
         }
       }
@@ -207,7 +208,8 @@ Ref<Texture> TextureOf(Surface* s) {
   return t;
 }
 
-TLVertex Vertex(float x, float y, float z, float rhw, uint32_t diffuse, float u, float v, uint32_t specular) {
+TLVertex Vertex(float x, float y, float z, float rhw, uint32_t diffuse, float u, float v,
+                uint32_t specular) {
   TLVertex t;
   t.x = x;
   t.y = y;
@@ -270,7 +272,8 @@ uint32_t Get32(const std::string& s, size_t at) {
 }
 
 bool DecodePng(const std::string& file, int* w, int* h, std::vector<uint32_t>* argb) {
-  if (file.size() < 33 || file.compare(0, 8, std::string("\x89PNG\r\n\x1a\n", 8)) != 0) return false;
+  if (file.size() < 33 || file.compare(0, 8, std::string("\x89PNG\r\n\x1a\n", 8)) != 0)
+    return false;
   std::string z;
   size_t at = 8;
   while (at + 12 <= file.size()) {
@@ -288,8 +291,9 @@ bool DecodePng(const std::string& file, int* w, int* h, std::vector<uint32_t>* a
   }
   std::string raw(size_t(*w) * *h * 4 + *h, '\0');
   uLongf rawLen = uLongf(raw.size());
-  if (uncompress(reinterpret_cast<Bytef*>(raw.data()), &rawLen, reinterpret_cast<const Bytef*>(z.data()),
-                 uLong(z.size())) != Z_OK || rawLen != raw.size())
+  if (uncompress(reinterpret_cast<Bytef*>(raw.data()), &rawLen,
+                 reinterpret_cast<const Bytef*>(z.data()), uLong(z.size())) != Z_OK ||
+      rawLen != raw.size())
     return false;
   argb->clear();
   for (int y = 0; y < *h; ++y) {
@@ -308,7 +312,8 @@ bool DecodePng(const std::string& file, int* w, int* h, std::vector<uint32_t>* a
 
 void ExpectGolden(const std::string& name, int w, int h, const std::vector<uint32_t>& argb) {
   ASSERT_EQ(argb.size(), size_t(w) * h);
-  const std::filesystem::path golden = std::filesystem::path(ZW_TEST_SOURCE_DIR) / "golden" / (name + ".png");
+  const std::filesystem::path golden =
+      std::filesystem::path(ZW_TEST_SOURCE_DIR) / "golden" / (name + ".png");
   const char* update = std::getenv("ZW_UPDATE_GOLDEN");
   if (update && std::string(update) == "1") {
     std::ofstream(golden, std::ios::binary) << EncodePng(w, h, argb);
@@ -327,12 +332,14 @@ void ExpectGolden(const std::string& name, int w, int h, const std::vector<uint3
     if (argb[i] != expected[i] && differ++ == 0) first = i;
   }
   if (differ) {
-    const std::filesystem::path dir = std::filesystem::path(ZW_BINARY_DIR) / "display_golden_actual";
+    const std::filesystem::path dir =
+        std::filesystem::path(ZW_BINARY_DIR) / "display_golden_actual";
     std::filesystem::create_directories(dir);
     std::ofstream(dir / (name + ".png"), std::ios::binary) << EncodePng(w, h, argb);
   }
-  EXPECT_EQ(differ, 0u) << name << ": " << differ << " pixels differ, first at (" << first % w << ", "
-                        << first / w << "): " << std::hex << argb[first] << " instead of " << expected[first];
+  EXPECT_EQ(differ, 0u) << name << ": " << differ << " pixels differ, first at (" << first % w
+                        << ", " << first / w << "): " << std::hex << argb[first] << " instead of "
+                        << expected[first];
 }
 
 }  // namespace zw::display::test

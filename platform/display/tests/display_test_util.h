@@ -38,8 +38,8 @@ struct Rig {
   void Clear(uint32_t color, float z = 1.0f, uint32_t flags = D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER);
   // Draws an indexed triangle or line list inside its own scene.
   DdResult Draw(uint32_t type, const std::vector<TLVertex>& v, const std::vector<uint16_t>& idx);
-  DdResult DrawQuad(float x0, float y0, float x1, float y1, float z, uint32_t diffuse,
-                    float u0 = 0, float v0 = 0, float u1 = 1, float v1 = 1, uint32_t specular = 0xFF000000);
+  DdResult DrawQuad(float x0, float y0, float x1, float y1, float z, uint32_t diffuse, float u0 = 0,
+                    float v0 = 0, float u1 = 1, float v1 = 1, uint32_t specular = 0xFF000000);
   uint32_t Pixel(int x, int y);  // ARGB (the target's alpha byte as stored for 32 bits)
   uint32_t Depth(int x, int y);
   std::vector<uint32_t> Pixels();  // every pixel, as Pixel gives it

@@ -24,7 +24,8 @@ void DrawBlendModes(Rig& rig) {
   rig.Clear(0xFF000000);
   rig.Stage(D3DTSS_COLOROP, D3DTOP_SELECTARG2);
   rig.State(D3DRENDERSTATE_ZENABLE, 0);
-  for (int i = 0; i < 8; ++i) rig.DrawQuad(float(i * 8), 0, float(i * 8 + 4), 64, 0.5f, 0xFF20A040 + uint32_t(i) * 0x101010);
+  for (int i = 0; i < 8; ++i)
+    rig.DrawQuad(float(i * 8), 0, float(i * 8 + 4), 64, 0.5f, 0xFF20A040 + uint32_t(i) * 0x101010);
   Ref<Surface> tex = test::MakeTexture(rig.dd.get(), 16, 16, test::ArgbFormat8888(), Checker);
   Ref<Texture> t = test::TextureOf(tex.get());
   rig.device->SetTexture(0, t.get());
@@ -32,9 +33,12 @@ void DrawBlendModes(Rig& rig) {
     uint32_t src, dst, enable, op;
   };
   const Mode modes[] = {
-      {D3DBLEND_ONE, D3DBLEND_ZERO, 0, D3DTOP_MODULATE},          {D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, 1, D3DTOP_MODULATE},
-      {D3DBLEND_DESTCOLOR, D3DBLEND_ZERO, 1, D3DTOP_MODULATE},    {D3DBLEND_ONE, D3DBLEND_ONE, 1, D3DTOP_MODULATE},
-      {D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, 1, D3DTOP_MODULATE2X}, {D3DBLEND_DESTCOLOR, D3DBLEND_SRCCOLOR, 1, D3DTOP_MODULATE},
+      {D3DBLEND_ONE, D3DBLEND_ZERO, 0, D3DTOP_MODULATE},
+      {D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, 1, D3DTOP_MODULATE},
+      {D3DBLEND_DESTCOLOR, D3DBLEND_ZERO, 1, D3DTOP_MODULATE},
+      {D3DBLEND_ONE, D3DBLEND_ONE, 1, D3DTOP_MODULATE},
+      {D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, 1, D3DTOP_MODULATE2X},
+      {D3DBLEND_DESTCOLOR, D3DBLEND_SRCCOLOR, 1, D3DTOP_MODULATE},
   };
   for (int i = 0; i < 6; ++i) {
     rig.State(D3DRENDERSTATE_SRCBLEND, modes[i].src);
@@ -60,14 +64,16 @@ void Draw3DScene(Rig& rig) {
   rig.Stage(D3DTSS_MAGFILTER, D3DTFG_LINEAR);
   rig.Stage(D3DTSS_MINFILTER, D3DTFN_LINEAR);
   // Floor: near edge at the bottom (depth 1), far edge at the horizon (depth 8).
-  std::vector<TLVertex> floor = {
-      Vertex(20, 24, 0.9f, 1 / 8.f, 0xFFFFFFFF, 0, 0, 0x30000000), Vertex(44, 24, 0.9f, 1 / 8.f, 0xFFFFFFFF, 4, 0, 0x30000000),
-      Vertex(70, 64, 0.1f, 1.f, 0xFFFFFFFF, 4, 4, 0xFF000000),      Vertex(-6, 64, 0.1f, 1.f, 0xFFFFFFFF, 0, 4, 0xFF000000)};
+  std::vector<TLVertex> floor = {Vertex(20, 24, 0.9f, 1 / 8.f, 0xFFFFFFFF, 0, 0, 0x30000000),
+                                 Vertex(44, 24, 0.9f, 1 / 8.f, 0xFFFFFFFF, 4, 0, 0x30000000),
+                                 Vertex(70, 64, 0.1f, 1.f, 0xFFFFFFFF, 4, 4, 0xFF000000),
+                                 Vertex(-6, 64, 0.1f, 1.f, 0xFFFFFFFF, 0, 4, 0xFF000000)};
   ASSERT_EQ(rig.Draw(D3DPT_TRIANGLELIST, floor, {0, 1, 2, 0, 2, 3}), DD_OK);
   rig.State(D3DRENDERSTATE_FOGENABLE, 0);
   rig.Stage(D3DTSS_COLOROP, D3DTOP_SELECTARG2);
-  std::vector<TLVertex> wall = {Vertex(8, 10, 0.2f, 1, 0xFFC04040), Vertex(40, 20, 0.2f, 1, 0xFF40C040),
-                                Vertex(40, 60, 0.8f, 1, 0xFF4040C0), Vertex(8, 50, 0.8f, 1, 0xFFC0C040)};
+  std::vector<TLVertex> wall = {
+      Vertex(8, 10, 0.2f, 1, 0xFFC04040), Vertex(40, 20, 0.2f, 1, 0xFF40C040),
+      Vertex(40, 60, 0.8f, 1, 0xFF4040C0), Vertex(8, 50, 0.8f, 1, 0xFFC0C040)};
   ASSERT_EQ(rig.Draw(D3DPT_TRIANGLELIST, wall, {0, 1, 2, 0, 2, 3}), DD_OK);
   rig.Stage(D3DTSS_COLOROP, D3DTOP_MODULATE);
   rig.Stage(D3DTSS_MAGFILTER, D3DTFG_POINT);
@@ -80,12 +86,14 @@ void Draw3DScene(Rig& rig) {
   rig.State(D3DRENDERSTATE_SRCBLEND, D3DBLEND_ONE);
   rig.State(D3DRENDERSTATE_DESTBLEND, D3DBLEND_ONE);
   rig.Stage(D3DTSS_COLOROP, D3DTOP_SELECTARG2);
-  std::vector<TLVertex> glow = {Vertex(2, 2, 0.05f, 1, 0xFF600000), Vertex(30, 6, 0.05f, 1, 0xFF006000),
+  std::vector<TLVertex> glow = {Vertex(2, 2, 0.05f, 1, 0xFF600000),
+                                Vertex(30, 6, 0.05f, 1, 0xFF006000),
                                 Vertex(14, 30, 0.05f, 1, 0xFF000060)};
   ASSERT_EQ(rig.Draw(D3DPT_TRIANGLELIST, glow, {0, 1, 2}), DD_OK);
   rig.State(D3DRENDERSTATE_ALPHABLENDENABLE, 0);
-  std::vector<TLVertex> lines = {Vertex(0, 63, 0.0f, 1, 0xFFFFFF00), Vertex(63, 40, 0.0f, 1, 0xFF00FFFF),
-                                 Vertex(50, 0, 0.95f, 1, 0xFFFFFFFF), Vertex(58, 63, 0.95f, 1, 0xFFFF00FF)};
+  std::vector<TLVertex> lines = {
+      Vertex(0, 63, 0.0f, 1, 0xFFFFFF00), Vertex(63, 40, 0.0f, 1, 0xFF00FFFF),
+      Vertex(50, 0, 0.95f, 1, 0xFFFFFFFF), Vertex(58, 63, 0.95f, 1, 0xFFFF00FF)};
   ASSERT_EQ(rig.Draw(D3DPT_LINELIST, lines, {0, 1, 2, 3}), DD_OK);
 }
 
@@ -127,7 +135,8 @@ TEST(PixelPaths, FastAndGeneralSpansAgree) {
         rig->State(D3DRENDERSTATE_FOGENABLE, fog);
         Draw3DScene(*rig);
         rig->State(D3DRENDERSTATE_ALPHABLENDENABLE, 1);
-        Ref<Surface> tex = test::MakeTexture(rig->dd.get(), 16, 16, test::ArgbFormat8888(), Checker);
+        Ref<Surface> tex =
+            test::MakeTexture(rig->dd.get(), 16, 16, test::ArgbFormat8888(), Checker);
         Ref<Texture> t = test::TextureOf(tex.get());
         rig->device->SetTexture(0, t.get());
         rig->Stage(D3DTSS_COLOROP, D3DTOP_MODULATE);
@@ -149,8 +158,9 @@ TEST(PixelPaths, FastAndGeneralSpansAgree) {
       for (size_t i = 0; i < a.size(); ++i) {
         if (a[i] != b[i] && differ++ == 0) first = i;
       }
-      EXPECT_EQ(differ, 0u) << bits << " bits, fog " << fog << ": first at (" << first % 64 << ", " << first / 64
-                            << ") " << std::hex << a[first] << " against " << b[first];
+      EXPECT_EQ(differ, 0u) << bits << " bits, fog " << fog << ": first at (" << first % 64 << ", "
+                            << first / 64 << ") " << std::hex << a[first] << " against "
+                            << b[first];
     }
   }
 }

@@ -71,7 +71,8 @@ TEST_F(DisplayTest, DefaultModesAreTheUsualSizesAtBothDepthsAndTheDesktop) {
     EXPECT_TRUE(m.bitCount == 16 || m.bitCount == 32);
     return true;
   });
-  for (auto wh : {std::pair{640u, 480u}, {800u, 600u}, {1024u, 768u}, {1280u, 1024u}, {1600u, 1200u}}) {
+  for (auto wh :
+       {std::pair{640u, 480u}, {800u, 600u}, {1024u, 768u}, {1280u, 1024u}, {1600u, 1200u}}) {
     EXPECT_TRUE(sizes.count({wh.first, wh.second, 16})) << wh.first;
     EXPECT_TRUE(sizes.count({wh.first, wh.second, 32})) << wh.first;
   }
@@ -134,7 +135,8 @@ TEST_F(DisplayTest, CooperativeLevelResults) {
   int w1, w2;
   EXPECT_EQ(a->SetCooperativeLevel(&w1, DDSCL_EXCLUSIVE), DDERR_INVALIDPARAMS);
   EXPECT_EQ(a->SetCooperativeLevel(&w1, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN), DD_OK);
-  EXPECT_EQ(b->SetCooperativeLevel(&w2, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN), DDERR_EXCLUSIVEMODEALREADYSET);
+  EXPECT_EQ(b->SetCooperativeLevel(&w2, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN),
+            DDERR_EXCLUSIVEMODEALREADYSET);
   EXPECT_EQ(a->SetCooperativeLevel(&w2, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN), DDERR_HWNDALREADYSET);
   EXPECT_EQ(a->SetCooperativeLevel(&w1, DDSCL_NORMAL), DD_OK);
   EXPECT_EQ(b->SetCooperativeLevel(&w2, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN), DD_OK);
@@ -153,7 +155,8 @@ TEST_F(DisplayTest, ModeChangesRefusalsAndWrongModeRestore) {
 
   SurfaceDesc d;
   d.flags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
-  d.caps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX | DDSCAPS_3DDEVICE | DDSCAPS_VIDEOMEMORY;
+  d.caps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX | DDSCAPS_3DDEVICE |
+           DDSCAPS_VIDEOMEMORY;
   d.backBufferCount = 1;
   Ref<Surface> primary;
   ASSERT_EQ(dd->CreateSurface(d, primary.put()), DD_OK);
@@ -364,7 +367,8 @@ TEST_F(DisplayTest, LostSurfacesFailUntilRestored) {
 
 TEST_F(DisplayTest, CreateSurfaceFaultsByCaps) {
   auto dd = Open();
-  testing::InjectFailure(testing::Op::CreateSurface, DDERR_OUTOFVIDEOMEMORY, 1, DDSCAPS_VIDEOMEMORY);
+  testing::InjectFailure(testing::Op::CreateSurface, DDERR_OUTOFVIDEOMEMORY, 1,
+                         DDSCAPS_VIDEOMEMORY);
   SurfaceDesc d;
   d.flags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
   d.width = d.height = 16;
@@ -410,7 +414,8 @@ TEST_F(DisplayTest, ZBuffersAndMipChains) {
   EXPECT_EQ(target->DeleteAttachedSurface(0, zs.get()), DD_OK);
   EXPECT_EQ(target->GetAttachedSurface(DDSCAPS_ZBUFFER, found.put()), DDERR_NOTFOUND);
 
-  Ref<Surface> tex = test::MakeTexture(dd.get(), 64, 16, test::Format565(), [](int, int, int) { return 0u; }, 7);
+  Ref<Surface> tex = test::MakeTexture(
+      dd.get(), 64, 16, test::Format565(), [](int, int, int) { return 0u; }, 7);
   std::vector<std::pair<uint32_t, uint32_t>> sizes;
   Surface* level = tex.get();
   level->AddRef();
@@ -421,7 +426,8 @@ TEST_F(DisplayTest, ZBuffersAndMipChains) {
     level->Release();
     level = next;
   }
-  EXPECT_EQ(sizes, (std::vector<std::pair<uint32_t, uint32_t>>{{64, 16}, {32, 8}, {16, 4}, {8, 2}, {4, 1}, {2, 1}, {1, 1}}));
+  EXPECT_EQ(sizes, (std::vector<std::pair<uint32_t, uint32_t>>{
+                       {64, 16}, {32, 8}, {16, 4}, {8, 2}, {4, 1}, {2, 1}, {1, 1}}));
   SurfaceDesc desc;
   tex->GetSurfaceDesc(&desc);
   EXPECT_EQ(desc.mipMapCount, 7u);

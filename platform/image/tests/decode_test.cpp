@@ -143,7 +143,7 @@ TEST(Tga, UncompressedBothOrigins) {
 
 TEST(Tga, RunLengthPacketsMayCrossRows) {
   Bytes b = TgaHeader(10, 3, 2, 32, 0x28);
-  b.u8(0x83).raw({1, 2, 3, 4});           // run of 4 over the row end
+  b.u8(0x83).raw({1, 2, 3, 4});                 // run of 4 over the row end
   b.u8(0x01).raw({5, 6, 7, 8, 9, 10, 11, 12});  // 2 raw pixels
   ImageBuffer out;
   ASSERT_EQ(Decode(b.data, ".tga", out), ImageResult::kOk);
@@ -202,9 +202,9 @@ TEST(Tga, MalformedFilesAreRefused) {
 
 TEST(Sgi, VerbatimRgbRowsBottomUp) {
   Bytes b = SgiHeader(0, 3, 2, 2, 3);
-  b.raw({1, 2, 3, 4});      // red: bottom row, top row
-  b.raw({5, 6, 7, 8});      // green
-  b.raw({9, 10, 11, 12});   // blue
+  b.raw({1, 2, 3, 4});     // red: bottom row, top row
+  b.raw({5, 6, 7, 8});     // green
+  b.raw({9, 10, 11, 12});  // blue
   ImageBuffer out;
   ASSERT_EQ(Decode(b.data, ".rgb", out), ImageResult::kOk);
   EXPECT_EQ(PixelAt(out.image(), 0, 0), 0xFF03070Bu);
@@ -217,8 +217,8 @@ TEST(Sgi, RunLengthGreyWithAlpha) {
   const uint32_t alpha = grey + 3;
   Bytes b = SgiHeader(1, 3, 3, 1, 2);
   b.be32(grey).be32(alpha).be32(3).be32(5);
-  b.raw({0x03, 0x40, 0x00});        // grey: a run of three 0x40, end
-  b.raw({0x83, 1, 2, 3, 0x00});     // alpha: three literal bytes, end
+  b.raw({0x03, 0x40, 0x00});     // grey: a run of three 0x40, end
+  b.raw({0x83, 1, 2, 3, 0x00});  // alpha: three literal bytes, end
   ImageBuffer out;
   ASSERT_EQ(Decode(b.data, ".rgba", out), ImageResult::kOk);
   EXPECT_EQ(PixelAt(out.image(), 0, 0), 0x01404040u);
@@ -303,8 +303,9 @@ TEST(Jpeg, MalformedFilesAreRefused) {
 // Small valid files of every decoder: the library's own encoders, and hand-built SGI files
 // (run-length and verbatim) since the library writes none.
 std::vector<std::pair<std::vector<uint8_t>, const char*>> SampleFiles() {
-  ImageBuffer picture = Argb(5, 3, {0xFF102030, 0x80405060, 0x00708090, 0xFFA0B0C0, 0x11223344,
-                                    0xFF102030, 0xFF102030, 0xFF102030, 0xFF000000, 0xFFFFFFFF});
+  ImageBuffer picture = Argb(5, 3,
+                             {0xFF102030, 0x80405060, 0x00708090, 0xFFA0B0C0, 0x11223344,
+                              0xFF102030, 0xFF102030, 0xFF102030, 0xFF000000, 0xFFFFFFFF});
   ImageBuffer p8;
   p8.Create(5, 3, kImageP8);
   struct Sample {
@@ -313,11 +314,11 @@ std::vector<std::pair<std::vector<uint8_t>, const char*>> SampleFiles() {
     const char* name;
   };
   std::vector<std::pair<std::vector<uint8_t>, const char*>> files;
-  for (const Sample s : {Sample{&picture.image(), 1, ".bmp"}, Sample{&picture.image(), 2, ".bmp"},
-                         Sample{&p8.image(), 1, ".bmp"}, Sample{&picture.image(), 3, ".tga"},
-                         Sample{&picture.image(), 4, ".tga"}, Sample{&picture.image(), 5, ".tga"},
-                         Sample{&picture.image(), 6, ".tga"},
-                         Sample{&picture.image(), 150, ".jpg"}}) {
+  for (const Sample s :
+       {Sample{&picture.image(), 1, ".bmp"}, Sample{&picture.image(), 2, ".bmp"},
+        Sample{&p8.image(), 1, ".bmp"}, Sample{&picture.image(), 3, ".tga"},
+        Sample{&picture.image(), 4, ".tga"}, Sample{&picture.image(), 5, ".tga"},
+        Sample{&picture.image(), 6, ".tga"}, Sample{&picture.image(), 150, ".jpg"}}) {
     std::vector<uint8_t> bytes;
     EXPECT_EQ(EncodeToMemory(*s.image, s.type, bytes), ImageResult::kOk) << s.name << s.type;
     files.emplace_back(std::move(bytes), s.name);

@@ -39,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ConvertCase{0x12345678, kImageArgb4444, 0x1357},
                       ConvertCase{0x11223344, kImageArgb8888, 0x11223344},
                       ConvertCase{0x11223344, kImageAbgr8888, 0x11443322},
-                      ConvertCase{0x11223344, kImageRgb888, 0x223344},   // bytes 44 33 22
+                      ConvertCase{0x11223344, kImageRgb888, 0x223344},    // bytes 44 33 22
                       ConvertCase{0x11223344, kImageBgr888, 0x443322}));  // bytes 22 33 44
 
 struct ReadCase {
@@ -63,19 +63,19 @@ TEST_P(ConvertToArgb, WidensChannels) {
   EXPECT_EQ(PixelAt(dst.image(), 0, 0), c.argb) << std::hex << c.raw << " from " << c.format;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Formats, ConvertToArgb,
-    ::testing::Values(ReadCase{kImageRgb565, 0xFFFF, 0xFFFFFFFF},
-                      ReadCase{kImageRgb565, 0x0000, 0xFF000000},
-                      ReadCase{kImageRgb565, 0x8410, 0xFF848284},
-                      ReadCase{kImageRgb555, 0x7FFF, 0xFFFFFFFF},
-                      ReadCase{kImageRgb555, 0xFFFF, 0xFFFFFFFF},  // top bit ignored
-                      ReadCase{kImageArgb1555, 0x7C00, 0x00FF0000},
-                      ReadCase{kImageArgb1555, 0x801F, 0xFF0000FF},
-                      ReadCase{kImageArgb4444, 0xF0A5, 0xFF00AA55},
-                      ReadCase{kImageAbgr8888, 0x11443322, 0x11223344},
-                      ReadCase{kImageRgb888, 0x223344, 0xFF223344},
-                      ReadCase{kImageBgr888, 0x443322, 0xFF223344}));
+INSTANTIATE_TEST_SUITE_P(Formats, ConvertToArgb,
+                         ::testing::Values(ReadCase{kImageRgb565, 0xFFFF, 0xFFFFFFFF},
+                                           ReadCase{kImageRgb565, 0x0000, 0xFF000000},
+                                           ReadCase{kImageRgb565, 0x8410, 0xFF848284},
+                                           ReadCase{kImageRgb555, 0x7FFF, 0xFFFFFFFF},
+                                           ReadCase{kImageRgb555, 0xFFFF,
+                                                    0xFFFFFFFF},  // top bit ignored
+                                           ReadCase{kImageArgb1555, 0x7C00, 0x00FF0000},
+                                           ReadCase{kImageArgb1555, 0x801F, 0xFF0000FF},
+                                           ReadCase{kImageArgb4444, 0xF0A5, 0xFF00AA55},
+                                           ReadCase{kImageAbgr8888, 0x11443322, 0x11223344},
+                                           ReadCase{kImageRgb888, 0x223344, 0xFF223344},
+                                           ReadCase{kImageBgr888, 0x443322, 0xFF223344}));
 
 TEST(ConvertRaw, PalettisedSourceGoesThroughItsPalette) {
   ImageBuffer src;
@@ -94,7 +94,8 @@ TEST(ConvertRaw, PalettisedSourceGoesThroughItsPalette) {
 TEST(ConvertRaw, PalettisedToPalettisedCopiesIndicesAndPalette) {
   ImageBuffer src;
   ASSERT_EQ(src.Create(2, 2, kImageP8), ImageResult::kOk);
-  for (int i = 0; i < 4; ++i) src.image().pixels[(i / 2) * src.image().pitch + i % 2] = uint8_t(i + 10);
+  for (int i = 0; i < 4; ++i)
+    src.image().pixels[(i / 2) * src.image().pitch + i % 2] = uint8_t(i + 10);
   src.image().palette[12] = 0x12345678;
   ImageBuffer dst;
   ASSERT_EQ(dst.Create(4, 4, kImageP8), ImageResult::kOk);
@@ -176,8 +177,9 @@ TEST(ConvertRaw, RefusesBadDescriptions) {
 }
 
 TEST(GenMipmapLevel, AveragesTwoByTwoBlocks) {
-  ImageBuffer src = Argb(4, 2, {0xFF000000, 0xFFFFFFFF, 0x00000000, 0x00000004,  //
-                                0xFFFFFFFF, 0xFF000000, 0x00000004, 0x00000004});
+  ImageBuffer src = Argb(4, 2,
+                         {0xFF000000, 0xFFFFFFFF, 0x00000000, 0x00000004,  //
+                          0xFFFFFFFF, 0xFF000000, 0x00000004, 0x00000004});
   ImageBuffer mip;
   ASSERT_EQ(GenMipmapLevel(src.image(), mip), ImageResult::kOk);
   ASSERT_EQ(mip.image().width, 2);
@@ -191,7 +193,8 @@ TEST(GenMipmapLevel, StopsAtOnePixelAndReadsAnyFormat) {
   struct Case {
     int width, height, mipWidth, mipHeight;
   };
-  for (const Case c : {Case{1, 1, 1, 1}, Case{1, 8, 1, 4}, Case{256, 64, 128, 32}, Case{5, 3, 2, 1}}) {
+  for (const Case c :
+       {Case{1, 1, 1, 1}, Case{1, 8, 1, 4}, Case{256, 64, 128, 32}, Case{5, 3, 2, 1}}) {
     ImageBuffer src;
     ASSERT_EQ(src.Create(c.width, c.height, kImageRgb565), ImageResult::kOk);
     ImageBuffer mip;

@@ -193,9 +193,9 @@ TEST(Sockets, LoopbackBroadcastReachesEverySocketOnThePort) {
     ASSERT_TRUE(sock_SetNonBlocking(s));
   }
   SockStatus status;
-  EXPECT_EQ(sock_SendTo(a.h, "ping", 4, SockAddress{sock_MakeIPv4(127, 255, 255, 255), field},
-                        &status),
-            4);
+  EXPECT_EQ(
+      sock_SendTo(a.h, "ping", 4, SockAddress{sock_MakeIPv4(127, 255, 255, 255), field}, &status),
+      4);
   for (SockHandle s : {a.h, b.h}) {
     char buffer[16];
     SockAddress from;

@@ -63,20 +63,34 @@ TEST(VirtualKeys, FromSdlCodes) {
     SDL_Scancode sc;
     int vk;
   } const cases[] = {
-      {SDLK_a, SDL_SCANCODE_A, 'A'},          {SDLK_z, SDL_SCANCODE_Y, 'Z'},  // German Z
-      {SDLK_1, SDL_SCANCODE_1, '1'},          {SDLK_0, SDL_SCANCODE_0, '0'},
-      {SDLK_KP_0, SDL_SCANCODE_KP_0, 0x60},   {SDLK_KP_9, SDL_SCANCODE_KP_9, 0x69},
-      {SDLK_KP_PLUS, SDL_SCANCODE_KP_PLUS, 0x6B}, {SDLK_KP_DIVIDE, SDL_SCANCODE_KP_DIVIDE, 0x6F},
-      {SDLK_F1, SDL_SCANCODE_F1, 0x70},       {SDLK_F10, SDL_SCANCODE_F10, 0x79},
-      {SDLK_LEFT, SDL_SCANCODE_LEFT, 0x25},   {SDLK_DOWN, SDL_SCANCODE_DOWN, 0x28},
-      {SDLK_RETURN, SDL_SCANCODE_RETURN, 0x0D}, {SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, 0x1B},
-      {SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, 0x10}, {SDLK_RCTRL, SDL_SCANCODE_RCTRL, 0x11},
-      {SDLK_LALT, SDL_SCANCODE_LALT, 0x12},   {SDLK_CAPSLOCK, SDL_SCANCODE_CAPSLOCK, 0x14},
-      {0xFC, SDL_SCANCODE_LEFTBRACKET, 186},  {'+', SDL_SCANCODE_RIGHTBRACKET, 187},
-      {',', SDL_SCANCODE_COMMA, 188},         {'-', SDL_SCANCODE_SLASH, 189},
-      {'.', SDL_SCANCODE_PERIOD, 190},        {'#', SDL_SCANCODE_NONUSHASH, 191},
-      {0xF6, SDL_SCANCODE_SEMICOLON, 192},    {0xDF, SDL_SCANCODE_MINUS, 219},
-      {0xE4, SDL_SCANCODE_APOSTROPHE, 222},   {'<', SDL_SCANCODE_NONUSBACKSLASH, 226},
+      {SDLK_a, SDL_SCANCODE_A, 'A'},
+      {SDLK_z, SDL_SCANCODE_Y, 'Z'},  // German Z
+      {SDLK_1, SDL_SCANCODE_1, '1'},
+      {SDLK_0, SDL_SCANCODE_0, '0'},
+      {SDLK_KP_0, SDL_SCANCODE_KP_0, 0x60},
+      {SDLK_KP_9, SDL_SCANCODE_KP_9, 0x69},
+      {SDLK_KP_PLUS, SDL_SCANCODE_KP_PLUS, 0x6B},
+      {SDLK_KP_DIVIDE, SDL_SCANCODE_KP_DIVIDE, 0x6F},
+      {SDLK_F1, SDL_SCANCODE_F1, 0x70},
+      {SDLK_F10, SDL_SCANCODE_F10, 0x79},
+      {SDLK_LEFT, SDL_SCANCODE_LEFT, 0x25},
+      {SDLK_DOWN, SDL_SCANCODE_DOWN, 0x28},
+      {SDLK_RETURN, SDL_SCANCODE_RETURN, 0x0D},
+      {SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, 0x1B},
+      {SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, 0x10},
+      {SDLK_RCTRL, SDL_SCANCODE_RCTRL, 0x11},
+      {SDLK_LALT, SDL_SCANCODE_LALT, 0x12},
+      {SDLK_CAPSLOCK, SDL_SCANCODE_CAPSLOCK, 0x14},
+      {0xFC, SDL_SCANCODE_LEFTBRACKET, 186},
+      {'+', SDL_SCANCODE_RIGHTBRACKET, 187},
+      {',', SDL_SCANCODE_COMMA, 188},
+      {'-', SDL_SCANCODE_SLASH, 189},
+      {'.', SDL_SCANCODE_PERIOD, 190},
+      {'#', SDL_SCANCODE_NONUSHASH, 191},
+      {0xF6, SDL_SCANCODE_SEMICOLON, 192},
+      {0xDF, SDL_SCANCODE_MINUS, 219},
+      {0xE4, SDL_SCANCODE_APOSTROPHE, 222},
+      {'<', SDL_SCANCODE_NONUSBACKSLASH, 226},
       {SDLK_UNKNOWN, SDL_SCANCODE_UNKNOWN, 0},
   };
   for (const Case& c : cases) {
@@ -95,8 +109,8 @@ TEST_F(WindowLayer, KeysBecomeKeyAndSystemKeyMessages) {
   struct Want {
     uint32_t message;
     int vk;
-  } const want[] = {{WM_KEYDOWN, 'A'},     {WM_SYSKEYDOWN, VK_F10}, {WM_SYSKEYDOWN, VK_MENU},
-                    {WM_SYSKEYDOWN, '2'},  {WM_SYSKEYUP, VK_MENU},  {WM_KEYDOWN, VK_MENU},
+  } const want[] = {{WM_KEYDOWN, 'A'},    {WM_SYSKEYDOWN, VK_F10}, {WM_SYSKEYDOWN, VK_MENU},
+                    {WM_SYSKEYDOWN, '2'}, {WM_SYSKEYUP, VK_MENU},  {WM_KEYDOWN, VK_MENU},
                     {WM_KEYDOWN, '4'}};
   for (const Want& w : want) {
     WinMessage m;
@@ -164,7 +178,7 @@ TEST_F(WindowLayer, CapturedMouseMovesOnlyByRelativeMotion) {
   win_SetCapture(window_);
   EXPECT_TRUE(win_HasCapture());
   win_MoveMouseBy(160 - 50, 100 - 60);  // back to the centre, as the drag handler does
-  e.motion.x = 0;  // ignored while captured
+  e.motion.x = 0;                       // ignored while captured
   e.motion.y = 0;
   e.motion.xrel = 7;
   e.motion.yrel = -3;

@@ -11,10 +11,10 @@
 #include "renderer/core/device_caps.h"
 #include "renderer/core/render_state.h"
 #include "renderer/core/screen.h"
+#include "renderer/core/tests/screen_fixture.h"
 #include "renderer/core/texture_cache.h"
 #include "renderer/core/texture_table.h"
 #include "renderer/core/video_screen.h"
-#include "renderer/core/tests/screen_fixture.h"
 #include "renderer/scene/fog.h"
 #include "tools/datakit/tga_writer.h"
 
@@ -99,7 +99,9 @@ TEST_F(BatchTest, RunOfTextureCommandsBindsOnlyTheLast) {
   for (int id : ids) prs::Batch_SetTexture(id);
   Triangle();
   prs::Batch_Flush();
-  auto hw = [&](int i) { return static_cast<prs::CHardwareTexture*>(prs::Texture_FromHandle(t[i])); };
+  auto hw = [&](int i) {
+    return static_cast<prs::CHardwareTexture*>(prs::Texture_FromHandle(t[i]));
+  };
   EXPECT_EQ(hw(0)->cacheSlot, nullptr);
   EXPECT_EQ(hw(1)->cacheSlot, nullptr);
   EXPECT_NE(hw(2)->cacheSlot, nullptr);
@@ -167,7 +169,8 @@ TEST_F(BatchTest, PolygonsWithTooManyCornersAreRefused) {
   PolyVertex v[12] = {};
   int32_t idx[12];
   for (int i = 0; i < 12; ++i) {
-    v[i] = PolyVertex{float(100 + 50 * std::cos(i * 0.5)), float(100 + 50 * std::sin(i * 0.5)), 5.0f};
+    v[i] =
+        PolyVertex{float(100 + 50 * std::cos(i * 0.5)), float(100 + 50 * std::sin(i * 0.5)), 5.0f};
     idx[i] = i;
   }
   const int before = prs::Batch_View().vertexCount;

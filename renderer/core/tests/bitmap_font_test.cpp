@@ -23,7 +23,8 @@ class BitmapFontTest : public RendererTest {
     for (int g = 0; g < glyphs; ++g) {
       for (int y = 0; y < cellH; ++y) {
         for (int x = 0; x < cellW; ++x) {
-          if (lit(g, x, y)) pixels_[static_cast<size_t>(y) * w + g * cellW + x] = 0xFF000000u | (g + 1) * 0x101010;
+          if (lit(g, x, y))
+            pixels_[static_cast<size_t>(y) * w + g * cellW + x] = 0xFF000000u | (g + 1) * 0x101010;
         }
       }
     }
@@ -44,9 +45,9 @@ TEST_F(BitmapFontTest, CharactersOutsideTheSetDrawGlyphZero) {
   prs_SetRenderDest(target);
   prs_ClearBuffer(1, 0xFF000000, 0);
   prs_DrawText(0, 0, "ABD");
-  EXPECT_EQ(PixelAt(target, 1, 1), 0xFF0F0F0Fu);   // A: glyph 0 (alpha blend: (255 x S) >> 8)
-  EXPECT_EQ(PixelAt(target, 5, 1), 0xFF1F1F1Fu);   // B: glyph 1
-  EXPECT_EQ(PixelAt(target, 9, 1), 0xFF0F0F0Fu);   // D: not in the set, glyph 0
+  EXPECT_EQ(PixelAt(target, 1, 1), 0xFF0F0F0Fu);  // A: glyph 0 (alpha blend: (255 x S) >> 8)
+  EXPECT_EQ(PixelAt(target, 5, 1), 0xFF1F1F1Fu);  // B: glyph 1
+  EXPECT_EQ(PixelAt(target, 9, 1), 0xFF0F0F0Fu);  // D: not in the set, glyph 0
   EXPECT_EQ(PixelAt(target, 13, 1), 0xFF000000u);
   prs_FreeFont(font);
   EXPECT_EQ(prs_StrLen("ABD"), 0);  // the current font went with it
@@ -54,9 +55,8 @@ TEST_F(BitmapFontTest, CharactersOutsideTheSetDrawGlyphZero) {
 
 TEST_F(BitmapFontTest, ProportionalWidthsAreMeasured) {
   // Glyph 0 lights columns 0..5, glyph 1 nothing, glyph 2 only column 2.
-  TextureHandle tex = Glyphs(2, 3, 10, 4, [](int g, int x, int) {
-    return (g == 0 && x <= 5) || (g == 2 && x == 2);
-  });
+  TextureHandle tex = Glyphs(
+      2, 3, 10, 4, [](int g, int x, int) { return (g == 0 && x <= 5) || (g == 2 && x == 2); });
   FontHandle font = prs_MemoryFont_CreateProportional("abc", tex, 10, 4, 1, 3);
   ASSERT_NE(font, nullptr);
   prs_SetFont(font);

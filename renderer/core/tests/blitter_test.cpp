@@ -60,12 +60,12 @@ TEST(BlitRuleTest, RoutineSelection) {
     int g;
   };
   const Case cases[] = {
-      {1, 7, 0xFFFFFFFF, false, 1},  {1, 7, 0xFF808080, false, 2}, {1, 3, 0xFFFFFFFF, false, 4},
+      {1, 7, 0xFFFFFFFF, false, 1},      {1, 7, 0xFF808080, false, 2}, {1, 3, 0xFFFFFFFF, false, 4},
       {1, 0x8000, 0x80FFFFFF, false, 2}, {1, 1, 0xFFFFFFFF, false, 0}, {1, 1, 0xFF808080, false, 3},
-      {1, 1, 0x80FFFFFF, false, 4},  {1, 1, 0x80808080, false, 2}, {1, 0, 0x80FFFFFF, false, 3},
-      {3, 0, 0x00FFFFFF, false, 6},  {3, 0, 0xFF808080, false, 5}, {2, 0, 0xFFFFFFFF, false, 8},
-      {2, 0, 0xFF00FF00, false, 7},  {5, 0, 0xFF000000, false, 9}, {4, 0, 0xFF000000, false, 0},
-      {1, 0, 0xFFFFFFFF, true, 11},  {3, 0, 0xFF808080, true, 16}, {5, 0, 0xFFFFFFFF, true, 11},
+      {1, 1, 0x80FFFFFF, false, 4},      {1, 1, 0x80808080, false, 2}, {1, 0, 0x80FFFFFF, false, 3},
+      {3, 0, 0x00FFFFFF, false, 6},      {3, 0, 0xFF808080, false, 5}, {2, 0, 0xFFFFFFFF, false, 8},
+      {2, 0, 0xFF00FF00, false, 7},      {5, 0, 0xFF000000, false, 9}, {4, 0, 0xFF000000, false, 0},
+      {1, 0, 0xFFFFFFFF, true, 11},      {3, 0, 0xFF808080, true, 16}, {5, 0, 0xFFFFFFFF, true, 11},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(prs::Blit_SelectRoutine(c.blend, c.flags, c.constant, c.palettised), c.g)
@@ -258,7 +258,8 @@ TEST_F(BlitterTest, EveryBlendModeMatchesTheGoldenPicture) {
   ASSERT_TRUE(prs_LockTexture(target, &info, 1));
   std::vector<uint32_t> pixels(static_cast<size_t>(info.width) * info.height);
   for (int y = 0; y < info.height; ++y) {
-    const auto* row = reinterpret_cast<const uint32_t*>(info.pixels + static_cast<size_t>(y) * info.pitch);
+    const auto* row =
+        reinterpret_cast<const uint32_t*>(info.pixels + static_cast<size_t>(y) * info.pitch);
     for (int x = 0; x < info.width; ++x) pixels[static_cast<size_t>(y) * info.width + x] = row[x];
   }
   const int width = info.width, height = info.height;

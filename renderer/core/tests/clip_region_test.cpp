@@ -15,7 +15,8 @@ Rects RectsOf(prs::CClipRegion& region) {
   Rects out;
   region.SetBoundsRect(nullptr);
   prs::RegionNode* it = region.GetRectList();
-  while (const ClipRect* r = region.NextRect(&it)) out.emplace_back(r->left, r->top, r->right, r->bottom);
+  while (const ClipRect* r = region.NextRect(&it))
+    out.emplace_back(r->left, r->top, r->right, r->bottom);
   std::sort(out.begin(), out.end());
   return out;
 }

@@ -90,20 +90,23 @@ TEST_F(FrameGoldenTest, TwoDimensionalFrameAt800By600WithTheLogicalScale) {
   prs_SetConstantColor(0xFF60FF60u);
   prs_DrawText(200, 290, "CAB");
   // Polygons: Gouraud, constant colour and textured, plain and indexed.
-  PolyVertexCOL tri[3] = {{40, 320, 1.0f, 0xFFFF0000u}, {200, 330, 1.0f, 0xFF00FF00u},
-                          {100, 460, 1.0f, 0xFF0000FFu}};
+  PolyVertexCOL tri[3] = {
+      {40, 320, 1.0f, 0xFFFF0000u}, {200, 330, 1.0f, 0xFF00FF00u}, {100, 460, 1.0f, 0xFF0000FFu}};
   prs_2dPoly_COL(tri, 3);
   PolyVertex penta[5];
   for (int i = 0; i < 5; ++i) {
-    penta[i] = PolyVertex{300 + 60 * std::cos(i * 1.2566371f), 390 + 60 * std::sin(i * 1.2566371f), 1.0f};
+    penta[i] =
+        PolyVertex{300 + 60 * std::cos(i * 1.2566371f), 390 + 60 * std::sin(i * 1.2566371f), 1.0f};
   }
   prs_SetConstantColor(0xA0FF40FFu);
   prs_2dPoly(penta, 5);
   TextureHandle t = Load(110, 64, 64, PRS_TF_BLEND(0), Gradient);
   prs_SetRenderSource(t);
   prs_SetConstantColor(0xFFFFFFFFu);
-  PolyVertexUV quad[4] = {{420, 320, 1.0f, 0, 0}, {600, 340, 1.0f, 1, 0},
-                          {580, 460, 1.0f, 1, 1}, {440, 440, 1.0f, 0, 1}};
+  PolyVertexUV quad[4] = {{420, 320, 1.0f, 0, 0},
+                          {600, 340, 1.0f, 1, 0},
+                          {580, 460, 1.0f, 1, 1},
+                          {440, 440, 1.0f, 0, 1}};
   const int32_t order[4] = {0, 1, 2, 3};
   prs_2dPoly_UV_indexed_dw(quad, order, 4);
   prs_SetRenderSource(PRS_TEXTURE_NULL);
@@ -128,14 +131,19 @@ TEST_F(FrameGoldenTest, ThreeDimensionalFrameZTestedFoggedAlphaTested) {
   for (int i = 0; i < 8; ++i) {
     const float z0 = 4.0f + i * 12.0f, z1 = z0 + 12.0f;
     const uint32_t c = (i & 1) ? 0xFF40A040u : 0xFFA0A040u;
-    PolyVertexCOL strip[4] = {{-200, -5, z0, c}, {200, -5, z0, c}, {200, -5, z1, c}, {-200, -5, z1, c}};
+    PolyVertexCOL strip[4] = {
+        {-200, -5, z0, c}, {200, -5, z0, c}, {200, -5, z1, c}, {-200, -5, z1, c}};
     prs_3dPoly_COL(strip, 4);
   }
   // Two walls cutting through each other: the Z test decides per pixel.
-  PolyVertexCOL wallA[4] = {{-12, -5, 15, 0xFFC03030u}, {6, -5, 35, 0xFFC03030u},
-                            {6, 8, 35, 0xFFFF8080u}, {-12, 8, 15, 0xFFFF8080u}};
-  PolyVertexCOL wallB[4] = {{-8, -5, 35, 0xFF3030C0u}, {10, -5, 15, 0xFF3030C0u},
-                            {10, 8, 15, 0xFF8080FFu}, {-8, 8, 35, 0xFF8080FFu}};
+  PolyVertexCOL wallA[4] = {{-12, -5, 15, 0xFFC03030u},
+                            {6, -5, 35, 0xFFC03030u},
+                            {6, 8, 35, 0xFFFF8080u},
+                            {-12, 8, 15, 0xFFFF8080u}};
+  PolyVertexCOL wallB[4] = {{-8, -5, 35, 0xFF3030C0u},
+                            {10, -5, 15, 0xFF3030C0u},
+                            {10, 8, 15, 0xFF8080FFu},
+                            {-8, 8, 35, 0xFF8080FFu}};
   prs_3dPoly_COL(wallA, 4);
   prs_3dPoly_COL(wallB, 4);
   // A textured fence with holes: alpha-tested, in front, and a far copy in the fog.

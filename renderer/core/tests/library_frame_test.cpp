@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "platform/window/library.h"
-#include "renderer/include/prs_binding_tables.h"
 #include "renderer/core/clip_state.h"
 #include "renderer/core/screen.h"
-#include "renderer/core/texture.h"
 #include "renderer/core/tests/renderer_fixture.h"
+#include "renderer/core/texture.h"
+#include "renderer/include/prs_binding_tables.h"
 
 namespace {
 
@@ -106,13 +106,14 @@ TEST(LibraryExportsTest, BuiltLibraryHasEveryNameOfBothTables) {
   WinLibrary library = win_LoadLibrary(path.c_str());
   ASSERT_NE(library, nullptr) << path;
   for (const auto& table : {game, video}) {
-    for (const std::string& name : table) EXPECT_NE(win_GetProcAddress(library, name.c_str()), nullptr) << name;
+    for (const std::string& name : table)
+      EXPECT_NE(win_GetProcAddress(library, name.c_str()), nullptr) << name;
   }
-  for (const char* extra : {"prs_CreateFont", "prs_EnableMessageBoxes", "prs_GetRenderSource",
-                            "prs_GetRenderDest", "prs_SaveFntDat", "prs_GetFontInf",
-                            "prs_CreateTrueTypeFont", "prs_FreeTrueTypeFont",
-                            "prs_CreateTrueTypeFontFace", "prs_FreeTrueTypeFontFace",
-                            "prs_DrawTrueTypeText", "prs_DrawTrueTypeTextUnicode"}) {
+  for (const char* extra :
+       {"prs_CreateFont", "prs_EnableMessageBoxes", "prs_GetRenderSource", "prs_GetRenderDest",
+        "prs_SaveFntDat", "prs_GetFontInf", "prs_CreateTrueTypeFont", "prs_FreeTrueTypeFont",
+        "prs_CreateTrueTypeFontFace", "prs_FreeTrueTypeFontFace", "prs_DrawTrueTypeText",
+        "prs_DrawTrueTypeTextUnicode"}) {
     EXPECT_NE(win_GetProcAddress(library, extra), nullptr) << extra;
   }
   // Only the interface leaves the library.
@@ -122,7 +123,8 @@ TEST(LibraryExportsTest, BuiltLibraryHasEveryNameOfBothTables) {
   using Stop = void (*)();
   auto init = reinterpret_cast<Init>(win_GetProcAddress(library, "prs_InitHardware"));
   auto stop = reinterpret_cast<Stop>(win_GetProcAddress(library, "prs_ShotDown"));
-  auto enable = reinterpret_cast<int (*)(int)>(win_GetProcAddress(library, "prs_EnableMessageBoxes"));
+  auto enable =
+      reinterpret_cast<int (*)(int)>(win_GetProcAddress(library, "prs_EnableMessageBoxes"));
   ASSERT_TRUE(init && stop && enable);
   enable(0);
   EXPECT_NE(init(), 0);

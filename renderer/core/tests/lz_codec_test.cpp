@@ -36,7 +36,11 @@ TEST(LzCodecTest, ALiteralAndAnOverlappingMatchGiveThreeBytes) {
   put(0, 3);
   put(0, 1);
   put(0, 2);
-  const std::vector<uint8_t> stream = {3, 0, 0, 0, static_cast<uint8_t>(bits),
+  const std::vector<uint8_t> stream = {3,
+                                       0,
+                                       0,
+                                       0,
+                                       static_cast<uint8_t>(bits),
                                        static_cast<uint8_t>(bits >> 8),
                                        static_cast<uint8_t>(bits >> 16),
                                        static_cast<uint8_t>(bits >> 24)};

@@ -147,7 +147,7 @@ TEST_F(ReaderDamageTest, EveryReaderRefusesOrSurvivesDamagedFiles) {
   struct Format {
     const char* what;
     datakit::Bytes valid;
-    int cases;  // files on disk cost more than bytes in memory
+    int cases;       // files on disk cost more than bytes in memory
     bool refusable;  // damage can make the reader refuse (a text reader takes almost anything)
     std::function<bool(const datakit::Bytes&)> use;  // true when the file was taken
   };
@@ -158,8 +158,7 @@ TEST_F(ReaderDamageTest, EveryReaderRefusesOrSurvivesDamagedFiles) {
        [this](const datakit::Bytes& b) { return UseContainer(b); }},
       {"memory texture", datakit::WriteTga32(24, 20, std::vector<uint32_t>(24 * 20, 0xFF102030u)),
        300, true, [this](const datakit::Bytes& b) { return UsePicture(b); }},
-      {"lz stream", LzStream(), 3000, true,
-       [](const datakit::Bytes& b) { return UseLzStream(b); }},
+      {"lz stream", LzStream(), 3000, true, [](const datakit::Bytes& b) { return UseLzStream(b); }},
       {"settings text", SettingsText(), 3000, false,
        [](const datakit::Bytes& b) { return UseSettings(b); }},
   };

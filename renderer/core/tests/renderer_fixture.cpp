@@ -57,7 +57,8 @@ void RendererTest::AddFile(const std::string& name, const std::vector<uint8_t>& 
   const std::filesystem::path path = folder_->Path() / name;
   std::filesystem::create_directories(path.parent_path());
   std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
   // A folder archive indexes its files when appended: take the new file in.
   ArcContainer* fresh = arc_CreateContainerEx("Test", 0);
   arc_AppendArchive(fresh, Folder().c_str());
@@ -86,9 +87,11 @@ std::vector<uint8_t> Bmp8(int width, int height, const std::vector<uint8_t>& ind
   w.I32(2835);
   w.U32(256);
   w.U32(0);
-  for (int i = 0; i < 256; ++i) w.U32(i < static_cast<int>(palette.size()) ? palette[i] & 0xFFFFFF : 0);
+  for (int i = 0; i < 256; ++i)
+    w.U32(i < static_cast<int>(palette.size()) ? palette[i] & 0xFFFFFF : 0);
   for (int y = height - 1; y >= 0; --y) {
-    for (int x = 0; x < pitch; ++x) w.U8(x < width ? indices[static_cast<size_t>(y) * width + x] : 0);
+    for (int x = 0; x < pitch; ++x)
+      w.U8(x < width ? indices[static_cast<size_t>(y) * width + x] : 0);
   }
   return w.Take();
 }
@@ -122,7 +125,8 @@ std::string CompareGolden(const std::string& name, int width, int height,
       return "cannot encode " + name;
     }
     std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
     return "";
   }
   std::ifstream in(path, std::ios::binary);
@@ -137,7 +141,8 @@ std::string CompareGolden(const std::string& name, int width, int height,
   if (e.width != width || e.height != height) return "size differs from " + path;
   int differing = 0, firstX = -1, firstY = -1;
   for (int y = 0; y < height; ++y) {
-    const auto* row = reinterpret_cast<const uint32_t*>(e.pixels + static_cast<size_t>(y) * e.pitch);
+    const auto* row =
+        reinterpret_cast<const uint32_t*>(e.pixels + static_cast<size_t>(y) * e.pitch);
     for (int x = 0; x < width; ++x) {
       if ((row[x] | ignored) != (argb[static_cast<size_t>(y) * width + x] | ignored)) {
         if (differing++ == 0) {

@@ -11,9 +11,9 @@
 #include "renderer/core/render_state.h"
 #include "renderer/core/renderer_settings.h"
 #include "renderer/core/screen.h"
+#include "renderer/core/tests/screen_fixture.h"
 #include "renderer/core/texture_cache.h"
 #include "renderer/core/video_screen.h"
-#include "renderer/core/tests/screen_fixture.h"
 #include "tools/testkit/scratch_folder.h"
 
 namespace prs_test {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "renderer/core/resource_stream.h"
-#include "renderer/core/texture_source.h"
 #include "renderer/core/tests/renderer_fixture.h"
+#include "renderer/core/texture_source.h"
 
 namespace {
 

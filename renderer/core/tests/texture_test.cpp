@@ -7,19 +7,19 @@
 #include "renderer/core/registry.h"
 #include "renderer/core/renderer_settings.h"
 #include "renderer/core/screen.h"
+#include "renderer/core/tests/renderer_fixture.h"
 #include "renderer/core/texture.h"
 #include "renderer/core/texture_cache.h"
 #include "renderer/core/texture_table.h"
-#include "renderer/core/tests/renderer_fixture.h"
 #include "tools/datakit/texture_container_writer.h"
 #include "tools/datakit/tga_writer.h"
 
 namespace {
 
+using datakit::WriteTga32;
 using prs_test::Bmp8;
 using prs_test::PixelAt;
 using prs_test::RendererTest;
-using datakit::WriteTga32;
 
 prs::CMemoryTexture* T(TextureHandle h) { return reinterpret_cast<prs::CMemoryTexture*>(h); }
 
@@ -79,14 +79,10 @@ TEST_F(TextureTest, DeviceImageSizes) {
     bool rescaled;
   };
   const Case cases[] = {
-      {100, 60, 0, 0, false, 128, 64, true},
-      {100, 60, 2, 0x400, false, 32, 16, true},
-      {100, 60, 1, 0x400, false, 64, 32, true},
-      {100, 60, 1, 0x200, false, 64, 32, true},
-      {100, 60, 0, 0, true, 128, 128, true},
-      {300, 300, 0, 0, false, 256, 256, true},
-      {300, 300, 0, 0x40000, false, 256, 256, false},
-      {64, 64, 0, 0, false, 64, 64, false},
+      {100, 60, 0, 0, false, 128, 64, true},          {100, 60, 2, 0x400, false, 32, 16, true},
+      {100, 60, 1, 0x400, false, 64, 32, true},       {100, 60, 1, 0x200, false, 64, 32, true},
+      {100, 60, 0, 0, true, 128, 128, true},          {300, 300, 0, 0, false, 256, 256, true},
+      {300, 300, 0, 0x40000, false, 256, 256, false}, {64, 64, 0, 0, false, 64, 64, false},
   };
   for (const Case& c : cases) {
     prs_SetTextureDetail(c.detail);
@@ -226,8 +222,10 @@ TEST_F(TextureTest, LoadMemoryTextureChoosesHardwareOrTiled) {
 TEST_F(TextureTest, ContainersLoadEveryEntryWithTheirFlags) {
   datakit::TextureContainer container;
   container.flagsMode = 0;
-  container.entries.push_back({datakit::kContainerTga, WriteTga32(2, 2, Solid(2, 2, 0xFF00FF00)), 0x02, 40});
-  container.entries.push_back({datakit::kContainerBmp, Bmp8(2, 2, {1, 1, 1, 1}, {0, 0xFF0000}), 0x100, 41});
+  container.entries.push_back(
+      {datakit::kContainerTga, WriteTga32(2, 2, Solid(2, 2, 0xFF00FF00)), 0x02, 40});
+  container.entries.push_back(
+      {datakit::kContainerBmp, Bmp8(2, 2, {1, 1, 1, 1}, {0, 0xFF0000}), 0x100, 41});
   AddFile("set.tex", datakit::WriteTextureContainer(container));
   EXPECT_EQ(prs_LoadTextureImage("set.tex"), 2);
   datakit::TextureContainer stored;
@@ -249,8 +247,10 @@ TEST_F(TextureTest, ContainersLoadEveryEntryWithTheirFlags) {
 TEST_F(TextureTest, MalformedContainersAreRefused) {
   datakit::TextureContainer good;
   good.flagsMode = 1;
-  good.entries.push_back({datakit::kContainerTga, WriteTga32(2, 2, Solid(2, 2, 0xFF0000FF)), 0, 10});
-  good.entries.push_back({datakit::kContainerTga, WriteTga32(2, 2, Solid(2, 2, 0xFF0000FF)), 0, 11});
+  good.entries.push_back(
+      {datakit::kContainerTga, WriteTga32(2, 2, Solid(2, 2, 0xFF0000FF)), 0, 10});
+  good.entries.push_back(
+      {datakit::kContainerTga, WriteTga32(2, 2, Solid(2, 2, 0xFF0000FF)), 0, 11});
   const std::vector<uint8_t> bytes = datakit::WriteTextureContainer(good);
 
   // An entry whose length passes the end of the file.
@@ -330,7 +330,8 @@ TEST_F(TextureTest, LockingAndUnlocking) {
   EXPECT_TRUE(boxes.empty());
   prs_UnlockTexture(h);  // not locked: message 20
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].rfind("CMemoryTexture::Unlock\n\nLockCount is ZERO\n\nResourceName (N/A)", 0), 0u);
+  EXPECT_EQ(boxes[0].rfind("CMemoryTexture::Unlock\n\nLockCount is ZERO\n\nResourceName (N/A)", 0),
+            0u);
 }
 
 TEST_F(TextureTest, ColourKeyBecomesAlpha) {

@@ -22,11 +22,14 @@ int16_t SineAt(const datakit::Bytes& b, int a) {
 TEST(SineList, ValuesAtTheCardinalAnglesAndRounding) {
   datakit::Bytes s = datakit::MakeSineList();
   ASSERT_EQ(s.size(), 8192u);
-  struct Case { int angle; int16_t value; };
+  struct Case {
+    int angle;
+    int16_t value;
+  };
   for (Case c : {Case{0, 0}, Case{1024, 4096}, Case{2048, 0}, Case{3072, -4096},
-                 Case{512, 2896},   // 2896.31 rounds down
-                 Case{1, 6},        // 6.28 rounds down
-                 Case{3, 19},       // 18.85 rounds up
+                 Case{512, 2896},  // 2896.31 rounds down
+                 Case{1, 6},       // 6.28 rounds down
+                 Case{3, 19},      // 18.85 rounds up
                  Case{4095, -6}}) {
     EXPECT_EQ(SineAt(s, c.angle), c.value) << c.angle;
   }

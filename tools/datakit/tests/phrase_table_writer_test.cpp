@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/core/phrase_table.h"
+#include "game/sim/phrase_table.h"
 
 namespace {
 
@@ -13,7 +13,8 @@ TEST(PhraseTableWriter, OffsetsPointAtTerminatedTexts) {
   datakit::TextTableFiles files;
   std::string error;
   ASSERT_TRUE(datakit::BuildTooltipFiles({{"Mauer", "Turm"}, {"Turm", ""}}, &files, &error));
-  EXPECT_EQ(std::string(files.block.begin(), files.block.end()), std::string("Mauer\0Turm\0\0", 12));
+  EXPECT_EQ(std::string(files.block.begin(), files.block.end()),
+            std::string("Mauer\0Turm\0\0", 12));
   const std::vector<uint8_t> pointers = {0, 0, 0, 0, 6, 0, 0, 0, 6, 0, 0, 0, 11, 0, 0, 0};
   EXPECT_EQ(files.pointers, pointers);  // equal texts share one copy
 }
@@ -21,8 +22,8 @@ TEST(PhraseTableWriter, OffsetsPointAtTerminatedTexts) {
 TEST(PhraseTableWriter, RefusesWhatTheGameCannotRead) {
   datakit::TextTableFiles files;
   std::string error;
-  EXPECT_FALSE(datakit::BuildPhraseFiles(std::vector<std::string>(kPhraseCount + 1, "a"), &files,
-                                         &error));
+  EXPECT_FALSE(
+      datakit::BuildPhraseFiles(std::vector<std::string>(kPhraseCount + 1, "a"), &files, &error));
   EXPECT_FALSE(datakit::BuildPhraseFiles({std::string(kPhraseBlockSize, 'a')}, &files, &error));
   EXPECT_TRUE(datakit::BuildPhraseFiles({std::string(kPhraseBlockSize - 1, 'a')}, &files, &error));
   EXPECT_FALSE(datakit::BuildPhraseFiles({std::string("a\0b", 3)}, &files, &error));

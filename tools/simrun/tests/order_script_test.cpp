@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "game/core/kind_tables.h"
-#include "game/core/tests/sim_test_support.h"
+#include "game/sim/kind_tables.h"
+#include "game/sim/tests/sim_test_support.h"
 #include "tools/testkit/byte_mutations.h"
 #include "tools/testkit/scratch_folder.h"
 
@@ -65,10 +65,11 @@ TEST(OrderScript, ExtremeNumbersKeepTheCastlesInsideTheTables) {
 }
 
 TEST(OrderScript, DamagedScriptsAreReadOrRefusedWithALine) {
-  const std::string valid = testkit::ReadAll(std::string(ZW_TEST_SOURCE_DIR) + "/build_upgrade_demolish.txt");
+  const std::string valid =
+      testkit::ReadAll(std::string(ZW_TEST_SOURCE_DIR) + "/build_upgrade_demolish.txt");
   ASSERT_FALSE(valid.empty());
-  const std::set<std::string> commands = {"build",    "repair", "demolish", "upgrade", "research",
-                                          "cancel",   "sendgold", "heading", "fire",   "spell"};
+  const std::set<std::string> commands = {"build",  "repair",   "demolish", "upgrade", "research",
+                                          "cancel", "sendgold", "heading",  "fire",    "spell"};
   testkit::ByteMutator mutator(8101);
   const testkit::MutationBytes bytes(valid.begin(), valid.end());
   int accepted = 0;

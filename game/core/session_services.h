@@ -1,0 +1,51 @@
+// What the program shell asks of the network session: its life, the set-up handshake of level
+// preparation, the turn release and the per-tick bookkeeping. What the simulation asks of it
+// (the game events of the player commands) is in game/sim/session_hooks.h. Until the session
+// lands, the defaults keep a local game running: there is never a peer, the waits return at
+// once, and a host's turn release moves the released tick on so a host loop never stalls.
+#pragma once
+
+#include "game/sim/seam.h"
+#include "game/sim/session_hooks.h"
+
+// The defaults of ending a session (the slots emptied) and of a host's turn release alone.
+void Session_ClearSlots();
+void Session_ReleaseTurnAlone();
+
+// clang-format off
+#define ZW_SESSION_SERVICES(X, ZW_C) \
+  /* Session life. */ \
+  X(ZW_C, void, Net_InitConnections, (), (), ) \
+  X(ZW_C, void, Net_QueryOwnAddress, (), (), ) \
+  X(ZW_C, void, Net_ExitCleanup, (), (), ) \
+  X(ZW_C, void, Net_EndSession, (), (), Session_ClearSlots()) /* the shell then sets the local role */ \
+  X(ZW_C, void, Net_SetupMatch, (), (), ) \
+  X(ZW_C, void, Net_PrepareGameSetup, (), (), ) \
+  X(ZW_C, void, Net_SendGameSetup, (), (), ) \
+  X(ZW_C, void, Net_WaitForSetup, (), (), ) \
+  X(ZW_C, void, Net_WaitAllReady, (), (), ) \
+  X(ZW_C, void, Net_ReportReadyAndWait, (), (), ) \
+  X(ZW_C, void, Net_SendGameOver, (), (), ) \
+  X(ZW_C, void, Results_FillFromPlayers, (), (), ) \
+  X(ZW_C, void, Net_CollectResults, (), (), ) \
+  X(ZW_C, void, Net_ExchangeResults, (), (), ) \
+  /* Turns and bookkeeping. */ \
+  X(ZW_C, void, Net_PollAndReleaseTurn, (), (), Session_ReleaseTurnAlone()) \
+  X(ZW_C, void, CancelFilter_Reset, (), (), ) \
+  X(ZW_C, void, CancelFilter_Expire, (), (), ) \
+  X(ZW_C, void, Net_SendStatSamples, (), (), ) \
+  X(ZW_C, void, Net_SendOwnStatSample, (), (), ) \
+  X(ZW_C, void, Net_SendAllWeaponTargets, (), (), ) \
+  X(ZW_C, void, Net_SendOwnWeaponTargets, (), (), )
+// clang-format on
+
+class SessionServices {
+ public:
+  virtual ~SessionServices() = default;
+  ZW_SESSION_SERVICES(ZW_SEAM_METHOD, _)
+};
+
+// Makes the given services those in force (not owned; null restores the defaults).
+void Session_Install(SessionServices* services);
+
+ZW_SESSION_SERVICES(ZW_SEAM_CALL, _)

@@ -1,3 +1,0 @@
-#include "game/core/sim_state.h"
-
-SimState g_Sim;

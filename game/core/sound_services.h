@@ -1,0 +1,32 @@
+// What the program shell asks of the sound system: its life, the per-frame update, music and
+// volumes. What the simulation asks of it (effect sounds, speech, the narrator) is in
+// game/sim/sound_hooks.h. Until the sound system lands, the defaults are silent.
+#pragma once
+
+#include "game/sim/seam.h"
+#include "game/sim/sound_hooks.h"
+
+// clang-format off
+#define ZW_SOUND_SERVICES(X, ZW_C) \
+  X(ZW_C, void, Sound_Init, (), (), ) \
+  X(ZW_C, void, Sound_Shutdown, (), (), ) \
+  X(ZW_C, void, Sound_Update, (), (), ) \
+  X(ZW_C, void, Sound_ResetEmitters, (), (), ) \
+  X(ZW_C, void, Sound_StopAll, (), (), ) \
+  X(ZW_C, void, Music_Open, (int track), (track), ) /* 0-27 level by map number, 28 menu, 29 fanfare */ \
+  X(ZW_C, void, Music_Play, (), (), ) \
+  X(ZW_C, void, Music_Close, (), (), ) \
+  X(ZW_C, void, Music_SetVolume, (int volume), (volume), ) /* 0-255 */ \
+  X(ZW_C, void, Speech_SetVolume, (int volume), (volume), )
+// clang-format on
+
+class SoundServices {
+ public:
+  virtual ~SoundServices() = default;
+  ZW_SOUND_SERVICES(ZW_SEAM_METHOD, _)
+};
+
+// Makes the given services those in force (not owned; null restores the defaults).
+void Sound_Install(SoundServices* services);
+
+ZW_SOUND_SERVICES(ZW_SEAM_CALL, _)

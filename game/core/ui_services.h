@@ -1,0 +1,52 @@
+// What the program shell asks of the in-game interface: keys, popups, widgets, hotkeys, the
+// weapon selection, the event log and chat ticker resets, and the mouse state the window's
+// handlers write. What the simulation asks of it is in game/sim/ui_hooks.h. Until the
+// interface lands, the defaults do nothing but close the popup.
+#pragma once
+
+#include <cstdint>
+
+#include "game/sim/seam.h"
+#include "game/sim/ui_hooks.h"
+
+// Mouse state that the window's handlers write and the widget list reads.
+struct UiMouseState {
+  uint32_t buttons;  // bit 1 left, bit 2 right
+  int32_t x;
+  int32_t y;
+  int32_t dragMode;  // 0 none, 2 widget drag, 3 right-button drag
+  int32_t dx;
+  int32_t dy;
+  int32_t windowWidth;
+  int32_t windowHeight;
+};
+extern UiMouseState g_UiMouse;
+
+// The default popup start: no popup open.
+void Ui_CloseAllPopups();
+
+// clang-format off
+#define ZW_UI_SERVICES(X, ZW_C) \
+  X(ZW_C, void, Screen_OnKey, (int key, int value), (key, value), ) \
+  X(ZW_C, void, Popup_Init, (), (), Ui_CloseAllPopups()) \
+  X(ZW_C, void, Popup_Toggle, (), (), ) \
+  X(ZW_C, void, Widget_HandleMouse, (), (), ) \
+  X(ZW_C, void, Widget_CallRightPressHook, (), (), ) \
+  X(ZW_C, void, Widget_CallRightReleaseHook, (), (), ) \
+  X(ZW_C, void, Hotkeys_Process, (), (), ) \
+  X(ZW_C, void, Setup_CloseScreens, (), (), ) \
+  X(ZW_C, void, Cursor_SelectNextWeapon, (), (), ) \
+  X(ZW_C, void, EventLog_Reset, (), (), ) \
+  X(ZW_C, void, ChatTicker_Reset, (), (), )
+// clang-format on
+
+class UiServices {
+ public:
+  virtual ~UiServices() = default;
+  ZW_UI_SERVICES(ZW_SEAM_METHOD, _)
+};
+
+// Makes the given services those in force (not owned; null restores the defaults).
+void Ui_Install(UiServices* services);
+
+ZW_UI_SERVICES(ZW_SEAM_CALL, _)

@@ -1,0 +1,44 @@
+// What the program shell asks of the world presentation: shared and level assets, the drawn
+// frame and the per-tick presentation steps. What the simulation asks of it is in
+// game/sim/world_hooks.h. Until the presentation lands, the defaults only present the frame.
+// None of these calls changes simulation state.
+#pragma once
+
+#include "game/sim/seam.h"
+#include "game/sim/world_hooks.h"
+#include "renderer/include/prs_types.h"
+
+// The default frame: nothing drawn, the back buffer presented.
+void World_PresentEmptyFrame(int fade);
+// Called once by the shared asset loading; does nothing.
+void Assets_EmptyHook();
+
+// clang-format off
+#define ZW_WORLD_SERVICES(X, ZW_C) \
+  /* Assets and frames. */ \
+  X(ZW_C, void, Assets_LoadShared, (), (), Assets_EmptyHook()) \
+  X(ZW_C, void, Assets_FreeShared, (), (), ) \
+  X(ZW_C, void, Level_LoadAssets, (int mapNumber), (mapNumber), ) /* then Level_LoadRules */ \
+  X(ZW_C, void, Level_FreeAssets, (), (), ) \
+  X(ZW_C, void, Terrain_ClearTiles, (), (), ) \
+  X(ZW_C, void, Render_WarmTextures, (), (), ) \
+  X(ZW_C, void, Render_Frame, (int fade), (fade), World_PresentEmptyFrame(fade)) \
+  X(ZW_C, void, Model_AnimateCastles, (), (), ) \
+  /* Per-tick presentation steps. */ \
+  X(ZW_C, void, Billboard_UpdateAll, (), (), ) \
+  X(ZW_C, void, Decal_Age, (), (), ) \
+  X(ZW_C, void, Shock_Propagate, (), (), ) \
+  X(ZW_C, void, Model_UpdateBuildingStates, (), (), ) \
+  X(ZW_C, void, Shadow_ApplyFrameAlpha, (ObjectHandle object), (object), )
+// clang-format on
+
+class WorldServices {
+ public:
+  virtual ~WorldServices() = default;
+  ZW_WORLD_SERVICES(ZW_SEAM_METHOD, _)
+};
+
+// Makes the given services those in force (not owned; null restores the defaults).
+void World_Install(WorldServices* services);
+
+ZW_WORLD_SERVICES(ZW_SEAM_CALL, _)

@@ -1,0 +1,5 @@
+// Installs the front-end screens's overrides of the seams that the program shell and the simulation
+// declare for it. Called once by main, before the game runs.
+#pragma once
+
+void Frontend_InstallSubsystem();

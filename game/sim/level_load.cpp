@@ -1,0 +1,33 @@
+#include "game/sim/level_load.h"
+
+#include <vector>
+
+#include "game/sim/int_math.h"
+#include "game/sim/level_record.h"
+#include "platform/archive/game_file.h"
+
+namespace {
+
+// It replaces the level start's calibration map.
+int16_t g_FlatGround[kHeightMapCells];
+
+}  // namespace
+
+int SineTable_LoadFile(ArcContainer* archive) {
+  CGameFile file(archive);
+  if (!file.Open("Data/sinelist.dat", kGameFileRead)) return 0;
+  int result = 0;
+  const int32_t length = file.GetLength();
+  if (length > 0 && length <= 65536) {
+    std::vector<uint8_t> bytes(static_cast<size_t>(length));
+    if (file.Read(bytes.data(), length) == length)
+      result = SineTable_LoadBytes(bytes.data(), length);
+  }
+  file.Close();
+  return result;
+}
+
+void Level_LoadRules(int mapNumber) {
+  g_HeightMap = g_FlatGround;
+  Match_PlaceCastles(mapNumber);
+}

@@ -1,0 +1,15 @@
+// The rules' part of loading the level's data: the sine table at start-up, and at each level
+// load the ground the rules read and the castles placed on their platforms. The program shell
+// calls these around the presentation's asset loading, and simrun calls them alike.
+#pragma once
+
+struct ArcContainer;
+
+// Fills the sine table from "Data/sinelist.dat"; 0 (the table as it was) when the file is
+// missing or damaged.
+int SineTable_LoadFile(ArcContainer* archive);
+
+// After the player records are filled and the presentation has loaded the level's assets:
+// the height map the rules read (flat ground, until the level's terrain is read here), then
+// the castles placed.
+void Level_LoadRules(int mapNumber);

@@ -1,0 +1,263 @@
+// Match set-up shared by skirmish, custom scenario, hotseat and network games: the local
+// skirmish record, the thinning of the standard platform and the weapon limits.
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "game/sim/frontend_hooks.h"
+#include "game/sim/level_record.h"
+#include "game/sim/phrase_table.h"
+#include "game/sim/player_records.h"
+#include "game/sim/profile_file.h"
+#include "game/sim/random.h"
+#include "game/sim/session_hooks.h"
+#include "game/sim/sim_state.h"
+#include "game/sim/ui_hooks.h"
+
+uint8_t g_WeaponLimitFloor[4];
+
+namespace {
+
+// Slot i plays player (0x39 >> 2i) & 3: slots 0-3 are players 1, 2, 3, 0.
+int SlotPlayer(int slot) { return (0x39 >> (2 * slot)) & 3; }
+
+}  // namespace
+
+void Match_BuildLocalRecord() {
+  LevelRecord& r = g_LevelRecords[0];
+  const int n =
+      g_Ui.computerOpponents >= 1 && g_Ui.computerOpponents <= 3 ? g_Ui.computerOpponents : 1;
+  const int c = g_Ui.computerSkill;
+  const int f = g_Ui.factionChoice & 3;
+  const int g = g_Ui.matchGameType & 3;
+  g_Sim.levelPart = 0;
+  g_Sim.gameType = static_cast<uint8_t>(g);
+  Level_BackupRecord();
+  Rng_Next();
+  g_Session.setupMessageByte = 5;
+  const int local = SlotPlayer(0);
+  r.localPlayer = static_cast<uint8_t>(local);
+  r.skill[local] = 0;
+  if (g > 0) {
+    // The gold comes from the level file: a value too big for the bigger game saturates.
+    const int64_t gold = (int64_t{r.startGold[local]} * (n + 1)) >> 1;
+    r.startGold[local] = static_cast<int32_t>(std::clamp<int64_t>(gold, INT32_MIN, INT32_MAX));
+    r.incomeFactor[local] = static_cast<uint8_t>((r.incomeFactor[local] * (n + 1)) >> 1);
+  }
+  // The faction picks a research script 1-3; it also names the backup column to copy.
+  r.researchScript[local] = static_cast<uint8_t>(f + 1 <= 3 ? f + 1 : 3);
+  r.keepMustStand = static_cast<uint8_t>(1 << local);
+  r.teams = static_cast<uint8_t>(r.teams & ~(3 << (2 * local)));
+  g_Players[local].team = 0;
+  int special = -1;
+  for (int i = 1; i <= n; ++i) {
+    const int q = SlotPlayer(i);
+    r.researchScript[q] = static_cast<uint8_t>((Rng_Next() & 1) + 1);
+    r.skill[q] = static_cast<uint8_t>(c);
+    r.personality[q] = 2;
+    r.teams = static_cast<uint8_t>((r.teams & ~(3 << (2 * q))) | (1 << (2 * q)));
+    g_Players[q].team = 1;
+    if (n > 1) special = q;
+  }
+  r.map = 0;
+  r.gravity = static_cast<int16_t>((Rng_Next() % 9) + 29);
+  for (int i = 0; i < 4; ++i) {
+    const int q = SlotPlayer(i);
+    const int s = r.researchScript[q] & 3;
+    r.researchOffered[q] = g_LevelBackup.researchOffered[s];
+    r.weaponKinds[q] = g_LevelBackup.weaponKinds[s];
+    r.spellsOffered[q] = g_LevelBackup.spellsOffered[s];
+    r.unlock[q] = g_LevelBackup.unlock[s];
+    r.buildable[q] = g_LevelBackup.buildable[s];
+    r.vitalBuildings[q] = 0;
+  }
+  if (special >= 0) {
+    r.spellsOffered[special] = 4;
+    r.buildable[special] &= ~(1u << 27);
+  }
+  Rng_Next();
+  for (int i = 0; i < 4; ++i) {
+    const int q = SlotPlayer(i);
+    r.platform[q] = 254;
+    if (i > n) {
+      r.platform[q] = 255;
+      g_Players[q].outcome = -1;
+    } else if (g >= 1) {
+      r.vitalBuildings[q] = 0x800;
+    }
+  }
+  g_Sim.levelPart = 0;
+}
+
+namespace {
+
+struct Fit {
+  int allowance[64] = {};
+  int count[64] = {};
+};
+
+// The retention test of one word: kept with a chance that grows as the surplus shrinks.
+bool Retain(Fit& f, int kind, int pooledAllowance) {
+  const int r = Rng_Next() % 100;
+  const int c = f.count[kind];
+  const int a = pooledAllowance;
+  const int t = c < a ? 100 : 100 / (c - a + 1);
+  --f.count[kind];
+  return r < t && a > 0;
+}
+
+// Pooled retention: a retained word takes the first kind of the list that still has room.
+int RetainPooled(Fit& f, int kind, const int* order, int n) {
+  int pooled = 0;
+  for (int i = 0; i < n; ++i) pooled += f.allowance[order[i]];
+  if (!Retain(f, kind, pooled)) return -1;
+  for (int i = 0; i < n; ++i) {
+    if (f.allowance[order[i]] > 0) {
+      --f.allowance[order[i]];
+      return order[i];
+    }
+  }
+  return -1;
+}
+
+int RetainSingle(Fit& f, int kind) {
+  if (!Retain(f, kind, f.allowance[kind])) return -1;
+  --f.allowance[kind];
+  return kind;
+}
+
+}  // namespace
+
+int Match_FitPlatforms() {
+  const int ch = g_Sim.chapter;
+  const bool skirmish = ch == 8 && g_Sim.level != 5;
+  int g = g_Sim.gameType & 3;
+  if (!skirmish) {
+    g = Setup_GetGameType() & 3;
+    g_Sim.gameType = static_cast<uint8_t>(g);
+  }
+  for (int p = 0; p < kPlayers; ++p) {
+    Fit f;
+    f.allowance[36] = 2;
+    f.allowance[37] = 1;
+    f.allowance[38] = 1;
+    if (skirmish) {
+      if (g <= 1) {
+        f.allowance[18] = 8;
+        f.allowance[19] = 2;
+        f.allowance[20] = 2;
+        f.allowance[21] = 1;
+        f.allowance[22] = 1;
+        f.allowance[26] = 1;
+        f.allowance[28] = 1;
+      } else if (g == 2) {
+        f.allowance[18] = 6;
+        f.allowance[20] = 1;
+        f.allowance[22] = 1;
+        f.allowance[24] = 1;
+      } else {
+        f.allowance[18] = 3;
+        f.allowance[20] = 1;
+      }
+    } else {
+      for (int k : {18, 20, 22, 24, 26, 27}) f.allowance[k] = Setup_GetTypeOption(k);
+      // The options for kinds 34 and 46 are read, but their allowances stay 0.
+      Setup_GetTypeOption(34);
+      Setup_GetTypeOption(46);
+    }
+    int32_t* words = g_Platforms[p];
+    int end = 0;
+    while (end < kPlatformWords && end < kPlatformMaxEntries + 1 && words[end] != kPlatformEnd)
+      ++end;
+    for (int i = 0; i < end; ++i) {
+      if (words[i] != kPlatformRemoved) ++f.count[(words[i] >> 16) & 63];
+    }
+    const int script = g_Players[p].researchScript;
+    for (int i = 0; i < end; ++i) {
+      int32_t& w = words[i];
+      if (w == kPlatformRemoved) continue;
+      const int k = (w >> 16) & 63;
+      int result = k;  // kept unchanged without a draw
+      if (g <= 1) {
+        if (k == 18 || k == 20 || k == 21 || k == 28 || k == 47) {
+          result = RetainSingle(f, k);
+        } else if (k == 22) {
+          const int order[] = {19, 22, 26};
+          result = RetainPooled(f, k, order, 3);
+        } else if (k == 36) {
+          const int pooled = f.allowance[36] + f.allowance[37];
+          if (Retain(f, k, pooled)) {
+            if (Rng_Next() % pooled < f.allowance[36]) {
+              --f.allowance[36];
+              result = 36;
+            } else {
+              --f.allowance[37];
+              result = 37;
+            }
+          } else {
+            result = -1;
+          }
+        } else if (k == 38) {
+          result = RetainSingle(f, k);
+          if (result >= 0) result = script == 2 ? 49 : script == 3 ? 50 : 38;
+        }
+      } else {
+        const int order[] = {19, 22, 26, 24};
+        if (k == 22) {
+          result = RetainPooled(f, k, order, 4);
+        } else if (k == 18 || k == 20 || k == 27 || k == 34 || k == 46) {
+          result = RetainSingle(f, k);
+        } else if (g == 3 && k == 12) {
+          result = -1;  // only on a retained cannon's cell, and none is retained
+          --f.count[k];
+        }
+      }
+      w = result < 0 ? kPlatformRemoved : static_cast<int32_t>((w & ~(63 << 16)) | (result << 16));
+    }
+    g_WeaponLimitFloor[p] = 4;
+  }
+  return 0;
+}
+
+void Match_SetWeaponLimits() {
+  LevelRecord& r = Level_Current();
+  const int g = g_Sim.gameType;
+  for (int i = 0; i < kPlayers; ++i) {
+    if (g < 2) {
+      r.researchOffered[i] |= 1u << 18;
+      r.unlock[i] |= 1u << 18;
+      continue;
+    }
+    const int s = r.skill[i];
+    int limit = s < 3 ? 2 : s < 5 ? 3 : s < 7 ? 4 : s < 8 ? 6 : 8;
+    if (limit < g_WeaponLimitFloor[i]) limit = g_WeaponLimitFloor[i];
+    uint32_t bits = 0;
+    if (limit > 2) bits |= 1u << 16;
+    if (limit > 3) bits |= 1u << 17;
+    if (limit > 4) bits |= 1u << 18;
+    if (limit > 6) bits |= 1u << 19;
+    r.researchOffered[i] |= bits;
+    r.unlock[i] |= bits;
+  }
+}
+
+void Players_FillNames() {
+  for (int s = 0; s < kPlayerSlots; ++s) {
+    const PlayerSlot& slot = g_Session.slots[s];
+    if (slot.playerIndex < 0 || slot.playerIndex > 3) continue;
+    char* name = g_PlayerNames[slot.playerIndex];
+    const int source = static_cast<int8_t>(slot.nameSource);
+    if (source >= 0 && source <= 9) {
+      Text_CopyName24(name, g_Profile.names[source]);
+    } else if (source == -2) {
+      Text_CopyName24(name, slot.name);
+    } else if (source == -3) {
+      Text_CopyName24(name, Phrase_Get(666 + slot.computerNameChoice + 3 * s));
+    } else if (source == 10) {
+      Text_CopyName24(name, "Player");
+    } else if (source == -1) {
+      name[0] = '\0';
+    }
+  }
+}

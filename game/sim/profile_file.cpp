@@ -1,0 +1,113 @@
+#include "game/sim/profile_file.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/archive/file_replace.h"
+#include "platform/archive/path_resolver.h"
+
+ProfileBlock g_Profile;
+
+namespace {
+
+constexpr const char* kDefaultHolder = "Quendel";
+
+void SetName(char (&field)[kProfileNameSize], const char* text) {
+  std::memset(field, 0, sizeof field);
+  std::snprintf(field, sizeof field, "%s", text);
+}
+
+void Terminate(char (&field)[kProfileNameSize]) { field[kProfileNameSize - 1] = 0; }
+
+template <typename T>
+void ClampAtMost(T* value, T limit) {
+  if (*value > limit) *value = limit;
+}
+
+}  // namespace
+
+void Profile_ResetIn(ProfileBlock* block, int n) {
+  if (n < 0 || n >= kProfileCount) return;
+  char name[kProfileNameSize];
+  std::snprintf(name, sizeof name, "Spieler %d", n + 1);
+  SetName(block->names[n], name);
+  block->progress[n] = 0;
+  block->medals[n] = 0;
+  block->coats[n] = kFreeCoat;
+  for (int32_t& t : block->bestTimes[n]) t = kNoTime;
+}
+
+void Profile_SetDefaultsIn(ProfileBlock* block) {
+  block->currentProfile = 0;
+  // The guest entries (index 10) are left alone: they keep what the file held.
+  for (int i = 0; i < kProfileCount; ++i) {
+    std::memset(block->names[i], 0, kProfileNameSize);
+    block->attributes[i] = static_cast<uint8_t>((i % 4) * 16);
+    block->coats[i] = kFreeCoat;
+    block->progress[i] = 0;
+    block->medals[i] = 0;
+    for (int32_t& t : block->bestTimes[i]) t = kNoTime;
+  }
+  for (int m = 0; m < kCampaignMissions; ++m) {
+    block->missionRecordTimes[m] = kNoTime;
+    block->missionRecordScores[m] = 0;
+    SetName(block->missionRecordNames[m], kDefaultHolder);
+  }
+  for (int c = 0; c < kRecordCategories; ++c) {
+    const uint16_t value = c <= 2 ? 10 : (c <= 7 ? 100 : static_cast<uint16_t>(kNoTime));
+    for (int s = 0; s < kRecordColumns; ++s) block->recordValues[c][s] = value;
+    for (int j = 0; j < kRecordNames; ++j) {
+      for (int s = 0; s < kRecordColumns; ++s) {
+        SetName(block->recordNames[c][2 * j + s], kDefaultHolder);
+        block->recordTeams[c][2 * j + s] = static_cast<uint8_t>(j);
+      }
+    }
+  }
+  block->musicVolume = 48;
+  block->effectVolume = 112;
+  block->speechVolume = 80;
+}
+
+void Profile_Sanitise(ProfileBlock* block) {
+  // The names are printed and copied as C strings; the file may hold any bytes.
+  for (auto& name : block->names) Terminate(name);
+  for (auto& name : block->missionRecordNames) Terminate(name);
+  for (auto& category : block->recordNames) {
+    for (auto& name : category) Terminate(name);
+  }
+  // The indexes select entries of fixed tables.
+  if (block->currentProfile > kGuestProfile) block->currentProfile = 0;
+  for (uint8_t& coat : block->coats) {
+    if (coat != kFreeCoat) ClampAtMost<uint8_t>(&coat, kCoatCount - 1);
+  }
+  for (auto& category : block->recordTeams) {
+    for (uint8_t& team : category) ClampAtMost<uint8_t>(&team, 3);
+  }
+}
+
+bool Profile_LoadFrom(std::string_view name, ProfileBlock* block) {
+  bool opened = false;
+  const std::string path = zw::ResolveExistingPath(name);
+  std::FILE* f = path.empty() ? nullptr : std::fopen(path.c_str(), "rb");
+  if (f != nullptr) {
+    // A shorter file overlays only its own length; the rest keeps the defaults.
+    unsigned char bytes[kProfileBlockSize];
+    const size_t got = std::fread(bytes, 1, sizeof bytes, f);
+    std::fclose(f);
+    std::memcpy(block, bytes, got);
+    opened = true;
+  }
+  Profile_Sanitise(block);
+  block->commentaryLevel = kCommentaryLevelAfterLoad;
+  return opened;
+}
+
+bool Profile_SaveTo(std::string_view name, const ProfileBlock& block) {
+  return File_ReplaceWhole(name, &block, sizeof block);
+}
+
+void Profile_SetDefaults() { Profile_SetDefaultsIn(&g_Profile); }
+void Profile_Load() { Profile_LoadFrom(kProfileFileName, &g_Profile); }
+bool Profile_Save() { return Profile_SaveTo(kProfileFileName, g_Profile); }
+void Profile_Reset(int n) { Profile_ResetIn(&g_Profile, n); }

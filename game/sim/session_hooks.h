@@ -1,0 +1,63 @@
+// What the simulation asks of the network session: the game events that the player commands
+// send in a network game, the cancel filter of the action pool, and the session values the
+// rules read. The session role itself is g_Sim.sessionRole (0 local, 1 host, 2 client). Until
+// the session lands, the defaults do nothing (there is no peer).
+#pragma once
+
+#include <cstdint>
+
+#include "game/sim/seam.h"
+
+constexpr int kPlayerSlots = 4;
+constexpr uint32_t kTurnTicks = 8;
+
+struct PlayerSlot {
+  int32_t playerIndex = -1;  // -1 empty
+  uint8_t team = 0;
+  char name[24] = {};
+  uint8_t computerNameChoice = 0;
+  uint8_t nameSource = 0;
+};
+
+// Session values the game reads or writes.
+struct SessionState {
+  int32_t sessionLost = 0;    // 1 after a lost connection
+  int32_t hostEndedGame = 0;  // set on a client by the host's game-over message
+  int32_t setupReceived = 0;
+  int32_t timeoutMs = 20000;  // 20000, or 60000 from level preparation until tick 320
+  uint32_t releasedTick = 0;
+  uint32_t gameSeed = 0;  // low 16 bits used
+  int32_t ownSlot = 0;
+  PlayerSlot slots[kPlayerSlots];
+  uint8_t setupMessageByte = 0;  // set to 5 by the match builders
+  uint16_t lanSearchPort = 4883;
+  uint16_t gamePort = 4882;
+};
+extern SessionState g_Session;
+
+// clang-format off
+#define ZW_SESSION_HOOKS(X, ZW_C) \
+  X(ZW_C, void, CancelFilter_Add, (int ownerValue, int ownerMask, int slotValue, int slotMask), (ownerValue, ownerMask, slotValue, slotMask), ) \
+  /* Game events of the player commands. */ \
+  X(ZW_C, void, NetEvent_Build, (int player, int kind, int x, int z, int rotation), (player, kind, x, z, rotation), ) \
+  X(ZW_C, void, NetEvent_Repair, (int player, int piece, int hitPoints), (player, piece, hitPoints), ) \
+  X(ZW_C, void, NetEvent_Upgrade, (int player, int fromKind, int toKind), (player, fromKind, toKind), ) \
+  X(ZW_C, void, NetEvent_Research, (int player, int item), (player, item), ) \
+  X(ZW_C, void, NetEvent_CancelResearch, (int player, int reason), (player, reason), ) \
+  X(ZW_C, void, NetEvent_SendGold, (int player, int target, int amount), (player, target, amount), ) \
+  X(ZW_C, void, NetEvent_Fire, (int player, int slot), (player, slot), ) \
+  X(ZW_C, void, NetEvent_Demolish, (int player, int kind, int index), (player, kind, index), ) \
+  X(ZW_C, void, NetEvent_CastSpell, (int player, int target, int spell, int count), (player, target, spell, count), ) \
+  X(ZW_C, void, NetEvent_SetHeading, (int player, int slot, int value), (player, slot, value), )
+// clang-format on
+
+class SessionHooks {
+ public:
+  virtual ~SessionHooks() = default;
+  ZW_SESSION_HOOKS(ZW_SEAM_METHOD, _)
+};
+
+// Makes the given hooks those in force (not owned; null restores the defaults).
+void Session_InstallHooks(SessionHooks* hooks);
+
+ZW_SESSION_HOOKS(ZW_SEAM_CALL, _)

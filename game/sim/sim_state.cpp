@@ -1,0 +1,3 @@
+#include "game/sim/sim_state.h"
+
+SimState g_Sim;

@@ -1,0 +1,94 @@
+#include "game/sim/kind_tables.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct PieceRow {
+  int kind, price, buildTime, hitPoints, footprint, category, top;
+};
+
+TEST(KindTables, PieceRowsMatchTheTable) {
+  const PieceRow rows[] = {
+      {0, 100, 10, 40, 1, 0, 751},   {6, 100, 15, 60, 1, 1, 1023},   {12, 500, 18, 72, 1, 2, 945},
+      {13, 500, 24, 96, 1, 3, 1266}, {14, 1200, 24, 128, 2, 4, 945}, {15, 150, 0, 96, 2, 17, 0},
+      {17, 5000, 90, 96, 3, 15, 0},  {18, 500, 9, 12, 2, 5, 0},      {25, 400, 30, 24, 4, 11, 0},
+      {29, 2000, 50, 200, 4, 16, 0}, {31, 0, 0, 60, 3, 17, 0},       {33, 0, 0, 12, 4, 17, 0},
+  };
+  for (const PieceRow& r : rows) {
+    SCOPED_TRACE(r.kind);
+    EXPECT_EQ(kinds::Price(r.kind), r.price);
+    EXPECT_EQ(kinds::BuildTime(r.kind), r.buildTime);
+    EXPECT_EQ(kinds::MaxHitPoints(r.kind), r.hitPoints);
+    EXPECT_EQ(kinds::Footprint(r.kind), r.footprint);
+    EXPECT_EQ(kinds::CountCategory(r.kind), r.category);
+    EXPECT_EQ(kinds::TopHeight(r.kind), r.top);
+  }
+}
+
+struct WeaponRow {
+  int kind, price, footprint, shotCost, reload, fireDelay, projectiles, mount, barrel, low, high,
+      powder;
+};
+
+TEST(KindTables, WeaponRowsMatchTheTable) {
+  const WeaponRow rows[] = {
+      {34, 600, 3, 35, 18, 3, 1, -130, -20, 38, 38, 0},
+      {38, 850, 3, 150, 18, 3, 5, -600, -32, 38, 38, 0},
+      {39, 1500, 3, 10, 14, 255, 1, -50, 0, 20, 40, 0},
+      {43, 400, 1, 15, 15, 3, 1, -70, 0, 5, 65, 0},
+      {45, 850, 3, 200, 18, 3, 4, -150, 260, 20, 20, 0},
+      {46, 750, 1, 60, 22, 0, 1, -60, 40, 22, 22, 1},
+      {50, 850, 3, 220, 22, 0, 5, -80, 80, 22, 22, 5},
+      {51, 800, 1, 100, 30, 1, 1, -110, 25, 68, 68, 1},
+      {52, 700, 4, 150, 1, 0, 1, -3484, 0, 0, 0, 0},
+      {53, 0, 4, 0, 1, 0, 1, -3800, 0, 0, 0, 0},
+  };
+  for (const WeaponRow& r : rows) {
+    SCOPED_TRACE(r.kind);
+    EXPECT_EQ(kinds::Price(r.kind), r.price);
+    EXPECT_EQ(kinds::Footprint(r.kind), r.footprint);
+    EXPECT_EQ(kinds::ShotCost(r.kind), r.shotCost);
+    EXPECT_EQ(kinds::Reload(r.kind), r.reload);
+    EXPECT_EQ(kinds::FireDelay(r.kind), r.fireDelay);
+    EXPECT_EQ(kinds::Projectiles(r.kind), r.projectiles);
+    EXPECT_EQ(kinds::MountHeight(r.kind), r.mount);
+    EXPECT_EQ(kinds::Barrel(r.kind), r.barrel);
+    EXPECT_EQ(kinds::ElevationLow(r.kind), r.low);
+    EXPECT_EQ(kinds::ElevationHigh(r.kind), r.high);
+    EXPECT_EQ(kinds::PowderUse(r.kind), r.powder);
+  }
+}
+
+TEST(KindTables, ResearchSpellsAndSpareEntries) {
+  EXPECT_EQ(kinds::Price(90), 400);
+  EXPECT_EQ(kinds::BuildTime(90), 35);
+  EXPECT_EQ(kinds::Price(94), 4000);
+  EXPECT_EQ(kinds::BuildTime(94), 150);
+  EXPECT_EQ(kinds::Price(109), 1500);
+  EXPECT_EQ(kinds::Price(110), 300);
+  EXPECT_EQ(kinds::SpellCharge(110), 100);
+  EXPECT_EQ(kinds::Price(122), 700);
+  EXPECT_EQ(kinds::SpellCharge(125), 200);
+  EXPECT_EQ(kinds::SpellCharge(0), 50);
+  EXPECT_EQ(kinds::Price(55), 600);
+  EXPECT_EQ(kinds::Price(57), 800);
+  EXPECT_EQ(kinds::BuildTime(53), 10);
+  // The shot cost of kind 46 is entry 76, of kind 53 entry 83.
+  EXPECT_EQ(kinds::Price(76), 60);
+  EXPECT_EQ(kinds::Price(83), 0);
+}
+
+TEST(KindTables, OutOfRangeReadsAreHarmless) {
+  EXPECT_EQ(kinds::Price(-1), 0);
+  EXPECT_EQ(kinds::Price(130), 0);
+  EXPECT_EQ(kinds::MaxHitPoints(200), 0);
+  EXPECT_EQ(kinds::Footprint(63), 1);
+  EXPECT_EQ(kinds::CountCategory(40), 17);
+  EXPECT_EQ(kinds::Reload(33), 0);
+}
+
+// Pinned from the tables as published; any change of a value changes it.
+TEST(KindTables, WholeTablesChecksum) { EXPECT_EQ(kinds::TablesChecksum(), 1072484976u); }
+
+}  // namespace

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include "game/sim/tests/sim_test_support.h"
+#include "game/sim/ui_hooks.h"
+#include "game/sim/world_rules.h"
+
+namespace {
+
+int32_t Word(int kind, int x, int z) { return (kind << 16) | (x << 10) | (z << 4); }
+
+class MatchSetupTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetWorld();
+    g_Sim.matchRunning = 0;
+    g_Sim.chapter = 8;
+    g_Sim.level = 1;
+    LevelRecord r = PlainLevelRecord();
+    for (int s = 0; s < 4; ++s) {
+      r.unlock[s] = 0x100u << s;  // marks the column that was copied
+      r.spellsOffered[s] = 0x10u << s;
+    }
+    g_LevelRecords[0] = r;
+  }
+  void Build(int opponents, int skill, int gameType) {
+    g_Ui.computerOpponents = static_cast<uint8_t>(opponents);
+    g_Ui.computerSkill = static_cast<uint8_t>(skill);
+    g_Ui.factionChoice = 0;
+    g_Ui.matchGameType = static_cast<uint8_t>(gameType);
+    Match_BuildLocalRecord();
+  }
+  int Count(int p, int kind) {
+    int n = 0;
+    for (int i = 0; i < kPlatformWords && g_Platforms[p][i] != kPlatformEnd; ++i) {
+      if (g_Platforms[p][i] != kPlatformRemoved && ((g_Platforms[p][i] >> 16) & 63) == kind) ++n;
+    }
+    return n;
+  }
+  void Fill(int p, int kind, int n) {
+    int i = 0;
+    while (g_Platforms[p][i] != kPlatformEnd) ++i;
+    for (int k = 0; k < n; ++k) g_Platforms[p][i++] = Word(kind, k % 16, 2 * (k / 16));
+    g_Platforms[p][i] = kPlatformEnd;
+  }
+};
+
+TEST_F(MatchSetupTest, OneOpponentPlaysPlayersOneAndTwo) {
+  Build(1, 5, 2);
+  const LevelRecord& r = g_LevelRecords[0];
+  EXPECT_EQ(r.localPlayer, 1);
+  EXPECT_EQ(r.skill[1], 0);
+  EXPECT_EQ(r.skill[2], 5);
+  EXPECT_EQ(r.personality[2], 2);
+  EXPECT_EQ(r.platform[1], 254);
+  EXPECT_EQ(r.platform[2], 254);
+  EXPECT_EQ(r.platform[3], 255);
+  EXPECT_EQ(r.platform[0], 255);
+  EXPECT_EQ(g_Players[3].outcome, -1);
+  EXPECT_EQ(g_Players[0].outcome, -1);
+  EXPECT_EQ(r.map, 0);
+  EXPECT_GE(r.gravity, 29);
+  EXPECT_LE(r.gravity, 37);
+  EXPECT_EQ(r.vitalBuildings[1], 0x800);
+  EXPECT_EQ(r.keepMustStand, 1 << 1);
+  // The local player's column is its research script (faction 0 + 1).
+  EXPECT_EQ(r.researchScript[1], 1);
+  EXPECT_EQ(r.unlock[1], 0x200u);
+  EXPECT_EQ(r.startGold[1], 10000);  // (1 + 1) / 2
+}
+
+TEST_F(MatchSetupTest, SpecialOpponentLosesTheWizardTower) {
+  Build(3, 10, 1);
+  const LevelRecord& r = g_LevelRecords[0];
+  EXPECT_EQ(r.spellsOffered[0], 4u);  // slot 3 is player 0, the last opponent
+  EXPECT_EQ(r.buildable[0] & (1u << 27), 0u);
+  EXPECT_EQ(r.startGold[1], 10000 * 4 / 2);
+}
+
+TEST_F(MatchSetupTest, ArcadeKeepsAtMostEightFarmhouses) {
+  g_Sim.gameType = 0;
+  for (int p = 0; p < 4; ++p) g_Platforms[p][0] = kPlatformEnd;
+  Fill(0, 18, 10);
+  Fill(1, 18, 6);
+  Match_FitPlatforms();
+  EXPECT_LE(Count(0, 18), 8);
+  EXPECT_EQ(Count(1, 18), 6);
+}
+
+TEST_F(MatchSetupTest, StrategyRemovesTowersCannonsAndCatapults) {
+  g_Sim.gameType = 3;
+  for (int p = 0; p < 4; ++p) g_Platforms[p][0] = kPlatformEnd;
+  Fill(0, 12, 5);
+  Fill(0, 46, 3);
+  Fill(0, 34, 2);
+  Fill(0, 29, 1);
+  Match_FitPlatforms();
+  EXPECT_EQ(Count(0, 12), 0);
+  EXPECT_EQ(Count(0, 46), 0);
+  EXPECT_EQ(Count(0, 34), 0);
+  EXPECT_EQ(Count(0, 29), 1);
+}
+
+// The players that the set-up leaves out stay out once the records are filled: the absent
+// computer position 0 neither earns income nor runs the computer opponent.
+TEST_F(MatchSetupTest, AbsentPlayersStayOutAfterTheRecordsAreFilled) {
+  LevelRecord& base = g_LevelRecords[0];
+  for (int p = 0; p < 4; ++p) base.skill[p] = 5;
+  Build(1, 5, 1);
+  g_LevelRecords[1] = g_LevelRecords[0];
+  Players_FillFromLevel();
+  EXPECT_EQ(g_Players[0].outcome, -1);
+  EXPECT_EQ(g_Players[3].outcome, -1);
+  EXPECT_EQ(g_Players[1].outcome, 0);
+  EXPECT_EQ(g_Players[2].outcome, 0);
+  EXPECT_EQ(g_Players[0].computerSkill, 5);  // the scenario's column, but nobody plays it
+  g_Sim.matchRunning = 1;
+  g_Sim.gameEnd = 1;
+  for (uint32_t t = 1; t <= 64; ++t) {
+    g_Sim.tick = t;
+    Action_RunTick();
+    World_Tick();
+  }
+  EXPECT_EQ(g_Players[0].incomeTotal, 0);
+  EXPECT_EQ(g_Players[0].outcome, -1);
+  EXPECT_EQ(Action_FindByType(0, kActBuild), kNoAction);
+  EXPECT_EQ(Action_FindByType(0, kActResearch), kNoAction);
+}
+
+TEST_F(MatchSetupTest, QuickGameTurnsTrebuchetsByResearchScript) {
+  g_Sim.gameType = 1;
+  for (int p = 0; p < 4; ++p) g_Platforms[p][0] = kPlatformEnd;
+  g_Players[0].researchScript = 2;
+  Fill(0, 38, 1);
+  Match_FitPlatforms();
+  EXPECT_EQ(Count(0, 49), 1);
+  EXPECT_EQ(Count(0, 38), 0);
+}
+
+TEST_F(MatchSetupTest, WeaponLimitBitsBySkill) {
+  g_Sim.gameType = 2;
+  for (int p = 0; p < 4; ++p) g_Platforms[p][0] = kPlatformEnd;
+  Match_FitPlatforms();
+  LevelRecord& r = Level_Current();
+  r.skill[0] = 9;
+  r.skill[1] = 0;
+  r.unlock[0] = r.unlock[1] = 0;
+  r.researchOffered[0] = r.researchOffered[1] = 0;
+  Match_SetWeaponLimits();
+  EXPECT_EQ(r.unlock[0], 0xFu << 16);
+  EXPECT_EQ(r.researchOffered[0], 0xFu << 16);
+  EXPECT_EQ(r.unlock[1], 0x3u << 16);
+  Players_FillFromLevel();
+  EXPECT_EQ(g_Players[0].weaponLimit, 8);
+  EXPECT_EQ(g_Players[1].weaponLimit, 4);
+}
+
+TEST_F(MatchSetupTest, ArcadeAndQuickGamesAllowSixWeapons) {
+  g_Sim.gameType = 0;
+  LevelRecord& r = Level_Current();
+  r.unlock[2] = 0;
+  Match_SetWeaponLimits();
+  EXPECT_EQ(r.unlock[2], 1u << 18);
+}
+
+}  // namespace
+
+namespace {
+
+// The start gold is a level file's 32-bit field: multiplied for a bigger game it saturates
+// instead of overflowing.
+TEST_F(MatchSetupTest, HugeStartGoldSaturates) {
+  for (int32_t& g : g_LevelRecords[0].startGold) g = INT32_MAX - 5;
+  Build(3, 5, 2);
+  const LevelRecord& r = g_LevelRecords[0];
+  EXPECT_EQ(r.startGold[r.localPlayer], INT32_MAX);
+  for (int32_t& g : g_LevelRecords[0].startGold) g = 1000;
+  Build(3, 5, 2);
+  EXPECT_EQ(g_LevelRecords[0].startGold[g_LevelRecords[0].localPlayer], 2000);
+}
+
+}  // namespace

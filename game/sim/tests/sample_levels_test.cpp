@@ -1,0 +1,84 @@
+// The sample skirmish levels and the standard platform, read through the archive as the game
+// reads them.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/sim/tests/sim_test_support.h"
+#include "platform/archive/archive.h"
+
+namespace {
+
+class SampleLevelsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    container_ = arc_CreateContainerEx("Talvar", 0);
+    const std::string cpr = std::string(ZW_DATA_DIR) + "/Data/Main.cpr";
+    if (arc_AppendArchive(container_, cpr.c_str()) != 1)
+      GTEST_SKIP() << "no sample data at " << cpr;
+  }
+  void TearDown() override { arc_ReleaseContainer(container_); }
+  ArcContainer* container_ = nullptr;
+};
+
+TEST_F(SampleLevelsTest, SkirmishRecordsAndStandardPlatformAreValid) {
+  for (int level = 1; level <= 4; ++level) {
+    LevelRecord r;
+    EXPECT_EQ(Level_ReadRecordFile(container_, 8, level, 1, &r), kLevelOk) << level;
+    EXPECT_EQ(r.platform[0], 254);
+    // What a played skirmish needs: time to play, enemies for everyone, gold that a castle
+    // without a treasury may hold.
+    EXPECT_GT(r.timeLimit, 0) << level;
+    for (int p = 0; p < 4; ++p) {
+      EXPECT_NE(r.enemy1[p], 0) << level << " " << p;
+      EXPECT_NE(r.enemy2[p], 0) << level << " " << p;
+      EXPECT_EQ(r.enemy1[p] & (1 << p), 0) << level << " " << p;
+      EXPECT_GT(r.startGold[p], 0) << level;
+      EXPECT_LE(r.startGold[p], 2000) << level;
+    }
+  }
+  int32_t words[kPlatformWords];
+  ASSERT_EQ(Platform_ReadFile(container_, 254, words), kLevelOk);
+  EXPECT_NE(words[0], kPlatformEnd);
+  // The standard castle starts below the smallest weapon limit a skirmish gives (4), so its owner
+  // has room to produce.
+  int weapons = 0;
+  for (int i = 0; i < kPlatformWords && words[i] != kPlatformEnd; ++i) {
+    if (words[i] != kPlatformRemoved && ((words[i] >> 16) & 63) >= 34) ++weapons;
+  }
+  EXPECT_GT(weapons, 0);
+  EXPECT_LE(weapons, 4);
+}
+
+TEST_F(SampleLevelsTest, FourCastlesStandOnLevel8_1) {
+  LevelRecord r;
+  ASSERT_EQ(Level_ReadRecordFile(container_, 8, 1, 1, &r), kLevelOk);
+  ResetWorld(r);
+  g_Sim.chapter = 8;
+  g_Sim.tick = 0;
+  g_Sim.matchRunning = 0;
+  Action_ResetPool();
+  Level_ConvertPersonalities(0);
+  Players_FillFromLevel();
+  for (int p = 0; p < 4; ++p)
+    ASSERT_EQ(Platform_ReadFile(container_, 254, g_Platforms[p]), kLevelOk);
+  Match_PlaceCastles(Level_Current().map);
+  Action_RunTick();
+  for (int p = 0; p < 4; ++p) {
+    const PlayerRecord& P = g_Players[p];
+    EXPECT_EQ(P.pieceCount, 87) << p;
+    EXPECT_EQ(P.weaponCount, 4) << p;  // the weapon limit of the record
+    ASSERT_LT(P.keepPiece, kPieceSlots);
+    EXPECT_EQ(P.pieces[P.keepPiece].hitPoints, 200);
+    // A computer's placement is paid from the budgets it raised (weapons over the limit are
+    // refused, so their share stays in the weapons budget).
+    if (P.computerSkill != 0) {
+      EXPECT_EQ(P.budgets[kBudgetWalls], 0) << p;
+      EXPECT_EQ(P.budgets[kBudgetPieces], 0) << p;
+    }
+    EXPECT_EQ(P.reserved, 0);
+  }
+  EXPECT_EQ(g_Players[1].gold, 2000);  // the human player's gold is untouched
+}
+
+}  // namespace

@@ -1,0 +1,85 @@
+// What the simulation asks of the in-game interface: the screen switch, the popup and cursor
+// refresh, the event log, and the interface values the rules and the tutorial read. The
+// interface never writes a value a rule reads; it issues commands. Until the interface lands,
+// the screen switch keeps the screen type and the remembered game view, the rest does nothing.
+#pragma once
+
+#include <cstdint>
+
+#include "game/sim/seam.h"
+
+// Screen types the game names.
+enum ScreenType : uint8_t {
+  kScreenCastleView1 = 1,
+  kScreenCastleView = 2,
+  kScreenPlacement = 3,
+  kScreenAiming = 4,
+  kScreenSpecialWeapon = 6,
+  kScreenMainMenu = 9,
+  kScreenTutorial = 11,
+  kScreenLobby = 13,
+  kScreenMessage = 15,
+  kScreenSpectator = 16,
+  kScreenBriefing = 18,
+};
+
+// The current screen type byte.
+extern uint8_t ML_MenueTyp;
+
+// Interface values the game reads or writes.
+struct UiState {
+  uint8_t openPopup = 255;  // 255 none
+  uint8_t popupReturnScreen = 0;
+  uint8_t quitRequest = 0;  // the main menu's quit entry
+  uint8_t placementKind = 0;
+  uint8_t cellX = 0;
+  uint8_t cellZ = 0;
+  uint8_t cursorMode = 0;
+  uint8_t selectedWeapon = 255;  // slot of the local player, 255 none
+  uint8_t selectedPiece = 255;
+  uint8_t lastGameView = 2;
+  uint8_t shotView = 0;
+  int32_t messageBoxWidth = 0;
+  int32_t messageBoxHeight = 0;
+  const char* messageText = nullptr;
+  // Tutorial signals: raised by the interface, cleared by the tutorial.
+  uint8_t continueSignal = 0;
+  uint8_t selectionSignal = 0;
+  uint8_t piecePickSignal = 0;
+  uint8_t weaponSelectionCount = 0;
+  uint8_t castleViewSignal = 0;
+  // Result screens: the medal word before the match and the medal screen value
+  // (profile index x 16 + the highest grade raised, 0 none).
+  uint32_t medalWordBefore = 0;
+  uint8_t medalScreenValue = 0;
+  // Match settings chosen on the scenario screens.
+  uint8_t computerOpponents = 1;  // 1-3
+  uint8_t computerSkill = 1;      // 1, 5 or 10
+  uint8_t factionChoice = 0;
+  uint8_t matchGameType = 0;  // 0-3
+};
+extern UiState g_Ui;
+
+// The default screen switch: the screen type and the remembered game view change, nothing is
+// built.
+void Ui_KeepScreenType(int type);
+
+// clang-format off
+#define ZW_UI_HOOKS(X, ZW_C) \
+  X(ZW_C, void, Screen_SetType, (int type), (type), Ui_KeepScreenType(type)) \
+  X(ZW_C, void, Popup_Rebuild, (int force), (force), ) \
+  X(ZW_C, void, Cursor_ValidatePlacement, (), (), ) \
+  X(ZW_C, void, Cursor_Refresh, (), (), ) \
+  X(ZW_C, void, EventLog_Post, (int message, int a, int b, int c), (message, a, b, c), )
+// clang-format on
+
+class UiHooks {
+ public:
+  virtual ~UiHooks() = default;
+  ZW_UI_HOOKS(ZW_SEAM_METHOD, _)
+};
+
+// Makes the given hooks those in force (not owned; null restores the defaults).
+void Ui_InstallHooks(UiHooks* hooks);
+
+ZW_UI_HOOKS(ZW_SEAM_CALL, _)
