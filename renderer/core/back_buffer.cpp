@@ -960,7 +960,6 @@ void StripOrder(int n, int* order) {
   for (int i = 1; i < n; ++i) order[i] = (i % 2 == 1) ? lo++ : hi--;
 }
 
-
 }  // namespace
 
 // Corners go into the pipeline's buffer in strip order with the shadow bit of the object

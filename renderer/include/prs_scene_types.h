@@ -139,11 +139,11 @@ typedef struct NodeEntry {
 // begin with one, so the sprite drawer reads its chain directly.
 typedef struct SpriteEntry {
   NodeEntry head;
-  float centre[3];  // object space
+  float centre[3];              // object space
   float halfWidth, halfHeight;  // camera units
   uint32_t color;
   int32_t textureIndex;  // into the object's texture list
-  float uv[4][2];  // corners (x - w, y - h), (x + w, y - h), (x + w, y + h), (x - w, y + h)
+  float uv[4][2];        // corners (x - w, y - h), (x + w, y - h), (x + w, y + h), (x - w, y + h)
 } SpriteEntry;
 
 // A BSP tree node (44 bytes in a scene object file).
@@ -170,8 +170,8 @@ typedef struct SceneLight {
   uint32_t colorLanes[2];  // (G << 16) | A, (B << 16) | R
   float vector[3];         // direction scaled to 255 (directional) or position (point)
   float cameraVector[3];
-  int32_t value;        // given at creation; read as a float, it is the depth of its shadows
-  int32_t intensity;    // point lights
+  int32_t value;            // given at creation; read as a float, it is the depth of its shadows
+  int32_t intensity;        // point lights
   int32_t objectIntensity;  // point lights: 0..255 for the object being drawn
 } SceneLight;
 

@@ -52,7 +52,8 @@ void PaletteChain(const SubObject* first, Frame parent, int depth) {
     Rotation_BuildLocal(static_cast<int>(s->flags & 7), s->rotations, s->localMatrix);
     Mat3_ParentTimesLocal(parent.m, s->localMatrix, s->worldMatrix);
     for (int i = 0; i < 3; ++i) {
-      s->worldPosition[i] = parent.m[i][0] * s->translation[0] + parent.m[i][1] * s->translation[1] +
+      s->worldPosition[i] = parent.m[i][0] * s->translation[0] +
+                            parent.m[i][1] * s->translation[1] +
                             parent.m[i][2] * s->translation[2] + parent.pos[i];
     }
     const int index = s->slotOffset / 80;
@@ -87,8 +88,9 @@ void Rotation_BuildLocal(int order, const SceneRotation* r, float local[3][4]) {
   const M3 ry = {{cb, 0, sb}, {0, 1, 0}, {-sb, 0, cb}};
   const M3 rz = {{cc, -sc, 0}, {sc, cc, 0}, {0, 0, 1}};
   // The product's first factor is applied last.
-  static const int kOrder[6][3] = {{2, 1, 0}, {1, 2, 0}, {2, 0, 1}, {0, 2, 1}, {1, 0, 2}, {0, 1, 2}};
-  const float (*m[3])[3] = {rx, ry, rz};
+  static const int kOrder[6][3] = {{2, 1, 0}, {1, 2, 0}, {2, 0, 1},
+                                   {0, 2, 1}, {1, 0, 2}, {0, 1, 2}};
+  const float(*m[3])[3] = {rx, ry, rz};
   M3 t, d;
   Mul(m[kOrder[order][0]], m[kOrder[order][1]], t);
   Mul(t, m[kOrder[order][2]], d);

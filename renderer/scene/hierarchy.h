@@ -36,8 +36,8 @@ std::vector<PaletteSlot>& SubObject_Palette();
 void SubObject_BuildPalette(const SceneObject* o);
 
 // The weighted runs of one vertex block from a cursor: each vertex's input and camera-space
-// position go to fn(slot, input, x, y, z). The cursor ends behind the block's ending header. Returns the
-// number of vertices (capped at 128).
+// position go to fn(slot, input, x, y, z). The cursor ends behind the block's ending header.
+// Returns the number of vertices (capped at 128).
 template <class Fn>
 int Weighted_Block(const uint8_t*& cursor, const uint8_t* end, bool normals, Fn fn);
 

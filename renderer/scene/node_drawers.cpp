@@ -73,7 +73,7 @@ void Slot_Project(int slot, float x, float y, float z) {
 }
 
 void Block_TransformProject(const SceneObject* o, const uint8_t* positions, int count) {
-  const float (*m)[4] = o->worldMatrix;
+  const float(*m)[4] = o->worldMatrix;
   const float* t = o->worldPosition;
   for (int i = 0; i < count; ++i) {
     float p[3];
@@ -85,7 +85,7 @@ void Block_TransformProject(const SceneObject* o, const uint8_t* positions, int 
 }
 
 void Block_TransformNormals(const SceneObject* o, const uint8_t* normals, int count) {
-  const float (*m)[4] = o->worldMatrix;
+  const float(*m)[4] = o->worldMatrix;
   WorkBuffer& w = g_work;
   for (int i = 0; i < count; ++i) {
     float n[3];
@@ -166,7 +166,7 @@ void Node_DrawSprite(const NodeEntry* e, const ObjectFrame& f) {
   const auto* s = reinterpret_cast<const SpriteEntry*>(e);
   const ProjectionState& ps = Projection_State();
   const SceneObject* o = f.object;
-  const float (*m)[4] = o->worldMatrix;
+  const float(*m)[4] = o->worldMatrix;
   float c[3];
   for (int i = 0; i < 3; ++i) {
     c[i] = m[i][0] * s->centre[0] + m[i][1] * s->centre[1] + m[i][2] * s->centre[2] +
@@ -212,7 +212,7 @@ void Node_DrawIndexedPolygon(const NodeEntry* e, const ObjectFrame& f) {
   const uint8_t* colorIndex = d + 4 * c;
   const auto* uv = reinterpret_cast<const float*>(colorIndex + ((c + 3) & ~3));
   const SceneObject* o = f.object;
-  const float (*m)[4] = o->worldMatrix;
+  const float(*m)[4] = o->worldMatrix;
   WorkBuffer& w = g_work;
   PolygonBuffer& pb = Pipeline_Buffer();
   for (int i = 0; i < c; ++i) {

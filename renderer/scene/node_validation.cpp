@@ -152,8 +152,8 @@ bool NodeListOk(const Limits& l) {
   std::vector<int> weighted, weightedNormals;
   const bool skinned = o->rootSubObject != nullptr;
   if (skinned) {
-    if (o->positions && !WeightedRuns(l, static_cast<const uint8_t*>(o->positions),
-                                      l.positionBytes, &weighted)) {
+    if (o->positions &&
+        !WeightedRuns(l, static_cast<const uint8_t*>(o->positions), l.positionBytes, &weighted)) {
       return false;
     }
     if (o->normals && !WeightedRuns(l, static_cast<const uint8_t*>(o->normals), l.normalBytes,
@@ -195,8 +195,7 @@ bool NodeListOk(const Limits& l) {
       case PRS_NODE_INDEXED_POLYGON:
         if (!IndexedOk(l, e)) return false;
         break;
-      default:
-        break;
+      default: break;
     }
   }
   return true;

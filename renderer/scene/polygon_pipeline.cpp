@@ -98,8 +98,8 @@ PolygonVertex* Intersect(const PolygonVertex& x, const PolygonVertex& y, Boundar
   }
   const bool horizontal = b == kLeft || b == kRight;
   const float edge = b == kLeft || b == kTop ? 0.0f
-                     : b == kRight         ? s.screenWidthF
-                                           : s.screenHeightF;
+                     : b == kRight           ? s.screenWidthF
+                                             : s.screenHeightF;
   const float xa = horizontal ? x.b.x : x.b.y;
   const float ya = horizontal ? y.b.x : y.b.y;
   const float t = (edge - xa) / (ya - xa);
@@ -277,7 +277,8 @@ void Pipeline_ClipPolygon(int k) {
     Pipeline_EmitPrepared(k, p.corners);
     start = k - 2;
   }
-  for (int i = start; i + 2 < n; ++i) ClipTriangle(p.corners[i], p.corners[i + 1], p.corners[i + 2]);
+  for (int i = start; i + 2 < n; ++i)
+    ClipTriangle(p.corners[i], p.corners[i + 1], p.corners[i + 2]);
 }
 
 }  // namespace prs

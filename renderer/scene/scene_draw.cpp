@@ -112,8 +112,8 @@ bool BspCulled(const BspNode* n, const ObjectFrame& f) {
 void BspWalk(const BspNode* n, const ObjectFrame& f, bool cull, bool frontToBack, int depth) {
   if (!n || depth > kMaxDepth) return;
   if (cull && BspCulled(n, f)) return;
-  const float side = f.eye[0] * n->normal[0] + f.eye[1] * n->normal[1] +
-                     f.eye[2] * n->normal[2] + n->distance;
+  const float side =
+      f.eye[0] * n->normal[0] + f.eye[1] * n->normal[1] + f.eye[2] * n->normal[2] + n->distance;
   const bool front = !(side < 0.0f);
   const BspNode* nearChild = front ? n->front : n->back;
   const BspNode* farChild = front ? n->back : n->front;
@@ -154,14 +154,15 @@ void DrawObject(SceneObject* o, int depth) {
     f.level = RecordOfNode(level);
     f.colors = f.level->colorTable ? f.level->colorTable : WhiteTable();
     f.textures = TextureList_Length(o->textureList);
-    const float (*m)[4] = o->worldMatrix;
+    const float(*m)[4] = o->worldMatrix;
     const float* p = o->worldPosition;
     for (int j = 0; j < 3; ++j) f.eye[j] = -(p[0] * m[0][j] + p[1] * m[1][j] + p[2] * m[2][j]);
     if (o->flags & PRS_OBJ_OBJECT_SPACE_CULL) {
       const ProjectionState& s = Projection_State();
       for (int k = 0; k < 6; ++k) {
         const float* n = s.planes[k];
-        for (int j = 0; j < 3; ++j) f.planes[k][j] = n[0] * m[0][j] + n[1] * m[1][j] + n[2] * m[2][j];
+        for (int j = 0; j < 3; ++j)
+          f.planes[k][j] = n[0] * m[0][j] + n[1] * m[1][j] + n[2] * m[2][j];
         f.planes[k][3] = n[0] * p[0] + n[1] * p[1] + n[2] * p[2] + n[3];
       }
     }
@@ -245,7 +246,8 @@ void Traverse() {
     if (l->type != PRS_LIGHT_DIRECTIONAL) continue;
     for (int i = 0; i < 3; ++i) {
       l->cameraVector[i] = w->worldMatrix[i][0] * l->vector[0] +
-                           w->worldMatrix[i][1] * l->vector[1] + w->worldMatrix[i][2] * l->vector[2];
+                           w->worldMatrix[i][1] * l->vector[1] +
+                           w->worldMatrix[i][2] * l->vector[2];
     }
   }
   Walk(w->firstChild[0], w, 0);
@@ -286,17 +288,17 @@ void Scene_NodeLoop(const ObjectFrame& f, bool skinned) {
         const bool normals = (e->corners & 1) != 0;
         if (!pos) break;
         if (skinned) {
-          Weighted_Block(pos, posEnd, false,
-                         [](int slot, const float*, float x, float y, float z) {
-                           Slot_Project(slot, x, y, z);
-                         });
+          Weighted_Block(pos, posEnd, false, [](int slot, const float*, float x, float y, float z) {
+            Slot_Project(slot, x, y, z);
+          });
           if (normals && nor) {
-            Weighted_Block(nor, norEnd, true, [&w](int slot, const float*, float x, float y, float z) {
-              w.nx[slot] = x;
-              w.ny[slot] = y;
-              w.nz[slot] = z;
-              w.tagValid[slot] = false;
-            });
+            Weighted_Block(nor, norEnd, true,
+                           [&w](int slot, const float*, float x, float y, float z) {
+                             w.nx[slot] = x;
+                             w.ny[slot] = y;
+                             w.nz[slot] = z;
+                             w.tagValid[slot] = false;
+                           });
           }
         } else {
           Block_TransformProject(o, pos, count);
@@ -313,14 +315,9 @@ void Scene_NodeLoop(const ObjectFrame& f, bool skinned) {
         Node_DrawBlockPolygon(e, f);
         break;
       }
-      case PRS_NODE_SPRITE:
-        Node_DrawSprite(e, f);
-        break;
-      case PRS_NODE_INDEXED_POLYGON:
-        Node_DrawIndexedPolygon(e, f);
-        break;
-      default:
-        break;
+      case PRS_NODE_SPRITE: Node_DrawSprite(e, f); break;
+      case PRS_NODE_INDEXED_POLYGON: Node_DrawIndexedPolygon(e, f); break;
+      default: break;
     }
   }
 }
@@ -330,7 +327,8 @@ void Shadow_DrawObject(const ObjectFrame& frame, bool skinned) {
   const SceneObject* level = frame.level;
   const SceneObject* world = Scene_ActiveWorld();
   bool any = false;
-  for (const SceneLight* l = Scene_Lights(); l; l = l->next) any = any || !(l->flags & PRS_LIGHT_FLAG_OFF);
+  for (const SceneLight* l = Scene_Lights(); l; l = l->next)
+    any = any || !(l->flags & PRS_LIGHT_FLAG_OFF);
   if (!any || !o->shadowPlane || !level->nodes) return;
   const float* a = o->shadowPlane;
   const float* q = o->shadowPlane + 3;
@@ -362,13 +360,14 @@ void Shadow_DrawObject(const ObjectFrame& frame, bool skinned) {
         transformed = true;
         if (!pos) return;
         if (skinned) {
-          count = Weighted_Block(pos, posEnd, false, [&w](int s, const float*, float x, float y, float z) {
-            w.px[s] = x;
-            w.py[s] = y;
-            w.pz[s] = z;
-          });
+          count = Weighted_Block(pos, posEnd, false,
+                                 [&w](int s, const float*, float x, float y, float z) {
+                                   w.px[s] = x;
+                                   w.py[s] = y;
+                                   w.pz[s] = z;
+                                 });
         } else {
-          const float (*m)[4] = o->worldMatrix;
+          const float(*m)[4] = o->worldMatrix;
           for (int i = 0; i < count; ++i) {
             float p[3];
             Group_Read(pos, i, p);
@@ -531,7 +530,7 @@ void prs_RotatePointBuffer(ObjectHandle o, void* out) {
     }
     rec += 8;
   };
-  const float (*m)[4] = o->worldMatrix;
+  const float(*m)[4] = o->worldMatrix;
   auto plain = [&](const uint8_t* base, int count) {
     for (int i = 0; i < count; ++i) {
       float p[3];

@@ -147,9 +147,7 @@ void StoreDirection(SceneLight* light, float x, float y, float z) {
   light->vector[2] = -z * s;
 }
 
-bool IsLight(const SceneLight* light) {
-  return light && GlobalLightsList().Contains(light);
-}
+bool IsLight(const SceneLight* light) { return light && GlobalLightsList().Contains(light); }
 
 }  // namespace
 
@@ -404,8 +402,8 @@ ObjectHandle prs_AddNullObject(ObjectHandle parent, float x, float y, float z, i
   return o;
 }
 
-ObjectHandle prs_AddChildObject(ObjectHandle child, ObjectHandle parent, float x, float y,
-                                float z, int list, float radius) {
+ObjectHandle prs_AddChildObject(ObjectHandle child, ObjectHandle parent, float x, float y, float z,
+                                int list, float radius) {
   if (!parent || !Registry_HasObject(parent) || !SceneObject_CheckLinks(parent)) return nullptr;
   if (!child || !Registry_HasObject(child) || (list != 0 && list != 1)) return nullptr;
   // Linking an object below itself or its own descendant would close a loop.
@@ -454,8 +452,7 @@ LightHandle prs_AddDirectionalLight(float x, float y, float z, uint32_t argb, in
   return light;
 }
 
-LightHandle prs_AddPointLight(float x, float y, float z, uint32_t argb, int value,
-                              int intensity) {
+LightHandle prs_AddPointLight(float x, float y, float z, uint32_t argb, int value, int intensity) {
   SceneLight* light = NewLight(PRS_LIGHT_POINT, argb, value);
   if (!light) return nullptr;
   light->vector[0] = x;

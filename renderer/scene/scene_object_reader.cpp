@@ -205,8 +205,7 @@ class TaggedReader {
           o_->colorTable = table;
           break;
         }
-        default:
-          break;  // unknown chunks are skipped by their length
+        default: break;  // unknown chunks are skipped by their length
       }
       // The header takes exactly its record; every other chunk its whole payload.
       in_.Skip(tag == kTagHeader ? headerBytes_ : payload);
@@ -246,7 +245,8 @@ class TaggedReader {
     if (count == -1) return true;
     // Every entry stands for a record that must still follow in the file.
     if (count < 0 || static_cast<size_t>(count) > in_.Size() / kSubObjectBytes) return false;
-    auto** table = static_cast<SubObject**>(SceneBlock_Alloc(block_, sizeof(SubObject*) * (count + 1)));
+    auto** table =
+        static_cast<SubObject**>(SceneBlock_Alloc(block_, sizeof(SubObject*) * (count + 1)));
     if (!table) return false;
     table[count] = kTableEnd;
     o_->subObjectTable = table;

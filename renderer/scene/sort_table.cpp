@@ -108,7 +108,7 @@ void Sort_DrawBuckets() {
   if (!g_buckets) return;
   PolygonBuffer& p = Pipeline_Buffer();
   for (int b = Mask(); b >= 0; --b) {
-    for (uint32_t link = g_buckets[b]; link; ) {
+    for (uint32_t link = g_buckets[b]; link;) {
       auto* e = reinterpret_cast<SortEntry*>(g_pool + link - 1);
       link = e->next;
       if (e->texture != p.lastTexture) {

@@ -106,7 +106,13 @@ bool Select(DrawState& s, const Chunk& c) {
       s.positions = c.payload + 4;
       s.positionLength = c.length - 4;
       return true;
-    case 3: case 16: case 18: case 19: case 22: case 20: case 21: {
+    case 3:
+    case 16:
+    case 18:
+    case 19:
+    case 22:
+    case 20:
+    case 21: {
       static const int kKind[23] = {0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0,
                                     0, 0, 0, 0, 0, 0, 2, 3, 5, 6, 4};
       s.streamKind = kKind[c.type];
@@ -114,12 +120,16 @@ bool Select(DrawState& s, const Chunk& c) {
       s.streamLength = c.type == 16 ? 0 : c.length;
       return true;
     }
-    case 4: case 13: case 14:
+    case 4:
+    case 13:
+    case 14:
       s.lightingFormat = c.type == 4 ? 1 : c.type == 13 ? 2 : 3;
       s.lighting = c.payload;
       s.lightingLength = c.length;
       return true;
-    case 5: case 11: case 15:
+    case 5:
+    case 11:
+    case 15:
       s.colorFormat = c.type == 5 ? 1 : c.type == 11 ? 2 : 3;
       s.colors = c.payload;
       s.colorLength = c.length;
@@ -145,19 +155,16 @@ bool Select(DrawState& s, const Chunk& c) {
       if (c.length < 24) return false;
       for (int i = 0; i < 6; ++i) s.box[i] = F32(c.payload + 4 * i);
       return true;
-    case 23:
-      return c.length >= 16;
-    default:
-      return true;
+    case 23: return c.length >= 16;
+    default: return true;
   }
 }
 
 // Whether a draw chunk has what it needs (formats in the table, both lists); a draw that
 // lacks it draws nothing.
 bool Drawable(const DrawState& s) {
-  return s.positionFormat >= 1 && s.positionFormat <= 3 && s.streamKind >= 0 &&
-         s.streamKind <= 6 && s.colorFormat >= 0 && s.colorFormat <= 3 && s.indices &&
-         s.primitives;
+  return s.positionFormat >= 1 && s.positionFormat <= 3 && s.streamKind >= 0 && s.streamKind <= 6 &&
+         s.colorFormat >= 0 && s.colorFormat <= 3 && s.indices && s.primitives;
 }
 
 bool IndexesBelow(const uint8_t* p, uint32_t n, int limit) {
@@ -241,14 +248,14 @@ void Attributes(const DrawState& s, BatchVertex* out, int first, int n) {
     Stage_Texture(s.streamKind, out, s.stream + first * Stage_TextureStride(s.streamKind), n);
   }
   if (s.colorFormat) {
-    Stage_Color(s.colorFormat, out, s.colors + first * Stage_ColorStride(s.colorFormat),
-                s.palette, n);
+    Stage_Color(s.colorFormat, out, s.colors + first * Stage_ColorStride(s.colorFormat), s.palette,
+                n);
   } else {
     for (int i = 0; i < n; ++i) out[i].diffuse = 0;
   }
   if (s.lightingFormat) {
-    Stage_Lighting(s.lightingFormat, out, s.lighting + first * Stage_LightingStride(s.lightingFormat),
-                   n);
+    Stage_Lighting(s.lightingFormat, out,
+                   s.lighting + first * Stage_LightingStride(s.lightingFormat), n);
     g_stats.litVertices += static_cast<uint32_t>(n);
   }
 }
@@ -346,8 +353,7 @@ void DrawChunk(const DrawState& s, const uint32_t* list, int own) {
   }
   ++g_stats.drawn;
   if (Batch_IndexCount() + static_cast<int>(s.indexLength) >= 6144 ||
-      Batch_VertexCount() + s.n >= 2048 ||
-      Batch_StreamLength() + 2.5 * s.primitiveLength >= 2048) {
+      Batch_VertexCount() + s.n >= 2048 || Batch_StreamLength() + 2.5 * s.primitiveLength >= 2048) {
     Batch_Flush();
   }
   Batch_CommitVertices();
@@ -452,7 +458,8 @@ void Mesh_Draw(const uint8_t* mesh, size_t size, const uint32_t* textureList) {
     } else if (c.type == 23) {
       if (g_visibility != kMeshHidden) {
         const float* r = Transform_Current().r;
-        const float z = r[6] * F32(c.payload) + r[7] * F32(c.payload + 4) + r[8] * F32(c.payload + 8);
+        const float z =
+            r[6] * F32(c.payload) + r[7] * F32(c.payload + 4) + r[8] * F32(c.payload + 8);
         if (!(z < F32(c.payload + 12))) g_visibility = kMeshHidden;
       }
     } else if (c.type == 10) {

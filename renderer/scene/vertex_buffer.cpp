@@ -32,9 +32,7 @@ struct State {
 
 constexpr int kMaxVertices = 256;
 
-void Clear() {
-  g_vb = State{};
-}
+void Clear() { g_vb = State{}; }
 
 void ProjectInto(BatchVertex& out, float px, float py, float pz) {
   const ObjectTransform& t = Transform_Current();
@@ -188,8 +186,7 @@ using namespace prs;
 
 extern "C" {
 
-int prs_SetVertexBuffer_COLUV(const PolyVertexCOLUV* vertices, int count,
-                              const BoundingBox* box) {
+int prs_SetVertexBuffer_COLUV(const PolyVertexCOLUV* vertices, int count, const BoundingBox* box) {
   Clear();
   if (!vertices || !box || count < 0 || count > kMaxVertices) return -3;
   g_vb.vertices = vertices;

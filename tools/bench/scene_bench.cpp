@@ -50,7 +50,8 @@ class World {
       pixels[i] = (((i % 64) / 8 + (i / 512)) & 1) ? 0xFFFFFFFFu : 0xC0A0A0A0u;
     }
     TextureMemoryImage ground{pixels.data(), nullptr, 64, 64, 256, 0, 500};
-    TextureMemoryImage spark{pixels.data(), nullptr, 64, 64, 256, PRS_TF_ALPHA | PRS_TF_BLEND(3), 501};
+    TextureMemoryImage spark{
+        pixels.data(), nullptr, 64, 64, 256, PRS_TF_ALPHA | PRS_TF_BLEND(3), 501};
     if (!prs_LoadTextureFromMem(&ground) || !prs_LoadTextureFromMem(&spark)) return false;
 
     archive_ = arc_CreateContainerEx("Bench", 0);
@@ -69,7 +70,8 @@ class World {
     for (int i = 0; i < 150; ++i) {
       ObjectHandle o = prs_LoadObject("tile.6qm", i, 1000.0);
       if (!o) return false;
-      prs_AddChildObject(o, world_, -15.0f + 3.0f * (i % 10), -1.0f, 8.0f + 2.0f * (i / 10), 0, 3.0f);
+      prs_AddChildObject(o, world_, -15.0f + 3.0f * (i % 10), -1.0f, 8.0f + 2.0f * (i / 10), 0,
+                         3.0f);
       o->rotations[1].angle = 0.1f * i;
       triangles += 98;
     }
@@ -117,7 +119,8 @@ class World {
  private:
   void Write(const std::string& name, const std::vector<uint8_t>& bytes) {
     std::ofstream(folder_.File(name), std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
   }
 
   testkit::ScratchFolder folder_;

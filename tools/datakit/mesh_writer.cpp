@@ -37,8 +37,12 @@ Bytes Words(const std::vector<uint32_t>& v) {
 }
 }  // namespace
 
-MeshWriter& MeshWriter::PositionsFloat(const std::vector<Vec3>& p) { return Chunk(2, Floats3(p, 0)); }
-MeshWriter& MeshWriter::PositionsFull(const std::vector<Vec3>& p) { return Chunk(1, Floats3(p, 24)); }
+MeshWriter& MeshWriter::PositionsFloat(const std::vector<Vec3>& p) {
+  return Chunk(2, Floats3(p, 0));
+}
+MeshWriter& MeshWriter::PositionsFull(const std::vector<Vec3>& p) {
+  return Chunk(1, Floats3(p, 24));
+}
 
 MeshWriter& MeshWriter::PositionsShort(float scale, const std::vector<std::array<int16_t, 3>>& p) {
   ByteWriter b;
@@ -107,7 +111,9 @@ MeshWriter& MeshWriter::Primitives(const std::vector<std::pair<uint8_t, uint8_t>
   return Chunk(7, b.Take());
 }
 
-MeshWriter& MeshWriter::TextureList(const std::vector<uint32_t>& ids) { return Chunk(8, Words(ids)); }
+MeshWriter& MeshWriter::TextureList(const std::vector<uint32_t>& ids) {
+  return Chunk(8, Words(ids));
+}
 
 MeshWriter& MeshWriter::Box(const Vec3& min, const Vec3& size) {
   ByteWriter b;

@@ -12,9 +12,9 @@ void SubObjectRecord(ByteWriter& b, const SubObjectSpec& s, bool hasNext) {
   b.Zeros(3);
   b.U32(0);
   b.I32(s.slotOffset);
-  b.U32(0);                          // parent (set by the reader)
-  b.U32(hasNext ? 1 : 0);            // next sibling
-  b.U32(0);                          // previous sibling
+  b.U32(0);                           // parent (set by the reader)
+  b.U32(hasNext ? 1 : 0);             // next sibling
+  b.U32(0);                           // previous sibling
   b.U32(s.children.empty() ? 0 : 1);  // first child
   b.U32(0);
   for (float a : s.angles) {
@@ -69,8 +69,8 @@ Bytes SceneRecordBytes(const SceneRecord& r, size_t size) {
   const uint32_t fill = r.runTimeFill;
   b.U8(r.type);
   b.Zeros(3);
-  b.U32(fill);  // deferred link
-  b.U32(0);     // value
+  b.U32(fill);                              // deferred link
+  b.U32(0);                                 // value
   for (int i = 0; i < 5; ++i) b.U32(fill);  // tree links
   for (float a : r.angles) {
     b.F32(a);
@@ -119,7 +119,8 @@ Bytes VertexBlockNode(int count, bool normals) {
   return NodeHead(0x78, 0, static_cast<uint8_t>(count - 1), normals ? 1 : 0).Take();
 }
 
-Bytes BlockPolygonNode(uint8_t flags, uint8_t texture, const std::vector<std::array<uint8_t, 2>>& corners,
+Bytes BlockPolygonNode(uint8_t flags, uint8_t texture,
+                       const std::vector<std::array<uint8_t, 2>>& corners,
                        const std::vector<std::array<float, 2>>& uv) {
   ByteWriter b = NodeHead(4, flags, texture, static_cast<uint8_t>(corners.size()));
   for (const auto& c : corners) {
@@ -152,8 +153,8 @@ Bytes SpriteNode(const Vec3& centre, float halfWidth, float halfHeight, uint32_t
 Bytes IndexedPolygonNode(uint8_t kind, uint8_t flags, uint8_t texture, bool side,
                          const std::vector<uint32_t>& vertices, const std::vector<uint8_t>& colors,
                          const std::vector<std::array<float, 2>>& uv) {
-  ByteWriter b = NodeHead(kind, flags, texture,
-                          static_cast<uint8_t>(vertices.size() | (side ? 8 : 0)));
+  ByteWriter b =
+      NodeHead(kind, flags, texture, static_cast<uint8_t>(vertices.size() | (side ? 8 : 0)));
   for (uint32_t v : vertices) b.U32(v);
   for (uint8_t c : colors) b.U8(c);
   b.Zeros((4 - colors.size() % 4) % 4);

@@ -37,7 +37,8 @@ Bytes SceneRecordBytes(const SceneRecord& r, size_t size = 328);
 // writer) and the kind's data.
 Bytes VertexBlockNode(int count, bool normals);
 // corners: {slot, colour index}; uv: one pair per corner when flag bit 1 is set.
-Bytes BlockPolygonNode(uint8_t flags, uint8_t texture, const std::vector<std::array<uint8_t, 2>>& corners,
+Bytes BlockPolygonNode(uint8_t flags, uint8_t texture,
+                       const std::vector<std::array<uint8_t, 2>>& corners,
                        const std::vector<std::array<float, 2>>& uv = {});
 Bytes SpriteNode(const Vec3& centre, float halfWidth, float halfHeight, uint32_t color,
                  int32_t texture, const std::array<std::array<float, 2>, 4>& uv);
@@ -96,7 +97,7 @@ class SceneObjectWriter {
     return Chunk(0x80000007u, SubObjectTreeBytes(roots));
   }
   SceneObjectWriter& SubObjectTable(int32_t count);
-  SceneObjectWriter& TextureList(const std::vector<int32_t>& ids);  // the -1 is added
+  SceneObjectWriter& TextureList(const std::vector<int32_t>& ids);     // the -1 is added
   SceneObjectWriter& ColorTable(const std::vector<uint32_t>& colors);  // padded to 256
   Bytes Finish();
 

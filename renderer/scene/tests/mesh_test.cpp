@@ -199,7 +199,7 @@ TEST_F(MeshTest, LitColourByteOrderAndLightSlots) {
 }
 
 TEST_F(MeshTest, NormalTableEntriesAndByteScales) {
-  const int8_t (*t)[3] = prs::NormalTable();
+  const int8_t(*t)[3] = prs::NormalTable();
   EXPECT_EQ(t[0][1], -126);
   EXPECT_EQ(t[251][0], 86);
   EXPECT_EQ(t[251][2], -29);

@@ -131,8 +131,14 @@ std::vector<uint8_t> BspObject(uint32_t flags) {
   r.ownRadius = r.groupRadius = 5.0f;
   datakit::SceneObjectWriter w;
   w.Header(r);
-  w.Positions(datakit::GroupArray({{-1, -1, -1}, {1, -1, -1}, {-1, 1, -1}, {1, 1, -1},
-                                   {-1, -1, 1}, {1, -1, 1}, {-1, 1, 1}, {1, 1, 1}}));
+  w.Positions(datakit::GroupArray({{-1, -1, -1},
+                                   {1, -1, -1},
+                                   {-1, 1, -1},
+                                   {1, 1, -1},
+                                   {-1, -1, 1},
+                                   {1, -1, 1},
+                                   {-1, 1, 1},
+                                   {1, 1, 1}}));
   datakit::BspSpec root;
   root.normal = {0, 0, 1};
   root.back = std::make_unique<datakit::BspSpec>();

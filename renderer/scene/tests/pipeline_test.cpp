@@ -88,7 +88,7 @@ TEST_F(PipelineTest, ScreenEdgesAndNegativeZero) {
   struct Case {
     float x, y;
     bool inside;
-  } cases[] = {{0.0f, 10.0f, true},  {640.0f, 10.0f, true}, {-0.0f, 10.0f, false},
+  } cases[] = {{0.0f, 10.0f, true},     {640.0f, 10.0f, true}, {-0.0f, 10.0f, false},
                {640.01f, 10.0f, false}, {10.0f, 480.0f, true}, {10.0f, -0.0f, false}};
   for (const Case& c : cases) {
     v.b.x = c.x;

@@ -42,11 +42,13 @@ std::vector<uint8_t> BoxObject(const Vec3& h, const std::vector<uint32_t>& faceC
     const Vec3 u = {u0[0] * h[0], u0[1] * h[1], u0[2] * h[2]};
     const Vec3 v = {v0[0] * h[0], v0[1] * h[1], v0[2] * h[2]};
     auto at = [&](float a, float b) {
-      return index({c[0] + a * u[0] + b * v[0], c[1] + a * u[1] + b * v[1], c[2] + a * u[2] + b * v[2]});
+      return index(
+          {c[0] + a * u[0] + b * v[0], c[1] + a * u[1] + b * v[1], c[2] + a * u[2] + b * v[2]});
     };
     const uint8_t color = static_cast<uint8_t>(1 + f);
     nodes.push_back(datakit::BlockPolygonNode(
-        1, 0, {{{at(-1, -1), color}}, {{at(1, -1), color}}, {{at(-1, 1), color}}, {{at(1, 1), color}}}));
+        1, 0,
+        {{{at(-1, -1), color}}, {{at(1, -1), color}}, {{at(-1, 1), color}}, {{at(1, 1), color}}}));
   }
   datakit::SceneRecord r;
   r.type = 0x65;
@@ -86,10 +88,13 @@ std::vector<uint8_t> GroundObject(int n, float s, uint32_t a, uint32_t b, bool t
       const uint8_t color = ((row + i) & 1) ? 1 : 2;
       const uint8_t k = static_cast<uint8_t>(2 * i);
       // Seen from above: the near edge first keeps the strip facing up.
-      const std::vector<std::array<uint8_t, 2>> quad = {
-          {{k, color}}, {{uint8_t(k + 2), color}}, {{uint8_t(k + 1), color}}, {{uint8_t(k + 3), color}}};
+      const std::vector<std::array<uint8_t, 2>> quad = {{{k, color}},
+                                                        {{uint8_t(k + 2), color}},
+                                                        {{uint8_t(k + 1), color}},
+                                                        {{uint8_t(k + 3), color}}};
       if (textured) {
-        nodes.push_back(datakit::BlockPolygonNode(3, 0, quad, {{{0, 1}}, {{1, 1}}, {{0, 0}}, {{1, 0}}}));
+        nodes.push_back(
+            datakit::BlockPolygonNode(3, 0, quad, {{{0, 1}}, {{1, 1}}, {{0, 0}}, {{1, 0}}}));
       } else {
         nodes.push_back(datakit::BlockPolygonNode(1, 0, quad));
       }

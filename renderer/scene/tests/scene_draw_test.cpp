@@ -95,8 +95,9 @@ TEST_F(SceneDrawTest, BlendedVerticesFollowTheirWeights) {
   const datakit::Bytes a = datakit::WeightedArray({{run}});
   const uint8_t* cursor = a.data();
   std::vector<float> xs;
-  const int n = prs::Weighted_Block(cursor, a.data() + a.size(), false,
-                                    [&](int, const float*, float x, float, float) { xs.push_back(x); });
+  const int n =
+      prs::Weighted_Block(cursor, a.data() + a.size(), false,
+                          [&](int, const float*, float x, float, float) { xs.push_back(x); });
   ASSERT_EQ(n, 3);
   EXPECT_FLOAT_EQ(xs[0], 10.0f);
   EXPECT_FLOAT_EQ(xs[1], 20.0f);
@@ -151,7 +152,9 @@ TEST_F(SceneDrawTest, LevelOfDetailByScaledDistance) {
     float z, zoom;
     std::vector<uint32_t> colors;
   } cases[] = {
-      {10, 640, {0xFF111111u}}, {30, 640, {0xFF222222u}}, {60, 640, {}},
+      {10, 640, {0xFF111111u}},
+      {30, 640, {0xFF222222u}},
+      {60, 640, {}},
       // Twice the zoom halves the distance the choice sees.
       {30, 1280, {0xFF111111u}},
   };

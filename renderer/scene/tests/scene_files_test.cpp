@@ -29,9 +29,10 @@ TEST_F(SceneFilesTest, NameSuffixChoosesTheLayout) {
   struct Case {
     const char* name;
     bool mesh;
-  } cases[] = {{"a.7qm", true}, {"b.7QM", true}, {"c.7qmx", false}, {"d.6qm", false},
-               {"7qm", true}, {"qm", false}};
-  for (const Case& c : cases) EXPECT_EQ(prs::SceneObjectReader_IsMeshName(c.name), c.mesh) << c.name;
+  } cases[] = {{"a.7qm", true},  {"b.7QM", true}, {"c.7qmx", false},
+               {"d.6qm", false}, {"7qm", true},   {"qm", false}};
+  for (const Case& c : cases)
+    EXPECT_EQ(prs::SceneObjectReader_IsMeshName(c.name), c.mesh) << c.name;
   ObjectHandle mesh = LoadBytes("x.7QM", SmallMesh(true));
   ASSERT_NE(mesh, nullptr);
   EXPECT_EQ(mesh->type, PRS_OBJECT_MESH);
@@ -152,7 +153,10 @@ TEST_F(SceneFilesTest, MalformedTaggedFilesAreRefused) {
   const Damage cases[] = {
       {"truncated", [&] { return Bytes(good.begin(), good.begin() + good.size() / 2); }},
       {"no end tag", [&] { return Bytes(good.begin(), good.end() - 4); }},
-      {"three bytes", [] { return Bytes{'6', 'q', 'm'}; }},
+      {"three bytes",
+       [] {
+         return Bytes{'6', 'q', 'm'};
+       }},
       {"wrong magic",
        [&] {
          Bytes b = good;
@@ -243,7 +247,9 @@ TEST_F(SceneFilesTest, MalformedTaggedFilesAreRefused) {
       {"block of 129 vertices",
        [] {
          return ValidBlockObject([](SceneRecord& r, SceneObjectWriter& w) {
-           w.Header(r).Positions(Bytes(2 * 1536, 0)).NodeList({datakit::VertexBlockNode(129, false)});
+           w.Header(r)
+               .Positions(Bytes(2 * 1536, 0))
+               .NodeList({datakit::VertexBlockNode(129, false)});
            w.TextureList({1});
          });
        }},
@@ -374,21 +380,27 @@ TEST_F(SceneFilesTest, MalformedMeshesAreRefused) {
       {"257 vertices",
        [&] {
          return mesh([](MeshWriter& m) {
-           m.PositionsFloat(std::vector<datakit::Vec3>(257)).Indices({0, 1, 2}).Primitives({{0, 1}});
+           m.PositionsFloat(std::vector<datakit::Vec3>(257))
+               .Indices({0, 1, 2})
+               .Primitives({{0, 1}});
            m.Draw();
          });
        }},
       {"corner index past the count",
        [&] {
          return mesh([](MeshWriter& m) {
-           m.PositionsFloat({{0, 0, 1}, {1, 0, 1}, {0, 1, 1}}).Indices({0, 1, 3}).Primitives({{0, 1}});
+           m.PositionsFloat({{0, 0, 1}, {1, 0, 1}, {0, 1, 1}})
+               .Indices({0, 1, 3})
+               .Primitives({{0, 1}});
            m.Draw();
          });
        }},
       {"more triangles than indexes",
        [&] {
          return mesh([](MeshWriter& m) {
-           m.PositionsFloat({{0, 0, 1}, {1, 0, 1}, {0, 1, 1}}).Indices({0, 1, 2}).Primitives({{0, 2}});
+           m.PositionsFloat({{0, 0, 1}, {1, 0, 1}, {0, 1, 1}})
+               .Indices({0, 1, 2})
+               .Primitives({{0, 2}});
            m.Draw();
          });
        }},
@@ -417,7 +429,9 @@ TEST_F(SceneFilesTest, MalformedMeshesAreRefused) {
          });
        }},
       {"short positions without room for the scale",
-       [&] { return mesh([](MeshWriter& m) { m.Chunk(17, {0, 0}); }); }},
+       [&] { return mesh([](MeshWriter& m) {
+               m.Chunk(17, {0, 0});
+             }); }},
   };
   int i = 0;
   for (const Damage& c : cases) {

@@ -71,7 +71,8 @@ TEST_F(SceneGoldenTest, GeneratedWorld) {
   prs_AddDirectionalLight(-0.6f, -1.2f, -0.2f, 0xFF3040A0u, FloatBits(6.0f));
   prs_AddPointLight(4.0f, 12.0f, 14.0f, 0xFFFF4020u, FloatBits(6.0f), 255);
 
-  ObjectHandle ground = LoadBytes("ground.6qm", GroundObject(8, 5.0f, 0xFF60A040u, 0xFF80B060u, true, 301), 1000.0);
+  ObjectHandle ground =
+      LoadBytes("ground.6qm", GroundObject(8, 5.0f, 0xFF60A040u, 0xFF80B060u, true, 301), 1000.0);
   ASSERT_NE(ground, nullptr);
   prs_AddChildObject(ground, world, 0, -1.0f, 20.0f, 0, 40.0f);
 
@@ -82,8 +83,10 @@ TEST_F(SceneGoldenTest, GeneratedWorld) {
                                        0xFF808080u, 0xFF808080u, 0xFF808080u};
   for (int i = 0; i < 2; ++i) {
     const std::string n = std::to_string(i);
-    ObjectHandle tower = LoadBytes("tower" + n + ".6qm", BoxObject({1.0f, 2.5f, 1.0f}, stone), 18.0);
-    ZObjectHandle far = LoadZBytes("towerfar" + n + ".6qm", BoxObject({1.0f, 2.5f, 1.0f}, plain), 200.0);
+    ObjectHandle tower =
+        LoadBytes("tower" + n + ".6qm", BoxObject({1.0f, 2.5f, 1.0f}, stone), 18.0);
+    ZObjectHandle far =
+        LoadZBytes("towerfar" + n + ".6qm", BoxObject({1.0f, 2.5f, 1.0f}, plain), 200.0);
     ASSERT_TRUE(tower && far);
     ASSERT_EQ(prs_AddZObjectToObject(far, tower), 1);
     prs_AddChildObject(tower, ground, i == 0 ? -6.0f : 8.0f, 2.5f, i == 0 ? -8.0f : 12.0f, 0, 4.0f);
@@ -96,7 +99,8 @@ TEST_F(SceneGoldenTest, GeneratedWorld) {
     static float plane[6] = {0, 1, 0, 0, -0.98f, 0};
     shadow->shadowPlane = plane;
     shadow->preDraw = FadeShadow;
-    prs_AddChildObject(shadow, world, tower->translation[0], 1.5f, 20.0f + tower->translation[2], 0, 10.0f);
+    prs_AddChildObject(shadow, world, tower->translation[0], 1.5f, 20.0f + tower->translation[2], 0,
+                       10.0f);
     shadow->rotations[1].angle = tower->rotations[1].angle;
   }
 
@@ -109,8 +113,14 @@ TEST_F(SceneGoldenTest, GeneratedWorld) {
   bspRecord.ownRadius = bspRecord.groupRadius = 4.0f;
   datakit::SceneObjectWriter bw;
   bw.Header(bspRecord);
-  bw.Positions(datakit::GroupArray({{-2, 0, -1}, {2, 0, -1}, {-2, 3, -1}, {2, 3, -1},
-                                    {-1, 0, 1}, {3, 0, 1}, {-1, 2, 1}, {3, 2, 1}}));
+  bw.Positions(datakit::GroupArray({{-2, 0, -1},
+                                    {2, 0, -1},
+                                    {-2, 3, -1},
+                                    {2, 3, -1},
+                                    {-1, 0, 1},
+                                    {3, 0, 1},
+                                    {-1, 2, 1},
+                                    {3, 2, 1}}));
   datakit::BspSpec root;
   root.normal = {0, 0, 1};
   root.back = std::make_unique<datakit::BspSpec>();
