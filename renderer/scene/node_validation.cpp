@@ -228,6 +228,10 @@ bool NodeList_ValidateObject(const SceneObject* o, const SceneBlock* block) {
   // A BSP object with sub-objects would hand its tree to the node drawers.
   if (o->type == PRS_OBJECT_6QM_F) {
     if (o->rootSubObject) return false;
+    // The array holds the record's vertex count in groups of four.
+    if (o->positions && (static_cast<size_t>(o->positionCount) + 3) / 4 * 48 > l.positionBytes) {
+      return false;
+    }
     return BspOk(l, static_cast<const BspNode*>(o->nodes), 0);
   }
   return NodeListOk(l);
