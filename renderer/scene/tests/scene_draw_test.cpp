@@ -8,6 +8,7 @@
 #include "renderer/core/d3d_batch.h"
 #include "renderer/core/render_state.h"
 #include "renderer/scene/hierarchy.h"
+#include "renderer/scene/projection.h"
 #include "renderer/scene/tests/scene_fixture.h"
 
 namespace prs_test {
@@ -168,6 +169,61 @@ TEST_F(SceneDrawTest, LevelOfDetailByScaledDistance) {
   }
 }
 
+TEST_F(SceneDrawTest, PointBufferAndTransformFromAnObject) {
+  ObjectHandle o = LoadBytes("points.6qm", QuadObject(0xFFFFFFFFu), 1000.0);
+  ASSERT_NE(o, nullptr);
+  prs_AddChildObject(o, world, 1, 2, 10, 0, 2.0f);
+  o->rotations[2].angle = 1.5707964f;  // a quarter turn about z
+  prs_RecalcHirarchy();
+  float out[4][8] = {};
+  prs_RotatePointBuffer(o, out);
+  // Vertex 1 (1, -1, 0) turns to (1, 1, 0) and moves by (1, 2, 10).
+  EXPECT_FLOAT_EQ(out[1][0], 1.0f);
+  EXPECT_FLOAT_EQ(out[1][1], -1.0f);
+  EXPECT_NEAR(out[1][3], 2.0f, 1e-5);
+  EXPECT_NEAR(out[1][4], 3.0f, 1e-5);
+  EXPECT_NEAR(out[1][5], 10.0f, 1e-5);
+  EXPECT_NEAR(out[1][6], 320.0f + 640.0f * 2.0f / 10.0f, 1e-3);
+  EXPECT_NEAR(out[1][7], 240.0f - 640.0f * 3.0f / 10.0f, 1e-3);
+  prs_3dTrans_FromObject(o);
+  float x = 1, y = -1, z = 0;
+  prs::Transform_Point(&x, &y, &z);
+  EXPECT_NEAR(x, 2.0f, 1e-5);
+  EXPECT_NEAR(y, 3.0f, 1e-5);
+  EXPECT_NEAR(z, 10.0f, 1e-5);
+  prs_RotatePointBuffer(o, nullptr);  // nothing to write into: nothing happens
+}
+
+TEST_F(SceneDrawTest, SubObjectPaletteWithItsExtraMatrix) {
+  datakit::SceneRecord r;
+  r.type = 0x64;
+  r.positions = r.nodes = r.rootSubObject = true;
+  r.positionCount = 4;  // the point buffer writes nothing for an object without vertices
+  r.ownRadius = r.groupRadius = 5.0f;
+  datakit::SubObjectSpec root, arm;
+  arm.slotOffset = 80;
+  arm.translation = {0, 1, 0};
+  arm.flags = 0x400;
+  arm.extraMatrix = {2, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};  // doubles x
+  root.children = {arm};
+  datakit::WeightedRun single{0, -1, {{-1, -1, 0, 1}, {1, -1, 0, 1}}};
+  datakit::WeightedRun blended{80, 0, {{-1, 1, 0, 0.5f}, {1, 1, 0, 0.25f}}};
+  datakit::SceneObjectWriter w;
+  w.Header(r).Positions(datakit::WeightedArray({{single, blended}}));
+  w.Reserved().NodeList({datakit::VertexBlockNode(4, false)});
+  w.SubObjectTable(2).SubObjectTree({root});
+  ObjectHandle o = LoadBytes("arm.6qm", w.Finish(), 1000.0);
+  ASSERT_NE(o, nullptr);
+  prs_AddChildObject(o, world, 0, 0, 10, 0, 5.0f);
+  prs_RecalcHirarchy();
+  float out[4][8] = {};
+  prs_RotatePointBuffer(o, out);
+  const float expected[4][3] = {{-1, -1, 10}, {1, -1, 10}, {-1.5f, 1.5f, 10}, {1.25f, 1.25f, 10}};
+  for (int i = 0; i < 4; ++i) {
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(out[i][3 + k], expected[i][k], 1e-5) << i << " " << k;
+  }
+}
+
 class ShadowTest : public SceneDrawTest {
  protected:
   ObjectHandle ShadowQuad() {
@@ -192,6 +248,10 @@ TEST_F(ShadowTest, OncePerEnabledLight) {
   const size_t one = Colors().size();
   ASSERT_GT(one, 0u);
   for (uint32_t c : Colors()) EXPECT_EQ(c, 0x78000000u);
+  // Shadow vertices sit at the light's shadow depth (its value read as a float).
+  for (int i = 0; i < prs::Batch_View().vertexCount; ++i) {
+    EXPECT_FLOAT_EQ(prs::Batch_View().vertices[i].rhw, 1.0f / 50.0f);
+  }
   LightHandle l2 = prs_AddDirectionalLight(0.2f, -1, -1, 0xFFFFFFFFu, Bits(50.0f));
   Draw();
   EXPECT_EQ(Colors().size(), 2 * one);
