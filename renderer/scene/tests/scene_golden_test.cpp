@@ -84,7 +84,7 @@ TEST_F(SceneGoldenTest, GeneratedWorld) {
   for (int i = 0; i < 2; ++i) {
     const std::string n = std::to_string(i);
     ObjectHandle tower =
-        LoadBytes("tower" + n + ".6qm", BoxObject({1.0f, 2.5f, 1.0f}, stone), 18.0);
+        LoadBytes("tower" + n + ".6qm", BoxObject({1.0f, 2.5f, 1.0f}, stone), 40.0);
     ZObjectHandle far =
         LoadZBytes("towerfar" + n + ".6qm", BoxObject({1.0f, 2.5f, 1.0f}, plain), 200.0);
     ASSERT_TRUE(tower && far);
