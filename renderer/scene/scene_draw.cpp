@@ -148,6 +148,12 @@ void Bsp_DrawObject(const ObjectFrame& f, const SceneObject* o) {
 void DrawObject(SceneObject* o, int depth) {
   const ZChainNode* level = nullptr;
   if (!(o->flags & PRS_OBJ_HIDDEN) && o->chain.maxDistanceSquared != 0.0f) level = ChooseLevel(o);
+  // A level whose geometry has the other layout (a BSP tree against a node list) would be read
+  // as what it is not: it draws nothing.
+  if (level && level != &o->chain &&
+      (RecordOfNode(level)->type == PRS_OBJECT_6QM_F) != (o->type == PRS_OBJECT_6QM_F)) {
+    level = nullptr;
+  }
   if (level) {
     ObjectFrame f;
     f.object = o;
@@ -301,8 +307,12 @@ void Scene_NodeLoop(const ObjectFrame& f, bool skinned) {
                            });
           }
         } else {
+          // A block past the array's end (a variant with another layout) ends the list.
+          if (posEnd - pos < static_cast<ptrdiff_t>(kBlockBytes)) return;
           Block_TransformProject(o, pos, count);
-          if (normals && nor) Block_TransformNormals(o, nor, count);
+          if (normals && nor && norEnd - nor >= static_cast<ptrdiff_t>(kBlockBytes)) {
+            Block_TransformNormals(o, nor, count);
+          }
           pos += kBlockBytes;
           if (nor) nor += kBlockBytes;
         }
@@ -367,6 +377,7 @@ void Shadow_DrawObject(const ObjectFrame& frame, bool skinned) {
                                    w.pz[s] = z;
                                  });
         } else {
+          if (posEnd - pos < static_cast<ptrdiff_t>(kBlockBytes)) return;
           const float(*m)[4] = o->worldMatrix;
           for (int i = 0; i < count; ++i) {
             float p[3];

@@ -224,6 +224,36 @@ TEST_F(SceneDrawTest, SubObjectPaletteWithItsExtraMatrix) {
   }
 }
 
+TEST_F(SceneDrawTest, VariantsOfAnotherLayoutDrawNothing) {
+  // A BSP variant behind a node-list object, and a variant whose arrays are weighted runs
+  // (much shorter than a plain block): neither is read as the other layout.
+  datakit::SceneRecord bsp;
+  bsp.type = 0x66;
+  bsp.nodes = true;
+  datakit::SceneObjectWriter bw;
+  datakit::BspSpec root;
+  bw.Header(bsp).BspTree(root);
+  datakit::SceneRecord skinned;
+  skinned.type = 0x65;
+  skinned.positions = skinned.nodes = skinned.rootSubObject = true;
+  datakit::SceneObjectWriter sw;
+  sw.Header(skinned).Positions(datakit::WeightedArray({{{0, -1, {{0, 0, 0, 1}}}}}));
+  sw.NodeList({datakit::VertexBlockNode(1, false)}).SubObjectTable(1).SubObjectTree({{}});
+  const std::vector<uint8_t> variants[] = {bw.Finish(), sw.Finish()};
+  int i = 0;
+  for (const std::vector<uint8_t>& bytes : variants) {
+    const std::string n = std::to_string(i++);
+    ObjectHandle o = LoadBytes("base" + n + ".6qm", QuadObject(0xFF123456u), 5.0);
+    ZObjectHandle z = LoadZBytes("variant" + n + ".6qm", bytes, 100.0);
+    ASSERT_TRUE(o && z) << n;
+    ASSERT_EQ(prs_AddZObjectToObject(z, o), 1);
+    prs_AddChildObject(o, world, 0, 0, 20, 0, 2.0f);
+    Draw();
+    EXPECT_TRUE(Colors().empty()) << n;
+    prs_FreeObject(o);
+  }
+}
+
 class ShadowTest : public SceneDrawTest {
  protected:
   ObjectHandle ShadowQuad() {
