@@ -114,9 +114,9 @@ struct SceneObject {
   void* positions;  // for 'g' objects the Talvar mesh
   uint32_t normalCount;
   void* normals;
-  uint32_t reserved6[2];
-  void* nodes;           // node list ('d', 'e') or BSP root ('f')
-  uint32_t* colorTable;  // 256 ARGB values
+  uint32_t arrayBytes[2];  // sizes of the position and normal arrays (set by the reader)
+  void* nodes;             // node list ('d', 'e') or BSP root ('f')
+  uint32_t* colorTable;    // 256 ARGB values
 };
 
 // Node-list entry kinds.

@@ -46,12 +46,12 @@ const uint32_t* WhiteTable() {
   return table;
 }
 
-// The bytes of an array of a level's record (its block or, for clones, the source's).
+// The bytes of one of a level's arrays, as the reader noted them.
 size_t Scene_ArrayBytes(const SceneObject* level, const void* array) {
-  const SceneBlock* block = SceneBlock_Find(level);
-  if (!block) return 0;
-  const size_t own = SceneBlock_SizeOf(block, array);
-  return own ? own : SceneBlock_SizeOf(block->geometry, array);
+  if (!array) return 0;
+  if (array == level->positions) return level->arrayBytes[0];
+  if (array == level->normals) return level->arrayBytes[1];
+  return 0;
 }
 
 SceneObject* RecordOfNode(const ZChainNode* node) {

@@ -99,8 +99,6 @@ void ReadRecord(const uint8_t* p, size_t bytes, SceneObject* o, Present* present
   present->positions = Le32(p + 300) != 0;
   o->normalCount = Le32(p + 304);
   present->normals = Le32(p + 308) != 0;
-  o->reserved6[0] = Le32(p + 312);
-  o->reserved6[1] = Le32(p + 316);
   present->nodes = Le32(p + 320) != 0;
   (void)bytes;  // the colour table pointer (bytes 324-327) is set by its own chunk
 }
@@ -130,7 +128,14 @@ class TaggedReader {
     block_ = SceneBlock_Create();
     if (!block_) return nullptr;
     o_ = block_->record;
-    if (!Chunks() || !NodeList_ValidateObject(o_, block_)) {
+    if (!Chunks()) {
+      SceneBlock_Free(block_);
+      return nullptr;
+    }
+    // The drawers bound their reads by the sizes the reader took, never by the file's words.
+    o_->arrayBytes[0] = static_cast<uint32_t>(SceneBlock_SizeOf(block_, o_->positions));
+    o_->arrayBytes[1] = static_cast<uint32_t>(SceneBlock_SizeOf(block_, o_->normals));
+    if (!NodeList_ValidateObject(o_, block_)) {
       SceneBlock_Free(block_);
       return nullptr;
     }
