@@ -24,4 +24,7 @@ void AddLevels(SampleSet& set);
 // pictures ("Graphics/Beispiele.tex").
 void AddRendererData(SampleSet& set);
 
+// The interface's art: menu backdrop, popup panel sheets, panel frames, thumbnails, symbols.
+void AddInterfaceArt(SampleSet& set);
+
 }  // namespace sampledata
