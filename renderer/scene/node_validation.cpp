@@ -1,4 +1,5 @@
 #include "renderer/scene/node_validation.h"
+#include "renderer/scene/byte_fields.h"
 
 #include <cstring>
 #include <vector>
@@ -10,10 +11,6 @@ namespace prs {
 namespace {
 
 constexpr int kMaxDepth = 1024;
-
-uint32_t Le32(const uint8_t* p) {
-  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
 
 size_t Round4(size_t n) { return (n + 3) & ~size_t{3}; }
 

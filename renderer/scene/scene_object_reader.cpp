@@ -1,4 +1,5 @@
 #include "renderer/scene/scene_object_reader.h"
+#include "renderer/scene/byte_fields.h"
 
 #include <cctype>
 #include <cstring>
@@ -45,17 +46,8 @@ class Cursor {
   size_t pos_ = 0;
 };
 
-uint32_t Le32(const uint8_t* p) {
-  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-float LeF(const uint8_t* p) {
-  const uint32_t bits = Le32(p);
-  float f;
-  std::memcpy(&f, &bits, 4);
-  return f;
-}
 void LeFloats(const uint8_t* p, float* out, int n) {
-  for (int i = 0; i < n; ++i) out[i] = LeF(p + 4 * i);
+  for (int i = 0; i < n; ++i) out[i] = LeF32(p + 4 * i);
 }
 void LeMatrix(const uint8_t* p, float m[3][4]) { LeFloats(p, &m[0][0], 12); }
 void LeRotations(const uint8_t* p, SceneRotation* r) { LeFloats(p, &r[0].angle, 12); }
@@ -82,19 +74,19 @@ void ReadRecord(const uint8_t* p, size_t bytes, SceneObject* o, Present* present
   std::memcpy(o->reserved2, p + 220, 2);
   o->visibleOwn = p[222];
   o->visibleGroup = p[223];
-  o->cameraDistanceSquared = LeF(p + 232);
-  o->groupRadius = LeF(p + 236);
-  o->ownRadius = LeF(p + 240);
+  o->cameraDistanceSquared = LeF32(p + 232);
+  o->groupRadius = LeF32(p + 236);
+  o->ownRadius = LeF32(p + 240);
   o->reserved3[0] = Le32(p + 244);
   o->reserved3[1] = Le32(p + 248);
   o->shadowColor = Le32(p + 252);
-  o->bspFarLimit = LeF(p + 256);
-  o->bspCullRadius = LeF(p + 260);
+  o->bspFarLimit = LeF32(p + 256);
+  o->bspCullRadius = LeF32(p + 260);
   o->reserved4 = Le32(p + 268);
   present->textureList = Le32(p + 272) != 0;
   o->reserved5 = Le32(p + 276);
   present->rootSubObject = Le32(p + 280) != 0;
-  o->chain.maxDistanceSquared = LeF(p + 288);
+  o->chain.maxDistanceSquared = LeF32(p + 288);
   o->positionCount = Le32(p + 296);
   present->positions = Le32(p + 300) != 0;
   o->normalCount = Le32(p + 304);
@@ -293,9 +285,9 @@ class TaggedReader {
     auto* n = static_cast<BspNode*>(SceneBlock_Alloc(block_, sizeof(BspNode)));
     if (!n) return nullptr;
     LeFloats(p + 8, n->normal, 3);
-    n->distance = LeF(p + 20);
+    n->distance = LeF32(p + 20);
     LeFloats(p + 24, n->centre, 3);
-    n->radius = LeF(p + 36);
+    n->radius = LeF32(p + 36);
     if (Le32(p + 40) != 0) {
       size_t taken = 0;
       if (!NodeList_ReadPrefix(block_, body + *used, payload - *used, &n->polygons, &taken)) {
