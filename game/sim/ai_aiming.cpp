@@ -121,7 +121,8 @@ void AI_Aim(int player, int weaponSlot) {
 
   int32_t lwx = w.w.fireState[0], lwz = w.w.fireState[1];
   const bool samePlayer = ((A >> 14) & 3) == ((B >> 14) & 3);
-  if ((A == B || samePlayer) && w.w.power2 != 0) {
+  // A correction needs a measured miss: a weapon whose shots are never prepared aims afresh.
+  if ((A == B || samePlayer) && w.w.power2 != 0 && AI_PreparesShots(p)) {
     const int32_t lastHeading = AI_HalfDegreesToAngle(w.w.orientation2 & 0x3FF);
     if (A == B) {
       int32_t tx, tz;
@@ -182,6 +183,8 @@ void AI_Aim(int player, int weaponSlot) {
   w.w.targetOrientation = static_cast<uint16_t>((w.w.targetOrientation & 0xFC00) |
                                                 AI_AngleToHalfDegrees(heading & 4095));
 }
+
+bool AI_PreparesShots(int player) { return g_Players[player & 3].computerSkill > 4; }
 
 void AI_PrepareShot(int player, int weaponSlot) {
   const int p = player & 3;
