@@ -4,6 +4,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "renderer/scene/float_convert.h"
 #include "renderer/scene/projection.h"
 #include "renderer/scene/sort_table.h"
 
@@ -73,7 +74,7 @@ bool Inside(const PolygonVertex& v, Boundary b) {
 }
 
 // The 8-bit weight of t, as the processor's truncating conversion gives it.
-int Weight(float t) { return static_cast<int>(t * 255.0f) & 0xFF; }
+int Weight(float t) { return Float_ToInt(t * 255.0f) & 0xFF; }
 
 // A new corner on boundary b between x (beyond it) and y (inside).
 PolygonVertex* Intersect(const PolygonVertex& x, const PolygonVertex& y, Boundary b) {

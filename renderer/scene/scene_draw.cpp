@@ -11,6 +11,7 @@
 #include "renderer/core/registry.h"
 #include "renderer/core/render_state.h"
 #include "renderer/include/prismara.h"
+#include "renderer/scene/float_convert.h"
 #include "renderer/scene/hierarchy.h"
 #include "renderer/scene/node_drawers.h"
 #include "renderer/scene/node_validation.h"
@@ -83,8 +84,8 @@ void PointLights(const SceneObject* o) {
     const float k = len > 0.0f ? 255.0f / len : 0.0f;
     for (int i = 0; i < 3; ++i) l->cameraVector[i] = k * L[i];
     const float intensity = static_cast<float>(l->intensity) * k;
-    int v = intensity >= 2147483647.0f ? 256 : static_cast<int>(intensity);
-    if (v >= 256 || v < 0 || !(intensity == intensity)) v = 255;
+    int v = Float_ToInt(intensity);
+    if (v >= 256 || v < 0) v = 255;
     l->objectIntensity = v;
   }
 }

@@ -10,6 +10,7 @@
 #include "renderer/core/render_state.h"
 #include "renderer/core/resource_stream.h"
 #include "renderer/include/prismara.h"
+#include "renderer/scene/float_convert.h"
 #include "renderer/scene/polygon_pipeline.h"
 #include "renderer/scene/projection.h"
 #include "renderer/scene/vertex_stages.h"
@@ -215,8 +216,8 @@ int BoxCornerFlags(float x, float y, float z) {
   const ProjectionState& s = Projection_State();
   if (z < s.nearZ) return 2;
   if (z > s.farZ) return 1;
-  const int X = static_cast<int>(s.ox + s.zx * x / z);
-  const int Y = static_cast<int>(s.oy + s.zy * y / z);
+  const int X = Float_ToInt(s.ox + s.zx * x / z);
+  const int Y = Float_ToInt(s.oy + s.zy * y / z);
   const int* g = D3D().guardBand;
   int f = 0;
   if (X < 1) f |= X < g[0] + 1 ? 0x44 : 4;
