@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
   sampledata::AddPhraseTables(set);
   sampledata::AddLevels(set);
   sampledata::AddRendererData(set);
+  sampledata::AddWorldData(set);
 
   std::string error;
   for (const auto& [name, bytes] : set.loose) {

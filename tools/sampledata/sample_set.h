@@ -24,4 +24,8 @@ void AddLevels(SampleSet& set);
 // pictures ("Graphics/Beispiele.tex").
 void AddRendererData(SampleSet& set);
 
+// The battlefield: level files, shading tables, ground and texture sets and the pictures of
+// the world presentation for the sample maps.
+void AddWorldData(SampleSet& set);
+
 }  // namespace sampledata
