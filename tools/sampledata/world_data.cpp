@@ -368,7 +368,8 @@ void AddLevelPictures(SampleSet& set) {
     AddPictureFile(set, "images/MenuItems/" + w + "CountDown.tga", 64, 64, 0xFFE0C060, 2);
     for (int depth : {16, 32}) {
       const std::string folder = Name("images/MenuItems/%dBit/", depth) + w;
-      for (const char* art : {"Steinblende_Grass", "Mittelblende", "Karte", "Buttons1", "Buttons2",
+      // The map panel ("Karte") is the interface art's.
+      for (const char* art : {"Steinblende_Grass", "Mittelblende", "Buttons1", "Buttons2",
                               "Magieblende", "Zeppelinblende"}) {
         AddPictureFile(set, folder + art + ".tga", 64, 64, 0xFF808070, 2);
       }
