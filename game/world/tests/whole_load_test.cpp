@@ -9,8 +9,10 @@
 #include <set>
 #include <string>
 
+#include "game/core/display_modes.h"
 #include "game/core/game_state.h"
 #include "game/core/renderer_binding.h"
+#include "game/core/settings_file.h"
 #include "game/sim/level_record.h"
 #include "game/world/level_assets.h"
 #include "game/world/level_terrain.h"
@@ -75,15 +77,23 @@ class WholeLoad : public ::testing::Test {
 };
 
 TEST_F(WholeLoad, EverySampleLevelFindsEveryNameItOpens) {
-  ASSERT_EQ(SharedAssets_Load(), 1);
-  for (int map = 0; map < 4; ++map) {
-    std::memset(&Level_Current(), 0, sizeof(LevelRecord));
-    Level_Current().map = static_cast<uint8_t>(map);
-    EXPECT_EQ(LevelAssets_Load(map), 1) << map;
-    EXPECT_TRUE(g_LevelTerrain.heightsValid) << map;
-    LevelAssets_Free();
+  // Both art widths and both colour depths.
+  const int modes[4][2] = {{640, 16}, {1024, 32}, {800, 16}, {640, 32}};
+  for (const auto& mode : modes) {
+    g_Display.width = mode[0];
+    g_Settings.screenDepth = mode[1];
+    ASSERT_EQ(SharedAssets_Load(), 1);
+    for (int map = 0; map < 4; ++map) {
+      std::memset(&Level_Current(), 0, sizeof(LevelRecord));
+      Level_Current().map = static_cast<uint8_t>(map);
+      EXPECT_EQ(LevelAssets_Load(map), 1) << map;
+      EXPECT_TRUE(g_LevelTerrain.heightsValid) << map;
+      LevelAssets_Free();
+    }
+    SharedAssets_Free();
   }
-  SharedAssets_Free();
+  g_Display = DisplayMode{};
+  g_Settings = GameSettings{};
 
   std::set<std::string> seen;
   int missing = 0, scene = 0;
