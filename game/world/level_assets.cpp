@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/core/display_modes.h"
+#include "game/core/game_state.h"
 #include "game/core/settings_file.h"
 #include "game/sim/int_math.h"
 #include "game/sim/level_record.h"
@@ -345,6 +346,7 @@ const char* Level_StageName(int mapNumber) {
 int LevelAssets_Load(int mapNumber) {
   LevelTerrain_Clear();
   if (mapNumber < 0 || mapNumber > 27) return 0;
+  g_Game.pauseFlag = 0;
   g_DayCycle.shadingPhase = 0;
   g_DayCycle.phaseTimeLeft = 512;
   g_DayCycle.lastDrawnDay = 0;
@@ -415,6 +417,7 @@ void Level_AfterCastlesPlaced() {
 
 int LevelAssets_Free() {
   g_Sim.tick = 0;
+  g_Game.pauseFlag = 0;
   SceneRoots& s = g_SceneRoots;
   LevelHandles& h = g_LevelHandles;
   FreeTexture(h.talkingHead);
