@@ -287,10 +287,10 @@ void StarField_Build() {
   for (int i = 0; i < kStarCount; ++i) {
     StarRecord& s = g_StarField[i];
     std::memset(&s, 0, sizeof s);
-    s.kind = 8;
-    s.colour = 0xFFFFFFFFu;
+    s.head.kind = PRS_NODE_SPRITE;
+    s.color = 0xFFFFFFFFu;
     std::memcpy(s.uv, kCorners, sizeof s.uv);
-    s.next = i + 1 < kStarCount ? &g_StarField[i + 1] : nullptr;
+    s.head.next = i + 1 < kStarCount ? &g_StarField[i + 1].head : nullptr;
     if (i == 0) {
       s.centre[0] = 1500.0f;
       s.centre[1] = 0.0f;
@@ -322,7 +322,7 @@ void StarField_SetLevel(bool shown, uint32_t colour) {
     }
   }
   for (int i = 0; i < kStarCount; ++i) {
-    if (g_StarFlags[i] != 0xFF) g_StarField[i].colour = colour;
+    if (g_StarFlags[i] != 0xFF) g_StarField[i].color = colour;
   }
 }
 

@@ -12,19 +12,8 @@
 #include "renderer/include/prs_scene_types.h"
 #include "renderer/include/prs_types.h"
 
-// A star-field record: the head of a renderer sprite entry (kind 8) and its data.
-struct StarRecord {
-  uint8_t kind;
-  uint8_t flags;
-  uint8_t param;
-  uint8_t corners;
-  StarRecord* next;
-  float centre[3];
-  float halfWidth, halfHeight;
-  uint32_t colour;
-  int32_t textureIndex;
-  float uv[4][2];
-};
+// The star field's records are renderer sprite entries (kind 8) drawn in place.
+using StarRecord = SpriteEntry;
 constexpr int kStarCount = 1024;
 extern StarRecord g_StarField[kStarCount];
 extern uint8_t g_StarFlags[kStarCount];

@@ -28,6 +28,10 @@ void AddRendererData(SampleSet& set);
 // the world presentation for the sample maps.
 void AddWorldData(SampleSet& set);
 
+// The battlefield's scene objects and meshes: every mesh row with its forms, the shadow, light,
+// effect, stage and cloud objects.
+void AddWorldMeshes(SampleSet& set);
+
 // The interface's art: menu backdrop, popup panel sheets, panel frames, thumbnails, symbols.
 void AddInterfaceArt(SampleSet& set);
 

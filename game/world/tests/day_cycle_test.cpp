@@ -109,8 +109,8 @@ TEST_F(DayCycle, StarsFollowTheTimeOfDay) {
   for (const Case& c : cases) {
     Run(c.mode, static_cast<uint32_t>(c.step) << 5);
     EXPECT_EQ((field.flags & PRS_OBJ_HIDDEN) == 0, c.shown) << c.mode << " " << c.step;
-    EXPECT_EQ(g_StarField[1].colour, c.level * 0x01010101u) << c.mode << " " << c.step;
-    EXPECT_EQ(g_StarField[0].colour, 0xFFFFFFFFu);  // the moon keeps its colour
+    EXPECT_EQ(g_StarField[1].color, c.level * 0x01010101u) << c.mode << " " << c.step;
+    EXPECT_EQ(g_StarField[0].color, 0xFFFFFFFFu);  // the moon keeps its colour
   }
   g_SceneRoots.starField = nullptr;
 }

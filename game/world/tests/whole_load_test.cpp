@@ -99,15 +99,12 @@ TEST_F(WholeLoad, EverySampleLevelFindsEveryNameItOpens) {
   int missing = 0, scene = 0;
   for (const std::string& name : Assets_NotedNames()) {
     if (!seen.insert(name).second) continue;
-    if (IsSceneFile(name)) {
-      ++scene;  // scene object and mesh files come with the scene's own writers
-      continue;
-    }
+    if (IsSceneFile(name)) ++scene;
     const bool found = Exists(name);
     std::printf("%s %s\n", found ? "found  " : "MISSING", name.c_str());
     if (!found) ++missing;
   }
-  std::printf("%zu names, %d scene files not checked\n", seen.size(), scene);
+  std::printf("%zu names, %d of them scene objects and meshes\n", seen.size(), scene);
   EXPECT_EQ(missing, 0);
   EXPECT_TRUE(win_RecordedMessageBoxes().empty());
 }
