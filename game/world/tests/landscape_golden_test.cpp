@@ -162,4 +162,29 @@ TEST_F(LandscapeGolden, Dusk) {
   Compare("landscape_dusk.tga");
 }
 
+// The real renderer reads every generated mesh and object of the sample set.
+TEST_F(LandscapeGolden, EveryMeshAndObjectOfTheSampleSetLoads) {
+  int missing = 0;
+  for (const MeshFiles& row : MeshNames_Rows()) {
+    const MeshTables& t = g_MeshTables;
+    const int id = row.id;
+    if (!row.full.empty() && !t.full[id]) ++missing;
+    if (!row.lowDetail.empty() && (!t.lowDetail[id] || t.lowDetailDistance[id] != 500.0f))
+      ++missing;
+    if (!row.highlight.empty() && !t.highlight[id]) ++missing;
+    if (!row.groundPlane.empty() && !t.groundPlane[id]) ++missing;
+    if (!row.shadow.empty() && !t.shadow[id]) ++missing;
+  }
+  for (const LightObjectFiles& l : MeshNames_LightObjects()) {
+    if (!g_MeshTables.light[l.kind] || !g_MeshTables.alienLight[l.kind]) ++missing;
+  }
+  EXPECT_EQ(missing, 0);
+  for (ObjectHandle o : g_EffectMeshes) EXPECT_NE(o, nullptr);
+  EXPECT_NE(g_SceneRoots.compassObject, nullptr);
+  EXPECT_NE(g_SceneRoots.stageObject, nullptr);
+  for (ObjectHandle o : g_SceneRoots.cloudLayer) EXPECT_NE(o, nullptr);
+  EXPECT_EQ(g_MeshTables.shadow[35]->value, 256 + 35);
+  EXPECT_TRUE(win_RecordedMessageBoxes().empty());
+}
+
 }  // namespace
