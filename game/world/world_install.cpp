@@ -1,6 +1,9 @@
 #include "game/world/world_install.h"
 
 #include "game/core/world_services.h"
+#include "game/sim/world_hooks.h"
+#include "game/world/camera.h"
+#include "game/world/game_frame.h"
 #include "game/world/landscape.h"
 #include "game/world/level_assets.h"
 #include "game/world/shared_assets.h"
@@ -18,10 +21,25 @@ class WorldPresentation : public WorldServices {
     Landscape_ClearTiles();
     Level_AfterCastlesPlaced();
   }
+  void Render_Frame(int fade) override { GameFrame_Render(fade); }
+  void Shock_Propagate() override { Shock_PropagateOnce(); }
+};
+
+// What the simulation starts in the presentation; none of these writes simulation state.
+class WorldModelHooks : public WorldHooks {
+ public:
+  void Shock_Add(int worldX, int worldZ, int amount) override {
+    Shock_AddAt(worldX, worldZ, amount);
+  }
+  void Shock_Clear() override { Shock_ClearAll(); }
 };
 
 WorldPresentation g_World;
+WorldModelHooks g_WorldHooks;
 
 }  // namespace
 
-void World_InstallSubsystem() { World_Install(&g_World); }
+void World_InstallSubsystem() {
+  World_Install(&g_World);
+  World_InstallHooks(&g_WorldHooks);
+}
