@@ -58,7 +58,7 @@ void Camera_SetTarget(float x, float y, float z, float ax, float ay, float az) {
   }
 }
 
-void Camera_BeginMove() {
+void Camera_StartMove() {
   CameraMotion& c = g_Camera;
   std::memcpy(c.startPosition, c.position, sizeof c.position);
   std::memcpy(c.startAngles, c.angles, sizeof c.angles);

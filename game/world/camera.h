@@ -30,7 +30,7 @@ struct CameraFrameInputs {
 extern CameraFrameInputs g_CameraInputs;
 
 void Camera_SetTarget(float x, float y, float z, float ax, float ay, float az);
-void Camera_BeginMove();
+void Camera_StartMove();
 // Writes the eased, shaken and lifted camera into the world (null: only the move advances).
 void Camera_Update(WorldHandle world);
 

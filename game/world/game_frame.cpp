@@ -187,6 +187,16 @@ void UseFont(int entry, int mode) {
 
 }  // namespace
 
+void Frame_Reset2D() {
+  prs_SetConstantColor(0xFFFFFFFF);
+  prs_SetZBufferMode(1);
+  prs_SetZWrite(0);
+  prs_SetBlendMode(1);
+  prs_SetRenderDest(kBackBuffer);
+  if (g_LevelHandles.fonts[0]) prs_SetFont(g_LevelHandles.fonts[0]);
+  prs_SetTextMode(1);
+}
+
 void Frame_NightTint(uint32_t d, int32_t out[3]) {
   const uint32_t phase = (d >> 5) & 0xFF;
   if (phase < 128) {
@@ -326,11 +336,7 @@ int GameFrame_Render(int fade) {
   // Background touch.
   prs_SetActiveWorld(main);
   prs_SetScreenDimensions(0, 0, 640, 480, kNear, kFarBackground);
-  prs_SetConstantColor(0xFFFFFFFF);
-  prs_SetZBufferMode(1);
-  prs_SetZWrite(0);
-  prs_SetBlendMode(1);
-  prs_SetRenderDest(kBackBuffer);
+  Frame_Reset2D();
   if (g_LevelHandles.hudArt[1]) {
     prs_SetRenderSource(g_LevelHandles.hudArt[1]);
     prs_DrawBitmapRect(0, 0, 0, 0, 1, 1);
@@ -600,6 +606,7 @@ int GameFrame_Render(int fade) {
   if (g_FrameState.startMessageTime <= 10.0f && g_Sim.tick != 0 && !paused) {
     g_FrameState.startMessageTime += seconds;
     const int k = width == 640 ? 12 : 16;
+    Frame_Reset2D();
     UseFont(1, 3);
     DrawCentredPhrase(678, width / 2, height / 2 - k);
     DrawCentredPhrase(679, width / 2, height / 2 + k);
@@ -607,8 +614,7 @@ int GameFrame_Render(int fade) {
   if (screenType == 22) FrameUi_DrawHelpScreen();
 
   prs_SetScreenDimensions(0, 0, width, height, kNear, kFar);
-  prs_SetConstantColor(0xFFFFFFFF);
-  prs_SetZBufferMode(1);
+  Frame_Reset2D();
   prs_SetZWrite(1);
   prs_SetConstantZVal(2.0f);
   if (fade != 255) {

@@ -47,5 +47,9 @@ NearestCastle Frame_FindNearestCastle(const float camera[3]);
 // Sets the camera target for the screen type (other screens leave it), then moves the camera.
 void Frame_PlaceCamera(int screenType, const FrameUiState& ui);
 
+// The interface's 2D default: white, z-buffer mode 1 without writes, blend mode 1, the back
+// buffer, the first interface font when loaded, text mode 1.
+void Frame_Reset2D();
+
 // The whole frame; fade 255 draws no veil. Returns 0.
 int GameFrame_Render(int fade);

@@ -2,6 +2,7 @@
 
 #include "game/core/world_services.h"
 #include "game/sim/world_hooks.h"
+#include "game/ui/interface_neighbours.h"
 #include "game/world/camera.h"
 #include "game/world/game_frame.h"
 #include "game/world/landscape.h"
@@ -34,7 +35,25 @@ class WorldModelHooks : public WorldHooks {
   void Shock_Clear() override { Shock_ClearAll(); }
 };
 
+// What the interface asks of the camera and the 2D state.
+class InterfaceWorld final : public UiWorldNeighbours {
+ public:
+  void Camera_BeginMove() override { Camera_StartMove(); }
+  void Camera_SetCastleOrbit(float pitch, float distance, float previousPitch,
+                             float previousDistance, float yaw) override {
+    CameraOrbit& o = g_CameraOrbit;
+    o.pitch = pitch;
+    o.previousPitch = previousPitch;
+    o.distance = distance;
+    o.previousDistance = previousDistance;
+    o.previousYaw = o.yaw;
+    o.yaw = yaw;
+  }
+  void Render_Reset2D() override { Frame_Reset2D(); }
+};
+
 WorldPresentation g_World;
+InterfaceWorld g_InterfaceWorld;
 WorldModelHooks g_WorldHooks;
 
 }  // namespace
@@ -42,4 +61,5 @@ WorldModelHooks g_WorldHooks;
 void World_InstallSubsystem() {
   World_Install(&g_World);
   World_InstallHooks(&g_WorldHooks);
+  UiWorldNeighbours_Install(&g_InterfaceWorld);
 }

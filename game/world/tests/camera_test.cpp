@@ -36,7 +36,7 @@ TEST_F(Camera, MoveEasesOverOneSecondAndLandsOnTheTarget) {
   Camera_SetTarget(0, -10, 0, 0, 0, 0);
   Frame(0.0f);  // no move running: on the target at once
   EXPECT_FLOAT_EQ(world.translation[1], -10.0f);
-  Camera_BeginMove();
+  Camera_StartMove();
   Camera_SetTarget(64, -10, 0, 0, 0, 0);
   const float expected[4] = {64.0f * (1.0f - std::pow(0.75f, 6.0f)),
                              64.0f * (1.0f - std::pow(0.5f, 6.0f)),
@@ -56,7 +56,7 @@ TEST_F(Camera, MoveEasesOverOneSecondAndLandsOnTheTarget) {
 TEST_F(Camera, TurnTakesTheShortWayThroughTwoPi) {
   Camera_SetTarget(0, -10, 0, 0, 6.0f, 0);
   Frame(0.0f);
-  Camera_BeginMove();
+  Camera_StartMove();
   Camera_SetTarget(0, -10, 0, 0, 0.2f, 0);
   Frame(0.5f);
   const float e = 1.0f - std::pow(0.5f, 6.0f);
@@ -75,7 +75,7 @@ TEST_F(Camera, TargetAnglesAreCorrectedOnce) {
 
 TEST_F(Camera, FirstTargetOfALevelHasNothingToTravel) {
   g_Camera.position[0] = 100.0f;
-  Camera_BeginMove();
+  Camera_StartMove();
   g_CameraInputs.tick = 0;
   Camera_SetTarget(0, -10, 0, 0, 0, 0);
   Frame(0.1f);
@@ -83,7 +83,7 @@ TEST_F(Camera, FirstTargetOfALevelHasNothingToTravel) {
 }
 
 TEST_F(Camera, FinishedMoveStopsUnlessTheWeaponViewRuns) {
-  Camera_BeginMove();
+  Camera_StartMove();
   Camera_SetTarget(10, -10, 0, 0, 0, 0);
   Frame(1.0f);
   g_CameraInputs.weaponViewTime = 2.0f;
