@@ -63,16 +63,11 @@ void Hud_BuildPopupRows() {
 
 void Hud_BuildBackButton() {}
 void Hud_BuildSideButtons() {}
-void Hud_BuildTutorialButton() {}
 void Hud_BuildWeaponBar() {}
 void Hud_BuildAimingControls() {}
 void Hud_BuildSpecialWeaponControls() {}
 void Hud_BuildMaintenanceControls() {}
 void Hud_BuildTargetControls() {}
 void Hud_BuildOptionsControls() {}
-void Tutorial_Build() {}
-void Spectator_Build() {}
-void Briefing_Build() {}
-void HelpScreen_Build() {}
 
 }  // namespace ui

@@ -27,6 +27,9 @@ void AddRendererData(SampleSet& set);
 // The interface's art: menu backdrop, popup panel sheets, panel frames, thumbnails, symbols.
 void AddInterfaceArt(SampleSet& set);
 
+// The briefing, tutorial and help screens' art: button sheets, lesson pictures, help picture.
+void AddBriefingArt(SampleSet& set);
+
 // The sample bank, the music and ambience streams and the skirmish levels' spoken lines.
 void AddSounds(SampleSet& set);
 

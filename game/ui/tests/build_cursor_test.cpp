@@ -5,10 +5,13 @@
 
 #include "game/core/input_window.h"
 #include "game/sim/kind_tables.h"
+#include "game/sim/session_hooks.h"
+#include "game/sim/target_choice.h"
 #include "game/sim/tests/shot_test_support.h"
 #include "game/sim/ui_hooks.h"
 #include "game/ui/build_cursor.h"
 #include "game/ui/screen_switch.h"
+#include "game/ui/target_select.h"
 #include "game/ui/tests/ui_test_support.h"
 
 namespace {
@@ -237,6 +240,70 @@ TEST_F(BuildCursorTest, StrongestBuildingOfAKind) {
   Cursor_SelectStrongest(29);
   EXPECT_EQ(g_Ui.selectedPiece, me().pieceHead);
   EXPECT_EQ(ML_MenueTyp, kScreenCastleView);
+}
+
+}  // namespace
+
+namespace {
+
+class TargetTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetShotWorld();
+    for (int p = 0; p < 4; ++p) {
+      g_Players[p].categories[16][0] = 1;  // a finished keep each
+      g_Players[p].team = static_cast<uint8_t>(p);
+    }
+    PlayerRecord& me = g_Players[0];
+    me.byDirection[0] = 2;
+    me.byDirection[1] = 1;
+    me.byDirection[2] = 3;
+    me.targetCycle = 0;
+    me.targetPlayer = 2;
+  }
+  uitest::Fixture fixture;
+};
+
+TEST_F(TargetTest, NextAndPreviousSkipPlayersThatAreNoTarget) {
+  PlayerRecord& me = g_Players[0];
+  g_Players[1].team = 0;  // an ally
+  ui::Target_Next();
+  EXPECT_EQ(me.targetPlayer, 3);
+  EXPECT_EQ(me.targetCycle, 2);
+  ui::Target_Next();
+  EXPECT_EQ(me.targetPlayer, 2);
+  ui::Target_Previous();
+  EXPECT_EQ(me.targetPlayer, 3);
+  Level_Current().platform[3] = 255;  // takes no part
+  ui::Target_Validate();
+  EXPECT_EQ(me.targetPlayer, 2);
+  EXPECT_EQ(me.targetCycle, 0);
+  g_Players[2].categories[16][0] = 0;  // lost its keep: nobody is left
+  ui::Target_Next();
+  EXPECT_EQ(me.targetPlayer, 2);
+}
+
+TEST_F(TargetTest, ANetworkMatchSendsTheChoiceAsAnOrder) {
+  struct Recording : SessionHooks {
+    int calls = 0, target = -1, index = -1;
+    void NetEvent_SetTarget(int, int t, int i) override {
+      ++calls;
+      target = t;
+      index = i;
+    }
+  } session;
+  Session_InstallHooks(&session);
+  g_Sim.sessionRole = 1;
+  ui::Target_Next();
+  Session_InstallHooks(nullptr);
+  EXPECT_EQ(session.calls, 1);
+  EXPECT_EQ(session.target, 1);
+  EXPECT_EQ(session.index, 1);
+  EXPECT_EQ(g_Players[0].targetPlayer, 2);  // unchanged until the stamped tick
+  Target_Apply(0, 1, 1);
+  EXPECT_EQ(g_Players[0].targetPlayer, 1);
+  Target_Apply(0, 3, 1);  // not at that index: ignored
+  EXPECT_EQ(g_Players[0].targetPlayer, 1);
 }
 
 }  // namespace
