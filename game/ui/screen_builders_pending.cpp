@@ -61,13 +61,4 @@ void Hud_BuildPopupRows() {
   }
 }
 
-void Hud_BuildBackButton() {}
-void Hud_BuildSideButtons() {}
-void Hud_BuildWeaponBar() {}
-void Hud_BuildAimingControls() {}
-void Hud_BuildSpecialWeaponControls() {}
-void Hud_BuildMaintenanceControls() {}
-void Hud_BuildTargetControls() {}
-void Hud_BuildOptionsControls() {}
-
 }  // namespace ui

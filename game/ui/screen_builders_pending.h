@@ -17,6 +17,7 @@ namespace ui {
 
 void Hud_BuildCommonControls();
 void Hud_BuildPopupRows();
+// The other in-game screens.
 void Hud_BuildBackButton();
 void Hud_BuildSideButtons();
 void Hud_BuildWeaponBar();
