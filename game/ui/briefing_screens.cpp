@@ -109,7 +109,7 @@ void ClosePopupIfOpen() {
 SpriteRect Briefing_ButtonFrame() { return SpriteRect{kButtonSheet5Slot, 0, 0, 154, 30}; }
 SpriteRect Tutorial_ButtonFrame() { return SpriteRect{kTutorialSheetSlot, 0, 0, 56, 56}; }
 SpriteRect Tutorial_Icon() { return SpriteRect{kTutorialSheetSlot, 64, 0, 104, 40}; }
-SpriteRect Tutorial_Banner() { return SpriteRect{kButtonSheetSlot, 0, 200, 246, 230}; }
+SpriteRect Tutorial_Banner() { return SpriteRect{kButtonSheet5Slot, 0, 128, 246, 158}; }
 
 std::string Ui_SheetName(const char* name) {
   char buffer[128];
