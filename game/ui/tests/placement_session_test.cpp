@@ -1,8 +1,9 @@
 // A scripted mouse session on the whole program, headless with the real renderer library on the
 // sample data: from the castle view of a running skirmish the player opens the castle popup and
-// its build menu, points at a free cell of the own castle, sees the ghost follow, clicks to
-// place the building, and the simulation's piece list holds it after its build time. The world
-// presentation's camera and ghost are stood in for by a camera straight above the cell.
+// its build menu, points at a free cell of the own castle, sees the ghost follow, presses and
+// turns it by the pointer, releases to place the building, and the simulation's piece list holds it
+// after its build time. The world presentation's camera and ghost are stood in for by a camera
+// straight above the cell.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -89,6 +90,13 @@ class OverheadScene : public PlacementScene {
   }
   int Ghost_Create(int, int) override { return ++ghosts; }
   void Ghost_Place(float, float, float, float) override { ++placed; }
+  // The ghost stands where the ray met the ground: on the view axis.
+  int Ghost_CameraSpace(float* p) override {
+    p[0] = 0.0f;
+    p[1] = 0.0f;
+    p[2] = 100.0f;
+    return 1;
+  }
   void LookAt(int32_t x, int32_t z) {
     position[0] = static_cast<float>(x) / 51.2f;
     position[1] = static_cast<float>(Terrain_GroundAt(x, z) - 4000) / 51.2f;
@@ -107,6 +115,7 @@ class PlacingPlayer : public WorldServices {
   int kind = -1;
   int cellX = -1, cellZ = -1;
   uint32_t orderedAt = 0;
+  int rotation = -1;
   std::vector<std::string> trail;
   void Render_Frame(int fade) override {
     WorldServices::Render_Frame(fade);
@@ -186,7 +195,25 @@ class PlacingPlayer : public WorldServices {
         if (g_Ui.cellX != cellX || g_Ui.cellZ != cellZ) return;
         trail.push_back(g_Ui.cursorMode == kCursorAllowed ? "ghost allowed" : "ghost refused");
         if (scene->placed == 0) trail.push_back("no ghost");
-        Click(g_Display.width / 2, g_Display.height / 2);
+        win_PostMessage(Input_MainWindow()->Handle(), WM_LBUTTONDOWN, 1,
+                        At(g_Display.width / 2, g_Display.height / 2));
+        step = 41;
+        return;
+      case 41:
+        // The press over an allowed, turnable building starts turning; the pointer goes right.
+        if (g_PlacementGhost.turning != 1) return;
+        trail.push_back("turning");
+        win_PostMessage(Input_MainWindow()->Handle(), WM_MOUSEMOVE, 1,
+                        At(g_Display.width / 2 + 60, g_Display.height / 2));
+        step = 42;
+        return;
+      case 42:
+        if (g_UiMouse.x != g_Display.width / 2 + 60) return;
+        // Each frame of the placement screen turns by the pointer.
+        Placement_TurnByPointer();
+        trail.push_back("rotation " + std::to_string(g_BuildCursor.rotation));
+        win_PostMessage(Input_MainWindow()->Handle(), WM_LBUTTONUP, 0,
+                        At(g_Display.width / 2 + 60, g_Display.height / 2));
         step = 5;
         return;
       case 5:
@@ -204,6 +231,7 @@ class PlacingPlayer : public WorldServices {
         for (int i = g_Players[local].pieceHead, n = 0; i < kPieceSlots && n < kPieceSlots;
              i = g_Players[local].pieces[i].next, ++n) {
           if (i == piece && PlacementKind(g_Players[local].pieces[i].placement) == kind) {
+            rotation = (g_Players[local].pieces[i].state >> 12) & 3;
             Finish("built");
             return;
           }
@@ -256,7 +284,8 @@ TEST(ScriptedPlacement, ThePlayerPlacesABuildingWithTheMouseAndTheSimulationBuil
 
   EXPECT_EQ(result, 1);
   const std::vector<std::string> trail = {"castle popup",  "build popup", "placement",
-                                          "ghost allowed", "ordered",     "built"};
+                                          "ghost allowed", "turning",     "rotation 1",
+                                          "ordered",       "built"};
   EXPECT_EQ(player.trail, trail) << "step " << player.step << " frames " << player.frames
                                  << " screen " << int(ML_MenueTyp) << " tick " << g_Sim.tick
                                  << " kind " << player.kind << " cell " << player.cellX << ","
@@ -264,6 +293,7 @@ TEST(ScriptedPlacement, ThePlayerPlacesABuildingWithTheMouseAndTheSimulationBuil
                                  << int(g_Ui.cellZ) << " mouse " << g_UiMouse.x << ","
                                  << g_UiMouse.y << " display " << g_Display.width;
   EXPECT_GE(scene.ghosts, 1);
+  EXPECT_EQ(player.rotation, 1);  // the own turn, below the castle's
 }
 
 }  // namespace
