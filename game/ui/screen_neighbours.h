@@ -14,27 +14,41 @@ FontHandle Ui_MenuPlainFont();
 FontHandle Ui_MenuOutlinedFont();
 
 // clang-format off
-#define ZW_SCREEN_NEIGHBOURS(X, ZW_C) \
+#define ZW_SCREEN_SOUND_NEIGHBOURS(X, ZW_C) \
   /* Sound: end the narrator's clip and the speech stream. */ \
   X(ZW_C, void, Speech_CloseClip, (), (), ) \
-  X(ZW_C, void, Speech_Stop, (), (), ) \
+  X(ZW_C, void, Speech_Stop, (), (), )
+
+#define ZW_SCREEN_WORLD_NEIGHBOURS(X, ZW_C) \
   /* World presentation: the interface fonts of the level (plain and outlined). */ \
   X(ZW_C, FontHandle, UiFont_Plain, (), (), Ui_MenuPlainFont()) \
   X(ZW_C, FontHandle, UiFont_Outlined, (), (), Ui_MenuOutlinedFont()) \
-  /* The animation clock (seconds, wrapping at 256) and its restart. */ \
+  /* The animation clock (seconds, wrapping at 256). */ \
   X(ZW_C, float, AnimClock_Seconds, (), (), 0.0f) \
   /* The level's help picture (640 x 480) and a player's coat of arms (64 x 64); null when not loaded. */ \
   X(ZW_C, TextureHandle, Level_HelpPicture, (), (), nullptr) \
   X(ZW_C, TextureHandle, Level_CoatOfArms, (int player), (player), nullptr)
 // clang-format on
 
-class ScreenNeighbours {
+// One seam per neighbour, so that each installs its own part without replacing the other's.
+class ScreenSoundNeighbours {
  public:
-  virtual ~ScreenNeighbours() = default;
-  ZW_SCREEN_NEIGHBOURS(ZW_SEAM_METHOD, _)
+  virtual ~ScreenSoundNeighbours() = default;
+  ZW_SCREEN_SOUND_NEIGHBOURS(ZW_SEAM_METHOD, _)
+};
+class ScreenWorldNeighbours {
+ public:
+  virtual ~ScreenWorldNeighbours() = default;
+  ZW_SCREEN_WORLD_NEIGHBOURS(ZW_SEAM_METHOD, _)
 };
 
-// Makes the given neighbours those in force (not owned; null restores the defaults).
+// Makes the given part those in force (not owned; null restores its defaults).
+void ScreenSoundNeighbours_Install(ScreenSoundNeighbours* neighbours);
+void ScreenWorldNeighbours_Install(ScreenWorldNeighbours* neighbours);
+
+// Both at once, for tests that stand in for both neighbours with one object.
+class ScreenNeighbours : public ScreenSoundNeighbours, public ScreenWorldNeighbours {};
 void ScreenNeighbours_Install(ScreenNeighbours* neighbours);
 
-ZW_SCREEN_NEIGHBOURS(ZW_SEAM_CALL, _)
+ZW_SCREEN_SOUND_NEIGHBOURS(ZW_SEAM_CALL, _)
+ZW_SCREEN_WORLD_NEIGHBOURS(ZW_SEAM_CALL, _)

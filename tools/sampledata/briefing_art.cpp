@@ -1,6 +1,7 @@
-// Sample art of the briefing, tutorial and help screens, drawn here: the tutorial sheet with
-// the tutorial button and its icon, the fifth button sheet with the briefing's button and the
-// tutorial's title banner, a picture for every step of the three lessons, and the help picture.
+// Sample art of the briefing and tutorial screens, drawn here: the tutorial sheet with the
+// tutorial button and its icon, the fifth button sheet with the briefing's button and the
+// tutorial's title banner, and a picture for every step of the three lessons. The help picture
+// comes with the level art.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -111,19 +112,6 @@ Picture StepPicture(int lesson, int step) {
   return p;
 }
 
-// The help picture: a plan of the screen with its parts marked.
-Picture HelpPicture() {
-  Picture p(640, 480, Rgb(40, 36, 30));
-  p.Frame(0, 0, 640, 480, Rgb(200, 170, 100), Rgb(90, 70, 40));
-  p.Fill(20, 20, 620, 330, Rgb(70, 110, 150));
-  p.Fill(20, 340, 200, 460, Rgb(120, 100, 70));
-  p.Fill(220, 340, 420, 460, Rgb(100, 80, 60));
-  p.Fill(440, 340, 620, 460, Rgb(80, 100, 70));
-  for (int i = 0; i < 10; ++i) p.Fill(590, 40 + i * 28, 612, 62 + i * 28, Rgb(210, 190, 120));
-  p.Disc(320, 180, 60, Rgb(150, 140, 130));
-  return p;
-}
-
 }  // namespace
 
 void AddBriefingArt(SampleSet& set) {
@@ -141,7 +129,6 @@ void AddBriefingArt(SampleSet& set) {
       a[name] = Jpeg(StepPicture(lesson, step));
     }
   }
-  a["images/Demo/Spielhilfe.jpg"] = Jpeg(HelpPicture());
 }
 
 }  // namespace sampledata

@@ -35,7 +35,7 @@ void AddWorldMeshes(SampleSet& set);
 // The interface's art: menu backdrop, popup panel sheets, panel frames, thumbnails, symbols.
 void AddInterfaceArt(SampleSet& set);
 
-// The briefing, tutorial and help screens' art: button sheets, lesson pictures, help picture.
+// The briefing and tutorial screens' art: button sheets and lesson pictures.
 void AddBriefingArt(SampleSet& set);
 
 // The sample bank, the music and ambience streams and the skirmish levels' spoken lines.
