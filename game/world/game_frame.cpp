@@ -6,6 +6,7 @@
 #include "game/core/display_modes.h"
 #include "game/core/game_clock.h"
 #include "game/core/game_state.h"
+#include "game/sim/int_math.h"
 #include "game/sim/kind_tables.h"
 #include "game/sim/level_record.h"
 #include "game/sim/phrase_table.h"
@@ -125,6 +126,32 @@ void Orbit(const float origin[3], int screenType, const FrameUiState& ui) {
   }
 }
 
+// While the weapon view runs, the camera looks at the weapon's target from 170 units back.
+void WeaponView(int p, int slot, const FrameUiState& ui) {
+  if (ui.weaponViewMode != 1 || !(ui.weaponViewTime > 0.0f)) return;
+  if (CurrentLevel().calmSpells != 0) return;
+  FrameUi_SetWeaponViewTime(ui.weaponViewTime - g_Clock.frameSeconds);
+  FrameUi_SetAimIndicatorTime(5.0f);
+  const WeaponSlot& w = g_Players[p].weapons[slot];
+  if (w.w.targetX == 0x7FFF && w.w.targetZ == 0x7FFF) return;
+  const float wx = Castle_WeaponCoord(p, slot, 'x') / kWorldPerRender;
+  const float wz = Castle_WeaponCoord(p, slot, 'z') / kWorldPerRender;
+  const float tx = w.w.targetX / kWorldPerRender;
+  const float tz = w.w.targetZ / kWorldPerRender;
+  const int32_t h = g_LevelTerrain.heightsValid
+                        ? Terrain_HeightAt(w.w.targetX, w.w.targetZ, g_LevelTerrain.heights)
+                        : 0;
+  const float ty = h / kWorldPerRender;
+  const float dx = tx - wx, dz = tz - wz;
+  const float length = std::sqrt(dx * dx + dz * dz);
+  if (!(length > 0.0f)) return;  // target on the weapon: no direction to look from
+  float theta = std::acos(0.99999f * dz / length);
+  if (dx < 0.0f) theta = kTwoPi - theta;
+  const float back = -170.0f * std::cos(0.35f);
+  Camera_SetTarget(tx + back * std::sin(theta), ty - 170.0f * std::sin(0.35f),
+                   tz + back * std::cos(theta), 0.35f, -theta, 0.0f);
+}
+
 // The aiming camera behind the selected weapon of the local player.
 void WeaponCamera(const FrameUiState& ui) {
   const int p = g_Sim.localPlayer & 3;
@@ -171,7 +198,48 @@ void WeaponCamera(const FrameUiState& ui) {
     Camera_SetTarget(wx + std::cos(a) * d[0] + std::sin(a) * d[2], wy + d[1],
                      wz + std::sin(a) * d[0] - std::cos(a) * d[2], 0.0f, a, 0.0f);
   }
-  (void)ui;
+  WeaponView(p, slot, ui);
+}
+
+// The cell point of a castle object as the weapon camera computes it (renderer units).
+void CellPoint(int player, uint16_t placement, float out[3]) {
+  const PlayerRecord& pr = g_Players[player & 3];
+  const int kind = PlacementKind(placement);
+  const int fp = kinds::Footprint(kind);
+  const float qx = PlacementX(placement) * 5.0f + fp * 2.5f;
+  const float qz = PlacementZ(placement) * 5.0f + fp * 2.5f;
+  float x = pr.originX * 20.0f, z = pr.originZ * -20.0f;
+  switch (pr.rotation & 3) {
+    case 0: x += qx, z -= qz; break;
+    case 1: x -= qz, z -= qx; break;
+    case 2: x -= qx, z += qz; break;
+    default: x += qz, z += qx; break;
+  }
+  out[0] = x;
+  out[1] = pr.baseHeight * kRenderPerWorld;
+  out[2] = z;
+}
+
+// The tower view toward the local player's target castle from a selected kind-27 tower.
+void TowerCamera() {
+  const int p = g_Sim.localPlayer & 3;
+  const int piece = g_Ui.selectedPiece;
+  if (piece >= kPieceSlots) return;
+  const PlayerRecord& pr = g_Players[p];
+  const uint16_t placement = pr.pieces[piece].placement;
+  if (PlacementKind(placement) != 27) return;
+  const int cx = PlacementX(placement), cz = PlacementZ(placement);
+  if (cx >= kGridW || cz >= kGridH || pr.pieceGrid[cx * kGridH + cz] != piece) return;
+  float pt[3], target[3];
+  CellPoint(p, placement, pt);
+  Frame_CastleCentre(pr.targetPlayer & 3, target);
+  const float dx = target[0] - pt[0], dz = target[2] - pt[2];
+  const float length = std::sqrt(dx * dx + dz * dz);
+  if (!(length > 0.0f)) return;  // the target under the tower: no direction to face
+  float yaw = std::acos(0.99999f * dz / length);
+  if (dx > 0.0f) yaw = kTwoPi - yaw;
+  Camera_SetTarget(pt[0] - 2.0f * std::sin(yaw), pt[1] - 16.5f, pt[2] + 2.0f * std::cos(yaw), 0.0f,
+                   yaw, 0.0f);
 }
 
 void DrawCentredPhrase(int phrase, int x, int y) {
@@ -316,6 +384,7 @@ void Frame_PlaceCamera(int screenType, const FrameUiState& ui) {
     case kScreenAiming:
       if (!ui.aimFreeLook) WeaponCamera(ui);
       break;
+    case 10: TowerCamera(); break;
     default: break;
   }
   Camera_Update(g_SceneRoots.mainWorld);

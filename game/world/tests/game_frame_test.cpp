@@ -10,6 +10,8 @@
 #include "game/core/display_modes.h"
 #include "game/core/game_clock.h"
 #include "game/core/game_state.h"
+#include "game/sim/kind_tables.h"
+#include "game/sim/level_record.h"
 #include "game/sim/player_records.h"
 #include "game/sim/sim_state.h"
 #include "game/sim/ui_hooks.h"
@@ -31,6 +33,8 @@ class RecordingUi : public FrameUiServices {
   void FrameUi_FrameHook() override { Note("ui hook"); }
   void FrameUi_DrawSpectator() override { Note("ui spectator"); }
   void FrameUi_DrawHelpScreen() override { Note("ui help"); }
+  void FrameUi_SetWeaponViewTime(float seconds) override { weaponViewTime = seconds; }
+  float weaponViewTime = -100.0f;
 
  private:
   static void Note(const char* what) { TestRenderer::Current().calls.push_back(what); }
@@ -235,6 +239,68 @@ TEST_F(GameFrame, OrbitAndPlacementCameras) {
   EXPECT_NEAR(g_Camera.targetPosition[1], o[1] - 200.0f, 1e-4f);
   EXPECT_NEAR(g_Camera.targetAngles[0], 3.1415927f / 2.0f, 1e-6f);
   EXPECT_NEAR(g_Camera.targetAngles[1], 6.2831855f - 3.1415927f / 2.0f, 1e-5f);
+}
+
+TEST_F(GameFrame, WeaponViewLooksAtTheTargetAndSkipsATargetOnTheWeapon) {
+  ML_MenueTyp = kScreenAiming;
+  g_Ui.selectedWeapon = 0;
+  WeaponSlot& w = g_Players[0].weapons[0];
+  w.placement = MakePlacement(39, 4, 4);  // the aiming camera itself stays for this kind
+  const int32_t wx = Castle_WeaponCoord(0, 0, 'x'), wz = Castle_WeaponCoord(0, 0, 'z');
+  ui.state.weaponViewMode = 1;
+  ui.state.weaponViewTime = 2.0f;
+  g_Clock.frameSeconds = 0.5f;
+  g_LevelRecords[0].calmSpells = 0;
+  g_Sim.levelPart = 0;
+
+  Camera_SetTarget(1.0f, 2.0f, 3.0f, 0.0f, 0.0f, 0.0f);
+  w.w.targetX = static_cast<int16_t>(wx);
+  w.w.targetZ = static_cast<int16_t>(wz);  // dx = dz = 0: no direction
+  GameFrame_Render(255);
+  EXPECT_EQ(g_Camera.targetPosition[0], 1.0f);
+  EXPECT_EQ(g_Camera.targetPosition[2], 3.0f);
+  EXPECT_FLOAT_EQ(ui.weaponViewTime, 1.5f);
+
+  w.w.targetZ = static_cast<int16_t>(wz + 5120);  // 100 units ahead on z
+  GameFrame_Render(255);
+  const float tz = (wz + 5120) / 51.2f;
+  EXPECT_NEAR(g_Camera.targetPosition[2], tz - 170.0f * std::cos(0.35f), 0.05f);
+  EXPECT_NEAR(g_Camera.targetPosition[1], -170.0f * std::sin(0.35f), 1e-3f);
+  EXPECT_FLOAT_EQ(g_Camera.targetAngles[0], 0.35f);
+
+  ui.state.aimFreeLook = 1;  // free look leaves the camera alone
+  Camera_SetTarget(1.0f, 2.0f, 3.0f, 0.0f, 0.0f, 0.0f);
+  GameFrame_Render(255);
+  EXPECT_EQ(g_Camera.targetPosition[2], 3.0f);
+  g_Ui.selectedWeapon = 255;
+}
+
+TEST_F(GameFrame, TowerViewFacesTheTargetCastle) {
+  ML_MenueTyp = 10;
+  PlayerRecord& p = g_Players[0];
+  p.pieces[0].placement = MakePlacement(27, 2, 2);
+  p.pieceGrid[2 * kGridH + 2] = 0;
+  g_Ui.selectedPiece = 0;
+  p.targetPlayer = 1;
+  Camera_SetTarget(1.0f, 2.0f, 3.0f, 0.0f, 0.0f, 0.0f);
+  GameFrame_Render(255);
+  EXPECT_NE(g_Camera.targetPosition[0], 1.0f);
+  EXPECT_FLOAT_EQ(g_Camera.targetAngles[0], 0.0f);
+  // The target castle's centre right on the tower's point: no direction, the camera stays.
+  p.originX = 0;
+  p.originZ = 0;
+  p.rotation = 0;
+  const int16_t half = static_cast<int16_t>(kinds::Footprint(27) * 128);  // 2.5 units a half cell
+  g_Players[1].boxXMin = g_Players[1].boxXMax = half;
+  g_Players[1].boxZMin = g_Players[1].boxZMax = static_cast<int16_t>(-half);
+  p.pieces[0].placement = MakePlacement(27, 0, 0);
+  p.pieceGrid[2 * kGridH + 2] = 255;
+  p.pieceGrid[0] = 0;
+  Camera_SetTarget(1.0f, 2.0f, 3.0f, 0.0f, 0.0f, 0.0f);
+  GameFrame_Render(255);
+  EXPECT_EQ(g_Camera.targetPosition[0], 1.0f);
+  EXPECT_EQ(g_Camera.targetPosition[2], 3.0f);
+  g_Ui.selectedPiece = 255;
 }
 
 TEST(FrameFog, WeatherRowsAndNightTint) {
