@@ -105,6 +105,11 @@ int Cmd_Repair(int player, int piece, int hitPoints) {
     NetEvent_Repair(player, piece, hitPoints);
     return 0;
   }
+  return Repair_CreateOrder(player, piece, hitPoints);
+}
+
+int Repair_CreateOrder(int player, int piece, int hitPoints) {
+  if (player < 0 || player > 3 || !Piece_IsActive(player, piece)) return 1;
   CastlePiece& c = g_Players[player].pieces[piece];
   if (c.state & 0x4000) return 1;
   const int kind = PlacementKind(c.placement);

@@ -8,6 +8,8 @@
 // 0 accepted, 1 refused (kind outside 0-53, footprint outside the grid, a limit, a full pool).
 int Cmd_Build(int player, int kind, int x, int z, int rotation);
 int Cmd_Repair(int player, int piece, int hitPoints);
+// The repair action itself, as every peer creates it (0 created, 1 refused).
+int Repair_CreateOrder(int player, int piece, int hitPoints);
 int Cmd_Demolish(int player, int kind, int index);
 void Cmd_SetHeading(int player, int slot, int value);
 void Cmd_Upgrade(int player, int fromKind, int toKind);

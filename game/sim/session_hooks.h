@@ -50,7 +50,9 @@ extern SessionState g_Session;
   X(ZW_C, void, NetEvent_CastSpell, (int player, int target, int spell, int count), (player, target, spell, count), ) \
   X(ZW_C, void, NetEvent_SetHeading, (int player, int slot, int value), (player, slot, value), ) \
   /* Spell learning: start (cancel 0) or cancel (1); carried out by Spell_ApplyLearningOrder. */ \
-  X(ZW_C, void, NetEvent_LearnSpell, (int player, int cancel), (player, cancel), )
+  X(ZW_C, void, NetEvent_LearnSpell, (int player, int cancel), (player, cancel), ) \
+  /* A player's own settings (aim, tax, unit mode, bought repair); carried out by Player_ApplySetting. */ \
+  X(ZW_C, void, NetEvent_PlayerSetting, (int player, int setting, int a, int b), (player, setting, a, b), )
 // clang-format on
 
 class SessionHooks {

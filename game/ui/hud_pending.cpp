@@ -1,0 +1,16 @@
+#include "game/ui/hud_pending.h"
+
+namespace ui {
+
+void Hud_UpdateSideButtons() {}
+void Hud_DrawSideButtonLabels() {}
+void Hud_UpdateWeaponBar() {}
+void Hud_DrawWeaponBarLabels() {}
+void Hud_UpdatePopupRows() {}
+void Hud_DrawShopListLabels() {}
+void Hud_DrawShopPanel() {}
+void Hud_DrawMaintenancePanel() {}
+void Hud_DrawOptionsPage() {}
+void Tutorial_DrawScreen() {}
+
+}  // namespace ui

@@ -1,0 +1,19 @@
+// The head-up display's pieces that are drawn by screens not built yet: the side column and the
+// weapon bar with their labels, the popup rows and shop list, the maintenance and shop panels,
+// the options page and the tutorial screen. Until those screens exist they draw nothing.
+#pragma once
+
+namespace ui {
+
+void Hud_UpdateSideButtons();
+void Hud_DrawSideButtonLabels();
+void Hud_UpdateWeaponBar();
+void Hud_DrawWeaponBarLabels();
+void Hud_UpdatePopupRows();
+void Hud_DrawShopListLabels();
+void Hud_DrawShopPanel();
+void Hud_DrawMaintenancePanel();
+void Hud_DrawOptionsPage();
+void Tutorial_DrawScreen();
+
+}  // namespace ui
