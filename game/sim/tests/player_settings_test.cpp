@@ -63,7 +63,8 @@ TEST_F(PlayerSettingsTest, LocalOrdersApplyAtOnceAndAreHeldToTheirRanges) {
   Cmd_SetAim(9, slot, 0, 1);
   EXPECT_EQ(g_Players[0].weapons[slot].w.power, 200);
 
-  for (const auto& c : {std::pair{35, 35}, std::pair{80, 80}, std::pair{95, 80}, std::pair{-5, 0}}) {
+  for (const auto& c :
+       {std::pair{35, 35}, std::pair{80, 80}, std::pair{95, 80}, std::pair{-5, 0}}) {
     Cmd_SetTaxRate(1, c.first);
     EXPECT_EQ(g_Players[1].taxRate, c.second) << c.first;
   }
@@ -110,7 +111,7 @@ TEST_F(PlayerSettingsTest, ARepairBuysWhatTheGoldCovers) {
   const int piece = AddPiece(0, 25, 2, 2, 18);
   EXPECT_EQ(Repair_FullCost(0, piece, 255), 75);
   g_Players[0].gold = 100;
-  g_Players[0].reserved = -50;  // 50 available
+  g_Players[0].reserved = -50;              // 50 available
   EXPECT_EQ(Repair_Buy(0, piece, 255), 4);  // 24 * 50 * 100 / 30000
   EXPECT_EQ(g_Players[0].gold + g_Players[0].reserved, 0);
   // Enough gold: the full repair at its cost.
