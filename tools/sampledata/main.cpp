@@ -16,6 +16,8 @@ int main(int argc, char** argv) {
   sampledata::AddLevels(set);
   sampledata::AddRendererData(set);
   sampledata::AddInterfaceArt(set);
+  sampledata::AddSounds(set);
+  sampledata::AddTalkingHeads(set);
 
   std::string error;
   for (const auto& [name, bytes] : set.loose) {

@@ -27,4 +27,10 @@ void AddRendererData(SampleSet& set);
 // The interface's art: menu backdrop, popup panel sheets, panel frames, thumbnails, symbols.
 void AddInterfaceArt(SampleSet& set);
 
+// The sample bank, the music and ambience streams and the skirmish levels' spoken lines.
+void AddSounds(SampleSet& set);
+
+// The talking-head clips of the speech lines, per screen width, speaker and clip number.
+void AddTalkingHeads(SampleSet& set);
+
 }  // namespace sampledata
