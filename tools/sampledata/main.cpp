@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
   sampledata::AddLevels(set);
   sampledata::AddRendererData(set);
   sampledata::AddInterfaceArt(set);
+  sampledata::AddHudArt(set);
   sampledata::AddSounds(set);
   sampledata::AddTalkingHeads(set);
 

@@ -27,6 +27,9 @@ void AddRendererData(SampleSet& set);
 // The interface's art: menu backdrop, popup panel sheets, panel frames, thumbnails, symbols.
 void AddInterfaceArt(SampleSet& set);
 
+// The head-up display's art: bottom-bar frames, centre plates, bars, compass, dials.
+void AddHudArt(SampleSet& set);
+
 // The sample bank, the music and ambience streams and the skirmish levels' spoken lines.
 void AddSounds(SampleSet& set);
 
