@@ -44,8 +44,6 @@ constexpr uint32_t kPlayerColours[][5] = {
 };
 constexpr int kColourRows = static_cast<int>(sizeof kPlayerColours / sizeof kPlayerColours[0]);
 
-bool g_RampsSet = false;
-
 }  // namespace
 
 int Hud_LayoutIndex() {
@@ -83,11 +81,11 @@ void Hud_SetDefaultRamps() {
       g_HudAssets.ramps[r * 256 + i] = 0xFF000000u | red << 16 | green << 8 | 0x20u;
     }
   }
-  g_RampsSet = true;
+  g_HudAssets.rampsLoaded = true;
 }
 
 uint32_t Hud_Ramp(int ramp, int index) {
-  if (!g_RampsSet) Hud_SetDefaultRamps();
+  if (!g_HudAssets.rampsLoaded) Hud_SetDefaultRamps();
   int i = ramp * 256 + index;
   if (i < 0) i = 0;
   if (i >= 3 * 256) i = 3 * 256 - 1;

@@ -40,6 +40,7 @@ struct HudAssets {
   // Three 256-colour ramps back to back: the one before the piece ramp, the piece ramp, the
   // weapon ramp.
   uint32_t ramps[3 * 256] = {};
+  bool rampsLoaded = false;  // false: a plain gradient stands in
 };
 extern HudAssets g_HudAssets;
 

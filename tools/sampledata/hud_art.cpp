@@ -103,6 +103,14 @@ Canvas Centre(bool large) {
   const int py = large ? 195 : 120;
   c.Stone(0, py, pw, py + ph, Shade(kStone, -10));
   Frame(c, 0, py, pw, py + ph, 3, kGold);
+  // The aiming plate's window, where the digit drums show through.
+  if (large) {
+    c.Fill(14, py + 41, 136, py + 68, 0);
+    Frame(c, 12, py + 39, 138, py + 70, 2, kBronze);
+  } else {
+    c.Fill(8, py + 25, 86, py + 43, 0);
+    Frame(c, 7, py + 24, 87, py + 44, 1, kBronze);
+  }
   c.Stone(pw, py, 2 * pw, py + ph, Shade(kStone, 10));
   Frame(c, pw, py, 2 * pw, py + ph, 3, kGold);
   c.Disc(pw + pw / 2, py + ph / 2, pw / 4, kGold);
