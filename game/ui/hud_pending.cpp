@@ -4,8 +4,6 @@ namespace ui {
 
 void Hud_UpdateSideButtons() {}
 void Hud_DrawSideButtonLabels() {}
-void Hud_UpdateWeaponBar() {}
-void Hud_DrawWeaponBarLabels() {}
 void Hud_UpdatePopupRows() {}
 void Hud_DrawShopListLabels() {}
 void Hud_DrawShopPanel() {}

@@ -1,5 +1,5 @@
-// The head-up display's pieces that are drawn by screens not built yet: the side column and the
-// weapon bar with their labels, the popup rows and shop list, the maintenance and shop panels,
+// The head-up display's pieces that are drawn by screens not built yet: the side column with its
+// labels, the popup rows and shop list, the maintenance and shop panels,
 // the options page and the tutorial screen. Until those screens exist they draw nothing.
 #pragma once
 
@@ -7,8 +7,6 @@ namespace ui {
 
 void Hud_UpdateSideButtons();
 void Hud_DrawSideButtonLabels();
-void Hud_UpdateWeaponBar();
-void Hud_DrawWeaponBarLabels();
 void Hud_UpdatePopupRows();
 void Hud_DrawShopListLabels();
 void Hud_DrawShopPanel();

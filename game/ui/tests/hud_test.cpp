@@ -16,6 +16,7 @@
 #include "game/sim/sim_state.h"
 #include "game/ui/aiming_panel.h"
 #include "game/ui/castle_plan.h"
+#include "game/ui/command_handlers.h"
 #include "game/ui/compass.h"
 #include "game/ui/event_log.h"
 #include "game/ui/hud_draw.h"
@@ -26,6 +27,7 @@
 #include "game/ui/status_panel.h"
 #include "game/ui/tests/hud_test_support.h"
 #include "game/ui/tests/ui_test_support.h"
+#include "game/ui/weapon_bar.h"
 #include "game/ui/widget_list.h"
 
 namespace {
@@ -583,6 +585,103 @@ TEST(HudDispatchTest, APageWhoseBuildingIsLostGoesBack) {
   ML_MenueTyp = 7;
   ui::Hud_Draw();
   EXPECT_EQ(ML_MenueTyp, ui::Screen_LastGameView());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HudWeaponBarTest, PlacesAreTheLimitAtMostEight) {
+  const struct {
+    int limit, places;
+  } cases[] = {{0, 0}, {4, 4}, {8, 8}, {9, 8}, {200, 8}, {255, 8}};
+  for (const auto& c : cases) EXPECT_EQ(ui::WeaponBar_Places(c.limit), c.places) << c.limit;
+}
+
+TEST(HudWeaponBarTest, TwoWeaponsOfFourPlacesLeaveTwoEmptyAndHideTheRest) {
+  uitest::Fixture f;
+  hudtest::SetScreen(800);
+  hudtest::ResetCastles();
+  hudtest::AddWeapon(0, 53, 0, 0);  // the carrier takes no place
+  const int a = hudtest::AddWeapon(0, 34, 4, 4);
+  const int b = hudtest::AddWeapon(0, 36, 8, 4);
+  g_Players[0].weaponLimit = 4;
+  UiWidget buttons[ui::kWeaponBarButtons];
+  ui::g_WeaponBar = ui::WeaponBarSlots{};
+  for (int i = 0; i < ui::kWeaponBarButtons; ++i) {
+    buttons[i].state = kWidgetDisabled;
+    ui::g_WeaponBar.buttons[i] = &buttons[i];
+  }
+  ui::Hud_UpdateWeaponBar();
+  // List order: the newest weapon first.
+  const int first = ui::Weapon_NthOfLocal(0);
+  const int second = ui::Weapon_NthOfLocal(1);
+  EXPECT_TRUE((first == a && second == b) || (first == b && second == a));
+  EXPECT_EQ(buttons[0].id, first);
+  EXPECT_EQ(buttons[1].id, second);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(buttons[i].state, kWidgetNormal) << i;
+    EXPECT_EQ(ui::g_WeaponBar.hidden[i], 0) << i;
+  }
+  for (int i = 2; i < 4; ++i) {
+    EXPECT_EQ(buttons[i].state, kWidgetDisabled) << i;
+    EXPECT_EQ(buttons[i].kind, kWidgetButton) << i;
+    EXPECT_EQ(ui::g_WeaponBar.hidden[i], 1) << i;
+  }
+  for (int i = 4; i < 8; ++i) {
+    EXPECT_EQ(buttons[i].kind, kWidgetHotArea) << i;
+    EXPECT_EQ(ui::g_WeaponBar.hidden[i], 1) << i;
+  }
+  // A limit past the bar never reaches past its eight buttons.
+  g_Players[0].weaponLimit = 250;
+  ui::Hud_UpdateWeaponBar();
+  ui::g_WeaponBar = ui::WeaponBarSlots{};
+}
+
+TEST(HudWeaponBarTest, SlideAndReloadBar) {
+  hudtest::FillSine();
+  EXPECT_EQ(ui::Slide_Opening(0, 0, 0, -113, 82), -113);
+  EXPECT_EQ(ui::Slide_Opening(1, 10, 0, -113, 82), -113);  // starts 16 ms after the one before
+  EXPECT_EQ(ui::Slide_Opening(0, 128, 0, -113, 82), -113 + (Math_Sin(512) * 82 >> 12));
+  EXPECT_EQ(ui::Slide_Opening(2, 32 + 256, 0, -113, 82), 0);
+  EXPECT_EQ(ui::Slide_Opening(7, 400, 0, -113, 82), 0);
+  EXPECT_EQ(ui::Slide_Closing(0, 400, 0, -113, 82), -113);
+  EXPECT_EQ(ui::WeaponBar_ReloadLength(106, 0, 80), 106);
+  EXPECT_EQ(ui::WeaponBar_ReloadLength(106, 40, 80), 53);
+  EXPECT_EQ(ui::WeaponBar_ReloadLength(106, 200, 80), 0);
+  EXPECT_EQ(ui::WeaponBar_ReloadLength(106, 5, 0), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HudWeaponBarTest, LabelsShowTheReadyBarOrTheRemainingReload) {
+  for (bool ready : {true, false}) {
+    uitest::Fixture f;
+    hudtest::SetScreen(800);
+    hudtest::ResetCastles();
+    const int slot = hudtest::AddWeapon(0, 34, 4, 4);
+    const int span = ui::Hud_ReloadSpan(34);
+    g_Players[0].weapons[slot].state = static_cast<uint16_t>(ready ? 0 : span / 2);
+    UiWidget button;
+    button.x = 0;
+    button.y = 200;
+    ui::g_WeaponBar = ui::WeaponBarSlots{};
+    ui::g_WeaponBar.buttons[0] = &button;
+    ui::Hud_DrawWeaponBarLabels();
+    ASSERT_FALSE(uitest::g_Recorded.fills.empty());
+    const auto& bar = uitest::g_Recorded.fills[0];
+    EXPECT_EQ(bar.x, 5);
+    EXPECT_EQ(bar.y, 204);
+    EXPECT_EQ(bar.height, 12);
+    EXPECT_EQ(bar.width, ready ? 106 : 106 - 106 * (span / 2) / span);
+    EXPECT_EQ(bar.colour, ready ? 0x80F1BF2Du : 0x80E0AA6Fu);
+    EXPECT_EQ(uitest::g_Recorded.rects.size(), ready ? 1u : 0u);  // the ready mark
+    ASSERT_EQ(uitest::g_Recorded.texts.size(), 1u);
+    EXPECT_EQ(uitest::g_Recorded.texts[0].x, 25);
+    ui::g_WeaponBar = ui::WeaponBarSlots{};
+  }
 }
 
 }  // namespace
