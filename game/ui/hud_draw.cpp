@@ -22,6 +22,7 @@
 #include "game/ui/interface_art.h"
 #include "game/ui/interface_neighbours.h"
 #include "game/ui/screen_switch.h"
+#include "game/ui/side_column.h"
 #include "game/ui/status_panel.h"
 #include "game/ui/weapon_bar.h"
 #include "game/ui/widget_list.h"

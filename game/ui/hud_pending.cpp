@@ -2,8 +2,6 @@
 
 namespace ui {
 
-void Hud_UpdateSideButtons() {}
-void Hud_DrawSideButtonLabels() {}
 void Hud_UpdatePopupRows() {}
 void Hud_DrawShopListLabels() {}
 void Hud_DrawShopPanel() {}

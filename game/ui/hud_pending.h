@@ -1,12 +1,10 @@
-// The head-up display's pieces that are drawn by screens not built yet: the side column with its
-// labels, the popup rows and shop list, the maintenance and shop panels,
-// the options page and the tutorial screen. Until those screens exist they draw nothing.
+// The head-up display's pieces that are drawn by screens not built yet: the popup rows and shop
+// list, the maintenance and shop panels, the options page and the tutorial screen. Until those
+// screens exist they draw nothing.
 #pragma once
 
 namespace ui {
 
-void Hud_UpdateSideButtons();
-void Hud_DrawSideButtonLabels();
 void Hud_UpdatePopupRows();
 void Hud_DrawShopListLabels();
 void Hud_DrawShopPanel();

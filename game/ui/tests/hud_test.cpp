@@ -24,6 +24,7 @@
 #include "game/ui/info_panels.h"
 #include "game/ui/interface_art.h"
 #include "game/ui/screen_switch.h"
+#include "game/ui/side_column.h"
 #include "game/ui/status_panel.h"
 #include "game/ui/tests/hud_test_support.h"
 #include "game/ui/tests/ui_test_support.h"
@@ -682,6 +683,50 @@ TEST(HudWeaponBarTest, LabelsShowTheReadyBarOrTheRemainingReload) {
     EXPECT_EQ(uitest::g_Recorded.texts[0].x, 25);
     ui::g_WeaponBar = ui::WeaponBarSlots{};
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HudSideColumnTest, ButtonsFollowTheRules) {
+  uitest::Fixture f;
+  hudtest::SetScreen(800);
+  hudtest::ResetCastles();
+  UiWidget* buttons[ui::kSideButtons];
+  for (int i = 0; i < ui::kSideButtons; ++i)
+    buttons[i] = hudtest::AddWidget(ui::kFirstSideButton + i);
+  ML_MenueTyp = kScreenCastleView;
+  g_Sim.chapter = 1;
+  g_Sim.level = 1;
+  LevelRecord& lv = Level_Current();
+  lv.phases[1] = 10;
+  lv.phases[2] = 10;
+  lv.weaponKinds[0] = 1;
+  lv.buildable[0] = 0xFFFFFFFFu;
+  g_Players[0].weaponLimit = 4;
+  g_Sim.tick = 16 * 60;
+  ui::Hud_UpdateSideButtons();
+  const bool want[ui::kSideButtons] = {false, true,  false, true, true,
+                                       true,  false, false, true, true};
+  for (int i = 0; i < ui::kSideButtons; ++i) {
+    EXPECT_EQ(buttons[i]->state == kWidgetDisabled, want[i]) << 1100 + i;
+  }
+  // A finished maintenance building and a weapon free two of them; past the build limit the
+  // weapon and piece buttons close.
+  g_Players[0].categories[kinds::CountCategory(20)][0] = 1;
+  hudtest::AddWeapon(0, 34, 4, 4);
+  ui::Hud_UpdateSideButtons();
+  EXPECT_EQ(buttons[5]->state, kWidgetNormal);
+  EXPECT_EQ(buttons[8]->state, kWidgetNormal);
+  g_Sim.tick = 16 * 60 * 11;
+  ui::Hud_UpdateSideButtons();
+  EXPECT_EQ(buttons[6]->state, kWidgetDisabled);
+  EXPECT_EQ(buttons[7]->state, kWidgetDisabled);
+  EXPECT_EQ(buttons[5]->state, kWidgetDisabled);
+  EXPECT_TRUE(ui::SideButton_LabelHidden(6));
+  EXPECT_TRUE(ui::SideButton_LabelHidden(5));
+  EXPECT_FALSE(ui::SideButton_LabelHidden(0));
 }
 
 }  // namespace
