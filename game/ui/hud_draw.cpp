@@ -21,6 +21,7 @@
 #include "game/ui/info_panels.h"
 #include "game/ui/interface_art.h"
 #include "game/ui/interface_neighbours.h"
+#include "game/ui/maintenance_panel.h"
 #include "game/ui/screen_switch.h"
 #include "game/ui/side_column.h"
 #include "game/ui/status_panel.h"

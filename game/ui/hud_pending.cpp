@@ -5,7 +5,6 @@ namespace ui {
 void Hud_UpdatePopupRows() {}
 void Hud_DrawShopListLabels() {}
 void Hud_DrawShopPanel() {}
-void Hud_DrawMaintenancePanel() {}
 void Hud_DrawOptionsPage() {}
 void Tutorial_DrawScreen() {}
 

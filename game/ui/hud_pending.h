@@ -1,5 +1,5 @@
 // The head-up display's pieces that are drawn by screens not built yet: the popup rows and shop
-// list, the maintenance and shop panels, the options page and the tutorial screen. Until those
+// list, the shop panel, the options page and the tutorial screen. Until those
 // screens exist they draw nothing.
 #pragma once
 
@@ -8,7 +8,6 @@ namespace ui {
 void Hud_UpdatePopupRows();
 void Hud_DrawShopListLabels();
 void Hud_DrawShopPanel();
-void Hud_DrawMaintenancePanel();
 void Hud_DrawOptionsPage();
 void Tutorial_DrawScreen();
 

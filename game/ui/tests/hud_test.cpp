@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "game/core/display_modes.h"
 #include "game/core/game_state.h"
@@ -23,6 +24,7 @@
 #include "game/ui/hud_layout.h"
 #include "game/ui/info_panels.h"
 #include "game/ui/interface_art.h"
+#include "game/ui/maintenance_panel.h"
 #include "game/ui/screen_switch.h"
 #include "game/ui/side_column.h"
 #include "game/ui/status_panel.h"
@@ -727,6 +729,60 @@ TEST(HudSideColumnTest, ButtonsFollowTheRules) {
   EXPECT_TRUE(ui::SideButton_LabelHidden(6));
   EXPECT_TRUE(ui::SideButton_LabelHidden(5));
   EXPECT_FALSE(ui::SideButton_LabelHidden(0));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HudMaintenanceTest, GroupsCountTheirObjectsAndAverageTheirHealth) {
+  const struct {
+    int kind, row;
+  } rows[] = {{29, 0}, {0, 1},   {15, 1},  {18, 2},  {20, 2},  {19, 3},
+              {27, 3}, {16, -1}, {17, -1}, {23, -1}, {30, -1}, {33, -1}};
+  for (const auto& r : rows) EXPECT_EQ(ui::Maintenance_RowOfKind(r.kind), r.row) << r.kind;
+  uitest::Fixture f;
+  hudtest::SetScreen(800);
+  hudtest::ResetCastles();
+  hudtest::AddPiece(0, 29, 12, 10, kinds::MaxHitPoints(29));  // the keep
+  hudtest::AddPiece(0, 0, 2, 2, 40);
+  hudtest::AddPiece(0, 0, 3, 2, 20);
+  hudtest::AddPiece(0, 31, 4, 2, 10);  // auxiliary pieces are not counted
+  hudtest::AddPiece(0, 0, 6, 6, 40);
+  hudtest::AddWeapon(0, 34, 6, 6);
+  const int unit = hudtest::AddWeapon(0, 52, 0, 0);
+  g_Players[0].weapons[unit].u.hitCounter = 1;
+  hudtest::AddWeapon(0, 53, 0, 0);
+  ui::Maintenance_Count();
+  EXPECT_EQ(ui::g_MaintenanceGroups[0].count, 1);
+  EXPECT_EQ(ui::g_MaintenanceGroups[0].health, 255);
+  EXPECT_EQ(ui::g_MaintenanceGroups[1].count, 3);
+  EXPECT_EQ(ui::g_MaintenanceGroups[1].health, (255 + 127 + 255) / 3);
+  EXPECT_EQ(ui::g_MaintenanceGroups[2].count, 0);
+  EXPECT_EQ(ui::g_MaintenanceGroups[2].health, 0);
+  EXPECT_EQ(ui::g_MaintenanceGroups[4].count, 2);
+  EXPECT_EQ(ui::g_MaintenanceGroups[4].health, (255 + 3 * 255 / 4) / 2);
+}
+
+TEST(HudMaintenanceTest, RowsSitAtTheirPitch) {
+  const struct {
+    int width, pitch, firstY;
+  } cases[] = {{640, 24, 240 - 74},   {800, 24, 300 - 74},   {1024, 32, 384 - 119},
+               {1280, 32, 512 - 119}, {1600, 36, 600 - 159}, {2048, 40, 768 - 225}};
+  for (const auto& c : cases) {
+    uitest::Fixture f;
+    hudtest::SetScreen(c.width);
+    hudtest::ResetCastles();
+    ui::Hud_DrawMaintenancePanel();
+    std::vector<int> stripes;
+    for (const auto& fill : g_Recorded.fills) {
+      if (fill.colour == 0x50C8C8C8u || fill.colour == 0x50969696u) stripes.push_back(fill.y);
+    }
+    ASSERT_GE(stripes.size(), 5u) << c.width;
+    for (int r = 0; r < 5; ++r) EXPECT_EQ(stripes[r], c.firstY + r * c.pitch) << c.width;
+    const auto* keep = FindText(Phrase_Get(224));
+    ASSERT_NE(keep, nullptr);
+  }
 }
 
 }  // namespace
