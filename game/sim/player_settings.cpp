@@ -90,7 +90,7 @@ int Repair_Buy(int player, int piece, int weaponSlot) {
     r.gold = goldBefore;
     return 0;
   }
-  if (Repair_CreateOrder(player, piece, amount) != 0) {
+  if (Cmd_RepairNow(player, piece, amount) != 0) {
     r.gold = goldBefore;
     return 0;
   }

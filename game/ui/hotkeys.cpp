@@ -86,12 +86,12 @@ bool ClockRunning() { return g_Sim.tick != 0; }
 
 void TogglePause() {
   g_Game.pauseFlag = g_Game.pauseFlag ? 0 : 1;
-  if (Network()) Net_SendPause(g_Game.pauseFlag);
+  if (Network()) Net_AnnouncePause(g_Game.pauseFlag);
 }
 
 void Resume() {
   g_Game.pauseFlag = 0;
-  if (Network()) Net_SendPause(0);
+  if (Network()) Net_AnnouncePause(0);
   Screen_SetType(2);
 }
 
@@ -347,7 +347,7 @@ void Hotkeys_Process() {
       g_ChatLine.open = 1;
       Input_ClearTypedChars();
     } else {
-      if (g_ChatLine.length > 0) Net_SendInfoText(g_ChatLine.text);
+      if (g_ChatLine.length > 0) Net_SendChatLine(g_ChatLine.text);
       g_ChatLine.open = 0;
     }
   }

@@ -65,8 +65,8 @@ void Ui_DefaultReset2D();
   X(ZW_C, void, Net_EndSession2, (), (), ) \
   X(ZW_C, int32_t, Net_OwnAddressWord, (), (), -1) \
   /* Network matches: the pause state and a typed chat line go to every peer. */ \
-  X(ZW_C, void, Net_SendPause, (int paused), (paused), ) \
-  X(ZW_C, void, Net_SendInfoText, (const char* text), (text), )
+  X(ZW_C, void, Net_AnnouncePause, (int paused), (paused), ) \
+  X(ZW_C, void, Net_SendChatLine, (const char* text), (text), )
 // clang-format on
 
 class UiNeighbours {
