@@ -258,7 +258,7 @@ int Hud_Draw() {
       break;
     default: break;
   }
-  Speech_UpdateClip();
+  Speech_UpdateHeadClip();
   if (g_ChatLine.open) Hud_DrawChatInputPanel();
   return 0;
 }
