@@ -469,12 +469,10 @@ TEST(HudStatusPanelTest, APieceWithoutHitPointsShowsOnlyTaxAndCrest) {
   uitest::Fixture f;
   hudtest::SetScreen(800);
   hudtest::ResetCastles();
-  // Kind 16 has hit points; find one without.
-  int kind = -1;
-  for (int k = 0; k < 34; ++k) {
-    if (kinds::MaxHitPoints(k) == 0) kind = k;
-  }
-  if (kind < 0) GTEST_SKIP() << "every piece kind has hit points";
+  // Every castle-piece kind has hit points; a record whose kind reads none (a weapon kind in the
+  // piece list) takes the same path.
+  const int kind = 40;
+  ASSERT_EQ(kinds::MaxHitPoints(kind), 0);
   g_Ui.selectedPiece = static_cast<uint8_t>(hudtest::AddPiece(0, kind, 3, 3, 0));
   ML_MenueTyp = kScreenCastleView;
   ui::Hud_DrawStatusPanel();
