@@ -50,6 +50,7 @@ class InterfaceWorld final : public UiWorldNeighbours {
     o.yaw = yaw;
   }
   void Render_Reset2D() override { Frame_Reset2D(); }
+  HudCameraOrbit* Camera_Orbit() override { return &g_CameraOrbit; }
 };
 
 WorldPresentation g_World;

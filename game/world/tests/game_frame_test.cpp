@@ -73,7 +73,11 @@ class GameFrame : public ::testing::Test {
     g_Game.pauseFlag = 0;
     g_FrameState.startMessageTime = 100.0f;
     g_Clock.frameSeconds = 0.0f;
-    g_CameraOrbit = {0.5f, 0.8f, 150.0f, 600.0f, 0.0f, 0.0f};
+    g_CameraOrbit.pitch = 0.5f;
+    g_CameraOrbit.previousPitch = 0.8f;
+    g_CameraOrbit.distance = 150.0f;
+    g_CameraOrbit.previousDistance = 600.0f;
+    g_CameraOrbit.yaw = g_CameraOrbit.previousYaw = 0.0f;
     std::memset(&g_Camera, 0, sizeof g_Camera);
     Frame_InstallUi(&ui);
   }
