@@ -2,7 +2,7 @@
 # file needs no edit here, and its tests/ folder becomes one test binary with a ctest label.
 
 # zw_library(NAME <target> DIRS <dir>... [EXCLUDE <file>...] [DEPS <lib>...])
-# A static library of every .cpp in the given folders (an interface library while empty).
+# A static library of every .cpp in the given folders.
 function(zw_library)
   cmake_parse_arguments(ARG "" "NAME" "DIRS;EXCLUDE;DEPS" ${ARGN})
   set(sources "")
@@ -14,15 +14,14 @@ function(zw_library)
   foreach(ex IN LISTS ARG_EXCLUDE)
     list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${ex})
   endforeach()
-  if(sources)
-    add_library(${ARG_NAME} STATIC ${sources})
-    target_include_directories(${ARG_NAME} PUBLIC ${PROJECT_SOURCE_DIR})
-    target_link_libraries(${ARG_NAME} PUBLIC ${ARG_DEPS})
-  else()
-    add_library(${ARG_NAME} INTERFACE)
-    target_include_directories(${ARG_NAME} INTERFACE ${PROJECT_SOURCE_DIR})
-    target_link_libraries(${ARG_NAME} INTERFACE ${ARG_DEPS})
+  if(NOT sources)
+    # A folder without sources yet still gives a static library, so that it links like any.
+    set(sources ${CMAKE_CURRENT_BINARY_DIR}/${ARG_NAME}_empty.cpp)
+    file(CONFIGURE OUTPUT ${sources} CONTENT "")
   endif()
+  add_library(${ARG_NAME} STATIC ${sources})
+  target_include_directories(${ARG_NAME} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${ARG_NAME} PUBLIC ${ARG_DEPS})
 endfunction()
 
 # zw_tests(NAME <binary> LABEL <label> DIR <tests folder> [DEPS <lib>...])

@@ -177,11 +177,7 @@ int ShotCommand(int argc, char** argv) {
   s.carrierId =
       r.pieceGrid[firstCell] < kPieceSlots ? PieceObjectId(p, r.pieceGrid[firstCell]) : 0xFFFFFFFFu;
   s.w.power = static_cast<uint8_t>(power);
-  for (int i = 0; i < f; ++i) {
-    for (int j = 0; j < f; ++j) {
-      r.ruinWeaponGrid[Castle_GridIndex(static_cast<int>(cx) + i, static_cast<int>(cz) + j)] = slot;
-    }
-  }
+  Castle_FillFootprint(r.ruinWeaponGrid, k, static_cast<int>(cx), static_cast<int>(cz), slot);
   ++r.producing;
   Weapon_LinkSlot(p, slot);
 
