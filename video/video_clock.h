@@ -1,0 +1,6 @@
+// The millisecond clock of the frame timing: the system clock, or a test's.
+#pragma once
+
+#include <cstdint>
+
+uint32_t Video_Now();
