@@ -9,13 +9,7 @@ using fernwerk::Code;
 
 namespace fernwerk {
 
-namespace {
-
-// Bounds one pass of the thread, so a flood of datagrams cannot hold the lock for long.
-constexpr int kMaxDatagramsPerPass = 64;
-constexpr auto kPassInterval = std::chrono::milliseconds(10);
-
-void AnswerSearch(Network_Com* com, int size) {
+void Network_AnswerSearch(Network_Com* com, int size) {
   const uint8_t* packet = com->receive_buffer;
   if (size != kSearchPacketSize) return;
   if (packet[kPacketKindOffset] != kKindSearch || packet[0] != com->signature[0]) return;
@@ -28,7 +22,7 @@ void AnswerSearch(Network_Com* com, int size) {
 // Takes an info block into the caller's results. The host is identified by the address the
 // answer came from, not by the address written inside it, so a forged block cannot send the
 // caller somewhere else.
-void CollectInfoBlock(Network_Com* com, int size, const SockAddress& from) {
+void Network_CollectInfoBlock(Network_Com* com, int size, const SockAddress& from) {
   const uint8_t* block = com->receive_buffer;
   if (size < kInfoHeaderSize) return;
   if (block[kPacketKindOffset] != kKindInfo || block[0] != com->signature[0] ||
@@ -54,6 +48,12 @@ void CollectInfoBlock(Network_Com* com, int size, const SockAddress& from) {
   ++*com->search_count;
 }
 
+namespace {
+
+// Bounds one pass of the thread, so a flood of datagrams cannot hold the lock for long.
+constexpr int kMaxDatagramsPerPass = 64;
+constexpr auto kPassInterval = std::chrono::milliseconds(10);
+
 void ServeSearchSocket(Network_Com* com) {
   for (int i = 0; i < kMaxDatagramsPerPass && com->search_socket != kNoSocket; ++i) {
     SockAddress from;
@@ -62,9 +62,9 @@ void ServeSearchSocket(Network_Com* com) {
                                 static_cast<int>(sizeof com->receive_buffer), &from, &status);
     if (status != SockStatus::Ok) return;
     if (com->state == ComState::Active && com->hosting && com->listening) {
-      AnswerSearch(com, size);
+      Network_AnswerSearch(com, size);
     } else if (com->state == ComState::Searching) {
-      CollectInfoBlock(com, size, from);
+      Network_CollectInfoBlock(com, size, from);
     }
   }
 }

@@ -58,6 +58,10 @@ uint32_t OwnAddress();
 bool Network_OpenSearchSocket(Network_Com* com, uint16_t port);
 void Network_CloseSearchSocket(Network_Com* com);
 void Network_DiscoveryThread(Network_Com* com);
+// The handlers of one received datagram (size bytes in the receive buffer): a host's answer to
+// a search request, and a searcher's take of an info block into the caller's results.
+void Network_AnswerSearch(Network_Com* com, int size);
+void Network_CollectInfoBlock(Network_Com* com, int size, const SockAddress& from);
 
 // Frame transport without the lock (the callers hold it).
 int Network_SendFrame(Network_Com* com, char* frame, int length, Network_Connect* conn, int* sent);

@@ -9,16 +9,31 @@
 #include "game/sim/seam.h"
 #include "game/sim/ui_hooks.h"
 
+struct UiWidget;
+
 // Mouse state that the window's handlers write and the widget list reads.
 struct UiMouseState {
-  uint32_t buttons;  // bit 1 left, bit 2 right
-  int32_t x;
-  int32_t y;
-  int32_t dragMode;  // 0 none, 2 widget drag, 3 right-button drag
-  int32_t dx;
-  int32_t dy;
-  int32_t windowWidth;
-  int32_t windowHeight;
+  uint32_t buttons = 0;  // bit 1 left, bit 2 right
+  int32_t x = 0;
+  int32_t y = 0;
+  int32_t dragMode = 0;  // 0 none, 2 widget drag, 3 right-button drag
+  int32_t dx = 0;
+  int32_t dy = 0;
+  int32_t windowWidth = 0;
+  int32_t windowHeight = 0;
+  UiWidget* head = nullptr;     // the most recently added widget
+  UiWidget* current = nullptr;  // hovered, pressed or captured
+  float repeatTimer = 0.0f;     // seconds
+  int32_t clickConsumed = 0;    // a popup row took the click
+  void (*rightPressHook)() = nullptr;
+  void (*rightDragHook)() = nullptr;
+  void (*rightReleaseHook)() = nullptr;
+  void* openDropList = nullptr;  // the front-end's open drop-down list
+  int32_t tooltipId = -1;
+  int32_t lastHoverSoundId = -1;
+  int32_t lastPressSoundId = -1;
+  // Bumped by every clear of the list: a dispatch pass whose callback emptied the list stops.
+  uint32_t generation = 0;
 };
 extern UiMouseState g_UiMouse;
 

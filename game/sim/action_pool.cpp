@@ -55,6 +55,17 @@ void Action_ResetPool() {
   g_walk = Walk{};
 }
 
+void Action_SavePool(ActionPoolCopy* copy) {
+  copy->pool = g_Actions;
+  for (int i = 0; i < kActionPoolSize; ++i) copy->recordState[i] = g_recordState[i];
+}
+
+void Action_RestorePool(const ActionPoolCopy& copy) {
+  g_Actions = copy.pool;
+  for (int i = 0; i < kActionPoolSize; ++i) g_recordState[i] = copy.recordState[i];
+  g_walk = Walk{};
+}
+
 int16_t Action_Alloc() {
   const int16_t i = g_Actions.freeHead;
   if (!Valid(i)) return kNoAction;

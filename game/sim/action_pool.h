@@ -118,6 +118,15 @@ extern ActionPool g_Actions;
 using ActionHandler = void (*)(int index);
 
 void Action_ResetPool();
+
+// A copy of the whole pool with its bookkeeping, taken between ticks, for tools that restart
+// from one started level many times.
+struct ActionPoolCopy {
+  ActionPool pool;
+  uint8_t recordState[kActionPoolSize];
+};
+void Action_SavePool(ActionPoolCopy* copy);
+void Action_RestorePool(const ActionPoolCopy& copy);
 // The free head, or -1 when every record is in use.
 int16_t Action_Alloc();
 void Action_Insert(int16_t index);

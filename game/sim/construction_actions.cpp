@@ -12,6 +12,7 @@
 #include "game/sim/sound_hooks.h"
 #include "game/sim/timed_actions.h"
 #include "game/sim/ui_hooks.h"
+#include "game/sim/victory_statistics.h"
 #include "game/sim/wall_joints.h"
 #include "game/sim/world_hooks.h"
 
@@ -146,15 +147,18 @@ void Build_Finish(int action) {
   if (b.index < 0 || b.index >= kPieceSlots) return;
   PlayerRecord& r = g_Players[p];
   CastlePiece& c = r.pieces[b.index];
-  const int startedKind = b.kind;
+  // The kind the piece has now: an upgrade during the construction may have changed it, and
+  // its in-construction count moved with it.
+  const int currentKind = PlacementKind(c.placement);
   if (p == g_Sim.localPlayer && T() > 5 && b.kind != 16) EventLog_Post(0xAC, 0, b.kind, 0);
   if (b.kind <= 14) {
+    // A piece already upgraded to a large wall or tower is not made large a second time.
     if (r.unlock & 2) {
-      if (b.kind <= 5) {
+      if (b.kind <= 5 && currentKind <= 5) {
         b.kind = static_cast<int16_t>(b.kind + 6);
         c.placement = MakePlacement(6, PlacementX(c.placement), PlacementZ(c.placement));
         c.hitPoints = static_cast<uint8_t>(c.hitPoints * 60 / 40);
-      } else if (b.kind == 12) {
+      } else if (b.kind == 12 && currentKind == 12) {
         b.kind = 13;
         c.placement = MakePlacement(13, PlacementX(c.placement), PlacementZ(c.placement));
         c.hitPoints = static_cast<uint8_t>(c.hitPoints * 96 / 72);
@@ -167,8 +171,7 @@ void Build_Finish(int action) {
   const int kind = PlacementKind(c.placement);
   if (c.hitPoints > kinds::MaxHitPoints(kind)) c.hitPoints = kinds::MaxHitPoints(kind);
   c.countdown = 0;
-  // The construction was counted under the kind it started as.
-  --r.categories[kinds::CountCategory(startedKind)][1];
+  --r.categories[kinds::CountCategory(currentKind)][1];
   ++r.categories[kinds::CountCategory(kind)][0];
   if (kind == 18) {
     r.populationCap = static_cast<int16_t>(10 * Castle_CountObjects(p, 18, 0));
@@ -181,6 +184,8 @@ void Build_Finish(int action) {
     for (int q = 0; q < kPlayers; ++q) g_Players[q].outcome = g_Players[q].team == r.team ? 1 : -1;
     r.outcome = 1;
     Sound_PlaySample(0x43);
+    // The superweapon wins the match: it ends here, before a victory check could undo the win.
+    Match_Conclude();
   }
   if (ML_MenueTyp == 1 && kind >= 20 && kind <= 22) {
     Popup_Rebuild(1);
@@ -384,11 +389,18 @@ void Upgrade_Start(int action) {
       Collision_Remove(wx, r.baseHeight, wz, k, 0, id);
       Collision_Insert(wx, r.baseHeight, wz, k + d, ((c.state >> 12) + r.rotation) & 3, id);
       Model_RemoveBuilding(p, i);
+      // A piece keeps its work bits (still under construction, under repair) and its count
+      // moves to the new kind's category, in the column its state gives.
+      const uint16_t work = c.state & 0xC000;
+      const int column = (work == 0x4000) ? 1 : 0;
+      --r.categories[kinds::CountCategory(k)][column];
+      ++r.categories[kinds::CountCategory(k + d)][column];
       c.placement = MakePlacement(k + d, PlacementX(c.placement), PlacementZ(c.placement));
       c.state = static_cast<uint16_t>((c.state & 0x3FFF) | 0x4000);
       Model_RebuildBuilding(p, i);
       c.state &= 0x3FFF;
       Model_RebuildBuilding(p, i);
+      c.state = static_cast<uint16_t>(c.state | work);
       c.hitPoints = static_cast<uint8_t>(c.hitPoints + gain);
       const int idx = Castle_GridIndex(PlacementX(c.placement), PlacementZ(c.placement));
       if (idx >= 0 && r.ruinWeaponGrid[idx] < kWeaponSlots) {

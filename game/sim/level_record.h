@@ -112,11 +112,15 @@ enum LevelError : int {
   kPlatformBadCell,
   kPlatformBadKind,
   kPlatformTooLong,
+  kLevelBadGravity,
 };
+// The gravities a level may have: every flight, the calibration's included, stays within the
+// arithmetic of the flight routines, and a shot always comes down (or, at 0, leaves the world).
+constexpr int kLevelMaxGravity = 255;
 const char* Level_ErrorText(int error);
 
-// Every byte the rules use as a table index is in range. Personalities are checked raw (before
-// the remap, 0-7) when raw is true, else remapped (0-2).
+// Every byte the rules use as a table index is in range, and the gravity is 0-kLevelMaxGravity.
+// Personalities are checked raw (before the remap, 0-7) when raw is true, else remapped (0-2).
 int Level_ValidateRecord(const LevelRecord& r, bool rawPersonalities);
 // Platform words up to the end word (at most 255 entries): cells inside the grid, kinds 0-53.
 int Platform_Validate(const int32_t* words, int count);

@@ -80,6 +80,7 @@ const char* Level_ErrorText(int error) {
     case kPlatformBadCell: return "platform cell outside the castle grid";
     case kPlatformBadKind: return "platform kind out of range";
     case kPlatformTooLong: return "platform without an end word";
+    case kLevelBadGravity: return "gravity out of range";
     default: return "unknown error";
   }
 }
@@ -96,6 +97,7 @@ int Level_ValidateRecord(const LevelRecord& r, bool rawPersonalities) {
     if (r.colour[p] > 16) return kLevelBadColour;
   }
   if (r.windStrength > 8 || r.windVariability > 5) return kLevelBadWind;
+  if (r.gravity < 0 || r.gravity > kLevelMaxGravity) return kLevelBadGravity;
   return kLevelOk;
 }
 
@@ -193,58 +195,6 @@ WindEntry WindOf(int32_t a, int32_t s) {
 
 }  // namespace
 
-void Level_CalibrateWeapons(int16_t* flatMap) {
-  // Calibration shoots over flat ground; the level load installs the level's own map later.
-  g_HeightMap = flatMap;
-  std::memset(flatMap, 0, kHeightMapCells * sizeof(int16_t));
-  for (WindEntry& w : g_WindTable) w = {0, 0};
-  int32_t elevation[18];
-  for (int k = 34; k <= 51; ++k) {
-    int32_t e = (k == 48 || k == 51) ? 770 : 418;
-    const int32_t low = kinds::ElevationLow(k) * 11;
-    const int32_t high = kinds::ElevationHigh(k) * 11;
-    if (e < low) e = low;
-    if (e > high) e = high;
-    elevation[k - 34] = e;
-    int32_t p = 10, pPrev = 6, dPrev = 7000, bestErr = 50000, bestPower = 10;
-    for (int iter = 0; iter < 10; ++iter) {
-      Shot_Simulate(k, p, 0, -10, -31200, 0, e);
-      // A shot that ends where it started (d = 0) is treated like one that left the world.
-      int32_t d = g_ShotSim.result == 0x40000000 ? 1 : g_ShotSim.hitZ + 31200;
-      if (d == 0) d = 1;
-      const int32_t err = d > 40960 ? d - 40960 : 40960 - d;
-      if (err < bestErr) {
-        bestErr = err;
-        bestPower = p;
-      }
-      int64_t np;
-      if (d == 1) {
-        np = (pPrev + p) / 2;
-      } else {
-        if (d == dPrev || iter == 0) {
-          np = int64_t{p} * 39000 / d;
-        } else {
-          np = p + int64_t{p - pPrev} * (40960 - d) / (d - dPrev);
-        }
-        pPrev = p;
-        dPrev = d;
-      }
-      // The power is a 16-bit value: a wild step wraps in that range and is then capped, so a
-      // level without gravity cannot carry the search out of range.
-      int32_t capped = static_cast<int16_t>(np);
-      if (capped > 127) capped = 127;
-      p = capped;
-    }
-    g_WeaponCalibration[k - 34].power = static_cast<uint8_t>(bestPower);
-  }
-  for (WindEntry& w : g_WindTable) w = {512, 0};
-  for (int k = 34; k <= 51; ++k) {
-    Shot_Simulate(k, g_WeaponCalibration[k - 34].power, 0, -10, -31200, 0, elevation[k - 34]);
-    g_WeaponCalibration[k - 34].drift = static_cast<int16_t>(
-        Math_IntAtan2(g_ShotSim.hitX >> 4, (g_ShotSim.hitZ + 31200) >> 4) - 3072);
-  }
-}
-
 void Level_Start(int16_t* flatMap) {
   LevelRecord& r = Level_Current();
   TangentTable_Build();
@@ -258,6 +208,9 @@ void Level_Start(int16_t* flatMap) {
     case 3: g_Sim.dayCounter = 0x1800; break;
     default: break;
   }
+  // A storm or a calm still running when the last match ended must not reach this level's
+  // calibration.
+  Spell_ResetState();
   Level_CalibrateWeapons(flatMap);
   int32_t a = r.windAngle;
   const int s = r.windStrength <= 8 ? r.windStrength : 0;

@@ -379,7 +379,7 @@ void Weapon_Fire(int player, int slot) {
     }
     // Computer player: the opponent refines its aim once the weapon has turned, and lets a shot
     // spend its volley share of the gold.
-    if (r.computerSkill > 4 && s.w.course == 0 && s.w.orientation == s.w.targetOrientation) {
+    if (AI_PreparesShots(player) && s.w.course == 0 && s.w.orientation == s.w.targetOrientation) {
       AI_PrepareShot(player, slot);
       if (r.computerSkill > 6 && s.w.power2 == 0) AI_PrepareShot(player, slot);
       Weapon_TurnStep(player, slot);

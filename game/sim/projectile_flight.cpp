@@ -14,6 +14,7 @@
 #include "game/sim/shot_result.h"
 #include "game/sim/sim_state.h"
 #include "game/sim/sound_hooks.h"
+#include "game/sim/victory_statistics.h"
 #include "game/sim/world_hooks.h"
 
 namespace {
@@ -24,8 +25,11 @@ int16_t Wrap16(int32_t v) { return static_cast<int16_t>(static_cast<uint16_t>(v)
 
 int Shot_Step(ProjectileRecord* r, int32_t tick) {
   const int w = (tick >> 5) & 255;
-  const int64_t dx = int64_t{g_WindTable[w].x} - r->vx + g_BaseWindX;
-  const int64_t dz = int64_t{g_WindTable[w].z} - r->vz + g_BaseWindZ;
+  // While the wind is off (calm) shots fly in still air, as the aiming and the reload assume.
+  const int64_t windX = g_WindOff ? 0 : int64_t{g_WindTable[w].x} + g_BaseWindX;
+  const int64_t windZ = g_WindOff ? 0 : int64_t{g_WindTable[w].z} + g_BaseWindZ;
+  const int64_t dx = windX - r->vx;
+  const int64_t dz = windZ - r->vz;
   const uint64_t sum = static_cast<uint64_t>(dx * dx) +
                        static_cast<uint64_t>(int64_t{r->vy} * r->vy) +
                        static_cast<uint64_t>(dz * dz);
@@ -194,9 +198,7 @@ void Weapon_StartReload(int action) {
   WeaponSlot& s = pr.weapons[a.slot];
   const int kind = PlacementKind(s.placement);
   int32_t reload = kinds::Reload(kind) * 16;
-  const bool arcade = (g_Sim.gameType == 0 && (g_Sim.chapter == 7 || g_Sim.chapter == 8)) ||
-                      (g_Sim.chapter == 5 && g_Sim.level >= 9);
-  if (arcade && pr.computerSkill == 0)
+  if (Rules_IsArcadeVariant() && pr.computerSkill == 0)
     reload = (kinds::Reload(kind) * (pr.weaponCount + 1) * 16) / 7;
   s.state = static_cast<uint16_t>((s.state & 0x3000) + reload + 0x8000);
   if (kind < kinds::kZeppelin) {

@@ -37,7 +37,7 @@ struct UiState {
   uint8_t cursorMode = 0;
   uint8_t selectedWeapon = 255;  // slot of the local player, 255 none
   uint8_t selectedPiece = 255;
-  uint8_t lastGameView = 2;
+  uint8_t lastGameView = 0;  // 2, 4 or 6: the game view the switch last left
   uint8_t shotView = 0;
   int32_t messageBoxWidth = 0;
   int32_t messageBoxHeight = 0;
@@ -57,6 +57,27 @@ struct UiState {
   uint8_t computerSkill = 1;      // 1, 5 or 10
   uint8_t factionChoice = 0;
   uint8_t matchGameType = 0;  // 0-3
+  // Popup menus (the open popup and its return screen above). Rows are entry positions within
+  // the open menu's entry list.
+  uint8_t rowList[22] = {};
+  uint8_t rowCount = 0;
+  uint8_t enabled[22] = {};  // by entry position
+  uint8_t highlightedRow = 0;
+  uint8_t remembered[49] = {};  // entry position per menu
+  uint8_t submenuParameter = 0;
+  uint8_t pendingSpellItem = 0;
+  uint8_t selectedVideo = 0;
+  uint8_t mainMenuSubScreen = 0;  // 0 the popup is shown
+  int16_t menuStart[49] = {};
+  uint8_t menuCount[49] = {};
+  int8_t lastRebuiltPopup = -1;
+  uint8_t lastRebuiltCount = 0;
+  int32_t scrollOffset = 0;
+  int16_t visibleRows = -1;
+  char labels[22][64] = {};  // expanded row labels
+  uint32_t cachedThumbnail = 0;
+  uint8_t symbolNumber = 0;  // the main menu's large picture
+  uint8_t viewedPlayer = 0;  // the player the spectator view follows
 };
 extern UiState g_Ui;
 

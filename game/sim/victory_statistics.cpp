@@ -26,11 +26,6 @@ uint16_t OwnedBuildings(int q) {
 
 bool HasKeep(int q) { return Castle_CountObjects(q, kinds::kKeep, 0) > 0; }
 
-bool ArcadeVariant() {
-  return g_Sim.gameType == 0 &&
-         (g_Sim.chapter == 7 || g_Sim.chapter == 8 || (g_Sim.chapter == 5 && g_Sim.level >= 9));
-}
-
 template <typename T>
 T Saturate(int64_t v, int64_t lo, int64_t hi) {
   return static_cast<T>(v < lo ? lo : (v > hi ? hi : v));
@@ -79,7 +74,7 @@ void LocalCheck() {
   const int L = lv.localPlayer & 3;
   const int32_t t = Seconds();
   g_Players[L].outcome = 0;
-  if (ArcadeVariant()) {
+  if (Rules_IsArcadeVariant()) {
     int32_t teamWeapons[4] = {0, 0, 0, 0};
     CountTeamWeapons(t, teamWeapons);
     if (OtherTeamsWeapons(teamWeapons, g_Players[L].team & 3) == 0) g_Players[L].outcome = 1;
@@ -198,6 +193,11 @@ bool Level_HasSecondPart(int chapter, int level) {
                                             {1, 0, 0, 0, 0, 1, 0, 0}};
   if (chapter < 1 || chapter > 5 || level < 1 || level > 8) return false;
   return kSecondPart[chapter - 1][level - 1] != 0;
+}
+
+bool Rules_IsArcadeVariant() {
+  return g_Sim.gameType == 0 &&
+         (g_Sim.chapter == 7 || g_Sim.chapter == 8 || (g_Sim.chapter == 5 && g_Sim.level >= 9));
 }
 
 void Victory_Check() {

@@ -5,6 +5,9 @@
 #include <cstdint>
 
 void Victory_Check();
+// The rules' arcade variant: game type 0 in chapters 7 and 8 or in the hotseat levels (chapter
+// 5 from level 9); victory, the reload span and the reload bar all go by it.
+bool Rules_IsArcadeVariant();
 void Match_Conclude();
 void Stats_SampleCastle(int player);
 void Stats_CompactHistory();

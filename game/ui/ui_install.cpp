@@ -1,4 +1,43 @@
 #include "game/ui/ui_install.h"
 
-// Nothing is overridden yet: the defaults stay in force.
-void Ui_InstallSubsystem() {}
+#include "game/core/ui_services.h"
+#include "game/sim/ui_hooks.h"
+#include "game/ui/entry_texts.h"
+#include "game/ui/event_log.h"
+#include "game/ui/popup_commands.h"
+#include "game/ui/popup_rules.h"
+#include "game/ui/screen_switch.h"
+#include "game/ui/widget_list.h"
+
+namespace {
+
+// What the program shell asks of the interface.
+class InterfaceServices : public UiServices {
+ public:
+  void Screen_OnKey(int key, int) override { ui::Screen_OnKey(static_cast<uint32_t>(key)); }
+  void Popup_Init() override { ui::Popup_Init(); }
+  void Popup_Toggle() override { ui::Popup_Toggle(); }
+  void Widget_HandleMouse() override { ui::Widget_HandleMouse(); }
+  void Widget_CallRightPressHook() override { ui::Widget_CallRightPressHook(); }
+  void Widget_CallRightReleaseHook() override { ui::Widget_CallRightReleaseHook(); }
+  void Setup_CloseScreens() override { ui::Setup_CloseScreens(); }
+  void EventLog_Reset() override { ui::EventLog_Reset(); }
+  void ChatTicker_Reset() override { ui::ChatTicker_Reset(); }
+};
+
+// What the simulation asks of the interface.
+class InterfaceHooks : public UiHooks {
+ public:
+  void Screen_SetType(int type) override { ui::Screen_SetType(static_cast<uint8_t>(type)); }
+  void Popup_Rebuild(int force) override { ui::Popup_Rebuild(force); }
+  void EventLog_Post(int message, int a, int b, int) override { ui::EventLog_Post(message, a, b); }
+};
+
+}  // namespace
+
+void Ui_InstallSubsystem() {
+  static InterfaceServices services;
+  static InterfaceHooks hooks;
+  Ui_Install(&services);
+  Ui_InstallHooks(&hooks);
+}

@@ -60,9 +60,10 @@ enum class ImageResult {
   kIoError,        // the file could not be written
 };
 
-// Limits for decoded and created pictures.
-inline constexpr int kMaxImageEdge = 16384;
-inline constexpr int64_t kMaxImagePixels = 64LL * 1024 * 1024;
+// Limits for decoded and created pictures: well above the largest screen (2048 x 1536), the
+// largest texture and the largest video frame the game uses.
+inline constexpr int kMaxImageEdge = 8192;
+inline constexpr int64_t kMaxImagePixels = 16LL * 1024 * 1024;
 
 // A picture that owns its pixels (rows 4-byte aligned) and, for kImageP8, its palette.
 class ImageBuffer {

@@ -38,6 +38,10 @@ ImageResult DecodeTga(const uint8_t* data, size_t size, ImageInfo* info, ImageBu
   const size_t bpp = depth / 8;
   const size_t count = static_cast<size_t>(width) * height;
   if (type == kTrueColour && count * bpp > size - pixelStart) return ImageResult::kTruncated;
+  // A run-length packet covers at most 128 pixels with a count byte and one pixel at least.
+  if (type == kTrueColourRle && (count + 127) / 128 * (1 + bpp) > size - pixelStart) {
+    return ImageResult::kTruncated;
+  }
   if (info != nullptr) {
     info->width = width;
     info->height = height;

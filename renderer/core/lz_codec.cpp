@@ -167,7 +167,7 @@ size_t Lz_Decompress(const uint8_t* source, size_t size, std::vector<uint8_t>& o
   }
   const size_t n = static_cast<size_t>(word);
   if (n > kLzMaxOutput) return 0;
-  out.reserve(n);
+  // The announced size is only a claim: the output grows with what really decodes.
   BitReader bits(source + 4, size - 4);
   while (out.size() < n) {
     uint32_t flag = 0;
@@ -200,6 +200,7 @@ size_t Lz_Decompress(const uint8_t* source, size_t size, std::vector<uint8_t>& o
   }
   if (out.size() != n) {
     out.clear();
+    out.shrink_to_fit();
     return 0;
   }
   return n;

@@ -1,6 +1,7 @@
 // Our own skirmish content: the four scenario records of chapter 8 (levels 1-4, part 1) and
 // the standard castle platform 254 they all start from.
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 #include "tools/datakit/level_record_writer.h"
@@ -73,11 +74,19 @@ LevelRecord SkirmishRecord(int level) {
     r.buildable[p] = 0x3FFFFFFFu & ~((1u << 14) | (1u << 16) | (1u << 23));
     r.startDelay[p] = 0;
   }
-  // Research script columns: each faction its own weapons.
-  r.weaponKinds[0] = (1u << 0) | (1u << 9) | (1u << 12);                          // 34, 43, 46
-  r.weaponKinds[1] = (1u << 0) | (1u << 1) | (1u << 9) | (1u << 12) | (1u << 4);  // + 35, 38
-  r.weaponKinds[2] = (1u << 0) | (1u << 2) | (1u << 12) | (1u << 13) | (1u << 15);
-  r.weaponKinds[3] = (1u << 3) | (1u << 11) | (1u << 16) | (1u << 17) | (1u << 18);
+  // Research script columns: each faction its own weapons, every one with the catapult (34, the
+  // only weapon a castle without a smithy produces) and with the kind each of its weapons becomes
+  // by research (34 -> 36, 35 -> 37, 43 -> 44, 46 -> 47, 51 -> 48), so that its computer
+  // player can always produce and replace what it fights with.
+  auto kinds = [](std::initializer_list<int> list) {
+    uint32_t word = 0;
+    for (int k : list) word |= 1u << (k - 34);
+    return word;
+  };
+  r.weaponKinds[0] = kinds({34, 36, 43, 44, 46, 47});
+  r.weaponKinds[1] = kinds({34, 35, 36, 37, 38, 43, 44, 46, 47});
+  r.weaponKinds[2] = kinds({34, 36, 46, 47, 49});
+  r.weaponKinds[3] = kinds({34, 36, 37, 45, 46, 47, 48, 50, 51, 52});
   r.teams = 0x54;  // player 0 team 0, players 1-3 team 1
   // Enemies are the players of the other team (the set-up adds the teams it forms).
   for (int p = 0; p < 4; ++p) {

@@ -15,6 +15,9 @@ int main(int argc, char** argv) {
   sampledata::AddPhraseTables(set);
   sampledata::AddLevels(set);
   sampledata::AddRendererData(set);
+  sampledata::AddInterfaceArt(set);
+  sampledata::AddSounds(set);
+  sampledata::AddTalkingHeads(set);
 
   std::string error;
   for (const auto& [name, bytes] : set.loose) {

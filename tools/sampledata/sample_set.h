@@ -24,4 +24,13 @@ void AddLevels(SampleSet& set);
 // pictures ("Graphics/Beispiele.tex").
 void AddRendererData(SampleSet& set);
 
+// The interface's art: menu backdrop, popup panel sheets, panel frames, thumbnails, symbols.
+void AddInterfaceArt(SampleSet& set);
+
+// The sample bank, the music and ambience streams and the skirmish levels' spoken lines.
+void AddSounds(SampleSet& set);
+
+// The talking-head clips of the speech lines, per screen width, speaker and clip number.
+void AddTalkingHeads(SampleSet& set);
+
 }  // namespace sampledata

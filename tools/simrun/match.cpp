@@ -63,7 +63,9 @@ PlayerTally g_Tally[4];
 
 void CountBuild(int action) {
   const BuildParams& b = g_Actions.records[action].p.build;
-  if (g_Sim.matchRunning && b.index >= 0 && b.index < kPieceSlots) ++g_Tally[b.player & 3].built;
+  // A lava crater is the rules' doing (an enemy's spell), not the player's order.
+  if (g_Sim.matchRunning && b.index >= 0 && b.index < kPieceSlots && b.kind != 16)
+    ++g_Tally[b.player & 3].built;
   Build_Finish(action);
 }
 
@@ -135,11 +137,24 @@ void Match_RunTick() {
   if (timeOfDay == 0 || timeOfDay == 4) ++g_Sim.dayCounter;
 }
 
+long Match_DefaultTickLimit() {
+  // The victory check runs every 32 ticks and ends the match once the seconds pass the limit.
+  return (static_cast<long>(Level_Current().timeLimit) * 60 + 1) * 16 + 64;
+}
+
+PlayerTally Match_Tally(int player) { return g_Tally[player & 3]; }
+
 MatchResult Match_Play(const MatchOptions& o) {
   MatchResult result;
-  for (long t = 0; t < o.tickLimit; ++t) {
+  const long limit = o.tickLimit > 0 ? o.tickLimit : Match_DefaultTickLimit();
+  for (long t = 0; t < limit; ++t) {
     Match_RunTick();
     if (g_Sim.gameEnd == 0) continue;
+    // Past the time limit every castle loses in turn: the match is over without a winner.
+    if (g_Sim.tick / 16 > static_cast<uint32_t>(Level_Current().timeLimit) * 60) {
+      result.timeUp = true;
+      break;
+    }
     // The rules decide for the watched (local) player; while other castles still fight, the
     // runner watches the next one standing, as a spectator would.
     int last = -1;
@@ -178,6 +193,9 @@ void Match_Print(const MatchOptions& o, const MatchResult& r) {
               o.skills[0], o.skills[1], o.skills[2], o.skills[3]);
   if (r.winner >= 0) {
     std::printf("winner: player %d at tick %u (%u s)\n", r.winner, r.ticks, r.ticks / 16);
+  } else if (r.timeUp) {
+    std::printf("time limit of %d minutes reached at tick %u: no winner\n",
+                Level_Current().timeLimit, r.ticks);
   } else {
     std::printf("no winner by tick %u\n", r.ticks);
   }
@@ -274,8 +292,9 @@ int RunMatchCommand(int argc, char** argv) {
     std::fprintf(stderr, "simrun: the game type is 0-3\n");
     return 2;
   }
-  if (o.level < 1 || o.level > 4 || o.tickLimit < 1 || o.tickLimit > 10000000) {
-    std::fprintf(stderr, "simrun: level must be 1-4 and ticks 1-10000000\n");
+  if (o.level < 1 || o.level > 4 || o.tickLimit < 0 || o.tickLimit > 10000000) {
+    std::fprintf(stderr,
+                 "simrun: level must be 1-4 and ticks 0-10000000 (0: past the time limit)\n");
     return 2;
   }
   for (int s : o.skills) {

@@ -10,20 +10,22 @@ namespace simrun {
 struct MatchOptions {
   std::string dataDir;
   uint32_t seed = 1;
-  int level = 1;     // skirmish level 8-level
-  int gameType = 1;  // rules game type 0 arcade, 1 quick, 2 tactics, 3 strategy
-  long tickLimit = 200000;
+  int level = 1;       // skirmish level 8-level
+  int gameType = 1;    // rules game type 0 arcade, 1 quick, 2 tactics, 3 strategy
+  long tickLimit = 0;  // 0: the level's time limit and one victory check more
   int skills[4] = {3, 5, 7, 10};
   bool quiet = false;  // no statistics table
 };
 
 struct PlayerTally {
-  int built = 0;     // completed Build actions (castle pieces) during the match
+  int built = 0;     // completed Build actions the player ordered during the match (not
+                     // the lava craters an enemy's spell plants)
   int produced = 0;  // completed Produce actions (weapons and units) during the match
 };
 
 struct MatchResult {
-  int winner = -1;  // -1 none within the limit
+  int winner = -1;      // -1 none within the limit
+  bool timeUp = false;  // the level's time limit ended the match (no player won)
   uint32_t ticks = 0;
   uint64_t hash = 0;
   PlayerTally tally[4];
@@ -33,6 +35,11 @@ struct MatchResult {
 bool Match_Prepare(const MatchOptions& options);
 // Runs one tick of the game loop's simulation part.
 void Match_RunTick();
+// The default tick limit of a prepared match: past the level's time limit by one victory
+// check, so that every match ends with a result.
+long Match_DefaultTickLimit();
+// The tally of a player so far.
+PlayerTally Match_Tally(int player);
 // Plays the prepared match to its end or its limit.
 MatchResult Match_Play(const MatchOptions& options);
 // Prints the outcome, the statistics of every player and the hash.

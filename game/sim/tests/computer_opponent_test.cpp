@@ -346,6 +346,37 @@ TEST_F(OpponentTest, SkillTenAimsByDayWithoutDraws) {
   EXPECT_EQ(w.w.targetInfo[1] & 0xFF, 0xFF);
 }
 
+// Below skill 5 no shot is prepared, so no miss is ever measured: every aim is laid afresh from
+// geometry, and a miss correction left in the weapon is never applied again and again.
+TEST_F(OpponentTest, UnpreparedAimStaysWithinTheSkillError) {
+  const uint8_t slot = PlaceWeapon(1, 38, 10, 10);
+  WeaponSlot& w = g_Players[1].weapons[slot];
+  const uint8_t farm = PlacePiece(2, 18, 10, 10);
+  w.w.targetInfo[0] = static_cast<uint16_t>((2 << 14) | 0x100 | farm);
+  w.w.targetInfo[1] = 255;
+  w.w.power2 = 0;
+  g_WeaponCalibration[38 - 34] = {100, 0, 0};
+  g_Sim.night = 0;
+  g_LevelRecords[0].calmSpells = 0;
+  MakeComputer(1, 10);
+  AI_Aim(1, slot);
+  const int exact = w.w.power;
+  ASSERT_GT(exact, 20);
+  MakeComputer(1, 3);  // e = 16: the distance is off by at most 16 %
+  w.w.targetX = static_cast<int16_t>(Castle_BuildingCoord(2, farm, 'x'));
+  w.w.targetZ = static_cast<int16_t>(Castle_BuildingCoord(2, farm, 'z'));
+  w.unitWord = static_cast<uint16_t>(static_cast<uint8_t>(-40));  // a miss left from earlier
+  Rng_Seed(42);
+  for (int shot = 0; shot < 12; ++shot) {
+    AI_Aim(1, slot);
+    EXPECT_GE(w.w.power, exact * 84 / 100 - 1) << shot;
+    EXPECT_LE(w.w.power, exact * 116 / 100 + 1) << shot;
+    // The shot's reload keeps its power and target, as a fired shot does.
+    w.w.power2 = w.w.power;
+    w.w.targetInfo[1] = w.w.targetInfo[0];
+  }
+}
+
 TEST_F(OpponentTest, BallistaLeadsAMovingZeppelin) {
   const uint8_t slot = PlaceWeapon(1, 43, 10, 10);
   WeaponSlot& w = g_Players[1].weapons[slot];

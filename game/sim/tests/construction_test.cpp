@@ -8,6 +8,7 @@
 #include "game/sim/player_commands.h"
 #include "game/sim/session_hooks.h"
 #include "game/sim/tests/sim_test_support.h"
+#include "game/sim/victory_statistics.h"
 
 namespace {
 
@@ -131,6 +132,41 @@ TEST_F(ConstructionTest, UpgradeTurnsSmallWallsIntoLargeWalls) {
   EXPECT_EQ(P().pieces[wall].hitPoints, 60);
   EXPECT_EQ(PlacementKind(P().pieces[tower].placement), 13);
   EXPECT_EQ(P().pieces[tower].hitPoints, 72 + 24);
+}
+
+// Research item 91 while a wall and a tower are still being built: the upgrade reaches them
+// during construction, their counts move with them, and their finish neither makes them large a
+// second time nor closes a count they are no longer in.
+TEST_F(ConstructionTest, UpgradeDuringConstructionKeepsTheCountsInStep) {
+  ASSERT_EQ(Cmd_Build(0, 0, 2, 2, 0), 0);
+  ASSERT_EQ(Cmd_Build(0, 12, 3, 2, 0), 0);
+  RunTicks(40);
+  const uint8_t wall = PieceAt(2, 2);
+  const uint8_t tower = PieceAt(3, 2);
+  ASSERT_NE(P().pieces[wall].state & 0x4000, 0);
+  P().unlock |= 2;  // what research item 91 sets before it upgrades
+  Cmd_Upgrade(0, 0, 6);
+  RunTicks(1);
+  EXPECT_EQ(PlacementKind(P().pieces[wall].placement), 6);
+  EXPECT_EQ(PlacementKind(P().pieces[tower].placement), 13);
+  EXPECT_EQ(P().pieces[wall].state & 0xC000, 0x4000);  // still under construction
+  EXPECT_EQ(P().pieces[tower].state & 0xC000, 0x4000);
+  EXPECT_EQ(P().categories[0][1], 0);
+  EXPECT_EQ(P().categories[1][1], 1);
+  EXPECT_EQ(P().categories[2][1], 0);
+  EXPECT_EQ(P().categories[3][1], 1);
+  RunTicks(400);
+  EXPECT_EQ(P().pieces[wall].state & 0xC000, 0);
+  EXPECT_EQ(PlacementKind(P().pieces[wall].placement), 6);
+  EXPECT_EQ(PlacementKind(P().pieces[tower].placement), 13);
+  EXPECT_LE(P().pieces[wall].hitPoints, kinds::MaxHitPoints(6));
+  EXPECT_LE(P().pieces[tower].hitPoints, kinds::MaxHitPoints(13));
+  for (int category = 0; category < 18; ++category)
+    EXPECT_EQ(P().categories[category][1], 0) << category;
+  EXPECT_EQ(P().categories[1][0], 1);
+  EXPECT_EQ(P().categories[3][0], 1);
+  EXPECT_EQ(Castle_CountObjects(0, 0, 1), 1);
+  EXPECT_EQ(Castle_CountObjects(0, 12, 1), 1);
 }
 
 TEST_F(ConstructionTest, SmallWallCompletedAfterResearch91BecomesLarge) {
@@ -416,6 +452,8 @@ TEST_F(ConstructionTest, TrebuchetStartsWithItsCalibratedPower) {
 }
 
 TEST_F(ConstructionTest, SuperweaponWinsForTheBuildersTeam) {
+  g_Sim.chapter = 8;  // a skirmish: a won match ends the game
+  g_Sim.gameEnd = 0;
   P(0).team = 0;
   P(1).team = 0;
   P(2).team = 1;
@@ -428,6 +466,11 @@ TEST_F(ConstructionTest, SuperweaponWinsForTheBuildersTeam) {
   EXPECT_EQ(P(2).outcome, -1);
   EXPECT_EQ(P(3).outcome, -1);
   EXPECT_EQ(P(0).weaponCount, 1);  // the superweapon counts as a weapon
+  // The match is over, and a later victory check leaves the win as it is.
+  EXPECT_EQ(g_Sim.gameEnd, kGameBackToMenu);
+  Victory_Check();
+  EXPECT_EQ(P(0).outcome, 1);
+  EXPECT_EQ(P(2).outcome, -1);
 }
 
 }  // namespace

@@ -48,10 +48,11 @@ TEST(LevelRecordFile, EveryIndexOutOfRangeIsRefused) {
     int error;
   };
   const Case cases[] = {
-      {0, 28, kLevelBadMap},    {1, 4, kLevelBadLocalPlayer}, {2, 11, kLevelBadSkill},
-      {5, 200, kLevelBadSkill}, {6, 8, kLevelBadPersonality}, {7, 9, kLevelBadPersonality},
-      {10, 4, kLevelBadScript}, {13, 255, kLevelBadScript},   {240, 9, kLevelBadWind},
-      {241, 6, kLevelBadWind},  {200, 17, kLevelBadColour},   {203, 255, kLevelBadColour},
+      {0, 28, kLevelBadMap},         {1, 4, kLevelBadLocalPlayer},  {2, 11, kLevelBadSkill},
+      {5, 200, kLevelBadSkill},      {6, 8, kLevelBadPersonality},  {7, 9, kLevelBadPersonality},
+      {10, 4, kLevelBadScript},      {13, 255, kLevelBadScript},    {240, 9, kLevelBadWind},
+      {241, 6, kLevelBadWind},       {200, 17, kLevelBadColour},    {203, 255, kLevelBadColour},
+      {237, 0x21, kLevelBadGravity}, {237, 0xFF, kLevelBadGravity},
   };
   for (const Case& c : cases) {
     LevelRecord r = PlainLevelRecord();
@@ -119,6 +120,23 @@ TEST(PlatformFile, MissingFileIsAnEmptyPlatform) {
   r.map = 5;
   EXPECT_EQ(Level_ReadRecordFile(nullptr, 99, 99, 1, &r), kLevelMissing);
   EXPECT_EQ(r.map, 5);
+}
+
+// The power search stays within the powers a launch computes with, whatever the gravity: a
+// record that slipped past the validator (gravity 8463) must not overflow the launch speed.
+TEST(LevelStart, CalibrationPowersStayInRangeForAnyGravity) {
+  static int16_t flat[kHeightMapCells];
+  for (int16_t gravity :
+       {int16_t{0}, int16_t{1}, int16_t{32}, int16_t{255}, int16_t{8463}, int16_t{-40}}) {
+    LevelRecord r = PlainLevelRecord();
+    r.gravity = gravity;
+    ResetWorld(r);
+    Level_CalibrateWeapons(flat);
+    for (const WeaponCalibrationEntry& c : g_WeaponCalibration) {
+      EXPECT_GE(c.power, 1) << gravity;
+      EXPECT_LE(c.power, 127) << gravity;
+    }
+  }
 }
 
 TEST(LevelStart, TimeOfDayAndNight) {

@@ -50,6 +50,26 @@ TEST_F(SampleLevelsTest, SkirmishRecordsAndStandardPlatformAreValid) {
   EXPECT_LE(weapons, 4);
 }
 
+// Every sample castle's computer can produce a weapon without a smithy (the catapult, 34) and
+// keeps a producible kind after each upgrade research, which takes the old kind away.
+TEST_F(SampleLevelsTest, EveryCastleCanProduceAndReplaceItsWeapons) {
+  const int kUpgrades[][2] = {{34, 36}, {35, 37}, {43, 44}, {46, 47}, {51, 48}};
+  for (int level = 1; level <= 4; ++level) {
+    LevelRecord r;
+    ASSERT_EQ(Level_ReadRecordFile(container_, 8, level, 1, &r), kLevelOk) << level;
+    for (int p = 0; p < 4; ++p) {
+      const uint32_t word = r.weaponKinds[p];
+      EXPECT_NE(word & 1u, 0u) << "level " << level << " player " << p << " lacks the catapult";
+      for (const auto& u : kUpgrades) {
+        if (word & (1u << (u[0] - 34))) {
+          EXPECT_NE(word & (1u << (u[1] - 34)), 0u)
+              << "level " << level << " player " << p << ": " << u[0];
+        }
+      }
+    }
+  }
+}
+
 TEST_F(SampleLevelsTest, FourCastlesStandOnLevel8_1) {
   LevelRecord r;
   ASSERT_EQ(Level_ReadRecordFile(container_, 8, 1, 1, &r), kLevelOk);

@@ -154,6 +154,33 @@ TEST_F(ShotFlightTest, WindSampleChangesEvery32Ticks) {
   EXPECT_EQ(step(64), step(64 + 256 * 32));  // the table wraps after 256 samples
 }
 
+// The arcade reload span follows the rules' arcade variant: game type 0 in chapters 7 and 8 or
+// the hotseat levels; a human in a tactics or strategy hotseat game reloads on the normal span.
+TEST_F(ShotFlightTest, ArcadeReloadOnlyInTheArcadeVariant) {
+  struct Case {
+    int chapter, level, gameType;
+    bool arcade;
+  };
+  const Case cases[] = {
+      {8, 1, 0, true},  {7, 1, 0, true},   {5, 9, 0, true},  {8, 1, 1, false},
+      {5, 9, 2, false}, {5, 10, 3, false}, {5, 3, 0, false}, {1, 1, 0, false},
+  };
+  for (const Case& c : cases) {
+    ResetShotWorld();
+    g_Sim.chapter = static_cast<int8_t>(c.chapter);
+    g_Sim.level = static_cast<int8_t>(c.level);
+    g_Sim.gameType = static_cast<uint8_t>(c.gameType);
+    const uint8_t slot = PlaceWeapon(0, 34, 10, 10);
+    g_Players[0].weaponCount = 2;
+    const int16_t i = Action_New(kActFire, 0, slot, g_Sim.tick + 1, g_Sim.tick + 2);
+    Weapon_StartReload(i);
+    const int span = g_Players[0].weapons[slot].state & 0xFFF;
+    const int normal = kinds::Reload(34) * 16;
+    EXPECT_EQ(span, c.arcade ? kinds::Reload(34) * 3 * 16 / 7 : normal)
+        << c.chapter << "-" << c.level << " type " << c.gameType;
+  }
+}
+
 TEST_F(ShotFlightTest, ReloadKeepsTheWindOfTheShot) {
   for (int w = 0; w < 256; ++w) g_WindTable[w] = {w * 10, -w * 5};
   g_BaseWindX = 7;
@@ -219,6 +246,50 @@ TEST_F(ShotFlightTest, LevelStartWithGravityZeroFinishes) {
   static int16_t flat[kHeightMapCells];
   Level_Start(flat);
   for (int k = 0; k < 18; ++k) EXPECT_LE(g_WeaponCalibration[k].power, 127);
+}
+
+// Calm means no wind at all: real flights and the aiming simulation fly in still air, whatever
+// the table and a storm's base wind say.
+TEST_F(ShotFlightTest, ShotsFlyInStillAirWhileTheWindIsOff) {
+  auto step = [] {
+    ProjectileRecord r{};
+    r.dragNumerator = 94;
+    r.dragDenominator = 48;
+    r.vx = 300;
+    r.vy = -100;
+    Shot_Step(&r, 64);
+    return std::pair<int, int>(r.vx, r.vz);
+  };
+  const std::pair<int, int> still = step();
+  for (WindEntry& w : g_WindTable) w = {120, -80};
+  g_BaseWindX = 175;
+  EXPECT_NE(step(), still);
+  g_WindOff = 1;
+  EXPECT_EQ(step(), still);
+  Shot_Simulate(46, 60, 0, -10, -31200, 0, 418);
+  const int16_t calmX = g_ShotSim.hitX;
+  EXPECT_EQ(calmX, 0);  // heading 0 in still air stays on its line
+}
+
+// A storm still blowing when a match ends leaves the next level's calibration alone.
+TEST_F(ShotFlightTest, LeftoverStormDoesNotSkewTheNextCalibration) {
+  static int16_t flat[kHeightMapCells];
+  LevelRecord r = PlainLevelRecord();
+  r.gravity = 32;
+  ResetShotWorld(r);
+  Level_Start(flat);
+  WeaponCalibrationEntry clean[18];
+  std::memcpy(clean, g_WeaponCalibration, sizeof clean);
+  g_BaseWindX = 175;
+  g_Spells.stormCount = 1;
+  g_WindOff = 1;
+  Level_Start(flat);
+  for (int k = 0; k < 18; ++k) {
+    EXPECT_EQ(g_WeaponCalibration[k].power, clean[k].power) << k + 34;
+    EXPECT_EQ(g_WeaponCalibration[k].drift, clean[k].drift) << k + 34;
+  }
+  EXPECT_EQ(g_BaseWindX, 0);
+  EXPECT_EQ(g_WindOff, 0);
 }
 
 TEST_F(ShotFlightTest, WindTermsVanishWhileTheWindIsOff) {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/image/image.h"
+#include "platform/image/tests/allocation_watch.h"
 #include "platform/image/tests/image_fixtures.h"
 #include "tools/testkit/byte_mutations.h"
 
@@ -384,6 +385,53 @@ TEST(AllDecoders, SurviveRandomDamage) {
     testkit::ByteMutator mutator(0x5EED0001u);
     for (int i = 0; i < 1500; ++i) DecodeEitherWay(mutator.Next(bytes), name);
   }
+}
+
+// Headers that announce big pictures over a few bytes of data are refused before the pixels are
+// allocated: a damaged file never costs more memory than a small fraction of what it announces.
+TEST(AllDecoders, HugeHeadersOverLittleDataAllocateNothingBig) {
+  // A frame of 4122 x 14897 and a scan header, but no quantisation tables and no scan data.
+  Bytes jpegNoTables;
+  jpegNoTables.raw({0xFF, 0xD8, 0xFF, 0xC0}).be16(17).u8(8).be16(14897).be16(4122).u8(3);
+  jpegNoTables.raw({1, 0x11, 0, 2, 0x11, 1, 3, 0x11, 1});
+  jpegNoTables.raw({0xFF, 0xDA}).be16(12).u8(3).raw({1, 0x00, 2, 0x11, 3, 0x11, 0, 63, 0});
+  ASSERT_EQ(jpegNoTables.data.size(), 35u);
+  // The same frame at 4000 x 4000 with its table, but a scan of two bytes.
+  Bytes jpegShortScan;
+  jpegShortScan.raw({0xFF, 0xD8, 0xFF, 0xDB}).be16(67).u8(0).fill(64, 1);
+  jpegShortScan.raw({0xFF, 0xC0}).be16(11).u8(8).be16(4000).be16(4000).u8(1).raw({1, 0x11, 0});
+  jpegShortScan.raw({0xFF, 0xDA}).be16(8).u8(1).raw({1, 0x00, 0, 63, 0}).raw({0x12, 0x34});
+  // Run-length Targa headers of 11008 x 1536 and 4096 x 2048 with no packets at all.
+  Bytes tgaHuge = TgaHeader(10, 11008, 1536, 32, 0);
+  Bytes tgaBig = TgaHeader(10, 4096, 2048, 32, 0);
+  tgaBig.raw({0x81, 1, 2, 3, 4});
+  const std::vector<BadCase> cases = {
+      {"jpeg without tables", jpegNoTables.data, ImageResult::kBadHeader},
+      {"jpeg scan too short for its frame", jpegShortScan.data, ImageResult::kTruncated},
+      {"tga beyond the size limit", tgaHuge.data, ImageResult::kTooLarge},
+      {"tga packets too few for the picture", tgaBig.data, ImageResult::kTruncated},
+  };
+  for (const BadCase& c : cases) {
+    for (const char* name : {".jpg", ".tga"}) {
+      if ((c.what[0] == 'j') != (name[1] == 'j')) continue;
+      test::ResetLargestAllocation();
+      ImageBuffer out;
+      EXPECT_EQ(Decode(c.bytes, name, out), c.expected) << c.what;
+      EXPECT_TRUE(out.empty()) << c.what;
+      EXPECT_LT(test::LargestAllocation(), size_t{1} << 20) << c.what;
+    }
+  }
+}
+
+// The smallest run-length data a picture can have still decodes.
+TEST(Tga, RunLengthPictureOfManyPacketsDecodes) {
+  // Four runs of 128 and one of 88 cover the 600 pixels with the fewest bytes possible.
+  ImageBuffer out;
+  Bytes exact = TgaHeader(10, 300, 2, 24, 0);
+  for (int i = 0; i < 4; ++i) exact.u8(0xFF).raw({9, 8, 7});
+  exact.u8(0x80 | 87).raw({9, 8, 7});
+  ASSERT_EQ(Decode(exact.data, ".tga", out), ImageResult::kOk);
+  EXPECT_EQ(PixelAt(out.image(), 299, 1), 0xFF070809u);
 }
 
 }  // namespace

@@ -76,4 +76,22 @@ TEST(LzCodecTest, MalformedStreamsAreRefused) {
   EXPECT_EQ(prs::Lz_Decompress(nullptr, 0, out), 0u);
 }
 
+// A stream that announces the largest output over a few bytes is refused without holding
+// memory for what it announced.
+TEST(LzCodecTest, AnnouncedSizeIsNotReservedUpFront) {
+  const uint32_t announced = static_cast<uint32_t>(prs::kLzMaxOutput);
+  std::vector<uint8_t> stream = {static_cast<uint8_t>(announced),
+                                 static_cast<uint8_t>(announced >> 8),
+                                 static_cast<uint8_t>(announced >> 16),
+                                 static_cast<uint8_t>(announced >> 24),
+                                 0x00,
+                                 0x00,
+                                 0x00,
+                                 0x00};  // eight literal zero bytes
+  std::vector<uint8_t> out;
+  EXPECT_EQ(prs::Lz_Decompress(stream.data(), stream.size(), out), 0u);
+  EXPECT_TRUE(out.empty());
+  EXPECT_LT(out.capacity(), 4096u);
+}
+
 }  // namespace

@@ -1,0 +1,56 @@
+// What the interface asks of its neighbours: the world presentation's camera and 2D reset, the
+// front-end's set-up screens and options, the sound system's volumes and the network session's
+// client start and leave messages. Each neighbour implements these when it lands; until then
+// the defaults do the least the interface relies on, and tests install recording fakes.
+#pragma once
+
+#include <cstdint>
+
+#include "game/sim/seam.h"
+
+// The default 2D reset: white, z-buffer mode 1 without writes, blend mode 1, the back buffer,
+// text mode 1.
+void Ui_DefaultReset2D();
+
+// clang-format off
+#define ZW_UI_NEIGHBOURS(X, ZW_C) \
+  /* World presentation: the castle view's orbit camera takes pitch, distance, the two further orbit values and both yaws (radians). */ \
+  X(ZW_C, void, Camera_BeginMove, (), (), ) \
+  X(ZW_C, void, Camera_SetCastleOrbit, (float pitch, float distance, float orbitA, float orbitB, float yaw), (pitch, distance, orbitA, orbitB, yaw), ) \
+  X(ZW_C, void, Render_Reset2D, (), (), Ui_DefaultReset2D()) \
+  /* Front-end screens; SetupScreen_IsOpen: 0 lobby, 1 scenario set-up, 2 hotseat set-up, 3 LAN browser. */ \
+  X(ZW_C, void, HotseatSetup_Build, (), (), ) \
+  X(ZW_C, void, LanBrowser_Build, (), (), ) \
+  X(ZW_C, void, LanBrowser_Free, (), (), ) \
+  X(ZW_C, void, Lobby_Build, (), (), ) \
+  X(ZW_C, void, HostGame_Build, (), (), ) \
+  X(ZW_C, void, HostGame_Exit, (), (), ) \
+  X(ZW_C, void, MessageScreen_Build, (), (), ) \
+  X(ZW_C, void, NewPlayer_Build, (), (), ) \
+  X(ZW_C, void, ScenarioSetup_Build, (), (), ) \
+  X(ZW_C, void, OptionsPopup_Apply, (), (), ) \
+  X(ZW_C, void, OptionsPopup_BuildRows, (), (), ) \
+  X(ZW_C, int, Setup_IsActive, (), (), 0) \
+  X(ZW_C, int, SetupScreen_IsOpen, (int which), (which), 0) \
+  X(ZW_C, void, ScenarioSetup_Free, (), (), ) \
+  X(ZW_C, void, HotseatSetup_Free, (), (), ) \
+  /* Sound. */ \
+  X(ZW_C, void, Sound_ApplyVolumes, (), (), ) \
+  /* Network session: the client start's result (1 started); this machine's address word (-1 unknown). */ \
+  X(ZW_C, int, Net_StartClient, (), (), 0) \
+  X(ZW_C, void, Net_ResetLobbySlots, (), (), ) \
+  X(ZW_C, void, Net_SendQuit, (), (), ) \
+  X(ZW_C, void, Net_EndSession2, (), (), ) \
+  X(ZW_C, int32_t, Net_OwnAddressWord, (), (), -1)
+// clang-format on
+
+class UiNeighbours {
+ public:
+  virtual ~UiNeighbours() = default;
+  ZW_UI_NEIGHBOURS(ZW_SEAM_METHOD, _)
+};
+
+// Makes the given neighbours those in force (not owned; null restores the defaults).
+void UiNeighbours_Install(UiNeighbours* neighbours);
+
+ZW_UI_NEIGHBOURS(ZW_SEAM_CALL, _)

@@ -1,0 +1,84 @@
+#include "game/ui/screen_builders_pending.h"
+
+#include "game/core/display_modes.h"
+#include "game/core/input_window.h"
+#include "game/core/ui_services.h"
+#include "game/ui/popup_commands.h"
+#include "game/ui/screen_switch.h"
+#include "game/ui/widget_list.h"
+
+namespace ui {
+
+namespace {
+
+UiWidget* HotArea(int x, int y, int width, int height) {
+  UiWidget* w = Widget_Create();
+  w->kind = kWidgetHotArea;
+  w->x = x;
+  w->y = y;
+  w->width = width;
+  w->height = height;
+  return w;
+}
+
+int OnCastleClick(UiWidget*) {
+  Popup_Command(kPopupCastle);
+  return 1;
+}
+
+int OnRowHover(UiWidget* w) {
+  g_Ui.highlightedRow = static_cast<uint8_t>(w->id);
+  return 0;
+}
+
+// Selects the row; a submenu that opened is shown by building the popup screen again.
+int OnRowClick(UiWidget* w) {
+  g_Ui.highlightedRow = static_cast<uint8_t>(w->id);
+  Popup_SelectEntry();
+  g_UiMouse.clickConsumed = 1;
+  if (ML_MenueTyp == kScreenCastleView1 && Popup_OpenMenu() >= 0)
+    Screen_SetType(kScreenCastleView1);
+  return 1;
+}
+
+}  // namespace
+
+void Hud_BuildCommonControls() {
+  if (ML_MenueTyp != kScreenCastleView) return;
+  UiWidget* w = HotArea(0, 0, g_Display.width, kStandInCastleHeight);
+  w->click = &OnCastleClick;
+  Widget_Add(w);
+}
+
+void Hud_BuildPopupRows() {
+  for (int i = 0; i < g_Ui.rowCount && i < kPopupMaxRows; ++i) {
+    UiWidget* w = HotArea(kStandInRowX, kStandInRowY + i * kStandInRowHeight, kStandInRowWidth,
+                          kStandInRowHeight);
+    w->id = i;
+    w->hover = &OnRowHover;
+    w->click = &OnRowClick;
+    Widget_Add(w);
+  }
+}
+
+void Hud_BuildBackButton() {}
+void Hud_BuildSideButtons() {}
+void Hud_BuildTutorialButton() {}
+void Hud_BuildWeaponBar() {}
+void Hud_BuildPlacementArea() {}
+void Hud_BuildAimingControls() {}
+void Hud_BuildSpecialWeaponControls() {}
+void Hud_BuildMaintenanceControls() {}
+void Hud_BuildTargetControls() {}
+void Hud_BuildOptionsControls() {}
+void Placement_Begin() {}
+void Placement_End() {}
+void Tutorial_Build() {}
+void Spectator_Build() {}
+void Briefing_Build() {}
+void HelpScreen_Build() {}
+void Cursor_BeginPlacement(int kind) { g_Ui.placementKind = static_cast<uint8_t>(kind); }
+void Cursor_SelectStrongest(int) {}
+void Target_Validate() {}
+
+}  // namespace ui

@@ -1,0 +1,198 @@
+// A scripted mouse session on the whole program, headless with the real renderer library on the
+// sample data: a skirmish starts, a click on the castle opens the castle popup, the player walks
+// to the research menu and picks an entry, and the research order reaches the simulation.
+// The mouse goes through the window layer's message queue as the desktop's would.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "game/core/frontend_services.h"
+#include "game/core/game_main.h"
+#include "game/core/game_state.h"
+#include "game/core/input_window.h"
+#include "game/core/ui_services.h"
+#include "game/core/world_services.h"
+#include "game/sim/action_pool.h"
+#include "game/sim/player_records.h"
+#include "game/sim/sim_state.h"
+#include "game/ui/popup_commands.h"
+#include "game/ui/screen_builders_pending.h"
+#include "game/ui/ui_install.h"
+#include "platform/window/clock.h"
+#include "platform/window/message_box.h"
+#include "platform/window/window.h"
+#include "tools/testkit/scratch_folder.h"
+
+namespace ui {
+namespace {
+
+namespace fs = std::filesystem;
+
+uint32_t g_Now = 1000;
+uint32_t FakeTime() { return g_Now; }
+void FakeSleep(uint32_t ms) { g_Now += ms; }
+
+intptr_t At(int x, int y) { return static_cast<intptr_t>((y << 16) | (x & 0xFFFF)); }
+
+void Click(int x, int y) {
+  WinHandle w = Input_MainWindow()->Handle();
+  win_PostMessage(w, WM_MOUSEMOVE, 0, At(x, y));
+  win_PostMessage(w, WM_LBUTTONDOWN, 1, At(x, y));
+  win_PostMessage(w, WM_LBUTTONUP, 0, At(x, y));
+}
+
+// The stand-in popup rows: the row showing the entry, or -1.
+int RowOf(int entry) {
+  for (int r = 0; r < g_Ui.rowCount; ++r) {
+    if (Popup_EntryIdAt(Popup_OpenMenu(), g_Ui.rowList[r]) == entry) return r;
+  }
+  return -1;
+}
+void ClickRow(int row) {
+  Click(kStandInRowX + 10, kStandInRowY + row * kStandInRowHeight + kStandInRowHeight / 2);
+}
+
+// Starts the first skirmish from the menu; closes the window should the menu come back.
+class StartingFrontend : public FrontendServices {
+ public:
+  bool started = false;
+  void MainMenu_Draw(int brightness) override {
+    if (brightness != 255 || g_Game.menuFlag != 1) return;
+    if (started) {
+      win_PostMessage(Input_MainWindow()->Handle(), WM_CLOSE, 0, 0);
+      return;
+    }
+    // As the scenario screens leave it: a quick game, the menu's popups closed.
+    g_Ui.matchGameType = 1;
+    Popup_SetOpen(-1);
+    g_Sim.chapter = 8;
+    g_Sim.level = 1;
+    g_Game.menuFlag = 0;
+    started = true;
+  }
+};
+
+// The player, one step per frame once the previous step's effect is seen.
+class ScriptedPlayer : public WorldServices {
+ public:
+  int step = 0;
+  int frames = 0;
+  int item = -1;  // the research chosen
+  int piece = -1;
+  std::vector<std::string> trail;
+  void Render_Frame(int fade) override {
+    WorldServices::Render_Frame(fade);
+    g_Now += 62;
+    if (++frames > 4000) g_Game.quitFlag = 1;  // a stuck script fails instead of hanging
+    if (!g_Sim.matchRunning) return;
+    const int local = g_Sim.localPlayer & 3;
+    switch (step) {
+      case 0:
+        if (ML_MenueTyp != kScreenCastleView || g_Sim.tick < 3) return;
+        // The build cursor is not built yet: the script selects the inventor it would point at.
+        piece = Castle_FirstPieceOfKind(local, 26);
+        if (piece == kNone) {
+          Finish("no inventor");
+          return;
+        }
+        g_Ui.selectedPiece = static_cast<uint8_t>(piece);
+        g_Ui.selectedWeapon = kNone;
+        Click(400, 200);
+        step = 1;
+        return;
+      case 1: {
+        if (Popup_OpenMenu() != 4 || ML_MenueTyp != kScreenCastleView1) return;
+        trail.push_back("castle popup");
+        const int row = RowOf(157);
+        if (row < 0) {
+          Finish("no research row");
+          return;
+        }
+        ClickRow(row);
+        step = 2;
+        return;
+      }
+      case 2: {
+        if (Popup_OpenMenu() != 16) return;
+        trail.push_back("research popup");
+        for (int r = 0; r < g_Ui.rowCount; ++r) {
+          if (!g_Ui.enabled[g_Ui.rowList[r]]) continue;
+          item = Popup_Entry(Popup_EntryIdAt(16, g_Ui.rowList[r])).parameter;
+          ClickRow(r);
+          step = 3;
+          return;
+        }
+        Finish("no research to choose");
+        return;
+      }
+      case 3:
+        if (Popup_OpenMenu() != -1) return;
+        trail.push_back("closed on " + std::to_string(ML_MenueTyp));
+        Finish("done");
+        return;
+      default: return;
+    }
+  }
+  void Finish(const std::string& why) {
+    trail.push_back(why);
+    step = 9;
+    // The order was given this frame; look at it before the next tick runs it.
+    for (int a = g_Actions.activeHead; a != kNoAction; a = g_Actions.records[a].next) {
+      const TimedAction& t = g_Actions.records[a];
+      if (t.type == kActResearch) {
+        ordered.push_back({t.p.research.player, t.p.research.item});
+      }
+    }
+    win_PostMessage(Input_MainWindow()->Handle(), WM_CLOSE, 0, 0);
+  }
+  struct Order {
+    int player, item;
+  };
+  std::vector<Order> ordered;
+};
+
+TEST(ScriptedSession, ACastleClickOpensThePopupAndAResearchChoiceReachesTheSimulation) {
+  const fs::path data = fs::path(ZW_DATA_DIR) / "Data" / "Main.cpr";
+  if (!fs::exists(data)) GTEST_SKIP() << "no sample data at " << data;
+  testkit::ScratchFolder folder("Data");
+  fs::copy_file(data, folder.File("Data/Main.cpr"));
+  const fs::path previous = fs::current_path();
+  fs::current_path(folder.Path());
+  win_UseHeadlessVideo();
+  win_SetClock(&FakeTime, &FakeSleep);
+  win_RecordMessageBoxes(true);
+
+  ScriptedPlayer player;
+  StartingFrontend frontend;
+  Ui_InstallSubsystem();
+  World_Install(&player);
+  Frontend_Install(&frontend);
+  int result = 0;
+  {
+    CMainWnd window;
+    result = Game_Main(window, (std::string(ZW_BINARY_DIR) + "/bin/libprismara.so").c_str());
+  }
+  World_Install(nullptr);
+  Frontend_Install(nullptr);
+  Ui_Install(nullptr);
+  Ui_InstallHooks(nullptr);
+  win_SetClock(nullptr, nullptr);
+  win_RecordMessageBoxes(false);
+  fs::current_path(previous);
+
+  EXPECT_EQ(result, 1);
+  const std::vector<std::string> trail = {"castle popup", "research popup", "closed on 2", "done"};
+  EXPECT_EQ(player.trail, trail) << "step " << player.step << " frames " << player.frames
+                                 << " screen " << int(ML_MenueTyp) << " tick " << g_Sim.tick
+                                 << " popup " << Popup_OpenMenu() << " result " << result;
+  ASSERT_GE(player.item, 90);
+  ASSERT_EQ(player.ordered.size(), 1u);
+  EXPECT_EQ(player.ordered[0].player, g_Sim.localPlayer & 3);
+  EXPECT_EQ(player.ordered[0].item, player.item);
+  EXPECT_EQ(g_Ui.selectedPiece, kNone);  // a research order clears the selection
+}
+
+}  // namespace
+}  // namespace ui

@@ -1,0 +1,133 @@
+#include "game/ui/tests/ui_test_support.h"
+
+#include <cstring>
+
+#include "game/core/display_modes.h"
+#include "game/core/game_clock.h"
+#include "game/core/game_state.h"
+#include "game/core/renderer_binding.h"
+#include "game/core/ui_services.h"
+#include "game/sim/level_record.h"
+#include "game/sim/phrase_table.h"
+#include "game/sim/player_records.h"
+#include "game/sim/profile_file.h"
+#include "game/sim/sim_state.h"
+#include "game/ui/event_log.h"
+#include "game/ui/interface_art.h"
+#include "game/ui/popup_commands.h"
+#include "game/ui/popup_panel.h"
+#include "game/ui/screen_switch.h"
+#include "game/ui/widget_list.h"
+
+namespace uitest {
+
+RecordedRenderer g_Recorded;
+
+namespace {
+
+int LockTexture(TextureHandle, TextureLockInfo* out, int) {
+  ++g_Recorded.locks;
+  if (g_Recorded.texels.empty()) return 0;
+  out->pixels = reinterpret_cast<uint8_t*>(g_Recorded.texels.data());
+  out->palette = nullptr;
+  out->width = g_Recorded.texelWidth;
+  out->height = g_Recorded.texelHeight;
+  out->pitch = g_Recorded.texelWidth * 4;
+  return 1;
+}
+int UnlockTexture(TextureHandle) {
+  ++g_Recorded.unlocks;
+  return 1;
+}
+uint32_t SetConstantColor(uint32_t c) {
+  const uint32_t old = g_Recorded.colour;
+  g_Recorded.colour = c;
+  return old;
+}
+uint32_t GetConstantColor() { return g_Recorded.colour; }
+int SetTextMode(int m) {
+  g_Recorded.textMode = m;
+  return m;
+}
+int StrLen(const char* t) { return static_cast<int>(std::strlen(t)) * 10; }
+void DrawText(int x, int y, const char* t) {
+  g_Recorded.texts.push_back({x, y, t, g_Recorded.colour, g_Recorded.textMode});
+}
+TextureHandle g_Source = nullptr;
+TextureHandle SetRenderSource(TextureHandle t) {
+  TextureHandle old = g_Source;
+  g_Source = t;
+  return old;
+}
+int DrawBitmapRect(int sx, int sy, int dx, int dy, int w, int h) {
+  g_Recorded.rects.push_back({sx, sy, dx, dy, w, h, g_Source});
+  return 0;
+}
+int StretchBitmapRect(int sx, int sy, int dx, int dy, int, int, int dw, int dh) {
+  g_Recorded.stretched.push_back({sx, sy, dx, dy, dw, dh, g_Source});
+  return 0;
+}
+
+TextureHandle LoadMemoryTexture(const char* name, uint32_t) {
+  g_Recorded.loaded.push_back(name);
+  return reinterpret_cast<TextureHandle>(static_cast<intptr_t>(0x1000 + g_Recorded.loaded.size()));
+}
+TextureHandle FreeTexture(TextureHandle) {
+  ++g_Recorded.freed;
+  return nullptr;
+}
+
+}  // namespace
+
+void InstallRecordingRenderer() {
+  g_Recorded = RecordedRenderer{};
+  g_RendererSlots = RendererSlots{};
+  g_RendererSlots.prs_LockTexture = &LockTexture;
+  g_RendererSlots.prs_UnlockTexture = &UnlockTexture;
+  g_RendererSlots.prs_SetConstantColor = &SetConstantColor;
+  g_RendererSlots.prs_GetConstantColor = &GetConstantColor;
+  g_RendererSlots.prs_SetTextMode = &SetTextMode;
+  g_RendererSlots.prs_StrLen = &StrLen;
+  g_RendererSlots.prs_DrawText = &DrawText;
+  g_RendererSlots.prs_SetRenderSource = &SetRenderSource;
+  g_RendererSlots.prs_DrawBitmapRect = &DrawBitmapRect;
+  g_RendererSlots.prs_StretchBitmapRect = &StretchBitmapRect;
+  g_RendererSlots.prs_LoadMemoryTexture = &LoadMemoryTexture;
+  g_RendererSlots.prs_FreeTexture = &FreeTexture;
+}
+
+void RemoveRecordingRenderer() { g_RendererSlots = RendererSlots{}; }
+
+Fixture::Fixture() {
+  ui::Widget_ClearAll();
+  g_UiMouse = UiMouseState{};
+  g_Ui = UiState{};
+  ui::g_PopupPanel = ui::PopupPanel{};
+  ui::g_AimingView = ui::AimingViewTimers{};
+  ML_MenueTyp = kScreenMainMenu;
+  g_Game = GameState{};
+  g_Sim = SimState{};
+  g_Clock = GameClock{};
+  g_Display.width = 800;
+  g_Display.height = 600;
+  std::memset(g_Players, 0, sizeof g_Players);
+  std::memset(g_LevelRecords, 0, sizeof g_LevelRecords);
+  Profile_SetDefaultsIn(&g_Profile);
+  for (auto& slot : ui::g_InterfaceTextures) slot = nullptr;
+  ui::Popup_Init();
+  ui::EventLog_Reset();
+  ui::ChatTicker_Reset();
+  InstallRecordingRenderer();
+  Sound_InstallHooks(&sound);
+  UiNeighbours_Install(&neighbours);
+}
+
+Fixture::~Fixture() {
+  ui::Widget_ClearAll();
+  g_Ui = UiState{};
+  UiNeighbours_Install(nullptr);
+  Sound_InstallHooks(nullptr);
+  RemoveRecordingRenderer();
+}
+
+}  // namespace uitest

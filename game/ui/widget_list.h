@@ -1,0 +1,65 @@
+// The one widget list of every screen: creation with the defaults, the list itself, drawing,
+// and the mouse dispatch that turns the window's mouse state into hover, press, click, drag and
+// auto-repeat calls of the widgets' callbacks.
+#pragma once
+
+#include <cstdint>
+
+#include "game/core/ui_services.h"
+#include "renderer/include/prs_types.h"
+
+enum UiWidgetKind : int32_t {
+  kWidgetButton = 0,        // hit only where its picture is opaque
+  kWidgetHotArea = 1,       // rectangle hit, never drawn
+  kWidgetDragHandle = 2,    // rectangle hit; a press starts a drag
+  kWidgetRepeatButton = 3,  // like a button; the press callback repeats while held
+};
+
+enum UiWidgetState : uint32_t {
+  kWidgetNormal = 0,
+  kWidgetHover = 1,
+  kWidgetPressed = 2,
+  kWidgetDisabled = 3,
+  kWidgetCaptured = 0x80000000u,
+};
+
+using UiWidgetCallback = int (*)(UiWidget* widget);
+
+struct UiWidget {
+  int32_t kind = kWidgetButton;
+  uint32_t state = kWidgetNormal;
+  UiWidget* next = nullptr;
+  UiWidget* prev = nullptr;  // unused: the list is singly linked
+  int32_t x = 0, y = 0, width = 0, height = 0;
+  TextureHandle texture = nullptr;
+  int32_t sourceX = 0, sourceY = 0;  // the normal frame; frame f lies f heights below
+  int32_t id = -1;
+  int32_t tooltipId = -1;
+  uint32_t lastActionTime = 0;  // ms; for callbacks that limit their own rate
+  uint8_t hoverSample = 66;
+  uint8_t pressSample = 68;
+  UiWidgetCallback draw = nullptr;
+  UiWidgetCallback hover = nullptr;
+  UiWidgetCallback press = nullptr;
+  UiWidgetCallback click = nullptr;
+};
+
+namespace ui {
+
+constexpr float kRepeatDelay = 0.35f;  // s before the first repeat
+constexpr float kRepeatStep = 0.1f;    // s between repeats
+
+UiWidget* Widget_Create();
+void Widget_Add(UiWidget* widget);
+void Widget_Unlink(UiWidget* widget);
+void Widget_ClearAll();
+void Widget_DrawAll();
+void Widget_HandleMouse();
+void Widget_CallRightPressHook();
+void Widget_CallRightDragHook();
+void Widget_CallRightReleaseHook();
+
+// Number of widgets in the list.
+int Widget_Count();
+
+}  // namespace ui

@@ -1,0 +1,248 @@
+// Sample interface art, drawn here: the menu backdrop, the popup panel's button and plate
+// sheets, the panel frame sheets of both art sizes at both colour depths, the popup thumbnails
+// and the main menu's symbol pictures.
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "game/ui/popup_tables.h"
+#include "platform/image/image.h"
+#include "tools/datakit/tga_writer.h"
+#include "tools/sampledata/sample_set.h"
+
+namespace sampledata {
+
+namespace {
+
+uint32_t Argb(int a, int r, int g, int b) {
+  auto c = [](int v) { return static_cast<uint32_t>(v < 0 ? 0 : v > 255 ? 255 : v); };
+  return c(a) << 24 | c(r) << 16 | c(g) << 8 | c(b);
+}
+uint32_t Shade(uint32_t argb, int delta) {
+  return Argb(static_cast<int>(argb >> 24), static_cast<int>((argb >> 16) & 255) + delta,
+              static_cast<int>((argb >> 8) & 255) + delta, static_cast<int>(argb & 255) + delta);
+}
+
+struct Canvas {
+  int width, height;
+  std::vector<uint32_t> px;
+  Canvas(int w, int h, uint32_t fill = 0)
+      : width(w), height(h), px(static_cast<size_t>(w) * h, fill) {}
+  void Set(int x, int y, uint32_t c) {
+    if (x >= 0 && y >= 0 && x < width && y < height) px[static_cast<size_t>(y) * width + x] = c;
+  }
+  void Fill(int x0, int y0, int x1, int y1, uint32_t c) {
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) Set(x, y, c);
+    }
+  }
+  // A raised block: light top and left edges, dark bottom and right ones.
+  void Bevel(int x0, int y0, int x1, int y1, uint32_t c, int depth = 2) {
+    Fill(x0, y0, x1, y1, c);
+    for (int d = 0; d < depth; ++d) {
+      for (int x = x0 + d; x < x1 - d; ++x) {
+        Set(x, y0 + d, Shade(c, 50));
+        Set(x, y1 - 1 - d, Shade(c, -60));
+      }
+      for (int y = y0 + d; y < y1 - d; ++y) {
+        Set(x0 + d, y, Shade(c, 40));
+        Set(x1 - 1 - d, y, Shade(c, -50));
+      }
+    }
+  }
+  // Stone: a deterministic speckle over a base colour.
+  void Stone(int x0, int y0, int x1, int y1, uint32_t c) {
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) {
+        const uint32_t h =
+            static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(y) * 19349663u;
+        Set(x, y, Shade(c, static_cast<int>((h >> 7) % 25) - 12));
+      }
+    }
+  }
+  void Disc(int cx, int cy, int r, uint32_t c) {
+    for (int y = -r; y <= r; ++y) {
+      for (int x = -r; x <= r; ++x) {
+        if (x * x + y * y <= r * r) Set(cx + x, cy + y, c);
+      }
+    }
+  }
+  void Triangle(int cx, int top, int half, int height, bool down, uint32_t c) {
+    for (int i = 0; i < height; ++i) {
+      const int w = half * (down ? height - i : i) / height;
+      Fill(cx - w, top + i, cx + w + 1, top + i + 1, c);
+    }
+  }
+};
+
+datakit::Bytes Tga(const Canvas& c) { return datakit::WriteTga32(c.width, c.height, c.px); }
+
+datakit::Bytes Jpeg(const Canvas& c) {
+  zw::image::Image image;
+  image.pixels = reinterpret_cast<uint8_t*>(const_cast<uint32_t*>(c.px.data()));
+  image.width = c.width;
+  image.height = c.height;
+  image.bytesPerPixel = 4;
+  image.format = zw::image::kImageArgb8888;
+  image.pitch = c.width * 4;
+  std::vector<uint8_t> bytes;
+  if (zw::image::EncodeToMemory(image, 190, bytes) != zw::image::ImageResult::kOk) {
+    std::fprintf(stderr, "sampledata: a sample picture could not be encoded\n");
+    std::exit(1);
+  }
+  return bytes;
+}
+
+constexpr uint32_t kBronze = 0xFF8A6A2Au;
+constexpr uint32_t kGold = 0xFFD8B048u;
+constexpr uint32_t kStoneGrey = 0xFF6E6A62u;
+constexpr uint32_t kWood = 0xFF6B4A2Cu;
+
+// The panel sheet of slot 2: tile, frame and border pieces at the given rectangles.
+Canvas PanelSheet(bool large) {
+  Canvas c(128, 128);
+  struct R {
+    int l, t, r, b;
+  };
+  const R tile = large ? R{20, 76, 64, 120} : R{13, 49, 56, 92};
+  c.Stone(tile.l, tile.t, tile.r, tile.b, Argb(255, 92, 84, 70));
+  const R corners[4] = {
+      large ? R{20, 19, 40, 40} : R{13, 12, 24, 24}, large ? R{58, 19, 78, 40} : R{37, 12, 49, 24},
+      large ? R{20, 57, 40, 76} : R{13, 36, 24, 48}, large ? R{58, 57, 78, 76} : R{37, 36, 49, 48}};
+  for (const R& r : corners) {
+    c.Bevel(r.l, r.t, r.r, r.b, kBronze);
+    c.Disc((r.l + r.r) / 2, (r.t + r.b) / 2, (r.r - r.l) / 5, kGold);
+  }
+  const R edges[4] = {
+      large ? R{40, 20, 58, 38} : R{26, 13, 36, 22}, large ? R{40, 57, 58, 76} : R{26, 39, 36, 48},
+      large ? R{20, 40, 40, 57} : R{14, 25, 19, 34}, large ? R{58, 40, 78, 57} : R{44, 25, 50, 34}};
+  for (const R& r : edges) c.Bevel(r.l, r.t, r.r, r.b, Shade(kBronze, -15), 1);
+  const R border = large ? R{64, 76, 77, 89} : R{57, 49, 66, 58};
+  c.Fill(border.l, border.t, border.r, border.b, kGold);
+  return c;
+}
+
+Canvas RowSheet() {
+  Canvas c(512, 256);
+  const uint32_t frames[4] = {kWood, Shade(kWood, 30), Shade(kWood, -25), 0xFF707070u};
+  for (int f = 0; f < 4; ++f) {
+    c.Bevel(0, f * 38, 265, f * 38 + 38, frames[f], 3);
+    c.Fill(6, f * 38 + 6, 259, f * 38 + 8, Shade(kGold, f == 3 ? -80 : 0));
+    c.Fill(6, f * 38 + 30, 259, f * 38 + 32, Shade(kGold, f == 3 ? -80 : 0));
+  }
+  c.Stone(4, 152, 245, 218, kStoneGrey);
+  c.Bevel(4, 152, 245, 156, kBronze, 1);
+  c.Bevel(4, 214, 245, 218, kBronze, 1);
+  return c;
+}
+
+Canvas ButtonSheet() {
+  Canvas c(256, 336);
+  const uint32_t frames[4] = {kBronze, Shade(kBronze, 35), Shade(kBronze, -30), 0xFF6A6A6Au};
+  for (int f = 0; f < 4; ++f) {
+    c.Bevel(0, f * 49, 204, f * 49 + 49, frames[f], 3);
+    c.Triangle(20, 196 + f * 33 + 6, 14, 20, false, frames[f]);
+    c.Triangle(60, 196 + f * 33 + 6, 14, 20, true, frames[f]);
+  }
+  return c;
+}
+
+Canvas Column(bool left) {
+  Canvas c(152, 370);
+  c.Stone(0, 0, 152, 370, Argb(255, 70, 76, 64));
+  for (int y = 10; y < 370; y += 40) c.Disc(left ? 110 : 42, y + 10, 9, kGold);
+  c.Bevel(left ? 140 : 0, 0, left ? 152 : 12, 370, kBronze, 2);
+  return c;
+}
+
+Canvas OptionSheet() {
+  Canvas c(256, 256);
+  c.Bevel(74, 0, 97, 26, kBronze);
+  c.Fill(80, 12, 92, 15, kGold);
+  c.Fill(97, 0, 100, 26, Shade(kStoneGrey, 20));
+  c.Bevel(100, 0, 123, 26, kBronze);
+  c.Fill(106, 12, 118, 15, kGold);
+  c.Fill(110, 7, 113, 20, kGold);
+  return c;
+}
+
+Canvas Backdrop() {
+  Canvas c(800, 600);
+  for (int y = 0; y < 600; ++y) {
+    const int sky = y * 120 / 600;
+    c.Fill(0, y, 800, y + 1, Argb(255, 40 + sky / 2, 60 + sky / 2, 110 + sky));
+  }
+  for (int x = 0; x < 800; ++x) {
+    const int hill = 470 + static_cast<int>(30.0 * std::sin(x / 70.0) + 15.0 * std::sin(x / 23.0));
+    c.Fill(x, hill, x + 1, 600, Argb(255, 50, 90 + (x % 7), 45));
+  }
+  return c;
+}
+
+// A small picture of our own: a sky of the number's hue over a hill with a tower.
+Canvas Thumbnail(int n, int width, int height) {
+  Canvas c(width, height);
+  const int hue = (n * 47) % 256;
+  for (int y = 0; y < height; ++y) {
+    c.Fill(0, y, width, y + 1, Argb(255, 60 + hue / 3, 80 + y * 100 / height, 150 - hue / 4));
+  }
+  for (int x = 0; x < width; ++x) {
+    const int top = height * 2 / 3 + static_cast<int>(10.0 * std::sin((x + n * 13) / 20.0));
+    c.Fill(x, top, x + 1, height, Argb(255, 60, 110, 50));
+  }
+  const int tx = 40 + (n * 37) % (width - 80);
+  c.Bevel(tx, height / 3, tx + 30, height * 2 / 3 + 4, kStoneGrey, 2);
+  c.Triangle(tx + 15, height / 3 - 20, 20, 20, false, Argb(255, 150, 40, 30));
+  return c;
+}
+
+Canvas Symbol(int n) {
+  Canvas c(92, 92);
+  c.Disc(46, 46, 44, Argb(255, 90 + (n * 29) % 120, 60 + (n * 53) % 140, 40 + (n * 17) % 150));
+  c.Disc(46, 46, 30, Shade(kGold, (n % 5) * 8 - 16));
+  c.Fill(40, 20, 52, 72, Shade(kBronze, -20));
+  return c;
+}
+
+const char* const kSymbolNames[49] = {
+    "JA",           "NEIN",      "NEUERSPIELER", "TUTORIALS",    "SZENARIOS", "KAMPAGNE",
+    "MULTIPLAYER",  "EXTRAS",    "OPTIONEN",     "WALD",         "WÜSTE",     "EIS",
+    "VULKAN",       "HOTSEAT",   "NETZWERKNEU",  "NETZWERKDAZU", "INTERNET",  "AUFLOESUNG",
+    "TEXTURDETAIL", "FARBTIEFE", "SOUND",        "IP",           "MEDAILLEN", "REKORDE",
+    "BESTZEITEN",   "MOVIES",    "CREDITS",      "KAMPF",        "BAUEN",     "ZAUBER",
+    "LOESCHEN",     "ZURUECK",   "BEENDEN",      "WAPPEN5",      "WAPPEN1",   "WAPPEN2",
+    "WAPPEN3",      "WAPPEN4",   "WAPPEN13",     "WAPPEN6",      "WAPPEN7",   "WAPPEN8",
+    "WAPPEN9",      "WAPPEN10",  "WAPPEN11",     "WAPPEN12",     "WAPPEN0",   "WAPPEN14",
+    "WAPPEN15"};
+
+}  // namespace
+
+void AddInterfaceArt(SampleSet& set) {
+  auto& a = set.archive;
+  for (const char* depth : {"16Bit", "32Bit"}) {
+    const std::string folder = std::string("images/MenuItems/") + depth + "/";
+    a[folder + "0640Karte.tga"] = Tga(PanelSheet(false));
+    a[folder + "1024Karte.tga"] = Tga(PanelSheet(true));
+    a[folder + "mainbuttons01.tga"] = Tga(RowSheet());
+    a[folder + "mainbuttons02.tga"] = Tga(ButtonSheet());
+    a[folder + "mainbuttons03.tga"] = Tga(OptionSheet());
+    a[folder + "maindrachen_links.tga"] = Tga(Column(true));
+    a[folder + "maindrachen_rechts.tga"] = Tga(Column(false));
+  }
+  a["images/MenuItems/mainmenu_bck.jpg"] = Jpeg(Backdrop());
+  a["images/MenuItems/optionen_steinblende.jpg"] = Jpeg(Thumbnail(99, 326, 186));
+  // The popup thumbnails that name a picture file (the others name none).
+  for (int n = 1; n <= 70; ++n) {
+    const std::string name = ui::kThumbnailNames[n];
+    if (name.size() < 4 || name.compare(name.size() - 4, 4, ".jpg") != 0) continue;
+    a["images/MenuItems/small/" + name] = Jpeg(Thumbnail(n, 320, 230));
+  }
+  for (int n = 0; n < 49; ++n) {
+    a[std::string("images/MenuItems/symbole/") + kSymbolNames[n] + ".tga"] = Tga(Symbol(n));
+  }
+}
+
+}  // namespace sampledata
