@@ -14,6 +14,7 @@
 #include "game/sim/player_records.h"
 #include "game/sim/shot_context.h"
 #include "game/sim/sim_state.h"
+#include "game/sim/spell_learning.h"
 
 namespace {
 
@@ -46,7 +47,8 @@ uint8_t ClassOf(int kind) {
     case kActDemolish: return kOwnerDemolish;
     case kActSetHeading: return kOwnerSetHeading;
     case kActResearch:
-    case kActCancelResearch: return kOwnerResearch;
+    case kActCancelResearch:
+    case kEventLearnSpell: return kOwnerResearch;
     case kActSendGold:
     case kActImpact: return kOwnerSendGold;
     default: return 0;
@@ -263,6 +265,11 @@ void ApplyEvent(const uint8_t* e, int32_t R) {
       Action_Insert(a);
       return;
     }
+    case kEventLearnSpell:
+      // No timed action: the learning (and its draw) starts inside the tick the batch is
+      // applied at, which is the same tick on every peer.
+      Spell_ApplyLearningOrder(p, e[8]);
+      return;
     default: return;
   }
 }
@@ -382,7 +389,8 @@ int Event_Size(int kind, int subtype) {
     case kActRepair: return subtype == 0 ? 20 : 0;
     case kActSetHeading:
     case kActResearch:
-    case kActSendGold: return subtype == 0 ? 12 : 0;
+    case kActSendGold:
+    case kEventLearnSpell: return subtype == 0 ? 12 : 0;
     case kActImpact: return subtype == 6 ? 12 : 0;
     case kActFire: return subtype == 0 ? 28 : subtype == 1 ? 36 : 0;
     default: return 0;
@@ -431,6 +439,7 @@ bool Event_Validate(const uint8_t* e, int length, int player, bool fromClient) {
     case kActSetHeading: return slot < kWeaponSlots && (Net_Read16(q) & 0x3FF) < 720;
     case kActResearch: return q[0] >= 90 && q[0] <= 109 && q[0] == slot && q[1] == p;
     case kActCancelResearch: return q[5] == p;
+    case kEventLearnSpell: return q[0] <= 1 && q[1] == p && slot == kNone;
     case kActSendGold: {
       const int amount = Net_Read16(q);
       return amount >= 1 && amount <= 0x3FFF && q[2] == p && q[3] < 4 && q[3] != p;
@@ -579,6 +588,15 @@ void NetEvent_WriteResearch(int player, int item) {
   uint8_t e[12];
   uint8_t* q = Header(e, 12, kActResearch, 0, player | kOwnerResearch, item);
   q[0] = static_cast<uint8_t>(item);
+  q[1] = static_cast<uint8_t>(player);
+  Emit(e, 12);
+}
+
+void NetEvent_WriteLearnSpell(int player, int cancel) {
+  if (player < 0 || player > 3) return;
+  uint8_t e[12];
+  uint8_t* q = Header(e, 12, kEventLearnSpell, 0, player | kOwnerResearch, kNone);
+  q[0] = cancel ? 1 : 0;
   q[1] = static_cast<uint8_t>(player);
   Emit(e, 12);
 }

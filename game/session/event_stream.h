@@ -15,6 +15,8 @@ constexpr int kClientEventsPerTurn = 64;
 constexpr int kPendingBatchLimit = 1024;
 
 constexpr int kCancelFilterSize = 1000;
+// The event kind of a spell learning order; kinds below it are the action types.
+constexpr int kEventLearnSpell = 20;
 
 struct CancelFilterEntry {
   int16_t prev;
@@ -77,6 +79,9 @@ void NetEvent_WriteRepair(int player, int piece, int hitPoints);
 void NetEvent_WriteUpgrade(int player, int firstKind, int third);
 void NetEvent_WriteResearch(int player, int item);
 void NetEvent_WriteCancelResearch(int player, int reason);
+// Spell learning begun (cancel 0) or cancelled (1): an event kind of its own, past the action
+// types, since it starts no timed action.
+void NetEvent_WriteLearnSpell(int player, int cancel);
 void NetEvent_WriteSendGold(int player, int target, int amount);
 void NetEvent_WriteFire(int player, int slot);
 void NetEvent_WriteDemolish(int player, int kind, int index);

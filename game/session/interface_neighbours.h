@@ -1,11 +1,9 @@
-// The session's overrides of the interface's neighbour seam. The seam serves four neighbours
-// (world, front-end, sound, session) through one instance: a neighbour that lands later folds
-// its overrides into one class with these.
+// The session's part of the interface's neighbour seam.
 #pragma once
 
 #include "game/ui/interface_neighbours.h"
 
-class SessionInterfaceNeighbours : public UiNeighbours {
+class SessionInterfaceNeighbours : public UiSessionNeighbours {
  public:
   int Net_StartClient() override;
   void Net_ResetLobbySlots() override;

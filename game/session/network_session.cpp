@@ -42,6 +42,9 @@ void NetworkSessionHooks::NetEvent_Repair(int player, int piece, int hitPoints) 
 void NetworkSessionHooks::NetEvent_Upgrade(int player, int fromKind, int toKind) {
   NetEvent_WriteUpgrade(player, fromKind, toKind);
 }
+void NetworkSessionHooks::NetEvent_LearnSpell(int player, int cancel) {
+  NetEvent_WriteLearnSpell(player, cancel);
+}
 void NetworkSessionHooks::NetEvent_Research(int player, int item) {
   NetEvent_WriteResearch(player, item);
 }

@@ -43,4 +43,5 @@ class NetworkSessionHooks : public SessionHooks {
   void NetEvent_Demolish(int player, int kind, int index) override;
   void NetEvent_CastSpell(int player, int target, int spell, int count) override;
   void NetEvent_SetHeading(int player, int slot, int value) override;
+  void NetEvent_LearnSpell(int player, int cancel) override;
 };

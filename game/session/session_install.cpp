@@ -14,5 +14,5 @@ SessionInterfaceNeighbours g_Neighbours;
 void Session_InstallSubsystem() {
   Session_Install(&g_Services);
   Session_InstallHooks(&g_Hooks);
-  UiNeighbours_Install(&g_Neighbours);
+  UiSessionNeighbours_Install(&g_Neighbours);
 }

@@ -8,6 +8,7 @@
 #include "game/sound/narrator.h"
 #include "game/sound/sound_core.h"
 #include "game/sound/speech_lines.h"
+#include "game/ui/interface_neighbours.h"
 
 namespace {
 
@@ -67,17 +68,26 @@ class SimSound final : public SoundHooks {
   }
 };
 
+// What the interface asks of sound: the volumes its options rows changed.
+class InterfaceSound final : public UiSoundNeighbours {
+ public:
+  void Sound_ApplyVolumes() override { snd::Sound_ApplyVolumes(); }
+};
+
 ShellSound g_ShellSound;
 SimSound g_SimSound;
+InterfaceSound g_InterfaceSound;
 
 }  // namespace
 
 void Sound_InstallSubsystem() {
   Sound_Install(&g_ShellSound);
   Sound_InstallHooks(&g_SimSound);
+  UiSoundNeighbours_Install(&g_InterfaceSound);
 }
 
 void Sound_UninstallSubsystem() {
   Sound_Install(nullptr);
   Sound_InstallHooks(nullptr);
+  UiSoundNeighbours_Install(nullptr);
 }

@@ -1,5 +1,4 @@
 // The talking head's clips come from the frame-video library.
-#include "game/core/renderer_binding.h"
 #include "game/sound/speech_lines.h"
 #include "video/include/zelluva.h"
 
@@ -12,16 +11,10 @@ constexpr TalkingHeadVideo kZelluva = {ZLV_InitVideo, ZLV_StartVideo, ZLV_Render
 
 }  // namespace
 
-void Speech_BindVideo() {
-  // The video library draws through the renderer the game has bound; without one the clips
-  // open but draw nothing.
-  if (void* renderer = Renderer_BoundHandle()) ZLV_Init(renderer);
-  Speech_SetVideo(&kZelluva);
-}
+// The video library itself is started and shut down with the shared assets; without a
+// renderer bound there the clips open but draw nothing.
+void Speech_BindVideo() { Speech_SetVideo(&kZelluva); }
 
-void Speech_UnbindVideo() {
-  Speech_SetVideo(nullptr);
-  ZLV_ShutDown();
-}
+void Speech_UnbindVideo() { Speech_SetVideo(nullptr); }
 
 }  // namespace snd

@@ -7,6 +7,7 @@
 #include "game/sim/action_pool.h"
 #include "game/sim/kind_tables.h"
 #include "game/sim/player_commands.h"
+#include "game/sim/spell_learning.h"
 
 namespace {
 
@@ -229,6 +230,31 @@ TEST_F(EventStreamTest, CancelledOrderIsDroppedFromItsBatch) {
   EXPECT_EQ(heading, 1);   // bit 0x40 keeps the heading
 }
 
+TEST_F(EventStreamTest, SpellLearningTravelsAsAnEventAndStartsWhenApplied) {
+  fake::HostWithClients(1);
+  StartMatch();
+  const int p = g_Sim.localPlayer;
+  g_Players[p].spellCountdown = 0;
+  g_Sim.tick = 5;
+  Cmd_LearnSpell(p);
+  EXPECT_EQ(g_Players[p].spellCountdown, 0);  // nothing happens on the issuing peer alone
+  EXPECT_EQ(Net_BatchFill(), kBatchHeader + 12);
+  g_Sim.tick = 8;
+  Net_PollAndRelease();
+  EXPECT_EQ(g_Players[p].spellCountdown, 30);
+  // The client receives the same order in the batch it is sent.
+  bool sent = false;
+  for (const fake::Frame& f : fake::PeerOf(1).sent) {
+    if (f[8] == 4 && f.size() == 28u && f[16 + 4] == kEventLearnSpell) sent = true;
+  }
+  EXPECT_TRUE(sent);
+  g_Sim.tick = 9;
+  Cmd_CancelSpellLearning(p);
+  g_Sim.tick = 16;
+  Net_PollAndRelease();
+  EXPECT_EQ(g_Players[p].spellCountdown, 0);
+}
+
 struct BadEvent {
   const char* what;
   uint8_t bytes[36];
@@ -253,6 +279,9 @@ TEST_F(EventStreamTest, ValidatorRefusesBadEvents) {
       {"kind 6", {0, 0, 0, 0, 6, 0, 0x01, 0}, 12},
       {"upgrade off the list", {0, 0, 0, 0, 2, 0, 0x29, 30, 30, 30, 1, 0, 10}, 16},
       {"player 5", {0, 0, 0, 0, 9, 0, 0x35, 95, 95, 5}, 12},
+      {"learning flag 2", {0, 0, 0, 0, 20, 0, 0x31, 0xFF, 2, 1}, 12},
+      {"learning of player 2", {0, 0, 0, 0, 20, 0, 0x31, 0xFF, 0, 2}, 12},
+      {"learning slot 0", {0, 0, 0, 0, 20, 0, 0x31, 0, 0, 1}, 12},
   };
   for (const BadEvent& row : rows) {
     EXPECT_FALSE(Event_Validate(row.bytes, row.length, 1, true)) << row.what;
