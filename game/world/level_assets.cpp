@@ -350,7 +350,11 @@ int LevelAssets_Load(int mapNumber) {
   g_DayCycle.shadingPhase = 0;
   g_DayCycle.phaseTimeLeft = 512;
   g_DayCycle.lastDrawnDay = 0;
-  g_CameraOrbit = {0.5f, 0.8f, 150.0f, 600.0f, 0.0f, 0.0f};
+  g_CameraOrbit.pitch = 0.5f;
+  g_CameraOrbit.previousPitch = 0.8f;
+  g_CameraOrbit.distance = 150.0f;
+  g_CameraOrbit.previousDistance = 600.0f;
+  g_CameraOrbit.yaw = g_CameraOrbit.previousYaw = 0.0f;
   Shading_Load(mapNumber);
   if (g_DoubleBlendAvailable == 0) Shading_DoubleLightColumns();
   prs_SetYAxis(1);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "game/ui/interface_neighbours.h"
 #include "renderer/include/prs_types.h"
 
 struct PlayerColour {
@@ -13,11 +14,8 @@ struct PlayerColour {
 constexpr int kPlayerColourRows = 17;
 extern const PlayerColour kPlayerColourTable[kPlayerColourRows];
 
-struct CameraOrbit {
-  float pitch, previousPitch;
-  float distance, previousDistance;
-  float yaw, previousYaw;
-};
+// The castle view's orbit: one record with the interface's camera keys, which move it.
+using CameraOrbit = HudCameraOrbit;
 extern CameraOrbit g_CameraOrbit;
 
 struct LevelHandles {

@@ -143,6 +143,46 @@ TestRenderer::TestRenderer() {
   };
   s.prs_Begin3D = [] { Current().calls.push_back("prs_Begin3D"); };
   s.prs_Finish3D = [] { Current().calls.push_back("prs_Finish3D"); };
+  // The frame's passes.
+  s.prs_DrawScene = [](SceneStats*) {
+    Current().calls.push_back("prs_DrawScene");
+    return 1;
+  };
+  s.prs_ClearBuffer = [](int flags, uint32_t colour, uint32_t value) {
+    Current().calls.push_back(Args("prs_ClearBuffer", {flags, colour, value}));
+    return 1;
+  };
+  s.prs_SetScreenDimensions = [](int x, int y, int w, int h, float zNear, float zFar) {
+    Current().calls.push_back(
+        Args("prs_SetScreenDimensions", {x, y, w, h, (long long)zNear, (long long)zFar}));
+  };
+  s.prs_FillSolidRect = [](int x, int y, int w, int h) {
+    TestRenderer& r = Current();
+    r.calls.push_back(Args("prs_FillSolidRect", {x, y, w, h, r.constantColour}));
+    return 1;
+  };
+  s.prs_SetConstantColor = [](uint32_t argb) {
+    TestRenderer& r = Current();
+    const uint32_t old = r.constantColour;
+    r.constantColour = argb;
+    return old;
+  };
+  s.prs_EnableFog = [](int on) {
+    Current().calls.push_back(Args("prs_EnableFog", {on}));
+    return 0;
+  };
+  s.prs_SetActiveWorld = [](WorldHandle world) {
+    TestRenderer& r = Current();
+    WorldHandle old = r.activeWorld;
+    r.activeWorld = world;
+    r.calls.push_back("prs_SetActiveWorld");
+    return old;
+  };
+  s.prs_Wait = [] { Current().calls.push_back("prs_Wait"); };
+  s.prs_SwapBuffer = [](int flags) {
+    Current().calls.push_back(Args("prs_SwapBuffer", {flags}));
+    return 1;
+  };
 }
 
 TestRenderer::~TestRenderer() {

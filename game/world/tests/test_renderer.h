@@ -45,6 +45,8 @@ class TestRenderer {
   std::vector<std::vector<PolyVertexCOLUV>> spriteQuads;
   std::vector<std::vector<PolyVertexUV>> flakes;
   TextureHandle source = nullptr;
+  uint32_t constantColour = 0;
+  WorldHandle activeWorld = nullptr;
   const uint8_t* triangleBase = nullptr;  // the first triangle list handed over
 
   // A handle for a made texture (distinct, never dereferenced).
