@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
   sampledata::AddLevels(set);
   sampledata::AddRendererData(set);
   sampledata::AddInterfaceArt(set);
+  sampledata::AddFrontendArt(set);
 
   std::string error;
   for (const auto& [name, bytes] : set.loose) {

@@ -27,4 +27,7 @@ void AddRendererData(SampleSet& set);
 // The interface's art: menu backdrop, popup panel sheets, panel frames, thumbnails, symbols.
 void AddInterfaceArt(SampleSet& set);
 
+// The front end's art: coats of arms, loading screen, picture shows, weapon pictures, minimaps.
+void AddFrontendArt(SampleSet& set);
+
 }  // namespace sampledata
