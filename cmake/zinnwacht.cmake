@@ -1,6 +1,17 @@
 # Shared build helpers. Every module is a folder: its sources are globbed so that adding a
 # file needs no edit here, and its tests/ folder becomes one test binary with a ctest label.
 
+# ThreadSanitizer (the tsan preset, which builds only the display layer's tests: the device's
+# worker threads are checked with it).
+option(ZW_TSAN "Build with ThreadSanitizer" OFF)
+if(ZW_TSAN)
+  if(ZW_SANITIZE)
+    message(FATAL_ERROR "ZW_TSAN and ZW_SANITIZE cannot be combined")
+  endif()
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
+
 # zw_library(NAME <target> DIRS <dir>... [EXCLUDE <file>...] [DEPS <lib>...])
 # A static library of every .cpp in the given folders (an interface library while empty).
 function(zw_library)

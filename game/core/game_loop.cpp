@@ -106,12 +106,18 @@ void Game_RunWarmUpTick() {
 
 void Game_RunTick() {
   const int role = g_Sim.sessionRole;
-  if (role == kRoleHost && g_Sim.tick == g_Session.releasedTick) Net_PollAndReleaseTurn();
+  // The host releases a turn at its tick; a client applies the batch due at this tick, so
+  // both apply it at the same point of the same tick.
+  if ((role == kRoleHost && g_Sim.tick == g_Session.releasedTick) || role == kRoleClient) {
+    Net_PollAndReleaseTurn();
+  }
   Billboard_UpdateAll();
   Decal_Age();
   Shock_Propagate();
+  g_Sim.inTick = 1;
   Action_RunTick();
   World_Tick();
+  g_Sim.inTick = 0;
   if (role == kRoleHost && g_Sim.gameEnd != kGameRunning) Net_SendGameOver();
   Model_UpdateBuildingStates();
   if (role != kRoleLocal) {

@@ -536,7 +536,7 @@ int Game_Main(CInputWnd& window, const char* rendererLibrary) {
   if (!window.OpenWindow(g_Display.width, g_Display.height)) return ShortShutdown(false);
   if (!OpenScreen(window)) return ShortShutdown(false);
   SineTable_LoadFile(g_Game.archive);
-  Assets_LoadShared();
+  if (!Assets_LoadShared()) return ShortShutdown(false);
   Popup_Init();
   g_Sim.sessionRole = kRoleLocal;
   Net_InitConnections();

@@ -16,7 +16,7 @@ void Assets_EmptyHook();
 // clang-format off
 #define ZW_WORLD_SERVICES(X, ZW_C) \
   /* Assets and frames. */ \
-  X(ZW_C, void, Assets_LoadShared, (), (), Assets_EmptyHook()) \
+  X(ZW_C, int, Assets_LoadShared, (), (), (Assets_EmptyHook(), 1)) /* 0: start-up fails */ \
   X(ZW_C, void, Assets_FreeShared, (), (), ) \
   X(ZW_C, void, Level_LoadAssets, (int mapNumber), (mapNumber), ) /* then Level_LoadRules */ \
   X(ZW_C, void, Level_FreeAssets, (), (), ) \

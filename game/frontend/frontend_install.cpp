@@ -44,7 +44,7 @@ class FrontendRules : public FrontendHooks {
 };
 
 // What the interface asks of the front end.
-class FrontendForInterface : public UiNeighbours {
+class FrontendForInterface : public UiFrontendNeighbours {
  public:
   void NewPlayer_Build() override { fe::NewPlayer_Build(); }
   void OptionsPopup_Apply() override { fe::OptionsPopup_Apply(); }
@@ -69,5 +69,5 @@ void Frontend_InstallSubsystem() {
   static FrontendForInterface neighbours;
   Frontend_Install(&services);
   Frontend_InstallHooks(&hooks);
-  UiNeighbours_Install(&neighbours);
+  UiFrontendNeighbours_Install(&neighbours);
 }

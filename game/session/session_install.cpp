@@ -1,4 +1,18 @@
 #include "game/session/session_install.h"
 
-// Nothing is overridden yet: the defaults stay in force.
-void Session_InstallSubsystem() {}
+#include "game/session/interface_neighbours.h"
+#include "game/session/network_session.h"
+
+namespace {
+
+NetworkSessionServices g_Services;
+NetworkSessionHooks g_Hooks;
+SessionInterfaceNeighbours g_Neighbours;
+
+}  // namespace
+
+void Session_InstallSubsystem() {
+  Session_Install(&g_Services);
+  Session_InstallHooks(&g_Hooks);
+  UiSessionNeighbours_Install(&g_Neighbours);
+}

@@ -200,6 +200,17 @@ void AI_PrepareShot(int player, int weaponSlot) {
   Wind_Current(&vx, &vz);
   w.w.fireState[0] = static_cast<int16_t>(vx);
   w.w.fireState[1] = static_cast<int16_t>(vz);
+  AI_UpdateMissCorrection(p, weaponSlot);
+  AI_Aim(p, weaponSlot);
+}
+
+void AI_UpdateMissCorrection(int player, int weaponSlot) {
+  const int p = player & 3;
+  if (weaponSlot < 0 || weaponSlot >= kWeaponSlots) return;
+  PlayerRecord& r = g_Players[p];
+  WeaponSlot& w = r.weapons[weaponSlot];
+  const int k = PlacementKind(w.placement);
+  if (k < 34 || k > 51) return;
   const int32_t wx = Castle_WeaponCoord(p, weaponSlot, 'x');
   const int32_t wy = Castle_WeaponCoord(p, weaponSlot, 'y');
   const int32_t wz = Castle_WeaponCoord(p, weaponSlot, 'z');
@@ -239,7 +250,6 @@ void AI_PrepareShot(int player, int weaponSlot) {
   }
   w.unitWord = static_cast<uint16_t>((static_cast<uint16_t>(angleMiss) << 8) |
                                      static_cast<uint8_t>(distMiss));
-  AI_Aim(p, weaponSlot);
 }
 
 void Weapon_TurnStep(int player, int weaponSlot) {

@@ -516,5 +516,5 @@ void Maintenance_Repair(int player) {
   if (h == 0) return;
   const int32_t gold = r.gold;
   r.gold -= a;
-  if (Cmd_Repair(p, chosen, h) != 0) r.gold = gold;
+  if (Cmd_RepairNow(p, chosen, h) != 0) r.gold = gold;
 }

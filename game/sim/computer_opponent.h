@@ -64,6 +64,9 @@ void AI_PrepareShot(int player, int weaponSlot);
 // Whether the player's weapons prepare their shots (measure the miss of a simulated shot before
 // firing): computer skills above 4. Only a prepared shot's miss corrects the next aim.
 bool AI_PreparesShots(int player);
+// The miss correction of a computer weapon: its current aim is simulated again and the miss of
+// that shot against the remembered target is stored in the weapon's unit word.
+void AI_UpdateMissCorrection(int player, int weaponSlot);
 void Weapon_TurnStep(int player, int weaponSlot);
 // Angle conversions: 12-bit angle to half degrees (0-719) and back.
 int AI_AngleToHalfDegrees(int32_t angle);

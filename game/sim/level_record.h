@@ -113,6 +113,7 @@ enum LevelError : int {
   kPlatformBadKind,
   kPlatformTooLong,
   kLevelBadGravity,
+  kLevelBadLighting,
 };
 // The gravities a level may have: every flight, the calibration's included, stays within the
 // arithmetic of the flight routines, and a shot always comes down (or, at 0, leaves the world).

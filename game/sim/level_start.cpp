@@ -81,6 +81,7 @@ const char* Level_ErrorText(int error) {
     case kPlatformBadKind: return "platform kind out of range";
     case kPlatformTooLong: return "platform without an end word";
     case kLevelBadGravity: return "gravity out of range";
+    case kLevelBadLighting: return "time of day out of range";
     default: return "unknown error";
   }
 }
@@ -98,6 +99,8 @@ int Level_ValidateRecord(const LevelRecord& r, bool rawPersonalities) {
   }
   if (r.windStrength > 8 || r.windVariability > 5) return kLevelBadWind;
   if (r.gravity < 0 || r.gravity > kLevelMaxGravity) return kLevelBadGravity;
+  // The day cycle's modes.
+  if (r.timeOfDay > 4) return kLevelBadLighting;
   return kLevelOk;
 }
 

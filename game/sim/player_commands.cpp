@@ -18,8 +18,13 @@
 namespace {
 
 int32_t Next() { return static_cast<int32_t>(g_Sim.tick) + 1; }
-bool Network() { return g_Sim.sessionRole != 0; }
-bool NetworkRunning() { return Network() && g_Sim.matchRunning; }
+// A human player's orders travel as game events in a network game. What the rules and the
+// computer players order while a tick runs acts at once: every peer runs them alike, so every
+// peer gives the same orders at the same tick.
+bool Network(int player) {
+  return g_Sim.sessionRole != 0 && !g_Sim.inTick && g_Players[player & 3].computerSkill == 0;
+}
+bool NetworkRunning(int player) { return Network(player) && g_Sim.matchRunning; }
 bool CountedPiece(int kind) { return kind < 30 && kind != 16 && kind != 17; }
 
 void ReserveCells(uint8_t* grid, int p, int kind, int x, int z) {
@@ -56,7 +61,7 @@ int Cmd_Build(int player, int kind, int x, int z, int rotation) {
       r.weaponCount + r.producing >= r.weaponLimit) {
     return 1;
   }
-  if (NetworkRunning() && kind != 16 && kind != kinds::kCarrier) {
+  if (NetworkRunning(player) && kind != 16 && kind != kinds::kCarrier) {
     NetEvent_Build(player, kind, x, z, rotation);
     return 0;
   }
@@ -101,10 +106,15 @@ int Cmd_Build(int player, int kind, int x, int z, int rotation) {
 
 int Cmd_Repair(int player, int piece, int hitPoints) {
   if (player < 0 || player > 3 || !Piece_IsActive(player, piece)) return 1;
-  if (Network()) {
+  if (Network(player)) {
     NetEvent_Repair(player, piece, hitPoints);
     return 0;
   }
+  return Cmd_RepairNow(player, piece, hitPoints);
+}
+
+int Cmd_RepairNow(int player, int piece, int hitPoints) {
+  if (player < 0 || player > 3 || !Piece_IsActive(player, piece)) return 1;
   CastlePiece& c = g_Players[player].pieces[piece];
   if (c.state & 0x4000) return 1;
   const int kind = PlacementKind(c.placement);
@@ -127,7 +137,7 @@ int Cmd_Demolish(int player, int kind, int index) {
   if (player < 0 || player > 3) return 1;
   const bool piece = kind < kinds::kFirstWeapon;
   if (piece ? !Piece_IsActive(player, index) : !Weapon_IsActive(player, index)) return 1;
-  if (Network()) {
+  if (Network(player)) {
     NetEvent_Demolish(player, kind, index);
     return 0;
   }
@@ -148,7 +158,7 @@ int Cmd_Demolish(int player, int kind, int index) {
 
 void Cmd_SetHeading(int player, int slot, int value) {
   if (player < 0 || player > 3) return;
-  if (NetworkRunning()) {
+  if (NetworkRunning(player)) {
     NetEvent_SetHeading(player, slot, value);
     return;
   }
@@ -172,7 +182,7 @@ void Cmd_Upgrade(int player, int fromKind, int toKind) {
       lastKind + step >= (pieces ? kinds::kFirstWeapon : kinds::kKindCount)) {
     return;
   }
-  if (NetworkRunning()) {
+  if (NetworkRunning(player)) {
     NetEvent_Upgrade(player, fromKind, toKind);
     return;
   }
@@ -193,7 +203,7 @@ void Cmd_Upgrade(int player, int fromKind, int toKind) {
 
 void Cmd_Research(int player, int item) {
   if (player < 0 || player > 3 || item < 90 || item > 109) return;
-  if (Network()) {
+  if (Network(player)) {
     NetEvent_Research(player, item);
     return;
   }
@@ -210,7 +220,7 @@ void Cmd_Research(int player, int item) {
 
 void Cmd_CancelResearch(int player, int reason) {
   if (player < 0 || player > 3) return;
-  if (Network()) {
+  if (Network(player)) {
     NetEvent_CancelResearch(player, reason);
     return;
   }
@@ -229,7 +239,7 @@ void Cmd_SendGold(int player, int target, int amount) {
   if (g_Players[player].carrierUnderWay == 1) return;
   if (amount < 1) return;
   if (amount > 0x3FFF) amount = 0x3FFF;
-  if (Network()) {
+  if (Network(player)) {
     NetEvent_SendGold(player, target, amount);
     return;
   }
@@ -245,7 +255,7 @@ void Cmd_SendGold(int player, int target, int amount) {
 
 void Cmd_CastSpell(int player, int target, int spell, int count) {
   if (player < 0 || player > 3) return;
-  if (Network()) {
+  if (Network(player)) {
     NetEvent_CastSpell(player, target, spell, count);
     return;
   }
@@ -280,7 +290,7 @@ void AimOf(int p, const WeaponSlot& s, int32_t* heading, int32_t* elevation) {
 
 int Cmd_Fire(int player, int slot) {
   if (player < 0 || player > 3 || slot < 0 || slot >= kWeaponSlots) return 0;
-  if (Network()) {
+  if (Network(player)) {
     NetEvent_Fire(player, slot);
     return 0;
   }
@@ -310,6 +320,58 @@ int Cmd_Fire(int player, int slot) {
   return 0;
 }
 
+void Weapon_BookShot(int player, int slot) {
+  if (player < 0 || player > 3 || slot < 0 || slot >= kWeaponSlots) return;
+  PlayerRecord& r = g_Players[player];
+  WeaponSlot& s = r.weapons[slot];
+  const int k = PlacementKind(s.placement);
+  if (k < 34 || k > 51) return;
+  int32_t cost = kinds::ShotCost(k);
+  if ((g_Sim.chapter == 7 || g_Sim.chapter == 8) && g_Sim.gameType == 0) cost = 0;
+  if (Castle_CountObjects(player, 21, 0) == 0) cost = cost * 15 / 10;
+  r.gold -= cost;
+  r.goldOnShots += cost;
+  r.shotsFired = static_cast<int16_t>(r.shotsFired + kinds::Projectiles(k));
+  int32_t heading, elevation;
+  AimOf(player, s, &heading, &elevation);
+  Shot_Simulate(k, s.w.power, Castle_WeaponCoord(player, slot, 'x'),
+                Castle_WeaponCoord(player, slot, 'y'), Castle_WeaponCoord(player, slot, 'z'),
+                heading, elevation);
+  if (g_ShotSim.result != 0x40000000) {
+    s.w.targetX = g_ShotSim.hitX;
+    s.w.targetZ = g_ShotSim.hitZ;
+  }
+  switch (k) {
+    case 34: g_Sim.tutorialWeaponNote = 5; break;
+    case 36: g_Sim.tutorialWeaponNote = 3; break;
+    case 38: g_Sim.tutorialWeaponNote = 4; break;
+    case 46: g_Sim.tutorialWeaponNote = 1; break;
+    default: break;
+  }
+  s.w.course = 0;
+  s.state = static_cast<uint16_t>((s.state & 0x3000) + 0xC000);
+}
+
+bool Weapon_BookUnitShot(int player, int slot) {
+  if (player < 0 || player > 3 || slot < 0 || slot >= kWeaponSlots) return false;
+  PlayerRecord& r = g_Players[player];
+  WeaponSlot& s = r.weapons[slot];
+  const int k = PlacementKind(s.placement);
+  if (k != kinds::kZeppelin) return false;
+  if ((s.unitWord & 0x9000) == 0) {
+    if ((s.unitWord & 0x6000) != 0) return false;  // launched already
+    int32_t price = kinds::ShotCost(k);
+    if (Castle_CountObjects(player, 21, 0) == 0) price = price * 15 / 10;
+    r.gold -= price;
+    r.goldOnShots += price;
+  } else {
+    r.shotsFired = static_cast<int16_t>(r.shotsFired + kinds::Projectiles(k));
+    g_Sim.tutorialWeaponNote = 2;
+  }
+  s.unitWord |= 0x4000;
+  return true;
+}
+
 void Weapon_Fire(int player, int slot) {
   if (player < 0 || player > 3 || slot < 0 || slot >= kWeaponSlots) return;
   PlayerRecord& r = g_Players[player];
@@ -335,28 +397,9 @@ void Weapon_Fire(int player, int slot) {
       const bool money = r.gold + r.reserved >= cost;
       if (reloaded && s.w.power > 0 && allowed && r.outcome != -1 && turned && money &&
           delayPassed) {
-        r.gold -= cost;
-        r.goldOnShots += cost;
-        r.shotsFired = static_cast<int16_t>(r.shotsFired + kinds::Projectiles(k));
-        int32_t heading, elevation;
-        AimOf(player, s, &heading, &elevation);
-        Shot_Simulate(k, s.w.power, Castle_WeaponCoord(player, slot, 'x'),
-                      Castle_WeaponCoord(player, slot, 'y'), Castle_WeaponCoord(player, slot, 'z'),
-                      heading, elevation);
-        if (g_ShotSim.result != 0x40000000) {
-          s.w.targetX = g_ShotSim.hitX;
-          s.w.targetZ = g_ShotSim.hitZ;
-        }
-        switch (k) {
-          case 34: g_Sim.tutorialWeaponNote = 5; break;
-          case 36: g_Sim.tutorialWeaponNote = 3; break;
-          case 38: g_Sim.tutorialWeaponNote = 4; break;
-          case 46: g_Sim.tutorialWeaponNote = 1; break;
-          default: break;
-        }
+        // In a network game every peer books the shot when the fire event is applied.
+        if (!NetworkRunning(player)) Weapon_BookShot(player, slot);
         Cmd_Fire(player, slot);
-        s.w.course = 0;
-        s.state = static_cast<uint16_t>((s.state & 0x3000) + 0xC000);
         return;
       }
       int message = 0;
@@ -413,19 +456,16 @@ void Weapon_Fire(int player, int slot) {
     int32_t price = kinds::ShotCost(k);
     if (!powderFactory) price = price * 15 / 10;
     if (r.gold + r.reserved >= price && delayPassed && (s.unitWord & 0x6000) == 0) {
-      r.gold -= price;
-      r.goldOnShots += price;
+      // In a network game every peer books a human's launch when the fire event is applied.
+      if (!NetworkRunning(player)) Weapon_BookUnitShot(player, slot);
       Cmd_Fire(player, slot);
-      s.unitWord |= 0x4000;
     }
     return;
   }
   if (r.computerSkill == 0) {
     if (inGame && delayPassed) {
+      if (!NetworkRunning(player)) Weapon_BookUnitShot(player, slot);
       Cmd_Fire(player, slot);
-      r.shotsFired = static_cast<int16_t>(r.shotsFired + kinds::Projectiles(k));
-      s.unitWord |= 0x4000;
-      g_Sim.tutorialWeaponNote = 2;
     }
     return;
   }

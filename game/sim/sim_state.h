@@ -31,6 +31,9 @@ struct SimState {
   uint8_t statIndex = 0;           // statistics sample index 0-49
   uint8_t statPeriodExp = 0;       // samples every 16 << e ticks
   uint8_t gameEnd = 0;             // kGame*
+  // Set while a tick runs: an order the rules or the computer players give then is given alike
+  // on every peer and acts at once; orders between ticks travel as game events.
+  uint8_t inTick = 0;
 };
 
 extern SimState g_Sim;

@@ -131,9 +131,8 @@ uint64_t Sim_StateHash() {
   f.Int(g_Sim.levelPart);
   f.Int(g_Sim.gameType);
   f.Int(g_Sim.actionSerial);
-  f.Int(g_Sim.lastResearchTick);
-  f.Int(g_Sim.lastMagicTick);
-  f.Int(g_Sim.lastShotTick);
+  // The narrator's research, magic and shot ticks follow the local player: like it, they stay
+  // out of the hash.
   f.Ints(g_Sim.superweaponCountdown);
   f.Int(g_Sim.hotseatTurnLength);
   f.Int(g_Sim.tutorialWeaponNote);

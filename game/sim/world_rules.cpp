@@ -182,7 +182,7 @@ void GoldLimits(int p) {
     }
     return;
   }
-  if (g_Sim.sessionRole == 2) return;
+  // Computer players are part of the simulation: every peer runs them alike.
   const int64_t total = static_cast<int64_t>(r.account) + r.gold;
   if (!treasury && total >= 2000) {
     r.account = 2000;
@@ -208,7 +208,6 @@ void KeepAlarm() {
 }
 
 void ComputerOpponents(int n, uint32_t t) {
-  if (g_Sim.sessionRole == 2) return;
   const LevelRecord& lv = Level_Current();
   for (int p = 0; p < n; ++p) {
     const int s = lv.skill[p];
@@ -414,13 +413,10 @@ void World_Tick() {
   KeepAlarm();
   ComputerOpponents(n, t);
 
+  // Maintenance is a rule of every human castle, run alike on every peer of a network game.
   if (t % 64 == 3) {
-    if (g_Sim.sessionRole == 0) {
-      for (int p = 0; p < n; ++p) {
-        if (lv.skill[p] == 0) Maintenance_Repair(p);
-      }
-    } else if (lv.skill[lv.localPlayer & 3] == 0) {
-      Maintenance_Repair(lv.localPlayer & 3);
+    for (int p = 0; p < n; ++p) {
+      if (lv.skill[p] == 0) Maintenance_Repair(p);
     }
   }
 

@@ -3,3 +3,5 @@
 #pragma once
 
 void Sound_InstallSubsystem();
+// Puts the silent defaults back (tests).
+void Sound_UninstallSubsystem();

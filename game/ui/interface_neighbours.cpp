@@ -11,4 +11,14 @@ void Ui_DefaultReset2D() {
   prs_SetTextMode(1);
 }
 
-ZW_SEAM_DEFINE(UiNeighbours, ZW_UI_NEIGHBOURS, UiNeighbours_Install)
+ZW_SEAM_DEFINE(UiWorldNeighbours, ZW_UI_WORLD_NEIGHBOURS, UiWorldNeighbours_Install)
+ZW_SEAM_DEFINE(UiFrontendNeighbours, ZW_UI_FRONTEND_NEIGHBOURS, UiFrontendNeighbours_Install)
+ZW_SEAM_DEFINE(UiSoundNeighbours, ZW_UI_SOUND_NEIGHBOURS, UiSoundNeighbours_Install)
+ZW_SEAM_DEFINE(UiSessionNeighbours, ZW_UI_SESSION_NEIGHBOURS, UiSessionNeighbours_Install)
+
+void UiNeighbours_Install(UiNeighbours* neighbours) {
+  UiWorldNeighbours_Install(neighbours);
+  UiFrontendNeighbours_Install(neighbours);
+  UiSoundNeighbours_Install(neighbours);
+  UiSessionNeighbours_Install(neighbours);
+}

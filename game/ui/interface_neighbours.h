@@ -13,11 +13,13 @@
 void Ui_DefaultReset2D();
 
 // clang-format off
-#define ZW_UI_NEIGHBOURS(X, ZW_C) \
+#define ZW_UI_WORLD_NEIGHBOURS(X, ZW_C) \
   /* World presentation: the castle view's orbit camera takes pitch, distance, the two further orbit values and both yaws (radians). */ \
   X(ZW_C, void, Camera_BeginMove, (), (), ) \
   X(ZW_C, void, Camera_SetCastleOrbit, (float pitch, float distance, float orbitA, float orbitB, float yaw), (pitch, distance, orbitA, orbitB, yaw), ) \
-  X(ZW_C, void, Render_Reset2D, (), (), Ui_DefaultReset2D()) \
+  X(ZW_C, void, Render_Reset2D, (), (), Ui_DefaultReset2D())
+
+#define ZW_UI_FRONTEND_NEIGHBOURS(X, ZW_C) \
   /* Front-end screens; SetupScreen_IsOpen: 0 lobby, 1 scenario set-up, 2 hotseat set-up, 3 LAN browser. */ \
   X(ZW_C, void, HotseatSetup_Build, (), (), ) \
   X(ZW_C, void, LanBrowser_Build, (), (), ) \
@@ -33,24 +35,59 @@ void Ui_DefaultReset2D();
   X(ZW_C, int, Setup_IsActive, (), (), 0) \
   X(ZW_C, int, SetupScreen_IsOpen, (int which), (which), 0) \
   X(ZW_C, void, ScenarioSetup_Free, (), (), ) \
-  X(ZW_C, void, HotseatSetup_Free, (), (), ) \
-  /* Sound. */ \
-  X(ZW_C, void, Sound_ApplyVolumes, (), (), ) \
+  X(ZW_C, void, HotseatSetup_Free, (), (), )
+
+#define ZW_UI_SOUND_NEIGHBOURS(X, ZW_C) \
+  X(ZW_C, void, Sound_ApplyVolumes, (), (), )
+
+#define ZW_UI_SESSION_NEIGHBOURS(X, ZW_C) \
   /* Network session: the client start's result (1 started); this machine's address word (-1 unknown). */ \
   X(ZW_C, int, Net_StartClient, (), (), 0) \
   X(ZW_C, void, Net_ResetLobbySlots, (), (), ) \
   X(ZW_C, void, Net_SendQuit, (), (), ) \
   X(ZW_C, void, Net_EndSession2, (), (), ) \
   X(ZW_C, int32_t, Net_OwnAddressWord, (), (), -1)
+
+#define ZW_UI_NEIGHBOURS(X, ZW_C) \
+  ZW_UI_WORLD_NEIGHBOURS(X, ZW_C) \
+  ZW_UI_FRONTEND_NEIGHBOURS(X, ZW_C) \
+  ZW_UI_SOUND_NEIGHBOURS(X, ZW_C) \
+  ZW_UI_SESSION_NEIGHBOURS(X, ZW_C)
 // clang-format on
 
-class UiNeighbours {
+// One seam per neighbour, so that each installs its own part without replacing the others'.
+class UiWorldNeighbours {
  public:
-  virtual ~UiNeighbours() = default;
-  ZW_UI_NEIGHBOURS(ZW_SEAM_METHOD, _)
+  virtual ~UiWorldNeighbours() = default;
+  ZW_UI_WORLD_NEIGHBOURS(ZW_SEAM_METHOD, _)
+};
+class UiFrontendNeighbours {
+ public:
+  virtual ~UiFrontendNeighbours() = default;
+  ZW_UI_FRONTEND_NEIGHBOURS(ZW_SEAM_METHOD, _)
+};
+class UiSoundNeighbours {
+ public:
+  virtual ~UiSoundNeighbours() = default;
+  ZW_UI_SOUND_NEIGHBOURS(ZW_SEAM_METHOD, _)
+};
+class UiSessionNeighbours {
+ public:
+  virtual ~UiSessionNeighbours() = default;
+  ZW_UI_SESSION_NEIGHBOURS(ZW_SEAM_METHOD, _)
 };
 
-// Makes the given neighbours those in force (not owned; null restores the defaults).
+// Makes the given part those in force (not owned; null restores its defaults).
+void UiWorldNeighbours_Install(UiWorldNeighbours* neighbours);
+void UiFrontendNeighbours_Install(UiFrontendNeighbours* neighbours);
+void UiSoundNeighbours_Install(UiSoundNeighbours* neighbours);
+void UiSessionNeighbours_Install(UiSessionNeighbours* neighbours);
+
+// All four at once, for tests that stand in for every neighbour with one object.
+class UiNeighbours : public UiWorldNeighbours,
+                     public UiFrontendNeighbours,
+                     public UiSoundNeighbours,
+                     public UiSessionNeighbours {};
 void UiNeighbours_Install(UiNeighbours* neighbours);
 
 ZW_UI_NEIGHBOURS(ZW_SEAM_CALL, _)

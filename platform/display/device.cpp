@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/display/display_internal.h"
+#include "platform/display/draw_queue.h"
 
 namespace zw::display {
 
@@ -19,6 +20,7 @@ struct Device::State {
   bool inScene = false;
   uint64_t pixels = 0;
   raster::Context ctx;
+  DrawQueue queue;
 };
 
 namespace {
@@ -81,11 +83,15 @@ const raster::TexImage* TextureImage(Surface* top) {
   const Palette* topPal = t.palette;
   for (Surface* l = top; l && levels.size() < raster::TexImage::kMaxLevels; l = NextMipLevel(l)) {
     levels.push_back(l);
-    versions.push_back(l->Version());
+    // A level that queued drawing still writes into is finished first (its version counts it).
+    if (DrawingInto(l)) FinishDrawing();
+    versions.push_back(l->InternalState()->version);
     const Palette* p = l->InternalState()->palette ? l->InternalState()->palette : topPal;
     versions.push_back(p ? p->Version() : 0);
   }
   if (versions == t.texVersions) return &t.texImage;
+  // Queued drawing samples the picture that is about to be replaced.
+  FinishDrawing();
   t.texVersions = versions;
   t.texStore.resize(levels.size());
   t.texImage.count = static_cast<int>(levels.size());
@@ -282,36 +288,30 @@ DdResult Viewport::Clear2(uint32_t count, const Rect* rects, uint32_t flags, uin
     raw = w;
   }
   const uint32_t zfix = raster::DepthToFixed(z);
+  Device::State& ds = *device_->state_;
+  const bool queued = DrawQueue::Enabled();
+  if (queued) ds.queue.Use(target, zs, int32_t(t.height));
   for (uint32_t i = 0; i < count; ++i) {
     const Rect rc = Intersect(rects[i], area);
     if (rc.left >= rc.right || rc.top >= rc.bottom) continue;
-    if (flags & D3DCLEAR_TARGET) {
-      const uint32_t bpp = BytesPerPixel(t.fmt);
-      for (int32_t y = rc.top; y < rc.bottom; ++y) {
-        uint8_t* p = t.Pixels() + size_t(y) * t.pitch + size_t(rc.left) * bpp;
-        if (bpp == 2) {
-          auto* q = reinterpret_cast<uint16_t*>(p);
-          std::fill(q, q + (rc.right - rc.left), static_cast<uint16_t>(raw));
-        } else {
-          auto* q = reinterpret_cast<uint32_t*>(p);
-          std::fill(q, q + (rc.right - rc.left), raw);
-        }
-      }
-    }
-    if (flags & D3DCLEAR_ZBUFFER) {
+    ClearJob job;
+    job.rc = rc;
+    job.color = (flags & D3DCLEAR_TARGET) != 0;
+    job.pixels = t.Pixels();
+    job.pitch = t.pitch;
+    job.bpp = BytesPerPixel(t.fmt);
+    job.raw = raw;
+    if ((flags & D3DCLEAR_ZBUFFER) && zs) {
       Surface::State& zt = *zs->InternalState();
-      const Rect zr = Intersect(rc, Rect{0, 0, int32_t(zt.width), int32_t(zt.height)});
-      for (int32_t y = zr.top; y < zr.bottom; ++y) {
-        uint8_t* p = zt.Pixels() + size_t(y) * zt.pitch;
-        if (zt.fmt == Fmt::Z16) {
-          auto* q = reinterpret_cast<uint16_t*>(p);
-          std::fill(q + zr.left, q + zr.right, static_cast<uint16_t>(zfix >> 16));
-        } else {
-          auto* q = reinterpret_cast<uint32_t*>(p);
-          std::fill(q + zr.left, q + zr.right, zfix);
-        }
-      }
+      job.zrc = Intersect(rc, Rect{0, 0, int32_t(zt.width), int32_t(zt.height)});
+      job.depth = job.zrc.left < job.zrc.right && job.zrc.top < job.zrc.bottom;
+      job.zpixels = zt.Pixels();
+      job.zpitch = zt.pitch;
+      job.zbits = zt.fmt == Fmt::Z16 ? 16 : 32;
+      job.zfix = zfix;
     }
+    if (queued) ds.queue.AddClear(job);
+    else RunClear(job, INT32_MIN, INT32_MAX);
   }
   if (flags & D3DCLEAR_TARGET) target->Touch();
   if ((flags & D3DCLEAR_ZBUFFER) && zs) zs->Touch();
@@ -322,6 +322,7 @@ DdResult Viewport::Clear2(uint32_t count, const Rect* rects, uint32_t flags, uin
 
 Device::~Device() {
   State& s = *state_;
+  s.queue.Finish();
   for (Texture*& t : s.textures) {
     if (t) t->Release();
   }
@@ -356,6 +357,8 @@ DdResult Device::EndScene() {
   if (TakeFault(testing::Op::EndScene, &r)) return r;
   if (!state_->inScene) return D3DERR_SCENE_NOT_IN_SCENE;
   state_->inScene = false;
+  // The scene is complete: the workers start on it while the caller goes on.
+  state_->queue.Kick();
   return DD_OK;
 }
 
@@ -457,7 +460,10 @@ DdResult Device::GetRenderTarget(Surface** out) {
   return DD_OK;
 }
 
-uint64_t Device::ShadedPixels() const { return state_->pixels; }
+uint64_t Device::ShadedPixels() const {
+  FinishDrawing();
+  return state_->pixels + state_->queue.Shaded();
+}
 
 namespace {
 
@@ -534,6 +540,36 @@ DdResult Draw(Device::State& s, uint32_t type, const TLVertex* v, uint32_t vcoun
   raster::Prepare(c, buf, st);
   c.pixels = 0;
   auto at = [&](uint32_t i) -> const TLVertex& { return v[idx ? idx[i] : i]; };
+  if (type < D3DPT_POINTLIST || type > D3DPT_TRIANGLEFAN) return DDERR_INVALIDPARAMS;
+  if (DrawQueue::Enabled()) {
+    DrawQueue& q = s.queue;
+    q.Use(s.target, zs, buf.height);
+    const uint32_t d = q.AddDraw(c);
+    switch (type) {
+      case D3DPT_TRIANGLELIST:
+        for (uint32_t i = 0; i + 2 < n; i += 3) q.AddTriangle(d, at(i), at(i + 1), at(i + 2));
+        break;
+      case D3DPT_TRIANGLESTRIP:
+        for (uint32_t i = 0; i + 2 < n; ++i) {
+          if (i & 1) q.AddTriangle(d, at(i + 1), at(i), at(i + 2));
+          else q.AddTriangle(d, at(i), at(i + 1), at(i + 2));
+        }
+        break;
+      case D3DPT_TRIANGLEFAN:
+        for (uint32_t i = 1; i + 1 < n; ++i) q.AddTriangle(d, at(0), at(i), at(i + 1));
+        break;
+      case D3DPT_LINELIST:
+        for (uint32_t i = 0; i + 1 < n; i += 2) q.AddLine(d, at(i), at(i + 1));
+        break;
+      case D3DPT_LINESTRIP:
+        for (uint32_t i = 0; i + 1 < n; ++i) q.AddLine(d, at(i), at(i + 1));
+        break;
+      default:
+        for (uint32_t i = 0; i < n; ++i) q.AddPoint(d, at(i));
+        break;
+    }
+    return DD_OK;
+  }
   switch (type) {
     case D3DPT_TRIANGLELIST:
       for (uint32_t i = 0; i + 2 < n; i += 3) raster::DrawTriangle(c, at(i), at(i + 1), at(i + 2));

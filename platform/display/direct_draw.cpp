@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/display/display_internal.h"
+#include "platform/display/draw_queue.h"
 
 namespace zw::display {
 
@@ -95,6 +96,7 @@ bool TakeFault(testing::Op op, DdResult* out, uint32_t caps) {
 }
 
 void LoseVideoSurfaces() {
+  FinishDrawing();
   for (Surface* s : TheCore().surfaces) {
     Surface::State& st = *s->InternalState();
     const bool system = (st.caps & DDSCAPS_SYSTEMMEMORY) != 0;
@@ -143,6 +145,9 @@ void Reset() {
   c.refused.clear();
   ClearFailures();
   c.presents = 0;
+  SetDeviceThreads(0);
+  SetDeviceBandRows(0);
+  SetDeviceAvx2(true);
 }
 
 void InjectFailure(Op op, DdResult result, int count, uint32_t capsMask) {
@@ -159,10 +164,12 @@ void RefuseDisplayMode(uint32_t width, uint32_t height, uint32_t bits) {
 }
 
 void LoseSurface(Surface* surface) {
+  FinishDrawing();
   if (surface) surface->InternalState()->lost = true;
 }
 
 void LoseAllSurfaces() {
+  FinishDrawing();
   for (Surface* s : TheCore().surfaces) s->InternalState()->lost = true;
 }
 
@@ -366,6 +373,7 @@ DdResult DirectDraw::RestoreAllSurfaces() {
 }
 
 DdResult DirectDraw::Present() {
+  FinishDrawing();
   if (!state_->primary) return DDERR_INVALIDOBJECT;
   Surface* front = state_->primary;
   PresentSurface(*front);

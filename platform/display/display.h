@@ -22,7 +22,11 @@
 // - only the first texture stage is applied (colour and alpha operations select, modulate,
 //   modulate 2x and 4x, add); later stages keep their states but draw nothing;
 // - dithering and specular highlights are accepted and not drawn;
-// - one thread: every object is used from the thread that made it.
+// - one thread: every object is used from the thread that made it. The device itself draws on
+//   worker threads (DeviceThreads): its primitives are queued and drawn in bands of rows, each
+//   band's primitives in submission order, so every thread count gives the same pixels. Every
+//   call that reads or writes a surface's pixels (lock, blit, flip, present, restore, version)
+//   first finishes the queued drawing.
 #pragma once
 
 #include <cstdint>
@@ -165,6 +169,11 @@ using AdapterCallback =
 DdResult DirectDrawEnumerate(const AdapterCallback& fn);
 // Creates the DirectDraw object of the adapter with the given id (null: primary display driver).
 DdResult DirectDrawCreate(const AdapterId* id, class DirectDraw** out);
+
+// Threads the 3D device draws with. 0 (the default) takes ZW_DEVICE_THREADS from the environment
+// when it holds a count, else one per core; 1 draws every primitive as it is submitted.
+void SetDeviceThreads(int count);
+int DeviceThreads();
 
 class DirectDraw : public Unknown {
  public:

@@ -35,7 +35,8 @@ struct AdapterConfig {
 std::vector<AdapterConfig> DefaultAdapters();
 void SetAdapters(const std::vector<AdapterConfig>& adapters);
 void SetDesktopMode(uint32_t width, uint32_t height, uint32_t bits);
-// Back to the default adapters and desktop, no faults, no refused modes.
+// Back to the default adapters and desktop, no faults, no refused modes, the device's thread
+// count and bands chosen automatically.
 void Reset();
 
 enum class Op {
@@ -75,6 +76,11 @@ void RefuseDisplayMode(uint32_t width, uint32_t height, uint32_t bits);
 // until it is restored.
 void LoseSurface(Surface* surface);
 void LoseAllSurfaces();
+
+// Rows per band of the device's threaded drawing (0: chosen from the target and thread count).
+void SetDeviceBandRows(int rows);
+// Switches the device's AVX2 pixel paths off (or on again where the processor has AVX2).
+void SetDeviceAvx2(bool on);
 
 // Frames shown so far (blits onto the primary, flips, unlocks of the primary).
 uint64_t PresentCount();

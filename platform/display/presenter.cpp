@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/display/display_internal.h"
+#include "platform/display/draw_queue.h"
 
 namespace zw::display {
 
@@ -75,6 +76,7 @@ bool Headless() {
 }
 
 void PresentSurface(Surface& front) {
+  FinishDrawing();
   ++TheCore().presents;
   if (Headless()) return;
   Surface::State& s = *front.InternalState();

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <type_traits>
 
+#include "platform/display/span_avx2.h"
+
 namespace zw::display::raster {
 
 // Start values and per-pixel steps of one horizontal run of pixels.
@@ -29,6 +31,21 @@ enum class Comb { Diffuse, Modulate, Generic };
 enum class Blend { Off, Alpha, Generic };
 
 constexpr float kVertexLimit = 1048576.0f;  // 2^20 pixels: far beyond any guard band
+
+// 1 / n for the run lengths of the spans, looked up instead of divided: the same value.
+struct Reciprocals {
+  static constexpr int32_t kCount = 2048;
+  double v[kCount];
+  constexpr Reciprocals() : v() {
+    v[0] = 0.0;
+    for (int32_t i = 1; i < kCount; ++i) v[i] = 1.0 / double(i);
+  }
+};
+constexpr Reciprocals kReciprocals;
+
+inline double Reciprocal(int32_t n) {  // n >= 1
+  return n < Reciprocals::kCount ? kReciprocals.v[n] : 1.0 / double(n);
+}
 
 inline uint32_t Div255(uint32_t x) {
   x += 128;
@@ -157,6 +174,7 @@ inline uint32_t BlendChannel(const Context& c, uint32_t sC, uint32_t sA, uint32_
 // Texture coordinates of the perspective path are exact at every kSegment-th pixel and
 // stepped linearly in between.
 constexpr int32_t kSegment = 32;
+constexpr int32_t kAvx2MinRun = 16;
 
 inline void PerspectiveAt(float uw, float vw, float w, float fw, float fh, int64_t& tu,
                           int64_t& tv) {
@@ -191,7 +209,7 @@ inline void NextSegment(const SpanSetup& s, int32_t i, int32_t& seg, float& uw, 
   }
   if (len > 0) {
     // Multiplying by the reciprocal rounds towards zero like a division, without its cost.
-    const double inv = 1.0 / double(len);
+    const double inv = Reciprocal(len);
     dtu = static_cast<int64_t>(double(eu - tu) * inv);
     dtv = static_cast<int64_t>(double(ev - tv) * inv);
   } else {
@@ -398,6 +416,7 @@ void SpanFast(Context& c, const SpanSetup& s) {
     if (fast) return texels[((y & hm) << shift) + (x & wm)];
     return Fetch(c, *tl, x, y);
   };
+  const bool avx2 = Avx2Enabled();
   const __m128i zero = _mm_setzero_si128();
   const __m128i c255 = _mm_set1_epi16(255);
   const __m128i fogColor = _mm_set_epi16(0, int16_t(c.fogR), int16_t(c.fogG), int16_t(c.fogB), 0,
@@ -406,6 +425,15 @@ void SpanFast(Context& c, const SpanSetup& s) {
   __m128i acc = _mm_set_epi32(s.a, s.r, s.g, s.b);
   const __m128i step = _mm_set_epi32(s.da, s.dr, s.dg, s.db);
   const __m128i step2 = _mm_add_epi32(step, step);
+  // The accumulators n pixels on: n steps added at once (the same wrap-around sums).
+  auto Advance = [&](__m128i from, int32_t n) {
+    const uint32_t m = static_cast<uint32_t>(n);
+    return _mm_add_epi32(from,
+                         _mm_set_epi32(static_cast<int32_t>(static_cast<uint32_t>(s.da) * m),
+                                       static_cast<int32_t>(static_cast<uint32_t>(s.dr) * m),
+                                       static_cast<int32_t>(static_cast<uint32_t>(s.dg) * m),
+                                       static_cast<int32_t>(static_cast<uint32_t>(s.db) * m)));
+  };
 
   // Per run: the first pass tests depth and fetches texels, the second shades and stores the
   // pixels that passed, two at a time. Slot kSegment stays a failed pixel for odd runs.
@@ -472,6 +500,31 @@ void SpanFast(Context& c, const SpanSetup& s) {
   // Wrapped power-of-two textures and the usual less-or-equal test get loops of their own, with
   // 32-bit coordinates (only their low bits matter) and a fixed compare.
   auto firstPass = [&]<bool Wrapped, uint32_t FixedMask>(int32_t base, int32_t seg) -> bool {
+    if constexpr (T == Tex::None || (T == Tex::Point && Wrapped)) {
+      // Short runs cost more in set-up than the wide lanes save.
+      if (avx2 && seg >= kAvx2MinRun) {
+        FirstPassRun run;
+        run.z = static_cast<uint32_t>(z);
+        run.dz = static_cast<uint32_t>(s.dz);
+        run.u = static_cast<uint32_t>(tu);
+        run.du = static_cast<uint32_t>(dtu);
+        run.v = static_cast<uint32_t>(tv);
+        run.dv = static_cast<uint32_t>(dtv);
+        if constexpr (ZB != 0) run.zp = zp + base;
+        run.zbits = ZB;
+        run.zMask = zMask;
+        run.zWrite = zWriteFirst;
+        if constexpr (T == Tex::Point) run.texels = texels;
+        run.wm = wm;
+        run.hm = hm;
+        run.shift = shift;
+        const bool passed = FirstPassAvx2(run, seg, passBuf, zBuf, texBuf);
+        z += s.dz * seg;
+        tu += dtu * seg;
+        tv += dtv * seg;
+        return passed;
+      }
+    }
     bool any = false;
     uint32_t z32 = static_cast<uint32_t>(z), u32 = static_cast<uint32_t>(tu),
              v32 = static_cast<uint32_t>(tv);
@@ -542,7 +595,7 @@ void SpanFast(Context& c, const SpanSetup& s) {
     const __m128i accRun = acc;
     const int32_t fRun = f;
     if (!any) {
-      for (int32_t k = 0; k < seg; ++k) acc = _mm_add_epi32(acc, step);
+      acc = Advance(acc, seg);
       f += seg * s.df;
       i += seg;
       continue;
@@ -620,7 +673,7 @@ void SpanFast(Context& c, const SpanSetup& s) {
     // Start the next run exactly: colour and fog at pixel i + seg.
     acc = accRun;
     f = fRun;
-    for (int32_t k = 0; k < seg; ++k) acc = _mm_add_epi32(acc, step);
+    acc = Advance(acc, seg);
     f += seg * s.df;
     i += seg;
   }
@@ -809,7 +862,7 @@ void FillSpan(const Context& c, const TriangleSetup& t, int32_t y, int32_t xl, i
   s.x = xl;
   s.y = y;
   s.n = n;
-  const double inv = n > 1 ? 1.0 / double(n - 1) : 0.0;
+  const double inv = n > 1 ? Reciprocal(n - 1) : 0.0;
   const int64_t z0 = DepthFixed(t.z.At(x0, fy)), z1 = DepthFixed(t.z.At(x1, fy));
   s.z = z0;
   s.dz = static_cast<int64_t>(double(z1 - z0) * inv);
@@ -1090,6 +1143,51 @@ void DrawPoint(Context& c, const TLVertex& p) {
   VertexColors(c, p, col);
   DrawPixel(c, static_cast<int32_t>(std::floor(p.x + 0.5)),
             static_cast<int32_t>(std::floor(p.y + 0.5)), p.z, col, p.u, p.v, 1.0, false);
+}
+
+namespace {
+
+bool ClipRows(const Context& c, int64_t top, int64_t bottom, int32_t& outTop, int32_t& outBottom) {
+  top = std::max<int64_t>(top, c.buf.clip.top);
+  bottom = std::min<int64_t>(bottom, c.buf.clip.bottom);
+  if (top >= bottom || c.buf.clip.left >= c.buf.clip.right) return false;
+  outTop = static_cast<int32_t>(top);
+  outBottom = static_cast<int32_t>(bottom);
+  return true;
+}
+
+}  // namespace
+
+bool TriangleRows(const Context& c, const TLVertex& a, const TLVertex& b, const TLVertex& d,
+                  int32_t& top, int32_t& bottom) {
+  const TLVertex* v[3] = {&a, &b, &d};
+  int32_t X[3], Y[3];
+  for (int i = 0; i < 3; ++i) {
+    if (!SnapOk(v[i]->x) || !SnapOk(v[i]->y)) return false;
+    X[i] = Snap(v[i]->x);
+    Y[i] = Snap(v[i]->y);
+  }
+  const int64_t area = int64_t(X[1] - X[0]) * (Y[2] - Y[0]) - int64_t(X[2] - X[0]) * (Y[1] - Y[0]);
+  if (area == 0) return false;
+  if (c.st.cull == D3DCULL_CW && area > 0) return false;
+  if (c.st.cull == D3DCULL_CCW && area < 0) return false;
+  const int32_t yMin = std::min({Y[0], Y[1], Y[2]}), yMax = std::max({Y[0], Y[1], Y[2]});
+  return ClipRows(c, CeilDiv(yMin, 16), CeilDiv(yMax, 16), top, bottom);
+}
+
+bool LineRows(const Context& c, const TLVertex& a, const TLVertex& b, int32_t& top,
+              int32_t& bottom) {
+  if (!SnapOk(a.x) || !SnapOk(a.y) || !SnapOk(b.x) || !SnapOk(b.y)) return false;
+  // Every pixel's row lies between the rounded rows of the two ends; one row of margin.
+  const double y0 = std::floor(double(std::min(a.y, b.y)) + 0.5);
+  const double y1 = std::floor(double(std::max(a.y, b.y)) + 0.5);
+  return ClipRows(c, static_cast<int64_t>(y0) - 1, static_cast<int64_t>(y1) + 2, top, bottom);
+}
+
+bool PointRows(const Context& c, const TLVertex& a, int32_t& top, int32_t& bottom) {
+  if (!SnapOk(a.x) || !SnapOk(a.y)) return false;
+  const int64_t y = static_cast<int64_t>(std::floor(double(a.y) + 0.5));
+  return ClipRows(c, y, y + 1, top, bottom);
 }
 
 }  // namespace zw::display::raster

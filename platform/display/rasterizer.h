@@ -85,6 +85,15 @@ void DrawTriangle(Context& c, const TLVertex& a, const TLVertex& b, const TLVert
 void DrawLine(Context& c, const TLVertex& a, const TLVertex& b);
 void DrawPoint(Context& c, const TLVertex& a);
 
+// Rows [top, bottom) of the clip rectangle a primitive can draw into; false when it draws
+// nothing at all. Drawing it with the clip rectangle cut to any band of rows gives exactly the
+// pixels of those rows that drawing it whole gives.
+bool TriangleRows(const Context& c, const TLVertex& a, const TLVertex& b, const TLVertex& d,
+                  int32_t& top, int32_t& bottom);
+bool LineRows(const Context& c, const TLVertex& a, const TLVertex& b, int32_t& top,
+              int32_t& bottom);
+bool PointRows(const Context& c, const TLVertex& a, int32_t& top, int32_t& bottom);
+
 // Fixed-point depth: 0..1 maps to 0..2^32-1; a 16-bit buffer keeps the top 16 bits.
 uint32_t DepthToFixed(float z);
 

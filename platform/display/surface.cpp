@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/display/display_internal.h"
+#include "platform/display/draw_queue.h"
 
 namespace zw::display {
 
@@ -20,6 +21,7 @@ void Allocate(Surface::State& s) {
 }
 
 Surface::~Surface() {
+  FinishDrawing();  // queued work may draw into or sample this surface
   Core& c = TheCore();
   c.surfaces.erase(std::remove(c.surfaces.begin(), c.surfaces.end(), this), c.surfaces.end());
   if (state_->owner) {
@@ -164,10 +166,14 @@ DdResult DirectDraw::CreateSurface(const SurfaceDesc& desc, Surface** out) {
 
 uint32_t Surface::Width() const { return state_->width; }
 uint32_t Surface::Height() const { return state_->height; }
-uint32_t Surface::Version() const { return state_->version; }
+uint32_t Surface::Version() const {
+  FinishDrawingInto(this);
+  return state_->version;
+}
 void Surface::Touch() { ++state_->version; }
 
 DdResult Surface::Lock(const Rect* rect, SurfaceDesc* out, uint32_t flags) {
+  FinishDrawingInto(this);
   if (!out) return DDERR_INVALIDPARAMS;
   DdResult r;
   if (TakeFault(testing::Op::Lock, &r)) return r;
@@ -190,6 +196,7 @@ DdResult Surface::Lock(const Rect* rect, SurfaceDesc* out, uint32_t flags) {
 }
 
 DdResult Surface::Unlock(const Rect*) {
+  FinishDrawingInto(this);
   State& s = *state_;
   if (!s.locked) return DDERR_NOTLOCKED;
   s.locked = false;
@@ -219,6 +226,8 @@ void FillRect(Surface::State& s, const Rect& r, uint32_t raw) {
 
 DdResult Surface::Blt(const Rect* dstRect, Surface* src, const Rect* srcRect, uint32_t flags,
                       const BltFx* fx) {
+  FinishDrawingInto(this);
+  FinishDrawingInto(src);
   DdResult r;
   if (TakeFault(testing::Op::Blt, &r)) return r;
   State& d = *state_;
@@ -310,6 +319,7 @@ DdResult Surface::Blt(const Rect* dstRect, Surface* src, const Rect* srcRect, ui
 }
 
 DdResult Surface::Flip(Surface*, uint32_t) {
+  FinishDrawing();
   DdResult r;
   if (TakeFault(testing::Op::Flip, &r)) return r;
   State& f = *state_;
@@ -417,6 +427,7 @@ DdResult Surface::GetPixelFormat(PixelFormat* out) {
 DdResult Surface::IsLost() { return state_->IsLost() ? DDERR_SURFACELOST : DD_OK; }
 
 DdResult Surface::Restore() {
+  FinishDrawingInto(this);
   DdResult r;
   if (TakeFault(testing::Op::Restore, &r)) return r;
   State& s = *state_;

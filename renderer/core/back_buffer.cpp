@@ -15,6 +15,7 @@
 #include "renderer/core/video_screen.h"
 #include "renderer/include/prismara.h"
 #include "renderer/scene/fog.h"
+#include "renderer/scene/polygon_pipeline.h"
 #include "renderer/scene/projection.h"
 
 namespace prs {
@@ -959,71 +960,35 @@ void StripOrder(int n, int* order) {
   for (int i = 1; i < n; ++i) order[i] = (i % 2 == 1) ? lo++ : hi--;
 }
 
-BatchVertex ToBatch(const Corner& c, float x, float y, float z) {
-  BatchVertex b;
-  b.x = x;
-  b.y = y;
-  b.z = z;
-  b.rhw = z != 0.0f ? 1.0f / z : 1.0f;
-  b.diffuse = c.color;
-  b.specular = 0xFF000000u;
-  b.u = c.u;
-  b.v = c.v;
-  return b;
-}
-
-// Camera-space polygon against one depth plane (keep z >= plane for near, z <= plane for far).
-int ClipDepth(const Corner* in, int n, Corner* out, float plane, bool keepAbove) {
-  int m = 0;
-  for (int i = 0; i < n; ++i) {
-    const Corner& a = in[i];
-    const Corner& b = in[(i + 1) % n];
-    const bool ina = keepAbove ? a.z >= plane : a.z <= plane;
-    const bool inb = keepAbove ? b.z >= plane : b.z <= plane;
-    if (ina) out[m++] = a;
-    if (ina != inb) {
-      const float t = (plane - a.z) / (b.z - a.z);
-      Corner c = a;
-      c.x = a.x + (b.x - a.x) * t;
-      c.y = a.y + (b.y - a.y) * t;
-      c.z = plane;
-      c.u = a.u + (b.u - a.u) * t;
-      c.v = a.v + (b.v - a.v) * t;
-      // Colours: the nearer end's (a cut polygon keeps its corner colours).
-      c.color = t < 0.5f ? a.color : b.color;
-      out[m++] = c;
-    }
-  }
-  return m;
-}
-
 }  // namespace
 
+// Corners go into the pipeline's buffer in strip order with the shadow bit of the object
+// flags cleared while they are drawn.
 template <class V>
 int CVideoOffscreenTexture::Poly3DIndexed(const V* v, const int32_t* idx, int n, bool textured,
                                           bool colored) {
   // Corner counts beyond what the emitters' tables hold are refused.
   if (!v || !idx || n < 3 || n > kMaxPolygonCorners) return 0;
   Batch_SetTexture(textured ? TextureCache().GetSourceTextureId() : -1);
-  Corner corners[kMaxPolygonCorners];
+  int order[kMaxPolygonCorners];
+  StripOrder(n, order);
+  PolygonBuffer& pb = Pipeline_Buffer();
   for (int i = 0; i < n; ++i) {
-    corners[i] = CornerOf(v[idx[i]], colored, textured);
-    Transform_Point(&corners[i].x, &corners[i].y, &corners[i].z);
+    const Corner c = CornerOf(v[idx[order[i]]], colored, textured);
+    PolygonVertex& p = pb.v[i];
+    p.obj[0] = c.x;
+    p.obj[1] = c.y;
+    p.obj[2] = c.z;
+    p.b.diffuse = c.color;
+    p.b.specular = 0;
+    p.b.u = c.u;
+    p.b.v = c.v;
   }
-  const ProjectionState& s = Projection_State();
-  Corner nearCut[kMaxPolygonCorners + 2], farCut[kMaxPolygonCorners + 4];
-  int m = ClipDepth(corners, n, nearCut, s.nearZ, true);
-  m = ClipDepth(nearCut, m, farCut, s.farZ, false);
-  if (m < 3) return 0;
-  if (m > kMaxPolygonCorners) m = kMaxPolygonCorners;
-  BatchVertex verts[kMaxPolygonCorners];
-  BatchVertex* ptrs[kMaxPolygonCorners];
-  for (int i = 0; i < m; ++i) {
-    const Corner& c = farCut[i];
-    verts[i] = ToBatch(c, s.ox + s.zx * c.x / c.z, s.oy + s.zy * c.y / c.z, c.z);
-    ptrs[i] = &verts[i];
-  }
-  Batch_FanEmitter()(m, ptrs);
+  const uint32_t flags = Pipeline_ObjectFlags();
+  Pipeline_ObjectFlags() = flags & ~0x10000u;
+  pb.n = n;
+  Pipeline_TransformPolygon();
+  Pipeline_ObjectFlags() = flags;
   return 0;
 }
 
@@ -1035,14 +1000,25 @@ int CVideoOffscreenTexture::Poly2DIndexed(const V* v, const int32_t* idx, int n,
   const ProjectionState& s = Projection_State();
   int order[kMaxPolygonCorners];
   StripOrder(n, order);
-  BatchVertex verts[kMaxPolygonCorners];
-  BatchVertex* ptrs[kMaxPolygonCorners];
+  PolygonBuffer& pb = Pipeline_Buffer();
   for (int i = 0; i < n; ++i) {
     const Corner c = CornerOf(v[idx[order[i]]], colored, textured);
-    verts[i] = ToBatch(c, c.x * s.sx, c.y * s.sy, c.z);
-    ptrs[i] = &verts[i];
+    PolygonVertex& p = pb.v[i];
+    p.b.x = c.x * s.sx;
+    p.b.y = c.y * s.sy;
+    p.b.z = c.z;
+    p.b.rhw = c.z != 0.0f ? 1.0f / c.z : 1.0f;
+    p.b.diffuse = c.color;
+    p.b.specular = 0;
+    p.b.u = c.u;
+    p.b.v = c.v;
+    p.camX = c.x;
+    p.camY = c.y;
   }
-  Batch_StripEmitter()(n, ptrs);
+  const uint32_t flags = Pipeline_ObjectFlags();
+  Pipeline_ObjectFlags() = flags & ~0x10000u;
+  Pipeline_SubmitPolygon(n);
+  Pipeline_ObjectFlags() = flags;
   return 0;
 }
 

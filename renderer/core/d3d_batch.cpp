@@ -8,7 +8,9 @@
 #include "renderer/core/texture_table.h"
 #include "renderer/include/prismara.h"
 #include "renderer/scene/fog.h"
+#include "renderer/scene/polygon_pipeline.h"
 #include "renderer/scene/projection.h"
+#include "renderer/scene/vertex_buffer.h"
 
 namespace prs {
 namespace {
@@ -105,7 +107,19 @@ void AfterAppend() {
 }
 
 void CopyVertices(Batch* b, BatchVertex* const* corners, int count) {
-  for (int i = 0; i < count; ++i) b->write[i] = *corners[i];
+  float depth = 0.0f, rhw = 0.0f;
+  if (Pipeline_ShadowDepth(&depth, &rhw)) {
+    // Shadow vertices take the current light's shadow depth.
+    for (int i = 0; i < count; ++i) {
+      BatchVertex v = *corners[i];
+      v.z = depth;
+      v.rhw = rhw;
+      v.specular = 0xFF000000u;
+      b->write[i] = v;
+    }
+  } else {
+    for (int i = 0; i < count; ++i) b->write[i] = *corners[i];
+  }
   b->write += count;
   b->vertexCount += count;
 }
@@ -244,6 +258,7 @@ void ResetCurrent() {
   b->lastTriangle = b->lastLine = -1;
   b->write = b->locked;
   g_flushCounter = 32;
+  VertexBuffer_Invalidate();
   g_lastTexture = static_cast<int>(0xEEEEEEEE);
 }
 
@@ -463,6 +478,49 @@ void Batch_SetDrawMode(int mode) {
   } else if (mode == 1) {
     g_strip = g_fan = EmitNothing;
   }
+}
+
+bool Batch_Ready() { return Ready() != nullptr; }
+int Batch_VertexCount() { return g_current ? g_current->vertexCount : 0; }
+int Batch_IndexCount() { return g_current ? g_current->indexCount : 0; }
+int Batch_StreamLength() { return g_current ? g_current->streamLength : 0; }
+BatchVertex* Batch_VertexWrite() {
+  Batch* b = Ready();
+  return b ? b->locked + b->vertexCount : nullptr;
+}
+void Batch_AddVertices(int n) {
+  Batch* b = Ready();
+  if (!b || n <= 0 || b->vertexCount + n > kBatchVertices) return;
+  b->vertexCount += n;
+  b->write = b->locked + b->vertexCount;
+}
+void Batch_AppendIndex(int index) {
+  Batch* b = Ready();
+  if (!b || b->indexCount >= kBatchIndices) return;
+  b->indices[b->indexCount++] = static_cast<uint16_t>(index);
+}
+void Batch_AppendTriangles(int count) {
+  Batch* b = Ready();
+  if (!b) return;
+  while (count > 0) {
+    if (b->lastTriangle >= 0 && b->lastTriangle == b->streamLength &&
+        b->stream[b->lastTriangle - 1] < 255) {
+      const int room = 255 - b->stream[b->lastTriangle - 1];
+      const int take = count < room ? count : room;
+      b->stream[b->lastTriangle - 1] = static_cast<uint8_t>(b->stream[b->lastTriangle - 1] + take);
+      count -= take;
+      continue;
+    }
+    if (!Room(b, 0, 0, 2)) return;
+    const int take = count < 255 ? count : 255;
+    PutByte(b, kOpTriangles);
+    PutByte(b, static_cast<uint8_t>(take));
+    b->lastTriangle = b->streamLength;
+    count -= take;
+  }
+}
+void Batch_CloseTriangles() {
+  if (g_current) g_current->lastTriangle = -1;
 }
 
 int Batch_FogShadow() { return g_fogShadow; }

@@ -60,6 +60,23 @@ BatchEmitter Batch_StripEmitter();
 BatchEmitter Batch_FanEmitter();
 void Batch_SetDrawMode(int mode);
 
+// Low-level access of the mesh and vertex-buffer paths, which write vertices straight into
+// the locked buffer. Whether the batch takes appends now:
+bool Batch_Ready();
+int Batch_VertexCount();
+int Batch_IndexCount();
+int Batch_StreamLength();
+// The first vertex slot after the counted ones (room for kBatchVertices in all).
+BatchVertex* Batch_VertexWrite();
+// Counts n vertices written at Batch_VertexWrite (they are committed separately).
+void Batch_AddVertices(int n);
+void Batch_AppendIndex(int index);
+// Indexed-triangle commands for count triangles whose indices were appended: the last
+// command grows when it ends the stream, up to 255; the rest go into new commands.
+void Batch_AppendTriangles(int count);
+// The next triangles start a command of their own.
+void Batch_CloseTriangles();
+
 // The shadows of the batched states (-1 unknown).
 int Batch_FogShadow();
 int Batch_ZModeShadow();

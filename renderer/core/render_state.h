@@ -18,6 +18,9 @@ float& Render_ConstantZ();
 int Render_GlobalBlendMode();
 void Render_SetGlobalBlendMode(int mode);
 
+// The back-face culling switch (prs_EnableBackfaceCulling; 0 off).
+uint8_t Render_Culling();
+
 // Flushes the 3D batch; nothing until a device's batch is installed.
 void Batch_Flush();
 using BatchFlushFunction = void (*)();

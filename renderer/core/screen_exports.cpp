@@ -13,6 +13,7 @@
 #include "renderer/core/video_screen.h"
 #include "renderer/include/prismara.h"
 #include "renderer/scene/projection.h"
+#include "renderer/scene/talvar_mesh.h"
 
 namespace prs {
 namespace {
@@ -57,6 +58,8 @@ void BltBackBufferOntoItself(int flags) {
 }
 
 }  // namespace
+uint8_t Render_Culling() { return g_culling; }
+
 }  // namespace prs
 
 using namespace prs;
@@ -143,6 +146,7 @@ int prs_SwapBuffer(int flags) {
 }
 
 int prs_Flip(void) {
+  Mesh_ResetStats();
   BltBackBufferOntoItself(2);
   prs_SwapBuffer(Settings().WaitVBL ? 3 : 1);
   return 0;

@@ -114,10 +114,48 @@ struct SceneObject {
   void* positions;  // for 'g' objects the Talvar mesh
   uint32_t normalCount;
   void* normals;
-  uint32_t reserved6[2];
-  void* nodes;           // node list ('d', 'e') or BSP root ('f')
-  uint32_t* colorTable;  // 256 ARGB values
+  uint32_t arrayBytes[2];  // sizes of the position and normal arrays (set by the reader)
+  void* nodes;             // node list ('d', 'e') or BSP root ('f')
+  uint32_t* colorTable;    // 256 ARGB values
 };
+
+// Node-list entry kinds.
+#define PRS_NODE_VERTEX_BLOCK 0x78
+#define PRS_NODE_BLOCK_POLYGON 4
+#define PRS_NODE_SPRITE 8
+#define PRS_NODE_INDEXED_POLYGON 20
+
+// The head every node-list entry begins with: kind, flags, a count or texture index, the
+// corner count (bits 0-2) and side bit (bit 3); then the next entry. The kind's data follows.
+typedef struct NodeEntry {
+  uint8_t kind;
+  uint8_t flags;
+  uint8_t param;
+  uint8_t corners;
+  struct NodeEntry* next;
+} NodeEntry;
+
+// A sprite entry (kind 8; 68 bytes in a scene object file). The game's particle records
+// begin with one, so the sprite drawer reads its chain directly.
+typedef struct SpriteEntry {
+  NodeEntry head;
+  float centre[3];              // object space
+  float halfWidth, halfHeight;  // camera units
+  uint32_t color;
+  int32_t textureIndex;  // into the object's texture list
+  float uv[4][2];        // corners (x - w, y - h), (x + w, y - h), (x + w, y + h), (x - w, y + h)
+} SpriteEntry;
+
+// A BSP tree node (44 bytes in a scene object file).
+typedef struct BspNode {
+  struct BspNode* back;
+  struct BspNode* front;
+  float normal[3];
+  float distance;
+  float centre[3];
+  float radius;
+  NodeEntry* polygons;
+} BspNode;
 
 // Light types.
 #define PRS_LIGHT_DIRECTIONAL 200
@@ -132,8 +170,9 @@ typedef struct SceneLight {
   uint32_t colorLanes[2];  // (G << 16) | A, (B << 16) | R
   float vector[3];         // direction scaled to 255 (directional) or position (point)
   float cameraVector[3];
-  int32_t value;  // point lights: the intensity
-  int32_t objectIntensity;
+  int32_t value;            // given at creation; read as a float, it is the depth of its shadows
+  int32_t intensity;        // point lights
+  int32_t objectIntensity;  // point lights: 0..255 for the object being drawn
 } SceneLight;
 
 #ifdef __cplusplus

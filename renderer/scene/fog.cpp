@@ -71,6 +71,9 @@ void Fog_SetVertexFog(BatchVertex* v, int count, bool fogOn) {
     const uint8_t* table = Fog_Table();
     const float k = Projection_State().invFar * 4095.0f;
     for (int i = 0; i < count; ++i) {
+      // Adding 2^23 leaves the integer part in the low mantissa bits, rounded to the nearest
+      // (ties to even) by the default floating-point mode; the index is that, masked to the
+      // table, so even a negative or huge depth stays inside it.
       float t = k * v[i].z + 8388608.0f;
       uint32_t bits;
       std::memcpy(&bits, &t, sizeof bits);

@@ -36,7 +36,9 @@ bool WriteContainer(const MemberMap& members, const std::string& path, std::stri
       if (error) *error = "out of memory";
       return false;
     }
+    // Names in the game's 8-bit code page are no UTF-8: they are stored as their bytes.
     zip_int64_t index = zip_file_add(z, name.c_str(), src, ZIP_FL_ENC_UTF_8);
+    if (index < 0) index = zip_file_add(z, name.c_str(), src, ZIP_FL_ENC_GUESS);
     if (index < 0) {
       zip_source_free(src);
       zip_discard(z);

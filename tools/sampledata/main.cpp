@@ -15,7 +15,11 @@ int main(int argc, char** argv) {
   sampledata::AddPhraseTables(set);
   sampledata::AddLevels(set);
   sampledata::AddRendererData(set);
+  sampledata::AddWorldData(set);
+  sampledata::AddWorldMeshes(set);
   sampledata::AddInterfaceArt(set);
+  sampledata::AddSounds(set);
+  sampledata::AddTalkingHeads(set);
   sampledata::AddFrontendArt(set);
 
   std::string error;

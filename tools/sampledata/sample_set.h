@@ -24,8 +24,22 @@ void AddLevels(SampleSet& set);
 // pictures ("Graphics/Beispiele.tex").
 void AddRendererData(SampleSet& set);
 
+// The battlefield: level files, shading tables, ground and texture sets and the pictures of
+// the world presentation for the sample maps.
+void AddWorldData(SampleSet& set);
+
+// The battlefield's scene objects and meshes: every mesh row with its forms, the shadow, light,
+// effect, stage and cloud objects.
+void AddWorldMeshes(SampleSet& set);
+
 // The interface's art: menu backdrop, popup panel sheets, panel frames, thumbnails, symbols.
 void AddInterfaceArt(SampleSet& set);
+
+// The sample bank, the music and ambience streams and the skirmish levels' spoken lines.
+void AddSounds(SampleSet& set);
+
+// The talking-head clips of the speech lines, per screen width, speaker and clip number.
+void AddTalkingHeads(SampleSet& set);
 
 // The front end's art: coats of arms, loading screen, picture shows, weapon pictures, minimaps.
 void AddFrontendArt(SampleSet& set);

@@ -52,7 +52,7 @@ TEST(LevelRecordFile, EveryIndexOutOfRangeIsRefused) {
       {5, 200, kLevelBadSkill},      {6, 8, kLevelBadPersonality},  {7, 9, kLevelBadPersonality},
       {10, 4, kLevelBadScript},      {13, 255, kLevelBadScript},    {240, 9, kLevelBadWind},
       {241, 6, kLevelBadWind},       {200, 17, kLevelBadColour},    {203, 255, kLevelBadColour},
-      {237, 0x21, kLevelBadGravity}, {237, 0xFF, kLevelBadGravity},
+      {237, 0x21, kLevelBadGravity}, {237, 0xFF, kLevelBadGravity}, {245, 5, kLevelBadLighting},
   };
   for (const Case& c : cases) {
     LevelRecord r = PlainLevelRecord();

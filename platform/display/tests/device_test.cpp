@@ -182,26 +182,30 @@ TEST_F(DeviceTest, AlphaTestModesOfTheRenderer) {
 uint32_t Checker2x2(int, int x, int y) { return ((x + y) & 1) ? 0xFFFFFFFFu : 0xFF000000u; }
 
 TEST_F(DeviceTest, PointAndLinearFilteringMagnifyA2x2Texture) {
-  Rig rig(8, 8, 32, 0);
-  Ref<Surface> tex = test::MakeTexture(rig.dd.get(), 2, 2, test::ArgbFormat8888(), Checker2x2);
-  Ref<Texture> t = test::TextureOf(tex.get());
-  rig.device->SetTexture(0, t.get());
-  rig.Stage(D3DTSS_ADDRESSU, D3DTADDRESS_CLAMP);
-  rig.Stage(D3DTSS_ADDRESSV, D3DTADDRESS_CLAMP);
-  // Pixel centres at integer coordinates: the quad's corners sit half a pixel off.
-  rig.DrawQuad(-0.5f, -0.5f, 7.5f, 7.5f, 0.5f, 0xFFFFFFFF);
-  EXPECT_EQ(rig.Pixel(0, 0), 0xFF000000u);
-  EXPECT_EQ(rig.Pixel(3, 3), 0xFF000000u);
-  EXPECT_EQ(rig.Pixel(4, 3), 0xFFFFFFFFu);
-  rig.Stage(D3DTSS_MAGFILTER, D3DTFG_LINEAR);
-  rig.Stage(D3DTSS_MINFILTER, D3DTFN_LINEAR);
-  rig.DrawQuad(-0.5f, -0.5f, 7.5f, 7.5f, 0.5f, 0xFFFFFFFF);
-  EXPECT_EQ(rig.Pixel(0, 0), 0xFF000000u);  // clamped corner texel
-  EXPECT_EQ(rig.Pixel(7, 0), 0xFFFFFFFFu);
-  const uint32_t mid = rig.Pixel(4, 4);  // between all four texels
-  EXPECT_GT(Chan(mid, 0), 100u);
-  EXPECT_LT(Chan(mid, 0), 155u);
-  test::ExpectGolden("filter_linear_2x2", rig.width, rig.height, rig.Pixels());
+  for (int threads : test::ThreadCounts()) {
+    SCOPED_TRACE("threads " + std::to_string(threads));
+    SetDeviceThreads(threads);
+    Rig rig(8, 8, 32, 0);
+    Ref<Surface> tex = test::MakeTexture(rig.dd.get(), 2, 2, test::ArgbFormat8888(), Checker2x2);
+    Ref<Texture> t = test::TextureOf(tex.get());
+    rig.device->SetTexture(0, t.get());
+    rig.Stage(D3DTSS_ADDRESSU, D3DTADDRESS_CLAMP);
+    rig.Stage(D3DTSS_ADDRESSV, D3DTADDRESS_CLAMP);
+    // Pixel centres at integer coordinates: the quad's corners sit half a pixel off.
+    rig.DrawQuad(-0.5f, -0.5f, 7.5f, 7.5f, 0.5f, 0xFFFFFFFF);
+    EXPECT_EQ(rig.Pixel(0, 0), 0xFF000000u);
+    EXPECT_EQ(rig.Pixel(3, 3), 0xFF000000u);
+    EXPECT_EQ(rig.Pixel(4, 3), 0xFFFFFFFFu);
+    rig.Stage(D3DTSS_MAGFILTER, D3DTFG_LINEAR);
+    rig.Stage(D3DTSS_MINFILTER, D3DTFN_LINEAR);
+    rig.DrawQuad(-0.5f, -0.5f, 7.5f, 7.5f, 0.5f, 0xFFFFFFFF);
+    EXPECT_EQ(rig.Pixel(0, 0), 0xFF000000u);  // clamped corner texel
+    EXPECT_EQ(rig.Pixel(7, 0), 0xFFFFFFFFu);
+    const uint32_t mid = rig.Pixel(4, 4);  // between all four texels
+    EXPECT_GT(Chan(mid, 0), 100u);
+    EXPECT_LT(Chan(mid, 0), 155u);
+    test::ExpectGolden("filter_linear_2x2", rig.width, rig.height, rig.Pixels());
+  }
 }
 
 uint32_t Ramp4(int, int x, int) { return 0xFF000000u | uint32_t(x * 60 + 10); }

@@ -2,10 +2,12 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 namespace zw::display::test {
 
@@ -340,6 +342,13 @@ void ExpectGolden(const std::string& name, int w, int h, const std::vector<uint3
   EXPECT_EQ(differ, 0u) << name << ": " << differ << " pixels differ, first at (" << first % w
                         << ", " << first / w << "): " << std::hex << argb[first] << " instead of "
                         << expected[first];
+}
+
+std::vector<int> ThreadCounts() {
+  std::vector<int> counts = {1, 2, 3};
+  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  if (std::find(counts.begin(), counts.end(), cores) == counts.end()) counts.push_back(cores);
+  return counts;
 }
 
 }  // namespace zw::display::test

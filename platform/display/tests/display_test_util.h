@@ -56,6 +56,9 @@ Ref<Texture> TextureOf(Surface* s);
 TLVertex Vertex(float x, float y, float z, float rhw, uint32_t diffuse, float u = 0, float v = 0,
                 uint32_t specular = 0xFF000000);
 
+// The device thread counts every picture is checked with: 1, 2, 3 and one per core.
+std::vector<int> ThreadCounts();
+
 // Compares the pixels with tests/golden/<name>.png, or writes it with ZW_UPDATE_GOLDEN=1.
 void ExpectGolden(const std::string& name, int w, int h, const std::vector<uint32_t>& argb);
 

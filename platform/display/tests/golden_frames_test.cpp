@@ -121,6 +121,31 @@ TEST_P(GoldenFrames, SameFrameTwiceIsIdentical) {
   EXPECT_EQ(a.Pixels(), b.Pixels());
 }
 
+// Every golden scene on 1, 2, 3 and every core, in bands of the automatic height, of one row and
+// of seven rows, with and without the AVX2 paths: each time exactly the golden picture.
+TEST_P(GoldenFrames, GoldenAtEveryThreadCountAndBandHeight) {
+  const std::string bits = std::to_string(GetParam());
+  for (int threads : test::ThreadCounts()) {
+    for (int rows : {0, 1, 7}) {
+      SCOPED_TRACE("threads " + std::to_string(threads) + ", band rows " + std::to_string(rows));
+      SetDeviceThreads(threads);
+      testing::SetDeviceBandRows(rows);
+      testing::SetDeviceAvx2(rows != 7);
+      {
+        Rig rig(64, 64, GetParam(), 16);
+        DrawBlendModes(rig);
+        test::ExpectGolden("blend_modes_" + bits, 64, 64, rig.Pixels());
+      }
+      {
+        Rig rig(64, 64, GetParam(), 16);
+        Draw3DScene(rig);
+        test::ExpectGolden("scene_3d_" + bits, 64, 64, rig.Pixels());
+      }
+    }
+  }
+  testing::Reset();
+}
+
 INSTANTIATE_TEST_SUITE_P(Depths, GoldenFrames, ::testing::Values(16u, 32u));
 
 // The specialised spans (modulate, source-alpha blending) must give exactly what the general

@@ -74,4 +74,27 @@ TEST_F(FogTest, VertexFogFollowsTheTableAndTheSwitch) {
   EXPECT_EQ(v[1].specular, 0xFF000000u);
 }
 
+TEST_F(FogTest, VertexFogIndexRoundsToTheNearestEntry) {
+  prs_SetFogLinear(0.0f, 400.0f);
+  // far 400: the index is depth x 4095 / 400. Entries 16 and 17 are 255 and 254.
+  ASSERT_EQ(prs::Fog_Table()[16], 255);
+  ASSERT_EQ(prs::Fog_Table()[17], 254);
+  struct Case {
+    float t;  // the unrounded index
+    uint32_t alpha;
+  } cases[] = {{16.4f, 255}, {16.6f, 254}, {17.0f, 254}};
+  for (const Case& c : cases) {
+    prs::BatchVertex v{};
+    v.z = c.t * 400.0f / 4095.0f;
+    prs::Fog_SetVertexFog(&v, 1, true);
+    EXPECT_EQ(v.specular >> 24, c.alpha) << c.t;
+  }
+  // A depth past the far plane or behind the camera still indexes inside the table.
+  prs::BatchVertex v[2] = {};
+  v[0].z = 1.0e9f;
+  v[1].z = -50.0f;
+  prs::Fog_SetVertexFog(v, 2, true);
+  EXPECT_EQ(v[0].specular & 0xFFFFFFu, 0u);
+}
+
 }  // namespace

@@ -1,0 +1,90 @@
+// The lockstep event stream: orders become game events, the host gathers them in a batch that
+// it stamps with the released tick every turn of 8 ticks, and every peer applies each batch at
+// the same tick, eight ticks before the actions it creates start.
+#pragma once
+
+#include <cstdint>
+
+constexpr int kBatchBufferSize = 65536;
+constexpr int kBatchHeader = 16;
+// A batch must fit the receiver's message buffer, so it never grows past it.
+constexpr int kBatchLimit = 34816;
+// Events one client may add to one turn's batch.
+constexpr int kClientEventsPerTurn = 64;
+// Batches a client holds that are not due yet.
+constexpr int kPendingBatchLimit = 1024;
+
+constexpr int kCancelFilterSize = 1000;
+// The event kind of a spell learning order; kinds below it are the action types.
+constexpr int kEventLearnSpell = 20;
+
+struct CancelFilterEntry {
+  int16_t prev;
+  int16_t next;
+  int32_t tick;
+  uint8_t ownerValue;
+  uint8_t ownerMask;
+  uint8_t slotValue;
+  uint8_t slotMask;
+};
+
+struct CancelFilter {
+  CancelFilterEntry entries[kCancelFilterSize];
+  int16_t freeHead;
+  int16_t oldest;
+  int16_t newest;
+};
+extern CancelFilter g_CancelFilter;
+
+void CancelFilter_ResetAll();
+void CancelFilter_Remember(int ownerValue, int ownerMask, int slotValue, int slotMask);
+void CancelFilter_ExpireOld();
+// True when a remembered cancellation drops an event issued at that tick with these bytes.
+bool CancelFilter_Drops(uint32_t issueTick, uint8_t owner, uint8_t slot);
+int CancelFilter_ActiveCount();
+
+// The batch of the host (the same buffer exists on every peer).
+void Net_AllocBatch();
+void Net_FreeBatch();
+uint8_t* Net_Batch();
+int Net_BatchFill();
+
+// The size of an event of this kind and subtype (header included), 0 for kinds never sent.
+int Event_Size(int kind, int subtype);
+// Checks an event: its length, kind and subtype, owner class and player, and every index it
+// carries. `player` is the player the sender plays (-1: any, for the host's own batch).
+// `fromClient` refuses the kinds only the host issues.
+bool Event_Validate(const uint8_t* event, int length, int player, bool fromClient);
+
+// Host: a client's event (bytes 12 to the end of its type-5 message) for the batch.
+bool Net_CollectClientEvent(int slot, const uint8_t* event, int length);
+// Client: a received batch (type 4): checked, then held until its tick is due.
+bool Net_ReceiveBatch(const uint8_t* message, int length);
+// Applies a batch's events: every action starts at the stamped tick.
+void Net_ApplyEventBatch(const uint8_t* batch);
+// Host: releases a turn when the tick counter stands at the released tick. Client: applies the
+// batch due at this tick. Both poll first.
+void Net_PollAndRelease();
+// Client: applies the held batch that is due at the current tick, if any.
+void Net_ApplyDueBatches();
+int Net_PendingBatches();
+void Net_ClearPendingBatches();
+// Resets a client's per-turn event count and a host's per-slot counts (every level start).
+void Net_ResetTurnCounts();
+
+// The event writers of the player commands (the issuing peer changes no game state here: every
+// peer books the order when the batch is applied).
+void NetEvent_WriteBuild(int player, int kind, int x, int z, int rotation);
+void NetEvent_WriteRepair(int player, int piece, int hitPoints);
+void NetEvent_WriteUpgrade(int player, int firstKind, int third);
+void NetEvent_WriteResearch(int player, int item);
+void NetEvent_WriteCancelResearch(int player, int reason);
+// Spell learning begun (cancel 0) or cancelled (1): an event kind of its own, past the action
+// types, since it starts no timed action.
+void NetEvent_WriteLearnSpell(int player, int cancel);
+void NetEvent_WriteSendGold(int player, int target, int amount);
+void NetEvent_WriteFire(int player, int slot);
+void NetEvent_WriteDemolish(int player, int kind, int index);
+void NetEvent_WriteCastSpell(int player, int target, int spell, int count);
+void NetEvent_WriteSetHeading(int player, int slot, int value);
+void NetEvent_PlayerLeft(int player);

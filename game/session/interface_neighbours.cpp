@@ -1,0 +1,34 @@
+// The session's part of what the interface asks of its neighbours: the client start of the LAN
+// browser, the lobby slots, the quit message, the second end of a session and the own address.
+#include "game/session/interface_neighbours.h"
+
+#include "game/session/net_session.h"
+#include "game/sim/phrase_table.h"
+#include "game/sim/profile_file.h"
+
+namespace {
+
+const char* CurrentProfileName() {
+  const int p = g_Profile.currentProfile;
+  return p >= 0 && p < kProfileSlots ? g_Profile.names[p] : "";
+}
+
+}  // namespace
+
+int SessionInterfaceNeighbours::Net_StartClient() {
+  const bool started = Net_SessionStartClient() == 0;
+  g_Net.netMode = started ? 3 : 0;
+  return started ? 1 : 0;
+}
+
+void SessionInterfaceNeighbours::Net_ResetLobbySlots() {
+  Net_SessionResetLobbySlots(CurrentProfileName(), Phrase_Get(393));
+}
+
+void SessionInterfaceNeighbours::Net_SendQuit() { Net_SessionSendQuit(); }
+
+void SessionInterfaceNeighbours::Net_EndSession2() { Net_SessionEnd(); }
+
+int32_t SessionInterfaceNeighbours::Net_OwnAddressWord() {
+  return static_cast<int32_t>(g_Net.ownAddress);
+}

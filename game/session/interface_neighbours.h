@@ -1,0 +1,13 @@
+// The session's part of the interface's neighbour seam.
+#pragma once
+
+#include "game/ui/interface_neighbours.h"
+
+class SessionInterfaceNeighbours : public UiSessionNeighbours {
+ public:
+  int Net_StartClient() override;
+  void Net_ResetLobbySlots() override;
+  void Net_SendQuit() override;
+  void Net_EndSession2() override;
+  int32_t Net_OwnAddressWord() override;
+};

@@ -1,0 +1,203 @@
+// The match set-up, its message, the ready handshake and the results.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "game/session/tests/fake_transport.h"
+
+namespace {
+
+class HandshakeTest : public ::testing::Test {
+ protected:
+  void SetUp() override { fake::Reset(); }
+  void TearDown() override { fake::TearDown(); }
+};
+
+void HumanSlots(int n) {
+  for (int s = 0; s < n; ++s) {
+    g_Session.slots[s].slotKind = -2;
+    g_Session.slots[s].team = static_cast<uint8_t>(s);
+    std::snprintf(g_Session.slots[s].name, 24, "Spieler%d", s);
+  }
+}
+
+TEST_F(HandshakeTest, SlotsPlayTheirPlayersAndClientsLearnTheirOwn) {
+  fake::HostWithClients(3);
+  HumanSlots(4);
+  Net_BuildGameSetup(g_SetupChoices);
+  EXPECT_EQ(g_Session.slots[0].playerIndex, 1);
+  EXPECT_EQ(g_Session.slots[1].playerIndex, 2);
+  EXPECT_EQ(g_Session.slots[2].playerIndex, 3);
+  EXPECT_EQ(g_Session.slots[3].playerIndex, 0);
+  for (int p = 0; p < 4; ++p) g_Platforms[p][0] = kPlatformEnd;
+  Net_SendSetupToClients();
+  EXPECT_LT(g_Session.gameSeed, 65536u);
+  EXPECT_EQ(g_LevelRecords[0].localPlayer, 1);
+  for (int s = 1; s <= 3; ++s) {
+    const fake::Frame& f = fake::PeerOf(s).sent.back();
+    ASSERT_EQ(f.size(), 4448u);
+    EXPECT_EQ(f[13], g_Session.slots[s].playerIndex);
+    EXPECT_EQ(f[4440 + s], g_Session.slots[s].playerIndex);
+    EXPECT_EQ(f[4436 + s], s);
+    EXPECT_EQ(Net_Read32(f.data() + 4444), g_Session.gameSeed);
+  }
+}
+
+TEST_F(HandshakeTest, EmptySlotGetsNoPlayerAndKeepsNoPlatform) {
+  fake::HostWithClients(1);
+  HumanSlots(2);
+  Net_BuildGameSetup(g_SetupChoices);
+  const uint8_t* m = g_Net.message;
+  EXPECT_EQ(m[4440 + 2], 0xFF);
+  EXPECT_EQ(m[4436 + 2], 0xFF);
+  EXPECT_EQ(g_LevelRecords[0].platform[3], 0xFF);  // slot 2 would play player 3
+  EXPECT_EQ(g_LevelRecords[0].platform[1], 0xFE);
+}
+
+TEST_F(HandshakeTest, SwitchThreeOffClearsTheRuleWords) {
+  fake::HostWithClients(0);
+  HumanSlots(1);
+  SetupChoices c;
+  c.switches[3] = 0;
+  c.switches[6] = c.switches[9] = c.switches[11] = c.switches[15] = 1;
+  Net_BuildMatch(c);
+  const int p = g_Session.slots[0].playerIndex;
+  EXPECT_EQ(g_LevelRecords[0].buildable[p], 0u);
+  EXPECT_EQ(g_LevelRecords[0].weaponKinds[p], 0u);
+  c.switches[3] = 1;
+  g_Session.slots[0].factionChoice = 3;  // research script 4: no extra bits
+  c.switches[6] = 1;
+  c.switches[13] = 1;
+  c.switches[9] = 0;
+  c.switches[11] = 0;
+  c.switches[15] = 0;
+  Net_BuildMatch(c);
+  EXPECT_EQ(g_LevelRecords[0].spellsOffered[p], 0x37Fu);
+  EXPECT_EQ(g_LevelRecords[0].researchOffered[p], 0u);
+  EXPECT_EQ(g_LevelRecords[0].researchScript[p], 4);
+  c.map = 5;
+  Net_BuildMatch(c);
+  EXPECT_EQ(g_LevelRecords[0].map, 5);
+}
+
+TEST_F(HandshakeTest, ClientTakesTheSetupOver) {
+  fake::AcceptedClient(2);
+  fake::Frame m = fake::Message(1, 4448);
+  LevelRecord r = PlainLevelRecord();
+  r.localPlayer = 3;
+  r.gravity = 33;
+  std::memcpy(m.data() + 12, &r, sizeof r);
+  for (int p = 0; p < 4; ++p) Net_Write32(m.data() + 336 + 1024 * p, 0xFFFFFFFFu);
+  for (int s = 0; s < 4; ++s) {
+    m[4436 + s] = static_cast<uint8_t>(s);
+    m[4440 + s] = static_cast<uint8_t>(Net_SlotPlayer(s));
+  }
+  Net_Write32(m.data() + 4444, 0x1234);
+  fake::Deliver(0, m);
+  Net_AwaitSetup();
+  EXPECT_EQ(g_Session.setupReceived, 1);
+  EXPECT_EQ(g_Session.gameSeed, 0x1234u);
+  EXPECT_EQ(g_Sim.localPlayer, 3);
+  EXPECT_EQ(g_LevelRecords[0].gravity, 33);
+  EXPECT_EQ(g_Session.slots[3].playerIndex, 0);
+
+  // A second set-up naming one player twice is refused.
+  g_Session.setupReceived = 0;
+  m[4440 + 1] = 3;
+  fake::Deliver(0, m);
+  Net_Poll();
+  EXPECT_EQ(g_Session.setupReceived, 0);
+}
+
+TEST_F(HandshakeTest, HostStartsWhenEveryClientHasLoaded) {
+  fake::HostWithClients(2);
+  fake::Deliver(1, fake::Message32(2, 4));
+  fake::Deliver(2, fake::Message32(2, 4));
+  Net_AwaitAllReady();
+  EXPECT_EQ(fake::PeerOf(1).sent.back()[8], 3);
+  EXPECT_EQ(fake::PeerOf(2).sent.back()[8], 3);
+  EXPECT_EQ(g_Session.slots[1].state, 5);
+}
+
+TEST_F(HandshakeTest, ClientThatNeverLoadsIsDroppedAndTheOthersStart) {
+  fake::HostWithClients(2);
+  fake::Deliver(1, fake::Message32(2, 4));
+  // Both keep their connections alive; slot 2 never reports state 4.
+  fake::PeerOf(1).chattyEveryMs = 1000;
+  fake::PeerOf(2).chattyEveryMs = 1000;
+  const uint32_t start = fake::Now();
+  Net_AwaitAllReady();
+  EXPECT_GE(fake::Now() - start, kHandshakeDeadlineMs);
+  EXPECT_EQ(g_Session.slots[2].inUse, 0xFF);
+  EXPECT_EQ(fake::PeerOf(1).sent.back()[8], 3);
+}
+
+TEST_F(HandshakeTest, ClientWaitsForTheStart) {
+  fake::AcceptedClient(1);
+  fake::Deliver(0, fake::Message(3, 12));
+  Net_ReportReadyAndAwait();
+  EXPECT_EQ(g_Net.startReceived, 1);
+  EXPECT_EQ(fake::PeerOf(0).sent.back()[8], 2);
+  EXPECT_EQ(Net_Read32(fake::PeerOf(0).sent.back().data() + 12), 4u);
+}
+
+TEST_F(HandshakeTest, ResultsAreCollectedAndShared) {
+  fake::HostWithClients(1);
+  HumanSlots(2);
+  g_Session.slots[2].slotKind = 4;  // a computer player
+  g_Session.slots[2].inUse = 0xFF;
+  Net_BuildGameSetup(g_SetupChoices);
+  g_Sim.localPlayer = 1;
+  g_Players[1].damageDone = 77;
+  g_Players[3].damageDone = 55;  // the computer player of slot 2
+  std::strcpy(g_PlayerNames[3], "Computer");
+  fake::Frame r = fake::Message(28, 80);
+  std::memset(r.data() + 12, 'n', 24);  // an unterminated name is cut
+  Net_Write32(r.data() + 36, 99);
+  fake::Deliver(1, r);
+  Net_CollectAllResults();
+  EXPECT_EQ(g_Net.results[0].damageDealt, 77);
+  EXPECT_EQ(g_Net.results[1].damageDealt, 99);
+  EXPECT_EQ(std::strlen(g_Net.results[1].name), 23u);
+  EXPECT_EQ(g_Net.results[2].damageDealt, 55);
+  EXPECT_STREQ(g_Net.results[2].name, "Computer");
+  const fake::Frame& all = fake::PeerOf(1).sent.back();
+  ASSERT_EQ(all.size(), 284u);
+  EXPECT_EQ(Net_Read32(all.data() + 12 + 68 + 24), 99u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HandshakeTest, ClientSendsItsResultAndTakesAllFour) {
+  fake::AcceptedClient(3);
+  std::strcpy(g_Session.slots[3].name, "Talvar");
+  g_Sim.localPlayer = 0;
+  g_Players[0].hits = 12;
+  fake::Frame all = fake::Message(29, 284);
+  for (int s = 0; s < 4; ++s) {
+    std::snprintf(reinterpret_cast<char*>(all.data() + 12 + 68 * s), 24, "Spieler %d", s);
+    Net_Write16(all.data() + 12 + 68 * s + 62, static_cast<uint16_t>(10 + s));
+  }
+  fake::Deliver(0, all);
+  Net_ExchangeOwnResult();
+  const fake::Frame& mine = fake::PeerOf(0).sent.back();
+  ASSERT_EQ(mine.size(), 80u);
+  EXPECT_EQ(mine[8], 28);
+  EXPECT_STREQ(reinterpret_cast<const char*>(mine.data() + 12), "Talvar");
+  EXPECT_EQ(Net_Read16(mine.data() + 12 + 62), 12);
+  EXPECT_EQ(g_Net.allResultsReceived, 1);
+  EXPECT_STREQ(g_Net.results[2].name, "Spieler 2");
+  EXPECT_EQ(g_Net.results[3].hits, 13);
+}
+
+TEST_F(HandshakeTest, QuitFromTheHostEndsTheClientsGame) {
+  fake::AcceptedClient(1);
+  fake::Deliver(0, fake::Message(6, 12));
+  Net_Poll();
+  EXPECT_EQ(g_Session.sessionLost, 1);
+  EXPECT_EQ(g_Session.slots[0].inUse, 0xFF);
+}
+
+}  // namespace

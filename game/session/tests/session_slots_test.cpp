@@ -1,0 +1,214 @@
+// Slots, hosting, joining and accepting, the keep-alive, time-outs and the send queue.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/session/tests/fake_transport.h"
+#include "game/sim/phrase_table.h"
+
+namespace {
+
+class SessionSlotsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { fake::Reset(); }
+  void TearDown() override { fake::TearDown(); }
+};
+
+TEST_F(SessionSlotsTest, ResetSlotLeavesTheConnection) {
+  Net_HostGame("Quendel", 0);
+  PlayerSlot& s = g_Session.slots[2];
+  s.playerIndex = 3;
+  Net_Connection(2).socket = 77;
+  Net_ResetSlot(2);
+  EXPECT_EQ(s.inUse, 0xFF);
+  EXPECT_EQ(s.nameSource, -1);
+  EXPECT_EQ(s.slotKind, -1);
+  EXPECT_EQ(s.playerIndex, -1);
+  EXPECT_EQ(s.spareByte, 0xFF);
+  EXPECT_EQ(s.peerAddress, 0xFFFFFFFFu);
+  EXPECT_EQ(s.lastReceiveMs, 0xFFFFFFFFu);
+  EXPECT_EQ(s.state, 1);
+  EXPECT_EQ(Net_Connection(2).socket, 77);
+  Net_Connection(2).socket = -1;
+}
+
+TEST_F(SessionSlotsTest, DescriptionSuffixFollowsTheName) {
+  const char* saved[3] = {g_PhraseTable[469], g_PhraseTable[470], g_PhraseTable[471]};
+  g_PhraseTable[469] = "Neues Spiel";
+  g_PhraseTable[470] = "s Spiel";
+  g_PhraseTable[471] = "' Spiel";
+  char out[kDescriptionSize];
+  Net_BuildDescription("Quendel", out);
+  EXPECT_STREQ(out, "Quendels Spiel");
+  Net_BuildDescription("Hans", out);
+  EXPECT_STREQ(out, "Hans' Spiel");
+  Net_BuildDescription("", out);
+  EXPECT_STREQ(out, "Neues Spiel");
+  for (int i = 0; i < 3; ++i) g_PhraseTable[469 + i] = saved[i];
+}
+
+TEST_F(SessionSlotsTest, HostingSetsTheRoleAndTheLobby) {
+  ASSERT_EQ(Net_HostGame("Quendel", 4), 0);
+  EXPECT_EQ(g_Sim.sessionRole, kRoleHost);
+  EXPECT_EQ(g_Net.lobbyState, kLobbyOpen);
+  EXPECT_EQ(g_Session.ownSlot, 0);
+  EXPECT_EQ(g_Session.slots[0].inUse, 0);
+  EXPECT_EQ(g_Session.slots[0].nameSource, 4);
+  EXPECT_NE(g_Net.message, nullptr);
+  EXPECT_NE(Net_Batch(), nullptr);
+  Net_SessionEnd();
+  EXPECT_EQ(g_Sim.sessionRole, kRoleLocal);
+  EXPECT_EQ(g_Net.message, nullptr);
+  Net_SessionEnd();  // nothing is freed twice
+}
+
+TEST_F(SessionSlotsTest, FailedStartLeavesALocalGame) {
+  fake::S().initResult = 200;
+  EXPECT_EQ(Net_HostGame("Quendel", 0), 1);
+  EXPECT_EQ(Net_SessionStartClient(), 1);
+  EXPECT_EQ(g_Sim.sessionRole, kRoleLocal);
+  Net_SessionEnd();
+  EXPECT_EQ(g_Sim.sessionRole, kRoleLocal);
+}
+
+TEST_F(SessionSlotsTest, AcceptedClientGetsItsSlot) {
+  Net_HostGame("Quendel", 0);
+  g_Net.netMode = 3;
+  fake::S().joiners.push_back(0x0200007F);
+  EXPECT_EQ(Net_AcceptClient(), 1);  // asked, not answered yet: the host's frame goes on
+  EXPECT_EQ(fake::SentTypes(1), std::vector<int>{26});
+  fake::Deliver(1, fake::Message32(27, 3));
+  Net_Poll();
+  EXPECT_EQ(fake::SentTypes(1), (std::vector<int>{26, 15}));
+  EXPECT_EQ(Net_Read32(fake::PeerOf(1).sent[1].data() + 12), 1u);
+  EXPECT_EQ(g_Session.slots[1].inUse, 0);
+  EXPECT_EQ(g_Session.slots[1].slotKind, -2);
+  EXPECT_EQ(g_Session.slots[1].nameSource, -2);
+  EXPECT_EQ(g_Session.slots[1].peerAddress, 0x0200007Fu);
+}
+
+TEST_F(SessionSlotsTest, WrongModeOrSilenceIsRefused) {
+  Net_HostGame("Quendel", 0);
+  g_Net.netMode = 3;
+  fake::S().joiners.push_back(0x0200007F);
+  Net_AcceptClient();
+  const int socket = Net_Connection(1).socket;
+  fake::Deliver(1, fake::Message32(27, 0));
+  Net_Poll();
+  EXPECT_EQ(fake::S().peers.count(socket), 0u);  // refused and closed
+  EXPECT_EQ(g_Session.slots[1].inUse, 0xFF);
+
+  fake::S().joiners.push_back(0x0300007F);
+  Net_AcceptClient();
+  ASSERT_EQ(g_Session.slots[1].inUse, 0);
+  fake::Sleep(kModeAnswerMs + 1);
+  Net_AcceptClient();
+  EXPECT_EQ(g_Session.slots[1].inUse, 0xFF);
+  EXPECT_EQ(Net_Connection(1).socket, -1);
+}
+
+TEST_F(SessionSlotsTest, SecondConnectionFromOneAddressIsClosedSilently) {
+  fake::HostWithClients(1);
+  fake::S().joiners.push_back(0x0200007F);
+  const size_t peers = fake::S().peers.size();
+  EXPECT_EQ(Net_AcceptClient(), 1);
+  EXPECT_EQ(fake::S().peers.size(), peers);
+  EXPECT_EQ(g_Session.slots[2].inUse, 0xFF);
+}
+
+TEST_F(SessionSlotsTest, FourthClientIsRefused) {
+  fake::HostWithClients(3);
+  for (int s = 1; s <= 3; ++s) EXPECT_EQ(g_Session.slots[s].inUse, 0);
+  fake::S().joiners.push_back(0x0900007F);
+  EXPECT_EQ(Net_AcceptClient(), 1);
+  EXPECT_EQ(fake::S().peers.size(), 3u);  // the new connection is gone again
+}
+
+TEST_F(SessionSlotsTest, ClientJoinsAndIsRefused) {
+  fake::AcceptedClient(2);
+  EXPECT_EQ(g_Session.ownSlot, 2);
+  EXPECT_EQ(g_Net.lobbyState, kLobbyOpen);
+  EXPECT_EQ(g_Session.slots[2].slotKind, -2);
+  EXPECT_STREQ(g_Session.slots[2].name, "Talvar");
+  EXPECT_EQ(fake::SentTypes(0), std::vector<int>{27});
+
+  fake::Reset();
+  Net_SessionStartClient();
+  fake::S().nextSocket = 60;
+  fake::S().peers[60].inbound.push_back(fake::Message(16, 12));
+  Net_SearchLanGames();
+  EXPECT_EQ(Net_JoinGame(0, "Talvar", 1), 1);
+  EXPECT_EQ(g_Session.ownSlot, 0);
+  EXPECT_EQ(g_Session.slots[0].inUse, 0xFF);
+  EXPECT_EQ(Net_Connection(0).socket, -1);
+}
+
+TEST_F(SessionSlotsTest, SilentClientIsPingedOnceThenDropped) {
+  fake::HostWithClients(1);
+  fake::Sleep(2500);
+  Net_Poll();
+  Net_Poll();
+  EXPECT_EQ(fake::SentTypes(1), (std::vector<int>{26, 15, 12}));
+  EXPECT_EQ(g_Session.slots[1].pingPending, 1);
+  fake::Deliver(1, fake::Message32(13, fake::Now()));
+  Net_Poll();
+  EXPECT_EQ(g_Session.slots[1].pingPending, 0);
+  fake::Sleep(20001);
+  Net_Poll();
+  EXPECT_EQ(g_Session.slots[1].inUse, 0xFF);
+  EXPECT_EQ(Net_Connection(1).socket, -1);
+}
+
+TEST_F(SessionSlotsTest, LevelTimeOutIsLonger) {
+  fake::HostWithClients(1);
+  g_Session.timeoutMs = 60000;
+  fake::Sleep(30000);
+  Net_Poll();
+  EXPECT_EQ(g_Session.slots[1].inUse, 0);
+  fake::Sleep(30001);
+  Net_Poll();
+  EXPECT_EQ(g_Session.slots[1].inUse, 0xFF);
+}
+
+TEST_F(SessionSlotsTest, ClientLosingTheHostSetsTheLostFlag) {
+  fake::AcceptedClient(1);
+  fake::PeerOf(0).closed = true;
+  Net_Poll();
+  EXPECT_EQ(g_Session.sessionLost, 1);
+  EXPECT_EQ(Net_Connection(0).socket, -1);
+}
+
+TEST_F(SessionSlotsTest, WouldBlockQueuesAndKeepsTheOrder) {
+  fake::HostWithClients(1);
+  fake::PeerOf(1).wouldBlock = 1;
+  Net_SendPause(1);
+  Net_SendChat("hallo");
+  EXPECT_EQ(fake::SentTypes(1), (std::vector<int>{26, 15}));
+  EXPECT_GT(Net_QueuedBytes(1), 0);
+  EXPECT_EQ(g_Session.slots[1].inUse, 0);  // nothing sent, the stream intact: not lost
+  Net_Poll();
+  EXPECT_EQ(fake::SentTypes(1), (std::vector<int>{26, 15, 7, 20}));
+  EXPECT_EQ(Net_QueuedBytes(1), 0);
+}
+
+TEST_F(SessionSlotsTest, OverfullQueueOrRealErrorLosesThePeer) {
+  fake::HostWithClients(2);
+  fake::PeerOf(1).wouldBlock = 1 << 30;
+  const std::string line(254, 'x');
+  for (int i = 0; i < kSendQueueLimit / 200 + 10 && g_Session.slots[1].inUse == 0; ++i)
+    Net_SendChat(line.c_str());
+  EXPECT_EQ(g_Session.slots[1].inUse, 0xFF);
+  fake::PeerOf(2).failSend = true;
+  Net_SendPause(0);
+  EXPECT_EQ(g_Session.slots[2].inUse, 0xFF);
+}
+
+TEST_F(SessionSlotsTest, DroppedLobbyClientFreesItsPlatform) {
+  fake::HostWithClients(2);
+  g_LevelRecords[0].platform[2] = 254;
+  Net_DropClient(2);
+  EXPECT_EQ(g_LevelRecords[0].platform[2], 0xFF);
+  EXPECT_EQ(g_Net.setupChanged, 1);
+}
+
+}  // namespace

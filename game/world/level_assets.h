@@ -1,0 +1,50 @@
+// A level's own assets: terrain grids, light maps, sky colours, shading, sky objects, fonts,
+// interface art, ground atlases, flags, crests and lights. Loaded during level preparation,
+// released at the end of the game; the shared assets stay loaded throughout.
+#pragma once
+
+#include <cstdint>
+
+#include "renderer/include/prs_types.h"
+
+struct PlayerColour {
+  uint32_t colours[5];
+};
+constexpr int kPlayerColourRows = 17;
+extern const PlayerColour kPlayerColourTable[kPlayerColourRows];
+
+struct CameraOrbit {
+  float pitch, previousPitch;
+  float distance, previousDistance;
+  float yaw, previousYaw;
+};
+extern CameraOrbit g_CameraOrbit;
+
+struct LevelHandles {
+  TextureHandle talkingHead;
+  TextureHandle fontTextures[4];
+  FontHandle fonts[4];
+  TextureHandle hudArt[12];
+  TextureHandle countDown;
+  TextureHandle helpPicture;
+  TextureHandle trees[9];
+  TextureHandle flags[4];
+  TextureHandle crests[4];
+  TextureHandle crater;
+  TextureHandle shields[4];
+  TextureHandle talkFrame;
+  LightHandle lights[6];
+  float shadowPlanes[4][6];
+};
+extern LevelHandles g_LevelHandles;
+
+// The landscape word of a map: Grass 0-5, Wueste 7-12, Schnee 14-19, Vulkan 21-26, else Alien.
+const char* Level_LandscapeName(int mapNumber);
+const char* Level_StageName(int mapNumber);
+
+// 1 when the level's terrain was read; 0 when the map number is out of range or ".pln" or
+// ".hmm" is missing or malformed (the grids are then cleared, never the last level's).
+int LevelAssets_Load(int mapNumber);
+int LevelAssets_Free();
+// After the castles are placed: the camera's start yaw and the players' shadow planes.
+void Level_AfterCastlesPlaced();

@@ -1,0 +1,190 @@
+// The landscape of a sample level under the sky, drawn by the real renderer library on a
+// headless screen at two times of day and compared with golden pictures. After an intended
+// change, rewrite and review them:
+//   ZW_UPDATE_GOLDEN=1 build/<yours>/bin/world_tests --gtest_filter='LandscapeGolden*'
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "game/core/display_modes.h"
+#include "game/core/game_state.h"
+#include "game/core/renderer_binding.h"
+#include "game/sim/level_record.h"
+#include "game/sim/sim_state.h"
+#include "game/world/day_cycle.h"
+#include "game/world/landscape.h"
+#include "game/world/level_assets.h"
+#include "game/world/shared_assets.h"
+#include "platform/archive/archive.h"
+#include "platform/image/image.h"
+#include "platform/window/message_box.h"
+#include "platform/window/window.h"
+#include "renderer/include/prismara.h"
+#include "tools/testkit/scratch_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<uint32_t> Pixels(const fs::path& path, int* width, int* height) {
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                   std::istreambuf_iterator<char>()};
+  zw::image::ImageBuffer buffer;
+  if (bytes.empty() || zw::image::DecodeFromMemory(bytes.data(), bytes.size(), "x.tga", buffer) !=
+                           zw::image::ImageResult::kOk) {
+    return {};
+  }
+  const zw::image::Image& image = buffer.image();
+  *width = image.width;
+  *height = image.height;
+  std::vector<uint32_t> out(static_cast<size_t>(*width) * *height);
+  for (int y = 0; y < *height; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(image.pixels + y * image.pitch);
+    for (int x = 0; x < *width; ++x)
+      out[static_cast<size_t>(y) * *width + x] = row[x] | 0xFF000000u;
+  }
+  return out;
+}
+
+class LandscapeGolden : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string data = std::string(ZW_DATA_DIR) + "/Data/Main.cpr";
+    ASSERT_TRUE(fs::exists(data)) << data;
+    win_RecordMessageBoxes(true);
+    module_ = Renderer_Load((std::string(ZW_BINARY_DIR) + "/bin/" + kRendererLibraryName).c_str());
+    ASSERT_NE(module_, nullptr);
+    win_UseHeadlessVideo();
+    ASSERT_TRUE(win_Startup());
+    g_Game.archive = arc_CreateContainerEx("Talvar", 0);
+    ASSERT_EQ(arc_AppendArchive(g_Game.archive, data.c_str()), 1);
+    prs_SetArchive(g_Game.archive);
+    ASSERT_NE(prs_InitHardware(), 0);
+    window_ = win_CreateWindow("world golden", 640, 480);
+    ASSERT_NE(window_, nullptr);
+    ScreenMode mode{640, 480, 32, 60};
+    ASSERT_NE(prs_InitScreen(window_, 1, nullptr, &mode), nullptr);
+    g_Display.width = 640;
+    g_Display.height = 480;
+    previous_ = fs::current_path();
+    fs::current_path(ZW_DATA_DIR);
+    ASSERT_EQ(SharedAssets_Load(), 1);
+    Level_Current() = LevelRecord{};
+    Level_Current().map = 0;
+    ASSERT_EQ(LevelAssets_Load(0), 1);
+  }
+  void TearDown() override {
+    LevelAssets_Free();
+    SharedAssets_Free();
+    fs::current_path(previous_);
+    prs_FreeAllTextures();
+    Renderer_Unload();
+    if (window_) win_DestroyWindow(window_);
+    if (g_Game.archive) arc_ReleaseContainer(g_Game.archive);
+    g_Game.archive = nullptr;
+    win_RecordMessageBoxes(false);
+  }
+  // The landscape from above the south-west, looking north-east and down.
+  void Draw(uint32_t dayCounter) {
+    g_Sim.dayCounter = dayCounter;
+    g_DayCycle.lastDrawnDay = static_cast<int32_t>(dayCounter);
+    DayCycle_Update();
+    prs_SetActiveWorld(g_SceneRoots.mainWorld);
+    ObjectHandle camera = prs_AddNullObject(g_SceneRoots.mainWorld, 0, 0, 0, 0, 10.0f);
+    ASSERT_NE(camera, nullptr);
+    // A view from the south, above the ground, looking north and down: rows right, down and
+    // forward (y grows downward), the eye moved to the origin.
+    const float a = 0.42f;
+    const float rows[3][3] = {
+        {1, 0, 0}, {0, std::cos(a), -std::sin(a)}, {0, std::sin(a), std::cos(a)}};
+    const float eye[3] = {-60.0f, -520.0f, -1650.0f};
+    for (int i = 0; i < 3; ++i) {
+      camera->worldPosition[i] = 0.0f;
+      for (int j = 0; j < 3; ++j) {
+        camera->worldMatrix[i][j] = rows[i][j];
+        camera->worldPosition[i] -= rows[i][j] * eye[j];
+      }
+      camera->translation[i] = camera->pivot[i] = 0.0f;
+    }
+    prs_SetYAxis(1);
+    prs_SetZoomFactor(640.0f, 640.0f);
+    prs_SetScreenDimensions(0, 0, 640, 480, 1.0f, 10000.0f);
+    prs_SetRenderDest(PRS_TEXTURE_BACK_BUFFER);
+    prs_ClearBuffer(3, 0xFF000000u, 0x3F800000u);
+    Sky_DrawGradient(camera);
+    Terrain_Draw(camera);
+    prs_RemoveChildObject(camera);
+    prs_FreeObject(camera);
+  }
+  void Compare(const std::string& golden) {
+    testkit::ScratchFolder scratch;
+    const std::string base = (scratch.Path() / "grab").string();
+    ASSERT_NE(prs_GrabScreen(6, base.c_str()), 0);
+    int w = 0, h = 0;
+    const std::vector<uint32_t> got = Pixels(base + ".tga", &w, &h);
+    ASSERT_FALSE(got.empty());
+    const fs::path path = fs::path(ZW_TEST_SOURCE_DIR) / "golden" / golden;
+    if (std::getenv("ZW_UPDATE_GOLDEN")) {
+      fs::create_directories(path.parent_path());
+      fs::copy_file(base + ".tga", path, fs::copy_options::overwrite_existing);
+      return;
+    }
+    int gw = 0, gh = 0;
+    const std::vector<uint32_t> want = Pixels(path, &gw, &gh);
+    ASSERT_FALSE(want.empty()) << "no golden picture " << path;
+    ASSERT_EQ(w, gw);
+    ASSERT_EQ(h, gh);
+    size_t differing = 0, first = 0;
+    for (size_t i = 0; i < got.size(); ++i) {
+      if (got[i] != want[i] && differing++ == 0) first = i;
+    }
+    EXPECT_EQ(differing, 0u) << "first at (" << first % w << ", " << first / w << ")";
+  }
+  void* module_ = nullptr;
+  WinHandle window_ = nullptr;
+  fs::path previous_;
+};
+
+TEST_F(LandscapeGolden, Noon) {
+  Draw(64 << 5);
+  Compare("landscape_noon.tga");
+}
+
+TEST_F(LandscapeGolden, Dusk) {
+  Draw(140 << 5);
+  Compare("landscape_dusk.tga");
+}
+
+// The real renderer reads every generated mesh and object of the sample set.
+TEST_F(LandscapeGolden, EveryMeshAndObjectOfTheSampleSetLoads) {
+  int missing = 0;
+  for (const MeshFiles& row : MeshNames_Rows()) {
+    const MeshTables& t = g_MeshTables;
+    const int id = row.id;
+    if (!row.full.empty() && !t.full[id]) ++missing;
+    if (!row.lowDetail.empty() && (!t.lowDetail[id] || t.lowDetailDistance[id] != 500.0f))
+      ++missing;
+    if (!row.highlight.empty() && !t.highlight[id]) ++missing;
+    if (!row.groundPlane.empty() && !t.groundPlane[id]) ++missing;
+    if (!row.shadow.empty() && !t.shadow[id]) ++missing;
+  }
+  for (const LightObjectFiles& l : MeshNames_LightObjects()) {
+    if (!g_MeshTables.light[l.kind] || !g_MeshTables.alienLight[l.kind]) ++missing;
+  }
+  EXPECT_EQ(missing, 0);
+  for (ObjectHandle o : g_EffectMeshes) EXPECT_NE(o, nullptr);
+  EXPECT_NE(g_SceneRoots.compassObject, nullptr);
+  EXPECT_NE(g_SceneRoots.stageObject, nullptr);
+  for (ObjectHandle o : g_SceneRoots.cloudLayer) EXPECT_NE(o, nullptr);
+  EXPECT_EQ(g_MeshTables.shadow[35]->value, 256 + 35);
+  EXPECT_TRUE(win_RecordedMessageBoxes().empty());
+}
+
+}  // namespace

@@ -1,0 +1,279 @@
+#include "platform/display/draw_queue.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <thread>
+
+#include "platform/display/display_internal.h"
+#include "platform/display/display_testing.h"
+#include "platform/display/span_avx2.h"
+#include "platform/display/worker_pool.h"
+
+namespace zw::display {
+
+namespace {
+
+constexpr int kMaxThreads = 64;
+// Past this many queued primitives the work is drawn before more is queued (bounds memory).
+constexpr size_t kMaxQueued = size_t(1) << 18;
+
+std::atomic<int> gThreadSetting{0};
+std::atomic<int> gBandRows{0};
+
+std::vector<DrawQueue*>& Pending() {
+  static std::vector<DrawQueue*> pending;
+  return pending;
+}
+
+int MachineThreads() {
+  static const int threads = [] {
+    const int env = ThreadsFromEnvironment(std::getenv("ZW_DEVICE_THREADS"));
+    if (env > 0) return env;
+    const unsigned hw = std::thread::hardware_concurrency();
+    return std::clamp(hw == 0 ? 1 : static_cast<int>(hw), 1, kMaxThreads);
+  }();
+  return threads;
+}
+
+std::unique_ptr<WorkerPool>& PoolSlot() {
+  static std::unique_ptr<WorkerPool> pool;
+  return pool;
+}
+
+WorkerPool& Pool() {
+  auto& pool = PoolSlot();
+  const int workers = ResolvedDeviceThreads() - 1;
+  if (!pool || pool->Workers() != workers) {
+    if (pool) pool->Wait();
+    pool = std::make_unique<WorkerPool>(workers);
+  }
+  return *pool;
+}
+
+}  // namespace
+
+int ThreadsFromEnvironment(const char* value) {
+  if (!value || !*value) return 0;
+  char* end = nullptr;
+  const long n = std::strtol(value, &end, 10);
+  if (*end != '\0' || n < 1) return 0;
+  return static_cast<int>(std::min<long>(n, kMaxThreads));
+}
+
+int ResolvedDeviceThreads() {
+  const int set = gThreadSetting.load(std::memory_order_relaxed);
+  return set > 0 ? std::min(set, kMaxThreads) : MachineThreads();
+}
+
+void SetDeviceThreads(int count) {
+  FinishDrawing();
+  gThreadSetting.store(std::max(count, 0), std::memory_order_relaxed);
+}
+
+int DeviceThreads() { return ResolvedDeviceThreads(); }
+
+namespace testing {
+void SetDeviceBandRows(int rows) {
+  FinishDrawing();
+  gBandRows.store(std::max(rows, 0), std::memory_order_relaxed);
+}
+void SetDeviceAvx2(bool on) {
+  FinishDrawing();
+  raster::EnableAvx2(on);
+}
+}  // namespace testing
+
+void RunClear(const ClearJob& j, int32_t top, int32_t bottom) {
+  if (j.color) {
+    const int32_t y0 = std::max(top, j.rc.top), y1 = std::min(bottom, j.rc.bottom);
+    for (int32_t y = y0; y < y1; ++y) {
+      uint8_t* p = j.pixels + static_cast<std::ptrdiff_t>(y) * j.pitch +
+                   static_cast<std::ptrdiff_t>(j.rc.left) * j.bpp;
+      if (j.bpp == 2) {
+        auto* q = reinterpret_cast<uint16_t*>(p);
+        std::fill(q, q + (j.rc.right - j.rc.left), static_cast<uint16_t>(j.raw));
+      } else {
+        auto* q = reinterpret_cast<uint32_t*>(p);
+        std::fill(q, q + (j.rc.right - j.rc.left), j.raw);
+      }
+    }
+  }
+  if (j.depth) {
+    const int32_t y0 = std::max(top, j.zrc.top), y1 = std::min(bottom, j.zrc.bottom);
+    for (int32_t y = y0; y < y1; ++y) {
+      uint8_t* p = j.zpixels + static_cast<std::ptrdiff_t>(y) * j.zpitch;
+      if (j.zbits == 16) {
+        auto* q = reinterpret_cast<uint16_t*>(p);
+        std::fill(q + j.zrc.left, q + j.zrc.right, static_cast<uint16_t>(j.zfix >> 16));
+      } else {
+        auto* q = reinterpret_cast<uint32_t*>(p);
+        std::fill(q + j.zrc.left, q + j.zrc.right, j.zfix);
+      }
+    }
+  }
+}
+
+DrawQueue::~DrawQueue() { Finish(); }
+
+bool DrawQueue::Enabled() { return ResolvedDeviceThreads() > 1; }
+
+void DrawQueue::Use(Surface* target, Surface* zbuffer, int32_t height) {
+  if (kicked_ ||
+      (!prims_.empty() && (target != target_ || zbuffer != zbuffer_ || height != height_)))
+    Finish();
+  if (prims_.size() >= kMaxQueued) Finish();
+  if (!prims_.empty()) return;
+  target_ = target;
+  zbuffer_ = zbuffer;
+  height_ = std::max<int32_t>(height, 1);
+  const int rows = gBandRows.load(std::memory_order_relaxed);
+  if (rows > 0) {
+    bandRows_ = rows;
+  } else {
+    // About eight bands per thread, so that uneven bands still keep every thread busy; a
+    // triangle set up again in each band it reaches costs less than threads waiting.
+    bandRows_ = std::clamp<int32_t>(height_ / (ResolvedDeviceThreads() * 8), 4, 32);
+  }
+  const size_t bands = static_cast<size_t>((height_ + bandRows_ - 1) / bandRows_);
+  if (bins_.size() < bands) bins_.resize(bands);
+  bandPixels_.assign(bands, 0);
+  if (!registered_) {
+    Pending().push_back(this);
+    registered_ = true;
+  }
+}
+
+uint32_t DrawQueue::AddDraw(const raster::Context& c) {
+  draws_.push_back(c);
+  draws_.back().pixels = 0;
+  return static_cast<uint32_t>(draws_.size() - 1);
+}
+
+void DrawQueue::Add(Prim&& p, int32_t top, int32_t bottom) {
+  top = std::max(top, 0);
+  bottom = std::min(bottom, height_);
+  if (top >= bottom) return;
+  const uint32_t index = static_cast<uint32_t>(prims_.size());
+  prims_.push_back(std::move(p));
+  const int32_t first = top / bandRows_, last = (bottom - 1) / bandRows_;
+  for (int32_t b = first; b <= last; ++b) bins_[static_cast<size_t>(b)].push_back(index);
+}
+
+void DrawQueue::AddTriangle(uint32_t draw, const TLVertex& a, const TLVertex& b,
+                            const TLVertex& d) {
+  int32_t top, bottom;
+  if (!raster::TriangleRows(draws_[draw], a, b, d, top, bottom)) return;
+  Add(Prim{draw, Kind::Triangle, {a, b, d}}, top, bottom);
+}
+
+void DrawQueue::AddLine(uint32_t draw, const TLVertex& a, const TLVertex& b) {
+  int32_t top, bottom;
+  if (!raster::LineRows(draws_[draw], a, b, top, bottom)) return;
+  Add(Prim{draw, Kind::Line, {a, b, b}}, top, bottom);
+}
+
+void DrawQueue::AddPoint(uint32_t draw, const TLVertex& a) {
+  int32_t top, bottom;
+  if (!raster::PointRows(draws_[draw], a, top, bottom)) return;
+  Add(Prim{draw, Kind::Point, {a, a, a}}, top, bottom);
+}
+
+void DrawQueue::AddClear(const ClearJob& job) {
+  clears_.push_back(job);
+  int32_t top = INT32_MAX, bottom = INT32_MIN;
+  if (job.color) {
+    top = std::min(top, job.rc.top);
+    bottom = std::max(bottom, job.rc.bottom);
+  }
+  if (job.depth) {
+    top = std::min(top, job.zrc.top);
+    bottom = std::max(bottom, job.zrc.bottom);
+  }
+  Add(Prim{static_cast<uint32_t>(clears_.size() - 1), Kind::Clear, {}}, top, bottom);
+}
+
+void DrawQueue::RunBand(int band) {
+  const int32_t top = band * bandRows_, bottom = std::min(height_, top + bandRows_);
+  raster::Context c;
+  uint32_t current = UINT32_MAX;
+  uint64_t pixels = 0;
+  for (const uint32_t index : bins_[static_cast<size_t>(band)]) {
+    const Prim& p = prims_[index];
+    if (p.kind == Kind::Clear) {
+      RunClear(clears_[p.index], top, bottom);
+      continue;
+    }
+    if (p.index != current) {
+      pixels += c.pixels;
+      current = p.index;
+      c = draws_[current];
+      c.pixels = 0;
+      c.buf.clip.top = std::max(c.buf.clip.top, top);
+      c.buf.clip.bottom = std::min(c.buf.clip.bottom, bottom);
+    }
+    switch (p.kind) {
+      case Kind::Triangle: raster::DrawTriangle(c, p.v[0], p.v[1], p.v[2]); break;
+      case Kind::Line: raster::DrawLine(c, p.v[0], p.v[1]); break;
+      default: raster::DrawPoint(c, p.v[0]); break;
+    }
+  }
+  bandPixels_[static_cast<size_t>(band)] = pixels + c.pixels;
+}
+
+void DrawQueue::Kick() {
+  if (kicked_ || prims_.empty()) return;
+  kicked_ = true;
+  const int bands = static_cast<int>(bandPixels_.size());
+  Pool().Start(bands, [this](int band) { RunBand(band); });
+}
+
+uint64_t DrawQueue::Finish() {
+  if (registered_) {
+    auto& pending = Pending();
+    pending.erase(std::remove(pending.begin(), pending.end(), this), pending.end());
+    registered_ = false;
+  }
+  if (prims_.empty() && !kicked_) {
+    draws_.clear();
+    clears_.clear();
+    return 0;
+  }
+  Kick();
+  Pool().Wait();
+  kicked_ = false;
+  uint64_t pixels = 0;
+  for (uint64_t p : bandPixels_) pixels += p;
+  shaded_ += pixels;
+  draws_.clear();
+  clears_.clear();
+  prims_.clear();
+  for (auto& bin : bins_) bin.clear();
+  if (pixels) {
+    if (target_) target_->Touch();
+    if (zbuffer_) zbuffer_->Touch();
+  }
+  return pixels;
+}
+
+void FinishDrawing() {
+  auto& pending = Pending();
+  while (!pending.empty()) pending.back()->Finish();
+}
+
+bool DrawingInto(const Surface* s) {
+  for (const DrawQueue* q : Pending()) {
+    if (q->Writes(s)) return true;
+  }
+  return false;
+}
+
+void FinishDrawingInto(const Surface* s) {
+  if (DrawingInto(s)) FinishDrawing();
+}
+
+bool DrawingPending() { return !Pending().empty(); }
+
+}  // namespace zw::display

@@ -1,0 +1,99 @@
+// The 3D device's work on several threads: a frame's primitives are kept with their prepared
+// states, sorted into bands of rows, and the bands are drawn side by side, each band's
+// primitives in the order they were submitted. A pixel belongs to one band and gets the same
+// value as when everything is drawn on one thread, so the picture never depends on the thread
+// count. Everything that touches a surface outside the device finishes the queued work first
+// (FinishDrawingInto, FinishDrawing).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/display/display.h"
+#include "platform/display/rasterizer.h"
+
+namespace zw::display {
+
+// A clear of the target and the Z buffer, resolved to raw values.
+struct ClearJob {
+  Rect rc;   // inside the target
+  Rect zrc;  // inside the Z buffer
+  bool color = false, depth = false;
+  uint8_t* pixels = nullptr;
+  int32_t pitch = 0;
+  uint32_t bpp = 4, raw = 0;
+  uint8_t* zpixels = nullptr;
+  int32_t zpitch = 0;
+  int32_t zbits = 16;
+  uint32_t zfix = 0;
+};
+// The rows [top, bottom) of a clear.
+void RunClear(const ClearJob& job, int32_t top, int32_t bottom);
+
+// Threads the device draws with now (the setting, else ZW_DEVICE_THREADS, else every core).
+int ResolvedDeviceThreads();
+// The thread count the environment variable asks for, or 0 when it is unset or not a count.
+int ThreadsFromEnvironment(const char* value);
+
+class DrawQueue {
+ public:
+  DrawQueue() = default;
+  ~DrawQueue();
+  DrawQueue(const DrawQueue&) = delete;
+  DrawQueue& operator=(const DrawQueue&) = delete;
+
+  // True when the device should queue its work rather than draw at once.
+  static bool Enabled();
+
+  // Work for a target (and its Z buffer, possibly null) of the given height.
+  void Use(Surface* target, Surface* zbuffer, int32_t height);
+  uint32_t AddDraw(const raster::Context& c);
+  void AddTriangle(uint32_t draw, const TLVertex& a, const TLVertex& b, const TLVertex& d);
+  void AddLine(uint32_t draw, const TLVertex& a, const TLVertex& b);
+  void AddPoint(uint32_t draw, const TLVertex& a);
+  void AddClear(const ClearJob& job);
+
+  // Starts drawing what is queued on the worker threads and returns at once.
+  void Kick();
+  // Draws everything queued, touches the surfaces drawn into, and returns the shaded pixels.
+  uint64_t Finish();
+  bool Empty() const { return prims_.empty() && !kicked_; }
+  // Pixels shaded by the work finished so far.
+  uint64_t Shaded() const { return shaded_; }
+  bool Writes(const Surface* s) const { return !Empty() && s && (s == target_ || s == zbuffer_); }
+
+ private:
+  enum class Kind : uint8_t { Triangle, Line, Point, Clear };
+  struct Prim {
+    uint32_t index;  // draw, or clear for a clear
+    Kind kind;
+    TLVertex v[3];
+  };
+  void Add(Prim&& p, int32_t top, int32_t bottom);
+  void Ready();
+  void RunBand(int band);
+
+  Surface* target_ = nullptr;
+  Surface* zbuffer_ = nullptr;
+  int32_t height_ = 0, bandRows_ = 16;
+  std::vector<raster::Context> draws_;
+  std::vector<ClearJob> clears_;
+  std::vector<Prim> prims_;
+  std::vector<std::vector<uint32_t>> bins_;
+  std::vector<uint64_t> bandPixels_;
+  uint64_t shaded_ = 0;
+  bool kicked_ = false;
+  bool registered_ = false;
+};
+
+// Finishes the queued work of every device.
+void FinishDrawing();
+// True when some device has queued work that writes the surface.
+bool DrawingInto(const Surface* s);
+// Finishes the queued work when some of it writes the surface. Queued draws sample their
+// own copy of a texture's picture, so a texture can be written without waiting.
+void FinishDrawingInto(const Surface* s);
+// True when any device has queued work.
+bool DrawingPending();
+
+}  // namespace zw::display

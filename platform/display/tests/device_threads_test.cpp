@@ -1,0 +1,261 @@
+// The device on several threads: the same picture, depth and pixel count for every thread count
+// and band height, with and without the AVX2 paths, and queued drawing finished before anything
+// else reads or writes a surface.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/display/display_testing.h"
+#include "platform/display/draw_queue.h"
+#include "platform/display/tests/display_test_util.h"
+#include "platform/display/worker_pool.h"
+
+namespace zw::display {
+namespace {
+
+using test::Rig;
+using test::Vertex;
+
+class ThreadedDevice : public ::testing::Test {
+ protected:
+  void SetUp() override { testing::Reset(); }
+  void TearDown() override { testing::Reset(); }
+};
+
+uint32_t Lcg(uint64_t& s) {
+  s = s * 6364136223846793005ull + 1442695040888963407ull;
+  return uint32_t(s >> 33);
+}
+
+uint32_t Mips(int level, int x, int y) {
+  return 0x80000000u | uint32_t(level * 40) << 16 | uint32_t(x * 7) << 8 | uint32_t(y * 5);
+}
+uint32_t Stripes(int, int x, int y) { return ((x / 2 + y) & 1) ? 0xC0FFE0A0u : 0x4020A0F0u; }
+
+struct Frame {
+  std::vector<uint32_t> pixels;
+  std::vector<uint8_t> depth;
+  uint64_t shaded = 0;
+};
+
+std::vector<uint8_t> DepthBytes(Rig& rig) {
+  SurfaceDesc d;
+  EXPECT_EQ(rig.zbuffer->Lock(nullptr, &d, DDLOCK_READONLY), DD_OK);
+  std::vector<uint8_t> out;
+  const size_t row = size_t(rig.width) * (d.pixelFormat.bitCount / 8);
+  for (int y = 0; y < rig.height; ++y) {
+    const uint8_t* p = static_cast<const uint8_t*>(d.surface) + size_t(y) * d.pitch;
+    out.insert(out.end(), p, p + row);
+  }
+  rig.zbuffer->Unlock(nullptr);
+  return out;
+}
+
+// Random primitives of every type in random states, with clears and viewport changes between
+// them and a texture rewritten halfway.
+Frame RandomFrame(uint32_t bits, uint32_t zbits) {
+  Rig rig(151, 97, bits, zbits);
+  Ref<Surface> mips = test::MakeTexture(rig.dd.get(), 16, 8, test::ArgbFormat8888(), Mips, 4);
+  Ref<Surface> npot = test::MakeTexture(rig.dd.get(), 5, 3, test::Format4444(), Mips);
+  Ref<Texture> t1 = test::TextureOf(mips.get()), t2 = test::TextureOf(npot.get());
+  rig.Clear(0xFF204060, 1.0f);
+  uint64_t seed = 777;
+  auto coord = [&](float range) { return (float(Lcg(seed) % 20001) / 10000.0f - 0.5f) * range; };
+  const uint32_t types[] = {D3DPT_TRIANGLELIST, D3DPT_TRIANGLELIST, D3DPT_TRIANGLESTRIP,
+                            D3DPT_TRIANGLEFAN,  D3DPT_LINELIST,     D3DPT_LINESTRIP,
+                            D3DPT_POINTLIST};
+  for (int i = 0; i < 240; ++i) {
+    const uint32_t r = Lcg(seed);
+    if (i == 120) {
+      // New texels between draws: the draws before see the old picture, the ones after the new.
+      SurfaceDesc lk;
+      EXPECT_EQ(mips->Lock(nullptr, &lk, DDLOCK_WAIT), DD_OK);
+      for (uint32_t y = 0; y < lk.height; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(lk.surface) + y * lk.pitch);
+        for (uint32_t x = 0; x < lk.width; ++x) row[x] = Stripes(0, int(x), int(y));
+      }
+      mips->Unlock(nullptr);
+    }
+    if (r % 17 == 0) {
+      const Rect rc{int32_t(Lcg(seed) % 151), int32_t(Lcg(seed) % 97), int32_t(Lcg(seed) % 152),
+                    int32_t(Lcg(seed) % 98)};
+      rig.viewport->Clear2(1, &rc,
+                           (Lcg(seed) & 1) ? D3DCLEAR_TARGET : (D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER),
+                           Lcg(seed), float(Lcg(seed) % 100) / 100.0f, 0);
+      continue;
+    }
+    if (r % 23 == 0) {
+      ViewportDesc vp;
+      vp.x = Lcg(seed) % 60;
+      vp.y = Lcg(seed) % 40;
+      vp.width = 1 + Lcg(seed) % 120;
+      vp.height = 1 + Lcg(seed) % 80;
+      rig.viewport->SetViewport2(vp);
+    }
+    rig.device->SetTexture(0, (r & 3) == 0 ? nullptr : ((r & 3) == 1 ? t2.get() : t1.get()));
+    rig.State(D3DRENDERSTATE_ZENABLE, (r >> 2) & 1);
+    rig.State(D3DRENDERSTATE_ZFUNC, 1 + (r >> 3) % 8);
+    rig.State(D3DRENDERSTATE_ZWRITEENABLE, (r >> 6) & 1);
+    rig.State(D3DRENDERSTATE_ALPHABLENDENABLE, (r >> 7) & 1);
+    rig.State(D3DRENDERSTATE_SRCBLEND, (r >> 8) & 1 ? D3DBLEND_SRCALPHA : 1 + (r >> 8) % 13);
+    rig.State(D3DRENDERSTATE_DESTBLEND, (r >> 8) & 1 ? D3DBLEND_INVSRCALPHA : 1 + (r >> 12) % 13);
+    rig.State(D3DRENDERSTATE_FOGENABLE, (r >> 16) & 1);
+    rig.State(D3DRENDERSTATE_FOGCOLOR, 0xFF808890);
+    rig.State(D3DRENDERSTATE_ALPHATESTENABLE, (r >> 17) & 1);
+    rig.State(D3DRENDERSTATE_ALPHAREF, (r >> 18) & 255);
+    rig.State(D3DRENDERSTATE_SHADEMODE, 1 + ((r >> 26) & 1));
+    rig.State(D3DRENDERSTATE_CULLMODE, 1 + (r >> 9) % 3);
+    rig.State(D3DRENDERSTATE_LASTPIXEL, (r >> 10) & 1);
+    rig.Stage(D3DTSS_COLOROP, (r >> 27) & 1 ? D3DTOP_MODULATE : 1 + (r >> 27) % 7);
+    rig.Stage(D3DTSS_ADDRESSU, 1 + (r >> 21) % 3);
+    rig.Stage(D3DTSS_ADDRESSV, 1 + (r >> 23) % 3);
+    rig.Stage(D3DTSS_MAGFILTER, 1 + ((r >> 25) & 1));
+    rig.Stage(D3DTSS_MINFILTER, 1 + ((r >> 24) & 1));
+    rig.Stage(D3DTSS_MIPFILTER, 1 + (r >> 28) % 3);
+    const float range = (r >> 30) == 3 ? 900.0f : 180.0f;
+    const uint32_t type = types[Lcg(seed) % 7];
+    const int count = 3 + int(Lcg(seed) % 9);
+    std::vector<TLVertex> v;
+    std::vector<uint16_t> idx;
+    const float cx = coord(200.0f) + 75.0f, cy = coord(140.0f) + 48.0f;
+    for (int k = 0; k < count; ++k) {
+      const float rhw = 0.05f + float(Lcg(seed) % 1000) / 400.0f;
+      v.push_back(Vertex(cx + coord(range * 0.3f), cy + coord(range * 0.3f),
+                         float(Lcg(seed) % 1000) / 999.0f, rhw, Lcg(seed), coord(6.0f), coord(6.0f),
+                         Lcg(seed)));
+      idx.push_back(uint16_t(k));
+    }
+    EXPECT_EQ(rig.Draw(type, v, idx), DD_OK);
+  }
+  Frame f;
+  f.shaded = rig.device->ShadedPixels();
+  f.pixels = rig.Pixels();
+  f.depth = DepthBytes(rig);
+  return f;
+}
+
+TEST_F(ThreadedDevice, RandomFramesAreIdenticalForEveryThreadCountAndBandHeight) {
+  for (uint32_t bits : {16u, 32u}) {
+    const uint32_t zbits = bits == 16 ? 32 : 16;
+    SetDeviceThreads(1);
+    testing::SetDeviceAvx2(false);
+    const Frame one = RandomFrame(bits, zbits);
+    EXPECT_GT(one.shaded, 3000u);  // the frame really draws
+    testing::SetDeviceAvx2(true);
+    for (int threads : test::ThreadCounts()) {
+      for (int rows : {0, 1, 3, 16}) {
+        SCOPED_TRACE(std::to_string(bits) + " bits, threads " + std::to_string(threads) +
+                     ", rows " + std::to_string(rows));
+        SetDeviceThreads(threads);
+        testing::SetDeviceBandRows(rows);
+        const Frame f = RandomFrame(bits, zbits);
+        EXPECT_EQ(f.shaded, one.shaded);
+        size_t differ = 0, first = 0;
+        for (size_t i = 0; i < f.pixels.size(); ++i) {
+          if (f.pixels[i] != one.pixels[i] && differ++ == 0) first = i;
+        }
+        EXPECT_EQ(differ, 0u) << "first at (" << first % 151 << ", " << first / 151 << ")";
+        EXPECT_TRUE(f.depth == one.depth);
+      }
+    }
+  }
+}
+
+// A blit reads the target only after the queued drawing is done, and a draw counts as a change
+// of the target's version.
+TEST_F(ThreadedDevice, BlitAndVersionSeeQueuedDrawing) {
+  SetDeviceThreads(4);
+  Rig rig(40, 30, 32, 16);
+  rig.Clear(0xFF000000, 1.0f);
+  const uint32_t before = rig.target->Version();
+  rig.Stage(D3DTSS_COLOROP, D3DTOP_SELECTARG2);
+  rig.DrawQuad(0, 0, 40, 30, 0.5f, 0xFF3366CC);
+  EXPECT_GT(rig.target->Version(), before);
+  SurfaceDesc d;
+  d.flags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
+  d.caps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
+  d.width = 40;
+  d.height = 30;
+  d.pixelFormat = test::RgbFormat(32);
+  Ref<Surface> copy;
+  ASSERT_EQ(rig.dd->CreateSurface(d, copy.put()), DD_OK);
+  rig.DrawQuad(10, 10, 20, 20, 0.25f, 0xFFFF0000);
+  ASSERT_EQ(copy->Blt(nullptr, rig.target.get(), nullptr, 0, nullptr), DD_OK);
+  SurfaceDesc lk;
+  ASSERT_EQ(copy->Lock(nullptr, &lk, DDLOCK_READONLY), DD_OK);
+  auto at = [&](int x, int y) {
+    uint32_t c;
+    std::memcpy(&c, static_cast<const uint8_t*>(lk.surface) + y * lk.pitch + x * 4, 4);
+    return c & 0xFFFFFF;
+  };
+  EXPECT_EQ(at(0, 0), 0x3366CCu);
+  EXPECT_EQ(at(15, 15), 0xFF0000u);
+  copy->Unlock(nullptr);
+  // A draw that covers nothing leaves the version alone.
+  const uint32_t drawn = rig.target->Version();
+  rig.DrawQuad(50, 50, 60, 60, 0.5f, 0xFFFFFFFF);
+  EXPECT_EQ(rig.target->Version(), drawn);
+}
+
+// Queued draws keep sampling a texture that the caller lets go of, and a device released with
+// queued work leaves its drawing in the target.
+TEST_F(ThreadedDevice, ReleasedTextureAndDeviceFinishTheirWork) {
+  SetDeviceThreads(3);
+  Rig rig(32, 32, 32, 0);
+  {
+    Ref<Surface> tex = test::MakeTexture(rig.dd.get(), 4, 4, test::ArgbFormat8888(), Stripes);
+    Ref<Texture> t = test::TextureOf(tex.get());
+    rig.device->SetTexture(0, t.get());
+    rig.DrawQuad(-0.5f, -0.5f, 31.5f, 31.5f, 0.5f, 0xFFFFFFFF);
+    rig.device->SetTexture(0, nullptr);
+  }
+  rig.Stage(D3DTSS_COLOROP, D3DTOP_SELECTARG2);
+  rig.DrawQuad(0, 0, 4, 4, 0.5f, 0xFF00FF00);
+  rig.viewport = Ref<Viewport>();
+  rig.device = Ref<Device>();
+  EXPECT_EQ(rig.Pixel(1, 1) & 0xFFFFFF, 0x00FF00u);
+  EXPECT_EQ(rig.Pixel(8, 8), Stripes(0, 1, 1));
+  EXPECT_EQ(rig.Pixel(16, 8), Stripes(0, 2, 1));
+}
+
+TEST(DeviceThreadSetting, EnvironmentValues) {
+  struct Case {
+    const char* value;
+    int threads;
+  };
+  const Case cases[] = {{nullptr, 0}, {"", 0},   {"1", 1},  {"8", 8},     {"0", 0},
+                        {"-2", 0},    {"4x", 0}, {" 3", 3}, {"1000", 64}, {"two", 0}};
+  for (const Case& c : cases)
+    EXPECT_EQ(ThreadsFromEnvironment(c.value), c.threads) << (c.value ? c.value : "null");
+}
+
+TEST(DeviceThreadSetting, SettingOverridesTheMachine) {
+  testing::Reset();
+  EXPECT_GE(display::DeviceThreads(), 1);
+  SetDeviceThreads(3);
+  EXPECT_EQ(display::DeviceThreads(), 3);
+  SetDeviceThreads(1);
+  EXPECT_EQ(display::DeviceThreads(), 1);
+  EXPECT_FALSE(DrawQueue::Enabled());
+  testing::Reset();
+}
+
+TEST(WorkerPoolTest, EveryJobRunsOnceInEveryBatch) {
+  for (int workers : {0, 1, 5}) {
+    WorkerPool pool(workers);
+    for (int batch = 0; batch < 50; ++batch) {
+      std::vector<std::atomic<int>> runs(37);
+      pool.Start(37, [&](int i) { runs[size_t(i)].fetch_add(1); });
+      pool.Wait();
+      for (auto& r : runs) ASSERT_EQ(r.load(), 1) << workers << " workers, batch " << batch;
+    }
+    pool.Start(0, [](int) {});
+    pool.Wait();
+  }
+}
+
+}  // namespace
+}  // namespace zw::display

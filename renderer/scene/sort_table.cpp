@@ -1,0 +1,155 @@
+#include "renderer/scene/sort_table.h"
+
+#include <cstddef>
+#include <cstring>
+
+#include "renderer/include/prismara.h"
+#include "renderer/scene/polygon_pipeline.h"
+#include "renderer/scene/scene_memory.h"
+
+namespace prs {
+namespace {
+
+// Entries link by pool offset + 1 (0 ends a bucket), which keeps the head at 16 bytes.
+struct SortEntry {
+  uint32_t tag;
+  uint32_t next;
+  uint32_t n;
+  int32_t texture;
+  // n corner slots of 84 bytes follow
+};
+constexpr size_t kEntryHead = sizeof(SortEntry);
+static_assert(kEntryHead == 16, "an entry takes 16 + 84 n bytes");
+constexpr size_t kCornerBytes = sizeof(PolygonVertex);
+
+SortSettings g_settings;
+uint32_t* g_buckets = nullptr;
+int g_bucketCount = 0;
+uint8_t* g_pool = nullptr;
+size_t g_poolSize = 0;  // the requested size at the last growth
+uint8_t* g_cursor = nullptr;
+int g_entries = 0;
+
+int Mask() { return g_bucketCount > 0 ? g_bucketCount - 1 : 0; }
+
+void Insert(uint32_t tag, int n, PolygonVertex* const* list) {
+  if (!g_buckets || !g_pool || n < 3 || n > kMaxPolygonCorners) return;
+  const size_t bytes = kEntryHead + kCornerBytes * static_cast<size_t>(n);
+  // The whole entry must fit before the pool's end, not only its start before the limit.
+  if (g_cursor + bytes > g_pool + g_poolSize) return;
+  auto* e = reinterpret_cast<SortEntry*>(g_cursor);
+  const uint32_t link = static_cast<uint32_t>(g_cursor - g_pool) + 1;
+  g_cursor += bytes;
+  e->tag = tag;
+  e->n = static_cast<uint32_t>(n);
+  e->texture = Pipeline_Buffer().texture;
+  auto* slots = reinterpret_cast<PolygonVertex*>(e + 1);
+  float sum = 0.0f;
+  for (int i = 0; i < n; ++i) {
+    std::memcpy(&slots[i].b, &list[i]->b, sizeof(BatchVertex));
+    sum += list[i]->b.z;
+  }
+  const int bucket = Sort_BucketOf(sum / static_cast<float>(n));
+  e->next = g_buckets[bucket];
+  g_buckets[bucket] = link;
+  ++g_entries;
+}
+
+}  // namespace
+
+SortSettings& Sort_Settings() { return g_settings; }
+
+int Sort_BucketOf(float mean) {
+  const float key = mean * g_settings.scale;
+  const int mask = Mask();
+  // Keys beyond the integer range go to the ends, as the clamp below does for the rest.
+  if (!(key >= 0.0f)) return 0;
+  if (key >= static_cast<float>(mask) + 1.0f) return mask;
+  const int k = static_cast<int>(key);  // truncation, the rounding the game keeps
+  return k > mask ? mask : k;
+}
+
+void Sort_PrepareBuffers() {
+  const int wanted = 1 << (g_settings.bits < 0 ? 0 : g_settings.bits > 16 ? 16 : g_settings.bits);
+  if (!g_buckets || wanted > g_bucketCount) {
+    SceneMem_Free(g_buckets);
+    g_buckets = static_cast<uint32_t*>(SceneMem_Alloc(sizeof(uint32_t) * wanted));
+    g_bucketCount = g_buckets ? wanted : 0;
+    if (g_buckets) std::memset(g_buckets, 0, sizeof(uint32_t) * wanted);
+  }
+  const size_t size = g_settings.size > 0 ? static_cast<size_t>(g_settings.size) : 0;
+  if (size > g_poolSize || (!g_pool && size > 0)) {
+    SceneMem_Free(g_pool);
+    g_pool = static_cast<uint8_t*>(SceneMem_Alloc(size + 512));
+    g_poolSize = g_pool ? size : 0;
+  }
+  g_cursor = g_pool;
+  g_entries = 0;
+}
+
+void Sort_FreeBuffers() {
+  SceneMem_Free(g_buckets);
+  SceneMem_Free(g_pool);
+  g_buckets = nullptr;
+  g_pool = g_cursor = nullptr;
+  g_bucketCount = 0;
+  g_poolSize = 0;
+  g_entries = 0;
+}
+
+void Sort_ClearBuckets() {
+  if (g_buckets) std::memset(g_buckets, 0, sizeof(uint32_t) * g_bucketCount);
+}
+
+void Sort_InsertPolygon(int n, PolygonVertex* const* list) { Insert(kSortStrip, n, list); }
+void Sort_InsertClippedPolygon(int n, PolygonVertex* const* list) { Insert(kSortFan, n, list); }
+
+void Sort_DrawBuckets() {
+  if (!g_buckets) return;
+  PolygonBuffer& p = Pipeline_Buffer();
+  for (int b = Mask(); b >= 0; --b) {
+    for (uint32_t link = g_buckets[b]; link;) {
+      auto* e = reinterpret_cast<SortEntry*>(g_pool + link - 1);
+      link = e->next;
+      if (e->texture != p.lastTexture) {
+        p.lastTexture = e->texture;
+        Batch_SetTexture(e->texture);
+      }
+      auto* slots = reinterpret_cast<PolygonVertex*>(e + 1);
+      BatchVertex* list[kMaxPolygonCorners];
+      const int n = static_cast<int>(e->n);
+      for (int i = 0; i < n; ++i) list[i] = &slots[i].b;
+      if (e->tag == kSortFan) Batch_FanEmitter()(n, list);
+      else Batch_StripEmitter()(n, list);
+    }
+  }
+}
+
+int Sort_EntryCount() { return g_entries; }
+int Sort_PoolUsed() { return g_pool ? static_cast<int>(g_cursor - g_pool) : 0; }
+
+}  // namespace prs
+
+using namespace prs;
+
+extern "C" {
+
+int prs_InitSorttable(int bits, int size) {
+  if (bits < 0 || bits > 16) return 0;
+  g_settings.bits = bits;
+  g_settings.size = size;
+  g_settings.scale = 1.0f;
+  return 1;
+}
+
+int prs_CleanupSorttable(void) {
+  g_settings = SortSettings{};
+  Pipeline_SortSwitch() = 0;
+  return 0;
+}
+
+void prs_SetSortScaleValue(float scale) { g_settings.scale = scale; }
+void prs_EnableSortFlags(int bits) { Pipeline_SortSwitch() |= static_cast<uint32_t>(bits); }
+void prs_DisableSortFlags(int bits) { Pipeline_SortSwitch() &= ~static_cast<uint32_t>(bits); }
+
+}  // extern "C"

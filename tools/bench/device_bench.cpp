@@ -1,0 +1,159 @@
+// The software 3D device beside OpenGL on the same recorded frames: milliseconds per frame on
+// one thread and on every thread, the ratios (above 1: the device is faster), and how far the
+// pictures differ. The device's pictures must be identical for both thread counts.
+//   cmake --preset release && cmake --build --preset release --target device_bench
+//   build/release/bin/device_bench [--frames N] [--no-gl] [--workload NAME] [--width W]
+// The OpenGL side needs EGL and OpenGL (Debian: libegl-dev libgl-dev libegl-mesa0
+// libgl1-mesa-dri); without them the bench is built without it and says so.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/display/display.h"
+#include "tools/bench/device_player.h"
+#include "tools/bench/device_workloads.h"
+#ifdef ZW_BENCH_GL
+#include "platform/display/bench/gl_reference.h"
+#endif
+
+namespace {
+
+using zw::display::bench::Stream;
+
+struct Timed {
+  double ms = 0;
+  std::vector<uint32_t> picture;
+  bool ok = false;
+};
+
+Timed OnDevice(const Stream& s, int threads, int frames) {
+  zw::display::SetDeviceThreads(threads);
+  Timed t;
+  zw::bench::DevicePlayer player(s);
+  if (!player.Ok()) return t;
+  player.Frame();
+  std::vector<double> times;
+  for (int f = 0; f < frames; ++f) {
+    const auto t0 = std::chrono::steady_clock::now();
+    player.Frame();
+    times.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+  }
+  std::sort(times.begin(), times.end());
+  t.ms = times[times.size() / 2];
+  t.picture = player.Picture();
+  t.ok = true;
+  return t;
+}
+
+// Share of pixels whose largest channel difference is above 8, and the mean difference.
+void Difference(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, double& share,
+                double& mean) {
+  share = mean = 0;
+  if (a.size() != b.size() || a.empty()) return;
+  uint64_t over = 0, sum = 0;
+  for (size_t i = 0; i < a.size(); ++i) {
+    int worst = 0;
+    for (int sh = 0; sh < 24; sh += 8) {
+      const int d = std::abs(int((a[i] >> sh) & 255) - int((b[i] >> sh) & 255));
+      worst = std::max(worst, d);
+      sum += uint64_t(d);
+    }
+    if (worst > 8) ++over;
+  }
+  share = 100.0 * double(over) / double(a.size());
+  mean = double(sum) / double(a.size() * 3);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int frames = 0, onlyWidth = 0;
+  bool gl = true;
+  std::string only;
+  for (int i = 1; i < argc; ++i) {
+    if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) {
+      frames = std::max(1, std::atoi(argv[++i]));
+    } else if (!std::strcmp(argv[i], "--no-gl")) {
+      gl = false;
+    } else if (!std::strcmp(argv[i], "--workload") && i + 1 < argc) {
+      only = argv[++i];
+    } else if (!std::strcmp(argv[i], "--width") && i + 1 < argc) {
+      onlyWidth = std::atoi(argv[++i]);
+    } else {
+      std::fprintf(
+          stderr,
+          "usage: %s [--frames N] [--no-gl] [--workload quads|battle|layers] [--width 800|1024]\n",
+          argv[0]);
+      return 2;
+    }
+  }
+#ifndef ZW_BENCH_GL
+  if (gl) std::printf("OpenGL: not built (EGL and OpenGL were not found at configure time)\n");
+  gl = false;
+#endif
+  zw::display::SetDeviceThreads(0);
+  const int all = zw::display::DeviceThreads();
+  std::printf("device threads: 1 and %d\n\n", all);
+  std::printf(
+      "| workload | size | triangles | device 1T ms | device %dT ms | GL 1T ms | GL all ms | 1T "
+      "ratio | all ratio | "
+      "1T = %dT | differ > 8 | mean diff |\n",
+      all, all);
+  std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|\n");
+  std::string renderer;
+  bool identical = true;
+  const int sizes[][2] = {{800, 600}, {1024, 768}};
+  for (const auto& size : sizes) {
+    if (onlyWidth && onlyWidth != size[0]) continue;
+    const Stream streams[] = {zw::bench::QuadLayers(size[0], size[1]),
+                              zw::bench::Battle(size[0], size[1]),
+                              zw::bench::FullScreenLayers(size[0], size[1])};
+    for (const Stream& s : streams) {
+      if (!only.empty() && only != s.name) continue;
+      Timed one = OnDevice(s, 1, 2);
+      const int n = frames > 0 ? frames : std::clamp(int(600.0 / std::max(one.ms, 1.0)), 5, 60);
+      one = OnDevice(s, 1, n);
+      const Timed many = OnDevice(s, all, n);
+      if (!one.ok || !many.ok) {
+        std::fprintf(stderr, "%s: the device could not be set up\n", s.name.c_str());
+        return 1;
+      }
+      const bool same = one.picture == many.picture;
+      identical = identical && same;
+      char gl1[32] = "-", glAll[32] = "-", r1[32] = "-", rAll[32] = "-", differ[32] = "-",
+           mean[32] = "-";
+#ifdef ZW_BENCH_GL
+      if (gl) {
+        const zw::display::bench::GlRun g1 = zw::display::bench::RunOnGl(s, n, 1);
+        const zw::display::bench::GlRun gAll = zw::display::bench::RunOnGl(s, n, 0);
+        if (g1.ok && gAll.ok) {
+          renderer = g1.renderer;
+          std::snprintf(gl1, sizeof gl1, "%.2f", g1.msPerFrame);
+          std::snprintf(glAll, sizeof glAll, "%.2f", gAll.msPerFrame);
+          std::snprintf(r1, sizeof r1, "%.2f", g1.msPerFrame / one.ms);
+          std::snprintf(rAll, sizeof rAll, "%.2f", gAll.msPerFrame / many.ms);
+          double share, m;
+          Difference(one.picture, gAll.argb, share, m);
+          std::snprintf(differ, sizeof differ, "%.2f %%", share);
+          std::snprintf(mean, sizeof mean, "%.2f", m);
+        } else {
+          std::fprintf(stderr, "OpenGL: %s\n", (g1.ok ? gAll.error : g1.error).c_str());
+          gl = false;
+        }
+      }
+#endif
+      std::printf("| %s | %dx%d | %zu | %.2f | %.2f | %s | %s | %s | %s | %s | %s | %s |\n",
+                  s.name.c_str(), s.width, s.height, s.Triangles(), one.ms, many.ms, gl1, glAll, r1,
+                  rAll, same ? "yes" : "NO", differ, mean);
+      std::fflush(stdout);
+    }
+  }
+  if (!renderer.empty()) std::printf("\nGL renderer: %s\n", renderer.c_str());
+  std::printf("ratios: GL milliseconds / device milliseconds (above 1: the device is faster)\n");
+  return identical ? 0 : 1;
+}

@@ -1,0 +1,391 @@
+// The battlefield's data: the level files of the sample maps (terrain from a seeded
+// generator with hills, a water area and flat plateaus where the castles stand; light maps for
+// every step of the day; sky colours; decoration weights; the flag map), their shading tables,
+// ground atlases and texture sets, and the pictures the presentation loads: sky, effects,
+// trees, flags, crests, shields and the in-game interface artwork.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "game/sim/level_record.h"
+#include "tools/datakit/bmp_writer.h"
+#include "tools/datakit/jpeg_writer.h"
+#include "tools/datakit/level_terrain_writer.h"
+#include "tools/datakit/texture_container_writer.h"
+#include "tools/datakit/tga_writer.h"
+#include "tools/sampledata/sample_set.h"
+
+namespace sampledata {
+namespace {
+
+constexpr int kSide = 128;
+constexpr int kSampleMaps = 4;
+
+std::string Name(const char* pattern, int value) {
+  char buffer[128];
+  std::snprintf(buffer, sizeof buffer, pattern, value);
+  return buffer;
+}
+
+// A deterministic hash of integers, 0..65535.
+uint32_t Hash(uint32_t a, uint32_t b, uint32_t seed) {
+  uint32_t h = a * 0x9E3779B1u ^ (b + 0x7F4A7C15u) * 0x85EBCA77u ^ seed * 0xC2B2AE3Du;
+  h ^= h >> 15;
+  h *= 0x2C1B3C6Du;
+  h ^= h >> 12;
+  return h & 0xFFFF;
+}
+
+// Smooth value noise over cells of the given size, -1..1.
+double Noise(int x, int z, int cell, uint32_t seed) {
+  const int cx = x / cell, cz = z / cell;
+  const double fx = (x % cell) / static_cast<double>(cell);
+  const double fz = (z % cell) / static_cast<double>(cell);
+  auto v = [&](int i, int j) {
+    return Hash(static_cast<uint32_t>(cx + i), static_cast<uint32_t>(cz + j), seed) / 32767.5 - 1.0;
+  };
+  const double sx = fx * fx * (3 - 2 * fx), sz = fz * fz * (3 - 2 * fz);
+  const double top = v(0, 0) + (v(1, 0) - v(0, 0)) * sx;
+  const double bottom = v(0, 1) + (v(1, 1) - v(0, 1)) * sx;
+  return top + (bottom - top) * sz;
+}
+
+struct Terrain {
+  std::vector<int16_t> heights;  // larger higher, as the file stores them
+  std::vector<uint16_t> cells;
+  std::vector<uint8_t> water;  // per vertex
+};
+
+// 0 on the castle plateaus, rising to 1 some cells away.
+double PlateauWeight(int map, int col, int row) {
+  double weight = 1.0;
+  for (int p = 0; p < 4; ++p) {
+    const int cx = kCastleLayout[map][p][0] + 64;
+    const int cz = -kCastleLayout[map][p][1] + 64;
+    const double d = std::max(std::abs(col - cx), std::abs(row - cz));
+    weight = std::min(weight, std::clamp((d - 10.0) / 6.0, 0.0, 1.0));
+  }
+  return weight;
+}
+
+Terrain MakeTerrain(int map) {
+  Terrain t;
+  t.heights.resize(kSide * kSide);
+  t.cells.resize(kSide * kSide);
+  t.water.resize(kSide * kSide);
+  const uint32_t seed = 1000u + static_cast<uint32_t>(map);
+  // The water lies in one quarter, away from the castles.
+  const double lakeX = 40 + 48 * (map & 1), lakeZ = 40 + 48 * ((map >> 1) & 1);
+  for (int row = 0; row < kSide; ++row) {
+    for (int col = 0; col < kSide; ++col) {
+      const size_t i = static_cast<size_t>(row) * kSide + col;
+      double h = 2600.0 * Noise(col, row, 32, seed) + 900.0 * Noise(col, row, 8, seed + 7);
+      const double lake = std::hypot(col - lakeX, row - lakeZ);
+      if (lake < 14.0) h = std::min(h, -600.0 - 40.0 * (14.0 - lake));
+      // The rim of the world rises.
+      const int edge = std::min(std::min(col, row), std::min(127 - col, 127 - row));
+      if (edge < 24) h += (24 - edge) * 160.0;
+      h *= PlateauWeight(map, col, row);
+      t.heights[i] = static_cast<int16_t>(std::clamp(h, -8000.0, 8000.0));
+      t.water[i] = lake < 12.0 ? 1 : 0;
+    }
+  }
+  for (int row = 0; row < kSide; ++row) {
+    for (int col = 0; col < kSide; ++col) {
+      const size_t i = static_cast<size_t>(row) * kSide + col;
+      const int h = t.heights[i];
+      const int slope = std::abs(h - t.heights[row * kSide + std::min(col + 1, 127)]) +
+                        std::abs(h - t.heights[std::min(row + 1, 127) * kSide + col]);
+      int material = 0;  // grass
+      if (t.water[i]) {
+        material = 4;
+      } else if (h == 0 && PlateauWeight(map, col, row) == 0.0) {
+        material = 5;  // plateau stone
+      } else if (h < -200) {
+        material = 3;  // sand
+      } else if (slope > 500) {
+        material = 2;  // rock
+      } else if (Hash(static_cast<uint32_t>(col), static_cast<uint32_t>(row), seed + 3) & 1) {
+        material = 1;
+      }
+      const uint16_t orientation = static_cast<uint16_t>(Hash(col, row, seed + 5) & 7);
+      t.cells[i] = static_cast<uint16_t>(material | orientation << 8);
+    }
+  }
+  return t;
+}
+
+// Day brightness by day step, 0..1: day from step 16 to 128, night from 168 to 216.
+double Daylight(int step) {
+  const double s = std::sin(3.14159265 * (step + 12) / 156.0);
+  return step < 144 ? 0.25 + 0.75 * std::max(0.0, s)
+                    : 0.25 * (1.0 - std::min(1.0, (step - 144) / 24.0)) + 0.12;
+}
+
+datakit::Bytes LightPicture(const Terrain& t) {
+  // Shade per vertex from the slope towards the sun (light from +x, +z and above).
+  std::vector<double> shade(kSide * kSide);
+  for (int row = 0; row < kSide; ++row) {
+    for (int col = 0; col < kSide; ++col) {
+      const double hx = t.heights[row * kSide + std::min(col + 1, 127)] -
+                        t.heights[row * kSide + std::max(col - 1, 0)];
+      const double hz = t.heights[std::min(row + 1, 127) * kSide + col] -
+                        t.heights[std::max(row - 1, 0) * kSide + col];
+      const double nx = -hx / 2048.0, nz = -hz / 2048.0;
+      const double lambert = (0.45 * nx + 0.45 * nz + 0.77) / std::sqrt(nx * nx + nz * nz + 1.0);
+      shade[row * kSide + col] = std::clamp(0.35 + 0.75 * lambert, 0.0, 1.1);
+    }
+  }
+  // Per step the three channel factors (neutral light is 128: the device doubles it in its
+  // blend, or the loader does), per vertex the shade in 1/256.
+  int factors[256][3];
+  for (int step = 0; step < 256; ++step) {
+    const double day = Daylight(step);
+    const double warm = step < 16 || (step >= 112 && step < 152) ? 1.15 : 1.0;
+    const double night = day < 0.3 ? 1.25 : 1.0;
+    factors[step][0] = static_cast<int>(136.0 * day * warm);
+    factors[step][1] = static_cast<int>(132.0 * day);
+    factors[step][2] = static_cast<int>(124.0 * day * night);
+  }
+  std::vector<int> shade256(kSide * kSide);
+  for (size_t i = 0; i < shade256.size(); ++i) shade256[i] = static_cast<int>(shade[i] * 256.0);
+  constexpr int kPicture = 2048;
+  std::vector<uint32_t> argb(static_cast<size_t>(kPicture) * kPicture);
+  for (int y = 0; y < kPicture; ++y) {
+    const int top = kPicture - 1 - y;  // the picture's first row is the tile grid's last
+    uint32_t* out = &argb[static_cast<size_t>(top) * kPicture];
+    const int* rowShade = &shade256[static_cast<size_t>(y & 127) * kSide];
+    for (int x = 0; x < kPicture; ++x) {
+      const int* f = factors[(x >> 7) + 16 * (y >> 7)];
+      const int s = rowShade[x & 127];
+      const auto r = static_cast<uint32_t>(std::min(255, f[0] * s >> 8));
+      const auto g = static_cast<uint32_t>(std::min(255, f[1] * s >> 8));
+      const auto b = static_cast<uint32_t>(std::min(255, f[2] * s >> 8));
+      out[x] = 0xFF000000u | r << 16 | g << 8 | b;
+    }
+  }
+  return datakit::WriteJpeg(kPicture, kPicture, argb, 60, false);
+}
+
+datakit::Bytes SkyColours() {
+  datakit::Bytes b;
+  for (int step = 0; step < 256; ++step) {
+    const double day = Daylight(step);
+    const bool dusk = step < 16 || (step >= 112 && step < 160);
+    for (int k = 0; k < 8; ++k) {  // 0 the zenith, 7 the horizon
+      const double t = k / 7.0;
+      double r = (40 + 130 * t) * day, g = (90 + 110 * t) * day, bl = (200 + 30 * t) * day + 12;
+      if (dusk) r += 90 * t * day, g += 20 * t * day;
+      b.push_back(static_cast<uint8_t>(std::clamp(r, 0.0, 255.0)));
+      b.push_back(static_cast<uint8_t>(std::clamp(g, 0.0, 255.0)));
+      b.push_back(static_cast<uint8_t>(std::clamp(bl, 0.0, 255.0)));
+    }
+  }
+  return b;
+}
+
+void AddLevel(SampleSet& set, int map) {
+  const Terrain t = MakeTerrain(map);
+  const std::string stem = Name("Level/Level%.2d", map);
+  set.archive[stem + ".pln"] = datakit::WritePln(t.heights, t.cells);
+  set.archive[stem + ".alp"] = datakit::Bytes(kSide * kSide, 255);
+  set.archive[stem + ".jpg"] = LightPicture(t);
+  set.archive[stem + ".him"] = SkyColours();
+  // Decoration weights: trees on the land away from the plateaus and the water.
+  datakit::Bytes weights(3 * 64 * 64, 0);
+  datakit::Bytes flags(64 * 64, 0);
+  for (int r = 0; r < 64; ++r) {
+    for (int c = 0; c < 64; ++c) {
+      const int row = 32 + r, col = 32 + c;
+      const size_t i = static_cast<size_t>(row) * kSide + col;
+      flags[r * 64 + c] = t.water[i] ? 0x80 : 0x40;
+      if (t.water[i] || PlateauWeight(map, col, row) < 1.0) continue;
+      const uint32_t h = Hash(static_cast<uint32_t>(c), static_cast<uint32_t>(r), 77u + map);
+      weights[(h % 3) * 4096 + r * 64 + c] = static_cast<uint8_t>(h >> 10);
+    }
+  }
+  set.archive[stem + ".tre"] = weights;
+  set.archive[stem + ".hmm"] = flags;
+}
+
+// The shading table the sample maps share (ARGB by phase row and column).
+constexpr uint32_t kShading[8][9] = {{0xFFDFAF7F, 0xFF7F776F, 0x005F574F, 0xFF202020, 0xFF7F776F,
+                                      0xFF8A8478, 0xFF665942, 0xFF98863D, 0xFFE0D080},
+                                     {0xFFEFEFEF, 0xFF7F7F7F, 0x005F5F5F, 0xFFFFFFFF, 0xFF7F7F7F,
+                                      0xFFE0E0E0, 0xFF000000, 0xFFA0A0A0, 0xFFFFFFFF},
+                                     {0xFFEFEFEF, 0xFF7F7F7F, 0x005F5F5F, 0xFFFFFFFF, 0xFF7F7F7F,
+                                      0xFFE0E0E0, 0xFF000000, 0xFFA0A0A0, 0xFFFFFFFF},
+                                     {0xFFDFAF7F, 0xFF7F776F, 0x005F574F, 0xFF202020, 0xFF7F776F,
+                                      0xFF8A8478, 0xFF665942, 0xFF98863D, 0xFFE0D080},
+                                     {0xFFCF7F3F, 0xFF6F3F1F, 0x004F3F1F, 0xFF202020, 0xFF6F3F1F,
+                                      0xFF242422, 0xFFF3630B, 0xFFA9782A, 0xFFC0A060},
+                                     {0xFF10171F, 0x60000000, 0x00171C1F, 0xFF202020, 0xFF000000,
+                                      0xFF4C4C4C, 0xFF181818, 0xFF101010, 0xFF202020},
+                                     {0xFF10171F, 0x60000000, 0x00171C1F, 0xFF202020, 0xFF000000,
+                                      0xFF4C4C4C, 0xFF181818, 0xFF101010, 0xFF202020},
+                                     {0xFFCF7F3F, 0xFF6F3F1F, 0x004F3F1F, 0xFF202020, 0xFF6F3F1F,
+                                      0xFF242422, 0xFFF3630B, 0xFFA9782A, 0xFFC0A060}};
+
+// A small picture: a base colour with a soft pattern; kind picks the pattern.
+std::vector<uint32_t> Pattern(int w, int h, uint32_t colour, int kind, uint32_t seed) {
+  std::vector<uint32_t> px(static_cast<size_t>(w) * h);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      int v = 0;
+      uint32_t alpha = colour >> 24;
+      switch (kind) {
+        case 0: v = static_cast<int>(Hash(x, y, seed) % 40) - 20; break;  // grain
+        case 1: {                                                         // round blob with alpha
+          const double d = std::hypot(x - w / 2.0 + 0.5, y - h / 2.0 + 0.5) / (w / 2.0);
+          alpha = static_cast<uint32_t>(std::clamp(1.0 - d, 0.0, 1.0) * 255.0);
+          break;
+        }
+        default: v = ((x / 8 + y / 8) & 1) ? 20 : -20; break;  // blocks
+      }
+      auto ch = [&](int shift) {
+        return static_cast<uint32_t>(
+                   std::clamp(static_cast<int>((colour >> shift) & 0xFF) + v, 0, 255))
+               << shift;
+      };
+      px[static_cast<size_t>(y) * w + x] = alpha << 24 | ch(16) | ch(8) | ch(0);
+    }
+  }
+  return px;
+}
+
+datakit::Bytes Tga(int w, int h, uint32_t colour, int kind, uint32_t seed = 1) {
+  return datakit::WriteTga32(w, h, Pattern(w, h, colour, kind, seed));
+}
+
+datakit::Bytes Bmp(int w, int h, uint32_t colour, int kind, uint32_t seed = 1) {
+  return datakit::WriteBmp24(w, h, Pattern(w, h, colour, kind, seed));
+}
+
+// A texture container of pictures, one per id.
+datakit::Bytes Container(const std::vector<std::pair<int, uint32_t>>& textures, int size) {
+  datakit::TextureContainer c;
+  c.flagsMode = 1;
+  for (const auto& [id, colour] : textures) {
+    datakit::TextureContainerEntry e;
+    e.format = datakit::kContainerTga;
+    e.image = Tga(size, size, colour, 0, static_cast<uint32_t>(id));
+    e.flags = 0x01000000u;
+    e.textureId = id;
+    c.entries.push_back(std::move(e));
+  }
+  return datakit::WriteTextureContainer(c);
+}
+
+void AddPictureFile(SampleSet& set, const std::string& name, int w, int h, uint32_t colour,
+                    int kind) {
+  const bool bmp = name.size() > 4 && name.compare(name.size() - 4, 4, ".bmp") == 0;
+  set.archive[name] = bmp ? Bmp(w, h, colour, kind) : Tga(w, h, colour, kind);
+}
+
+void AddSharedPictures(SampleSet& set) {
+  datakit::Bytes ramps;
+  for (int ramp = 0; ramp < 2; ++ramp) {
+    for (int i = 0; i < 256; ++i) {
+      ramps.push_back(static_cast<uint8_t>(ramp ? 255 - i / 2 : i));
+      ramps.push_back(static_cast<uint8_t>(ramp ? i : i / 2 + 64));
+      ramps.push_back(static_cast<uint8_t>(ramp ? 32 : 255 - i));
+    }
+  }
+  set.archive["Images/Special/Gradients.raw"] = ramps;
+  datakit::Bytes plateau(144);
+  for (int r = 0; r < 12; ++r) {
+    for (int c = 0; c < 12; ++c) {
+      const double d = std::hypot(r - 5.5, c - 5.5) / 7.8;
+      plateau[r * 12 + c] = static_cast<uint8_t>(std::clamp(1.0 - d, 0.0, 1.0) * 255.0);
+    }
+  }
+  set.archive["Images/Special/Plateauerhellung.raw"] = plateau;
+
+  AddPictureFile(set, "images/Special/Mond.tga", 64, 64, 0xFFF0F0E0, 1);
+  for (int i = 1; i <= 4; ++i)
+    AddPictureFile(set, Name("images/Special/Stern%d.bmp", i), 16, 16, 0xFFFFFFFF, 1);
+  AddPictureFile(set, "images/MenuItems/KompassE.bmp", 64, 64, 0xFFC0A060, 2);
+  const char* const kEffects[] = {"images/Special/rauch3.tga",
+                                  "images/Special/rauch4.tga",
+                                  "images/Special/Eiszapfen.bmp",
+                                  "images/Special/PestWolke.tga",
+                                  "images/Special/Regenwolke.tga",
+                                  "images/Special/Blitz_tex.tga",
+                                  "images/Special/TurmZauber.tga",
+                                  "images/Special/SchildTreffer2.tga",
+                                  "images/Special/SchildTreffer1.tga",
+                                  "images/Special/Rauch4.tga",
+                                  "images/PartikelTextures/ErdBrocken.tga",
+                                  "images/PartikelTextures/ExploStreak.tga",
+                                  "images/PartikelTextures/StreakExplo.tga",
+                                  "images/PartikelTextures/Woelkchen.tga",
+                                  "images/PartikelTextures/WasserGischt.tga",
+                                  "images/PartikelTextures/WasserStamm.tga"};
+  for (const char* name : kEffects) AddPictureFile(set, name, 32, 32, 0xFFB0B0B0, 1);
+  for (int i = 0; i <= 10; ++i)
+    AddPictureFile(set, Name("images/PartikelTextures/EXP.%.4d.bmp", i), 32, 32, 0xFFFF9030, 1);
+  for (int i = 0; i <= 3; ++i)
+    AddPictureFile(set, Name("images/PartikelTextures/Stein.%.4d.tga", i), 16, 16, 0xFF807868, 1);
+  for (int i = 0; i <= 9; ++i)
+    AddPictureFile(set, Name("images/Special/Fire_%.3d.bmp", i), 32, 32, 0xFFFFA020, 1);
+}
+
+void AddLevelPictures(SampleSet& set) {
+  // Ground textures of every sample map: grass, dark grass, rock, sand, water, plateau stone.
+  const std::vector<std::pair<int, uint32_t>> ground = {{1000, 0xFF4C8C30}, {1001, 0xFF3C7428},
+                                                        {1002, 0xFF7C746C}, {1003, 0xFFC8B47C},
+                                                        {1004, 0xFF2C5C9C}, {1005, 0xFF9C948C}};
+  for (int map = 0; map < kSampleMaps; ++map) {
+    set.archive[Name("Graphics/Level%.2d.tex", map)] = Container(ground, 64);
+    set.loose[Name("Data/Shading%.2d.dat", map)] = datakit::WriteShadingTable(kShading);
+    static const char* const kTrees[9] = {"1_1", "2_1", "3_1", "1_2", "2_2",
+                                          "3_2", "1_3", "2_3", "3_3"};
+    for (const char* tree : kTrees) {
+      set.archive[Name("images/Trees/Level%.2d_", map) + tree + ".tga"] =
+          Tga(32, 64, 0xFF2C6420, 1);
+    }
+  }
+  set.archive["Graphics/b_ga_01.tex"] = Container({{500, 0xFF8090A0}, {520, 0xFFA0B0C0}}, 32);
+  set.archive["Graphics/Wolken.tex"] = Container({{530, 0xC0FFFFFF}}, 32);
+  set.archive["Graphics/GebaeudeSet_Grass.tex"] = Container({{1500, 0xFFA08060}}, 32);
+  set.archive["Graphics/BodenSet_Grass.tex"] = Container({{1600, 0xFF5C8040}}, 32);
+  set.archive["Graphics/Waffen.tex"] = Container({{1700, 0xFF806040}}, 32);
+  set.archive["Graphics/Schatten.tex"] = Container({{1800, 0x80000000}}, 32);
+  AddPictureFile(set, "images/Special/Beleuchtung.bmp", 64, 64, 0xFFFFE0A0, 1);
+  AddPictureFile(set, "images/Special/FlaggeBackground.bmp", 128, 64, 0xFFFFFFFF, 0);
+  for (int crest = 1; crest <= 16; ++crest) {
+    const uint32_t colour = 0xFF000000u | (Hash(crest, 1, 9) << 8) | (crest * 15);
+    set.archive[Name("images/Wappen/Wappen%.2d.tga", crest)] = Tga(64, 64, colour, 2, crest);
+  }
+  AddPictureFile(set, "images/PartikelTextures/BodenKrater.tga", 64, 64, 0xFF302820, 1);
+  for (int i = 1; i <= 4; ++i)
+    AddPictureFile(set, Name("images/Special/Shield%d.tga", i), 64, 64, 0x8080C0FF, 1);
+  for (const char* width : {"0640", "1024"}) {
+    const std::string w = width;
+    AddPictureFile(set, "images/MenuItems/" + w + "TalkBlende.tga", 64, 64, 0xFF604830, 2);
+    AddPictureFile(set, "images/MenuItems/" + w + "CountDown.tga", 64, 64, 0xFFE0C060, 2);
+    for (int depth : {16, 32}) {
+      const std::string folder = Name("images/MenuItems/%dBit/", depth) + w;
+      // The map panel ("Karte") is the interface art's.
+      for (const char* art : {"Steinblende_Grass", "Mittelblende", "Buttons1", "Buttons2",
+                              "Magieblende", "Zeppelinblende"}) {
+        AddPictureFile(set, folder + art + ".tga", 64, 64, 0xFF808070, 2);
+      }
+      if (w == "1024") AddPictureFile(set, folder + "Kompass.tga", 64, 64, 0xFFC0A060, 2);
+    }
+  }
+  std::vector<uint32_t> help = Pattern(256, 192, 0xFF405060, 2, 3);
+  set.archive["images/Demo/Spielhilfe.jpg"] = datakit::WriteJpeg(256, 192, help, 80, false);
+}
+
+}  // namespace
+
+void AddWorldData(SampleSet& set) {
+  AddSharedPictures(set);
+  AddLevelPictures(set);
+  for (int map = 0; map < kSampleMaps; ++map) AddLevel(set, map);
+}
+
+}  // namespace sampledata
