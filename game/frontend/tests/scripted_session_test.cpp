@@ -93,7 +93,7 @@ struct Script {
     }
     if (!Window()) return;
     // Picture shows end at a mouse button.
-    if (g_Game.widgetInput == 0 && now - lastPoke > 500) {
+    if (g_Game.widgetInput == 0 && now - lastPoke > 200) {
       lastPoke = now;
       Post(WM_RBUTTONDOWN, 2, At(5, 5));
       Post(WM_RBUTTONUP, 0, At(5, 5));
@@ -174,7 +174,8 @@ Script* g_Script = nullptr;
 
 uint32_t ScriptTime() { return g_Script->now; }
 void ScriptSleep(uint32_t ms) {
-  g_Script->now += ms ? ms : 1;
+  // Picture shows run on time alone: their waits pass five times faster, so fewer frames are drawn.
+  g_Script->now += g_Game.widgetInput == 0 ? ms * 5 : (ms ? ms : 1);
   g_Script->Advance();
 }
 
@@ -231,7 +232,7 @@ TEST(FrontendSession, TitleToMenuNewPlayerAndVolumeAreSavedExactly) {
   expected.currentProfile = 0;
   expected.coats[0] = 0;
   std::memset(expected.names[0], 0, kProfileNameSize);
-  std::strcpy(expected.names[0], "TESTER");
+  std::strcpy(expected.names[0], "tester");  // typed without shift
   expected.musicVolume = 64;
   const std::vector<uint8_t> saved = Bytes(folder.File("Data/Spieler.dat"));
   ASSERT_EQ(saved.size(), sizeof(ProfileBlock));
