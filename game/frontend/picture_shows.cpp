@@ -11,6 +11,7 @@
 #include "game/frontend/menu_frame.h"
 #include "game/sim/random.h"
 #include "game/sim/sim_state.h"
+#include "game/sim/ui_hooks.h"
 #include "game/ui/interface_art.h"
 #include "game/ui/interface_neighbours.h"
 #include "platform/process/film_player.h"
@@ -127,6 +128,9 @@ std::string FilmPlayerSetting() {
 }
 
 void Slideshow_Show(const char* file, float holdSeconds) {
+  // A closed window or a request to end the program is not held up by pictures; the menu's own
+  // quit entry still gets its closing shows.
+  if (g_Game.quitFlag && !g_Ui.quitRequest) return;
   TextureHandle picture = prs_LoadMemoryTexture(file, kShowFlags);
   prs_SetScreenDimensions(0, 0, g_Display.width, g_Display.height, 1.0f, 3500.0f);
   Render_Reset2D();

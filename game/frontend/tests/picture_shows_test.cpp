@@ -7,6 +7,7 @@
 #include "game/core/game_state.h"
 #include "game/core/input_window.h"
 #include "game/frontend/tests/frontend_test_support.h"
+#include "game/sim/ui_hooks.h"
 #include "game/ui/interface_art.h"
 #include "platform/process/film_player.h"
 #include "platform/window/clock.h"
@@ -155,6 +156,17 @@ TEST_F(PictureShowTest, ShowsTurnWidgetInputOff) {
   ASSERT_EQ(g_Log.loaded.size(), 3u);
   EXPECT_EQ(g_Log.loaded[0], "Images/Demo/Features1.jpg");
   EXPECT_EQ(g_Log.loaded[2], "Images/Demo/Features3.jpg");
+}
+
+TEST_F(PictureShowTest, AClosedWindowSkipsTheShowsButTheMenusQuitKeepsThem) {
+  win_SetClock(&ShowTime, &ShowSleep);
+  g_Game.quitFlag = 1;
+  Slideshow_ShowExit();
+  EXPECT_TRUE(g_Log.loaded.empty());
+  g_Ui.quitRequest = 1;
+  Slideshow_ShowExit();
+  EXPECT_EQ(g_Log.loaded.size(), 3u);
+  g_Ui.quitRequest = 0;
 }
 
 }  // namespace
