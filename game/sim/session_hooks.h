@@ -64,6 +64,8 @@ extern SessionState g_Session;
   X(ZW_C, void, NetEvent_Demolish, (int player, int kind, int index), (player, kind, index), ) \
   X(ZW_C, void, NetEvent_CastSpell, (int player, int target, int spell, int count), (player, target, spell, count), ) \
   X(ZW_C, void, NetEvent_SetHeading, (int player, int slot, int value), (player, slot, value), ) \
+  /* The target player chosen on the target panel; carried out by Target_Apply. */ \
+  X(ZW_C, void, NetEvent_SetTarget, (int player, int target, int index), (player, target, index), ) \
   /* Spell learning: start (cancel 0) or cancel (1); carried out by Spell_ApplyLearningOrder. */ \
   X(ZW_C, void, NetEvent_LearnSpell, (int player, int cancel), (player, cancel), )
 // clang-format on

@@ -170,7 +170,7 @@ bool ModeSteps(ProjectileRecord* r, int mode, const Point& s, const Point& e, co
   if (mode == 1) return false;
   if (mode == 0 && TestShields(r, e) == kHitShield) return true;
   TestObjects(r, s, e, ps);
-  Shot_ProcessHit(r->result);
+  if (!g_CollisionPickFlag) Shot_ProcessHit(r->result);
   return false;
 }
 
@@ -261,6 +261,8 @@ int32_t LeaveWorld(ProjectileRecord* r, int mode, const Point& p0, Point p1) {
 }
 
 }  // namespace
+
+uint8_t g_CollisionPickFlag = 0;
 
 int32_t Terrain_GroundAt(int32_t x, int32_t z) {
   const Place p = PlaceOf(x, z);

@@ -61,24 +61,4 @@ void Hud_BuildPopupRows() {
   }
 }
 
-void Hud_BuildBackButton() {}
-void Hud_BuildSideButtons() {}
-void Hud_BuildTutorialButton() {}
-void Hud_BuildWeaponBar() {}
-void Hud_BuildPlacementArea() {}
-void Hud_BuildAimingControls() {}
-void Hud_BuildSpecialWeaponControls() {}
-void Hud_BuildMaintenanceControls() {}
-void Hud_BuildTargetControls() {}
-void Hud_BuildOptionsControls() {}
-void Placement_Begin() {}
-void Placement_End() {}
-void Tutorial_Build() {}
-void Spectator_Build() {}
-void Briefing_Build() {}
-void HelpScreen_Build() {}
-void Cursor_BeginPlacement(int kind) { g_Ui.placementKind = static_cast<uint8_t>(kind); }
-void Cursor_SelectStrongest(int) {}
-void Target_Validate() {}
-
 }  // namespace ui

@@ -1,34 +1,31 @@
-// The builders of the in-game screens, the placement cursor and the target choice that the
-// screen switch and the popup commands call. Until those screens are built they create nothing,
-// except two stand-ins that let a match be played through the popup menus: the castle view's
-// click on the castle opens the castle popup, and the popup screen shows its rows as hot areas.
+// The builders of the in-game screens that the screen switch and the popup commands call. Until
+// those screens are built they create nothing, except two stand-ins that let a match be played
+// through the popup menus: the castle view's click on the castle opens the castle popup, and the
+// popup screen shows its rows as hot areas.
 #pragma once
 
 #include <cstdint>
+
+#include "game/ui/briefing_screens.h"
+#include "game/ui/build_cursor.h"
+#include "game/ui/help_spectator.h"
+#include "game/ui/placement_screen.h"
+#include "game/ui/ray_pick.h"
+#include "game/ui/target_select.h"
 
 namespace ui {
 
 void Hud_BuildCommonControls();
 void Hud_BuildPopupRows();
+// The other in-game screens.
 void Hud_BuildBackButton();
 void Hud_BuildSideButtons();
-void Hud_BuildTutorialButton();
 void Hud_BuildWeaponBar();
-void Hud_BuildPlacementArea();
 void Hud_BuildAimingControls();
 void Hud_BuildSpecialWeaponControls();
 void Hud_BuildMaintenanceControls();
 void Hud_BuildTargetControls();
 void Hud_BuildOptionsControls();
-void Placement_Begin();
-void Placement_End();
-void Tutorial_Build();
-void Spectator_Build();
-void Briefing_Build();
-void HelpScreen_Build();
-void Cursor_BeginPlacement(int kind);
-void Cursor_SelectStrongest(int kind);
-void Target_Validate();
 
 // The stand-in rows of the popup screen: x, the first row's y and the row pitch (pixels).
 constexpr int kStandInRowX = 40;

@@ -2,6 +2,7 @@
 
 #include "game/core/ui_services.h"
 #include "game/sim/ui_hooks.h"
+#include "game/ui/build_cursor.h"
 #include "game/ui/entry_texts.h"
 #include "game/ui/event_log.h"
 #include "game/ui/popup_commands.h"
@@ -30,6 +31,8 @@ class InterfaceHooks : public UiHooks {
  public:
   void Screen_SetType(int type) override { ui::Screen_SetType(static_cast<uint8_t>(type)); }
   void Popup_Rebuild(int force) override { ui::Popup_Rebuild(force); }
+  void Cursor_ValidatePlacement() override { ui::Cursor_ValidatePlacement(); }
+  void Cursor_Refresh() override { ui::Cursor_Refresh(); }
   void EventLog_Post(int message, int a, int b, int) override { ui::EventLog_Post(message, a, b); }
 };
 

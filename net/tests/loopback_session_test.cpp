@@ -43,6 +43,18 @@ class Loopback : public ::testing::Test {
     return r == 1 ? length : 0;
   }
 
+  // A search listens for a fixed window; on a loaded machine the host's receive thread may
+  // answer after it, so a search that must find the host is repeated until it does.
+  int SearchUntilFound(void* searcher, std::vector<char>* results, int* count) {
+    int r = 0;
+    for (int attempt = 0; attempt < 50; ++attempt) {
+      r = Network_SearchForLanGames(searcher, results->data(), static_cast<int>(results->size()),
+                                    count, search_port_);
+      if (r != 1 || *count > 0) break;
+    }
+    return r;
+  }
+
   Signature signature_ = RandomSignature();
   uint16_t search_port_ = 0;
   uint16_t game_port_ = 0;
@@ -56,8 +68,7 @@ TEST_F(Loopback, SearchFindsTheHostAndFramesGoBothWays) {
 
   std::vector<char> results(2048, 0x55);
   int count = -1;
-  ASSERT_EQ(Network_SearchForLanGames(searcher.get(), results.data(), 2048, &count, search_port_),
-            1);
+  ASSERT_EQ(SearchUntilFound(searcher.get(), &results, &count), 1);
   ASSERT_EQ(count, 1);
   const auto* block = reinterpret_cast<const uint8_t*>(results.data());
   EXPECT_EQ(block[0], signature_.b[0]);
@@ -154,8 +165,7 @@ TEST_F(Loopback, ListenFailsOnATakenPortButSearchesAreStillAnswered) {
   Com searcher(signature_);
   std::vector<char> results(2048);
   int count = 0;
-  ASSERT_EQ(Network_SearchForLanGames(searcher.get(), results.data(), 2048, &count, search_port_),
-            1);
+  ASSERT_EQ(SearchUntilFound(searcher.get(), &results, &count), 1);
   EXPECT_EQ(count, 1);
   sock_Close(squatter);
 }

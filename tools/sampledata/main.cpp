@@ -18,6 +18,7 @@ int main(int argc, char** argv) {
   sampledata::AddWorldData(set);
   sampledata::AddWorldMeshes(set);
   sampledata::AddInterfaceArt(set);
+  sampledata::AddBriefingArt(set);
   sampledata::AddSounds(set);
   sampledata::AddTalkingHeads(set);
   sampledata::AddFrontendArt(set);

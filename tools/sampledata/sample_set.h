@@ -35,6 +35,9 @@ void AddWorldMeshes(SampleSet& set);
 // The interface's art: menu backdrop, popup panel sheets, panel frames, thumbnails, symbols.
 void AddInterfaceArt(SampleSet& set);
 
+// The briefing and tutorial screens' art: button sheets and lesson pictures.
+void AddBriefingArt(SampleSet& set);
+
 // The sample bank, the music and ambience streams and the skirmish levels' spoken lines.
 void AddSounds(SampleSet& set);
 

@@ -1,0 +1,22 @@
+#include "game/sim/target_choice.h"
+
+#include "game/sim/player_records.h"
+#include "game/sim/session_hooks.h"
+#include "game/sim/sim_state.h"
+
+void Cmd_SetTarget(int player, int target, int index) {
+  if (player < 0 || player >= kPlayers) return;
+  if (Sim_IsNetworkGame()) {
+    NetEvent_SetTarget(player, target, index);
+    return;
+  }
+  Target_Apply(player, target, index);
+}
+
+void Target_Apply(int player, int target, int index) {
+  if (player < 0 || player >= kPlayers || index < 0 || index > 2) return;
+  PlayerRecord& r = g_Players[player];
+  if (target < 0 || target >= kPlayers || r.byDirection[index] != target) return;
+  r.targetPlayer = static_cast<uint8_t>(target);
+  r.targetCycle = static_cast<uint8_t>(index);
+}

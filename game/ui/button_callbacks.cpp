@@ -1,0 +1,441 @@
+#include "game/ui/button_callbacks.h"
+
+#include "game/core/display_modes.h"
+#include "game/core/input_window.h"
+#include "game/core/ui_services.h"
+#include "game/sim/kind_tables.h"
+#include "game/sim/level_record.h"
+#include "game/sim/phrase_table.h"
+#include "game/sim/player_commands.h"
+#include "game/sim/player_records.h"
+#include "game/sim/profile_file.h"
+#include "game/sim/sim_state.h"
+#include "game/sim/sound_hooks.h"
+#include "game/sim/ui_hooks.h"
+#include "game/ui/build_cursor.h"
+#include "game/ui/hud_widget_slots.h"
+#include "game/ui/interface_art.h"
+#include "game/ui/interface_neighbours.h"
+#include "game/ui/popup_commands.h"
+#include "game/ui/popup_rules.h"
+#include "game/ui/ray_pick.h"
+#include "game/ui/screen_neighbours.h"
+#include "game/ui/screen_switch.h"
+#include "game/ui/target_select.h"
+#include "platform/window/clock.h"
+#include "renderer/include/prismara.h"
+
+namespace ui {
+
+ClickState g_Clicks;
+
+namespace {
+
+constexpr uint32_t kDoubleClickTicks = 15;
+constexpr int kUnitStepMs = 250;
+constexpr int kOptionStepMs = 200;
+
+int Local() { return g_Sim.localPlayer & 3; }
+PlayerRecord& Me() { return g_Players[Local()]; }
+
+void LeavePopup() {
+  if (ML_MenueTyp == kScreenCastleView1) Popup_Toggle();
+}
+
+void OpenPopup(int n) {
+  g_Ui.openPopup = static_cast<uint8_t>(n);
+  Popup_Rebuild(0);
+  Screen_SetType(kScreenCastleView1);
+}
+
+bool HasSelectedWeapon() { return g_Ui.selectedWeapon < kWeaponSlots; }
+int SelectedWeaponKind() {
+  return HasSelectedWeapon() ? PlacementKind(Me().weapons[g_Ui.selectedWeapon].placement) : -1;
+}
+
+void HideContextButtons() {
+  for (UiWidget* w : Hud_Slots().context) {
+    if (!w) continue;
+    w->kind = kWidgetHotArea;
+    w->state = kWidgetDisabled;
+  }
+}
+
+int EndOnCastleView() {
+  if (ML_MenueTyp == kScreenCastleView) return 0;
+  Screen_SetType(kScreenCastleView);
+  return 1;
+}
+
+// Selects a weapon and opens its view, as a key of the weapon bar does.
+void SelectWeapon(int slot) {
+  if (slot < 0 || slot >= kWeaponSlots) return;
+  ++g_Ui.weaponSelectionCount;
+  Input_ResetState();
+  g_Ui.selectedWeapon = static_cast<uint8_t>(slot);
+  const WeaponSlot& s = Me().weapons[slot];
+  if (PlacementKind(s.placement) == kinds::kZeppelin) {
+    Screen_SetType(kScreenSpecialWeapon);
+  } else {
+    g_Ui.cursorMode = kCursorEmpty;
+    const int i = Castle_GridIndex(PlacementX(s.placement), PlacementZ(s.placement));
+    if (i >= 0) Cursor_SelectPiece(Me().pieceGrid[i]);
+    Screen_SetType(kScreenAiming);
+  }
+  g_AimingView.aimIndicatorTime = 5.0f;
+}
+
+// Selects the strongest building of a kind for a popup of that building.
+void SelectBuildingFor(int kind) {
+  Cursor_SelectStrongest(kind);
+  Screen_SetType(kScreenCastleView);
+  if (Cursor_IsPiece(g_Ui.selectedPiece)) {
+    g_SelectedObject.code = static_cast<int32_t>(PieceObjectId(Local(), g_Ui.selectedPiece));
+  }
+}
+
+// A special-unit heading order: at most one every 250 ms per button.
+bool UnitStepDue(UiWidget* w) {
+  const uint32_t now = win_TimeGetTime();
+  if (w && now - w->lastActionTime < static_cast<uint32_t>(kUnitStepMs)) return false;
+  if (w) w->lastActionTime = now;
+  return true;
+}
+
+void SendUnitWord(uint16_t word) {
+  if (SelectedWeaponKind() != kinds::kZeppelin) return;
+  Cmd_SetHeading(Local(), g_Ui.selectedWeapon, word);
+}
+
+// The unit's heading word as the heading order carries it: the angle of its course and its
+// move flag.
+uint16_t UnitWord() {
+  const WeaponSlot& s = Me().weapons[g_Ui.selectedWeapon];
+  return static_cast<uint16_t>((s.u.course & 0x0FFF) | (s.unitWord & 0x2000));
+}
+
+int DrawLabel(UiWidget* w, int phrase, int smallY, int largeY) {
+  Render_Reset2D();
+  prs_SetTextMode(3);
+  if (FontHandle font = UiFont_Plain()) prs_SetFont(font);
+  prs_SetConstantColor((w->state & ~kWidgetCaptured) == kWidgetHover ? 0xFFFFEB9Bu : 0xFF000000u);
+  prs_DrawText(w->x + (w->width >> 1), w->y + (Ui_LargeArt() ? largeY : smallY),
+               Phrase_Get(phrase));
+  prs_SetConstantColor(0xFFFFFFFFu);
+  return 0;
+}
+
+}  // namespace
+
+int Hud_SelectionSample(int kind, uint16_t state) {
+  const int work = (state >> 14) & 3;
+  if (work == 1 || work == 3) return 63;
+  switch (kind) {
+    case 18: return 96;
+    case 19: return 98;
+    case 20: return 97;
+    case 21: return 104;
+    case 22: return 102;
+    case 24: return 99;
+    case 25: return 65;
+    case 26: return 95;
+    case 27: return 100;
+    case 28: return 103;
+    case 29: return 101;
+    default: return 68;
+  }
+}
+
+int Hud_OnCastlePlanClick(UiWidget* w) {
+  const SelectedObject before = g_SelectedObject;
+  const uint32_t beforeTick = g_Clicks.lastClickTick;
+  g_Clicks.lastClickTick = g_Sim.tick;
+  const int c = Ui_LargeArt() ? 5 : 3;
+  const int x = (g_UiMouse.x - w->x) / c;
+  const int z = (g_UiMouse.y - w->y) / c;
+  const int i = Castle_GridIndex(x, z);
+  const int v = i < 0 ? kNone : Me().pieceGrid[i];
+  if (!Cursor_IsPiece(v)) {
+    g_Ui.castleViewSignal = 1;
+    g_SelectedObject = SelectedObject{};
+    return EndOnCastleView();
+  }
+  const CastlePiece& piece = Me().pieces[v];
+  if (PlacementKind(piece.placement) == 16) {
+    g_SelectedObject = SelectedObject{};
+    if (ML_MenueTyp == kScreenCastleView) return 0;
+    g_Ui.castleViewSignal = 1;
+    Screen_SetType(kScreenCastleView);
+    return 1;
+  }
+  g_SelectedObject.owner = Local();
+  g_SelectedObject.index = v;
+  g_SelectedObject.code = static_cast<int32_t>(PieceObjectId(Local(), v));
+  g_Ui.cursorMode = kCursorEmpty;
+  Cursor_SelectPiece(v);
+  if (Cursor_IsPiece(g_Ui.selectedPiece)) g_Ui.selectionSignal = 1;
+  const bool same = before.owner == g_SelectedObject.owner &&
+                    before.index == g_SelectedObject.index && before.code == g_SelectedObject.code;
+  if (same && g_Sim.tick - beforeTick < kDoubleClickTicks) {
+    if (!HasSelectedWeapon()) {
+      UiWidget* open = Hud_Slots().context[2];
+      if (Cursor_IsPiece(g_Ui.selectedPiece) && open && open->state != kWidgetDisabled &&
+          open->click) {
+        return open->click(open);
+      }
+    } else {
+      ++g_Ui.weaponSelectionCount;
+      if (ML_MenueTyp == kScreenCastleView1) Popup_Toggle();
+      Input_ResetState();
+      Screen_SetType(SelectedWeaponKind() == kinds::kZeppelin ? kScreenSpecialWeapon
+                                                              : kScreenAiming);
+      return 1;
+    }
+  }
+  HideContextButtons();
+  Sound_PlaySample(Hud_SelectionSample(PlacementKind(piece.placement), piece.state));
+  return EndOnCastleView();
+}
+
+int Hud_OnInfoBarToggle(UiWidget*) {
+  g_Clicks.historyShown = g_Clicks.historyShown ? 0 : 1;
+  return 0;
+}
+
+// The tax rate is a rule value; its order comes with the in-game command handlers.
+int Hud_OnTaxDown(UiWidget*) { return 0; }
+int Hud_OnTaxUp(UiWidget*) { return 0; }
+
+int Hud_OnDemolish(UiWidget*) {
+  if (HasSelectedWeapon()) {
+    Cmd_Demolish(Local(), SelectedWeaponKind(), g_Ui.selectedWeapon);
+  } else if (Cursor_IsPiece(g_Ui.selectedPiece)) {
+    Cmd_Demolish(Local(), PlacementKind(Me().pieces[g_Ui.selectedPiece].placement),
+                 g_Ui.selectedPiece);
+  }
+  return 0;
+}
+
+// The bought repair is ordered by the in-game command handlers.
+int Hud_OnRepair(UiWidget*) { return 0; }
+
+int Hud_OnBack(UiWidget*) {
+  Screen_SetType(Screen_LastGameView());
+  return 1;
+}
+
+int Hud_OnOpenGameMenu(UiWidget*) {
+  OpenPopup(1);
+  return 1;
+}
+int Hud_OnOpenGoldMenu(UiWidget*) {
+  OpenPopup(20);
+  return 1;
+}
+int Hud_OnGameInfo(UiWidget*) {
+  if (ML_MenueTyp != 17) {
+    LeavePopup();
+    Input_ResetState();
+    Screen_SetType(17);
+  }
+  return 0;
+}
+int Hud_OnOpenSpells(UiWidget*) {
+  SelectBuildingFor(27);
+  OpenPopup(15);
+  return 1;
+}
+int Hud_OnOpenResearch(UiWidget*) {
+  SelectBuildingFor(26);
+  OpenPopup(16);
+  return 1;
+}
+int Hud_OnOpenMaintenance(UiWidget*) {
+  SelectBuildingFor(20);
+  if (Castle_OwnsCompleted(Local(), 20) && ML_MenueTyp != 7) {
+    LeavePopup();
+    Input_ResetState();
+    Screen_SetType(7);
+  }
+  return 1;
+}
+int Hud_OnOpenWeaponMenu(UiWidget*) {
+  OpenPopup(11);
+  return 1;
+}
+int Hud_OnOpenBuildMenu(UiWidget*) {
+  const PlayerRecord& r = Me();
+  if (r.pieceCount + r.orderedPieces < Level_Current().pieceLimit - 1) OpenPopup(12);
+  return 1;
+}
+int Hud_OnAimView(UiWidget*) {
+  LeavePopup();
+  Input_ResetState();
+  if (HasSelectedWeapon()) {
+    Screen_SetType(SelectedWeaponKind() == kinds::kZeppelin ? kScreenSpecialWeapon : kScreenAiming);
+  } else {
+    ::Cursor_SelectNextWeapon();
+  }
+  if (!HasSelectedWeapon()) {
+    Screen_SetType(kScreenCastleView);
+  } else {
+    g_AimingView.aimIndicatorTime = 5.0f;
+  }
+  return 1;
+}
+int Hud_OnCastleView(UiWidget*) {
+  LeavePopup();
+  Input_ResetState();
+  Screen_SetType(kScreenCastleView);
+  return 1;
+}
+int Hud_OnWeaponBarClick(UiWidget* w) {
+  SelectWeapon(w->id);
+  return 1;
+}
+
+int Aim_OnFire(UiWidget*) {
+  if (!HasSelectedWeapon()) return 0;
+  if ((Me().weapons[g_Ui.selectedWeapon].state & 0xC000) == 0) {
+    Weapon_Fire(Local(), g_Ui.selectedWeapon);
+  }
+  return 0;
+}
+
+// The aim of a weapon is a rule value: its steps are ordered once the aim order exists.
+int Aim_OnHeadingUp(UiWidget*) { return 0; }
+int Aim_OnHeadingDown(UiWidget*) { return 0; }
+int Aim_OnRaise(UiWidget*) { return 0; }
+int Aim_OnLower(UiWidget*) { return 0; }
+int Aim_OnDragDirection(UiWidget*) { return 0; }
+int Aim_OnDragPower(UiWidget*) { return 0; }
+int Aim_OnDragEnd(UiWidget*) { return 0; }
+int Aim_OnRestoreAim(UiWidget*) { return 0; }
+
+// Both step through the shell's weapon selection until the cursor's own walk backwards lands.
+static int StepWeapon() {
+  const uint8_t before = ML_MenueTyp;
+  ::Cursor_SelectNextWeapon();
+  if (ML_MenueTyp == kScreenAiming) g_AimingView.aimIndicatorTime = 5.0f;
+  return ML_MenueTyp != before ? 1 : 0;
+}
+int Aim_OnPreviousWeapon(UiWidget*) { return StepWeapon(); }
+int Aim_OnNextWeapon(UiWidget*) { return StepWeapon(); }
+
+int Aim_OnViewPress(UiWidget*) {
+  Camera_BeginMove();
+  g_Ui.shotView = 1;
+  g_AimingView.aimIndicatorTime = 5.0f;
+  g_AimingView.weaponViewTime = 5.0f;
+  return 0;
+}
+int Aim_OnViewRelease(UiWidget*) {
+  Camera_BeginMove();
+  g_Ui.shotView = 0;
+  g_AimingView.aimIndicatorTime = 0.0f;
+  g_AimingView.weaponViewTime = -1.0f;
+  return 0;
+}
+
+int Target_OnConfirm(UiWidget*) {
+  Cmd_CastSpell(Local(), Me().targetPlayer, g_Ui.pendingSpellItem, 1);
+  Screen_SetType(kScreenCastleView);
+  return 1;
+}
+int Target_OnPrevious(UiWidget*) {
+  Camera_BeginMove();
+  Target_Previous();
+  return 0;
+}
+int Target_OnNext(UiWidget*) {
+  Camera_BeginMove();
+  Target_Next();
+  return 0;
+}
+
+int Special_OnHeadingUp(UiWidget* w) {
+  if (SelectedWeaponKind() != kinds::kZeppelin || !UnitStepDue(w)) return 0;
+  const uint16_t word = UnitWord();
+  SendUnitWord(static_cast<uint16_t>((word & 0xF000) | ((word + 128) & 0x0FFF)));
+  return 0;
+}
+int Special_OnHeadingDown(UiWidget* w) {
+  if (SelectedWeaponKind() != kinds::kZeppelin || !UnitStepDue(w)) return 0;
+  const uint16_t word = UnitWord();
+  SendUnitWord(static_cast<uint16_t>((word & 0xF000) | ((word - 128) & 0x0FFF)));
+  return 0;
+}
+int Special_OnGo(UiWidget*) {
+  if (SelectedWeaponKind() == kinds::kZeppelin) SendUnitWord(UnitWord() | 0x2000);
+  return 0;
+}
+int Special_OnStop(UiWidget*) {
+  if (SelectedWeaponKind() == kinds::kZeppelin) {
+    SendUnitWord(static_cast<uint16_t>(UnitWord() & ~0x2000));
+  }
+  return 0;
+}
+int Special_OnFire(UiWidget*) {
+  if (HasSelectedWeapon()) Weapon_Fire(Local(), g_Ui.selectedWeapon);
+  return 0;
+}
+// The unit's mode is a rule value: its order comes with the in-game command handlers.
+int Special_OnToggleMode(UiWidget*) { return 0; }
+
+// The upgrade levels and the maintenance value are rule values: their orders are not built yet,
+// so the steps change nothing.
+int Maint_OnPriorityStep(UiWidget*) { return 0; }
+int Maint_OnValueDown(UiWidget*) { return 0; }
+int Maint_OnValueUp(UiWidget*) { return 0; }
+
+int Options_StepVolume(int volume, bool up) {
+  if (up) return volume > 110 ? 127 : volume + 16;
+  return volume < 17 ? 0 : volume - 16;
+}
+int Options_StepCommentary(int level, bool up) {
+  if (up) return level < 4 ? level + 1 : 4;
+  return level < 1 ? 0 : level - 1;
+}
+
+int Options_OnVolumeStep(UiWidget* w) {
+  const uint32_t now = win_TimeGetTime();
+  if (now - w->lastActionTime < static_cast<uint32_t>(kOptionStepMs)) return 0;
+  w->lastActionTime = now;
+  const int step = w->id & 15;
+  const bool up = (step & 1) != 0;
+  ProfileBlock& p = g_Profile;
+  switch (step >> 1) {
+    case 0: p.effectVolume = static_cast<uint8_t>(Options_StepVolume(p.effectVolume, up)); break;
+    case 1: p.musicVolume = static_cast<uint8_t>(Options_StepVolume(p.musicVolume, up)); break;
+    case 2: p.speechVolume = static_cast<uint8_t>(Options_StepVolume(p.speechVolume, up)); break;
+    case 3:
+      p.commentaryLevel = static_cast<uint8_t>(Options_StepCommentary(p.commentaryLevel, up));
+      break;
+    default: return 0;
+  }
+  Sound_ApplyVolumes();
+  return 0;
+}
+
+int Aim_DrawViewLabel(UiWidget* w) { return DrawLabel(w, 170, 5, 4); }
+int Aim_DrawRestoreLabel(UiWidget* w) { return DrawLabel(w, 171, 5, 4); }
+int Hud_DrawDemolishLabel(UiWidget* w) { return DrawLabel(w, 216, 5, 4); }
+int Hud_DrawRepairLabel(UiWidget* w) { return DrawLabel(w, 217, 5, 4); }
+int Hud_DrawBackLabel(UiWidget* w) { return DrawLabel(w, 239, 5, 4); }
+int Special_DrawFireLabel(UiWidget* w) { return DrawLabel(w, 242, 4, 4); }
+int Special_DrawModeLabel(UiWidget* w) {
+  const bool mode = HasSelectedWeapon() && (Me().weapons[g_Ui.selectedWeapon].unitWord & 0x1000);
+  return DrawLabel(w, mode ? 262 : 261, 4, 4);
+}
+
+void Hud_OnRightReleaseClose() {
+  Input_ResetState();
+  Popup_Toggle();
+  Screen_SetType(kScreenCastleView);
+}
+
+// Turning the weapon camera needs the world's camera; the right button only frees the view.
+void Aim_OnRightDrag() {}
+void Aim_OnRightRelease() { g_Clicks.aimFreeLook = 0; }
+
+}  // namespace ui

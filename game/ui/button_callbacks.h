@@ -1,0 +1,84 @@
+// The callbacks the in-game builders put into their widgets, and the right-button hooks of the
+// game screens: selecting on the castle plan, the side buttons, the weapon bar, firing, the
+// special unit's steering, the target buttons and the option steps.
+#pragma once
+
+#include <cstdint>
+
+#include "game/ui/widget_list.h"
+
+namespace ui {
+
+// Selection state of the castle plan and the view.
+struct ClickState {
+  uint32_t lastClickTick = 0;
+  int32_t aimFreeLook = 0;
+  uint8_t historyShown = 0;
+};
+extern ClickState g_Clicks;
+
+int Hud_OnCastlePlanClick(UiWidget* w);
+int Hud_OnInfoBarToggle(UiWidget* w);
+int Hud_OnTaxDown(UiWidget* w);
+int Hud_OnTaxUp(UiWidget* w);
+int Hud_OnDemolish(UiWidget* w);
+int Hud_OnRepair(UiWidget* w);
+int Hud_OnBack(UiWidget* w);
+int Hud_OnOpenGameMenu(UiWidget* w);
+int Hud_OnOpenGoldMenu(UiWidget* w);
+int Hud_OnGameInfo(UiWidget* w);
+int Hud_OnOpenSpells(UiWidget* w);
+int Hud_OnOpenResearch(UiWidget* w);
+int Hud_OnOpenMaintenance(UiWidget* w);
+int Hud_OnOpenWeaponMenu(UiWidget* w);
+int Hud_OnOpenBuildMenu(UiWidget* w);
+int Hud_OnAimView(UiWidget* w);
+int Hud_OnCastleView(UiWidget* w);
+int Hud_OnWeaponBarClick(UiWidget* w);
+int Aim_OnFire(UiWidget* w);
+int Aim_OnHeadingUp(UiWidget* w);
+int Aim_OnHeadingDown(UiWidget* w);
+int Aim_OnRaise(UiWidget* w);
+int Aim_OnLower(UiWidget* w);
+int Aim_OnDragDirection(UiWidget* w);
+int Aim_OnDragPower(UiWidget* w);
+int Aim_OnDragEnd(UiWidget* w);
+int Aim_OnPreviousWeapon(UiWidget* w);
+int Aim_OnNextWeapon(UiWidget* w);
+int Aim_OnRestoreAim(UiWidget* w);
+int Aim_OnViewPress(UiWidget* w);
+int Aim_OnViewRelease(UiWidget* w);
+int Target_OnConfirm(UiWidget* w);
+int Target_OnPrevious(UiWidget* w);
+int Target_OnNext(UiWidget* w);
+int Special_OnHeadingUp(UiWidget* w);
+int Special_OnHeadingDown(UiWidget* w);
+int Special_OnGo(UiWidget* w);
+int Special_OnStop(UiWidget* w);
+int Special_OnFire(UiWidget* w);
+int Special_OnToggleMode(UiWidget* w);
+int Maint_OnPriorityStep(UiWidget* w);
+int Maint_OnValueDown(UiWidget* w);
+int Maint_OnValueUp(UiWidget* w);
+int Options_OnVolumeStep(UiWidget* w);
+
+// Label drawers: the phrase centred on the widget.
+int Aim_DrawViewLabel(UiWidget* w);
+int Aim_DrawRestoreLabel(UiWidget* w);
+int Hud_DrawDemolishLabel(UiWidget* w);
+int Hud_DrawRepairLabel(UiWidget* w);
+int Hud_DrawBackLabel(UiWidget* w);
+int Special_DrawFireLabel(UiWidget* w);
+int Special_DrawModeLabel(UiWidget* w);
+
+void Hud_OnRightReleaseClose();
+void Aim_OnRightDrag();
+void Aim_OnRightRelease();
+
+// One option step from a value: volumes 0-127 by 16, the commentary level 0-4 by 1.
+int Options_StepVolume(int volume, bool up);
+int Options_StepCommentary(int level, bool up);
+// The sample a selected piece answers with.
+int Hud_SelectionSample(int kind, uint16_t state);
+
+}  // namespace ui

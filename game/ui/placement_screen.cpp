@@ -1,0 +1,173 @@
+#include "game/ui/placement_screen.h"
+
+#include <cmath>
+
+#include "game/core/display_modes.h"
+#include "game/core/input_window.h"
+#include "game/sim/kind_tables.h"
+#include "game/sim/level_record.h"
+#include "game/sim/player_commands.h"
+#include "game/sim/player_records.h"
+#include "game/sim/sim_state.h"
+#include "game/sim/sound_hooks.h"
+#include "game/sim/ui_hooks.h"
+#include "game/ui/build_cursor.h"
+#include "game/ui/placement_scene.h"
+#include "game/ui/ray_pick.h"
+#include "game/ui/screen_switch.h"
+
+namespace ui {
+
+namespace {
+
+constexpr int kSampleRefusal = 53;
+
+int Local() { return g_Sim.localPlayer & 3; }
+
+int32_t FloorDiv(int32_t a, int32_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+bool MultiPlacementHeld() {
+  const uint8_t key = g_KeyBindings[kMultiPlacementSlot];
+  return key != 0xFF && g_Input.keyDown[key] != 0;
+}
+
+// Whether the building just ordered used up what the player may still place of its kind.
+bool PlacementUsedUp(int kind) {
+  const PlayerRecord& r = g_Players[Local()];
+  const LevelRecord& lv = Level_Current();
+  if (kind == 25) return true;
+  if (kind == 18 && Castle_CountObjects(Local(), 18, 1) >= lv.countLimit - 1) return true;
+  if (r.pieceCount + r.orderedPieces >= lv.pieceLimit - 2) return true;
+  if (kind >= kinds::kFirstWeapon && r.weaponCount + r.producing >= r.weaponLimit) return true;
+  return !MultiPlacementHeld();
+}
+
+void CancelHook() { Placement_OnRightRelease(); }
+
+}  // namespace
+
+bool Placement_IsTurnable(int kind) {
+  return kind == 15 || (kind >= 18 && kind <= 24) || (kind >= 26 && kind <= 29);
+}
+
+void Placement_CellOfPoint(int player, int32_t hx, int32_t hz, int size, int* x, int* z) {
+  const PlayerRecord& r = g_Players[player & 3];
+  const int32_t x0 = r.originX * 1024;
+  const int32_t z0 = -r.originZ * 1024;
+  int32_t a, b;  // offsets along the castle's own x and z axes
+  switch (r.rotation & 3) {
+    case 0:
+      a = hx - x0;
+      b = z0 - hz;
+      break;
+    case 1:
+      a = z0 - hz;
+      b = x0 - hx;
+      break;
+    case 2:
+      a = x0 - hx;
+      b = hz - z0;
+      break;
+    default:
+      a = hz - z0;
+      b = hx - x0;
+      break;
+  }
+  // The footprint's centre follows the point, the same way the ghost is posed on its cell.
+  const int32_t half = size * 128;
+  int cx = FloorDiv(a - half + 128, 256);
+  int cz = FloorDiv(b - half + 128, 256);
+  if (cx < 0) cx = 0;
+  if (cx + size > kGridW) cx = kGridW - size;
+  if (cz < 0) cz = 0;
+  if (cz + size > kGridH) cz = kGridH - size;
+  *x = cx;
+  *z = cz;
+}
+
+void Hud_BuildPlacementArea() {
+  g_UiMouse.rightDragHook = nullptr;
+  g_UiMouse.rightReleaseHook = &CancelHook;
+  UiWidget* w = Widget_Create();
+  w->kind = kWidgetHotArea;
+  w->x = 0;
+  w->y = 0;
+  w->width = g_Display.width;
+  w->height = g_Display.height;
+  w->hover = &Placement_OnHover;
+  w->press = &Placement_OnPress;
+  w->click = &Placement_OnClick;
+  Widget_Add(w);
+}
+
+int Placement_OnHover(UiWidget*) {
+  const int32_t result = Pick_ScreenRay(g_UiMouse.x, g_UiMouse.y, 1);
+  if ((result & kHitGround) == 0 || result == kHitShield) return 0;
+  const ProjectileRecord& hit = Pick_Record();
+  int x, z;
+  Placement_CellOfPoint(g_PlacementGhost.player, hit.hitX, hit.hitZ, g_BuildCursor.candidateWidth,
+                        &x, &z);
+  g_Ui.cellX = static_cast<uint8_t>(x);
+  g_Ui.cellZ = static_cast<uint8_t>(z);
+  Cursor_ValidatePlacement();
+  Placement_MoveGhost();
+  return 0;
+}
+
+int Placement_OnPress(UiWidget*) {
+  PlacementGhost& g = g_PlacementGhost;
+  if (!g.ghost) return 0;
+  if (g_Ui.cursorMode == kCursorAllowed && Placement_IsTurnable(g_Ui.placementKind)) {
+    float cam[3];
+    if (Ghost_CameraSpace(cam) != 0 && cam[2] != 0.0f) {
+      const float w = static_cast<float>(g_Display.width);
+      const float h = static_cast<float>(g_Display.height);
+      const float sx = cam[0] * kViewZoom / cam[2] * (w * 0.0015625f) + w * 0.5f;
+      const float sy = cam[1] * kViewZoom / cam[2] * (h * 0.0020833334f) + h * 0.5f;
+      g.anchorX = static_cast<int32_t>(std::lround(sx));
+      g.anchorY = static_cast<int32_t>(std::lround(sy));
+      g.turning = 1;
+    }
+  } else if (g_Ui.cursorMode == kCursorRefused || g_Ui.cursorMode == kCursorAllowed) {
+    g.turning = 0;
+  }
+  return 0;
+}
+
+int Placement_OnClick(UiWidget*) {
+  g_PlacementGhost.turning = 0;
+  const int kind = g_Ui.placementKind;
+  const PlayerRecord& r = g_Players[Local()];
+  if (r.gold + r.reserved < kinds::Price(kind)) {
+    g_Ui.cursorMode = kCursorRefused;
+    return 0;
+  }
+  if (g_Ui.cursorMode == kCursorAllowed) {
+    const BuildCursor& c = g_BuildCursor;
+    if (Cmd_Build(Local(), kind, g_Ui.cellX, g_Ui.cellZ, c.rotation) != 0) {
+      // Refused by the simulation after all: say so and stay for another cell.
+      Sound_PlaySample(kSampleRefusal);
+      Cursor_ValidatePlacement();
+      return 0;
+    }
+    if (!PlacementUsedUp(kind)) {
+      Cursor_ValidatePlacement();
+      return 0;
+    }
+    Screen_SetType(kScreenCastleView);
+    Cursor_ValidatePlacement();
+    g_Ui.cursorMode = kCursorEmpty;
+    return 1;
+  }
+  if (g_Ui.cursorMode == kCursorRefused) Cursor_ValidatePlacement();
+  return 0;
+}
+
+void Placement_OnRightRelease() {
+  g_PlacementGhost.turning = 0;
+  g_Ui.cursorMode = kCursorRefused;
+  Input_ResetState();
+  Cursor_ConfirmPlacement();
+}
+
+}  // namespace ui

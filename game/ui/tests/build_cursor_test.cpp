@@ -1,0 +1,309 @@
+// The build cursor: placement validation with its limits, clamping and neighbour rule, the
+// confirmation and its refusals, the castle-view selection with its frame, the strongest
+// building, and grid values that name no piece.
+#include <gtest/gtest.h>
+
+#include "game/core/input_window.h"
+#include "game/sim/kind_tables.h"
+#include "game/sim/session_hooks.h"
+#include "game/sim/target_choice.h"
+#include "game/sim/tests/shot_test_support.h"
+#include "game/sim/ui_hooks.h"
+#include "game/ui/build_cursor.h"
+#include "game/ui/screen_switch.h"
+#include "game/ui/target_select.h"
+#include "game/ui/tests/ui_test_support.h"
+
+namespace {
+
+using namespace ui;
+
+class BuildCursorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetShotWorld();
+    g_Players[0].weaponLimit = 8;
+    g_Players[0].gold = 10000;
+    Cursor_Reset();
+    ML_MenueTyp = kScreenCastleView;
+  }
+  PlayerRecord& me() { return g_Players[0]; }
+  uitest::Fixture fixture;
+};
+
+TEST_F(BuildCursorTest, BeginPlacementClampsTheCandidateToTheGrid) {
+  ASSERT_EQ(kinds::Footprint(34), 3);
+  g_Ui.cellX = 31;
+  g_Ui.cellZ = 23;
+  Cursor_BeginPlacement(34);
+  EXPECT_EQ(ML_MenueTyp, kScreenPlacement);
+  EXPECT_EQ(g_Ui.cellX, 29);
+  EXPECT_EQ(g_Ui.cellZ, 21);
+  EXPECT_EQ(g_BuildCursor.candidateWidth, 3);
+  EXPECT_EQ(g_BuildCursor.frameX, 29);
+  EXPECT_EQ(g_BuildCursor.frameWidth, 3);
+  EXPECT_EQ(g_BuildCursor.rotation, 0);
+  EXPECT_EQ(g_Ui.cursorMode, kCursorAllowed);
+}
+
+TEST_F(BuildCursorTest, PieceLimitCountsExistingAndOrderedPieces) {
+  struct Case {
+    int existing, ordered;
+    uint8_t result;
+  };
+  const Case cases[] = {
+      {190, 6, kCursorAllowed}, {190, 7, kCursorRefused}, {197, 0, kCursorRefused}};
+  PlacePiece(0, 20, 10, 10);
+  for (const Case& c : cases) {
+    me().pieceCount = static_cast<uint8_t>(c.existing);
+    me().orderedPieces = static_cast<uint8_t>(c.ordered);
+    g_Ui.cellX = 5;
+    g_Ui.cellZ = 5;
+    Cursor_BeginPlacement(20);
+    EXPECT_EQ(g_Ui.cursorMode, c.result) << c.existing << "+" << c.ordered;
+    Screen_SetType(kScreenCastleView);
+  }
+}
+
+TEST_F(BuildCursorTest, AWallNeedsAnOwnNeighbourAndFreeCells) {
+  PlacePiece(0, 0, 10, 10);
+  struct Case {
+    int x, z;
+    uint8_t result;
+  };
+  const Case cases[] = {{11, 10, kCursorAllowed},
+                        {10, 11, kCursorAllowed},
+                        {12, 10, kCursorRefused},
+                        {11, 11, kCursorRefused},
+                        {10, 10, kCursorRefused}};
+  for (const Case& c : cases) {
+    g_Ui.cellX = static_cast<uint8_t>(c.x);
+    g_Ui.cellZ = static_cast<uint8_t>(c.z);
+    Cursor_BeginPlacement(0);
+    EXPECT_EQ(g_Ui.cursorMode, c.result) << c.x << "," << c.z;
+  }
+  // A reserved cell refuses as well.
+  me().pieceGrid[Castle_GridIndex(11, 10)] = kReservedCell;
+  g_Ui.cellX = 11;
+  g_Ui.cellZ = 10;
+  ui::Cursor_ValidatePlacement();
+  EXPECT_EQ(g_Ui.cursorMode, kCursorRefused);
+}
+
+TEST_F(BuildCursorTest, AWallWeaponNeedsAFinishedWallWithoutWeapon) {
+  const uint8_t wall = PlacePiece(0, 0, 4, 4);
+  g_Ui.cellX = 4;
+  g_Ui.cellZ = 4;
+  Cursor_BeginPlacement(43);
+  EXPECT_EQ(g_Ui.cursorMode, kCursorAllowed);
+  me().pieces[wall].state = 0x4000;  // under construction
+  ui::Cursor_ValidatePlacement();
+  EXPECT_EQ(g_Ui.cursorMode, kCursorRefused);
+  me().pieces[wall].state = 0xC000;  // under repair
+  ui::Cursor_ValidatePlacement();
+  EXPECT_EQ(g_Ui.cursorMode, kCursorAllowed);
+  // A grid value from 200 up names no piece.
+  me().pieceGrid[Castle_GridIndex(4, 4)] = 200;
+  ui::Cursor_ValidatePlacement();
+  EXPECT_EQ(g_Ui.cursorMode, kCursorRefused);
+  me().pieceGrid[Castle_GridIndex(4, 4)] = wall;
+  me().ruinWeaponGrid[Castle_GridIndex(4, 4)] = 3;
+  ui::Cursor_ValidatePlacement();
+  EXPECT_EQ(g_Ui.cursorMode, kCursorRefused);
+}
+
+TEST_F(BuildCursorTest, GoldAndOneOfAKindRules) {
+  g_Ui.cellX = 2;
+  g_Ui.cellZ = 2;
+  me().gold = kinds::Price(20) - 1;
+  Cursor_BeginPlacement(20);
+  EXPECT_EQ(g_Ui.cursorMode, kCursorRefused);
+  me().gold = 10000;
+  ui::Cursor_ValidatePlacement();
+  EXPECT_EQ(g_Ui.cursorMode, kCursorAllowed);
+  Screen_SetType(kScreenCastleView);
+  PlacePiece(0, 25, 20, 10);
+  Cursor_BeginPlacement(25);
+  EXPECT_EQ(g_Ui.cursorMode, kCursorRefused);
+}
+
+TEST_F(BuildCursorTest, ConfirmingAnAllowedPlacementOrdersAndReturns) {
+  g_Ui.cellX = 6;
+  g_Ui.cellZ = 6;
+  Cursor_BeginPlacement(20);
+  Cursor_RotatePlacement(5);
+  EXPECT_EQ(g_BuildCursor.rotation, 1);
+  ASSERT_EQ(g_Ui.cursorMode, kCursorAllowed);
+  fixture.sound.samples.clear();
+  Cursor_ConfirmPlacement();
+  EXPECT_EQ(me().pieceGrid[Castle_GridIndex(6, 6)], kReservedCell);
+  EXPECT_EQ(me().orderedPieces, 1);
+  EXPECT_EQ(ML_MenueTyp, kScreenCastleView);
+  EXPECT_EQ(g_Ui.cursorMode, kCursorEmpty);
+  ASSERT_FALSE(fixture.sound.samples.empty());
+  EXPECT_EQ(fixture.sound.samples.front(), 68);
+}
+
+TEST_F(BuildCursorTest, AnOrderTheSimulationRefusesIsToldAndKeepsThePlacementScreen) {
+  g_Ui.cellX = 6;
+  g_Ui.cellZ = 6;
+  Cursor_BeginPlacement(20);
+  // The limit is reached after validation passed.
+  me().pieceCount = 197;
+  g_Ui.cursorMode = kCursorAllowed;
+  fixture.sound.samples.clear();
+  Cursor_ConfirmPlacement();
+  EXPECT_EQ(ML_MenueTyp, kScreenPlacement);
+  EXPECT_EQ(g_Ui.cursorMode, kCursorRefused);
+  EXPECT_EQ(me().pieceGrid[Castle_GridIndex(6, 6)], kNone);
+  ASSERT_EQ(fixture.sound.samples.size(), 1u);
+  EXPECT_EQ(fixture.sound.samples[0], 53);
+}
+
+TEST_F(BuildCursorTest, ConfirmingARefusedPlacementCancels) {
+  g_Ui.cellX = 6;
+  g_Ui.cellZ = 6;
+  Cursor_BeginPlacement(20);
+  g_Ui.cursorMode = kCursorRefused;
+  fixture.sound.samples.clear();
+  Cursor_ConfirmPlacement();
+  EXPECT_EQ(ML_MenueTyp, kScreenCastleView);
+  EXPECT_EQ(g_Ui.cursorMode, kCursorEmpty);
+  EXPECT_EQ(me().orderedPieces, 0);
+  ASSERT_FALSE(fixture.sound.samples.empty());
+  EXPECT_EQ(fixture.sound.samples.back(), 53);
+}
+
+TEST_F(BuildCursorTest, RefreshFramesThePieceAndTheWeaponOnIt) {
+  const uint8_t tower = PlacePiece(0, 20, 8, 8);  // 2 x 2
+  g_Ui.cellX = 9;
+  g_Ui.cellZ = 9;
+  ui::Cursor_Refresh();
+  EXPECT_EQ(g_Ui.cursorMode, kCursorSelected);
+  EXPECT_EQ(g_Ui.selectedPiece, tower);
+  EXPECT_EQ(g_Ui.selectedWeapon, kNone);
+  EXPECT_EQ(g_BuildCursor.frameX, 8);
+  EXPECT_EQ(g_BuildCursor.frameZ, 8);
+  EXPECT_EQ(g_BuildCursor.frameWidth, 2);
+
+  const uint8_t weapon = PlaceWeapon(0, 34, 14, 14);  // on its 3 x 3 platform
+  g_Ui.cellX = 16;
+  g_Ui.cellZ = 15;
+  ui::Cursor_Refresh();
+  EXPECT_EQ(g_Ui.selectedWeapon, weapon);
+  EXPECT_LT(g_Ui.selectedPiece, kPieceSlots);
+  EXPECT_EQ(g_BuildCursor.frameX, 14);
+  EXPECT_EQ(g_BuildCursor.frameZ, 14);
+  EXPECT_EQ(g_BuildCursor.frameWidth, 3);
+
+  g_Ui.cellX = 0;
+  g_Ui.cellZ = 0;
+  ui::Cursor_Refresh();
+  EXPECT_EQ(g_Ui.cursorMode, kCursorEmpty);
+  EXPECT_EQ(g_BuildCursor.frameWidth, 1);
+
+  // Values from 200 up in the grid and the list head are no piece.
+  me().pieceGrid[Castle_GridIndex(0, 0)] = 230;
+  ui::Cursor_Refresh();
+  EXPECT_EQ(g_Ui.cursorMode, kCursorEmpty);
+  EXPECT_EQ(g_Ui.selectedPiece, kNone);
+  Cursor_SelectPiece(255);
+  Cursor_SelectPiece(200);
+  EXPECT_EQ(g_Ui.selectedPiece, kNone);
+
+  // Elsewhere than on the castle view nothing changes.
+  ML_MenueTyp = kScreenAiming;
+  g_Ui.cellX = 9;
+  ui::Cursor_Refresh();
+  EXPECT_EQ(g_Ui.selectedPiece, kNone);
+}
+
+TEST_F(BuildCursorTest, StrongestBuildingOfAKind) {
+  const uint8_t a = PlacePiece(0, 20, 2, 2, 10);
+  const uint8_t b = PlacePiece(0, 20, 6, 2, 30);
+  const uint8_t c = PlacePiece(0, 20, 10, 2, 30);
+  PlacePiece(0, 19, 14, 2, 99);
+  (void)a;
+  (void)c;
+  Cursor_SelectStrongest(20);
+  // The list runs newest first: c, b, a; the first of equal ones wins.
+  EXPECT_EQ(g_Ui.selectedPiece, c);
+  me().pieces[b].hitPoints = 40;
+  Cursor_SelectStrongest(20);
+  EXPECT_EQ(g_Ui.selectedPiece, b);
+  EXPECT_EQ(g_Ui.cellX, 6);
+  // A kind outside the five does nothing.
+  Cursor_SelectStrongest(21);
+  EXPECT_EQ(g_Ui.selectedPiece, b);
+  // No finished building of the kind: the newest piece and the castle view.
+  ML_MenueTyp = kScreenAiming;
+  Cursor_SelectStrongest(29);
+  EXPECT_EQ(g_Ui.selectedPiece, me().pieceHead);
+  EXPECT_EQ(ML_MenueTyp, kScreenCastleView);
+}
+
+}  // namespace
+
+namespace {
+
+class TargetTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetShotWorld();
+    for (int p = 0; p < 4; ++p) {
+      g_Players[p].categories[16][0] = 1;  // a finished keep each
+      g_Players[p].team = static_cast<uint8_t>(p);
+    }
+    PlayerRecord& me = g_Players[0];
+    me.byDirection[0] = 2;
+    me.byDirection[1] = 1;
+    me.byDirection[2] = 3;
+    me.targetCycle = 0;
+    me.targetPlayer = 2;
+  }
+  uitest::Fixture fixture;
+};
+
+TEST_F(TargetTest, NextAndPreviousSkipPlayersThatAreNoTarget) {
+  PlayerRecord& me = g_Players[0];
+  g_Players[1].team = 0;  // an ally
+  ui::Target_Next();
+  EXPECT_EQ(me.targetPlayer, 3);
+  EXPECT_EQ(me.targetCycle, 2);
+  ui::Target_Next();
+  EXPECT_EQ(me.targetPlayer, 2);
+  ui::Target_Previous();
+  EXPECT_EQ(me.targetPlayer, 3);
+  Level_Current().platform[3] = 255;  // takes no part
+  ui::Target_Validate();
+  EXPECT_EQ(me.targetPlayer, 2);
+  EXPECT_EQ(me.targetCycle, 0);
+  g_Players[2].categories[16][0] = 0;  // lost its keep: nobody is left
+  ui::Target_Next();
+  EXPECT_EQ(me.targetPlayer, 2);
+}
+
+TEST_F(TargetTest, ANetworkMatchSendsTheChoiceAsAnOrder) {
+  struct Recording : SessionHooks {
+    int calls = 0, target = -1, index = -1;
+    void NetEvent_SetTarget(int, int t, int i) override {
+      ++calls;
+      target = t;
+      index = i;
+    }
+  } session;
+  Session_InstallHooks(&session);
+  g_Sim.sessionRole = 1;
+  ui::Target_Next();
+  Session_InstallHooks(nullptr);
+  EXPECT_EQ(session.calls, 1);
+  EXPECT_EQ(session.target, 1);
+  EXPECT_EQ(session.index, 1);
+  EXPECT_EQ(g_Players[0].targetPlayer, 2);  // unchanged until the stamped tick
+  Target_Apply(0, 1, 1);
+  EXPECT_EQ(g_Players[0].targetPlayer, 1);
+  Target_Apply(0, 3, 1);  // not at that index: ignored
+  EXPECT_EQ(g_Players[0].targetPlayer, 1);
+}
+
+}  // namespace

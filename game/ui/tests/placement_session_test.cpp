@@ -1,0 +1,300 @@
+// A scripted mouse session on the whole program, headless with the real renderer library on the
+// sample data: from the castle view of a running skirmish the player opens the castle popup and
+// its build menu, points at a free cell of the own castle, sees the ghost follow, presses and
+// turns it by the pointer, releases to place the building, and the simulation's piece list holds it
+// after its build time. The world presentation's camera and ghost are stood in for by a camera
+// straight above the cell.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "game/core/display_modes.h"
+#include "game/core/frontend_services.h"
+#include "game/core/game_main.h"
+#include "game/core/game_state.h"
+#include "game/core/input_window.h"
+#include "game/core/ui_services.h"
+#include "game/core/world_services.h"
+#include "game/sim/collision_grid.h"
+#include "game/sim/kind_tables.h"
+#include "game/sim/player_records.h"
+#include "game/sim/sim_state.h"
+#include "game/ui/build_cursor.h"
+#include "game/ui/placement_scene.h"
+#include "game/ui/placement_screen.h"
+#include "game/ui/popup_commands.h"
+#include "game/ui/popup_tables.h"
+#include "game/ui/ray_pick.h"
+#include "game/ui/screen_builders_pending.h"
+#include "game/ui/ui_install.h"
+#include "platform/window/clock.h"
+#include "platform/window/message_box.h"
+#include "platform/window/window.h"
+#include "tools/testkit/scratch_folder.h"
+
+namespace ui {
+namespace {
+
+namespace fs = std::filesystem;
+
+uint32_t g_Now = 1000;
+uint32_t FakeTime() { return g_Now; }
+void FakeSleep(uint32_t ms) { g_Now += ms; }
+
+intptr_t At(int x, int y) { return static_cast<intptr_t>((y << 16) | (x & 0xFFFF)); }
+
+void Click(int x, int y) {
+  WinHandle w = Input_MainWindow()->Handle();
+  win_PostMessage(w, WM_MOUSEMOVE, 0, At(x, y));
+  win_PostMessage(w, WM_LBUTTONDOWN, 1, At(x, y));
+  win_PostMessage(w, WM_LBUTTONUP, 0, At(x, y));
+}
+
+void ClickRow(int row) {
+  Click(kStandInRowX + 10, kStandInRowY + row * kStandInRowHeight + kStandInRowHeight / 2);
+}
+
+// Starts the first skirmish from the menu; closes the window should the menu come back.
+class StartingFrontend : public FrontendServices {
+ public:
+  bool started = false;
+  void MainMenu_Draw(int brightness) override {
+    if (brightness != 255 || g_Game.menuFlag != 1) return;
+    if (started) {
+      win_PostMessage(Input_MainWindow()->Handle(), WM_CLOSE, 0, 0);
+      return;
+    }
+    // As the scenario screens leave it: a quick game, the menu's popups closed.
+    g_Ui.matchGameType = 1;
+    Popup_SetOpen(-1);
+    g_Sim.chapter = 8;
+    g_Sim.level = 1;
+    g_Game.menuFlag = 0;
+    started = true;
+  }
+};
+
+// A camera straight above a world point, looking down; the ghost as the world would keep it.
+class OverheadScene : public PlacementScene {
+ public:
+  float position[3] = {};
+  int ghosts = 0;
+  int placed = 0;
+  int Camera_GetView(float* p, float* axes) override {
+    for (int i = 0; i < 3; ++i) p[i] = position[i];
+    const float down[9] = {1, 0, 0, 0, 0, 1, 0, 1, 0};
+    for (int i = 0; i < 9; ++i) axes[i] = down[i];
+    return 1;
+  }
+  int Ghost_Create(int, int) override { return ++ghosts; }
+  void Ghost_Place(float, float, float, float) override { ++placed; }
+  // The ghost stands where the ray met the ground: on the view axis.
+  int Ghost_CameraSpace(float* p) override {
+    p[0] = 0.0f;
+    p[1] = 0.0f;
+    p[2] = 100.0f;
+    return 1;
+  }
+  void LookAt(int32_t x, int32_t z) {
+    position[0] = static_cast<float>(x) / 51.2f;
+    position[1] = static_cast<float>(Terrain_GroundAt(x, z) - 4000) / 51.2f;
+    position[2] = static_cast<float>(z) / 51.2f;
+  }
+};
+
+bool IsTurnable(int kind) { return Placement_IsTurnable(kind); }
+
+// The player, one step per frame once the previous step's effect is seen.
+class PlacingPlayer : public WorldServices {
+ public:
+  OverheadScene* scene = nullptr;
+  int step = 0;
+  int frames = 0;
+  int kind = -1;
+  int cellX = -1, cellZ = -1;
+  uint32_t orderedAt = 0;
+  int rotation = -1;
+  std::vector<std::string> trail;
+  void Render_Frame(int fade) override {
+    WorldServices::Render_Frame(fade);
+    g_Now += 62;
+    if (++frames > 6000) g_Game.quitFlag = 1;  // a stuck script fails instead of hanging
+    if (!g_Sim.matchRunning) return;
+    const int local = g_Sim.localPlayer & 3;
+    switch (step) {
+      case 0:
+        if (ML_MenueTyp != kScreenCastleView || g_Sim.tick < 3) return;
+        // Nothing selected: confirming the cursor opens the castle popup.
+        g_Ui.selectedPiece = kNone;
+        g_Ui.selectedWeapon = kNone;
+        g_Ui.cursorMode = kCursorEmpty;
+        Click(400, 200);
+        step = 1;
+        return;
+      case 1: {
+        if (Popup_OpenMenu() != 4 || ML_MenueTyp != kScreenCastleView1) return;
+        trail.push_back("castle popup");
+        for (int r = 0; r < g_Ui.rowCount; ++r) {
+          const PopupEntry& e = Popup_Entry(Popup_EntryIdAt(4, g_Ui.rowList[r]));
+          if (e.kind == kEntrySubmenu && e.target == 12) {
+            ClickRow(r);
+            step = 2;
+            return;
+          }
+        }
+        Finish("no build row");
+        return;
+      }
+      case 2: {
+        if (Popup_OpenMenu() != 12) return;
+        trail.push_back("build popup");
+        for (int r = 0; r < g_Ui.rowCount; ++r) {
+          if (!g_Ui.enabled[g_Ui.rowList[r]]) continue;
+          const PopupEntry& e = Popup_Entry(Popup_EntryIdAt(12, g_Ui.rowList[r]));
+          if (e.kind != kEntryAction || !IsTurnable(e.parameter)) continue;
+          kind = e.parameter;
+          ClickRow(r);
+          step = 3;
+          return;
+        }
+        Finish("nothing to build");
+        return;
+      }
+      case 3: {
+        if (ML_MenueTyp != kScreenPlacement) return;
+        trail.push_back("placement");
+        // A free square of the kind's size, and the camera over its middle.
+        const int f = kinds::Footprint(kind);
+        for (int x = 0; x + f <= kGridW && cellX < 0; ++x) {
+          for (int z = 0; z + f <= kGridH && cellX < 0; ++z) {
+            bool free = true;
+            for (int i = 0; i < f; ++i) {
+              for (int j = 0; j < f; ++j) {
+                if (g_Players[local].pieceGrid[Castle_GridIndex(x + i, z + j)] != kNone) {
+                  free = false;
+                }
+              }
+            }
+            if (free && x > 2 && z > 2) {
+              cellX = x;
+              cellZ = z;
+            }
+          }
+        }
+        int32_t wx, wz;
+        Castle_CellToWorld(local, cellX, cellZ, f, &wx, &wz);
+        scene->LookAt(wx, wz);
+        win_PostMessage(Input_MainWindow()->Handle(), WM_MOUSEMOVE, 0,
+                        At(g_Display.width / 2, g_Display.height / 2));
+        step = 4;
+        return;
+      }
+      case 4:
+        if (g_Ui.cellX != cellX || g_Ui.cellZ != cellZ) return;
+        trail.push_back(g_Ui.cursorMode == kCursorAllowed ? "ghost allowed" : "ghost refused");
+        if (scene->placed == 0) trail.push_back("no ghost");
+        win_PostMessage(Input_MainWindow()->Handle(), WM_LBUTTONDOWN, 1,
+                        At(g_Display.width / 2, g_Display.height / 2));
+        step = 41;
+        return;
+      case 41:
+        // The press over an allowed, turnable building starts turning; the pointer goes right.
+        if (g_PlacementGhost.turning != 1) return;
+        trail.push_back("turning");
+        win_PostMessage(Input_MainWindow()->Handle(), WM_MOUSEMOVE, 1,
+                        At(g_Display.width / 2 + 60, g_Display.height / 2));
+        step = 42;
+        return;
+      case 42:
+        if (g_UiMouse.x != g_Display.width / 2 + 60) return;
+        // Each frame of the placement screen turns by the pointer.
+        Placement_TurnByPointer();
+        trail.push_back("rotation " + std::to_string(g_BuildCursor.rotation));
+        win_PostMessage(Input_MainWindow()->Handle(), WM_LBUTTONUP, 0,
+                        At(g_Display.width / 2 + 60, g_Display.height / 2));
+        step = 5;
+        return;
+      case 5:
+        if (ML_MenueTyp != kScreenCastleView) return;
+        trail.push_back("ordered");
+        orderedAt = g_Sim.tick;
+        step = 6;
+        return;
+      case 6: {
+        const uint8_t piece = g_Players[local].pieceGrid[Castle_GridIndex(cellX, cellZ)];
+        if (piece >= kPieceSlots) {
+          if (g_Sim.tick > orderedAt + 16u * kinds::BuildTime(kind) + 64u) Finish("never built");
+          return;
+        }
+        for (int i = g_Players[local].pieceHead, n = 0; i < kPieceSlots && n < kPieceSlots;
+             i = g_Players[local].pieces[i].next, ++n) {
+          if (i == piece && PlacementKind(g_Players[local].pieces[i].placement) == kind) {
+            rotation = (g_Players[local].pieces[i].state >> 12) & 3;
+            Finish("built");
+            return;
+          }
+        }
+        Finish("not in the list");
+        return;
+      }
+      default: return;
+    }
+  }
+  void Finish(const std::string& why) {
+    trail.push_back(why);
+    step = 9;
+    win_PostMessage(Input_MainWindow()->Handle(), WM_CLOSE, 0, 0);
+  }
+};
+
+TEST(ScriptedPlacement, ThePlayerPlacesABuildingWithTheMouseAndTheSimulationBuildsIt) {
+  const fs::path data = fs::path(ZW_DATA_DIR) / "Data" / "Main.cpr";
+  if (!fs::exists(data)) GTEST_SKIP() << "no sample data at " << data;
+  testkit::ScratchFolder folder("Data");
+  fs::copy_file(data, folder.File("Data/Main.cpr"));
+  const fs::path previous = fs::current_path();
+  fs::current_path(folder.Path());
+  win_UseHeadlessVideo();
+  win_SetClock(&FakeTime, &FakeSleep);
+  win_RecordMessageBoxes(true);
+
+  OverheadScene scene;
+  PlacingPlayer player;
+  player.scene = &scene;
+  StartingFrontend frontend;
+  Ui_InstallSubsystem();
+  World_Install(&player);
+  Frontend_Install(&frontend);
+  PlacementScene_Install(&scene);
+  int result = 0;
+  {
+    CMainWnd window;
+    result = Game_Main(window, (std::string(ZW_BINARY_DIR) + "/bin/libprismara.so").c_str());
+  }
+  PlacementScene_Install(nullptr);
+  World_Install(nullptr);
+  Frontend_Install(nullptr);
+  Ui_Install(nullptr);
+  Ui_InstallHooks(nullptr);
+  win_SetClock(nullptr, nullptr);
+  win_RecordMessageBoxes(false);
+  fs::current_path(previous);
+
+  EXPECT_EQ(result, 1);
+  const std::vector<std::string> trail = {"castle popup",  "build popup", "placement",
+                                          "ghost allowed", "turning",     "rotation 1",
+                                          "ordered",       "built"};
+  EXPECT_EQ(player.trail, trail) << "step " << player.step << " frames " << player.frames
+                                 << " screen " << int(ML_MenueTyp) << " tick " << g_Sim.tick
+                                 << " kind " << player.kind << " cell " << player.cellX << ","
+                                 << player.cellZ << " cursor " << int(g_Ui.cellX) << ","
+                                 << int(g_Ui.cellZ) << " mouse " << g_UiMouse.x << ","
+                                 << g_UiMouse.y << " display " << g_Display.width;
+  EXPECT_GE(scene.ghosts, 1);
+  EXPECT_EQ(player.rotation, 1);  // the own turn, below the castle's
+}
+
+}  // namespace
+}  // namespace ui

@@ -1,0 +1,134 @@
+// Sample art of the briefing and tutorial screens, drawn here: the tutorial sheet with the
+// tutorial button and its icon, the fifth button sheet with the briefing's button and the
+// tutorial's title banner, and a picture for every step of the three lessons. The help picture
+// comes with the level art.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/image/image.h"
+#include "tools/datakit/tga_writer.h"
+#include "tools/sampledata/sample_set.h"
+
+namespace sampledata {
+
+namespace {
+
+uint32_t Rgb(int r, int g, int b) {
+  auto c = [](int v) { return static_cast<uint32_t>(v < 0 ? 0 : v > 255 ? 255 : v); };
+  return 0xFF000000u | c(r) << 16 | c(g) << 8 | c(b);
+}
+
+struct Picture {
+  int width, height;
+  std::vector<uint32_t> px;
+  Picture(int w, int h, uint32_t fill = 0)
+      : width(w), height(h), px(static_cast<size_t>(w) * h, fill) {}
+  void Fill(int x0, int y0, int x1, int y1, uint32_t c) {
+    for (int y = y0 < 0 ? 0 : y0; y < y1 && y < height; ++y) {
+      for (int x = x0 < 0 ? 0 : x0; x < x1 && x < width; ++x) {
+        px[static_cast<size_t>(y) * width + x] = c;
+      }
+    }
+  }
+  void Frame(int x0, int y0, int x1, int y1, uint32_t light, uint32_t dark) {
+    Fill(x0, y0, x1, y0 + 2, light);
+    Fill(x0, y0, x0 + 2, y1, light);
+    Fill(x0, y1 - 2, x1, y1, dark);
+    Fill(x1 - 2, y0, x1, y1, dark);
+  }
+  void Disc(int cx, int cy, int r, uint32_t c) {
+    for (int y = -r; y <= r; ++y) {
+      for (int x = -r; x <= r; ++x) {
+        if (x * x + y * y <= r * r) Fill(cx + x, cy + y, cx + x + 1, cy + y + 1, c);
+      }
+    }
+  }
+};
+
+datakit::Bytes Tga(const Picture& p) { return datakit::WriteTga32(p.width, p.height, p.px); }
+
+datakit::Bytes Jpeg(const Picture& p) {
+  zw::image::Image image;
+  image.pixels = reinterpret_cast<uint8_t*>(const_cast<uint32_t*>(p.px.data()));
+  image.width = p.width;
+  image.height = p.height;
+  image.bytesPerPixel = 4;
+  image.format = zw::image::kImageArgb8888;
+  image.pitch = p.width * 4;
+  std::vector<uint8_t> bytes;
+  if (zw::image::EncodeToMemory(image, 190, bytes) != zw::image::ImageResult::kOk) {
+    std::fprintf(stderr, "sampledata: a briefing picture could not be encoded\n");
+    std::exit(1);
+  }
+  return bytes;
+}
+
+// Four frames of a button (normal, hover, pressed, disabled), one under the other.
+void ButtonFrames(Picture& p, int x, int y, int w, int h, uint32_t base) {
+  const int shade[4] = {0, 30, -25, -60};
+  for (int f = 0; f < 4; ++f) {
+    const uint32_t c = Rgb(static_cast<int>((base >> 16) & 255) + shade[f],
+                           static_cast<int>((base >> 8) & 255) + shade[f],
+                           static_cast<int>(base & 255) + shade[f]);
+    const int top = y + f * h;
+    p.Fill(x, top, x + w, top + h, c);
+    p.Frame(x, top, x + w, top + h, Rgb(240, 220, 160), Rgb(60, 40, 20));
+  }
+}
+
+// The tutorial button's frame (56 x 56, four frames) and its icon (40 x 40 at 64, 0).
+Picture TutorialSheet() {
+  Picture p(128, 256);
+  ButtonFrames(p, 0, 0, 56, 56, Rgb(120, 90, 40));
+  p.Disc(84, 20, 18, Rgb(230, 200, 90));
+  p.Fill(81, 8, 88, 26, Rgb(90, 50, 20));
+  p.Fill(81, 29, 88, 33, Rgb(90, 50, 20));
+  return p;
+}
+
+// The briefing's button (154 x 30, four frames) and the title banner (246 x 30 at 0, 128).
+Picture ButtonSheet5() {
+  Picture p(256, 160);
+  ButtonFrames(p, 0, 0, 154, 30, Rgb(200, 170, 100));
+  p.Fill(0, 128, 246, 158, Rgb(110, 30, 30));
+  p.Frame(0, 128, 246, 158, Rgb(220, 170, 80), Rgb(60, 20, 10));
+  return p;
+}
+
+// A lesson's step: a sky, a hill, a castle that grows with the step, and the step's marks.
+Picture StepPicture(int lesson, int step) {
+  Picture p(200, 384, Rgb(90 + 30 * lesson, 140, 200 - 20 * lesson));
+  p.Fill(0, 260, 200, 384, Rgb(70, 120 - 10 * lesson, 50));
+  const int towers = 1 + step % 4;
+  for (int t = 0; t < towers; ++t) {
+    const int x = 30 + t * 38;
+    p.Fill(x, 180 - 6 * step, x + 24, 262, Rgb(150, 140, 130));
+    p.Frame(x, 180 - 6 * step, x + 24, 262, Rgb(200, 190, 180), Rgb(80, 75, 70));
+  }
+  for (int s = 0; s <= step; ++s) p.Fill(12 + s * 16, 20, 22 + s * 16, 34, Rgb(250, 230, 120));
+  return p;
+}
+
+}  // namespace
+
+void AddBriefingArt(SampleSet& set) {
+  auto& a = set.archive;
+  for (const char* depth : {"16Bit", "32Bit"}) {
+    const std::string folder = std::string("images/MenuItems/") + depth + "/";
+    a[folder + "1024tutorial.tga"] = Tga(TutorialSheet());
+    a[folder + "mainbuttons05.tga"] = Tga(ButtonSheet5());
+  }
+  for (int lesson = 1; lesson <= 3; ++lesson) {
+    for (int step = 0; step <= 10; ++step) {
+      char name[64];
+      std::snprintf(name, sizeof name, "images/MenuItems/tutorial/%c%s%d.jpg", 'a' + lesson - 1,
+                    step + 1 < 10 ? "0" : "", step + 1);
+      a[name] = Jpeg(StepPicture(lesson, step));
+    }
+  }
+}
+
+}  // namespace sampledata
