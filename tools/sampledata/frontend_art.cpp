@@ -1,6 +1,7 @@
-// Sample art of the front end, drawn here: the options panel and new-player button sheets, the
-// loading glow, the sixteen coats of arms, the level screenshots of the loading screen, the
-// picture shows, the weapon pictures, the minimaps and the game-type pictures.
+// Sample art of the front end, drawn here: the options panel sheet, the loading glow, the
+// sixteen coats of arms, the level screenshots of the loading screen, the picture shows, the
+// weapon pictures, the minimaps and the game-type pictures. (The new-player page's button sheet
+// is the briefing's.)
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -121,16 +122,6 @@ Picture OptionsPanelSheet() {
   return p;
 }
 
-// Text buttons of 109 x 30 in four frames (normal, hover, pressed, disabled) from y 120.
-Picture ButtonSheet05() {
-  Picture p(256, 256, 0);
-  const int shades[4][3] = {{200, 170, 110}, {225, 195, 130}, {170, 140, 90}, {120, 120, 120}};
-  for (int f = 0; f < 4; ++f) {
-    p.Block(0, 120 + 30 * f, 109, 150 + 30 * f, shades[f][0], shades[f][1], shades[f][2]);
-  }
-  return p;
-}
-
 Picture Glow() {
   Picture p(295, 132, 0);
   for (int y = 0; y < 132; ++y) {
@@ -170,7 +161,6 @@ void AddFrontendArt(SampleSet& set) {
   for (const char* depth : {"16Bit", "32Bit"}) {
     const std::string folder = std::string("images/MenuItems/") + depth + "/";
     a[folder + "optionen_steinblende.tga"] = Tga(OptionsPanelSheet());
-    a[folder + "mainbuttons05.tga"] = Tga(ButtonSheet05());
     a[folder + "loading_glow.tga"] = Tga(Glow());
   }
   for (int k = 0; k < 16; ++k) {
