@@ -1,5 +1,10 @@
 #include "game/core/game_main.h"
 
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
 #include "game/core/display_modes.h"
 #include "game/core/frontend_services.h"
 #include "game/core/game_clock.h"
@@ -519,7 +524,15 @@ int Game_Main(CInputWnd& window, const char* rendererLibrary) {
   if (!Renderer_Load(rendererLibrary)) return 0;
 
   g_Game.archive = arc_CreateContainerEx("Talvar", 1);
-  if (g_Game.archive) arc_AppendArchive(g_Game.archive, "Data/Main.cpr");
+  if (g_Game.archive && arc_AppendArchive(g_Game.archive, "Data/Main.cpr") != 1) {
+    // The game runs on without its data, as it always has; it says so.
+    std::error_code ec;
+    const std::string folder = std::filesystem::current_path(ec).string();
+    std::fprintf(stderr,
+                 "talvar: Data/Main.cpr in %s is missing or damaged; the game runs without "
+                 "its data\n",
+                 folder.c_str());
+  }
   prs_SetArchive(g_Game.archive);
   Sound_Init();
   Profile_SetDefaults();

@@ -22,11 +22,18 @@ RendererBinding g_RendererBindings[kRendererExportCount] = {
 
 void* Renderer_Load(const char* fileName) {
   g_Module = win_LoadLibrary(fileName);
-  if (!g_Module) return nullptr;
+  if (!g_Module) {
+    // No message box here, but a word on standard error of what failed and where.
+    std::fprintf(stderr, "talvar: cannot load the renderer library %s: %s\n",
+                 win_LibraryPath(fileName).c_str(), win_LastLibraryError().c_str());
+    return nullptr;
+  }
   if (Renderer_BindExports(g_Module)) {
     g_Bound = g_Module;
     return g_Module;
   }
+  std::fprintf(stderr, "talvar: %s lacks renderer exports (see the messages before)\n",
+               win_LibraryPath(fileName).c_str());
   win_FreeLibrary(g_Module);
   g_Module = nullptr;
   // The slots must not point into the released library.

@@ -52,7 +52,9 @@ void Ui_CloseAllPopups();
   X(ZW_C, void, Setup_CloseScreens, (), (), ) \
   X(ZW_C, void, Cursor_SelectNextWeapon, (), (), ) \
   X(ZW_C, void, EventLog_Reset, (), (), ) \
-  X(ZW_C, void, ChatTicker_Reset, (), (), )
+  X(ZW_C, void, ChatTicker_Reset, (), (), ) \
+  /* The head-up display over the drawn 3D scene, before the fade and the flip. */ \
+  X(ZW_C, int, Hud_Draw, (), (), 0)
 // clang-format on
 
 class UiServices {

@@ -12,9 +12,11 @@
 #include "game/sim/level_record.h"
 #include "game/sim/player_commands.h"
 #include "game/sim/player_records.h"
+#include "game/sim/player_settings.h"
 #include "game/sim/shot_context.h"
 #include "game/sim/sim_state.h"
 #include "game/sim/spell_learning.h"
+#include "game/sim/target_choice.h"
 
 namespace {
 
@@ -51,6 +53,8 @@ uint8_t ClassOf(int kind) {
     case kEventLearnSpell: return kOwnerResearch;
     case kActSendGold:
     case kActImpact: return kOwnerSendGold;
+    case kEventSetTarget:
+    case kEventPlayerSetting: return kOwnerKeep;
     default: return 0;
   }
 }
@@ -270,6 +274,11 @@ void ApplyEvent(const uint8_t* e, int32_t R) {
       // applied at, which is the same tick on every peer.
       Spell_ApplyLearningOrder(p, e[8]);
       return;
+    case kEventSetTarget: Target_Apply(p, e[8], e[9]); return;
+    case kEventPlayerSetting:
+      Player_ApplySetting(p, e[8], static_cast<int32_t>(Net_Read32(e + 12)),
+                          static_cast<int32_t>(Net_Read32(e + 16)));
+      return;
     default: return;
   }
 }
@@ -390,7 +399,9 @@ int Event_Size(int kind, int subtype) {
     case kActSetHeading:
     case kActResearch:
     case kActSendGold:
-    case kEventLearnSpell: return subtype == 0 ? 12 : 0;
+    case kEventLearnSpell:
+    case kEventSetTarget: return subtype == 0 ? 12 : 0;
+    case kEventPlayerSetting: return subtype == 0 ? 20 : 0;
     case kActImpact: return subtype == 6 ? 12 : 0;
     case kActFire: return subtype == 0 ? 28 : subtype == 1 ? 36 : 0;
     default: return 0;
@@ -440,6 +451,18 @@ bool Event_Validate(const uint8_t* e, int length, int player, bool fromClient) {
     case kActResearch: return q[0] >= 90 && q[0] <= 109 && q[0] == slot && q[1] == p;
     case kActCancelResearch: return q[5] == p;
     case kEventLearnSpell: return q[0] <= 1 && q[1] == p && slot == kNone;
+    case kEventSetTarget: return q[0] < 4 && q[0] != p && q[1] <= 2 && q[2] == p && slot == kNone;
+    case kEventPlayerSetting: {
+      if (q[0] > kSettingRepair || q[1] != p || slot != kNone) return false;
+      const uint32_t a = Net_Read32(q + 4);
+      const uint32_t b = Net_Read32(q + 8);
+      switch (q[0]) {
+        case kSettingAim: return a < kWeaponSlots && b <= 0xFFFFFFu && (b & 0x3FF) < 720;
+        case kSettingTax: return a <= kMaxTaxRate && b == 0;
+        case kSettingUnitMode: return a < kWeaponSlots && b == 0;
+        default: return a < kPieceSlots && (b < kWeaponSlots || b == kNone);
+      }
+    }
     case kActSendGold: {
       const int amount = Net_Read16(q);
       return amount >= 1 && amount <= 0x3FFF && q[2] == p && q[3] < 4 && q[3] != p;
@@ -599,6 +622,30 @@ void NetEvent_WriteLearnSpell(int player, int cancel) {
   q[0] = cancel ? 1 : 0;
   q[1] = static_cast<uint8_t>(player);
   Emit(e, 12);
+}
+
+void NetEvent_WriteSetTarget(int player, int target, int index) {
+  if (player < 0 || player > 3 || target < 0 || target > 3 || target == player) return;
+  if (index < 0 || index > 2) return;
+  uint8_t e[12];
+  uint8_t* q = Header(e, 12, kEventSetTarget, 0, player | kOwnerKeep, kNone);
+  q[0] = static_cast<uint8_t>(target);
+  q[1] = static_cast<uint8_t>(index);
+  q[2] = static_cast<uint8_t>(player);
+  Emit(e, 12);
+}
+
+void NetEvent_WritePlayerSetting(int player, int setting, int a, int b) {
+  if (player < 0 || player > 3 || setting < 0 || setting > kSettingRepair) return;
+  uint8_t e[20];
+  uint8_t* q = Header(e, 20, kEventPlayerSetting, 0, player | kOwnerKeep, kNone);
+  q[0] = static_cast<uint8_t>(setting);
+  q[1] = static_cast<uint8_t>(player);
+  Net_Write32(q + 4, static_cast<uint32_t>(a));
+  Net_Write32(q + 8, static_cast<uint32_t>(b));
+  // Refused here as the receivers would refuse it: nothing goes out that no peer carries out.
+  if (!Event_Validate(e, 20, player, false)) return;
+  Emit(e, 20);
 }
 
 void NetEvent_WriteCancelResearch(int player, int reason) {

@@ -17,6 +17,8 @@ constexpr int kPendingBatchLimit = 1024;
 constexpr int kCancelFilterSize = 1000;
 // The event kind of a spell learning order; kinds below it are the action types.
 constexpr int kEventLearnSpell = 20;
+constexpr int kEventSetTarget = 21;
+constexpr int kEventPlayerSetting = 22;
 
 struct CancelFilterEntry {
   int16_t prev;
@@ -82,6 +84,10 @@ void NetEvent_WriteCancelResearch(int player, int reason);
 // Spell learning begun (cancel 0) or cancelled (1): an event kind of its own, past the action
 // types, since it starts no timed action.
 void NetEvent_WriteLearnSpell(int player, int cancel);
+// The target castle chosen among the three directions, and a player's own settings (aim, tax,
+// unit mode, repair at its price): event kinds of their own that no cancellation drops.
+void NetEvent_WriteSetTarget(int player, int target, int index);
+void NetEvent_WritePlayerSetting(int player, int setting, int a, int b);
 void NetEvent_WriteSendGold(int player, int target, int amount);
 void NetEvent_WriteFire(int player, int slot);
 void NetEvent_WriteDemolish(int player, int kind, int index);

@@ -45,6 +45,12 @@ void NetworkSessionHooks::NetEvent_Upgrade(int player, int fromKind, int toKind)
 void NetworkSessionHooks::NetEvent_LearnSpell(int player, int cancel) {
   NetEvent_WriteLearnSpell(player, cancel);
 }
+void NetworkSessionHooks::NetEvent_SetTarget(int player, int target, int index) {
+  NetEvent_WriteSetTarget(player, target, index);
+}
+void NetworkSessionHooks::NetEvent_PlayerSetting(int player, int setting, int a, int b) {
+  NetEvent_WritePlayerSetting(player, setting, a, b);
+}
 void NetworkSessionHooks::NetEvent_Research(int player, int item) {
   NetEvent_WriteResearch(player, item);
 }

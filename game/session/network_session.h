@@ -44,4 +44,6 @@ class NetworkSessionHooks : public SessionHooks {
   void NetEvent_CastSpell(int player, int target, int spell, int count) override;
   void NetEvent_SetHeading(int player, int slot, int value) override;
   void NetEvent_LearnSpell(int player, int cancel) override;
+  void NetEvent_SetTarget(int player, int target, int index) override;
+  void NetEvent_PlayerSetting(int player, int setting, int a, int b) override;
 };

@@ -67,7 +67,9 @@ extern SessionState g_Session;
   /* The target player chosen on the target panel; carried out by Target_Apply. */ \
   X(ZW_C, void, NetEvent_SetTarget, (int player, int target, int index), (player, target, index), ) \
   /* Spell learning: start (cancel 0) or cancel (1); carried out by Spell_ApplyLearningOrder. */ \
-  X(ZW_C, void, NetEvent_LearnSpell, (int player, int cancel), (player, cancel), )
+  X(ZW_C, void, NetEvent_LearnSpell, (int player, int cancel), (player, cancel), ) \
+  /* A player's own settings (aim, tax, unit mode, bought repair); carried out by Player_ApplySetting. */ \
+  X(ZW_C, void, NetEvent_PlayerSetting, (int player, int setting, int a, int b), (player, setting, a, b), )
 // clang-format on
 
 class SessionHooks {

@@ -10,7 +10,7 @@
 namespace ui {
 
 constexpr int kInterfaceTextureSlots = 16;
-constexpr int kSpriteRectCount = 180;
+constexpr int kSpriteRectCount = 186;
 
 struct SpriteRect {
   int32_t slot;

@@ -1,5 +1,6 @@
 #include "game/ui/interface_neighbours.h"
 
+#include "game/ui/hud_layout.h"
 #include "renderer/include/prismara.h"
 
 void Ui_DefaultReset2D() {
@@ -8,7 +9,13 @@ void Ui_DefaultReset2D() {
   prs_SetBlendMode(1);
   prs_SetZBufferMode(1);
   prs_SetZWrite(0);
+  if (ui::g_HudAssets.fonts[0]) prs_SetFont(ui::g_HudAssets.fonts[0]);
   prs_SetTextMode(1);
+}
+
+HudCameraOrbit* Ui_FallbackOrbit() {
+  static HudCameraOrbit orbit;
+  return &orbit;
 }
 
 ZW_SEAM_DEFINE(UiWorldNeighbours, ZW_UI_WORLD_NEIGHBOURS, UiWorldNeighbours_Install)

@@ -8,6 +8,18 @@
 
 #include "game/sim/seam.h"
 
+// The castle view's orbit camera, as the camera keys move it (radians and world units).
+struct HudCameraOrbit {
+  float pitch = 0.6f;
+  float yaw = 0.0f;
+  float distance = 140.0f;
+  float previousPitch = 0.6f;
+  float previousYaw = 0.0f;
+  float previousDistance = 140.0f;
+};
+// The orbit the keys move while no world presentation keeps one.
+HudCameraOrbit* Ui_FallbackOrbit();
+
 // The default 2D reset: white, z-buffer mode 1 without writes, blend mode 1, the back buffer,
 // text mode 1.
 void Ui_DefaultReset2D();
@@ -17,7 +29,12 @@ void Ui_DefaultReset2D();
   /* World presentation: the castle view's orbit camera takes pitch, distance, the two further orbit values and both yaws (radians). */ \
   X(ZW_C, void, Camera_BeginMove, (), (), ) \
   X(ZW_C, void, Camera_SetCastleOrbit, (float pitch, float distance, float orbitA, float orbitB, float yaw), (pitch, distance, orbitA, orbitB, yaw), ) \
-  X(ZW_C, void, Render_Reset2D, (), (), Ui_DefaultReset2D())
+  X(ZW_C, void, Render_Reset2D, (), (), Ui_DefaultReset2D()) \
+  /* The castle view's orbit (pitch, yaw, distance and their previous values) that the camera keys move. */ \
+  X(ZW_C, HudCameraOrbit*, Camera_Orbit, (), (), Ui_FallbackOrbit()) \
+  /* The compass needle: its turn about the view axis (radians), and the 3D needle drawn at depth s. */ \
+  X(ZW_C, float, Compass_NeedleAngle, (), (), 0.0f) \
+  X(ZW_C, void, Compass_DrawNeedle, (float s), (s), )
 
 #define ZW_UI_FRONTEND_NEIGHBOURS(X, ZW_C) \
   /* Front-end screens; SetupScreen_IsOpen: 0 lobby, 1 scenario set-up, 2 hotseat set-up, 3 LAN browser. */ \
@@ -38,7 +55,10 @@ void Ui_DefaultReset2D();
   X(ZW_C, void, HotseatSetup_Free, (), (), )
 
 #define ZW_UI_SOUND_NEIGHBOURS(X, ZW_C) \
-  X(ZW_C, void, Sound_ApplyVolumes, (), (), )
+  X(ZW_C, void, Sound_ApplyVolumes, (), (), ) \
+  /* Speech: the talking head's frame, and the running line's remaining seconds (negative when none runs). */ \
+  X(ZW_C, void, Speech_UpdateHeadClip, (), (), ) \
+  X(ZW_C, float, Speech_RemainingTime, (), (), -1.0f)
 
 #define ZW_UI_SESSION_NEIGHBOURS(X, ZW_C) \
   /* Network session: the client start's result (1 started); this machine's address word (-1 unknown). */ \
@@ -46,7 +66,10 @@ void Ui_DefaultReset2D();
   X(ZW_C, void, Net_ResetLobbySlots, (), (), ) \
   X(ZW_C, void, Net_SendQuit, (), (), ) \
   X(ZW_C, void, Net_EndSession2, (), (), ) \
-  X(ZW_C, int32_t, Net_OwnAddressWord, (), (), -1)
+  X(ZW_C, int32_t, Net_OwnAddressWord, (), (), -1) \
+  /* Network matches: the pause state and a typed chat line go to every peer. */ \
+  X(ZW_C, void, Net_AnnouncePause, (int paused), (paused), ) \
+  X(ZW_C, void, Net_SendChatLine, (const char* text), (text), )
 
 #define ZW_UI_NEIGHBOURS(X, ZW_C) \
   ZW_UI_WORLD_NEIGHBOURS(X, ZW_C) \

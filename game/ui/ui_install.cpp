@@ -3,8 +3,11 @@
 #include "game/core/ui_services.h"
 #include "game/sim/ui_hooks.h"
 #include "game/ui/build_cursor.h"
+#include "game/ui/command_handlers.h"
 #include "game/ui/entry_texts.h"
 #include "game/ui/event_log.h"
+#include "game/ui/hotkeys.h"
+#include "game/ui/hud_draw.h"
 #include "game/ui/popup_commands.h"
 #include "game/ui/popup_rules.h"
 #include "game/ui/screen_switch.h"
@@ -24,6 +27,9 @@ class InterfaceServices : public UiServices {
   void Setup_CloseScreens() override { ui::Setup_CloseScreens(); }
   void EventLog_Reset() override { ui::EventLog_Reset(); }
   void ChatTicker_Reset() override { ui::ChatTicker_Reset(); }
+  void Hotkeys_Process() override { ui::Hotkeys_Process(); }
+  void Cursor_SelectNextWeapon() override { ui::Cursor_SelectNextWeapon(); }
+  int Hud_Draw() override { return ui::Hud_Draw(); }
 };
 
 // What the simulation asks of the interface.

@@ -32,6 +32,30 @@ class RawUdp {
                 SockAddress{kLoopbackBroadcast, port}, &status);
     EXPECT_EQ(status, SockStatus::Ok);
   }
+  // Waits until `count` datagrams equal to `expected` have arrived (guard: the deadline), then
+  // also takes those already queued behind them. Other datagrams (another test process that
+  // happens to share the port) are ignored.
+  std::vector<Bytes> CollectCopies(const uint8_t* expected, size_t size, size_t count,
+                                   int guard_ms = 10000) {
+    std::vector<Bytes> got;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(guard_ms);
+    bool draining = false;
+    for (;;) {
+      uint8_t buffer[4096];
+      SockAddress from;
+      SockStatus status;
+      int n = sock_ReceiveFrom(h_, buffer, sizeof buffer, &from, &status);
+      if (status != SockStatus::Ok) {
+        if (draining || std::chrono::steady_clock::now() >= deadline) return got;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        continue;
+      }
+      if (static_cast<size_t>(n) == size && std::memcmp(buffer, expected, size) == 0) {
+        got.emplace_back(buffer, buffer + n);
+        draining = got.size() >= count;
+      }
+    }
+  }
   // Datagrams of the given kind that arrive within the time.
   std::vector<Bytes> Collect(uint8_t kind, int ms) {
     std::vector<Bytes> got;
@@ -222,12 +246,17 @@ TEST_P(HostAnswers, OnlyProperSearchRequests) {
     std::memcpy(request.data() + 16 + 4 * 7, &own, 4);
   }
   searcher.Broadcast(request, search_port_);
-  std::vector<Bytes> answers = searcher.Collect(1, c.answered ? 300 : 150);
-  ASSERT_EQ(answers.size(), c.answered ? 1u : 0u);
-  if (c.answered) {
-    ASSERT_EQ(answers[0].size(), 120u);
-    EXPECT_EQ(std::memcmp(answers[0].data(), host.object()->info_reply, 120), 0);
+  // A proper request behind it: the host reads its socket in order, so once the answer to this
+  // one is in, the answer to the request under test would be in too. No wait on a time window.
+  searcher.Broadcast(SearchRequest(signature_, 96), search_port_);
+  uint8_t reply[120];
+  {
+    std::lock_guard<std::recursive_mutex> guard(host.object()->lock);
+    std::memcpy(reply, host.object()->info_reply, sizeof reply);
   }
+  const size_t expected = c.answered ? 2u : 1u;
+  std::vector<Bytes> answers = searcher.CollectCopies(reply, sizeof reply, expected);
+  EXPECT_EQ(answers.size(), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(

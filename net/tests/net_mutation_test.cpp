@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -139,6 +141,10 @@ Bytes ValidInfoBlock(const Signature& s) {
 
 // A searcher hears each sender once per search, so the blocks go out twenty a search, each
 // from its own loopback address; the results must stay a walkable list inside their buffer.
+// The blocks go out again and again until the search ends: a searcher takes only a sender's
+// first block of a search, so the repeats change nothing, and a search that starts late on a
+// loaded machine still hears them. The first case is the undamaged block; its search is
+// repeated until it is heard.
 void RunInfoBlocks(const std::vector<Bytes>& cases, const Signature& s) {
   constexpr int kSenders = fernwerk::kHeardEntries;
   std::vector<std::unique_ptr<RawUdp>> senders;
@@ -149,39 +155,53 @@ void RunInfoBlocks(const std::vector<Bytes>& cases, const Signature& s) {
   const uint16_t search_port = FreePortValue(SockKind::Datagram);
   Com searcher(s);
   fernwerk::SetSearchPace(searcher.get(), 1, 60);
-  int taken = 0;
-  for (size_t first = 0; first < cases.size(); first += kSenders) {
+  auto search_batch = [&](size_t first) {
     // A result buffer just above the smallest accepted, so full results are reached too.
     std::vector<char> results(kNetworkMinSearchResults + 100, 0x55);
     int count = -1, result = -1;
+    std::atomic<bool> done{false};
     std::thread search([&] {
       result = Network_SearchForLanGames(searcher.get(), results.data(),
                                          static_cast<int>(results.size()), &count, search_port);
+      done = true;
     });
-    EXPECT_TRUE(WaitFor([&] {
-      std::lock_guard<std::recursive_mutex> guard(searcher.object()->lock);
-      return searcher.object()->state == fernwerk::ComState::Searching;
-    }));
-    for (size_t i = first; i < cases.size() && i < first + kSenders; ++i) {
-      senders[i - first]->Send(cases[i], search_port);
+    while (!done) {
+      for (size_t i = first; i < cases.size() && i < first + kSenders; ++i) {
+        senders[i - first]->Send(cases[i], search_port);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     search.join();
-    ASSERT_EQ(result, 1);
-    ASSERT_GE(count, 0);
-    ASSERT_LE(count, kSenders);
-    taken += count;
+    EXPECT_EQ(result, 1);
+    EXPECT_GE(count, 0);
+    EXPECT_LE(count, kSenders);
+    if (result != 1 || count < 0 || count > kSenders) return 0;
     char* cursor = results.data();
     for (int k = 0; k < count; ++k) {
       const auto* block = reinterpret_cast<const uint8_t*>(cursor);
       const int32_t n = fernwerk::LoadI32(block + fernwerk::kInfoLengthOffset);
-      ASSERT_GE(n, 0);
-      ASSERT_LE(n, fernwerk::kMaxDescription);
-      ASSERT_LE(cursor + fernwerk::kInfoHeaderSize + n + 4, results.data() + results.size());
+      EXPECT_GE(n, 0);
+      EXPECT_LE(n, fernwerk::kMaxDescription);
+      if (n < 0 || n > fernwerk::kMaxDescription ||
+          cursor + fernwerk::kInfoHeaderSize + n + 4 > results.data() + results.size()) {
+        ADD_FAILURE() << "result " << k << " leaves its buffer";
+        return 0;
+      }
       EXPECT_EQ(block[3], fernwerk::kKindInfo);
       cursor += fernwerk::kInfoHeaderSize + n;
     }
     EXPECT_EQ(fernwerk::LoadU32(reinterpret_cast<const uint8_t*>(cursor)),
               fernwerk::kResultsEndMark);
+    return count;
+  };
+  int taken = 0;
+  for (size_t first = 0; first < cases.size(); first += kSenders) {
+    int count = search_batch(first);
+    // Guard only: a search whose whole window passed before a sender ran is tried again.
+    for (int attempt = 0; first == 0 && count == 0 && attempt < 50; ++attempt) {
+      count = search_batch(first);
+    }
+    taken += count;
   }
   EXPECT_GT(taken, 0);  // at least the undamaged block is heard
 }

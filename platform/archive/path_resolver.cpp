@@ -3,6 +3,8 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace zw {
@@ -52,8 +54,10 @@ bool FindInFolder(const std::string& dir, const std::string& part, std::string* 
   bool ok = false;
   while (struct dirent* e = ::readdir(d)) {
     if (EqualsIgnoreCase(e->d_name, part)) {
-      *found = dir.empty() ? std::string(e->d_name)
-                           : (dir == "/" ? "/" + std::string(e->d_name) : dir + "/" + e->d_name);
+      std::string joined = dir;
+      if (!joined.empty() && joined != "/") joined += '/';
+      joined += e->d_name;
+      *found = std::move(joined);
       ok = true;
       break;
     }

@@ -14,12 +14,34 @@ std::string win_ProgramFolder() {
   return slash == std::string::npos ? std::string("./") : p.substr(0, slash + 1);
 }
 
-WinLibrary win_LoadLibrary(const char* name) {
-  if (!name || !*name) return nullptr;
+namespace {
+
+std::string g_LastLibraryError;
+
+}  // namespace
+
+std::string win_LibraryPath(const char* name) {
+  if (!name || !*name) return "";
   // Never the search path: a bare name means the program's own folder.
-  const std::string path = name[0] == '/' ? std::string(name) : win_ProgramFolder() + name;
-  return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  return name[0] == '/' ? std::string(name) : win_ProgramFolder() + name;
 }
+
+WinLibrary win_LoadLibrary(const char* name) {
+  g_LastLibraryError.clear();
+  if (!name || !*name) {
+    g_LastLibraryError = "no library name";
+    return nullptr;
+  }
+  const std::string path = win_LibraryPath(name);
+  WinLibrary library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!library) {
+    const char* why = dlerror();
+    g_LastLibraryError = why ? why : "cannot be loaded";
+  }
+  return library;
+}
+
+std::string win_LastLibraryError() { return g_LastLibraryError; }
 
 void* win_GetProcAddress(WinLibrary library, const char* name) {
   if (!library || !name) return nullptr;

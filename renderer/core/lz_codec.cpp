@@ -67,8 +67,9 @@ void PutWord(std::vector<uint8_t>& out, uint32_t v) {
 
 std::vector<uint8_t> Stored(const uint8_t* source, size_t size) {
   std::vector<uint8_t> out;
+  out.reserve(4 + size);
   PutWord(out, static_cast<uint32_t>(-static_cast<int32_t>(size)));
-  out.insert(out.end(), source, source + size);
+  for (size_t i = 0; i < size; ++i) out.push_back(source[i]);
   return out;
 }
 

@@ -12,8 +12,15 @@ int main(int argc, char** argv) {
   }
   datakit::MemberMap members;
   std::string error;
-  if (!datakit::CollectFolder(argv[1], &members, &error) ||
-      !datakit::WriteContainer(members, argv[2], &error)) {
+  if (!datakit::CollectFolder(argv[1], &members, &error)) {
+    std::fprintf(stderr, "cprpack: %s\n", error.c_str());
+    return 1;
+  }
+  if (members.empty()) {
+    std::fprintf(stderr, "cprpack: %s holds no files; nothing to pack\n", argv[1]);
+    return 1;
+  }
+  if (!datakit::WriteContainer(members, argv[2], &error)) {
     std::fprintf(stderr, "cprpack: %s\n", error.c_str());
     return 1;
   }

@@ -18,6 +18,11 @@ constexpr zip_uint16_t kDosTime = 0;
 
 bool WriteContainer(const MemberMap& members, const std::string& path, std::string* error) {
   namespace fs = std::filesystem;
+  // The ZIP library writes no file for a container without members.
+  if (members.empty()) {
+    if (error) *error = "no files to put into " + path;
+    return false;
+  }
   std::error_code ec;
   fs::path target(path);
   if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);

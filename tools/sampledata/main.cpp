@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
   sampledata::AddWorldMeshes(set);
   sampledata::AddInterfaceArt(set);
   sampledata::AddBriefingArt(set);
+  sampledata::AddHudArt(set);
   sampledata::AddSounds(set);
   sampledata::AddTalkingHeads(set);
   sampledata::AddFrontendArt(set);

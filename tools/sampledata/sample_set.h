@@ -37,6 +37,8 @@ void AddInterfaceArt(SampleSet& set);
 
 // The briefing and tutorial screens' art: button sheets and lesson pictures.
 void AddBriefingArt(SampleSet& set);
+// The head-up display's art: bottom-bar frames, centre plates, bars, compass, dials.
+void AddHudArt(SampleSet& set);
 
 // The sample bank, the music and ambience streams and the skirmish levels' spoken lines.
 void AddSounds(SampleSet& set);

@@ -20,6 +20,7 @@
 #include "game/sim/sim_state.h"
 #include "game/sim/state_hash.h"
 #include "platform/archive/archive.h"
+#include "tools/simrun/arguments.h"
 #include "tools/simrun/castle_text.h"
 #include "tools/simrun/data_files.h"
 #include "tools/simrun/match.h"
@@ -28,14 +29,37 @@
 
 namespace {
 
-void Usage() {
-  std::fprintf(stderr,
-               "usage: simrun <data folder> <chapter> <level> <ticks> [script] [--seed N] "
-               "[--expect HASH]\n"
-               "       simrun match [--data DIR] [--seed N] ...   (a whole computer match)\n"
-               "       simrun shot <data folder> ...               (one shot, tick by tick)\n"
-               "       simrun calibrate <data folder> <chapter> <level>\n"
-               "Each command prints its full usage with --help.\n");
+// The usage, on standard output for --help and on standard error after a mistake.
+void Usage(std::FILE* to) {
+  std::fprintf(
+      to,
+      "usage: simrun <data folder> <chapter 1-8> <level 1-99> <ticks 0-1000000> [script]\n"
+      "              [--seed N] [--expect HASH]\n"
+      "       simrun match [--data DIR] [--seed N] ...   (a whole computer match)\n"
+      "       simrun shot <data folder> ...               (one shot, tick by tick)\n"
+      "       simrun calibrate <data folder> <chapter> <level>\n"
+      "Each command prints its full usage with --help.\n"
+      "\n"
+      "Places the level's castles, runs the ticks with the orders of the script, and prints the\n"
+      "castles and the state hash. --seed sets the game seed (0-4294967295, default 1); with\n"
+      "--expect a different hash is an error.\n"
+      "\n"
+      "The script holds one order a line, \"<tick> <player 0-3> <command> <arguments>\", issued\n"
+      "when the match reaches the tick; '#' starts a comment, blank lines are skipped. Orders:\n"
+      "  build <kind> <x> <z> <rotation>    a castle piece or weapon at the castle cell x, z\n"
+      "  repair <x> <z> <hit points>        the piece at the castle cell\n"
+      "  demolish <x> <z>                   the object at the castle cell\n"
+      "  upgrade <from kind> <to kind>\n"
+      "  research <item>\n"
+      "  cancel <reason>                    the running research\n"
+      "  sendgold <target player> <amount>\n"
+      "  heading <weapon slot> <value>      a 12-bit heading\n"
+      "  fire <weapon slot>\n"
+      "  spell <target player> <spell> <count>\n"
+      "A refused order is printed with its line; a malformed line ends simrun before it runs.\n"
+      "\n"
+      "Exit codes: 0 done, 1 data missing or damaged or the hash differs, 2 a bad command line\n"
+      "or script.\n");
 }
 
 // One tick of the game loop's simulation part: the due actions, then the clocks.
@@ -60,24 +84,39 @@ int main(int argc, char** argv) {
   uint64_t expected = 0;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    if (a == "--seed" && i + 1 < argc) {
-      seed = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
-    } else if (a == "--expect" && i + 1 < argc) {
-      expect = true;
-      expected = std::strtoull(argv[++i], nullptr, 16);
+    if (simrun::IsHelp(argv[i])) {
+      Usage(stdout);
+      return 0;
+    }
+    if (a == "--seed" || a == "--expect") {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "simrun: %s needs a value\n", a.c_str());
+        return 2;
+      }
+      const char* value = argv[++i];
+      if (a == "--seed" ? !simrun::OptionNumber("--seed", value, 0, UINT32_MAX, &seed)
+                        : !simrun::OptionHash("--expect", value, &expected)) {
+        return 2;
+      }
+      expect = expect || a == "--expect";
+    } else if (a.size() > 1 && a[0] == '-') {
+      std::fprintf(stderr, "simrun: unknown option %s\n", a.c_str());
+      Usage(stderr);
+      return 2;
     } else {
       pos.push_back(a);
     }
   }
   if (pos.size() < 4 || pos.size() > 5) {
-    Usage();
+    Usage(stderr);
     return 2;
   }
-  const int chapter = std::atoi(pos[1].c_str());
-  const int level = std::atoi(pos[2].c_str());
-  const long ticks = std::atol(pos[3].c_str());
-  if (ticks < 0 || ticks > 1000000) {
-    std::fprintf(stderr, "simrun: ticks must be 0-1000000\n");
+  int chapter = 0;
+  int level = 0;
+  long ticks = 0;
+  if (!simrun::OptionNumber("the chapter", pos[1].c_str(), 1, 8, &chapter) ||
+      !simrun::OptionNumber("the level", pos[2].c_str(), 1, 99, &level) ||
+      !simrun::OptionNumber("ticks", pos[3].c_str(), 0, 1000000, &ticks)) {
     return 2;
   }
   std::vector<simrun::Order> orders;

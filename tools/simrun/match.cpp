@@ -19,6 +19,7 @@
 #include "game/sim/victory_statistics.h"
 #include "game/sim/world_rules.h"
 #include "platform/archive/archive.h"
+#include "tools/simrun/arguments.h"
 #include "tools/simrun/data_files.h"
 
 #ifndef SIMRUN_DATA_DIR
@@ -222,6 +223,21 @@ void Match_Print(const MatchOptions& o, const MatchResult& r) {
   std::printf("hash %016" PRIx64 "\n", r.hash);
 }
 
+namespace {
+
+void MatchUsage(std::FILE* to) {
+  std::fprintf(
+      to,
+      "usage: simrun match [--data DIR] [--seed N] [--level 1-4] [--ticks N] "
+      "[--type 0-3] [--skills a,b,c,d] [--expect HASH] [--quiet]\n"
+      "Four computer players play the sample skirmish level to one keep standing or the\n"
+      "tick limit (--ticks, 1-10000000), then the outcome, statistics and state hash are\n"
+      "printed. --seed 0-4294967295, --type the game type (0 arcade .. 3 strategy),\n"
+      "--skills the four computer skills 1-10, --expect makes a different hash an error.\n");
+}
+
+}  // namespace
+
 int RunMatchCommand(int argc, char** argv) {
   MatchOptions o;
   o.dataDir = SIMRUN_DATA_DIR;
@@ -229,34 +245,48 @@ int RunMatchCommand(int argc, char** argv) {
   uint64_t expected = 0;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    const bool more = i + 1 < argc;
-    if (a == "--data" && more) {
-      o.dataDir = argv[++i];
-    } else if (a == "--seed" && more) {
-      o.seed = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
-    } else if (a == "--level" && more) {
-      o.level = std::atoi(argv[++i]);
-    } else if (a == "--ticks" && more) {
-      o.tickLimit = std::atol(argv[++i]);
-    } else if (a == "--skills" && more) {
-      if (std::sscanf(argv[++i], "%d,%d,%d,%d", &o.skills[0], &o.skills[1], &o.skills[2],
-                      &o.skills[3]) != 4) {
-        std::fprintf(stderr, "simrun: --skills takes four values a,b,c,d\n");
-        return 2;
-      }
-    } else if (a == "--expect" && more) {
-      expect = true;
-      expected = std::strtoull(argv[++i], nullptr, 16);
-    } else if (a == "--type" && more) {
-      o.gameType = std::atoi(argv[++i]);
-    } else if (a == "--quiet") {
+    if (IsHelp(argv[i])) {
+      MatchUsage(stdout);
+      return 0;
+    }
+    if (a == "--quiet") {
       o.quiet = true;
-    } else {
-      std::fprintf(stderr,
-                   "usage: simrun match [--data DIR] [--seed N] [--level 1-4] [--ticks N] "
-                   "[--type 0-3] [--skills a,b,c,d] [--expect HASH] [--quiet]\n");
+      continue;
+    }
+    const bool takesValue = a == "--data" || a == "--seed" || a == "--level" || a == "--ticks" ||
+                            a == "--skills" || a == "--expect" || a == "--type";
+    if (!takesValue) {
+      std::fprintf(stderr, "simrun match: unknown %s %s\n",
+                   a.size() > 1 && a[0] == '-' ? "option" : "argument", a.c_str());
+      MatchUsage(stderr);
       return 2;
     }
+    if (i + 1 >= argc) {
+      std::fprintf(stderr, "simrun match: %s needs a value\n", a.c_str());
+      return 2;
+    }
+    const char* value = argv[++i];
+    bool ok = true;
+    if (a == "--data") {
+      o.dataDir = value;
+    } else if (a == "--seed") {
+      ok = OptionNumber("--seed", value, 0, UINT32_MAX, &o.seed);
+    } else if (a == "--level") {
+      ok = OptionNumber("--level", value, 1, 4, &o.level);
+    } else if (a == "--ticks") {
+      ok = OptionNumber("--ticks", value, 1, 10000000, &o.tickLimit);
+    } else if (a == "--type") {
+      ok = OptionNumber("--type", value, 0, 3, &o.gameType);
+    } else if (a == "--expect") {
+      ok = OptionHash("--expect", value, &expected);
+      expect = true;
+    } else {
+      char tail = 0;
+      ok = std::sscanf(value, "%d,%d,%d,%d%c", &o.skills[0], &o.skills[1], &o.skills[2],
+                       &o.skills[3], &tail) == 4;
+      if (!ok) std::fprintf(stderr, "simrun: --skills takes four values a,b,c,d\n");
+    }
+    if (!ok) return 2;
   }
   if (o.gameType < 0 || o.gameType > 3) {
     std::fprintf(stderr, "simrun: the game type is 0-3\n");

@@ -17,6 +17,7 @@
 #include "game/sim/random.h"
 #include "game/sim/sim_state.h"
 #include "platform/archive/archive.h"
+#include "tools/simrun/arguments.h"
 #include "tools/simrun/data_files.h"
 
 namespace simrun {
@@ -70,12 +71,28 @@ const char* ResultName(int32_t r) {
   return "none";
 }
 
+void ShotUsage(std::FILE* to) {
+  std::fprintf(to,
+               "usage: simrun shot <data folder> <chapter> <level> <player> <weapon kind 34-51> "
+               "<cell x> <cell z> <power> <heading 0-4095|auto> <elevation 0-4095> "
+               "[--target P X Z] [--ticks N]\n"
+               "Places the weapon at the castle cell, fires one shot and prints its flight tick "
+               "by tick and what it hit; auto aims at the --target cell of player P.\n");
+}
+
 }  // namespace
 
 int CalibrateCommand(int argc, char** argv) {
+  const char* usage =
+      "usage: simrun calibrate <data folder> <chapter 1-8> <level 1-99>\n"
+      "Prints the calibrated power and drift of the 18 weapon kinds on flat ground.\n";
+  if (argc == 2 && IsHelp(argv[1])) {
+    std::fputs(usage, stdout);
+    return 0;
+  }
   long chapter, level;
   if (argc != 4 || !ParseInt(argv[2], 1, 8, &chapter) || !ParseInt(argv[3], 1, 99, &level)) {
-    std::fprintf(stderr, "usage: simrun calibrate <data folder> <chapter> <level>\n");
+    std::fputs(usage, stderr);
     return 2;
   }
   ArcContainer* container = OpenLevel(argv[1], static_cast<int>(chapter), static_cast<int>(level));
@@ -111,6 +128,13 @@ int ShotCommand(int argc, char** argv) {
         std::fprintf(stderr, "simrun shot: --ticks must be 1-100000\n");
         return 2;
       }
+    } else if (IsHelp(argv[i])) {
+      ShotUsage(stdout);
+      return 0;
+    } else if (argv[i][0] == '-' && argv[i][1] == '-') {
+      std::fprintf(stderr, "simrun shot: unknown option %s (or its values are missing)\n", argv[i]);
+      ShotUsage(stderr);
+      return 2;
     } else {
       pos.push_back(argv[i]);
     }
@@ -122,10 +146,7 @@ int ShotCommand(int argc, char** argv) {
       !ParseInt(pos[5], 0, kGridW - 1, &cx) || !ParseInt(pos[6], 0, kGridH - 1, &cz) ||
       !ParseInt(pos[7], 0, 255, &power) || (!autoHeading && !ParseInt(pos[8], 0, 4095, &heading)) ||
       !ParseInt(pos[9], 0, 4095, &elevation)) {
-    std::fprintf(stderr,
-                 "usage: simrun shot <data folder> <chapter> <level> <player> <weapon kind 34-51> "
-                 "<cell x> <cell z> <power> <heading 0-4095|auto> <elevation 0-4095> "
-                 "[--target P X Z] [--ticks N]\n");
+    ShotUsage(stderr);
     return 2;
   }
   if (autoHeading && target[0] < 0) {
@@ -177,11 +198,7 @@ int ShotCommand(int argc, char** argv) {
   s.carrierId =
       r.pieceGrid[firstCell] < kPieceSlots ? PieceObjectId(p, r.pieceGrid[firstCell]) : 0xFFFFFFFFu;
   s.w.power = static_cast<uint8_t>(power);
-  for (int i = 0; i < f; ++i) {
-    for (int j = 0; j < f; ++j) {
-      r.ruinWeaponGrid[Castle_GridIndex(static_cast<int>(cx) + i, static_cast<int>(cz) + j)] = slot;
-    }
-  }
+  Castle_FillFootprint(r.ruinWeaponGrid, k, static_cast<int>(cx), static_cast<int>(cz), slot);
   ++r.producing;
   Weapon_LinkSlot(p, slot);
 

@@ -91,7 +91,7 @@ TEST_F(VideoTest, MalformedFilesAreRefused) {
       {"frame of no bytes", [](datakit::Bytes& b) { PutU32(b, Entry(0) + 4, 0); }},
       {"frame above the size cap",
        [](datakit::Bytes& b) { PutU32(b, Entry(2) + 4, kZlfMaxFrameBytes + 1); }},
-      {"last frame beyond the end", [](datakit::Bytes& b) { b.resize(b.size() - 1); }},
+      {"last frame beyond the end", [](datakit::Bytes& b) { b.pop_back(); }},
       {"closing entry beyond the end", [](datakit::Bytes& b) { PutU32(b, Entry(3), 0xFFFFFFF0); }},
   };
   for (const Case& c : cases) {

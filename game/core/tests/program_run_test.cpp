@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "tools/testkit/scratch_folder.h"
@@ -54,6 +55,19 @@ TEST(ProgramRun, WithoutItsDataItStillEndsCleanly) {
   const ProgramRun run = RunTalvar(dir, 2);
   EXPECT_EQ(run.exitCode, 0) << run.errors;
   EXPECT_TRUE(fs::exists(dir.File("Settings.dat")));
+  // It says which data it runs without, and where it looked.
+  EXPECT_NE(run.errors.find("Data/Main.cpr in " + fs::canonical(dir.Path()).string() +
+                            " is missing or damaged"),
+            std::string::npos)
+      << run.errors;
+}
+
+TEST(ProgramRun, DamagedDataIsNamedOnStandardError) {
+  testkit::ScratchFolder dir("Data");
+  { std::ofstream(dir.File("Data/Main.cpr"), std::ios::binary) << "PK\x03\x04 not a container"; }
+  const ProgramRun run = RunTalvar(dir, 2);
+  EXPECT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_NE(run.errors.find("Data/Main.cpr in"), std::string::npos) << run.errors;
 }
 
 }  // namespace

@@ -69,8 +69,16 @@ TEST_F(RendererBindingTest, LibraryThatIsNotTheRendererShows184BoxesInTableOrder
 }
 
 TEST_F(RendererBindingTest, MissingLibraryEndsWithoutABox) {
+  testing::internal::CaptureStderr();
   EXPECT_EQ(Renderer_Load("/nonexistent/libprismara.so"), nullptr);
   EXPECT_EQ(Renderer_Load("libzw_no_such_renderer.so"), nullptr);
+  // Standard error says what failed and where it looked.
+  const std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_NE(errors.find("cannot load the renderer library /nonexistent/libprismara.so: "),
+            std::string::npos)
+      << errors;
+  EXPECT_NE(errors.find(win_ProgramFolder() + "libzw_no_such_renderer.so"), std::string::npos)
+      << errors;
   EXPECT_TRUE(win_RecordedMessageBoxes().empty());
   EXPECT_EQ(Renderer_ModuleHandle(), nullptr);
 }

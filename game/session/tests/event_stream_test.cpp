@@ -7,7 +7,9 @@
 #include "game/sim/action_pool.h"
 #include "game/sim/kind_tables.h"
 #include "game/sim/player_commands.h"
+#include "game/sim/player_settings.h"
 #include "game/sim/spell_learning.h"
+#include "game/sim/target_choice.h"
 
 namespace {
 
@@ -255,6 +257,30 @@ TEST_F(EventStreamTest, SpellLearningTravelsAsAnEventAndStartsWhenApplied) {
   EXPECT_EQ(g_Players[p].spellCountdown, 0);
 }
 
+TEST_F(EventStreamTest, SettingsAndTargetTravelAsEventsAndApplyAtTheRelease) {
+  fake::HostWithClients(1);
+  StartMatch();
+  const int p = g_Sim.localPlayer;
+  PlayerRecord& r = g_Players[p];
+  r.taxRate = 10;
+  const int other = (p + 1) & 3;
+  r.byDirection[1] = static_cast<uint8_t>(other);
+  r.targetPlayer = static_cast<uint8_t>(p);
+  g_Sim.tick = 3;
+  Cmd_SetTaxRate(p, 40);
+  Cmd_SetTarget(p, other, 1);
+  Cmd_SetTaxRate(p, 200);  // no peer would carry it out, so it is not sent
+  EXPECT_EQ(r.taxRate, 10);
+  EXPECT_EQ(Net_BatchFill(), kBatchHeader + 20 + 12);
+  // A cancellation of all the player's orders keeps settings.
+  Action_Cancel(static_cast<uint8_t>(p), 0x07, 0, 0);
+  g_Sim.tick = 8;
+  Net_PollAndRelease();
+  EXPECT_EQ(r.taxRate, 40);
+  EXPECT_EQ(r.targetPlayer, other);
+  EXPECT_EQ(r.targetCycle, 1);
+}
+
 struct BadEvent {
   const char* what;
   uint8_t bytes[36];
@@ -282,6 +308,15 @@ TEST_F(EventStreamTest, ValidatorRefusesBadEvents) {
       {"learning flag 2", {0, 0, 0, 0, 20, 0, 0x31, 0xFF, 2, 1}, 12},
       {"learning of player 2", {0, 0, 0, 0, 20, 0, 0x31, 0xFF, 0, 2}, 12},
       {"learning slot 0", {0, 0, 0, 0, 20, 0, 0x31, 0, 0, 1}, 12},
+      {"target itself", {0, 0, 0, 0, 21, 0, 0x41, 0xFF, 1, 0, 1}, 12},
+      {"target direction 3", {0, 0, 0, 0, 21, 0, 0x41, 0xFF, 2, 3, 1}, 12},
+      {"target of player 2", {0, 0, 0, 0, 21, 0, 0x42, 0xFF, 0, 0, 2}, 12},
+      {"setting 4", {0, 0, 0, 0, 22, 0, 0x41, 0xFF, 4, 1}, 20},
+      {"tax 81", {0, 0, 0, 0, 22, 0, 0x41, 0xFF, 1, 1, 0, 0, 81}, 20},
+      {"aim slot 13", {0, 0, 0, 0, 22, 0, 0x41, 0xFF, 0, 1, 0, 0, 13}, 20},
+      {"repair piece 200", {0, 0, 0, 0, 22, 0, 0x41, 0xFF, 3, 1, 0, 0, 200, 0, 0, 0, 0xFF}, 20},
+      {"setting class bits", {0, 0, 0, 0, 22, 0, 0x31, 0xFF, 1, 1, 0, 0, 5}, 20},
+      {"setting short", {0, 0, 0, 0, 22, 0, 0x41, 0xFF, 1, 1, 0, 0, 5}, 12},
   };
   for (const BadEvent& row : rows) {
     EXPECT_FALSE(Event_Validate(row.bytes, row.length, 1, true)) << row.what;

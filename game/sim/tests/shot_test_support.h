@@ -36,9 +36,7 @@ inline uint8_t PlacePiece(int p, int kind, int x, int z, int hitPoints = -1) {
   if (kind == 17) ++r.producing;
   ++r.categories[kinds::CountCategory(kind)][0];
   const int f = kinds::Footprint(kind);
-  for (int i = 0; i < f; ++i) {
-    for (int j = 0; j < f; ++j) r.pieceGrid[Castle_GridIndex(x + i, z + j)] = piece;
-  }
+  Castle_FillFootprint(r.pieceGrid, kind, x, z, piece);
   if (kind == kinds::kKeep) r.keepPiece = piece;
   int32_t wx, wz;
   Castle_CellToWorld(p, x, z, f, &wx, &wz);
@@ -59,9 +57,7 @@ inline uint8_t PlaceWeapon(int p, int kind, int x, int z) {
   s.placement = MakePlacement(kind, x, z);
   s.carrierId = platform < kPieceSlots ? PieceObjectId(p, platform) : 0xFFFFFFFFu;
   s.w.power = 20;
-  for (int i = 0; i < f; ++i) {
-    for (int j = 0; j < f; ++j) r.ruinWeaponGrid[Castle_GridIndex(x + i, z + j)] = slot;
-  }
+  Castle_FillFootprint(r.ruinWeaponGrid, kind, x, z, slot);
   ++r.producing;
   Weapon_LinkSlot(p, slot);
   return slot;

@@ -79,6 +79,9 @@ TEST_F(ScreenSwitchTest, LeavingTheBriefingResetsTheOrbitCameraTowardsTheCastle)
 
 TEST_F(ScreenSwitchTest, EmptyTypesEndWithAnEmptyListAndTheWeaponViewOff) {
   for (int type : {0, 5, 9, 23, 200}) {
+#ifdef NDEBUG
+    if (type == 0) continue;  // without the debug screen, type 0 opens the castle view
+#endif
     Widget_Add(Widget_Create());
     g_Ui.shotView = 1;
     g_AimingView.weaponViewTime = 3.0f;

@@ -68,6 +68,19 @@ int StretchBitmapRect(int sx, int sy, int dx, int dy, int, int, int dw, int dh) 
   return 0;
 }
 
+int FillSolidRect(int x, int y, int w, int h) {
+  g_Recorded.fills.push_back({x, y, w, h, g_Recorded.colour});
+  return 0;
+}
+int Poly(const PolyVertex*, int) {
+  g_Recorded.polyColours.push_back(g_Recorded.colour);
+  return 0;
+}
+int PolyCol(const PolyVertexCOL* v, int) {
+  g_Recorded.polyColours.push_back(v[0].color);
+  return 0;
+}
+
 TextureHandle LoadMemoryTexture(const char* name, uint32_t) {
   g_Recorded.loaded.push_back(name);
   return reinterpret_cast<TextureHandle>(static_cast<intptr_t>(0x1000 + g_Recorded.loaded.size()));
@@ -92,6 +105,9 @@ void InstallRecordingRenderer() {
   g_RendererSlots.prs_SetRenderSource = &SetRenderSource;
   g_RendererSlots.prs_DrawBitmapRect = &DrawBitmapRect;
   g_RendererSlots.prs_StretchBitmapRect = &StretchBitmapRect;
+  g_RendererSlots.prs_FillSolidRect = &FillSolidRect;
+  g_RendererSlots.prs_2dPoly = &Poly;
+  g_RendererSlots.prs_2dPoly_COL = &PolyCol;
   g_RendererSlots.prs_LoadMemoryTexture = &LoadMemoryTexture;
   g_RendererSlots.prs_FreeTexture = &FreeTexture;
 }

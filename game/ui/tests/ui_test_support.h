@@ -18,6 +18,10 @@ struct DrawnText {
   uint32_t colour;
   int mode;
 };
+struct DrawnFill {
+  int x, y, width, height;
+  uint32_t colour;
+};
 struct DrawnRect {
   int srcX, srcY, dstX, dstY, width, height;
   TextureHandle source;
@@ -28,6 +32,9 @@ struct RecordedRenderer {
   std::vector<DrawnText> texts;
   std::vector<DrawnRect> rects;
   std::vector<DrawnRect> stretched;  // width/height: destination size
+  std::vector<DrawnFill> fills;
+  std::vector<uint32_t>
+      polyColours;  // the constant colour (or first vertex colour) of each polygon
   uint32_t colour = 0xFFFFFFFFu;
   int textMode = 1;
   // The texels a lock hands out (32-bit, width x height); no lock succeeds while empty.

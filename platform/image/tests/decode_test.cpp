@@ -325,7 +325,7 @@ std::vector<std::pair<std::vector<uint8_t>, const char*>> SampleFiles() {
     files.emplace_back(std::move(bytes), s.name);
   }
   Bytes sgi = SgiHeader(1, 3, 2, 1, 1);
-  sgi.be32(520).be32(3).raw({0x82, 1, 2, 0});
+  sgi.be32(520).be32(4).raw({0x82, 1, 2, 0});  // the row length counts its end byte
   files.emplace_back(sgi.data, ".rgb");
   Bytes verbatim = SgiHeader(0, 3, 2, 2, 4);
   verbatim.fill(16, 0x40);
@@ -333,10 +333,11 @@ std::vector<std::pair<std::vector<uint8_t>, const char*>> SampleFiles() {
   return files;
 }
 
-// Decodes bytes both ways; a refused picture leaves nothing behind.
-void DecodeEitherWay(const std::vector<uint8_t>& bytes, const char* name) {
+// Decodes bytes both ways; a refused picture leaves nothing behind. True when it decoded.
+bool DecodeEitherWay(const std::vector<uint8_t>& bytes, const char* name) {
   ImageBuffer out;
-  if (Decode(bytes, name, out) == ImageResult::kOk) {
+  const bool decoded = Decode(bytes, name, out) == ImageResult::kOk;
+  if (decoded) {
     EXPECT_FALSE(out.empty());
   } else {
     EXPECT_TRUE(out.empty());
@@ -346,26 +347,35 @@ void DecodeEitherWay(const std::vector<uint8_t>& bytes, const char* name) {
     EXPECT_GT(info.width, 0);
     EXPECT_GT(info.height, 0);
   }
+  return decoded;
 }
 
 // Every prefix and a sweep of single-byte changes of small valid files: refused or decoded,
 // never a read outside the data (the sanitizers watch).
 TEST(AllDecoders, SurviveCutsAndFlippedBytes) {
   const auto files = SampleFiles();
+  int flipsRefused = 0;
+  int flipsDecoded = 0;
   for (const auto& [bytes, name] : files) {
-    for (size_t cut = 0; cut < bytes.size(); ++cut) {
-      std::vector<uint8_t> part(bytes.begin(), bytes.begin() + cut);
-      ImageBuffer out;
-      (void)Decode(part, name, out);
+    // Every prefix up to the whole file: the empty one is refused, the whole one decodes.
+    int cutsRefused = 0;
+    int cutsDecoded = 0;
+    for (size_t cut = 0; cut <= bytes.size(); ++cut) {
+      const std::vector<uint8_t> part(bytes.begin(), bytes.begin() + static_cast<ptrdiff_t>(cut));
+      (DecodeEitherWay(part, name) ? cutsDecoded : cutsRefused) += 1;
     }
+    EXPECT_GT(cutsRefused, 0) << name;
+    EXPECT_GT(cutsDecoded, 0) << name;
     for (size_t at = 0; at < bytes.size(); ++at) {
       for (uint8_t value : {uint8_t{0x00}, uint8_t{0xFF}, uint8_t{0x80}}) {
         std::vector<uint8_t> changed = bytes;
         changed[at] = value;
-        DecodeEitherWay(changed, name);
+        (DecodeEitherWay(changed, name) ? flipsDecoded : flipsRefused) += 1;
       }
     }
   }
+  EXPECT_GT(flipsRefused, 0);
+  EXPECT_GT(flipsDecoded, 0);
 }
 
 // Fixed-seed random damage (cuts, changed bytes, boundary words, random bytes) of the same

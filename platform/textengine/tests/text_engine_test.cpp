@@ -368,6 +368,8 @@ TEST_F(TextEngineTest, DamagedFontDataIsRefusedOrSurvived) {
   const std::vector<uint8_t> head(fontData.begin(), fontData.begin() + headSize);
   const int params[3] = {14, 0, 0};
   GlyphTextureProvider* providers[2] = {&p0, &p1};
+  int refused = 0;
+  int laidOut = 0;
   for (int i = 0; i < kDamagedFontCases; ++i) {
     std::vector<uint8_t> bytes;
     if (i % 2 == 0) {
@@ -381,15 +383,20 @@ TEST_F(TextEngineTest, DamagedFontDataIsRefusedOrSurvived) {
       }
     }
     FontHandle* f = library->CreateFont(bytes.data(), bytes.size(), 0);
-    if (f == nullptr) continue;
-    FaceHandle* damaged = library->CreateFace(f, params, providers, 2, 64, 64);
+    FaceHandle* damaged = f ? library->CreateFace(f, params, providers, 2, 64, 64) : nullptr;
     if (damaged != nullptr) {
       GlyphRect bounds;
       Layout(damaged, "Wg \xE4\x80", true, &bounds);
       damaged->Release();
+      ++laidOut;
+    } else {
+      ++refused;
     }
-    f->Release();
+    if (f != nullptr) f->Release();
   }
+  // Both outcomes occur: the damage reaches the reader's checks and the drawing alike.
+  EXPECT_GT(refused, 0);
+  EXPECT_GT(laidOut, 0);
 }
 
 }  // namespace

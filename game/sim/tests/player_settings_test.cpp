@@ -1,0 +1,147 @@
+// A player's own settings as orders: carried out at once in a local game, handed to the session
+// as one game event in a network game; the bought repair pays by the available gold.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "game/sim/action_pool.h"
+#include "game/sim/castle_destruction.h"
+#include "game/sim/kind_tables.h"
+#include "game/sim/player_settings.h"
+#include "game/sim/session_hooks.h"
+#include "game/sim/tests/sim_test_support.h"
+
+namespace {
+
+struct SettingEvent {
+  int player, setting, a, b;
+};
+class RecordingSession : public SessionHooks {
+ public:
+  std::vector<SettingEvent> events;
+  void NetEvent_PlayerSetting(int player, int setting, int a, int b) override {
+    events.push_back({player, setting, a, b});
+  }
+};
+
+int AddPiece(int player, int kind, int x, int z, int hp) {
+  const uint8_t i = Piece_Alloc(player);
+  Piece_Link(player, i);
+  CastlePiece& c = g_Players[player].pieces[i];
+  c.placement = MakePlacement(kind, x, z);
+  c.hitPoints = static_cast<uint8_t>(hp);
+  c.state = 0;
+  return i;
+}
+
+int AddWeapon(int player, int kind, int x, int z) {
+  const uint8_t i = Weapon_AllocSlot(player);
+  Weapon_LinkSlot(player, i);
+  WeaponSlot& s = g_Players[player].weapons[i];
+  Weapon_ClearSlot(s);
+  s.placement = MakePlacement(kind, x, z);
+  return i;
+}
+
+class PlayerSettingsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetWorld();
+    Castle_ResetPools();
+  }
+  void TearDown() override { Session_InstallHooks(nullptr); }
+};
+
+TEST_F(PlayerSettingsTest, LocalOrdersApplyAtOnceAndAreHeldToTheirRanges) {
+  const int slot = AddWeapon(0, 34, 4, 4);
+  Cmd_SetAim(0, slot, (10 << 10) | 700, 200);
+  EXPECT_EQ(g_Players[0].weapons[slot].w.targetOrientation, (10 << 10) | 700);
+  EXPECT_EQ(g_Players[0].weapons[slot].w.power, 200);
+  Cmd_SetAim(0, slot, 720, 1);  // no heading of 720 half degrees: ignored
+  EXPECT_EQ(g_Players[0].weapons[slot].w.power, 200);
+  Cmd_SetAim(0, (slot + 1) % kWeaponSlots, 0, 1);  // no weapon in that slot
+  Cmd_SetAim(9, slot, 0, 1);
+  EXPECT_EQ(g_Players[0].weapons[slot].w.power, 200);
+
+  for (const auto& c :
+       {std::pair{35, 35}, std::pair{80, 80}, std::pair{95, 80}, std::pair{-5, 0}}) {
+    Cmd_SetTaxRate(1, c.first);
+    EXPECT_EQ(g_Players[1].taxRate, c.second) << c.first;
+  }
+  const int unit = AddWeapon(0, 52, 0, 0);
+  Cmd_ToggleUnitMode(0, unit);
+  EXPECT_EQ(g_Players[0].weapons[unit].unitWord & 0x1000, 0x1000);
+  Cmd_ToggleUnitMode(0, unit);
+  EXPECT_EQ(g_Players[0].weapons[unit].unitWord & 0x1000, 0);
+  Cmd_ToggleUnitMode(0, slot);  // not the special unit: nothing
+  EXPECT_EQ(g_Players[0].weapons[slot].unitWord, 0);
+}
+
+TEST_F(PlayerSettingsTest, NetworkOrdersBecomeGameEventsAndChangeNothingHere) {
+  RecordingSession session;
+  Session_InstallHooks(&session);
+  g_Sim.sessionRole = 1;
+  const int slot = AddWeapon(0, 34, 4, 4);
+  g_Players[0].taxRate = 30;
+  Cmd_SetTaxRate(0, 35);
+  Cmd_SetAim(0, slot, 100, 50);
+  const int piece = AddPiece(0, 0, 2, 2, 10);
+  const int32_t gold = g_Players[0].gold;
+  Cmd_RepairAtPrice(0, piece, 255);
+  EXPECT_EQ(g_Players[0].taxRate, 30);
+  EXPECT_EQ(g_Players[0].weapons[slot].w.targetOrientation, 0);
+  EXPECT_EQ(g_Players[0].gold, gold);
+  ASSERT_EQ(session.events.size(), 3u);
+  EXPECT_EQ(session.events[0].setting, kSettingTax);
+  EXPECT_EQ(session.events[0].a, 35);
+  EXPECT_EQ(session.events[1].setting, kSettingAim);
+  EXPECT_EQ(session.events[1].b, 100 | (50 << 16));
+  EXPECT_EQ(session.events[2].setting, kSettingRepair);
+  // Every peer carries the event out the same way at its tick.
+  Player_ApplySetting(0, session.events[0].setting, session.events[0].a, session.events[0].b);
+  Player_ApplySetting(0, session.events[1].setting, session.events[1].a, session.events[1].b);
+  EXPECT_EQ(g_Players[0].taxRate, 35);
+  EXPECT_EQ(g_Players[0].weapons[slot].w.power, 50);
+}
+
+TEST_F(PlayerSettingsTest, ARepairBuysWhatTheGoldCovers) {
+  // Kind 25: price 400, 24 hit points. At 18 of 24: (100 - 75) * 400 * 75 / 10000 = 75 gold.
+  ASSERT_EQ(kinds::Price(25), 400);
+  ASSERT_EQ(kinds::MaxHitPoints(25), 24);
+  const int piece = AddPiece(0, 25, 2, 2, 18);
+  EXPECT_EQ(Repair_FullCost(0, piece, 255), 75);
+  g_Players[0].gold = 100;
+  g_Players[0].reserved = -50;              // 50 available
+  EXPECT_EQ(Repair_Buy(0, piece, 255), 4);  // 24 * 50 * 100 / 30000
+  EXPECT_EQ(g_Players[0].gold + g_Players[0].reserved, 0);
+  // Enough gold: the full repair at its cost.
+  const int other = AddPiece(0, 25, 6, 2, 18);
+  g_Players[0].gold = 1000;
+  g_Players[0].reserved = 0;
+  EXPECT_EQ(Repair_Buy(0, other, 255), 6);
+  EXPECT_EQ(g_Players[0].gold, 925);
+}
+
+TEST_F(PlayerSettingsTest, APriceOfZeroIsFreeAndARefusedOrderCostsNothing) {
+  ASSERT_EQ(kinds::Price(30), 0);
+  const int piece = AddPiece(0, 30, 2, 2, 3);
+  g_Players[0].gold = -500;
+  g_Players[0].reserved = -100;
+  EXPECT_EQ(Repair_FullCost(0, piece, 255), 0);
+  EXPECT_EQ(Repair_Buy(0, piece, 255), kinds::MaxHitPoints(30) - 3);
+  EXPECT_EQ(g_Players[0].gold, -500);
+  // A piece already under repair refuses the order; the gold stays.
+  const int busy = AddPiece(0, 25, 6, 2, 10);
+  g_Players[0].pieces[busy].state = 0x4000;
+  g_Players[0].gold = 1000;
+  g_Players[0].reserved = 0;
+  EXPECT_EQ(Repair_Buy(0, busy, 255), 0);
+  EXPECT_EQ(g_Players[0].gold, 1000);
+  // A full piece or one outside the list is never charged.
+  const int whole = AddPiece(0, 25, 10, 2, 24);
+  EXPECT_EQ(Repair_Buy(0, whole, 255), 0);
+  EXPECT_EQ(Repair_Buy(0, 150, 255), 0);
+  EXPECT_EQ(g_Players[0].gold, 1000);
+}
+
+}  // namespace

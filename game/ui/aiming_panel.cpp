@@ -1,0 +1,580 @@
+#include "game/ui/aiming_panel.h"
+
+#include <cmath>
+#include <cstdio>
+#include <initializer_list>
+
+#include "game/core/display_modes.h"
+#include "game/core/game_clock.h"
+#include "game/sim/int_math.h"
+#include "game/sim/kind_tables.h"
+#include "game/sim/level_record.h"
+#include "game/sim/phrase_table.h"
+#include "game/sim/player_records.h"
+#include "game/sim/sim_state.h"
+#include "game/sim/ui_hooks.h"
+#include "game/ui/castle_plan.h"
+#include "game/ui/hud_draw.h"
+#include "game/ui/hud_layout.h"
+#include "game/ui/interface_art.h"
+#include "game/ui/interface_neighbours.h"
+#include "game/ui/screen_switch.h"
+#include "game/ui/widget_list.h"
+#include "renderer/include/prismara.h"
+
+namespace ui {
+
+TargetView g_TargetView;
+TargetView::TargetView() {
+  for (int32_t& f : pieceFlags) f = 1;
+}
+
+namespace {
+
+constexpr WeaponEffect kEffects[18] = {
+    {1024, 10}, {800, 4},  {1024, 10}, {800, 4},   {1024, 10}, {0, 0},
+    {0, 0},     {0, 0},    {0, 0},     {0, 0},     {400, 4},   {320, 12},
+    {640, 20},  {640, 20}, {1152, 1},  {1536, 48}, {640, 20},  {1152, 1},
+};
+
+constexpr LayoutTable kPlateX = {-47, -47, -76, -76, -76, -76};
+constexpr LayoutTable kRightFrameX = {53, 53, 86, 86, 86, 86};
+constexpr LayoutTable kLeftFrameX = {-173, -173, -279, -279, -279, -279};
+constexpr LayoutTable kFrameDy = {-94, -94, -151, -151, -151, -151};
+constexpr LayoutTable kRightBarX = {60, 60, 96, 96, 96, 96};
+constexpr LayoutTable kLeftBarX = {-166, -166, -269, -269, -269, -269};
+constexpr LayoutTable kBarDy = {-88, -88, -141, -141, -141, -141};
+constexpr LayoutTable kBarWidth = {106, 106, 172, 172, 172, 172};
+constexpr LayoutTable kNameX = {620, 776, 970, 1150, 1300, 1532};
+constexpr LayoutTable kNameY = {300, 419, 490, 740, 920, 1250};
+constexpr LayoutTable kNameLine = {14, 14, 16, 18, 24, 26};
+
+void DrawSprite(const SpriteRect& r, int32_t x, int32_t y) {
+  prs_DrawBitmapRect(r.left, r.top, x, y, r.Width(), r.Height());
+}
+void DrawRecord(int record, int32_t x, int32_t y) {
+  const SpriteRect& r = Sprite_ForScreen(record);
+  prs_SetRenderSource(Sprite_Texture(r));
+  DrawSprite(r, x, y);
+}
+void StretchRecord(const SpriteRect& r, int32_t x, int32_t y, int32_t width) {
+  if (width <= 0) return;
+  prs_StretchBitmapRect(r.left, r.top, x, y, r.Width(), r.Height(), width, r.Height());
+}
+void Fill(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour) {
+  prs_SetConstantColor(colour);
+  prs_FillSolidRect(x, y, w, h);
+}
+int32_t TextOffset() { return Ui_LargeArt() ? -3 : 1; }
+
+void CentredText(int32_t x, int32_t y, const char* text, uint32_t colour) {
+  Hud_SetFont(2);
+  prs_SetTextMode(3);
+  prs_SetConstantColor(colour);
+  prs_DrawText(x, y, text);
+}
+
+// The bar background with the glass over it; `fill` draws what lies between.
+struct Bar {
+  int32_t x, y, width;
+};
+Bar BarAt(const LayoutTable& xs) {
+  return {Hud_HalfWidth() + Hud_Pick(xs), Hud_Height() + Hud_Pick(kBarDy), Hud_Pick(kBarWidth)};
+}
+void BarBackground(const Bar& b) {
+  const SpriteRect& r = Sprite_ForScreen(22);
+  prs_SetRenderSource(Sprite_Texture(r));
+  prs_SetConstantColor(0xFFB4B4B4u);
+  StretchRecord(r, b.x, b.y, b.width);
+}
+void BarPart(const Bar& b, int32_t length, uint32_t colour) {
+  const SpriteRect& r = Sprite_ForScreen(22);
+  prs_SetRenderSource(Sprite_Texture(r));
+  prs_SetConstantColor(colour);
+  StretchRecord(r, b.x, b.y, length);
+}
+void BarMark(const Bar& b, int32_t at) {
+  Fill(b.x + at, b.y, 2, Sprite_ForScreen(22).Height(), 0xFF000000u);
+}
+void BarGlass(const Bar& b) {
+  const SpriteRect& r = Sprite_ForScreen(23);
+  prs_SetRenderSource(Sprite_Texture(r));
+  prs_SetConstantColor(0xFFFFFFFFu);
+  StretchRecord(r, b.x, b.y + 2, b.width);
+}
+
+// The condition bar of a host health on the 0-255 scale (the weapon's is its upper half).
+void ConditionBar(const Bar& b, int32_t index, const char* name, int32_t percent) {
+  BarBackground(b);
+  BarPart(b, b.width * (index + 1) >> 8, Hud_WeaponRamp(index));
+  if (index < 255) BarMark(b, b.width * index >> 8);
+  char text[96];
+  std::snprintf(text, sizeof text, "%s (%d%%)", name, percent);
+  CentredText(b.x + b.width / 2, b.y + TextOffset(), text, 0xFF000000u);
+  BarGlass(b);
+}
+
+void ReadyBar(const Bar& b, int32_t cost) {
+  BarBackground(b);
+  BarPart(b, b.width, 0xFFF1BF2Du);
+  char text[96];
+  std::snprintf(text, sizeof text, "%d %s", cost, Phrase_Get(126));
+  const bool poor = Hud_ShownGold(g_Sim.localPlayer & 3) < cost;
+  CentredText(b.x + b.width / 2, b.y + TextOffset(), text, poor ? 0xFF980000u : 0xFF000000u);
+  BarGlass(b);
+}
+
+void Crosshair(int32_t cx, int32_t cy, int32_t armX, int32_t armY) {
+  // Outline first, then the white lines over it.
+  Fill(cx - 1, cy - armY - 1, 3, 2 * armY + 3, 0x80000000u);
+  Fill(cx - armX - 1, cy - 1, 2 * armX + 3, 3, 0x80000000u);
+  Fill(cx, cy - armY, 1, 2 * armY + 1, 0xB4FFFFFFu);
+  Fill(cx - armX, cy, 2 * armX + 1, 1, 0xB4FFFFFFu);
+}
+
+void TickCrosshair() {
+  float& t = g_AimingView.aimIndicatorTime;
+  if (t <= 0.0f) return;
+  Crosshair(Hud_Width() / 2, Hud_Height() / 2, Hud_Width() / 16, Hud_Height() / 8);
+  t -= g_Clock.frameSeconds;
+  if (t <= 0.0f) t = -1.0f;
+}
+
+// Top-left screen cell of an object of footprint f at cell (x, z) of a plan turned by q.
+void MapCell(int q, int x, int z, int f, int* sx, int* sz) {
+  switch (q & 3) {
+    case 0: *sx = x, *sz = z; break;
+    case 1: *sx = kGridH - z - f, *sz = x; break;
+    case 2: *sx = kGridW - x - f, *sz = kGridH - z - f; break;
+    default: *sx = z, *sz = kGridW - x - f; break;
+  }
+}
+// A screen vector of the unturned plan, turned by q quarter turns as MapCell turns cells.
+void TurnByPlan(int q, int32_t* u, int32_t* v) {
+  const int32_t a = *u, b = *v;
+  switch (q & 3) {
+    case 0: break;
+    case 1: *u = -b, *v = a; break;
+    case 2: *u = -a, *v = -b; break;
+    default: *u = b, *v = -a; break;
+  }
+}
+
+bool ValidPlayer(int p) { return p >= 0 && p < kPlayers; }
+
+int32_t BoxCentreX(const PlayerRecord& r) { return (r.boxXMin + r.boxXMax) >> 1; }
+int32_t BoxCentreZ(const PlayerRecord& r) { return (r.boxZMin + r.boxZMax) >> 1; }
+
+void DrawDisc(float cx, float cy, float radius) {
+  PolyVertexCOL v[3];
+  for (int i = 0; i < 8; ++i) {
+    const float a0 = static_cast<float>(i) * 0.785398163f;
+    const float a1 = static_cast<float>(i + 1) * 0.785398163f;
+    v[0] = {cx, cy, 300.0f, 0xA0FFFFFFu};
+    v[1] = {cx + radius * std::cos(a0), cy - radius * std::sin(a0), 300.0f, 0x00FFFFFFu};
+    v[2] = {cx + radius * std::cos(a1), cy - radius * std::sin(a1), 300.0f, 0x00FFFFFFu};
+    prs_2dPoly_COL(v, 3);
+  }
+}
+
+}  // namespace
+
+WeaponEffect Hud_WeaponEffect(int kind) {
+  if (kind < 34 || kind > 51) return {0, 0};
+  return kEffects[kind - 34];
+}
+
+int32_t Hud_DrumHeading(int32_t aimedHeading, int32_t rotation) {
+  const int32_t d = -((aimedHeading + (2 - rotation) * 180) >> 1);
+  int32_t h;
+  if (d + 360 < 0) {
+    h = d + 720;
+  } else if (d + 360 > 359) {
+    h = d;
+  } else {
+    h = d + 360;
+  }
+  return h == 360 ? 0 : h;
+}
+
+int32_t Hud_RollingDrumHalfDigits(int32_t aimedHeading) {
+  const int32_t m = ((aimedHeading % 20) + 20) % 20;
+  return 20 - m;
+}
+
+int32_t Hud_ReloadSpan(int kind) {
+  const int w = g_Sim.localPlayer & 3;
+  const int32_t reload = kinds::Reload(kind);
+  if (g_Players[w].computerSkill == 0 && Hud_ArcadeOrLatePeriodLevel()) {
+    return reload * (g_Players[w].weaponCount + 1) * 16 / 7;
+  }
+  return reload * 16;
+}
+
+int32_t Hud_ShownShotCost(int kind) {
+  int32_t cost = kinds::ShotCost(kind);
+  if (!Hud_LocalHasBuilding(21)) cost = cost * 15 / 10;
+  if (Hud_ArcadeChapter78()) cost = 0;
+  return cost;
+}
+
+int Hud_TargetOctant(int32_t dx, int32_t dz) { return ((0x500 - Math_IntAtan2(dx, dz)) >> 9) & 7; }
+
+void Hud_TurnByRotation(int rotation, int32_t* dx, int32_t* dz) {
+  const int32_t a = *dx, b = *dz;
+  switch (rotation & 3) {
+    case 0: *dx = a, *dz = -b; break;
+    case 1: *dx = -b, *dz = -a; break;
+    case 2: *dx = -a, *dz = b; break;
+    default: *dx = b, *dz = a; break;
+  }
+}
+
+UiWidget* Hud_FindWidget(int32_t id) {
+  int steps = 0;
+  for (UiWidget* w = g_UiMouse.head; w && steps < 4096; w = w->next, ++steps) {
+    if (w->id == id) return w;
+  }
+  return nullptr;
+}
+void Hud_DisableWidget(int32_t id) {
+  if (UiWidget* w = Hud_FindWidget(id)) w->state = kWidgetDisabled;
+}
+void Hud_EnableWidget(int32_t id) {
+  UiWidget* w = Hud_FindWidget(id);
+  if (w && w->state == kWidgetDisabled) w->state = kWidgetNormal;
+}
+void Hud_SetWidgetEnabled(int32_t id, bool enabled) {
+  if (enabled) {
+    Hud_EnableWidget(id);
+  } else {
+    Hud_DisableWidget(id);
+  }
+}
+
+int Hud_DrawEnemyCastlePlan(int t) {
+  if (!ValidPlayer(t)) return 0;
+  const int w = g_Sim.localPlayer & 3;
+  const PlayerRecord& tr = g_Players[t];
+  const PlayerRecord& lr = g_Players[w];
+  const int32_t a = Math_IntAtan2(BoxCentreX(tr) - BoxCentreX(lr), BoxCentreZ(tr) - BoxCentreZ(lr));
+  const int q = (tr.rotation - (((a + 0x600) >> 10) & 3)) & 3;
+  const int32_t c = Hud_PlanCell();
+  int32_t sx, sy;
+  Hud_PlanSquare(1, &sx, &sy);
+  const bool upright = (q & 1) == 0;
+  const int cols = upright ? kGridW : kGridH;
+  const int rows = upright ? kGridH : kGridW;
+  const int32_t gx = sx + (upright ? 0 : 4 * c);
+  const int32_t gy = sy + (upright ? 4 * c : 0);
+  Render_Reset2D();
+  prs_SetConstantColor(0xFF404040u);
+  for (int i = 0; i <= cols; ++i) prs_FillSolidRect(gx + i * c, gy, 1, rows * c + 1);
+  for (int j = 0; j <= rows; ++j) prs_FillSolidRect(gx, gy + j * c, cols * c + 1, 1);
+
+  int steps = 0;
+  for (uint8_t i = tr.pieceHead; i < kPieceSlots && steps < kPieceSlots; i = tr.pieces[i].next) {
+    ++steps;
+    if (g_TargetView.pieceFlags[i] == 0) continue;
+    const CastlePiece& piece = tr.pieces[i];
+    const int kind = PlacementKind(piece.placement);
+    const int f = kinds::Footprint(kind);
+    int cx, cz;
+    MapCell(q, PlacementX(piece.placement), PlacementZ(piece.placement), f, &cx, &cz);
+    const int32_t h = Hud_Health255(piece.hitPoints, kinds::MaxHitPoints(kind));
+    Fill(gx + 1 + cx * c, gy + 1 + cz * c, f * c - 1, f * c - 1,
+         kind == 16 ? 0xFFF00000u : Hud_PieceRamp(h));
+  }
+  const int rampStart = Hud_ArcadeOrLatePeriodLevel() ? 1 : 0;
+  steps = 0;
+  for (uint8_t i = tr.weaponHead; i < kWeaponSlots && steps < kWeaponSlots;
+       i = tr.weapons[i].next) {
+    ++steps;
+    const WeaponSlot& s = tr.weapons[i];
+    const int kind = PlacementKind(s.placement);
+    if (kind == 52 || kind == 53) continue;
+    const int host = Hud_PieceAt(t, PlacementX(s.placement), PlacementZ(s.placement));
+    if (host < 0 || g_TargetView.pieceFlags[host] == 0) continue;
+    const int32_t h = Hud_WeaponHostHealth(t, i);
+    const int f = kinds::Footprint(kind);
+    int cx, cz;
+    MapCell(q, PlacementX(s.placement), PlacementZ(s.placement), f, &cx, &cz);
+    Fill(gx + 1 + cx * c, gy + 1 + cz * c, f * c - 1, f * c - 1, Hud_Ramp(rampStart, 2 * h + 1));
+  }
+
+  if (Level_Current().platform[t] != 255 && t != w) {
+    Hud_SetFont(2);
+    prs_SetTextMode(2);
+    const int32_t x = Hud_Pick(kNameX);
+    int32_t y = Hud_Pick(kNameY);
+    const int32_t line = Hud_Pick(kNameLine);
+    auto shadowed = [&](const char* text, uint32_t colour) {
+      prs_SetConstantColor(0xC4000000u);
+      prs_DrawText(x + 1, y + 1, text);
+      prs_SetConstantColor(colour);
+      prs_DrawText(x, y, text);
+      y += line;
+    };
+    const bool ally = tr.team == lr.team;
+    shadowed(Phrase_Get(ally ? 487 : 483), ally ? 0xFFC8FFC8u : 0xFFFFC8C8u);
+    char name[32];
+    std::snprintf(name, sizeof name, "%.23s", g_PlayerNames[t]);
+    shadowed(name, Hud_PlayerColour2(t));
+    shadowed(Phrase_Get(109 + tr.researchScript), 0xFFFFFFD4u);
+  }
+  return q;
+}
+
+void Hud_DrawAimingPanel() {
+  static constexpr LayoutTable kDrumX[6] = {
+      {-37, -37, -60, -60, -60, -60}, {-25, -25, -41, -41, -41, -41},
+      {-12, -12, -22, -22, -22, -22}, {2, 2, 2, 2, 2, 2},
+      {14, 14, 21, 21, 21, 21},       {26, 26, 40, 40, 40, 40}};
+  static constexpr LayoutTable kDrumDy = {-100, -100, -168, -168, -168, -168};
+  static constexpr LayoutTable kDrumHeight = {14, 14, 23, 23, 23, 23};
+  Hud_DrawCastlePlan();
+  Render_Reset2D();
+  prs_SetRenderSource(g_InterfaceTextures[1]);
+  const int32_t x0 = Hud_HalfWidth();
+  const int32_t h = Hud_Height();
+  const int32_t b = h - Hud_BarHeight();
+  const SpriteRect& strip = Sprite_ForScreen(20);
+  const int32_t drawn = Hud_Pick(kDrumHeight);
+  auto drum = [&](int i, int32_t sourceY) {
+    prs_DrawBitmapRect(strip.left, sourceY, x0 + Hud_Pick(kDrumX[i]), h + Hud_Pick(kDrumDy),
+                       strip.Width(), drawn);
+  };
+  auto digit = [&](int i, int d) { drum(i, strip.top + d * strip.Height()); };
+
+  const int w = g_Sim.localPlayer & 3;
+  PlayerRecord& r = g_Players[w];
+  const int slot = g_Ui.selectedWeapon;
+  if (slot >= kWeaponSlots) {
+    for (int i = 0; i < 6; ++i) digit(i, 0);
+    DrawRecord(7, x0 + Hud_Pick(kPlateX), b + 13);
+    return;
+  }
+  const WeaponSlot& s = r.weapons[slot];
+  const int kind = PlacementKind(s.placement);
+  const int aimedHeading = s.w.targetOrientation & 0x3FF;
+  const int currentHeading = s.w.orientation & 0x3FF;
+  const int aimedElevation = s.w.targetOrientation >> 10;
+  const int currentElevation = s.w.orientation >> 10;
+  const bool elevationKind = kind == 43 || kind == 44;
+
+  const bool headingReached = aimedHeading == currentHeading &&
+                              (aimedElevation == currentElevation || currentElevation == 0);
+  prs_SetConstantColor(headingReached ? 0xFFC0C0C0u : 0xFFFFFFFFu);
+  const int32_t shown = Hud_DrumHeading(aimedHeading, r.rotation);
+  digit(0, shown / 100 % 10);
+  digit(1, shown / 10 % 10);
+  drum(2, strip.top + ((strip.Height() * Hud_RollingDrumHalfDigits(aimedHeading)) >> 1));
+
+  int32_t v;
+  bool secondReached;
+  if (elevationKind) {
+    v = aimedElevation + 5;
+    secondReached = aimedElevation == currentElevation || currentElevation == 0;
+  } else {
+    v = s.w.power;
+    secondReached = true;  // one power byte: the aimed power is the power
+  }
+  prs_SetConstantColor(secondReached ? 0xFFC0C0C0u : 0xFFFFFFFFu);
+  digit(3, v / 100 % 10);
+  digit(4, v / 10 % 10);
+  digit(5, v % 10);
+  prs_SetConstantColor(0xFFFFFFFFu);
+  DrawRecord(7, x0 + Hud_Pick(kPlateX), b + 13);
+
+  DrawRecord(105, x0 + Hud_Pick(kRightFrameX), h + Hud_Pick(kFrameDy));
+  const int host = Hud_PieceAt(w, PlacementX(s.placement), PlacementZ(s.placement));
+  if (host >= 0) {
+    const CastlePiece& piece = r.pieces[host];
+    const int32_t max = kinds::MaxHitPoints(PlacementKind(piece.placement));
+    int32_t index = 2 * Hud_Health255(piece.hitPoints, max) - 255;
+    if (index < 1) index = 1;
+    int32_t percent = max > 0 ? piece.hitPoints * 200 / max - 100 : 1;
+    if (percent < 1) percent = 1;
+    ConditionBar(BarAt(kRightBarX), index, Phrase_Get(8 + kind), percent);
+  } else {
+    BarBackground(BarAt(kRightBarX));
+    BarGlass(BarAt(kRightBarX));
+  }
+
+  prs_SetConstantColor(0xFFFFFFFFu);
+  DrawRecord(104, x0 + Hud_Pick(kLeftFrameX), h + Hud_Pick(kFrameDy));
+  const Bar reload = BarAt(kLeftBarX);
+  const int32_t counter = s.state & 0xFFF;
+  if (counter == 0) {
+    ReadyBar(reload, Hud_ShownShotCost(kind));
+  } else {
+    BarBackground(reload);
+    const int32_t span = Hud_ReloadSpan(kind);
+    int32_t length = span > 0 ? reload.width - reload.width * counter / span : 0;
+    if (length < 0) length = 0;
+    BarPart(reload, length, 0xFFE0AA6Fu);
+    if (length < reload.width) BarMark(reload, length);
+    CentredText(reload.x + reload.width / 2, reload.y + TextOffset(), Phrase_Get(142), 0xFF000000u);
+    BarGlass(reload);
+  }
+
+  TickCrosshair();
+
+  // The controls follow the weapon's state.
+  if (elevationKind) {
+    Hud_SetWidgetEnabled(1014, aimedElevation != 0);
+    Hud_SetWidgetEnabled(1013, aimedElevation != 63);
+  } else {
+    Hud_SetWidgetEnabled(1014, s.w.power != 1);
+    Hud_SetWidgetEnabled(1013, s.w.power != 255);
+  }
+  const LevelRecord& lv = Level_Current();
+  const int piece = g_Ui.selectedPiece;
+  if (piece >= kPieceSlots) {
+    Hud_DisableWidget(1004);
+  } else {
+    const CastlePiece& p = r.pieces[piece];
+    const bool repairing = (p.state & 0x8000) != 0;
+    const bool demolish = (p.state & 0x4000) == 0 && p.countdown != 0;
+    const bool chapterLock = (g_Sim.chapter == 6 && g_Sim.level != 2) || Hud_ArcadeChapter78();
+    Hud_SetWidgetEnabled(
+        1003, !(repairing || demolish || s.w.demolish != 0 || Hud_NightLocked() || chapterLock));
+    const int32_t max = kinds::MaxHitPoints(PlacementKind(p.placement));
+    const bool repairLate =
+        static_cast<int32_t>(lv.phases[2]) * 60 < static_cast<int32_t>(g_Sim.tick / 16);
+    Hud_SetWidgetEnabled(
+        1004, !(p.hitPoints >= max || (p.state & 0x8000) != 0 || Hud_NightLocked() ||
+                !Hud_LocalHasBuilding(20) || repairLate || Hud_ArcadeOrLatePeriodLevel()));
+  }
+  const bool aimed = aimedHeading == currentHeading &&
+                     (aimedElevation == currentElevation || currentElevation == 0);
+  Hud_SetWidgetEnabled(1005, !aimed);
+  const bool hasTarget = s.w.targetX != 0x7FFF || s.w.targetZ != 0x7FFF;
+  Hud_SetWidgetEnabled(1006, g_TargetView.targetsAllowed != 0 && hasTarget);
+
+  // The target marker on the enemy plan.
+  const int t = r.targetPlayer;
+  if (!ValidPlayer(t) || t == w || g_TargetView.targetsAllowed == 0) return;
+  const int q = Hud_DrawEnemyCastlePlan(t);
+  if (!hasTarget) return;
+  const PlayerRecord& tr = g_Players[t];
+  const int32_t c = Hud_PlanCell();
+  int32_t sx, sy;
+  Hud_PlanSquare(1, &sx, &sy);
+  const int32_t cx = sx + 16 * c + 1;
+  const int32_t cy = sy + 16 * c + 1;
+  int32_t dx = (s.w.targetX - BoxCentreX(tr)) * c >> 8;
+  int32_t dz = (s.w.targetZ - BoxCentreZ(tr)) * c >> 8;
+  const bool inside = s.w.targetX >= tr.boxXMin && s.w.targetX <= tr.boxXMax &&
+                      s.w.targetZ >= tr.boxZMin && s.w.targetZ <= tr.boxZMax;
+  Hud_TurnByRotation(tr.rotation, &dx, &dz);
+  prs_SetConstantColor(0xA0FFFFFFu);
+  if (!inside) {
+    const int o = (Hud_TargetOctant(dx, dz) + 2 * q) & 7;
+    const float angle = static_cast<float>(o) * 0.785398163f;
+    const int32_t ax = cx + static_cast<int32_t>(15.0f * c * std::sin(angle));
+    const int32_t ay = cy - static_cast<int32_t>(15.0f * c * std::cos(angle));
+    const SpriteRect& arrow = Sprite_ForScreen(178 + o);
+    prs_SetRenderSource(Sprite_Texture(arrow));
+    prs_SetConstantColor(0xA0FFFFFFu);
+    DrawSprite(arrow, ax - arrow.Width() / 2, ay - arrow.Height() / 2);
+    return;
+  }
+  TurnByPlan(q, &dx, &dz);
+  const WeaponEffect e = Hud_WeaponEffect(kind);
+  if (e.flag == 0) {
+    Fill(cx + dx - 1, cy + dz - 1, 3, 3, 0xA0FFFFFFu);
+  } else {
+    DrawDisc(static_cast<float>(cx + dx), static_cast<float>(cy + dz),
+             static_cast<float>(e.radius * c >> 8));
+  }
+}
+
+void Hud_DrawTargetPanel() {
+  static constexpr LayoutTable kMarkDy = {-51, -51, -91, -91, -91, -91};
+  Hud_DrawCastlePlan();
+  Render_Reset2D();
+  const int32_t x0 = Hud_HalfWidth();
+  const int32_t h = Hud_Height();
+  const int32_t b = h - Hud_BarHeight();
+  const SpriteRect& plate = Sprite_ForScreen(168);
+  prs_SetRenderSource(g_InterfaceTextures[6]);
+  DrawSprite(plate, x0 + Hud_Pick(kPlateX), b + 13);
+  const int w = g_Sim.localPlayer & 3;
+  const int t = g_Players[w].targetPlayer;
+  const SpriteRect& mark = Sprite_ForScreen(12);
+  prs_SetRenderSource(g_InterfaceTextures[3]);
+  prs_SetConstantColor(Hud_PlayerColour2(ValidPlayer(t) ? t : w));
+  DrawSprite(mark, x0 - mark.Width() / 2, h + Hud_Pick(kMarkDy));
+  if (!ValidPlayer(t) || t == w || g_TargetView.targetsAllowed == 0) return;
+  Hud_DrawEnemyCastlePlan(t);
+  prs_SetConstantColor(0xFFFFFFFFu);
+  DrawRecord(104, x0 + Hud_Pick(kLeftFrameX), h + Hud_Pick(kFrameDy));
+  const Bar bar = BarAt(kLeftBarX);
+  BarBackground(bar);
+  CentredText(bar.x + bar.width / 2, bar.y + TextOffset(),
+              Phrase_Get(403 + g_TargetView.targetMode), 0xFF000000u);
+}
+
+void Hud_DrawSpecialWeaponPanel() {
+  static constexpr LayoutTable kCrossY = {300, 375, 480, 640, 750, 960};
+  static constexpr LayoutTable kStateDy = {-100, -100, -170, -170, -170, -170};
+  const int w = g_Sim.localPlayer & 3;
+  const int slot = g_Ui.selectedWeapon;
+  if (slot >= kWeaponSlots) return;
+  const WeaponSlot& s = g_Players[w].weapons[slot];
+  const int kind = PlacementKind(s.placement);
+  Hud_DrawCastlePlan();
+  Render_Reset2D();
+  const int32_t x0 = Hud_HalfWidth();
+  const int32_t h = Hud_Height();
+  const int32_t b = h - Hud_BarHeight();
+  const int flags = s.u.course >> 8;  // the order word's flag byte
+  if (flags & 0x10)
+    Crosshair(Hud_Width() / 2, Hud_Pick(kCrossY), Hud_Width() / 32, Hud_Height() / 16);
+  prs_SetConstantColor(0xFFFFFFFFu);
+  DrawRecord(103, x0 + Hud_Pick(kPlateX), b + 13);
+  DrawRecord(105, x0 + Hud_Pick(kRightFrameX), h + Hud_Pick(kFrameDy));
+  int32_t v = 255 - 128 * s.u.hitCounter;
+  if (v < 1) v = 1;
+  int32_t percent = v * 100 / 255;
+  if (percent < 1) percent = 1;
+  ConditionBar(BarAt(kRightBarX), v, Phrase_Get(8 + kind), percent);
+  const int state = s.unitWord & 0xF000;
+  Hud_SetFont(2);
+  prs_SetTextMode(3);
+  prs_SetConstantColor(0xFFFFFFFFu);
+  if (state == 0) {
+    prs_DrawText(x0, h + Hud_Pick(kStateDy), Phrase_Get(258));
+    DrawRecord(104, x0 + Hud_Pick(kLeftFrameX), h + Hud_Pick(kFrameDy));
+    int32_t cost = kinds::ShotCost(52);
+    if (!Hud_LocalHasBuilding(21)) cost = cost * 15 / 10;
+    ReadyBar(BarAt(kLeftBarX), cost);
+  } else {
+    prs_DrawText(x0, h + Hud_Pick(kStateDy), Phrase_Get((state & 0x1000) ? 259 : 260));
+  }
+  g_AimingView.aimIndicatorTime = -1.0f;
+  Hud_EnableWidget(1003);
+  Hud_SetWidgetEnabled(1005, (flags & 0xF0) == 0);
+  if (flags & 0x20) {
+    Hud_DisableWidget(1033);
+    Hud_EnableWidget(1034);
+  } else {
+    Hud_DisableWidget(1034);
+    Hud_EnableWidget(1033);
+  }
+  if (flags & 0x10) {
+    Hud_EnableWidget(1030);
+  } else {
+    Hud_DisableWidget(1030);
+    Hud_DisableWidget(1033);
+  }
+  if ((s.unitWord & 0xC000) != 0 || (s.unitWord & 0x3000) == 0x2000) {
+    for (int id : {1003, 1005, 1030, 1031, 1032, 1033, 1034}) Hud_DisableWidget(id);
+  } else {
+    Hud_EnableWidget(1031);
+    Hud_EnableWidget(1032);
+  }
+}
+
+}  // namespace ui

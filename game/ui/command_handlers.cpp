@@ -1,0 +1,170 @@
+#include "game/ui/command_handlers.h"
+
+#include "game/core/input_window.h"
+#include "game/sim/level_record.h"
+#include "game/sim/player_records.h"
+#include "game/sim/player_settings.h"
+#include "game/sim/sim_state.h"
+#include "game/sim/ui_hooks.h"
+#include "game/ui/hud_draw.h"
+#include "game/ui/popup_commands.h"
+#include "game/ui/popup_rules.h"
+#include "game/ui/screen_switch.h"
+
+namespace ui {
+
+namespace {
+
+int Local() { return g_Sim.localPlayer & 3; }
+
+void LeavePopup() {
+  if (ML_MenueTyp == 1) Popup_Toggle();
+}
+
+void OpenPopup(int n) {
+  g_Ui.openPopup = static_cast<uint8_t>(n);
+  Popup_Rebuild(0);
+  Screen_SetType(1);
+}
+
+// The weapons of the local player in list order, the carrier left out.
+int Weapons(int* slots) {
+  const PlayerRecord& r = g_Players[Local()];
+  int n = 0;
+  int steps = 0;
+  for (uint8_t i = r.weaponHead; i < kWeaponSlots && steps < kWeaponSlots; i = r.weapons[i].next) {
+    ++steps;
+    if (PlacementKind(r.weapons[i].placement) == 53) continue;
+    slots[n++] = i;
+  }
+  return n;
+}
+
+void StepWeapon(int direction) {
+  int slots[kWeaponSlots];
+  const int n = Weapons(slots);
+  if (n == 0) {
+    g_Ui.selectedWeapon = kNone;
+    return;
+  }
+  int at = -1;
+  for (int i = 0; i < n; ++i) {
+    if (slots[i] == g_Ui.selectedWeapon) at = i;
+  }
+  at = at < 0 ? (direction > 0 ? 0 : n - 1) : (at + direction + n) % n;
+  const int slot = slots[at];
+  g_Ui.selectedWeapon = static_cast<uint8_t>(slot);
+  const WeaponSlot& s = g_Players[Local()].weapons[slot];
+  const int idx = Castle_GridIndex(PlacementX(s.placement), PlacementZ(s.placement));
+  if (PlacementKind(s.placement) != 52 && idx >= 0) {
+    const uint8_t piece = g_Players[Local()].pieceGrid[idx];
+    g_Ui.selectedPiece = piece < kPieceSlots ? piece : kNone;
+  }
+}
+
+void AimView(int direction) {
+  if (ML_MenueTyp == 4 || ML_MenueTyp == 6) {
+    StepWeapon(direction);
+  } else {
+    LeavePopup();
+    Input_ResetState();
+    if (g_Ui.selectedWeapon < kWeaponSlots) {
+      const int kind = PlacementKind(g_Players[Local()].weapons[g_Ui.selectedWeapon].placement);
+      Screen_SetType(kind == 52 ? 6 : 4);
+    } else {
+      StepWeapon(direction);
+    }
+  }
+  if (g_Ui.selectedWeapon >= kWeaponSlots) {
+    Screen_SetType(2);
+  } else {
+    g_AimingView.aimIndicatorTime = 5.0f;
+  }
+}
+
+void ViewStep(int direction) {
+  int p = g_Ui.viewedPlayer & 3;
+  const int start = p;
+  for (int i = 0; i < 4; ++i) {
+    p = (p + direction + 4) & 3;
+    if (Level_Current().platform[p] != 255) {
+      g_Ui.viewedPlayer = static_cast<uint8_t>(p);
+      return;
+    }
+  }
+  g_Ui.viewedPlayer = static_cast<uint8_t>(start);
+}
+
+}  // namespace
+
+int Tax_Up(int rate) { return rate + 5 >= kMaxTaxRate ? kMaxTaxRate : rate + 5; }
+int Tax_Down(int rate) { return rate <= 5 ? 0 : rate - 5; }
+
+int Weapon_NthOfLocal(int n) {
+  int slots[kWeaponSlots];
+  const int count = Weapons(slots);
+  return n >= 0 && n < count ? slots[n] : -1;
+}
+void Cursor_SelectNextWeapon() { StepWeapon(1); }
+void Cursor_SelectPreviousWeapon() { StepWeapon(-1); }
+
+void Cmd_ShowCastleView() {
+  LeavePopup();
+  Input_ResetState();
+  Screen_SetType(2);
+}
+void Cmd_AimViewPrevious() { AimView(-1); }
+void Cmd_AimViewNext() { AimView(1); }
+void Cmd_OpenBuildMenu() {
+  const PlayerRecord& r = g_Players[Local()];
+  if (r.pieceCount + r.orderedPieces < Level_Current().pieceLimit - 1) OpenPopup(12);
+}
+void Cmd_OpenWeaponMenu() { OpenPopup(11); }
+void Cmd_ShowMaintenance() {
+  if (!Hud_LocalHasBuilding(20) || ML_MenueTyp == 7) return;
+  LeavePopup();
+  Input_ResetState();
+  Screen_SetType(7);
+}
+void Cmd_OpenResearchMenu() { OpenPopup(16); }
+void Cmd_OpenSpellMenu() { OpenPopup(15); }
+void Cmd_ShowGameInfo() {
+  if (ML_MenueTyp == 17) return;
+  LeavePopup();
+  Input_ResetState();
+  Screen_SetType(17);
+}
+void Cmd_OpenGoldMenu() { OpenPopup(20); }
+void Cmd_OpenGameMenu() { OpenPopup(1); }
+
+void Cmd_SelectWeapon(int slot) {
+  if (slot < 0 || slot >= kWeaponSlots) return;
+  ++g_Ui.weaponSelectionCount;
+  Input_ResetState();
+  g_Ui.selectedWeapon = static_cast<uint8_t>(slot);
+  const WeaponSlot& s = g_Players[Local()].weapons[slot];
+  if (PlacementKind(s.placement) == 52) {
+    Screen_SetType(6);
+  } else {
+    const int idx = Castle_GridIndex(PlacementX(s.placement), PlacementZ(s.placement));
+    // A grid value of 200 and above is no piece.
+    const uint8_t piece = idx >= 0 ? g_Players[Local()].pieceGrid[idx] : kNone;
+    g_Ui.selectedPiece = piece < kPieceSlots ? piece : kNone;
+    Screen_SetType(4);
+  }
+  g_AimingView.aimIndicatorTime = 5.0f;
+}
+
+void Cmd_TaxUp() { Cmd_SetTaxRate(Local(), Tax_Up(g_Players[Local()].taxRate)); }
+void Cmd_TaxDown() { Cmd_SetTaxRate(Local(), Tax_Down(g_Players[Local()].taxRate)); }
+void Cmd_ToggleUnitMode() {
+  if (g_Ui.selectedWeapon < kWeaponSlots) ::Cmd_ToggleUnitMode(Local(), g_Ui.selectedWeapon);
+}
+void Cmd_RepairSelected() {
+  if (g_Ui.selectedPiece >= kPieceSlots) return;
+  Cmd_RepairAtPrice(Local(), g_Ui.selectedPiece, g_Ui.selectedWeapon);
+}
+void Cmd_ViewPreviousPlayer() { ViewStep(-1); }
+void Cmd_ViewNextPlayer() { ViewStep(1); }
+
+}  // namespace ui

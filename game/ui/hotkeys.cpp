@@ -1,0 +1,482 @@
+#include "game/ui/hotkeys.h"
+
+#include <cstring>
+#include <initializer_list>
+
+#include "game/core/game_clock.h"
+#include "game/core/game_state.h"
+#include "game/core/input_window.h"
+#include "game/core/screen_capture.h"
+#include "game/sim/kind_tables.h"
+#include "game/sim/level_record.h"
+#include "game/sim/player_commands.h"
+#include "game/sim/player_records.h"
+#include "game/sim/player_settings.h"
+#include "game/sim/profile_file.h"
+#include "game/sim/sim_state.h"
+#include "game/sim/ui_hooks.h"
+#include "game/ui/aiming_panel.h"
+#include "game/ui/command_handlers.h"
+#include "game/ui/hud_draw.h"
+#include "game/ui/hud_layout.h"
+#include "game/ui/interface_neighbours.h"
+#include "game/ui/popup_commands.h"
+#include "game/ui/screen_switch.h"
+#include "game/ui/widget_list.h"
+#include "renderer/include/prismara.h"
+
+namespace ui {
+
+ChatLine g_ChatLine;
+HotkeyState g_Hotkeys;
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+int Local() { return g_Sim.localPlayer & 3; }
+bool Network() { return g_Sim.sessionRole != 0; }
+
+int KeyOf(int slot) {
+  return slot >= 0 && slot < kKeyBindingSlots ? g_KeyBindings[slot] : kUnboundKey;
+}
+bool Down(int key) { return key != kUnboundKey && key > 0 && key < 256 && g_Input.keyDown[key]; }
+bool Held(int slot, int other = -1) { return Down(KeyOf(slot)) || Down(KeyOf(other)); }
+
+// A press acts once: a key of the pair that is down and not yet acted on. Each key keeps its own
+// latch, so holding the second key of a pair does not act again every frame.
+bool Pressed(int slot, int other = -1) {
+  bool act = false;
+  for (int s : {slot, other}) {
+    const int k = KeyOf(s);
+    if (!Down(k)) continue;
+    if (!g_Input.keyLatch[k]) act = true;
+  }
+  if (!act) return false;
+  for (int s : {slot, other}) {
+    const int k = KeyOf(s);
+    if (Down(k)) g_Input.keyLatch[k] = 1;
+  }
+  return true;
+}
+
+// A held key with repeat: acts on the press, then whenever its held time passes 250 ms, which
+// then drops by the step.
+bool Repeated(int slot, int other, int32_t step) {
+  for (int s : {slot, other}) {
+    const int k = KeyOf(s);
+    if (!Down(k)) continue;
+    if (!g_Input.keyLatch[k]) {
+      g_Input.keyLatch[k] = 1;
+      g_Input.keyHold[k] = 0;
+      return true;
+    }
+    if (g_Input.keyHold[k] > kRepeatStart) {
+      g_Input.keyHold[k] -= step;
+      return true;
+    }
+    return false;
+  }
+  return false;
+}
+
+int32_t GameSeconds() { return static_cast<int32_t>(g_Sim.tick / 16); }
+
+bool ClockRunning() { return g_Sim.tick != 0; }
+
+void TogglePause() {
+  g_Game.pauseFlag = g_Game.pauseFlag ? 0 : 1;
+  if (Network()) Net_AnnouncePause(g_Game.pauseFlag);
+}
+
+void Resume() {
+  g_Game.pauseFlag = 0;
+  if (Network()) Net_AnnouncePause(0);
+  Screen_SetType(2);
+}
+
+void ChatInput() {
+  static constexpr LayoutTable kChatWidth = {406, 406, 730, 730, 730, 730};
+  Hud_SetFont(0);
+  ChatLine& c = g_ChatLine;
+  for (uint8_t ch = Input_PopTypedChar(); ch != 0; ch = Input_PopTypedChar()) {
+    if (ch == '\r') {
+      c.open = 0;
+      return;
+    }
+    if (ch == '\b') {
+      if (c.length > 0) c.text[--c.length] = '\0';
+      continue;
+    }
+    if (c.length >= kChatLineLength) continue;
+    c.text[c.length++] = static_cast<char>(ch);
+    c.text[c.length] = '\0';
+    if (prs_StrLen(c.text) > Hud_Pick(kChatWidth)) c.text[--c.length] = '\0';
+  }
+}
+
+WeaponSlot* SelectedWeapon() {
+  const int slot = g_Ui.selectedWeapon;
+  if (slot >= kWeaponSlots) return nullptr;
+  return &g_Players[Local()].weapons[slot];
+}
+
+void AimingKeys() {
+  WeaponSlot* s = SelectedWeapon();
+  if (!s) {
+    Input_ResetState();
+    Screen_SetType(2);
+    return;
+  }
+  const int w = Local();
+  const int slot = g_Ui.selectedWeapon;
+  if ((s->state & 0xC000) == 0xC000) {
+    Hud_DisableWidget(1010);
+    return;
+  }
+  Hud_SetWidgetEnabled(1010, (s->state & 0xFFF) == 0);
+  const bool ctrl = Held(106);
+  const int kind = PlacementKind(s->placement);
+  const bool elevationKind = kind == 43 || kind == 44;
+  int orientation = s->w.targetOrientation;
+  int power = s->w.power;
+  bool changed = false;
+  for (int direction : {1, -1}) {
+    if (!Repeated(direction > 0 ? 102 : 103, direction > 0 ? 115 : 116, kAimRepeatStep)) continue;
+    if (elevationKind) {
+      const int e = Hotkeys_StepElevation(orientation >> 10, direction, ctrl);
+      orientation = (orientation & 0x3FF) | (e << 10);
+    } else {
+      power = Hotkeys_StepPower(power, direction, ctrl);
+    }
+    changed = true;
+  }
+  for (int direction : {1, -1}) {
+    if (!Repeated(direction > 0 ? 100 : 101, direction > 0 ? 113 : 114, kAimRepeatStep)) continue;
+    orientation =
+        (orientation & 0xFC00) | Hotkeys_StepHeading(orientation & 0x3FF, direction, ctrl);
+    changed = true;
+  }
+  if (Held(107, 117)) {
+    if (Pressed(107, 117) && g_TargetView.targetsAllowed) {
+      Camera_BeginMove();
+      g_Hotkeys.weaponView = 1;
+    }
+    if (g_Hotkeys.weaponView) {
+      g_AimingView.aimIndicatorTime = 5.0f;
+      g_AimingView.weaponViewTime = 5.0f;
+    }
+  } else if (g_Hotkeys.weaponView) {
+    Camera_BeginMove();
+    g_Hotkeys.weaponView = 0;
+    g_AimingView.weaponViewTime = -1.0f;
+  }
+  if (Pressed(108, 119)) {
+    orientation = s->w.orientation;
+    changed = true;
+  }
+  if (changed) {
+    g_AimingView.aimIndicatorTime = 5.0f;
+    if (orientation != s->w.targetOrientation || power != s->w.power) {
+      Cmd_SetAim(w, slot, orientation, power);
+    }
+  }
+  if (Pressed(109, 118)) Weapon_Fire(w, slot);
+}
+
+void SpecialWeaponKeys() {
+  WeaponSlot* s = SelectedWeapon();
+  if (!s || PlacementKind(s->placement) != 52) {
+    Input_ResetState();
+    Screen_SetType(2);
+    return;
+  }
+  const int w = Local();
+  const int slot = g_Ui.selectedWeapon;
+  const int flags = s->unitWord;
+  if ((flags & 0x1000) == 0 && (flags & 0x6000) == 0) {
+    if (Pressed(143, 123)) Weapon_Fire(w, slot);
+  } else if ((flags & 0x1000) != 0 && (flags & 0x4000) == 0) {
+    int order = s->u.course;
+    if (Pressed(142, 122)) Cmd_SetHeading(w, slot, order | 0x2000);
+    if (Pressed(145, 125)) Cmd_SetHeading(w, slot, order & ~0x2000);
+    for (int direction : {1, -1}) {
+      if (!Repeated(direction > 0 ? 140 : 141, direction > 0 ? 120 : 121, kUnitRepeatStep))
+        continue;
+      order = (order & 0xF000) | ((order + direction * 128) & 0xFFF);
+      Cmd_SetHeading(w, slot, order);
+    }
+    if (Pressed(144, 124)) Weapon_Fire(w, slot);
+  }
+  if (Pressed(139, 126)) Cmd_ToggleUnitMode();
+}
+
+void CameraKeys() {
+  HudCameraOrbit* o = Camera_Orbit();
+  if (!o) return;
+  const float t = g_Clock.frameSeconds;
+  auto keep = [o] {
+    o->previousPitch = o->pitch;
+    o->previousYaw = o->yaw;
+    o->previousDistance = o->distance;
+  };
+  if (Held(66, 87)) {
+    keep();
+    o->pitch = o->pitch - t < 0.19634955f ? 0.19634955f : o->pitch - t;
+  }
+  if (Held(67, 88)) {
+    keep();
+    o->pitch = o->pitch + t > kPi / 2 ? kPi / 2 : o->pitch + t;
+  }
+  auto wrap = [](float a) {
+    while (a < 0.0f) a += 2 * kPi;
+    while (a >= 2 * kPi) a -= 2 * kPi;
+    return a;
+  };
+  if (Held(68, 89)) {
+    keep();
+    o->yaw = wrap(o->yaw - 2 * t);
+  }
+  if (Held(69, 90)) {
+    keep();
+    o->yaw = wrap(o->yaw + 2 * t);
+  }
+  const float limit = Hotkeys_DistanceLimit(Level_Current().map, Local());
+  if (Held(71, 92)) {
+    keep();
+    o->distance = o->distance + 80 * t > limit ? limit : o->distance + 80 * t;
+  }
+  if (Held(70, 91)) {
+    keep();
+    o->distance = o->distance - 80 * t < 60.0f ? 60.0f : o->distance - 80 * t;
+  }
+}
+
+void DebugKeys() {
+  if (Pressed(38)) {
+    g_Sim.localPlayer = static_cast<uint8_t>((g_Sim.localPlayer + 1) & 3);
+    g_Ui.selectedWeapon = kNone;
+    g_Ui.selectedPiece = kNone;
+  }
+  auto volume = [](uint8_t& v, int up, int down) {
+    if (Down(up) && v < 126) ++v;
+    if (Down(down) && v > 0) --v;
+  };
+  volume(g_Profile.musicVolume, '1', '2');
+  volume(g_Profile.effectVolume, '3', '4');
+  volume(g_Profile.speechVolume, '5', '6');
+  if (Down('U')) g_Clock.tickLength = 66;
+  if (Down('I')) g_Clock.tickLength = 33;
+  if (Down('O')) g_Clock.tickLength = 10;
+}
+
+}  // namespace
+
+int Hotkeys_StepPower(int power, int direction, bool ctrl) {
+  const int v = power + direction * (ctrl ? 8 : 1);
+  return v < 0 ? 0 : v > 255 ? 255 : v;
+}
+int Hotkeys_StepElevation(int elevation, int direction, bool ctrl) {
+  const int v = elevation + direction * (ctrl ? 4 : 1);
+  return v < 0 ? 0 : v > 60 ? 60 : v;
+}
+int Hotkeys_StepHeading(int heading, int direction, bool ctrl) {
+  return ((heading + direction * (ctrl ? 8 : 1)) % 720 + 720) % 720;
+}
+
+float Hotkeys_DistanceLimit(int map, int player) {
+  // One limit for every map and player; the table is read only at a valid map and player.
+  static constexpr float kLimits[28][4] = {
+      {220, 220, 220, 220}, {220, 220, 220, 220}, {220, 220, 220, 220}, {220, 220, 220, 220},
+      {220, 220, 220, 220}, {220, 220, 220, 220}, {220, 220, 220, 220}, {220, 220, 220, 220},
+      {220, 220, 220, 220}, {220, 220, 220, 220}, {220, 220, 220, 220}, {220, 220, 220, 220},
+      {220, 220, 220, 220}, {220, 220, 220, 220}, {220, 220, 220, 220}, {220, 220, 220, 220},
+      {220, 220, 220, 220}, {220, 220, 220, 220}, {220, 220, 220, 220}, {220, 220, 220, 220},
+      {220, 220, 220, 220}, {220, 220, 220, 220}, {220, 220, 220, 220}, {220, 220, 220, 220},
+      {220, 220, 220, 220}, {220, 220, 220, 220}, {220, 220, 220, 220}, {220, 220, 220, 220},
+  };
+  if (map < 0 || map >= 28 || player < 0 || player >= 4) return 220.0f;
+  return kLimits[map][player];
+}
+
+void Hotkeys_Process() {
+  HotkeyState& h = g_Hotkeys;
+  // Latches and hold timers of keys that are up start afresh.
+  for (int k = 0; k < 256; ++k) {
+    if (!g_Input.keyDown[k]) {
+      g_Input.keyLatch[k] = 0;
+      g_Input.keyHold[k] = 0;
+    }
+  }
+  // The pause key's release, then any new key or button, asks to resume.
+  if (h.pauseKeyCode >= 0 && h.pauseKeyCode < 256 && !g_Input.keyDown[h.pauseKeyCode]) {
+    h.pauseKeyCode = -1;
+  }
+  if (h.pauseKeyCode == -1) {
+    for (int k = 1; k < 256; ++k) {
+      if (g_Input.keyDown[k] && !h.wasDown[k]) h.resumeRequest = 1;
+    }
+  }
+  std::memcpy(h.wasDown, g_Input.keyDown, sizeof h.wasDown);
+  for (int k = 0; k < 256; ++k) {
+    if (g_Input.keyDown[k]) g_Input.keyHold[k] += g_Clock.frameTime;
+  }
+
+  const int screen = ML_MenueTyp;
+  const int w = Local();
+  PlayerRecord& r = g_Players[w];
+
+  if (ClockRunning() && !g_ChatLine.open && screen != 18 && Pressed(14)) {
+    TogglePause();
+    if (g_Game.pauseFlag) {
+      Screen_SetType(22);
+      h.pauseKeyCode = KeyOf(14);
+      h.resumeRequest = 0;
+    } else {
+      Screen_SetType(2);
+    }
+  }
+  if (h.resumeRequest == 1 && ClockRunning() && !g_ChatLine.open && ML_MenueTyp != 18 &&
+      g_Game.pauseFlag && h.pauseKeyCode == -1) {
+    h.resumeRequest = 0;
+    Resume();
+  }
+  if (Network() && Pressed(27, 28)) {
+    if (!g_ChatLine.open) {
+      g_ChatLine = ChatLine{};
+      g_ChatLine.open = 1;
+      Input_ClearTypedChars();
+    } else {
+      if (g_ChatLine.length > 0) Net_SendChatLine(g_ChatLine.text);
+      g_ChatLine.open = 0;
+    }
+  }
+  if (g_ChatLine.open) {
+    ChatInput();
+    return;
+  }
+  if (g_Game.pauseFlag && ML_MenueTyp != 0) return;
+
+  if (Pressed(26)) Capture_Screenshot();
+  if (Pressed(20)) g_Hud.historySwitch = g_Hud.historySwitch ? 0 : 1;
+  if (Pressed(18) && g_Ui.selectedPiece < kPieceSlots) {
+    const CastlePiece& p = r.pieces[g_Ui.selectedPiece];
+    const LevelRecord& lv = Level_Current();
+    if (p.hitPoints < kinds::MaxHitPoints(PlacementKind(p.placement)) && (p.state & 0x8000) == 0 &&
+        !Hud_NightLocked() && Hud_LocalHasBuilding(20) && GameSeconds() <= lv.phases[2] * 60) {
+      Cmd_RepairSelected();
+    }
+  }
+  if (Pressed(1)) {
+    switch (ML_MenueTyp) {
+      case 1:
+        Input_ResetState();
+        Popup_Toggle();
+        Screen_SetType(2);
+        break;
+      case 3:
+        Input_ResetState();
+        g_Ui.cursorMode = 3;
+        Cursor_ValidatePlacement();
+        break;
+      case 2: Cmd_OpenGameMenu(); break;
+      case 4:
+        if (Hud_ArcadeChapter78()) {
+          Cmd_OpenGameMenu();
+        } else {
+          Input_ResetState();
+          Screen_SetType(2);
+        }
+        break;
+      case 11:
+      case 16: break;
+      case 18:
+        g_Game.pauseFlag = 0;
+        Input_ResetState();
+        Screen_SetType(2);
+        break;
+      default:
+        Input_ResetState();
+        Screen_SetType(2);
+        break;
+    }
+  }
+  if (ML_MenueTyp != 16) {
+    if (Pressed(2)) {
+      if (ML_MenueTyp == 22) {
+        Screen_SetType(2);
+      } else {
+        Screen_SetType(22);
+        h.pauseKeyCode = KeyOf(2);
+        TogglePause();
+        h.resumeRequest = 0;
+      }
+    }
+    const bool owns = Weapon_NthOfLocal(0) >= 0;
+    if ((Pressed(21) || Pressed(3, 98)) && owns) Cmd_AimViewPrevious();
+    if (Pressed(4, 99) && owns) Cmd_AimViewNext();
+    if (Pressed(5)) Cmd_ShowMaintenance();
+    if (Pressed(8)) Cmd_OpenSpellMenu();
+    if (Pressed(9)) Cmd_OpenResearchMenu();
+    if (Pressed(22)) Cmd_OpenBuildMenu();
+    if (Pressed(23)) Cmd_OpenWeaponMenu();
+    if (Pressed(24)) Cmd_OpenGoldMenu();
+    if (Pressed(25)) Cmd_OpenGameMenu();
+    if (Pressed(6)) {
+      Cmd_ShowGameInfo();
+      Input_ResetState();
+    }
+    if (Pressed(16)) Cmd_TaxUp();
+    if (Pressed(17)) Cmd_TaxDown();
+  }
+  const int now = ML_MenueTyp;
+  if (now == 2 || now == 4 || now == 6) {
+    for (int n = 0; n < 8; ++n) {
+      if (!Pressed(41 + n)) continue;
+      const int slot = Weapon_NthOfLocal(n);
+      if (slot >= 0) Cmd_SelectWeapon(slot);
+      break;
+    }
+  }
+  switch (ML_MenueTyp) {
+    case 0: DebugKeys(); break;
+    case 4: AimingKeys(); break;
+    case 6: SpecialWeaponKeys(); break;
+    case 10:
+      if (Pressed(110, 132)) {
+        Cmd_CastSpell(w, r.targetPlayer, g_TargetView.targetMode, 1);
+        Screen_SetType(2);
+      }
+      if (Pressed(111, 133)) Camera_BeginMove();
+      if (Pressed(112, 134)) Camera_BeginMove();
+      break;
+    case 16:
+      if (Pressed(130, 135)) Cmd_ViewPreviousPlayer();
+      if (Pressed(131, 136)) Cmd_ViewNextPlayer();
+      CameraKeys();
+      break;
+    case 2:
+      CameraKeys();
+      if (Pressed(60) && (g_Ui.selectedWeapon < 254 || g_Ui.selectedPiece < 254 ||
+                          GameSeconds() <= Level_Current().phases[0] * 60)) {
+        Input_ResetState();
+        WeaponSlot* s = SelectedWeapon();
+        if (!s && g_Ui.selectedPiece < kPieceSlots) {
+          UiWidget* turn = Hud_FindWidget(1005);
+          if (turn && turn->state != kWidgetDisabled && turn->click) turn->click(turn);
+        } else if (s) {
+          Screen_SetType(PlacementKind(s->placement) == 52 ? 6 : 4);
+        }
+      }
+      break;
+    case 22:
+      if (h.resumeRequest == 1) {
+        h.resumeRequest = 0;
+        Resume();
+      }
+      break;
+    default: break;
+  }
+}
+
+}  // namespace ui

@@ -1,0 +1,266 @@
+#include "game/ui/hud_draw.h"
+
+#include <cstdio>
+
+#include "game/core/display_modes.h"
+#include "game/core/game_state.h"
+#include "game/core/input_window.h"
+#include "game/sim/level_record.h"
+#include "game/sim/player_records.h"
+#include "game/sim/profile_file.h"
+#include "game/sim/sim_state.h"
+#include "game/sim/sound_hooks.h"
+#include "game/sim/ui_hooks.h"
+#include "game/ui/aiming_panel.h"
+#include "game/ui/castle_plan.h"
+#include "game/ui/chat_panels.h"
+#include "game/ui/compass.h"
+#include "game/ui/hotkeys.h"
+#include "game/ui/hud_layout.h"
+#include "game/ui/hud_pending.h"
+#include "game/ui/info_panels.h"
+#include "game/ui/interface_art.h"
+#include "game/ui/interface_neighbours.h"
+#include "game/ui/maintenance_panel.h"
+#include "game/ui/screen_switch.h"
+#include "game/ui/side_column.h"
+#include "game/ui/status_panel.h"
+#include "game/ui/weapon_bar.h"
+#include "game/ui/widget_list.h"
+#include "renderer/include/prismara.h"
+
+namespace ui {
+
+HudState g_Hud;
+
+namespace {
+
+constexpr uint32_t kLimitRed = 0xFFF03232u;
+
+void DrawSprite(const SpriteRect& r, int32_t x, int32_t y) {
+  prs_DrawBitmapRect(r.left, r.top, x, y, r.Width(), r.Height());
+}
+
+void Tail() {
+  Widget_DrawAll();
+  Hud_DrawSideButtonLabels();
+  Hud_DrawWeaponBarLabels();
+  Hud_DrawEventLog();
+}
+
+// A page whose building was lost while it is open goes back to the game view.
+void LeavePage() {
+  Input_ResetState();
+  Screen_SetType(Screen_LastGameView());
+}
+
+void DebugLine(int32_t x, int32_t y, const char* format, int32_t value) {
+  char text[64];
+  std::snprintf(text, sizeof text, format, value);
+  prs_DrawText(x, y, text);
+}
+
+}  // namespace
+
+void Hud_DrawDebugOverlay() {
+  const int w = g_Sim.localPlayer & 3;
+  const PlayerRecord& r = g_Players[w];
+  prs_SetConstantColor(0xFFFF0000u);
+  prs_DrawText(0, 0, "DEBUG_MODE");
+  if (Level_Current().skill[w] != 0) {
+    prs_SetConstantColor(0x80FFFFFFu);
+    DebugLine(10, 150, "Off: %d", r.budgets[kBudgetWeapons]);
+    DebugLine(10, 170, "Def: %d", r.budgets[kBudgetWalls]);
+    DebugLine(10, 190, "F&E: %d", r.budgets[kBudgetResearch]);
+    DebugLine(10, 210, "Bau: %d", r.budgets[kBudgetPieces]);
+  }
+  prs_SetConstantColor(0xFFFFBE50u);
+  char text[64];
+  std::snprintf(text, sizeof text, "Talvar_Sub: %d / %d", g_Sim.levelPart, 2);
+  prs_DrawText(10, 30, text);
+  DebugLine(10, 80, "Musik: %d", g_Profile.musicVolume);
+  DebugLine(10, 100, "Effekte: %d", g_Profile.effectVolume);
+  DebugLine(10, 120, "Sprache: %d", g_Profile.speechVolume);
+  DebugLine(10, 400, "Schaden: %d Gold", r.damageDone);
+  for (int p = 0; p < kPlayers; ++p) {
+    DebugLine(10, 300 + 20 * p, "Girokonto: %d Gold", g_Players[p].reserved);
+  }
+  Hud_ResetViewport();
+}
+
+bool Hud_LocalHasBuilding(int kind) { return Hud_HasFinishedBuilding(g_Sim.localPlayer, kind); }
+
+void Hud_ResetViewport() {
+  prs_SetScreenDimensions(0, 0, g_Display.width, g_Display.height, kHudNear, kHudFar);
+}
+
+void Hud_DrawCountdown(int32_t value, uint32_t colour) {
+  static constexpr LayoutTable kX = {12, 16, 20, 25, 32, 40};
+  static constexpr LayoutTable kY = {12, 16, 20, 25, 32, 40};
+  static constexpr LayoutTable kTextX = {37, 41, 60, 65, 72, 80};
+  static constexpr LayoutTable kTextY = {25, 29, 40, 45, 52, 60};
+  Render_Reset2D();
+  prs_SetConstantColor(0xFFFFFFFFu);
+  prs_SetRenderSource(g_HudAssets.countdown);
+  const int32_t side = Ui_LargeArt() ? 80 : 50;
+  prs_DrawBitmapRect(0, 0, Hud_Pick(kX), Hud_Pick(kY), side, side);
+  prs_SetConstantColor(colour);
+  Hud_SetFont(3);
+  prs_SetTextMode(3);
+  char text[16];
+  std::snprintf(text, sizeof text, "%d", value);
+  prs_DrawText(Hud_Pick(kTextX), Hud_Pick(kTextY), text);
+}
+
+void Hud_DrawStatusBar() {
+  static constexpr LayoutTable kIcon0X = {-186, -186, -248, -248, -248, -248};
+  static constexpr LayoutTable kIcon0Y = {10, 10, 5, 5, 5, 5};
+  static constexpr LayoutTable kIcon1X = {-23, -23, -34, -34, -34, -34};
+  static constexpr LayoutTable kIcon1Y = {8, 8, 7, 7, 7, 7};
+  static constexpr LayoutTable kIcon2X = {114, 114, 139, 139, 139, 139};
+  static constexpr LayoutTable kIcon2Y = {12, 12, 13, 13, 13, 13};
+  static constexpr LayoutTable kTextY = {8, 8, 14, 14, 14, 14};
+  static constexpr LayoutTable kGoldX = {-160, -160, -200, -200, -200, -200};
+  static constexpr LayoutTable kWeaponsX = {142, 142, 182, 182, 182, 182};
+  Render_Reset2D();
+  const int32_t base = Hud_HalfWidth();
+  const SpriteRect& r0 = Sprite_ForScreen(0);
+  const SpriteRect& r1 = Sprite_ForScreen(1);
+  const SpriteRect& r2 = Sprite_ForScreen(2);
+  prs_SetRenderSource(Sprite_Texture(r2));
+  DrawSprite(r0, base + Hud_Pick(kIcon0X), Hud_Pick(kIcon0Y));
+  DrawSprite(r1, base + Hud_Pick(kIcon1X), Hud_Pick(kIcon1Y));
+  DrawSprite(r2, base + Hud_Pick(kIcon2X), Hud_Pick(kIcon2Y));
+
+  const int w = g_Sim.localPlayer & 3;
+  const PlayerRecord& r = g_Players[w];
+  prs_SetTextMode(1);
+  prs_SetConstantColor(0xFFFFFFFFu);
+  char text[48];
+  const int32_t y = Hud_Pick(kTextY);
+  std::snprintf(text, sizeof text, "%d (%d%%)", Hud_ShownGold(w), r.taxRate);
+  prs_DrawText(base + Hud_Pick(kGoldX), y, text);
+  std::snprintf(text, sizeof text, "%d (%d)", r.population, r.populationCap);
+  prs_SetConstantColor(r.population < r.populationCap ? 0xFFFFFFFFu : kLimitRed);
+  prs_DrawText(base - 6, y, text);
+  const int weapons = r.weaponCount + r.producing;
+  std::snprintf(text, sizeof text, "%d (%d)", weapons, r.weaponLimit);
+  prs_SetConstantColor(weapons < r.weaponLimit ? 0xFFFFFFFFu : kLimitRed);
+  prs_DrawText(base + Hud_Pick(kWeaponsX), y, text);
+  prs_SetConstantColor(0xFFFFFFFFu);
+
+  if (g_Sim.chapter == 5 && g_Sim.level > 8) {
+    const int32_t remaining = (g_Hud.periodsPassed + 1) * g_Hud.periodLength -
+                              static_cast<int32_t>(static_cast<int32_t>(g_Sim.tick) >> 4);
+    if (remaining < g_Hud.lastCountdown && remaining <= 10) Sound_PlaySample(52);
+    g_Hud.lastCountdown = remaining;
+    Hud_DrawCountdown(remaining, Hud_PlayerColour(w));
+  }
+  int best = -1;
+  for (int p = 0; p < kPlayers; ++p) {
+    const int v = g_Hud.buildingCountdown[p];
+    if (v > 0 && v < 255 && (best < 0 || v < g_Hud.buildingCountdown[best])) best = p;
+  }
+  if (best >= 0) Hud_DrawCountdown(g_Hud.buildingCountdown[best], Hud_PlayerColour(best));
+}
+
+int Hud_Draw() {
+  const int screen = ML_MenueTyp;
+  if (screen != 0 && screen != 9 && screen != 16) Hud_DrawStatusBar();
+  if (screen == 2 || screen == 4 || screen == 6 || screen == 16) Hud_DrawChatTicker();
+  Hud_SetFont(0);
+  prs_SetTextMode(1);
+  prs_SetConstantColor(0x80FFFFFFu);
+  if (screen == 0) Hud_DrawDebugOverlay();
+  Hud_ResetViewport();
+  switch (screen) {
+    case 0:
+    case 5:
+    case 9: Widget_DrawAll(); break;
+    case 1: {
+      Hud_UpdateSideButtons();
+      Hud_DrawStatusPanel();
+      Hud_DrawCompass();
+      Hud_UpdatePopupRows();
+      const int popup = g_Ui.openPopup;
+      if ((popup == 15 && !Hud_LocalHasBuilding(27)) ||
+          (popup == 16 && !Hud_LocalHasBuilding(26))) {
+        LeavePage();
+      }
+      Widget_DrawAll();
+      Hud_DrawSideButtonLabels();
+      Hud_DrawShopListLabels();
+      Hud_DrawShopPanel();
+      Hud_DrawEventLog();
+      break;
+    }
+    case 2:
+      Hud_UpdateSideButtons();
+      Hud_DrawStatusPanel();
+      Hud_DrawCompass();
+      Hud_UpdateWeaponBar();
+      Tail();
+      break;
+    case 3:
+      Widget_DrawAll();
+      Hud_DrawPlacementCompass();
+      break;
+    case 4:
+    case 6:
+      Hud_UpdateSideButtons();
+      Hud_DrawCompass();
+      Hud_UpdateWeaponBar();
+      Hud_ResetViewport();
+      if (screen == 4) {
+        Hud_DrawAimingPanel();
+      } else {
+        Hud_DrawSpecialWeaponPanel();
+      }
+      Tail();
+      break;
+    case 7:
+      Hud_UpdateWeaponBar();
+      if (!Hud_LocalHasBuilding(20)) {
+        LeavePage();
+      } else {
+        Hud_DrawMaintenancePanel();
+      }
+      Tail();
+      break;
+    case 10:
+      Hud_UpdateSideButtons();
+      Hud_DrawTargetPanel();
+      Hud_DrawCompass();
+      Hud_UpdateWeaponBar();
+      Tail();
+      break;
+    case 11: Tutorial_DrawScreen(); break;
+    case 17:
+      Hud_UpdateSideButtons();
+      Hud_DrawStatusPanel();
+      Hud_DrawCompass();
+      Hud_UpdateWeaponBar();
+      Widget_DrawAll();
+      Hud_DrawSideButtonLabels();
+      Hud_DrawWeaponBarLabels();
+      Hud_DrawEventLog();
+      Hud_DrawGameInfoPanel();
+      break;
+    case 18:
+      Hud_DrawBriefingPanel();
+      Widget_DrawAll();
+      Hud_DrawCompass();
+      break;
+    case 21:
+      Hud_UpdateWeaponBar();
+      Hud_DrawOptionsPage();
+      Tail();
+      break;
+    default: break;
+  }
+  Speech_UpdateHeadClip();
+  if (g_ChatLine.open) Hud_DrawChatInputPanel();
+  return 0;
+}
+
+}  // namespace ui

@@ -1,0 +1,192 @@
+#include "game/ui/maintenance_panel.h"
+
+#include <cstdio>
+
+#include "game/sim/kind_tables.h"
+#include "game/sim/phrase_table.h"
+#include "game/sim/player_records.h"
+#include "game/sim/sim_state.h"
+#include "game/ui/castle_plan.h"
+#include "game/ui/hud_layout.h"
+#include "game/ui/interface_art.h"
+#include "game/ui/interface_neighbours.h"
+#include "game/ui/rich_text.h"
+#include "game/ui/side_column.h"
+#include "game/ui/status_panel.h"
+#include "renderer/include/prismara.h"
+
+namespace ui {
+
+MaintenanceGroup g_MaintenanceGroups[5] = {
+    {0, 0, 54}, {0, 0, 55}, {0, 0, 57}, {0, 0, 106}, {0, 0, 56}};
+
+namespace {
+
+struct RowLayout {
+  int32_t pitch, a, b, c, d, e, f;
+};
+RowLayout Rows() {
+  switch (Hud_LayoutIndex()) {
+    case 2:
+    case 3: return {32, 20, 24, 7, 4, 26, 6};
+    case 4: return {36, 0, 4, 7, 5, 7, 9};
+    case 5: return {40, -3, 4, 7, 5, 7, 7};
+    default: return {24, 7, 9, 8, 5, 6, 4};
+  }
+}
+
+}  // namespace
+
+int Maintenance_RowOfKind(int kind) {
+  if (kind == 29) return 0;
+  if (kind >= 0 && kind <= 15) return 1;
+  if (kind == 18 || kind == 20) return 2;
+  switch (kind) {
+    case 19:
+    case 21:
+    case 22:
+    case 24:
+    case 25:
+    case 26:
+    case 27: return 3;
+    default: return -1;
+  }
+}
+
+void Maintenance_Count() {
+  for (MaintenanceGroup& g : g_MaintenanceGroups) {
+    g.health = 0;
+    g.count = 0;
+  }
+  const int w = g_Sim.localPlayer & 3;
+  const PlayerRecord& r = g_Players[w];
+  int steps = 0;
+  for (uint8_t i = r.pieceHead; i < kPieceSlots && steps < kPieceSlots; i = r.pieces[i].next) {
+    ++steps;
+    const int kind = PlacementKind(r.pieces[i].placement);
+    const int row = kind == 31 || kind == 32 ? -1 : Maintenance_RowOfKind(kind);
+    if (row < 0) continue;
+    const int32_t max = kinds::MaxHitPoints(kind);
+    ++g_MaintenanceGroups[row].count;
+    g_MaintenanceGroups[row].health += max > 0 ? r.pieces[i].hitPoints * 255 / max : 0;
+  }
+  steps = 0;
+  for (uint8_t i = r.weaponHead; i < kWeaponSlots && steps < kWeaponSlots; i = r.weapons[i].next) {
+    ++steps;
+    const WeaponSlot& s = r.weapons[i];
+    const int kind = PlacementKind(s.placement);
+    if (kind == 53) continue;
+    ++g_MaintenanceGroups[4].count;
+    if (kind == 52) {
+      const int32_t left = 4 - s.u.hitCounter;
+      g_MaintenanceGroups[4].health += (left < 0 ? 0 : left) * 255 / 4;
+    } else {
+      // A weapon that stands on no piece adds no health.
+      const int32_t h = Hud_WeaponHostHealth(w, i);
+      if (h > 0) g_MaintenanceGroups[4].health += h;
+    }
+  }
+  for (MaintenanceGroup& g : g_MaintenanceGroups) {
+    if (g.count) g.health /= g.count;
+  }
+}
+
+void Hud_DrawMaintenancePanel() {
+  static constexpr LayoutTable kRowsY = {-74, -74, -119, -119, -159, -225};
+  static constexpr LayoutTable kBudgetY = {45, 45, 30, 30, 25, -6};
+  static constexpr LayoutTable kPanelX = {-160, -160, -256, -256, -320, -400};
+  static constexpr LayoutTable kPanelY = {-112, -112, -180, -180, -240, -320};
+  static constexpr LayoutTable kPanelW = {320, 320, 512, 512, 640, 750};
+  static constexpr LayoutTable kPanelH = {200, 200, 290, 290, 332, 370};
+  static constexpr LayoutTable kStripeX = {-145, -145, -232, -232, -290, -368};
+  static constexpr LayoutTable kStripeW = {290, 290, 464, 464, 580, 685};
+  static constexpr LayoutTable kBorderY = {-76, -76, -122, -122, -163, -227};
+  static constexpr LayoutTable kBorderH = {124, 124, 166, 166, 185, 204};
+  static constexpr LayoutTable kRuleX = {110, 110, 176, 176, 223, 257};
+  static constexpr LayoutTable kRuleEnd = {128, 128, 205, 205, 257, 287};
+  static constexpr LayoutTable kBudgetRuleX = {85, 85, 136, 136, 170, 183};
+  static constexpr LayoutTable kBudgetRuleEnd = {128, 128, 205, 205, 256, 290};
+  static constexpr LayoutTable kBudgetBorderY = {52, 52, 50, 50, 25, -8};
+  static constexpr LayoutTable kBudgetBorderH = {24, 24, 34, 34, 36, 39};
+  static constexpr LayoutTable kIconX = {-133, -133, -212, -212, -265, -331};
+  static constexpr LayoutTable kTitleY = {-99, -99, -158, -158, -198, -272};
+  static constexpr LayoutTable kLabelX = {-73, -73, -116, -116, -145, -181};
+  static constexpr LayoutTable kBudgetLabelX = {-138, -138, -220, -220, -275, -344};
+  static constexpr LayoutTable kCountX = {-106, -106, -170, -170, -212, -265};
+  Render_Reset2D();
+  Hud_DrawCastlePlan();
+  Hud_UpdateSideButtons();
+  Hud_DrawStatusPanel();
+  Maintenance_Count();
+  const RowLayout L = Rows();
+  const int32_t x0 = Hud_Width() / 2;
+  const int32_t y0 = Hud_Height() / 2;
+  const int32_t rowsY = y0 + Hud_Pick(kRowsY);
+  const int32_t budgetY = y0 + Hud_Pick(kBudgetY);
+  Render_Reset2D();
+  Panel_DrawBackground(x0 + Hud_Pick(kPanelX), y0 + Hud_Pick(kPanelY), Hud_Pick(kPanelW),
+                       Hud_Pick(kPanelH));
+  const int32_t stripeX = x0 + Hud_Pick(kStripeX);
+  const int32_t stripeW = Hud_Pick(kStripeW);
+  for (int r = 0; r < 5; ++r) {
+    prs_SetConstantColor(r % 2 == 0 ? 0x50C8C8C8u : 0x50969696u);
+    prs_FillSolidRect(stripeX, rowsY + r * L.pitch, stripeW, L.pitch);
+  }
+  Panel_DrawBorder(stripeX, y0 + Hud_Pick(kBorderY), stripeW, Hud_Pick(kBorderH));
+  const SpriteRect& rule = Sprite_ForScreen(37);
+  const SpriteRect& marks = Sprite_ForScreen(28);
+  const int32_t ruleX = x0 + Hud_Pick(kRuleX);
+  for (int r = 0; r < 5; ++r) {
+    const int32_t y = rowsY + r * L.pitch;
+    prs_SetConstantColor(0xFFFFFFFFu);
+    prs_SetRenderSource(Sprite_Texture(rule));
+    prs_StretchBitmapRect(rule.left, rule.top, ruleX, y + L.d, 2, rule.Height(),
+                          Hud_Pick(kRuleEnd) - Hud_Pick(kRuleX), rule.Height());
+    const int level = r < 5 ? g_UpgradeEdit[r] & 3 : 0;
+    prs_SetConstantColor(level == 0 ? 0xFFFF0000u : 0xFF00FF00u);
+    prs_SetRenderSource(Sprite_Texture(marks));
+    prs_DrawBitmapRect(marks.left, marks.top + level * marks.Height(), ruleX + 1, y + L.c,
+                       marks.Width(), marks.Height());
+  }
+  prs_SetConstantColor(0x50C8C8C8u);
+  prs_FillSolidRect(stripeX, budgetY + L.a, stripeW, L.pitch);
+  prs_SetConstantColor(0xFFFFFFFFu);
+  prs_SetRenderSource(Sprite_Texture(rule));
+  const int32_t budgetRuleX = x0 + Hud_Pick(kBudgetRuleX);
+  const int32_t budgetRuleEnd = x0 + Hud_Pick(kBudgetRuleEnd);
+  prs_StretchBitmapRect(rule.left, rule.top, budgetRuleX, budgetY + L.b, 2, rule.Height(),
+                        budgetRuleEnd - budgetRuleX, rule.Height());
+  Panel_DrawBorder(stripeX, y0 + Hud_Pick(kBudgetBorderY), stripeW, Hud_Pick(kBudgetBorderH));
+
+  for (int r = 0; r < 5; ++r) {
+    const MaintenanceGroup& g = g_MaintenanceGroups[r];
+    const SpriteRect& icon = Sprite_ForScreen(g.icon);
+    int32_t wi = 2 * g.health - 256;
+    prs_SetConstantColor(r < 4 ? Hud_PieceRamp(g.health) : Hud_WeaponRamp(wi < 0 ? 0 : wi));
+    prs_SetRenderSource(Sprite_Texture(icon));
+    prs_DrawBitmapRect(icon.left, icon.top, x0 + Hud_Pick(kIconX) - icon.Width() / 2,
+                       rowsY + r * L.pitch + L.pitch / 2 + 1 - icon.Height() / 2, icon.Width(),
+                       icon.Height());
+  }
+  prs_SetConstantColor(0xFFFFFFFFu);
+  Hud_SetFont(1);
+  prs_SetTextMode(3);
+  prs_DrawText(x0, y0 + Hud_Pick(kTitleY), Phrase_Get(139));
+  Hud_SetFont(0);
+  char text[16];
+  for (int r = 0; r < 5; ++r) {
+    const int32_t y = rowsY + r * L.pitch + L.f;
+    prs_SetTextMode(1);
+    prs_DrawText(x0 + Hud_Pick(kLabelX), y, Phrase_Get(224 + r));
+    prs_SetTextMode(3);
+    std::snprintf(text, sizeof text, "%d", g_MaintenanceGroups[r].count);
+    prs_DrawText(x0 + Hud_Pick(kCountX), y, text);
+  }
+  prs_SetTextMode(1);
+  prs_DrawText(x0 + Hud_Pick(kBudgetLabelX), budgetY + L.e, Phrase_Get(237));
+  prs_SetTextMode(3);
+  std::snprintf(text, sizeof text, "%d", g_Players[g_Sim.localPlayer & 3].maintPercent);
+  prs_DrawText((budgetRuleX + budgetRuleEnd) / 2, budgetY + L.e, text);
+}
+
+}  // namespace ui

@@ -1,0 +1,23 @@
+// The maintenance page: five groups of the player's objects (keep, walls and towers, workshops,
+// economy, weapons) with their number, average health and upgrade level, and the budget.
+#pragma once
+
+#include <cstdint>
+
+namespace ui {
+
+struct MaintenanceGroup {
+  int32_t health = 0;  // the sum while counting, then the average (0-255)
+  uint8_t count = 0;
+  uint8_t icon = 0;
+};
+extern MaintenanceGroup g_MaintenanceGroups[5];
+
+// The group of a castle-piece kind (0-3), or -1.
+int Maintenance_RowOfKind(int kind);
+// Counts the local player's objects into the five groups.
+void Maintenance_Count();
+
+void Hud_DrawMaintenancePanel();
+
+}  // namespace ui

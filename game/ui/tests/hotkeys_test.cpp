@@ -1,0 +1,285 @@
+// The hotkeys: press and repeat timing, Ctrl steps, heading wrap, weapon numbers, the tax and
+// unit-mode keys as orders, pause and resume, the chat line, the camera limits.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/core/game_clock.h"
+#include "game/core/game_state.h"
+#include "game/core/input_window.h"
+#include "game/sim/player_records.h"
+#include "game/sim/player_settings.h"
+#include "game/sim/profile_file.h"
+#include "game/sim/session_hooks.h"
+#include "game/sim/sim_state.h"
+#include "game/sim/ui_hooks.h"
+#include "game/ui/command_handlers.h"
+#include "game/ui/hotkeys.h"
+#include "game/ui/interface_neighbours.h"
+#include "game/ui/screen_switch.h"
+#include "game/ui/tests/hud_test_support.h"
+#include "game/ui/tests/ui_test_support.h"
+
+namespace {
+
+constexpr int kUp = 0x26, kDown = 0x28, kLeft = 0x25, kRight = 0x27, kCtrl = 0x11;
+
+struct SettingEvent {
+  int player, setting, a, b;
+};
+class RecordingSession : public SessionHooks {
+ public:
+  std::vector<SettingEvent> events;
+  void NetEvent_PlayerSetting(int player, int setting, int a, int b) override {
+    events.push_back({player, setting, a, b});
+  }
+};
+
+class HotkeysTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    hudtest::SetScreen(800);
+    hudtest::ResetCastles();
+    Keys_SetDefaults();
+    Input_ResetState();
+    ui::g_Hotkeys = ui::HotkeyState{};
+    ui::g_ChatLine = ui::ChatLine{};
+    g_Sim.tick = 100;
+    g_Clock.frameTime = 1;
+  }
+  void TearDown() override {
+    Session_InstallHooks(nullptr);
+    Input_ResetState();
+  }
+  int AimingWeapon(int kind = 34) {
+    hudtest::AddPiece(0, 0, 8, 3, 40);
+    const int slot = hudtest::AddWeapon(0, kind, 8, 3);
+    g_Ui.selectedWeapon = static_cast<uint8_t>(slot);
+    ML_MenueTyp = kScreenAiming;
+    return slot;
+  }
+  uitest::Fixture fixture;
+};
+
+TEST_F(HotkeysTest, PowerActsOnPressThenAfter250MsThenEvery66Ms) {
+  const int slot = AimingWeapon();
+  g_Players[0].weapons[slot].w.power = 100;
+  g_Input.keyDown[kUp] = 1;
+  std::vector<int> steps;
+  int last = 100;
+  for (int ms = 0; ms < 450; ++ms) {
+    ui::Hotkeys_Process();
+    const int power = g_Players[0].weapons[slot].w.power;
+    if (power != last) steps.push_back(ms);
+    last = power;
+  }
+  ASSERT_GE(steps.size(), 4u);
+  EXPECT_EQ(steps[0], 0);
+  EXPECT_EQ(steps[1], 251);
+  EXPECT_EQ(steps[2] - steps[1], 66);
+  EXPECT_EQ(steps[3] - steps[2], 66);
+  EXPECT_EQ(last, 100 + static_cast<int>(steps.size()));
+  EXPECT_EQ(ui::g_AimingView.aimIndicatorTime, 5.0f);
+}
+
+TEST_F(HotkeysTest, CtrlStepsByEightAndStopsAtTheLimits) {
+  const int slot = AimingWeapon();
+  WeaponSlot& s = g_Players[0].weapons[slot];
+  s.w.power = 250;
+  g_Input.keyDown[kCtrl] = 1;
+  g_Input.keyDown[kUp] = 1;
+  ui::Hotkeys_Process();
+  EXPECT_EQ(s.w.power, 255);
+  g_Input.keyDown[kUp] = 0;
+  ui::Hotkeys_Process();
+  g_Input.keyDown[kDown] = 1;
+  ui::Hotkeys_Process();
+  EXPECT_EQ(s.w.power, 247);
+  EXPECT_EQ(ui::Hotkeys_StepPower(3, -1, true), 0);
+  EXPECT_EQ(ui::Hotkeys_StepElevation(58, 1, true), 60);
+  EXPECT_EQ(ui::Hotkeys_StepElevation(2, -1, true), 0);
+}
+
+TEST_F(HotkeysTest, HeadingWrapsAt720) {
+  const int slot = AimingWeapon();
+  WeaponSlot& s = g_Players[0].weapons[slot];
+  s.w.targetOrientation = 719;
+  g_Input.keyDown[kLeft] = 1;
+  ui::Hotkeys_Process();
+  EXPECT_EQ(s.w.targetOrientation & 0x3FF, 0);
+  g_Input.keyDown[kLeft] = 0;
+  ui::Hotkeys_Process();
+  g_Input.keyDown[kRight] = 1;
+  ui::Hotkeys_Process();
+  EXPECT_EQ(s.w.targetOrientation & 0x3FF, 719);
+  EXPECT_EQ(ui::Hotkeys_StepHeading(715, 1, true), 3);
+  EXPECT_EQ(ui::Hotkeys_StepHeading(4, -1, true), 716);
+}
+
+TEST_F(HotkeysTest, ElevationKindsMoveTheElevation) {
+  const int slot = AimingWeapon(43);
+  WeaponSlot& s = g_Players[0].weapons[slot];
+  s.w.targetOrientation = (59 << 10) | 20;
+  g_Input.keyDown[kUp] = 1;
+  ui::Hotkeys_Process();
+  EXPECT_EQ(s.w.targetOrientation >> 10, 60);
+  g_Input.keyDown[kUp] = 0;
+  ui::Hotkeys_Process();
+  g_Input.keyDown[kUp] = 1;
+  ui::Hotkeys_Process();
+  EXPECT_EQ(s.w.targetOrientation >> 10, 60);
+  EXPECT_EQ(s.w.targetOrientation & 0x3FF, 20);
+}
+
+TEST_F(HotkeysTest, ANumberKeySelectsItsWeaponOncePerPress) {
+  hudtest::AddPiece(0, 0, 8, 3, 40);
+  hudtest::AddWeapon(0, 53, 0, 0);  // the carrier is not counted
+  const int first = hudtest::AddWeapon(0, 34, 8, 3);
+  const int second = hudtest::AddWeapon(0, 36, 10, 3);
+  ML_MenueTyp = kScreenCastleView;
+  const int two = ui::Weapon_NthOfLocal(1);
+  g_Input.keyDown['2'] = 1;
+  ui::Hotkeys_Process();
+  EXPECT_EQ(g_Ui.selectedWeapon, two);
+  EXPECT_EQ(ML_MenueTyp, kScreenAiming);
+  EXPECT_EQ(g_Ui.weaponSelectionCount, 1);
+  ui::Hotkeys_Process();  // still the same press
+  EXPECT_EQ(g_Ui.weaponSelectionCount, 1);
+  g_Input.keyDown['2'] = 1;  // pressed again
+  ui::Hotkeys_Process();
+  EXPECT_EQ(g_Ui.weaponSelectionCount, 2);
+  g_Input.keyDown['5'] = 1;  // no fifth weapon
+  ui::Hotkeys_Process();
+  EXPECT_EQ(g_Ui.weaponSelectionCount, 2);
+  EXPECT_TRUE(two == first || two == second);
+}
+
+TEST_F(HotkeysTest, TaxKeysOrderTheRateAndNeverWriteItInANetworkGame) {
+  ML_MenueTyp = kScreenCastleView;
+  g_Players[0].taxRate = 75;
+  const struct { int key, expected; } steps[] = {{0x6B, 80}, {0x6B, 80}, {0x6D, 75}};
+  for (const auto& s : steps) {
+    g_Input.keyDown[s.key] = 1;
+    ui::Hotkeys_Process();
+    g_Input.keyDown[s.key] = 0;
+    ui::Hotkeys_Process();
+    EXPECT_EQ(g_Players[0].taxRate, s.expected);
+  }
+  EXPECT_EQ(ui::Tax_Down(5), 0);
+  EXPECT_EQ(ui::Tax_Down(0), 0);
+  RecordingSession session;
+  Session_InstallHooks(&session);
+  g_Sim.sessionRole = 2;
+  g_Input.keyDown[0x6B] = 1;
+  ui::Hotkeys_Process();
+  EXPECT_EQ(g_Players[0].taxRate, 75);
+  ASSERT_EQ(session.events.size(), 1u);
+  EXPECT_EQ(session.events[0].setting, kSettingTax);
+  EXPECT_EQ(session.events[0].a, 80);
+}
+
+TEST_F(HotkeysTest, AimAndUnitModeKeysAreOrdersInANetworkGame) {
+  RecordingSession session;
+  Session_InstallHooks(&session);
+  g_Sim.sessionRole = 1;
+  const int slot = AimingWeapon();
+  g_Players[0].weapons[slot].w.power = 100;
+  g_Input.keyDown[kUp] = 1;
+  ui::Hotkeys_Process();
+  EXPECT_EQ(g_Players[0].weapons[slot].w.power, 100);
+  ASSERT_EQ(session.events.size(), 1u);
+  EXPECT_EQ(session.events[0].setting, kSettingAim);
+  EXPECT_EQ((session.events[0].b >> 16) & 0xFF, 101);
+  Input_ResetState();
+  const int unit = hudtest::AddWeapon(0, 52, 0, 0);
+  g_Ui.selectedWeapon = static_cast<uint8_t>(unit);
+  ML_MenueTyp = kScreenSpecialWeapon;
+  g_Input.keyDown[0x23] = 1;  // End: the unit mode
+  ui::Hotkeys_Process();
+  EXPECT_EQ(g_Players[0].weapons[unit].unitWord & 0x1000, 0);
+  ASSERT_EQ(session.events.size(), 2u);
+  EXPECT_EQ(session.events[1].setting, kSettingUnitMode);
+  EXPECT_EQ(session.events[1].a, unit);
+}
+
+TEST_F(HotkeysTest, PauseWaitsForTheReleaseAndResumesOnTheNextKey) {
+  ML_MenueTyp = kScreenBriefing;
+  g_Input.keyDown['P'] = 1;
+  ui::Hotkeys_Process();
+  EXPECT_EQ(g_Game.pauseFlag, 0);  // not on the briefing
+  g_Input.keyDown['P'] = 0;
+  ui::Hotkeys_Process();
+  ML_MenueTyp = kScreenCastleView;
+  g_Input.keyDown['P'] = 1;
+  ui::Hotkeys_Process();
+  EXPECT_EQ(g_Game.pauseFlag, 1);
+  EXPECT_EQ(ML_MenueTyp, 22);
+  ui::Hotkeys_Process();  // still held: stays paused
+  EXPECT_EQ(g_Game.pauseFlag, 1);
+  g_Input.keyDown['P'] = 0;
+  ui::Hotkeys_Process();
+  EXPECT_EQ(g_Game.pauseFlag, 1);
+  g_Input.keyDown['X'] = 1;  // any key after the release
+  ui::Hotkeys_Process();
+  EXPECT_EQ(g_Game.pauseFlag, 0);
+  EXPECT_EQ(ML_MenueTyp, kScreenCastleView);
+}
+
+TEST_F(HotkeysTest, TheChatLineTakesAtMost63CharactersAndItsWidth) {
+  g_Sim.sessionRole = 1;
+  ML_MenueTyp = kScreenCastleView;
+  g_Input.keyDown[0x0D] = 1;
+  ui::Hotkeys_Process();
+  ASSERT_EQ(ui::g_ChatLine.open, 1);
+  // The recording renderer measures 10 pixels a character: 406 pixels hold 40.
+  for (int i = 0; i < 70; ++i) g_Input.typedChars.push_back('a');
+  ui::Hotkeys_Process();
+  EXPECT_EQ(ui::g_ChatLine.length, 40);
+  g_Input.typedChars.push_back('\b');
+  ui::Hotkeys_Process();
+  EXPECT_EQ(ui::g_ChatLine.length, 39);
+  hudtest::SetScreen(1024);  // 730 pixels: the 63-character limit holds first
+  for (int i = 0; i < 70; ++i) g_Input.typedChars.push_back('b');
+  ui::Hotkeys_Process();
+  EXPECT_EQ(ui::g_ChatLine.length, 63);
+  g_Input.typedChars.push_back('\r');
+  ui::Hotkeys_Process();
+  EXPECT_EQ(ui::g_ChatLine.open, 0);
+}
+
+TEST_F(HotkeysTest, CameraDistanceStopsAtTheLimitOfAValidMap) {
+  const struct { int map, player; } odd[] = {{99, 0}, {-1, 0}, {27, 3}, {0, 4}, {255, 255}};
+  for (const auto& c : odd) EXPECT_EQ(ui::Hotkeys_DistanceLimit(c.map, c.player), 220.0f);
+  ML_MenueTyp = kScreenCastleView;
+  HudCameraOrbit* o = Ui_FallbackOrbit();
+  *o = HudCameraOrbit{};
+  o->distance = 210.0f;
+  g_Clock.frameSeconds = 0.5f;
+  g_Input.keyDown[g_KeyBindings[92]] = 1;
+  ui::Hotkeys_Process();
+  EXPECT_EQ(o->distance, 220.0f);
+  EXPECT_EQ(o->previousDistance, 210.0f);
+  g_Input.keyDown[g_KeyBindings[92]] = 0;
+  g_Input.keyDown[g_KeyBindings[91]] = 1;
+  for (int i = 0; i < 10; ++i) ui::Hotkeys_Process();
+  EXPECT_EQ(o->distance, 60.0f);
+  g_Clock.frameSeconds = 0.0f;
+}
+
+TEST_F(HotkeysTest, DebugVolumesStepWhileHeld) {
+  ML_MenueTyp = 0;
+  g_Profile.musicVolume = 125;
+  g_Input.keyDown['1'] = 1;
+  ui::Hotkeys_Process();
+  ui::Hotkeys_Process();
+  EXPECT_EQ(g_Profile.musicVolume, 126);
+  g_Input.keyDown['1'] = 0;
+  g_Profile.effectVolume = 1;
+  g_Input.keyDown['4'] = 1;
+  ui::Hotkeys_Process();
+  ui::Hotkeys_Process();
+  EXPECT_EQ(g_Profile.effectVolume, 0);
+}
+
+}  // namespace

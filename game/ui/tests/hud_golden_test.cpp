@@ -1,0 +1,254 @@
+// The aiming screen's head-up display drawn by the real renderer library on a headless screen,
+// on the sample data, compared with golden pictures. After an intended change, rewrite and
+// review them:
+//   ZW_UPDATE_GOLDEN=1 build/<yours>/bin/ui_tests --gtest_filter='HudGolden*'
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "game/core/display_modes.h"
+#include "game/core/renderer_binding.h"
+#include "game/sim/level_record.h"
+#include "game/sim/phrase_table.h"
+#include "game/sim/player_records.h"
+#include "game/sim/sim_state.h"
+#include "game/sim/ui_hooks.h"
+#include "game/ui/event_log.h"
+#include "game/ui/hud_draw.h"
+#include "game/ui/hud_layout.h"
+#include "game/ui/interface_art.h"
+#include "game/ui/screen_switch.h"
+#include "game/ui/tests/hud_test_support.h"
+#include "game/ui/tests/ui_test_support.h"
+#include "platform/archive/archive.h"
+#include "platform/image/image.h"
+#include "platform/window/window.h"
+#include "renderer/include/prismara.h"
+#include "tools/testkit/scratch_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<uint8_t> ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<uint32_t> Pixels(const fs::path& path, int* width, int* height) {
+  const std::vector<uint8_t> bytes = ReadFile(path);
+  zw::image::ImageBuffer buffer;
+  if (bytes.empty() || zw::image::DecodeFromMemory(bytes.data(), bytes.size(), "x.tga", buffer) !=
+                           zw::image::ImageResult::kOk) {
+    return {};
+  }
+  const zw::image::Image& image = buffer.image();
+  *width = image.width;
+  *height = image.height;
+  std::vector<uint32_t> out(static_cast<size_t>(*width) * *height);
+  for (int y = 0; y < *height; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(image.pixels + y * image.pitch);
+    for (int x = 0; x < *width; ++x)
+      out[static_cast<size_t>(y) * *width + x] = row[x] | 0xFF000000u;
+  }
+  return out;
+}
+
+// The names the level's loader gives the interface slots, by width and depth.
+std::vector<std::string> HudArtNames(bool large, int depth) {
+  const std::string f = "images/MenuItems/" + std::to_string(depth) + "Bit/";
+  const std::string s = large ? "1024" : "0640";
+  return {f + s + "Steinblende_Grass.tga",
+          f + s + "Mittelblende.tga",
+          f + s + "Karte.tga",
+          large ? f + "1024Kompass.tga" : f + s + "Karte.tga",
+          f + s + "Buttons1.tga",
+          f + s + "Buttons2.tga",
+          f + s + "Magieblende.tga",
+          f + s + "Zeppelinblende.tga"};
+}
+
+class HudGoldenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string data = std::string(ZW_DATA_DIR) + "/Data/Main.cpr";
+    if (!fs::exists(data)) GTEST_SKIP() << "no sample data at " << data;
+    module_ = Renderer_Load((std::string(ZW_BINARY_DIR) + "/bin/" + kRendererLibraryName).c_str());
+    ASSERT_NE(module_, nullptr);
+    win_UseHeadlessVideo();
+    ASSERT_TRUE(win_Startup());
+    container_ = arc_CreateContainerEx("Talvar", 0);
+    ASSERT_EQ(arc_AppendArchive(container_, data.c_str()), 1);
+    prs_SetArchive(container_);
+    ASSERT_NE(prs_InitHardware(), 0);
+    Phrases_Load(container_);
+    uitest::RemoveRecordingRenderer();
+    Renderer_BindExports(module_);
+  }
+  void TearDown() override {
+    ui::g_HudAssets = ui::HudAssets{};
+    if (module_) {
+      prs_FreeAllTextures();
+      Renderer_Unload();
+    }
+    if (window_) win_DestroyWindow(window_);
+    if (container_) arc_ReleaseContainer(container_);
+    Phrases_Load(nullptr);
+  }
+  FontHandle Font(const char* name, bool kerning) {
+    static const char kCharset[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789.,!?:;_+-*/=()[]<>\"'$%&#"
+        "\xc4\xd6\xdc\xe4\xf6\xfc\xdf ";
+    TextureHandle texture = prs_LoadMemoryTexture(name, 0x1000003u);
+    return kerning ? prs_MemoryFont_CreateKerning(kCharset, texture, 20, 20, 0, 7)
+                   : prs_MemoryFont_CreateProportional(kCharset, texture, 18, 20, 1, 7);
+  }
+  void Open(int width) {
+    hudtest::SetScreen(width);
+    const int height = g_Display.height;
+    window_ = win_CreateWindow("hud golden", width, height);
+    ASSERT_NE(window_, nullptr);
+    ScreenMode mode{width, height, 32, 60};
+    ASSERT_NE(prs_InitScreen(window_, 1, nullptr, &mode), nullptr);
+    prs_SetScreenDimensions(0, 0, width, height, 1.0f, 10000.0f);
+    prs_SetRenderDest(PRS_TEXTURE_BACK_BUFFER);
+    prs_ClearBuffer(3, 0xFF305070u, 0);
+    const auto names = HudArtNames(width >= 1024, 32);
+    for (size_t i = 0; i < names.size(); ++i) {
+      ui::g_InterfaceTextures[i] = prs_LoadMemoryTexture(names[i].c_str(), 0x1010003u);
+      ASSERT_NE(ui::g_InterfaceTextures[i], nullptr) << names[i];
+    }
+    ui::g_HudAssets.countdown = prs_LoadMemoryTexture(
+        width >= 1024 ? "images/MenuItems/1024CountDown.tga" : "images/MenuItems/0640CountDown.tga",
+        0x1000003u);
+    ASSERT_NE(ui::g_HudAssets.countdown, nullptr);
+    ui::g_HudAssets.fonts[0] = Font("images/Fonts/1024Font_12.tga", true);
+    ui::g_HudAssets.fonts[1] = Font("images/Fonts/1024Font_14.tga", true);
+    ui::g_HudAssets.fonts[2] = Font("images/Fonts/Font640.tga", false);
+    ui::g_HudAssets.fonts[3] = ui::g_HudAssets.fonts[1];
+    ui::g_InterfaceTextures[9] = nullptr;
+  }
+  // A castle of walls with a ballista on a damaged tower, aimed at the castle of player 1.
+  void AimingScene() {
+    hudtest::FillSine();
+    hudtest::ResetCastles();
+    for (int x = 4; x < 28; ++x) hudtest::AddPiece(0, 0, x, 4, x % 3 == 0 ? 12 : 40);
+    for (int x = 4; x < 28; ++x) hudtest::AddPiece(1, 0, x, 6, 40 - x);
+    hudtest::AddPiece(0, 12, 10, 8, 50);
+    const int slot = hudtest::AddWeapon(0, 34, 10, 8);
+    WeaponSlot& s = g_Players[0].weapons[slot];
+    s.w.power = 137;
+    s.w.targetOrientation = 250;
+    s.w.orientation = 240;
+    s.w.targetX = 1600;
+    s.w.targetZ = 1500;
+    g_Players[0].gold = 2500;
+    g_Players[0].population = 40;
+    g_Players[0].populationCap = 60;
+    g_Players[0].weaponCount = 1;
+    g_Players[0].producing = 0;
+    g_Players[0].weaponLimit = 4;
+    g_Players[0].boxXMin = -2000;
+    g_Players[0].boxXMax = -1000;
+    g_Players[0].boxZMin = -500;
+    g_Players[0].boxZMax = 500;
+    PlayerRecord& t = g_Players[1];
+    t.boxXMin = 1000;
+    t.boxXMax = 2000;
+    t.boxZMin = 1000;
+    t.boxZMax = 2000;
+    t.team = 1;
+    g_Players[0].targetPlayer = 1;
+    Level_Current().colour[0] = 1;
+    Level_Current().colour[1] = 0;
+    Level_Current().windStrength = 4;
+    Level_Current().platform[2] = 255;
+    Level_Current().platform[3] = 255;
+    std::snprintf(g_PlayerNames[1], sizeof g_PlayerNames[1], "Sigrun");
+    g_Sim.chapter = 8;
+    g_Sim.gameType = 1;
+    g_Sim.tick = 400;
+    ui::EventLog_Add("Das Geschuetz ist bereit.", 300);
+    g_Ui.selectedWeapon = static_cast<uint8_t>(slot);
+    g_Ui.selectedPiece = static_cast<uint8_t>(
+        Castle_GridIndex(10, 8) >= 0 ? g_Players[0].pieceGrid[Castle_GridIndex(10, 8)] : 255);
+    g_Ui.cellX = 10;
+    g_Ui.cellZ = 8;
+    ML_MenueTyp = kScreenAiming;
+    ui::g_AimingView.aimIndicatorTime = 2.0f;
+    ui::Hud_Draw();
+  }
+  void Compare(const std::string& golden) {
+    testkit::ScratchFolder scratch;
+    const std::string base = (scratch.Path() / "grab").string();
+    ASSERT_NE(prs_GrabScreen(6, base.c_str()), 0);
+    int w = 0, h = 0;
+    const std::vector<uint32_t> got = Pixels(base + ".tga", &w, &h);
+    ASSERT_FALSE(got.empty());
+    const fs::path path = fs::path(ZW_TEST_SOURCE_DIR) / "golden" / golden;
+    if (std::getenv("ZW_UPDATE_GOLDEN")) {
+      fs::create_directories(path.parent_path());
+      fs::copy_file(base + ".tga", path, fs::copy_options::overwrite_existing);
+      return;
+    }
+    int gw = 0, gh = 0;
+    const std::vector<uint32_t> want = Pixels(path, &gw, &gh);
+    ASSERT_FALSE(want.empty()) << "no golden picture " << path;
+    ASSERT_EQ(w, gw);
+    ASSERT_EQ(h, gh);
+    size_t differing = 0, first = 0;
+    for (size_t i = 0; i < got.size(); ++i) {
+      if (got[i] != want[i] && differing++ == 0) first = i;
+    }
+    EXPECT_EQ(differing, 0u) << "first at (" << first % w << ", " << first / w << ")";
+  }
+
+  uitest::Fixture fixture;
+  void* module_ = nullptr;
+  ArcContainer* container_ = nullptr;
+  WinHandle window_ = nullptr;
+};
+
+TEST_F(HudGoldenTest, EveryHudSheetIsInTheSampleSet) {
+  for (bool large : {false, true}) {
+    for (int depth : {16, 32}) {
+      for (const std::string& name : HudArtNames(large, depth)) {
+        ArcMember* m = arc_CreateFile(container_, name.c_str());
+        EXPECT_NE(m, nullptr) << name;
+        if (m) arc_ReleaseFile(m);
+      }
+    }
+  }
+  for (const char* name :
+       {"images/MenuItems/0640CountDown.tga", "images/MenuItems/1024CountDown.tga"}) {
+    ArcMember* m = arc_CreateFile(container_, name);
+    EXPECT_NE(m, nullptr) << name;
+    if (m) arc_ReleaseFile(m);
+  }
+}
+
+TEST_F(HudGoldenTest, AimingScreenAt640By480) {
+  Open(640);
+  AimingScene();
+  Compare("hud_aiming_640.tga");
+}
+
+TEST_F(HudGoldenTest, AimingScreenAt800By600) {
+  Open(800);
+  AimingScene();
+  Compare("hud_aiming_800.tga");
+}
+
+TEST_F(HudGoldenTest, AimingScreenAt1024By768) {
+  Open(1024);
+  AimingScene();
+  Compare("hud_aiming_1024.tga");
+}
+
+}  // namespace

@@ -1,0 +1,196 @@
+// A scripted keyboard session on the whole program, headless with the real renderer library on
+// the sample data: in a skirmish the player selects a weapon by its number key, sets power and
+// heading with the aiming keys and fires with the space bar; the shot is ordered with the power
+// and heading the keys set, and it flies. The keys go through the window layer's message queue.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "game/core/frontend_services.h"
+#include "game/core/game_main.h"
+#include "game/core/game_state.h"
+#include "game/core/input_window.h"
+#include "game/core/ui_services.h"
+#include "game/core/world_services.h"
+#include "game/sim/action_pool.h"
+#include "game/sim/player_records.h"
+#include "game/sim/sim_state.h"
+#include "game/sim/ui_hooks.h"
+#include "game/ui/command_handlers.h"
+#include "game/ui/popup_commands.h"
+#include "game/ui/ui_install.h"
+#include "platform/window/clock.h"
+#include "platform/window/message_box.h"
+#include "platform/window/window.h"
+#include "tools/testkit/scratch_folder.h"
+
+namespace ui {
+namespace {
+
+namespace fs = std::filesystem;
+
+uint32_t g_Now = 1000;
+uint32_t FakeTime() { return g_Now; }
+void FakeSleep(uint32_t ms) { g_Now += ms; }
+
+void Key(uint32_t message, int key) {
+  win_PostMessage(Input_MainWindow()->Handle(), message, static_cast<uintptr_t>(key), 0);
+}
+
+class StartingFrontend : public FrontendServices {
+ public:
+  bool started = false;
+  void MainMenu_Draw(int brightness) override {
+    if (brightness != 255 || g_Game.menuFlag != 1) return;
+    if (started) {
+      win_PostMessage(Input_MainWindow()->Handle(), WM_CLOSE, 0, 0);
+      return;
+    }
+    g_Ui.matchGameType = 1;
+    Popup_SetOpen(-1);
+    g_Sim.chapter = 8;
+    g_Sim.level = 1;
+    g_Game.menuFlag = 0;
+    started = true;
+  }
+};
+
+class KeyboardPlayer : public WorldServices {
+ public:
+  int step = 0;
+  int frames = 0;
+  int slot = -1;
+  int power = -1;
+  int heading = -1;
+  int firedPower = -1;
+  int firedHeading = -1;
+  uint32_t firedTick = 0;
+  bool flew = false;
+  std::vector<std::string> trail;
+  void Render_Frame(int fade) override {
+    WorldServices::Render_Frame(fade);
+    g_Now += 62;
+    if (++frames > 6000) g_Game.quitFlag = 1;  // a stuck script fails instead of hanging
+    if (!g_Sim.matchRunning) return;
+    const int local = g_Sim.localPlayer & 3;
+    PlayerRecord& r = g_Players[local];
+    switch (step) {
+      case 0:
+        if (ML_MenueTyp != kScreenCastleView || g_Sim.tick < 3) return;
+        slot = Weapon_NthOfLocal(0);
+        if (slot < 0) {
+          Finish("no weapon");
+          return;
+        }
+        r.gold = 100000;  // enough for any shot
+        Key(WM_KEYDOWN, '1');
+        step = 1;
+        return;
+      case 1:
+        if (ML_MenueTyp != kScreenAiming || g_Ui.selectedWeapon != slot) return;
+        trail.push_back("aiming");
+        Key(WM_KEYUP, '1');
+        power = r.weapons[slot].w.power;
+        Key(WM_KEYDOWN, 0x26);  // up: power + 1
+        step = 2;
+        return;
+      case 2:
+        if (r.weapons[slot].w.power == power) return;
+        Key(WM_KEYUP, 0x26);
+        power = r.weapons[slot].w.power;
+        heading = r.weapons[slot].w.targetOrientation & 0x3FF;
+        Key(WM_KEYDOWN, 0x25);  // left: heading + 1
+        step = 3;
+        return;
+      case 3:
+        if ((r.weapons[slot].w.targetOrientation & 0x3FF) == heading) return;
+        Key(WM_KEYUP, 0x25);
+        heading = r.weapons[slot].w.targetOrientation & 0x3FF;
+        trail.push_back("aimed");
+        step = 4;
+        return;
+      case 4: {
+        // Once the weapon has turned to its aim and is loaded, fire.
+        const WeaponSlot& s = r.weapons[slot];
+        if (s.w.orientation != s.w.targetOrientation || (s.state & 0xFFF) != 0) return;
+        Key(WM_KEYDOWN, 0x20);
+        step = 5;
+        return;
+      }
+      case 5:
+        for (int a = g_Actions.activeHead; a != kNoAction; a = g_Actions.records[a].next) {
+          const TimedAction& t = g_Actions.records[a];
+          if (t.type == kActFire && t.slot == slot && t.subtype == 0) {
+            firedPower = t.p.fire.power;
+            firedHeading = t.p.fire.heading;
+            firedTick = g_Sim.tick;
+          }
+        }
+        if (firedPower < 0) return;
+        Key(WM_KEYUP, 0x20);
+        trail.push_back("fired");
+        step = 6;
+        return;
+      case 6:
+        for (int a = g_Actions.activeHead; a != kNoAction; a = g_Actions.records[a].next) {
+          if (g_Actions.records[a].type == kActProjectileFlight) flew = true;
+        }
+        if (flew) {
+          Finish("flies");
+        } else if (g_Sim.tick > firedTick + 400) {
+          Finish("no flight");
+        }
+        return;
+      default: return;
+    }
+  }
+  void Finish(const std::string& why) {
+    trail.push_back(why);
+    step = 9;
+    win_PostMessage(Input_MainWindow()->Handle(), WM_CLOSE, 0, 0);
+  }
+};
+
+TEST(KeyboardSession, ANumberKeyTheAimingKeysAndSpaceFireTheShotAsAimed) {
+  const fs::path data = fs::path(ZW_DATA_DIR) / "Data" / "Main.cpr";
+  if (!fs::exists(data)) GTEST_SKIP() << "no sample data at " << data;
+  testkit::ScratchFolder folder("Data");
+  fs::copy_file(data, folder.File("Data/Main.cpr"));
+  const fs::path previous = fs::current_path();
+  fs::current_path(folder.Path());
+  win_UseHeadlessVideo();
+  win_SetClock(&FakeTime, &FakeSleep);
+  win_RecordMessageBoxes(true);
+
+  KeyboardPlayer player;
+  StartingFrontend frontend;
+  Ui_InstallSubsystem();
+  World_Install(&player);
+  Frontend_Install(&frontend);
+  int result = 0;
+  {
+    CMainWnd window;
+    result = Game_Main(window, (std::string(ZW_BINARY_DIR) + "/bin/libprismara.so").c_str());
+  }
+  World_Install(nullptr);
+  Frontend_Install(nullptr);
+  Ui_Install(nullptr);
+  Ui_InstallHooks(nullptr);
+  win_SetClock(nullptr, nullptr);
+  win_RecordMessageBoxes(false);
+  fs::current_path(previous);
+
+  EXPECT_EQ(result, 1);
+  const std::vector<std::string> trail = {"aiming", "aimed", "fired", "flies"};
+  EXPECT_EQ(player.trail, trail) << "step " << player.step << " frames " << player.frames
+                                 << " screen " << int(ML_MenueTyp) << " tick " << g_Sim.tick;
+  EXPECT_EQ(player.firedPower, player.power);
+  // The heading of the shot is the world heading of the aimed half degrees.
+  const int rotation = g_Players[g_Sim.localPlayer & 3].rotation;
+  EXPECT_EQ(player.firedHeading, (rotation * 1024 - player.heading * 91 / 16) & 0xFFF);
+}
+
+}  // namespace
+}  // namespace ui
