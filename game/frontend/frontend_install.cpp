@@ -1,4 +1,73 @@
 #include "game/frontend/frontend_install.h"
 
-// Nothing is overridden yet: the defaults stay in force.
-void Frontend_InstallSubsystem() {}
+#include "game/core/frontend_services.h"
+#include "game/frontend/menu_frame.h"
+#include "game/frontend/new_player.h"
+#include "game/frontend/options_popup.h"
+#include "game/frontend/picture_shows.h"
+#include "game/frontend/screens_pending.h"
+#include "game/frontend/setup_record.h"
+#include "game/sim/frontend_hooks.h"
+#include "game/ui/interface_neighbours.h"
+
+namespace {
+
+// What the program shell asks of the front end.
+class FrontendScreens : public FrontendServices {
+ public:
+  void MainMenu_LoadArt() override { fe::MainMenu_LoadArt(); }
+  void MainMenu_FreeArt() override { fe::MainMenu_FreeArt(); }
+  void MainMenu_Draw(int fade) override { fe::MainMenu_Draw(fade); }
+  void Movie_Play() override { fe::Movie_Play(); }
+  void WeaponShow_Load() override { fe::WeaponShow_Load(); }
+  void WeaponShow_Draw(int fade) override { fe::WeaponShow_Draw(fade); }
+  void WeaponShow_Free() override { fe::WeaponShow_Free(); }
+  void LoadingScreen_Show(int) override { fe::LoadingScreen_Show(); }
+  void Slideshow_ShowStartup() override { fe::Slideshow_ShowStartup(); }
+  void Slideshow_ShowIdle() override { fe::Slideshow_ShowIdle(); }
+  void Slideshow_ShowExit() override { fe::Slideshow_ShowExit(); }
+  void Setup_ApplyDefaultPreset() override { fe::Setup_ApplyDefaultPreset(); }
+  void Setup_SaveCustomOptions() override { fe::Setup_SaveCustomOptions(); }
+  void Setup_SaveLobbyOptions() override { fe::Setup_SaveLobbyOptions(); }
+  void Setup_RestoreLobbyOptions() override { fe::Setup_RestoreLobbyOptions(); }
+  void Setup_ApplySlotMultipliers() override { fe::Setup_ApplySlotMultipliers(); }
+  void Lobby_Free() override { fe::Lobby_Free(); }
+};
+
+// What the simulation asks of the front end.
+class FrontendRules : public FrontendHooks {
+ public:
+  int Setup_GetGameType() override { return fe::Setup_GetGameType(); }
+  int Setup_GetTypeOption(int kind) override {
+    return static_cast<int>(fe::Setup_GetTypeOption(kind));
+  }
+};
+
+// What the interface asks of the front end.
+class FrontendForInterface : public UiFrontendNeighbours {
+ public:
+  void NewPlayer_Build() override { fe::NewPlayer_Build(); }
+  void OptionsPopup_Apply() override { fe::OptionsPopup_Apply(); }
+  void OptionsPopup_BuildRows() override { fe::OptionsPopup_BuildRows(); }
+  int Setup_IsActive() override { return fe::g_Setup.active; }
+  int SetupScreen_IsOpen(int which) override {
+    switch (which) {
+      case 0: return fe::g_LobbyOpen != 0;
+      case 1: return fe::g_ScenarioSetupOpen != 0;
+      case 2: return fe::g_HotseatSetupOpen != 0;
+      case 3: return fe::g_LanBrowserOpen != 0;
+      default: return 0;
+    }
+  }
+};
+
+}  // namespace
+
+void Frontend_InstallSubsystem() {
+  static FrontendScreens services;
+  static FrontendRules hooks;
+  static FrontendForInterface neighbours;
+  Frontend_Install(&services);
+  Frontend_InstallHooks(&hooks);
+  UiFrontendNeighbours_Install(&neighbours);
+}

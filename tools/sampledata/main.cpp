@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
   sampledata::AddHudArt(set);
   sampledata::AddSounds(set);
   sampledata::AddTalkingHeads(set);
+  sampledata::AddFrontendArt(set);
 
   std::string error;
   for (const auto& [name, bytes] : set.loose) {

@@ -1,0 +1,374 @@
+#include "game/frontend/menu_frame.h"
+
+#include <cstdio>
+
+#include "game/core/display_modes.h"
+#include "game/core/game_clock.h"
+#include "game/core/session_services.h"
+#include "game/core/settings_file.h"
+#include "game/core/sound_services.h"
+#include "game/frontend/new_player.h"
+#include "game/frontend/options_popup.h"
+#include "game/frontend/screens_pending.h"
+#include "game/frontend/setup_record.h"
+#include "game/sim/level_record.h"
+#include "game/sim/phrase_table.h"
+#include "game/sim/profile_file.h"
+#include "game/sim/sim_state.h"
+#include "game/sim/ui_hooks.h"
+#include "game/ui/interface_art.h"
+#include "game/ui/interface_neighbours.h"
+#include "game/ui/popup_commands.h"
+#include "game/ui/popup_panel.h"
+#include "game/ui/popup_tables.h"
+#include "game/ui/rich_text.h"
+#include "game/ui/widget_list.h"
+#include "platform/window/clock.h"
+#include "renderer/include/prismara.h"
+
+namespace fe {
+
+MenuArtState g_MenuArt;
+MenuFontTextures g_MenuFontTextures;
+
+const char kInterfaceCharset[] =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789.,!?:;_+-*/=()[]<>\"'$%&#"
+    "\xc4\xd6\xdc\xe4\xf6\xfc\xdf ";
+
+namespace {
+
+using ui::g_InterfaceTextures;
+using ui::g_MenuFonts;
+
+constexpr int kScreenNewPlayer = 19;
+constexpr int kScreenScenarioSetup = 20;
+constexpr int kScreenHotseatSetup = 8;
+constexpr int kBackButtonId = 3000;
+constexpr int kLobbyOpenState = 10;
+constexpr int kRoleLocal = 0;
+constexpr int kRoleHost = 1;
+constexpr int kPhraseSessionLost = 508;
+constexpr int kPhraseLoadingHint = 635;
+constexpr int kScreenshotCount = 31;
+
+// Symbol names as the archive stores them (Windows-1252 umlauts are asked for in UTF-8, as the
+// container holds them).
+const char* const kSymbolNames[kSymbolCount] = {
+    "JA",           "NEIN",      "NEUERSPIELER", "TUTORIALS",    "SZENARIOS",    "KAMPAGNE",
+    "MULTIPLAYER",  "EXTRAS",    "OPTIONEN",     "WALD",         "W\xc3\x9cSTE", "EIS",
+    "VULKAN",       "HOTSEAT",   "NETZWERKNEU",  "NETZWERKDAZU", "INTERNET",     "AUFLOESUNG",
+    "TEXTURDETAIL", "FARBTIEFE", "SOUND",        "IP",           "MEDAILLEN",    "REKORDE",
+    "BESTZEITEN",   "MOVIES",    "CREDITS",      "KAMPF",        "BAUEN",        "ZAUBER",
+    "LOESCHEN",     "ZURUECK",   "BEENDEN",      "WAPPEN5",      "WAPPEN1",      "WAPPEN2",
+    "WAPPEN3",      "WAPPEN4",   "WAPPEN13",     "WAPPEN6",      "WAPPEN7",      "WAPPEN8",
+    "WAPPEN9",      "WAPPEN10",  "WAPPEN11",     "WAPPEN12",     "WAPPEN0",      "WAPPEN14",
+    "WAPPEN15"};
+
+const char* const kLoadingScreenshots[kScreenshotCount] = {
+    "ga01", "ga02", "ga03", "ga04", "ga05", "ga06", "a01", "wi07", "wi08", "wi09", "wi10",
+    "wi11", "wi12", "a02",  "s13",  "s14",  "s15",  "s16", "s17",  "s18",  "a03",  "v19",
+    "v20",  "v21",  "v22",  "v23",  "v24",  "a04",  "t01", "t02",  "t03"};
+
+void FreeSlot(int slot) {
+  if (g_InterfaceTextures[slot]) prs_FreeTexture(g_InterfaceTextures[slot]);
+  g_InterfaceTextures[slot] = nullptr;
+}
+
+void LoadSlot(int slot, const char* name, uint32_t flags) {
+  FreeSlot(slot);
+  g_InterfaceTextures[slot] = prs_LoadMemoryTexture(name, flags);
+}
+
+void LoadDepthArt(int slot, const char* name) {
+  char path[160];
+  DepthArtName(path, sizeof path, name);
+  LoadSlot(slot, path, ArtFlagsByDepth());
+}
+
+FontHandle MakeFont(const char* file, bool kerning, int a, TextureHandle* texture) {
+  *texture = prs_LoadMemoryTexture(file, 0x1000003u);
+  return kerning ? prs_MemoryFont_CreateKerning(kInterfaceCharset, *texture, 20, 20, a, 7)
+                 : prs_MemoryFont_CreateProportional(kInterfaceCharset, *texture, 18, 20, a, 7);
+}
+
+void FreeFont(FontHandle* font, TextureHandle* texture) {
+  if (*font) prs_FreeFont(*font);
+  *font = nullptr;
+  if (*texture) prs_FreeTexture(*texture);
+  *texture = nullptr;
+}
+
+void LoadCoat(int coat) {
+  char path[64];
+  std::snprintf(path, sizeof path, "images/Wappen/Wappen%.2d.tga", coat + 1);
+  LoadSlot(9, path, 0x1000003u);
+}
+
+void LobbyBranch() {
+  if (g_LobbyHost) {
+    static float acceptTimer = 0.0f;
+    acceptTimer += g_Clock.frameSeconds;
+    if (g_LobbyState != kLobbyOpenState) {
+      acceptTimer = 0.0f;
+    } else if (acceptTimer > 0.5f) {
+      acceptTimer = 0.0f;
+      Net_AcceptClient();
+    }
+  }
+  if (g_Sim.sessionRole != kRoleLocal) Net_Poll();
+  if (g_Setup.changed == 1) {
+    if (g_Sim.sessionRole != kRoleLocal) {
+      if (g_LobbyHost) {
+        Net_SendLobbyInfo();
+      } else {
+        Net_SendLobbyData();
+      }
+    }
+    g_Setup.changed = 0;
+  }
+  if (!g_Session.sessionLost) {
+    Lobby_Draw();
+    return;
+  }
+  g_Ui.messageBoxWidth = 300;
+  g_Ui.messageBoxHeight = 100;
+  g_Ui.messageText = Phrase_Get(kPhraseSessionLost);
+  if (g_LobbyOpen) {
+    g_LobbyOpen = 0;
+    Lobby_Free();
+  }
+  Screen_SetType(kScreenMessage);
+  if (g_Sim.sessionRole == kRoleHost) {
+    Net_EndSession();
+  } else {
+    Net_EndSession2();
+  }
+  g_Session.sessionLost = 0;
+}
+
+void EnableIf(UiWidget* w, bool disabled) {
+  if (!w) return;
+  if (disabled) {
+    w->state = kWidgetDisabled;
+  } else if (w->state == kWidgetDisabled) {
+    w->state = kWidgetNormal;
+  }
+}
+
+void PopupBranch() {
+  const int coat = ProfileCoat(g_Profile.currentProfile);
+  if (coat < 0) {
+    if (g_MenuArt.loadedPage != kPageNoCoat) {
+      FreeSlot(9);
+      g_MenuArt.loadedPage = kPageNoCoat;
+    }
+  } else if (g_MenuArt.loadedPage != coat) {
+    g_MenuArt.loadedPage = static_cast<uint8_t>(coat);
+    LoadCoat(coat);
+  }
+  int wanted = SymbolForEntry(ui::Popup_CurrentEntryId());
+  const UiWidget* captured = g_UiMouse.current;
+  if (captured && (captured->state & kWidgetCaptured) && captured->id == kBackButtonId) {
+    wanted = ui::Popup_OpenMenu() == 0 ? 32 : 31;
+  }
+  g_MenuArt.wantedSymbol = static_cast<uint8_t>(wanted);
+  if (g_MenuArt.wantedSymbol != g_MenuArt.loadedSymbol) {
+    char path[96];
+    std::snprintf(path, sizeof path, "images/MenuItems/symbole/%s.tga", kSymbolNames[wanted]);
+    LoadSlot(8, path, ArtFlagsByDepth());
+    g_MenuArt.loadedSymbol = g_MenuArt.wantedSymbol;
+  }
+  OptionsPopup_UpdateRows();
+  ui::Popup_Draw();
+  OptionsPopup_DrawValues();
+}
+
+// A sub-screen page: its art is loaded when the page marker changed.
+void Page(uint8_t marker, void (*load)(), void (*draw)()) {
+  if (g_MenuArt.loadedPage != marker) {
+    load();
+    g_MenuArt.loadedPage = marker;
+  }
+  draw();
+}
+
+}  // namespace
+
+uint32_t ArtFlagsByDepth() { return g_Settings.textureDepth == 32 ? 0x1010003u : 0x1000003u; }
+
+void DepthArtName(char* out, int size, const char* name) {
+  std::snprintf(out, static_cast<size_t>(size), "images/MenuItems/%dBit/%s",
+                g_Settings.textureDepth == 32 ? 32 : 16, name);
+}
+
+const char* PopupSymbolName(int symbol) {
+  return kSymbolNames[symbol >= 0 && symbol < kSymbolCount ? symbol : 0];
+}
+
+const char* LoadingScreenshotName(int index) {
+  return kLoadingScreenshots[index >= 0 && index < kScreenshotCount ? index : 0];
+}
+
+int SymbolForEntry(int entry) {
+  if (entry < 0 || entry >= ui::kPopupEntryCount) return 0;
+  int symbol = ui::Popup_EntrySymbol(entry);
+  if (symbol == 33) {
+    const int coat = ProfileCoat(ui::Popup_Entry(entry).parameter);
+    symbol = coat < 0 ? 0 : 33 + coat;
+  }
+  return symbol < kSymbolCount ? symbol : 0;
+}
+
+int ProfileCoat(int profile) {
+  if (profile < 0 || profile >= kProfileCount) return -1;
+  const uint8_t coat = g_Profile.coats[profile];
+  return coat < kCoatCount ? coat : -1;
+}
+
+int MainMenu_LoadArt() {
+  LoadSlot(0, "images/MenuItems/mainmenu_bck.jpg", 0x10);
+  LoadDepthArt(1, "mainbuttons01.tga");
+  LoadDepthArt(2, "0640Karte.tga");
+  LoadDepthArt(3, "maindrachen_links.tga");
+  LoadDepthArt(4, "maindrachen_rechts.tga");
+  LoadDepthArt(5, "mainbuttons02.tga");
+  LoadDepthArt(6, "mainbuttons03.tga");
+  LoadDepthArt(7, "optionen_steinblende.tga");
+  LoadSlot(8, "images/MenuItems/symbole/credits.tga", ArtFlagsByDepth());
+  FreeFont(&g_MenuFonts.medium, &g_MenuFontTextures.small);
+  FreeFont(&g_MenuFonts.large, &g_MenuFontTextures.large);
+  FreeFont(&g_MenuFonts.small, &g_MenuFontTextures.plain);
+  g_MenuFonts.medium = MakeFont("images/Fonts/1024Font_12.tga", true, 1, &g_MenuFontTextures.small);
+  g_MenuFonts.large = MakeFont("images/Fonts/1024Font_14.tga", true, 1, &g_MenuFontTextures.large);
+  g_MenuFonts.small = MakeFont("images/Fonts/Font640.tga", false, 1, &g_MenuFontTextures.plain);
+  g_MenuArt.loadedPage = kUnknown;
+  g_MenuArt.loadedSymbol = kUnknown;
+  return 0;
+}
+
+int MainMenu_FreeArt() {
+  Music_Close();
+  for (int slot = 0; slot <= 10; ++slot) FreeSlot(slot);
+  FreeFont(&g_MenuFonts.medium, &g_MenuFontTextures.small);
+  FreeFont(&g_MenuFonts.large, &g_MenuFontTextures.large);
+  FreeFont(&g_MenuFonts.small, &g_MenuFontTextures.plain);
+  return 0;
+}
+
+void Frame_Begin() {
+  prs_SetScreenDimensions(0, 0, g_Display.width, g_Display.height, 1.0f, 3500.0f);
+  Render_Reset2D();
+  prs_SetRenderSource(g_InterfaceTextures[1]);
+  prs_DrawBitmapRect(0, 0, 0, 0, 1, 1);
+  prs_SetZWrite(1);
+  prs_SetConstantZVal(2.0f);
+}
+
+void Frame_Fade(int fade) {
+  if (fade == 255) return;
+  const int alpha = fade < 0 ? 255 : fade > 255 ? 0 : 255 - fade;
+  prs_SetConstantColor(static_cast<uint32_t>(alpha) << 24);
+  prs_FillSolidRect(0, 0, 800, 600);
+}
+
+void Frame_Present() {
+  prs_Wait();
+  prs_SwapBuffer(8);
+  win_Sleep(0);
+}
+
+int MainMenu_Draw(int fade) {
+  Frame_Begin();
+  if (ML_MenueTyp != kScreenMainMenu || g_Ui.mainMenuSubScreen != 0) {
+    g_MenuArt.loadedSymbol = kUnknown;
+  }
+  const int sub = g_Ui.mainMenuSubScreen;
+  if (g_LanBrowserOpen) {
+    LanBrowser_Draw();
+  } else if (ML_MenueTyp == kScreenNewPlayer) {
+    NewPlayer_Draw();
+    g_MenuArt.loadedPage = kUnknown;
+  } else if (g_LobbyOpen) {
+    LobbyBranch();
+  } else if (ML_MenueTyp == kScreenScenarioSetup) {
+    EnableIf(g_Setup.startOrReadyButton,
+             g_SlotKind[1] == -1 && g_SlotKind[2] == -1 && g_SlotKind[3] == -1);
+    ScenarioSetup_Draw();
+  } else if (ML_MenueTyp == kScreenHotseatSetup) {
+    EnableIf(g_Setup.startOrReadyButton, g_HotseatChosenProfiles[0] == g_HotseatChosenProfiles[1]);
+    HotseatSetup_Draw();
+  } else if (ML_MenueTyp == kScreenMessage) {
+    MessageScreen_Draw();
+  } else if (sub == 1) {
+    Page(kPageMedals, MedalsPage_Load, MedalsPage_Draw);
+  } else if (sub == 4) {
+    Page(kPageCredits, CreditsPage_Load, CreditsPage_Draw);
+  } else if (sub == 2) {
+    Page(kPageHighScores, HighScorePage_Load, HighScorePage_Draw);
+  } else if (sub == 3) {
+    Page(kPageRecords, RecordsPage_Load, RecordsPage_Draw);
+  } else if (sub == 5) {
+    Page(kPageScenarioSelect, ScenarioSelect_Load, ScenarioSelect_Draw);
+  } else {
+    PopupBranch();
+  }
+  ui::Ui_FrameHook();
+  Frame_Fade(fade);
+  Frame_Present();
+  return 0;
+}
+
+int LoadingScreen_Show() {
+  const int w = g_Display.width;
+  const int h = g_Display.height;
+  int shot = g_Sim.chapter == 6 ? g_Sim.level + 27 : Level_Current().map;
+  if (shot < 0 || shot >= kScreenshotCount) shot = 0;
+  FreeFont(&g_MenuFonts.large, &g_MenuFontTextures.large);
+  FreeFont(&g_MenuFonts.small, &g_MenuFontTextures.plain);
+  g_MenuFonts.large =
+      MakeFont("images/Fonts/1024Font_14_outline.tga", true, 0, &g_MenuFontTextures.large);
+  g_MenuFonts.small = MakeFont("images/Fonts/Font640.tga", false, 1, &g_MenuFontTextures.plain);
+  LoadSlot(0, "images/MenuItems/mainmenu_bck.jpg", 0x10);
+  LoadDepthArt(1, "mainbuttons01.tga");
+  LoadDepthArt(3, "loading_glow.tga");
+  char path[96];
+  std::snprintf(path, sizeof path, "images/MenuItems/levelscreenshots/%s.jpg",
+                kLoadingScreenshots[shot]);
+  LoadSlot(4, path, 0x10);
+  prs_SetScreenDimensions(0, 0, w, h, 1.0f, 3500.0f);
+  for (int frame = 0; frame < 2; ++frame) {
+    prs_SetConstantColor(0xFFFFFFFFu);
+    prs_SetRenderSource(g_InterfaceTextures[0]);
+    prs_StretchBitmapRect(1, 1, 1, 1, 799, 599, w - 1, h - 1);
+    prs_StretchBitmapRect(1, 1, 1, 1, 799, 599, w, h);
+    prs_StretchBitmapRect(1, 1, 0, 0, 799, 599, w - 1, h - 1);
+    prs_StretchBitmapRect(0, 0, 1, 1, 800, 600, w - 1, h - 1);
+    prs_StretchBitmapRect(0, 0, 0, 0, 800, 600, w, h);
+    ui::Panel_DrawBackground((w - 800) / 2 - 11, (h - 600) / 2 - 12, 822, 624);
+    prs_SetRenderSource(g_InterfaceTextures[4]);
+    prs_DrawBitmapRect(0, 0, (w - 800) / 2, (h - 600) / 2, 800, 600);
+    prs_SetFont(g_MenuFonts.small);
+    prs_SetConstantColor(0x80F5F5FFu);
+    prs_SetTextMode(2);
+    prs_DrawText(w - 8, h - 24, Phrase_Get(kPhraseLoadingHint));
+    prs_SetConstantColor(0xFFFFFFFFu);
+    prs_SetRenderSource(g_InterfaceTextures[3]);
+    prs_DrawBitmapRect(0, 0, (w - 295) / 2, (h - 132) / 2, 295, 132);
+    prs_SetRenderSource(g_InterfaceTextures[1]);
+    prs_DrawBitmapRect(4, 152, (w - 241) / 2, (h - 66) / 2, 241, 66);
+    prs_SetFont(g_MenuFonts.large);
+    prs_SetConstantColor(0xFFF5F5FFu);
+    prs_SetTextMode(3);
+    prs_DrawText(w / 2, h / 2 - 10,
+                 "L\xe4"
+                 "dt...");
+    prs_Wait();
+    prs_SwapBuffer(8);
+  }
+  for (int slot = 0; slot <= 4; ++slot) FreeSlot(slot);
+  FreeFont(&g_MenuFonts.large, &g_MenuFontTextures.large);
+  FreeFont(&g_MenuFonts.small, &g_MenuFontTextures.plain);
+  return 0;
+}
+
+}  // namespace fe

@@ -1,0 +1,231 @@
+#include "game/frontend/new_player.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "game/core/display_modes.h"
+#include "game/core/game_state.h"
+#include "game/core/input_window.h"
+#include "game/frontend/menu_frame.h"
+#include "game/frontend/screens_pending.h"
+#include "game/sim/phrase_table.h"
+#include "game/sim/profile_file.h"
+#include "game/sim/sim_state.h"
+#include "game/sim/ui_hooks.h"
+#include "game/ui/interface_art.h"
+#include "game/ui/interface_neighbours.h"
+#include "game/ui/popup_commands.h"
+#include "game/ui/popup_rules.h"
+#include "game/ui/rich_text.h"
+#include "game/ui/widget_list.h"
+#include "renderer/include/prismara.h"
+
+namespace fe {
+
+NewPlayerState g_NewPlayer;
+int16_t g_StatsTab = 0;
+
+namespace {
+
+using ui::g_InterfaceTextures;
+using ui::g_MenuFonts;
+
+constexpr uint32_t kDim = 0x82000000u;
+constexpr uint32_t kHover = 0xFFFFEB9Bu;
+constexpr uint32_t kBlack = 0xFF000000u;
+constexpr uint32_t kWhite = 0xFFFFFFFFu;
+
+bool AnyProfileInUse() {
+  for (int p = 0; p < kProfileCount; ++p) {
+    if (g_Profile.coats[p] != kFreeCoat) return true;
+  }
+  return false;
+}
+
+UiWidget* Button(int id, int x, int y, int w, int h, int slot, int sx, int sy,
+                 UiWidgetCallback click, UiWidgetCallback draw) {
+  UiWidget* b = ui::Widget_Create();
+  b->kind = kWidgetButton;
+  b->id = id;
+  b->x = x;
+  b->y = y;
+  b->width = w;
+  b->height = h;
+  b->texture = g_InterfaceTextures[slot];
+  b->sourceX = sx;
+  b->sourceY = sy;
+  b->click = click;
+  b->draw = draw;
+  ui::Widget_Add(b);
+  return b;
+}
+
+void BackToPopup() {
+  ui::Widget_ClearAll();
+  g_NewPlayer.okButton = nullptr;
+  ML_MenueTyp = kScreenMainMenu;
+  ui::Popup_Command(1);
+  ui::Popup_Rebuild(1);
+}
+
+// Creates the profile from the typed name; 0 when the name cannot be taken.
+int CreateProfile() {
+  if (!Text_IsValidName(g_NewPlayer.name)) return 0;
+  const int place = NewPlayer_FreePlace();
+  if (place < 0) return 0;
+  g_Profile.currentProfile = static_cast<uint8_t>(place);
+  g_Profile.coats[place] = static_cast<uint8_t>(g_NewPlayer.coat & 15);
+  std::memset(g_Profile.names[place], 0, kProfileNameSize);
+  std::strncpy(g_Profile.names[place], g_NewPlayer.name, kNameLimit);
+  BackToPopup();
+  return 1;
+}
+
+int DrawCaption(UiWidget* w, FontHandle font, const uint32_t colours[4], int dy) {
+  Render_Reset2D();
+  prs_SetFont(font);
+  prs_SetTextMode(3);
+  const uint32_t state = w->state & ~kWidgetCaptured;
+  prs_SetConstantColor(colours[state < 4 ? state : 0]);
+  prs_DrawText(w->x + w->width / 2, w->y + dy, Phrase_Get(w->id));
+  prs_SetConstantColor(kWhite);
+  return 0;
+}
+
+}  // namespace
+
+int Text_IsValidName(const char* text) {
+  if (!text) return 0;
+  const size_t n = strnlen(text, kNameLimit + 1);
+  if (n < 1 || n > kNameLimit) return 0;
+  return text[0] != ' ' && text[n - 1] != ' ' ? 1 : 0;
+}
+
+int NewPlayer_FreePlace() {
+  for (int p = 0; p < kProfileCount; ++p) {
+    if (g_Profile.coats[p] == kFreeCoat) return p;
+  }
+  return -1;
+}
+
+void NewPlayer_Build() {
+  g_NewPlayer.coat = 0;
+  g_NewPlayer.loadedCoat = 1;
+  g_NewPlayer.length = 0;
+  std::memset(g_NewPlayer.name, 0, sizeof g_NewPlayer.name);
+  if (g_InterfaceTextures[8]) prs_FreeTexture(g_InterfaceTextures[8]);
+  char path[96];
+  DepthArtName(path, sizeof path, "mainbuttons05.tga");
+  g_InterfaceTextures[8] = prs_LoadMemoryTexture(path, ArtFlagsByDepth());
+  Button(5000, 349, 284, 23, 26, 6, 74, 0, NewPlayer_OnPrevCoat, nullptr);
+  Button(5001, 429, 284, 23, 26, 6, 100, 0, NewPlayer_OnNextCoat, nullptr);
+  const bool any = AnyProfileInUse();
+  if (any) Button(278, 408, 348, 109, 30, 8, 0, 120, NewPlayer_OnCancel, NewPlayer_DrawCaption);
+  const int okX = any ? 284 : (g_Display.width - 109) / 2;
+  g_NewPlayer.okButton =
+      Button(382, okX, 348, 109, 30, 8, 0, 120, NewPlayer_OnConfirm, NewPlayer_DrawCaption);
+  Input_ClearTypedChars();
+}
+
+void NewPlayer_Draw() {
+  prs_SetConstantColor(kWhite);
+  prs_SetRenderSource(g_InterfaceTextures[0]);
+  prs_DrawBitmapRect(0, 0, 0, 0, 800, 600);
+  prs_SetRenderSource(g_InterfaceTextures[1]);
+  prs_DrawBitmapRect(4, 152, 281, 45, 241, 66);
+  prs_SetConstantColor(kDim);
+  prs_FillSolidRect(0, 0, 800, 600);
+  prs_SetConstantColor(kWhite);
+  ui::Panel_DrawBackground(200, 140, 400, 280);
+  ui::Panel_DrawBorder(230, 170, 340, 220);
+  prs_SetConstantColor(kDim);
+  prs_FillSolidRect(234, 174, 332, 212);
+  prs_SetConstantColor(kWhite);
+  prs_SetRenderSource(g_InterfaceTextures[6]);
+  prs_StretchBitmapRect(97, 0, 362, 284, 2, 26, 80, 26);
+  ui::Widget_DrawAll();
+  prs_SetFont(g_MenuFonts.medium);
+  prs_SetTextMode(3);
+  prs_SetConstantColor(kWhite);
+  prs_DrawText(400, 182, Phrase_Get(509));
+  prs_DrawText(400, 240, Phrase_Get(510));
+  prs_SetRenderSource(g_InterfaceTextures[6]);
+  prs_DrawBitmapRect(34, 104, 242, 208, 16, 26);
+  prs_StretchBitmapRect(51, 104, 258, 208, 3, 26, 284, 26);
+  prs_DrawBitmapRect(55, 104, 542, 208, 15, 26);
+  if (g_NewPlayer.coat != g_NewPlayer.loadedCoat) {
+    if (g_InterfaceTextures[9]) prs_FreeTexture(g_InterfaceTextures[9]);
+    char path[64];
+    std::snprintf(path, sizeof path, "images/Wappen/Wappen%.2d.tga", (g_NewPlayer.coat & 15) + 1);
+    g_InterfaceTextures[9] = prs_LoadMemoryTexture(path, ArtFlagsByDepth());
+    g_NewPlayer.loadedCoat = g_NewPlayer.coat;
+  }
+  prs_SetRenderSource(g_InterfaceTextures[9]);
+  prs_DrawBitmapRect(0, 0, 368, 270, 64, 64);
+  for (uint8_t c = Input_PopTypedChar(); c != 0; c = Input_PopTypedChar()) {
+    if (c == 8) {
+      if (g_NewPlayer.length > 0) g_NewPlayer.name[--g_NewPlayer.length] = '\0';
+    } else if (c == 13) {
+      if (Text_IsValidName(g_NewPlayer.name) && CreateProfile()) return;
+    } else if (g_NewPlayer.length < kNameLimit) {
+      g_NewPlayer.name[g_NewPlayer.length++] = static_cast<char>(c);
+      g_NewPlayer.name[g_NewPlayer.length] = '\0';
+    }
+  }
+  if (UiWidget* ok = g_NewPlayer.okButton) {
+    if (!Text_IsValidName(g_NewPlayer.name)) {
+      ok->state = kWidgetDisabled;
+    } else if ((ok->state & ~kWidgetCaptured) == kWidgetDisabled) {
+      ok->state = kWidgetNormal;
+    }
+  }
+  prs_SetFont(g_MenuFonts.medium);
+  prs_SetConstantColor(kWhite);
+  prs_SetTextMode(3);
+  prs_DrawText(400, 208, g_NewPlayer.name);
+  prs_SetTextMode(1);
+  prs_DrawText((prs_StrLen(g_NewPlayer.name) + g_Display.width) / 2, 208, "_");
+}
+
+int NewPlayer_OnPrevCoat(UiWidget*) {
+  g_NewPlayer.coat = static_cast<uint8_t>((g_NewPlayer.coat + 15) & 15);
+  return 0;
+}
+int NewPlayer_OnNextCoat(UiWidget*) {
+  g_NewPlayer.coat = static_cast<uint8_t>((g_NewPlayer.coat + 1) & 15);
+  return 0;
+}
+int NewPlayer_OnConfirm(UiWidget*) { return CreateProfile(); }
+int NewPlayer_OnCancel(UiWidget*) {
+  BackToPopup();
+  return 1;
+}
+
+int Caption_DrawSmall(UiWidget* w) {
+  static const uint32_t kColours[4] = {kBlack, kHover, kBlack, kBlack};
+  return DrawCaption(w, g_MenuFonts.medium, kColours, 3);
+}
+int NewPlayer_DrawCaption(UiWidget* w) { return Caption_DrawSmall(w); }
+int Caption_DrawLarge(UiWidget* w) {
+  static const uint32_t kColours[4] = {kWhite, kHover, 0xFF73B964u, kWhite};
+  return DrawCaption(w, g_MenuFonts.large, kColours, 20);
+}
+
+int StatsTab_Select0(UiWidget*) { return g_StatsTab = 0, 0; }
+int StatsTab_Select1(UiWidget*) { return g_StatsTab = 1, 0; }
+int StatsTab_Select2(UiWidget*) { return g_StatsTab = 2, 0; }
+int StatsTab_Select3(UiWidget*) { return g_StatsTab = 3, 0; }
+int StatsTab_Select4(UiWidget*) { return g_StatsTab = 4, 0; }
+int StatsTab_Select5(UiWidget*) { return g_StatsTab = 5, 0; }
+
+int MatchStats_OnBackToMenu(UiWidget*) {
+  if (g_Sim.sessionRole == 1) Net_SendBackToMenu();
+  g_Game.menuFlag = 1;
+  g_Sim.level = 0;
+  g_Sim.levelPart = 0;
+  g_Sim.gameEnd = kGameBackToMenu;
+  Screen_SetType(kScreenMainMenu);
+  return 0;
+}
+
+}  // namespace fe

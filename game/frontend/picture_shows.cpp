@@ -1,0 +1,219 @@
+#include "game/frontend/picture_shows.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "game/core/display_modes.h"
+#include "game/core/game_loop.h"
+#include "game/core/game_state.h"
+#include "game/core/input_window.h"
+#include "game/core/session_services.h"
+#include "game/frontend/menu_frame.h"
+#include "game/sim/random.h"
+#include "game/sim/sim_state.h"
+#include "game/sim/ui_hooks.h"
+#include "game/ui/interface_art.h"
+#include "game/ui/interface_neighbours.h"
+#include "platform/process/film_player.h"
+#include "platform/window/clock.h"
+#include "renderer/include/prismara.h"
+
+namespace fe {
+
+namespace {
+
+using ui::g_InterfaceTextures;
+
+const char* const kVideoNames[kVideoCount] = {"Intro",       "Intro",        "Intro",
+                                              "Intro",       "Intro",        "Intro",
+                                              "Intro",       "Intro",        "Intro",
+                                              "Intro",       "Kampagne1",    "Kampagne2",
+                                              "Kampagne3",   "Kampagne4",    "Intro",
+                                              "Intro",       "Intro",        "Intro",
+                                              "Intro",       "Intro",        "AtlantischeBallista",
+                                              "DickeLuise",  "Doppelkanone", "Feuerballista",
+                                              "Intro",       "HeisseGina",   "Hoellenorgel",
+                                              "LangerFritz", "Intro",        "Raketenwerfer2",
+                                              "Superwaffe",  "Trebuchet",    "Zeppelin",
+                                              "Intro"};
+
+const char* WeaponStem(int index) {
+  switch (index) {
+    case 20: return "AtlantischeBallista";
+    case 21: return "DickeLuise";
+    case 22: return "Doppelkanone";
+    case 23: return "Feuerballista";
+    case 25: return "HeisseGina";
+    case 26: return "Hoellenorgel";
+    case 27: return "LangerFritz";
+    case 29: return "Raketenwerfer2";
+    case 31: return "Trebuchet";
+    case 32: return "Zeppelin";
+    default: return "";
+  }
+}
+
+// Read at chapter x 8 + level.
+constexpr uint8_t kChapterFilms[48] = {
+    0, 0,  0,  0,  0, 0,  0,  0,  // chapter 0
+    0, 0,  27, 0,  0, 0,  31, 0,  // chapter 1: levels 2 and 6
+    0, 20, 23, 32, 0, 25, 0,  0,  // chapter 2
+    0, 22, 21, 0,  0, 0,  0,  0,  // chapter 3
+    0, 26, 29, 0,  0, 0,  0,  0,  // chapter 4
+    0, 0,  0,  0,  0, 0,  0,  1,  // chapter 5 (never read)
+};
+
+constexpr uint32_t kShowFlags = 0x1010003u;
+
+void Picture(TextureHandle picture) {
+  prs_SetConstantColor(0xFFFFFFFFu);
+  prs_SetRenderSource(picture);
+  prs_DrawBitmapRect(0, 0, 0, 0, 800, 600);
+}
+
+void Black(int alpha) {
+  prs_SetConstantColor(static_cast<uint32_t>(alpha < 0 ? 0 : alpha > 255 ? 255 : alpha) << 24);
+  prs_FillSolidRect(0, 0, 800, 600);
+}
+
+void Present() {
+  prs_Wait();
+  prs_SwapBuffer(8);
+}
+
+void PollSession() {
+  if (g_Sim.sessionRole != 0) Net_PollAndReleaseTurn();
+}
+
+// A fade of one second; alpha of the black rectangle by elapsed t.
+template <typename Alpha>
+void Fade(TextureHandle picture, Alpha alpha) {
+  float t = 0.0f;
+  uint32_t last = win_TimeGetTime();
+  do {
+    PollSession();
+    Picture(picture);
+    Black(alpha(static_cast<int>(255.0f * (t > 1.0f ? 1.0f : t))));
+    Present();
+    win_Sleep(10);
+    const uint32_t now = win_TimeGetTime();
+    t += static_cast<float>(now - last) * 0.001f;
+    last = now;
+  } while (t < 1.0f);
+}
+
+}  // namespace
+
+const char* VideoName(int index) {
+  return index >= 0 && index < kVideoCount ? kVideoNames[index] : "";
+}
+
+const char* WeaponPictureName(int index) { return WeaponStem(index); }
+
+int ChapterFilm(int chapter, int level) {
+  if (chapter < 0 || chapter > 4 || level < 0 || level > 7) return 0;
+  return kChapterFilms[chapter * 8 + level];
+}
+
+int ClosingFilm(int chapter) { return chapter + 9; }
+
+std::vector<std::string> FilmPlayerArguments(int index) {
+  std::string file = std::string("Videos\\") + VideoName(index) + ".bik";
+  return {"binkplay", file, "/Y60", "/R", "/C", "/U3", "/J", "/I102", "/D8"};
+}
+
+std::string FilmPlayerSetting() {
+  const char* named = std::getenv("ZINNWACHT_FILM_PLAYER");
+  return named && *named ? named : "binkplay";
+}
+
+void Slideshow_Show(const char* file, float holdSeconds) {
+  // A closed window or a request to end the program is not held up by pictures; the menu's own
+  // quit entry still gets its closing shows.
+  if (g_Game.quitFlag && !g_Ui.quitRequest) return;
+  TextureHandle picture = prs_LoadMemoryTexture(file, kShowFlags);
+  prs_SetScreenDimensions(0, 0, g_Display.width, g_Display.height, 1.0f, 3500.0f);
+  Render_Reset2D();
+  Picture(picture);
+  Black(255);
+  Present();
+  Fade(picture, [](int f) { return 255 - f; });
+  Picture(picture);
+  Present();
+  win_Sleep(3000);
+  g_Input.anyInput = 0;
+  float h = 0.0f;
+  uint32_t last = win_TimeGetTime();
+  do {
+    App_PumpMessages();
+    PollSession();
+    Picture(picture);
+    Present();
+    win_Sleep(10);
+    const uint32_t now = win_TimeGetTime();
+    h += static_cast<float>(now - last) * 0.001f;
+    last = now;
+  } while (g_Input.anyInput == 0 && h < holdSeconds && g_Game.quitFlag == 0);
+  Fade(picture, [](int f) { return f; });
+  Black(255);
+  Present();
+  if (picture) prs_FreeTexture(picture);
+}
+
+void Slideshow_ShowStartup() {
+  g_Game.widgetInput = 0;
+  Slideshow_Show("Images/Demo/Logo.jpg", 0.0f);
+  Slideshow_Show("Images/Demo/Titelscreen.jpg", 60.0f);
+  g_Game.widgetInput = 1;
+}
+
+void Slideshow_ShowIdle() {
+  static const char* const kFeatures[3] = {"Images/Demo/Features1.jpg", "Images/Demo/Features2.jpg",
+                                           "Images/Demo/Features3.jpg"};
+  g_Game.widgetInput = 0;
+  Slideshow_Show(kFeatures[Rng_Next() % 3], 27.0f);
+  g_Game.widgetInput = 1;
+}
+
+void Slideshow_ShowExit() {
+  g_Game.widgetInput = 0;
+  Slideshow_Show("Images/Demo/Features1.jpg", 27.0f);
+  Slideshow_Show("Images/Demo/Features2.jpg", 27.0f);
+  Slideshow_Show("Images/Demo/Features3.jpg", 27.0f);
+  g_Game.widgetInput = 1;
+}
+
+void Movie_Play() {
+  const int index = g_Game.videoIndex;
+  if (index >= kVideoCount) return;  // no film of that number
+  const std::string player = Process_ResolveFilmPlayer(FilmPlayerSetting());
+  if (player.empty()) return;
+  Process_RunAndWait(player, FilmPlayerArguments(index));
+}
+
+void WeaponShow_Load() {
+  WeaponShow_Free();
+  char path[96];
+  std::snprintf(path, sizeof path, "images\\MenuItems\\Genie\\%s.jpg",
+                WeaponPictureName(g_Game.videoIndex));
+  g_InterfaceTextures[2] = prs_LoadMemoryTexture(path, 0x1000003u);
+  g_Game.videoIndex = 0;
+}
+
+void WeaponShow_Draw(int fade) {
+  Frame_Begin();
+  prs_SetConstantColor(0xFFFFFFFFu);
+  prs_SetRenderSource(g_InterfaceTextures[2]);
+  prs_DrawBitmapRect(0, 0, 0, 0, 800, 600);
+  const int alpha = fade < 0 ? 255 : fade > 255 ? 0 : 255 - fade;
+  prs_SetConstantColor(static_cast<uint32_t>(alpha) << 24);
+  prs_FillSolidRect(0, 0, 800, 600);
+  Frame_Present();
+}
+
+void WeaponShow_Free() {
+  if (g_InterfaceTextures[2]) prs_FreeTexture(g_InterfaceTextures[2]);
+  g_InterfaceTextures[2] = nullptr;
+}
+
+}  // namespace fe

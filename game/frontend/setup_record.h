@@ -1,0 +1,105 @@
+// The one match configuration of the set-up screens: game type, the rule switches and counters,
+// the list choices and the controls and pictures the screens create; the four presets, the two
+// option stores, the accessors the rules read, and the start multipliers.
+#pragma once
+
+#include <cstdint>
+
+#include "renderer/include/prs_types.h"
+
+struct UiWidget;
+
+namespace fe {
+
+constexpr int kSetupSwitches = 16;
+constexpr int kSetupCounters = 9;
+constexpr int kMinimapCount = 29;
+constexpr int kSetupLists = 23;
+
+enum SetupGameType : int32_t {
+  kTypeArcade = 0,
+  kTypeQuickGame = 1,
+  kTypeTactics = 2,
+  kTypeStrategy = 3,
+  kTypeCustom = 4,
+};
+
+struct SetupRecord {
+  uint8_t active = 0;
+  uint8_t changed = 0;
+  uint8_t extraList = 0;
+  void* chatList = nullptr;
+  uint32_t chatInputActive = 0;
+  uint32_t chatCaretTime = 0;
+  int32_t gameType = kTypeArcade;
+  uint8_t reserved = 0;
+  UiWidget* lobbyStartButton = nullptr;
+  UiWidget* startOrReadyButton = nullptr;
+  UiWidget* backArea = nullptr;
+  UiWidget* gameTypeButtons[5] = {};
+  TextureHandle minimaps[kMinimapCount] = {};
+  uint32_t mapChoice = 0;
+  uint32_t rulesBase = 0;  // 0 tactics, 1 strategy
+  uint32_t slotEditable[4] = {};
+  void* lists[kSetupLists] = {};
+  uint8_t switches[kSetupSwitches] = {};
+  int32_t counters[kSetupCounters] = {};
+  UiWidget* switchControls[15] = {};
+  UiWidget* minusControls[9] = {};
+  UiWidget* plusControls[9] = {};
+};
+
+struct SetupOptionsStore {
+  uint8_t extraList = 0;
+  int32_t gameType = kTypeArcade;
+  uint8_t reserved = 0;
+  uint32_t mapChoice = 0;
+  uint32_t rulesBase = 0;
+  uint8_t switches[kSetupSwitches] = {};
+  int32_t counters[kSetupCounters] = {};
+};
+
+extern SetupRecord g_Setup;
+extern SetupOptionsStore g_LobbyStore;
+extern SetupOptionsStore g_CustomStore;
+extern TextureHandle g_ModePicture;
+
+// Open flags of the set-up screens that the record's rules look at (set by their builds).
+extern uint32_t g_ScenarioSetupOpen;
+extern uint32_t g_HotseatSetupOpen;
+extern uint32_t g_LobbyOpen;
+extern uint32_t g_LanBrowserOpen;
+// Whether this program hosts the lobby.
+extern uint32_t g_LobbyHost;
+
+// Start multiplier choice 0-4 of each player slot (x1.0 to x3.0 in halves).
+extern uint8_t g_SlotStartMultiplier[4];
+
+int32_t Setup_GetGameType();
+uint32_t Setup_GetTypeOption(int32_t kind);
+
+void Setup_ApplyArcadePreset(int flag);
+void Setup_ApplyQuickGamePreset(int flag);
+void Setup_ApplyTacticsPreset();
+void Setup_ApplyStrategyPreset();
+void Setup_ApplyDefaultPreset();
+
+void Setup_EnableOptionControls();
+void Setup_DisableOptionControls();
+int Setup_OnGameTypeButton(UiWidget* widget);
+int Lobby_ActivateChatInput(UiWidget* widget);
+
+void Setup_LoadMinimaps();
+void Setup_FreeMinimaps();
+void Setup_LoadModePicture();
+void Setup_ApplySlotMultipliers();
+
+void Setup_SaveLobbyOptions();
+void Setup_RestoreLobbyOptions();
+void Setup_SaveCustomOptions();
+void Setup_RestoreCustomOptions();
+
+// The minimap picture names: 0 the random map, 1-28 the maps.
+const char* Setup_MinimapName(int index);
+
+}  // namespace fe
