@@ -9,6 +9,7 @@
 #include "game/frontend/menu_frame.h"
 #include "game/frontend/screens_pending.h"
 #include "game/sim/phrase_table.h"
+#include "game/sim/player_records.h"
 #include "game/sim/profile_file.h"
 #include "game/sim/sim_state.h"
 #include "game/sim/ui_hooks.h"
@@ -76,7 +77,7 @@ int CreateProfile() {
   g_Profile.currentProfile = static_cast<uint8_t>(place);
   g_Profile.coats[place] = static_cast<uint8_t>(g_NewPlayer.coat & 15);
   std::memset(g_Profile.names[place], 0, kProfileNameSize);
-  std::strncpy(g_Profile.names[place], g_NewPlayer.name, kNameLimit);
+  Text_CopyName24(g_Profile.names[place], g_NewPlayer.name);
   BackToPopup();
   return 1;
 }
