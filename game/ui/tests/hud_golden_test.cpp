@@ -5,15 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "game/core/display_modes.h"
-#include "game/core/renderer_binding.h"
 #include "game/sim/level_record.h"
 #include "game/sim/phrase_table.h"
 #include "game/sim/player_records.h"
@@ -24,41 +19,14 @@
 #include "game/ui/hud_layout.h"
 #include "game/ui/interface_art.h"
 #include "game/ui/screen_switch.h"
+#include "game/ui/tests/golden_fixture.h"
 #include "game/ui/tests/hud_test_support.h"
 #include "game/ui/tests/ui_test_support.h"
 #include "platform/archive/archive.h"
-#include "platform/image/image.h"
 #include "platform/window/window.h"
 #include "renderer/include/prismara.h"
-#include "tools/testkit/scratch_folder.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-
-std::vector<uint8_t> ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::vector<uint32_t> Pixels(const fs::path& path, int* width, int* height) {
-  const std::vector<uint8_t> bytes = ReadFile(path);
-  zw::image::ImageBuffer buffer;
-  if (bytes.empty() || zw::image::DecodeFromMemory(bytes.data(), bytes.size(), "x.tga", buffer) !=
-                           zw::image::ImageResult::kOk) {
-    return {};
-  }
-  const zw::image::Image& image = buffer.image();
-  *width = image.width;
-  *height = image.height;
-  std::vector<uint32_t> out(static_cast<size_t>(*width) * *height);
-  for (int y = 0; y < *height; ++y) {
-    const auto* row = reinterpret_cast<const uint32_t*>(image.pixels + y * image.pitch);
-    for (int x = 0; x < *width; ++x)
-      out[static_cast<size_t>(y) * *width + x] = row[x] | 0xFF000000u;
-  }
-  return out;
-}
 
 // The names the level's loader gives the interface slots, by width and depth.
 std::vector<std::string> HudArtNames(bool large, int depth) {
@@ -74,50 +42,15 @@ std::vector<std::string> HudArtNames(bool large, int depth) {
           f + s + "Zeppelinblende.tga"};
 }
 
-class HudGoldenTest : public ::testing::Test {
+class HudGoldenTest : public uitest::GoldenTest {
  protected:
-  void SetUp() override {
-    const std::string data = std::string(ZW_DATA_DIR) + "/Data/Main.cpr";
-    if (!fs::exists(data)) GTEST_SKIP() << "no sample data at " << data;
-    module_ = Renderer_Load((std::string(ZW_BINARY_DIR) + "/bin/" + kRendererLibraryName).c_str());
-    ASSERT_NE(module_, nullptr);
-    win_UseHeadlessVideo();
-    ASSERT_TRUE(win_Startup());
-    container_ = arc_CreateContainerEx("Talvar", 0);
-    ASSERT_EQ(arc_AppendArchive(container_, data.c_str()), 1);
-    prs_SetArchive(container_);
-    ASSERT_NE(prs_InitHardware(), 0);
-    Phrases_Load(container_);
-    uitest::RemoveRecordingRenderer();
-    Renderer_BindExports(module_);
-  }
   void TearDown() override {
     ui::g_HudAssets = ui::HudAssets{};
-    if (module_) {
-      prs_FreeAllTextures();
-      Renderer_Unload();
-    }
-    if (window_) win_DestroyWindow(window_);
-    if (container_) arc_ReleaseContainer(container_);
-    Phrases_Load(nullptr);
-  }
-  FontHandle Font(const char* name, bool kerning) {
-    static const char kCharset[] =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789.,!?:;_+-*/=()[]<>\"'$%&#"
-        "\xc4\xd6\xdc\xe4\xf6\xfc\xdf ";
-    TextureHandle texture = prs_LoadMemoryTexture(name, 0x1000003u);
-    return kerning ? prs_MemoryFont_CreateKerning(kCharset, texture, 20, 20, 0, 7)
-                   : prs_MemoryFont_CreateProportional(kCharset, texture, 18, 20, 1, 7);
+    GoldenTest::TearDown();
   }
   void Open(int width) {
     hudtest::SetScreen(width);
-    const int height = g_Display.height;
-    window_ = win_CreateWindow("hud golden", width, height);
-    ASSERT_NE(window_, nullptr);
-    ScreenMode mode{width, height, 32, 60};
-    ASSERT_NE(prs_InitScreen(window_, 1, nullptr, &mode), nullptr);
-    prs_SetScreenDimensions(0, 0, width, height, 1.0f, 10000.0f);
-    prs_SetRenderDest(PRS_TEXTURE_BACK_BUFFER);
+    ASSERT_NO_FATAL_FAILURE(OpenScreen("hud golden", width, g_Display.height));
     prs_ClearBuffer(3, 0xFF305070u, 0);
     const auto names = HudArtNames(width >= 1024, 32);
     for (size_t i = 0; i < names.size(); ++i) {
@@ -184,35 +117,6 @@ class HudGoldenTest : public ::testing::Test {
     ui::g_AimingView.aimIndicatorTime = 2.0f;
     ui::Hud_Draw();
   }
-  void Compare(const std::string& golden) {
-    testkit::ScratchFolder scratch;
-    const std::string base = (scratch.Path() / "grab").string();
-    ASSERT_NE(prs_GrabScreen(6, base.c_str()), 0);
-    int w = 0, h = 0;
-    const std::vector<uint32_t> got = Pixels(base + ".tga", &w, &h);
-    ASSERT_FALSE(got.empty());
-    const fs::path path = fs::path(ZW_TEST_SOURCE_DIR) / "golden" / golden;
-    if (std::getenv("ZW_UPDATE_GOLDEN")) {
-      fs::create_directories(path.parent_path());
-      fs::copy_file(base + ".tga", path, fs::copy_options::overwrite_existing);
-      return;
-    }
-    int gw = 0, gh = 0;
-    const std::vector<uint32_t> want = Pixels(path, &gw, &gh);
-    ASSERT_FALSE(want.empty()) << "no golden picture " << path;
-    ASSERT_EQ(w, gw);
-    ASSERT_EQ(h, gh);
-    size_t differing = 0, first = 0;
-    for (size_t i = 0; i < got.size(); ++i) {
-      if (got[i] != want[i] && differing++ == 0) first = i;
-    }
-    EXPECT_EQ(differing, 0u) << "first at (" << first % w << ", " << first / w << ")";
-  }
-
-  uitest::Fixture fixture;
-  void* module_ = nullptr;
-  ArcContainer* container_ = nullptr;
-  WinHandle window_ = nullptr;
 };
 
 TEST_F(HudGoldenTest, EveryHudSheetIsInTheSampleSet) {

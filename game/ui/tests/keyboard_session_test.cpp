@@ -4,7 +4,6 @@
 // and heading the keys set, and it flies. The keys go through the window layer's message queue.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -20,42 +19,21 @@
 #include "game/sim/ui_hooks.h"
 #include "game/ui/command_handlers.h"
 #include "game/ui/popup_commands.h"
+#include "game/ui/tests/session_fixture.h"
 #include "game/ui/ui_install.h"
 #include "platform/window/clock.h"
 #include "platform/window/message_box.h"
 #include "platform/window/window.h"
-#include "tools/testkit/scratch_folder.h"
 
 namespace ui {
 namespace {
 
-namespace fs = std::filesystem;
-
-uint32_t g_Now = 1000;
-uint32_t FakeTime() { return g_Now; }
-void FakeSleep(uint32_t ms) { g_Now += ms; }
+using uitest::g_Now;
+using uitest::StartingFrontend;
 
 void Key(uint32_t message, int key) {
   win_PostMessage(Input_MainWindow()->Handle(), message, static_cast<uintptr_t>(key), 0);
 }
-
-class StartingFrontend : public FrontendServices {
- public:
-  bool started = false;
-  void MainMenu_Draw(int brightness) override {
-    if (brightness != 255 || g_Game.menuFlag != 1) return;
-    if (started) {
-      win_PostMessage(Input_MainWindow()->Handle(), WM_CLOSE, 0, 0);
-      return;
-    }
-    g_Ui.matchGameType = 1;
-    Popup_SetOpen(-1);
-    g_Sim.chapter = 8;
-    g_Sim.level = 1;
-    g_Game.menuFlag = 0;
-    started = true;
-  }
-};
 
 class KeyboardPlayer : public WorldServices {
  public:
@@ -154,33 +132,10 @@ class KeyboardPlayer : public WorldServices {
 };
 
 TEST(KeyboardSession, ANumberKeyTheAimingKeysAndSpaceFireTheShotAsAimed) {
-  const fs::path data = fs::path(ZW_DATA_DIR) / "Data" / "Main.cpr";
-  if (!fs::exists(data)) GTEST_SKIP() << "no sample data at " << data;
-  testkit::ScratchFolder folder("Data");
-  fs::copy_file(data, folder.File("Data/Main.cpr"));
-  const fs::path previous = fs::current_path();
-  fs::current_path(folder.Path());
-  win_UseHeadlessVideo();
-  win_SetClock(&FakeTime, &FakeSleep);
-  win_RecordMessageBoxes(true);
-
   KeyboardPlayer player;
   StartingFrontend frontend;
-  Ui_InstallSubsystem();
-  World_Install(&player);
-  Frontend_Install(&frontend);
   int result = 0;
-  {
-    CMainWnd window;
-    result = Game_Main(window, (std::string(ZW_BINARY_DIR) + "/bin/libprismara.so").c_str());
-  }
-  World_Install(nullptr);
-  Frontend_Install(nullptr);
-  Ui_Install(nullptr);
-  Ui_InstallHooks(nullptr);
-  win_SetClock(nullptr, nullptr);
-  win_RecordMessageBoxes(false);
-  fs::current_path(previous);
+  if (!uitest::RunSession(player, frontend, &result)) return;
 
   EXPECT_EQ(result, 1);
   const std::vector<std::string> trail = {"aiming", "aimed", "fired", "flies"};

@@ -4,7 +4,6 @@
 // The mouse goes through the window layer's message queue as the desktop's would.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -19,29 +18,19 @@
 #include "game/sim/sim_state.h"
 #include "game/ui/popup_commands.h"
 #include "game/ui/screen_builders_pending.h"
+#include "game/ui/tests/session_fixture.h"
 #include "game/ui/ui_install.h"
 #include "platform/window/clock.h"
 #include "platform/window/message_box.h"
 #include "platform/window/window.h"
-#include "tools/testkit/scratch_folder.h"
 
 namespace ui {
 namespace {
 
-namespace fs = std::filesystem;
-
-uint32_t g_Now = 1000;
-uint32_t FakeTime() { return g_Now; }
-void FakeSleep(uint32_t ms) { g_Now += ms; }
-
-intptr_t At(int x, int y) { return static_cast<intptr_t>((y << 16) | (x & 0xFFFF)); }
-
-void Click(int x, int y) {
-  WinHandle w = Input_MainWindow()->Handle();
-  win_PostMessage(w, WM_MOUSEMOVE, 0, At(x, y));
-  win_PostMessage(w, WM_LBUTTONDOWN, 1, At(x, y));
-  win_PostMessage(w, WM_LBUTTONUP, 0, At(x, y));
-}
+using uitest::Click;
+using uitest::ClickRow;
+using uitest::g_Now;
+using uitest::StartingFrontend;
 
 // The stand-in popup rows: the row showing the entry, or -1.
 int RowOf(int entry) {
@@ -50,29 +39,6 @@ int RowOf(int entry) {
   }
   return -1;
 }
-void ClickRow(int row) {
-  Click(kStandInRowX + 10, kStandInRowY + row * kStandInRowHeight + kStandInRowHeight / 2);
-}
-
-// Starts the first skirmish from the menu; closes the window should the menu come back.
-class StartingFrontend : public FrontendServices {
- public:
-  bool started = false;
-  void MainMenu_Draw(int brightness) override {
-    if (brightness != 255 || g_Game.menuFlag != 1) return;
-    if (started) {
-      win_PostMessage(Input_MainWindow()->Handle(), WM_CLOSE, 0, 0);
-      return;
-    }
-    // As the scenario screens leave it: a quick game, the menu's popups closed.
-    g_Ui.matchGameType = 1;
-    Popup_SetOpen(-1);
-    g_Sim.chapter = 8;
-    g_Sim.level = 1;
-    g_Game.menuFlag = 0;
-    started = true;
-  }
-};
 
 // The player, one step per frame once the previous step's effect is seen.
 class ScriptedPlayer : public WorldServices {
@@ -154,33 +120,10 @@ class ScriptedPlayer : public WorldServices {
 };
 
 TEST(ScriptedSession, ACastleClickOpensThePopupAndAResearchChoiceReachesTheSimulation) {
-  const fs::path data = fs::path(ZW_DATA_DIR) / "Data" / "Main.cpr";
-  if (!fs::exists(data)) GTEST_SKIP() << "no sample data at " << data;
-  testkit::ScratchFolder folder("Data");
-  fs::copy_file(data, folder.File("Data/Main.cpr"));
-  const fs::path previous = fs::current_path();
-  fs::current_path(folder.Path());
-  win_UseHeadlessVideo();
-  win_SetClock(&FakeTime, &FakeSleep);
-  win_RecordMessageBoxes(true);
-
   ScriptedPlayer player;
   StartingFrontend frontend;
-  Ui_InstallSubsystem();
-  World_Install(&player);
-  Frontend_Install(&frontend);
   int result = 0;
-  {
-    CMainWnd window;
-    result = Game_Main(window, (std::string(ZW_BINARY_DIR) + "/bin/libprismara.so").c_str());
-  }
-  World_Install(nullptr);
-  Frontend_Install(nullptr);
-  Ui_Install(nullptr);
-  Ui_InstallHooks(nullptr);
-  win_SetClock(nullptr, nullptr);
-  win_RecordMessageBoxes(false);
-  fs::current_path(previous);
+  if (!uitest::RunSession(player, frontend, &result)) return;
 
   EXPECT_EQ(result, 1);
   const std::vector<std::string> trail = {"castle popup", "research popup", "closed on 2", "done"};

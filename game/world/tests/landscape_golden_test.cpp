@@ -5,10 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -22,36 +19,15 @@
 #include "game/world/level_assets.h"
 #include "game/world/shared_assets.h"
 #include "platform/archive/archive.h"
-#include "platform/image/image.h"
 #include "platform/window/message_box.h"
 #include "platform/window/window.h"
 #include "renderer/include/prismara.h"
+#include "tools/testkit/golden_picture.h"
 #include "tools/testkit/scratch_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<uint32_t> Pixels(const fs::path& path, int* width, int* height) {
-  std::ifstream in(path, std::ios::binary);
-  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                                   std::istreambuf_iterator<char>()};
-  zw::image::ImageBuffer buffer;
-  if (bytes.empty() || zw::image::DecodeFromMemory(bytes.data(), bytes.size(), "x.tga", buffer) !=
-                           zw::image::ImageResult::kOk) {
-    return {};
-  }
-  const zw::image::Image& image = buffer.image();
-  *width = image.width;
-  *height = image.height;
-  std::vector<uint32_t> out(static_cast<size_t>(*width) * *height);
-  for (int y = 0; y < *height; ++y) {
-    const auto* row = reinterpret_cast<const uint32_t*>(image.pixels + y * image.pitch);
-    for (int x = 0; x < *width; ++x)
-      out[static_cast<size_t>(y) * *width + x] = row[x] | 0xFF000000u;
-  }
-  return out;
-}
 
 class LandscapeGolden : public ::testing::Test {
  protected:
@@ -127,25 +103,7 @@ class LandscapeGolden : public ::testing::Test {
     testkit::ScratchFolder scratch;
     const std::string base = (scratch.Path() / "grab").string();
     ASSERT_NE(prs_GrabScreen(6, base.c_str()), 0);
-    int w = 0, h = 0;
-    const std::vector<uint32_t> got = Pixels(base + ".tga", &w, &h);
-    ASSERT_FALSE(got.empty());
-    const fs::path path = fs::path(ZW_TEST_SOURCE_DIR) / "golden" / golden;
-    if (std::getenv("ZW_UPDATE_GOLDEN")) {
-      fs::create_directories(path.parent_path());
-      fs::copy_file(base + ".tga", path, fs::copy_options::overwrite_existing);
-      return;
-    }
-    int gw = 0, gh = 0;
-    const std::vector<uint32_t> want = Pixels(path, &gw, &gh);
-    ASSERT_FALSE(want.empty()) << "no golden picture " << path;
-    ASSERT_EQ(w, gw);
-    ASSERT_EQ(h, gh);
-    size_t differing = 0, first = 0;
-    for (size_t i = 0; i < got.size(); ++i) {
-      if (got[i] != want[i] && differing++ == 0) first = i;
-    }
-    EXPECT_EQ(differing, 0u) << "first at (" << first % w << ", " << first / w << ")";
+    testkit::ExpectMatchesGolden(base + ".tga", fs::path(ZW_TEST_SOURCE_DIR) / "golden", golden);
   }
   void* module_ = nullptr;
   WinHandle window_ = nullptr;

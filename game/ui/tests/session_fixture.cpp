@@ -1,0 +1,95 @@
+#include "game/ui/tests/session_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "game/core/game_main.h"
+#include "game/core/game_state.h"
+#include "game/core/input_window.h"
+#include "game/core/ui_services.h"
+#include "game/sim/sim_state.h"
+#include "game/sim/ui_hooks.h"
+#include "game/ui/popup_commands.h"
+#include "game/ui/screen_builders_pending.h"
+#include "game/ui/ui_install.h"
+#include "platform/window/clock.h"
+#include "platform/window/message_box.h"
+#include "platform/window/window.h"
+#include "tools/testkit/scratch_folder.h"
+
+namespace uitest {
+namespace {
+
+namespace fs = std::filesystem;
+
+uint32_t FakeTime() { return g_Now; }
+void FakeSleep(uint32_t ms) { g_Now += ms; }
+
+}  // namespace
+
+intptr_t At(int x, int y) { return static_cast<intptr_t>((y << 16) | (x & 0xFFFF)); }
+
+uint32_t g_Now = 1000;
+
+void Click(int x, int y) {
+  WinHandle w = Input_MainWindow()->Handle();
+  win_PostMessage(w, WM_MOUSEMOVE, 0, At(x, y));
+  win_PostMessage(w, WM_LBUTTONDOWN, 1, At(x, y));
+  win_PostMessage(w, WM_LBUTTONUP, 0, At(x, y));
+}
+
+void ClickRow(int row) {
+  Click(ui::kStandInRowX + 10,
+        ui::kStandInRowY + row * ui::kStandInRowHeight + ui::kStandInRowHeight / 2);
+}
+
+void StartingFrontend::MainMenu_Draw(int brightness) {
+  if (brightness != 255 || g_Game.menuFlag != 1) return;
+  if (started) {
+    win_PostMessage(Input_MainWindow()->Handle(), WM_CLOSE, 0, 0);
+    return;
+  }
+  // As the scenario screens leave it: a quick game, the menu's popups closed.
+  g_Ui.matchGameType = 1;
+  ui::Popup_SetOpen(-1);
+  g_Sim.chapter = 8;
+  g_Sim.level = 1;
+  g_Game.menuFlag = 0;
+  started = true;
+}
+
+bool RunSession(WorldServices& world, FrontendServices& frontend, int* result) {
+  const fs::path data = fs::path(ZW_DATA_DIR) / "Data" / "Main.cpr";
+  if (!fs::exists(data)) {
+    [&] { GTEST_SKIP() << "no sample data at " << data; }();
+    return false;
+  }
+  testkit::ScratchFolder folder("Data");
+  fs::copy_file(data, folder.File("Data/Main.cpr"));
+  const fs::path previous = fs::current_path();
+  fs::current_path(folder.Path());
+  g_Now = 1000;
+  win_UseHeadlessVideo();
+  win_SetClock(&FakeTime, &FakeSleep);
+  win_RecordMessageBoxes(true);
+
+  Ui_InstallSubsystem();
+  World_Install(&world);
+  Frontend_Install(&frontend);
+  {
+    CMainWnd window;
+    *result = Game_Main(window, (std::string(ZW_BINARY_DIR) + "/bin/libprismara.so").c_str());
+  }
+  World_Install(nullptr);
+  Frontend_Install(nullptr);
+  Ui_Install(nullptr);
+  Ui_InstallHooks(nullptr);
+  win_SetClock(nullptr, nullptr);
+  win_RecordMessageBoxes(false);
+  fs::current_path(previous);
+  return true;
+}
+
+}  // namespace uitest

@@ -1,0 +1,34 @@
+// Support for the scripted sessions on the whole program: a fake clock the script advances, the
+// mouse through the window layer's message queue, a front end that starts the first skirmish,
+// and the program run headless with the real renderer library on a copy of the sample data.
+#pragma once
+
+#include <cstdint>
+
+#include "game/core/frontend_services.h"
+#include "game/core/world_services.h"
+
+namespace uitest {
+
+// The fake clock's time in milliseconds; sleeping advances it, and so may the script.
+extern uint32_t g_Now;
+
+// A screen point as a mouse message's position word.
+intptr_t At(int x, int y);
+// A click at a screen point, as the desktop would post it.
+void Click(int x, int y);
+// A click on a row of the stand-in popup.
+void ClickRow(int row);
+
+// Starts the first skirmish from the menu; closes the window should the menu come back.
+class StartingFrontend : public FrontendServices {
+ public:
+  bool started = false;
+  void MainMenu_Draw(int brightness) override;
+};
+
+// Runs the program with these services in a scratch folder holding the sample data and stores
+// Game_Main's result; false, with the test skipped, when there is no sample data.
+bool RunSession(WorldServices& world, FrontendServices& frontend, int* result);
+
+}  // namespace uitest
