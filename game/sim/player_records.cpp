@@ -52,29 +52,33 @@ void Castle_CellToWorld(int p, int x, int z, int footprint, int32_t* wx, int32_t
   }
 }
 
-bool Castle_WorldToCell(int p, int32_t x, int32_t z, int* cx, int* cz) {
+void Castle_WorldToLocal(int p, int32_t x, int32_t z, int32_t* a, int32_t* b) {
   const PlayerRecord& r = g_Players[p & 3];
   const int32_t x0 = r.originX * 1024;
   const int32_t z0 = -r.originZ * 1024;
-  int32_t a, b;  // offsets along the castle's x and z axes
   switch (r.rotation & 3) {
     case 0:
-      a = x - x0;
-      b = z0 - z;
+      *a = x - x0;
+      *b = z0 - z;
       break;
     case 1:
-      a = z0 - z;
-      b = x0 - x;
+      *a = z0 - z;
+      *b = x0 - x;
       break;
     case 2:
-      a = x0 - x;
-      b = z - z0;
+      *a = x0 - x;
+      *b = z - z0;
       break;
     default:
-      a = z - z0;
-      b = x - x0;
+      *a = z - z0;
+      *b = x - x0;
       break;
   }
+}
+
+bool Castle_WorldToCell(int p, int32_t x, int32_t z, int* cx, int* cz) {
+  int32_t a, b;  // offsets along the castle's x and z axes
+  Castle_WorldToLocal(p, x, z, &a, &b);
   if (a < 0 || b < 0) return false;
   a >>= 8;
   b >>= 8;

@@ -228,6 +228,8 @@ void Castle_FillFootprint(uint8_t* grid, int kind, int x, int z, uint8_t value);
 // World centre of an object of footprint f at cell (x, z) of player p's castle.
 void Castle_CellToWorld(int p, int x, int z, int footprint, int32_t* wx, int32_t* wz);
 // The castle cell under a world point; false when the point lies on no cell of the grid.
+// A world point's offsets along the castle's own x and z axes, from its origin corner.
+void Castle_WorldToLocal(int p, int32_t x, int32_t z, int32_t* a, int32_t* b);
 bool Castle_WorldToCell(int p, int32_t x, int32_t z, int* cx, int* cz);
 
 void Castle_ResetPools();

@@ -51,28 +51,8 @@ bool Placement_IsTurnable(int kind) {
 }
 
 void Placement_CellOfPoint(int player, int32_t hx, int32_t hz, int size, int* x, int* z) {
-  const PlayerRecord& r = g_Players[player & 3];
-  const int32_t x0 = r.originX * 1024;
-  const int32_t z0 = -r.originZ * 1024;
   int32_t a, b;  // offsets along the castle's own x and z axes
-  switch (r.rotation & 3) {
-    case 0:
-      a = hx - x0;
-      b = z0 - hz;
-      break;
-    case 1:
-      a = z0 - hz;
-      b = x0 - hx;
-      break;
-    case 2:
-      a = x0 - hx;
-      b = hz - z0;
-      break;
-    default:
-      a = hz - z0;
-      b = hx - x0;
-      break;
-  }
+  Castle_WorldToLocal(player, hx, hz, &a, &b);
   // The footprint's centre follows the point, the same way the ghost is posed on its cell.
   const int32_t half = size * 128;
   int cx = FloorDiv(a - half + 128, 256);
