@@ -1,6 +1,8 @@
 #include "game/frontend/frontend_install.h"
 
 #include "game/core/frontend_services.h"
+#include "game/frontend/lan_browser.h"
+#include "game/frontend/lobby_screen.h"
 #include "game/frontend/menu_frame.h"
 #include "game/frontend/new_player.h"
 #include "game/frontend/options_popup.h"
@@ -47,6 +49,12 @@ class FrontendRules : public FrontendHooks {
 class FrontendForInterface : public UiFrontendNeighbours {
  public:
   void NewPlayer_Build() override { fe::NewPlayer_Build(); }
+  void LanBrowser_Build() override { fe::LanBrowser_Build(); }
+  void LanBrowser_Free() override { fe::LanBrowser_Free(); }
+  void Lobby_Build() override { fe::Lobby_Build(); }
+  void HostGame_Build() override { fe::HostGame_Build(); }
+  void HostGame_Exit() override { fe::HostGame_Exit(); }
+  void MessageScreen_Build() override { fe::MessageScreen_Build(); }
   void OptionsPopup_Apply() override { fe::OptionsPopup_Apply(); }
   void OptionsPopup_BuildRows() override { fe::OptionsPopup_BuildRows(); }
   int Setup_IsActive() override { return fe::g_Setup.active; }

@@ -6,6 +6,7 @@
 #include "game/core/display_modes.h"
 #include "game/core/game_state.h"
 #include "game/core/input_window.h"
+#include "game/frontend/frontend_session_services.h"
 #include "game/frontend/menu_frame.h"
 #include "game/frontend/screens_pending.h"
 #include "game/sim/phrase_table.h"
