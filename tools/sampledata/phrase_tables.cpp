@@ -74,6 +74,18 @@ const std::map<int, const char*>& KnownPhrases() {
       {650, "Stufe"},
       {652, "Aus"},
       {653, "An"},
+      // The LAN browser, the host's game name and the lobby.
+      {381, "Spiele im Netzwerk"},
+      {382, "Beitreten"},
+      {439, "Suchen"},
+      {402, "Zurück"},
+      {403, "Netzwerkspiel"},
+      {238, "Bereit"},
+      {400, "Regeln"},
+      {634, "Gold"},
+      {469, "Netzwerkspiel"},
+      {470, "s Spiel"},
+      {471, "' Spiel"},
   };
   return phrases;
 }
