@@ -1,5 +1,7 @@
 #include "game/frontend/screens_pending.h"
 
+#include "game/frontend/drop_down_list.h"
+
 namespace fe {
 
 int8_t g_SlotKind[4] = {0, -1, -1, -1};
@@ -22,6 +24,7 @@ void HighScorePage_Load() {}
 void HighScorePage_Draw() {}
 void RecordsPage_Load() {}
 void RecordsPage_Draw() {}
+int Setup_OnListRowChosen(UiWidget* widget) { return DropList_ChooseRow(widget); }
 void Net_AcceptClient() {}
 void Net_Poll() {}
 void Net_SendLobbyInfo() {}

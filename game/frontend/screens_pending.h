@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+struct UiWidget;
+
 namespace fe {
 
 void LanBrowser_Draw();
@@ -24,6 +26,8 @@ void HighScorePage_Load();
 void HighScorePage_Draw();
 void RecordsPage_Load();
 void RecordsPage_Draw();
+// A set-up list's row click: until the slot rules land it only takes the row.
+int Setup_OnListRowChosen(UiWidget* widget);
 
 // The session's lobby calls.
 void Net_AcceptClient();
