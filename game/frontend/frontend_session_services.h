@@ -11,15 +11,12 @@
 
 namespace fe {
 
-// What the session's poll hands to the lobby. Each entry may be null (the message is dropped).
+// What the session's poll hands to the lobby besides the lobby messages (whose readers and
+// packers the interface's seam carries). Each entry may be null (nothing happens).
 struct LobbyHandlers {
-  void (*applySlotMessage)(int slot, const uint8_t* message);  // type 10, 48 bytes
-  void (*applyLobbyMessage)(const uint8_t* message);           // type 11, 196 bytes
-  void (*packLobbyMessage)(uint8_t* message);                  // fills bytes 12-195
-  void (*packLocalSlot)(uint8_t* message);                     // fills bytes 12-47
-  void (*chatLine)(const char* name, const char* text);        // a received chat line
-  void (*remoteSlotJoined)(int slot);                          // a network player took the slot
-  void (*openSlotReset)(int slot);                             // a joined player left the slot
+  void (*chatLine)(const char* name, const char* text);  // a received chat line
+  void (*remoteSlotJoined)(int slot);                    // a network player took the slot
+  void (*openSlotReset)(int slot);                       // a joined player left the slot
 };
 
 // clang-format off
@@ -38,13 +35,7 @@ struct LobbyHandlers {
   X(ZW_C, void, Net_SendLobbyInfo, (), (), ) \
   X(ZW_C, void, Net_SendLobbyData, (), (), ) \
   X(ZW_C, void, Net_SendChat, (const char* text), (text), ) \
-  X(ZW_C, void, Net_SendSlotState, (int state), (state), ) \
-  X(ZW_C, void, Net_SendLeave, (int slot), (slot), ) \
-  /* The host's answer whether its lobby is open: 1, 0, or -1 without an answer. */ \
-  X(ZW_C, int, Net_QueryHostState, (), (), -1) \
-  X(ZW_C, void, Net_SendLobbyClosed, (), (), ) \
   X(ZW_C, void, Net_SendBackToMenu, (), (), ) \
-  X(ZW_C, void, Net_ResetSlot, (int slot), (slot), ) \
   /* Session values: the network mode (3 started), the host flag, the lobby state (-1, 10, 30). */ \
   X(ZW_C, int, Net_NetMode, (), (), 0) \
   X(ZW_C, void, Net_SetNetMode, (int mode), (mode), ) \

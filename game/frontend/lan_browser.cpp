@@ -4,10 +4,12 @@
 
 #include "game/core/display_modes.h"
 #include "game/core/session_services.h"
+#include "game/frontend/drop_down_list.h"
 #include "game/frontend/frontend_session_services.h"
 #include "game/frontend/lobby_screen.h"
-#include "game/frontend/scroll_list_pending.h"
 #include "game/frontend/setup_record.h"
+#include "game/frontend/standalone_scroll_list.h"
+#include "game/frontend/text_helpers.h"
 #include "game/sim/phrase_table.h"
 #include "game/sim/sim_state.h"
 #include "game/sim/ui_hooks.h"
@@ -138,7 +140,7 @@ void LanBrowser_Build() {
   list->items =
       found > 0 ? LanBrowser_ReadResults(results, size, found) : std::vector<std::string>{};
   list->count = static_cast<int32_t>(list->items.size());
-  list->highlight = -1;
+  list->highlightedRow = -1;
   list->visibleRows = list->count < kLanBrowserRows ? list->count : kLanBrowserRows;
   list->thumbOrigin = kLanBrowserThumbOrigin;
   g_LanBrowser.list = list;
@@ -213,13 +215,13 @@ void LanBrowser_Draw() {
   TextButton_Draw(g_LanBrowser.refresh, 363, 355, Phrase_Get(kPhraseRefresh));
   TextButton_Draw(g_LanBrowser.back, 442, 355, Phrase_Get(kPhraseBack));
   ListFrame_Draw(300, 245, 200, 101);
-  ScrollBar_Draw(488, 245, 101, g_StandaloneScrollList);
+  ScrollBar_Draw(488, 245, 101, true);
   const ScrollList* list = g_LanBrowser.list;
   if (list) {
     prs_SetFont(g_MenuFonts.medium);
     prs_SetTextMode(1);
     for (int i = 0; i < list->visibleRows; ++i) {
-      prs_SetConstantColor(i == list->highlight - list->first ? kHighlight : kWhite);
+      prs_SetConstantColor(i == list->highlightedRow - list->first ? kHighlight : kWhite);
       const int item = list->first + i;
       const char* text =
           item >= 0 && item < static_cast<int>(list->items.size()) ? list->items[item].c_str() : "";
@@ -232,13 +234,13 @@ void LanBrowser_Draw() {
 
 int LanBrowser_OnRowClick(UiWidget* widget) {
   if (g_LanBrowser.list && widget)
-    g_LanBrowser.list->highlight = g_LanBrowser.list->first + widget->id;
+    g_LanBrowser.list->highlightedRow = g_LanBrowser.list->first + widget->id;
   return 0;
 }
 
 int LanBrowser_OnJoin(UiWidget*) {
-  if (!g_LanBrowser.list || g_LanBrowser.list->highlight < 0) return 0;
-  if (Net_JoinGame(g_LanBrowser.list->highlight) != 0) {
+  if (!g_LanBrowser.list || g_LanBrowser.list->highlightedRow < 0) return 0;
+  if (Net_JoinGame(g_LanBrowser.list->highlightedRow) != 0) {
     // The join was refused or failed: the client session ends and the player is told.
     Net_EndSession2();
     MessageScreen_Open(kJoinFailedText, 300, 100);

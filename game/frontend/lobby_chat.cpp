@@ -4,9 +4,11 @@
 #include <string>
 
 #include "game/core/input_window.h"
+#include "game/frontend/drop_down_list.h"
 #include "game/frontend/frontend_session_services.h"
-#include "game/frontend/scroll_list_pending.h"
 #include "game/frontend/setup_record.h"
+#include "game/frontend/standalone_scroll_list.h"
+#include "game/frontend/text_helpers.h"
 #include "game/sim/session_hooks.h"
 #include "game/ui/interface_art.h"
 #include "game/ui/widget_list.h"
@@ -42,7 +44,7 @@ ScrollList* ChatHistory_Create() {
   h->visibleRows = kChatVisibleRows;
   h->scrollRange = kChatScrollRange;
   h->thumbOrigin = kChatThumbOrigin;
-  h->highlight = -1;
+  h->highlightedRow = -1;
   return h;
 }
 

@@ -1,18 +1,25 @@
 #include "game/frontend/lobby_screen.h"
 
 #include <cstdio>
+#include <initializer_list>
+#include <string>
+#include <vector>
 
 #include "game/core/game_clock.h"
 #include "game/core/game_state.h"
 #include "game/core/input_window.h"
 #include "game/core/session_services.h"
+#include "game/frontend/drop_down_list.h"
 #include "game/frontend/frontend_session_services.h"
 #include "game/frontend/lan_browser.h"
 #include "game/frontend/lobby_chat.h"
 #include "game/frontend/lobby_pending.h"
+#include "game/frontend/lobby_slots.h"
 #include "game/frontend/menu_frame.h"
-#include "game/frontend/scroll_list_pending.h"
+#include "game/frontend/setup_lists.h"
 #include "game/frontend/setup_record.h"
+#include "game/frontend/standalone_scroll_list.h"
+#include "game/frontend/text_helpers.h"
 #include "game/sim/phrase_table.h"
 #include "game/sim/session_hooks.h"
 #include "game/sim/sim_state.h"
@@ -52,6 +59,8 @@ constexpr int kLobbyOpenState = 10;
 constexpr int kSlotReadyState = 3;
 constexpr int kPopupHostEntry = 30;
 constexpr int kPhraseSessionLost = 508;
+constexpr int8_t kKindHuman = -2;
+constexpr int8_t kKindNone = -1;
 
 constexpr int kPhraseTitle = 403;
 constexpr int kPhraseReady = 238;
@@ -177,7 +186,7 @@ void DrawChatBox() {
   prs_SetConstantColor(kWhite);
   prs_SetRenderSource(g_InterfaceTextures[6]);
   for (int x = 32; x <= 498; x += 3) prs_DrawBitmapRect(176, 0, x, 554, 3, 14);
-  ScrollBar_Draw(488, 468, 108, g_StandaloneScrollList);
+  ScrollBar_Draw(488, 468, 108, true);
   prs_SetFont(g_MenuFonts.medium);
   Lobby_HandleChatInput();
   Lobby_DrawChat(win_TimeGetTime());
@@ -276,6 +285,119 @@ void DrawCaptions() {
   prs_SetConstantColor(kWhite);
 }
 
+DropDownList* NewList(int id, int x, int y, int width, int openHeight, int32_t selection,
+                      int32_t state, const std::vector<std::string>& entries, int count) {
+  DropDownList* l = DropList_Alloc();
+  l->id = id;
+  l->x = x;
+  l->y = y;
+  l->width = width;
+  l->openHeight = openHeight;
+  l->state = state;
+  l->list.items = entries;
+  l->list.count = count;
+  l->selection = selection;
+  l->list.highlightedRow = selection;
+  DropList_Create(l, -1);
+  DropList_CreateHeader(l, -1);
+  g_Setup.lists[id] = l;
+  g_ScrollListTable[id] = &l->list;
+  return l;
+}
+
+std::vector<std::string> Phrases(std::initializer_list<int> numbers) {
+  std::vector<std::string> out;
+  for (int n : numbers) out.emplace_back(Phrase_Get(n));
+  return out;
+}
+
+// The 22 lists of the slot rows, the map and the rules base, in the order of creation.
+void CreateLists() {
+  const bool host = IsHost();
+  const int own = g_Session.ownSlot;
+  g_ListCatcher = ListCatcher_Create(kSetupListCatcherId, SetupList_OnToggle);
+  const int32_t hostState = host ? kListClosed : kListDisabled;
+  NewList(kRulesBaseList, 570, 420, 170, 83, static_cast<int32_t>(g_Setup.rulesBase), hostState,
+          Phrases({390, 391}), 2);
+  std::vector<std::string> maps = Phrases({441});
+  for (int n = 352; n <= 379; ++n) maps.emplace_back(Phrase_Get(n));
+  NewList(kMapList, 643, 157, 124, 200, 0, hostState, maps, static_cast<int>(maps.size()));
+  Setup_LoadMinimaps();
+  for (int s = 0; s < kPlayerSlots; ++s) {
+    NewList(TeamList(s), 63, 75 + 27 * s, 60, 83, g_Session.slots[s].team,
+            s == own ? kListClosed : kListDisabled, {"1", "2", "3", "4"}, 4);
+  }
+  for (int s = 0; s < kPlayerSlots; ++s) {
+    const int32_t state = s == 0 ? (host ? kListClosed : kListDisabled) : kListEmpty;
+    NewList(MultiplierList(s), 124, 75 + 27 * s, 60, 83, g_Session.slots[s].startMultiplier, state,
+            {"x1.0", "x1.5", "x2.0", "x2.5", "x3.0"}, 5);
+  }
+  static const int kPersonalityNames[3] = {105, 107, 104};
+  for (int s = 0; s < kPlayerSlots; ++s) {
+    std::vector<std::string> names;
+    for (int k = 0; k < 3; ++k) {
+      names.push_back(std::string(Phrase_Get(666 + 3 * s + k)) + " " +
+                      Phrase_Get(kPersonalityNames[k]));
+    }
+    names.resize(8);
+    NewList(NameList(s), 326, 75 + 27 * s, 208, 83, 3, kListDisabled, names, 3);
+  }
+  for (int s = 0; s < kPlayerSlots; ++s) {
+    NewList(FactionList(s), 535, 75 + 27 * s, 95, 38, 0, kListDisabled, Phrases({384, 385}), 2);
+  }
+  for (int s = 0; s < kPlayerSlots; ++s) {
+    std::vector<std::string> kinds = {g_Session.slots[s].name};
+    int32_t state = kListDisabled;
+    if (s > 0) {
+      kinds.emplace_back(Phrase_Get(440));
+      for (int level = 1; level <= 10; ++level) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%s %d", Phrase_Get(650), level);
+        kinds.emplace_back(text);
+      }
+      state = hostState;
+    }
+    NewList(KindList(s), 185, 75 + 27 * s, 140, 83, 0, state, kinds,
+            static_cast<int>(kinds.size()));
+  }
+  // Each slot's lists by what holds the slot.
+  for (int s = 0; s < kPlayerSlots; ++s) {
+    const PlayerSlot& slot = g_Session.slots[s];
+    if (slot.slotKind == kKindHuman) {
+      SetupList_Select(KindList(s), 0);
+      SetupList_SetEntry(NameList(s), 4, slot.name);
+      SetupList_Select(NameList(s), 4);
+      SetupList_SetState(NameList(s), kListDisabled);
+      SetupList_SetState(FactionList(s), s == own ? kListClosed : kListDisabled);
+      if (host) {
+        SetupList_SetState(TeamList(s), kListClosed);
+        SetupList_SetState(MultiplierList(s), kListClosed);
+      }
+    } else if (slot.slotKind == kKindNone) {
+      SetupList_Select(KindList(s), slot.computerNameChoice == -1 ? 1 : 0);
+      for (int id : {TeamList(s), MultiplierList(s), FactionList(s), NameList(s)}) {
+        SetupList_SetState(id, kListEmpty);
+      }
+      SetupList_Select(NameList(s), 3);
+    } else if (slot.slotKind >= 0) {
+      SetupList_Select(KindList(s), slot.slotKind + 2);
+      SetupList_Select(NameList(s), slot.computerNameChoice);
+      if (host) {
+        for (int id : {TeamList(s), MultiplierList(s), FactionList(s), NameList(s)}) {
+          SetupList_SetState(id, kListClosed);
+        }
+      }
+    }
+  }
+}
+
+void DrawLists() {
+  for (int id = 1; id < kSetupLists; ++id) {
+    if (id == 18) continue;
+    if (auto* l = static_cast<DropDownList*>(g_Setup.lists[id])) DropList_Draw(l, false);
+  }
+}
+
 // The host's choices go with the match set-up it sends.
 void LeaveForMessage() {
   g_Ui.messageBoxWidth = 300;
@@ -295,10 +417,6 @@ void LeaveForMessage() {
 
 void Lobby_ConnectSession() {
   static const LobbyHandlers kHandlers = {
-      [](int slot, const uint8_t* m) { Setup_ApplySlotMessage(m, slot); },
-      [](const uint8_t* m) { Setup_ApplyMessage(m); },
-      [](uint8_t* m) { Setup_PackMessage(m); },
-      [](uint8_t* m) { Setup_PackLocalSlot(m); },
       [](const char* name, const char* text) { Lobby_AppendChatLine(name, text); },
       [](int slot) {
         if (slot >= 0 && slot < kPlayerSlots)
@@ -359,7 +477,7 @@ void Lobby_Build() {
   if (IsHost()) BuildOptionWidgets();
   BuildChatControls(history);
   BuildButtons();
-  Lobby_CreateLists();
+  CreateLists();
 
   Setup_ApplyArcadePreset(0);
   if (g_Setup.gameType == kTypeCustom) {
@@ -429,7 +547,10 @@ void Lobby_Draw() {
     prs_DrawText(655, 390, Phrase_Get(kPhraseRulesBase));
     prs_SetConstantColor(kWhite);
   }
-  Lobby_DrawLists();
+  if (g_Setup.gameType == kTypeCustom && g_Setup.lists[kRulesBaseList]) {
+    DropList_Draw(static_cast<DropDownList*>(g_Setup.lists[kRulesBaseList]), false);
+  }
+  DrawLists();
   const uint32_t map = g_Setup.mapChoice < kMinimapCount ? g_Setup.mapChoice : 0;
   if (g_Setup.minimaps[map]) {
     prs_SetConstantColor(kWhite);
@@ -446,7 +567,7 @@ void Lobby_Draw() {
     prs_SetRenderSource(g_ModePicture);
     prs_DrawBitmapRect(0, 0, 28, 222, 745, 242);
   }
-  Lobby_DrawOpenList();
+  if (DropDownList* open = OpenDropList()) DropList_Draw(open, true);
 }
 
 int Lobby_Leave(UiWidget*) {
@@ -473,7 +594,8 @@ void Lobby_Free() {
   for (int slot = 7; slot <= 9; ++slot) FreeSlot(slot);
   g_Setup.active = 0;
   g_LobbyOpen = 0;
-  Lobby_FreeLists();
+  SetupList_FreeAll();
+  g_ListCatcher = nullptr;
   if (g_Setup.chatList) ChatHistory_Free(static_cast<ScrollList*>(g_Setup.chatList));
   g_Setup.chatList = nullptr;
   g_StandaloneScrollList = nullptr;

@@ -36,12 +36,7 @@ void SessionFrontendServices::Net_Poll() { ::Net_Poll(); }
 void SessionFrontendServices::Net_SendLobbyInfo() { ::Net_SendLobbyInfo(); }
 void SessionFrontendServices::Net_SendLobbyData() { ::Net_SendLobbyData(); }
 void SessionFrontendServices::Net_SendChat(const char* text) { ::Net_SendChat(text); }
-void SessionFrontendServices::Net_SendSlotState(int state) { ::Net_SendSlotState(state); }
-void SessionFrontendServices::Net_SendLeave(int slot) { ::Net_SendLeave(slot); }
-int SessionFrontendServices::Net_QueryHostState() { return ::Net_QueryHostState(); }
-void SessionFrontendServices::Net_SendLobbyClosed() { ::Net_SendLobbyClosed(); }
 void SessionFrontendServices::Net_SendBackToMenu() { ::Net_SendBackToMenu(); }
-void SessionFrontendServices::Net_ResetSlot(int slot) { ::Net_ResetSlot(slot); }
 int SessionFrontendServices::Net_NetMode() { return g_Net.netMode; }
 void SessionFrontendServices::Net_SetNetMode(int mode) { g_Net.netMode = mode; }
 void SessionFrontendServices::Net_SetHostFlag(int host) { g_Net.hostFlag = host ? 1 : 0; }
@@ -55,14 +50,11 @@ int SessionFrontendServices::Net_TakeSetupChanged() {
 }
 
 void SessionFrontendServices::Net_SetLobbyHandlers(const fe::LobbyHandlers* handlers) {
-  // The in-game ticker and pause switch belong to the interface: only the lobby's entries change.
+  // The lobby messages, the in-game ticker and the pause switch are installed by others: only
+  // these entries change.
   SessionUiHooks hooks = Net_UiHooks();
   const fe::LobbyHandlers none = {};
   const fe::LobbyHandlers& h = handlers ? *handlers : none;
-  hooks.applySlotMessage = h.applySlotMessage;
-  hooks.applyLobbyMessage = h.applyLobbyMessage;
-  hooks.packLobbyMessage = h.packLobbyMessage;
-  hooks.packLocalSlot = h.packLocalSlot;
   hooks.chatLine = h.chatLine;
   hooks.remoteSlotJoined = h.remoteSlotJoined;
   hooks.openSlotReset = h.openSlotReset;

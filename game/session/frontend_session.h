@@ -17,12 +17,7 @@ class SessionFrontendServices : public fe::FrontendSessionServices {
   void Net_SendLobbyInfo() override;
   void Net_SendLobbyData() override;
   void Net_SendChat(const char* text) override;
-  void Net_SendSlotState(int state) override;
-  void Net_SendLeave(int slot) override;
-  int Net_QueryHostState() override;
-  void Net_SendLobbyClosed() override;
   void Net_SendBackToMenu() override;
-  void Net_ResetSlot(int slot) override;
   int Net_NetMode() override;
   void Net_SetNetMode(int mode) override;
   void Net_SetHostFlag(int host) override;

@@ -17,5 +17,6 @@ void Session_InstallSubsystem() {
   Session_Install(&g_Services);
   Session_InstallHooks(&g_Hooks);
   UiSessionNeighbours_Install(&g_Neighbours);
+  Session_InstallLobbyMessageHooks();
   fe::FrontendSession_Install(&g_FrontendServices);
 }

@@ -21,7 +21,6 @@ class FakeSession : public fe::FrontendSessionServices {
   int lobbyState = -1;
   int hostFlag = -1;
   int setupChanged = 0;
-  int queryAnswer = -1;
   std::vector<uint8_t> results = std::vector<uint8_t>(2048, 0xFF);
   int gamesFound = 0;
   std::vector<std::string> calls;
@@ -52,12 +51,7 @@ class FakeSession : public fe::FrontendSessionServices {
     Log("Chat");
     chats.emplace_back(text);
   }
-  void Net_SendSlotState(int state) override { Log("SlotState " + std::to_string(state)); }
-  void Net_SendLeave(int slot) override { Log("Leave " + std::to_string(slot)); }
-  int Net_QueryHostState() override { return Log("Query"), queryAnswer; }
-  void Net_SendLobbyClosed() override { Log("LobbyClosed"); }
   void Net_SendBackToMenu() override { Log("BackToMenu"); }
-  void Net_ResetSlot(int slot) override { Log("ResetSlot " + std::to_string(slot)); }
   int Net_NetMode() override { return netMode; }
   void Net_SetNetMode(int mode) override { netMode = mode; }
   void Net_SetHostFlag(int host) override { hostFlag = host; }

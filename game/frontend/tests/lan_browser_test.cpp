@@ -5,11 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "game/frontend/drop_down_list.h"
 #include "game/frontend/lobby_screen.h"
-#include "game/frontend/scroll_list_pending.h"
 #include "game/frontend/setup_record.h"
+#include "game/frontend/standalone_scroll_list.h"
 #include "game/frontend/tests/fake_session.h"
 #include "game/frontend/tests/frontend_test_support.h"
+#include "game/frontend/text_helpers.h"
 #include "game/sim/session_hooks.h"
 #include "game/sim/sim_state.h"
 #include "game/sim/ui_hooks.h"
@@ -133,7 +135,7 @@ TEST_F(LanBrowserTest, BuildSearchesAndListsTheGamesFound) {
   EXPECT_EQ(list->count, 3);
   EXPECT_EQ(list->visibleRows, 3);
   EXPECT_EQ(list->first, 0);
-  EXPECT_EQ(list->highlight, -1);
+  EXPECT_EQ(list->highlightedRow, -1);
   EXPECT_EQ(list->scrollRange, 41);
   EXPECT_EQ(list->thumbOrigin, 271);
   EXPECT_EQ(list->items[2], Name(2));
@@ -201,8 +203,8 @@ TEST_F(LanBrowserTest, RowClickSelectsAndJoinNeedsASelection) {
   UiWidget row;
   row.id = 3;
   EXPECT_EQ(LanBrowser_OnRowClick(&row), 0);
-  EXPECT_EQ(g_LanBrowser.list->highlight, 5);
-  g_LanBrowser.list->highlight = -1;
+  EXPECT_EQ(g_LanBrowser.list->highlightedRow, 5);
+  g_LanBrowser.list->highlightedRow = -1;
   EXPECT_EQ(LanBrowser_OnJoin(nullptr), 0);
   EXPECT_EQ(session.Count("Join 5"), 0);
 }
@@ -211,7 +213,7 @@ TEST_F(LanBrowserTest, AcceptedJoinOpensTheLobbyAsClient) {
   Games(2);
   g_LobbyHost = 1;
   LanBrowser_Build();
-  g_LanBrowser.list->highlight = 1;
+  g_LanBrowser.list->highlightedRow = 1;
   ML_MenueTyp = 12;
   EXPECT_EQ(LanBrowser_OnJoin(nullptr), 1);
   EXPECT_EQ(session.Count("Join 1"), 1);
@@ -225,7 +227,7 @@ TEST_F(LanBrowserTest, AcceptedJoinOpensTheLobbyAsClient) {
 TEST_F(LanBrowserTest, FailedJoinSaysSoOnTheMessageScreen) {
   Games(2);
   LanBrowser_Build();
-  g_LanBrowser.list->highlight = 0;
+  g_LanBrowser.list->highlightedRow = 0;
   ML_MenueTyp = 12;
   session.joinResult = 1;
   EXPECT_EQ(LanBrowser_OnJoin(nullptr), 1);
@@ -303,7 +305,7 @@ TEST_F(LanBrowserTest, DrawShowsRowsWithTheSelectionInView) {
   Games(10);
   LanBrowser_Build();
   g_LanBrowser.list->first = 2;
-  g_LanBrowser.list->highlight = 4;
+  g_LanBrowser.list->highlightedRow = 4;
   fetest::g_Log = fetest::RendererLog{};
   LanBrowser_Draw();
   const std::vector<std::string>& calls = fetest::g_Log.calls;

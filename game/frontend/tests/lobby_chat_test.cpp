@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "game/core/input_window.h"
-#include "game/frontend/scroll_list_pending.h"
+#include "game/frontend/drop_down_list.h"
 #include "game/frontend/setup_record.h"
+#include "game/frontend/standalone_scroll_list.h"
 #include "game/frontend/tests/fake_session.h"
 #include "game/frontend/tests/frontend_test_support.h"
+#include "game/frontend/text_helpers.h"
 #include "game/sim/session_hooks.h"
 #include "game/ui/widget_list.h"
 
@@ -53,7 +55,7 @@ TEST_F(LobbyChatTest, NewHistoryIsEmpty) {
   EXPECT_EQ(history->visibleRows, 5);
   EXPECT_EQ(history->scrollRange, 48);
   EXPECT_EQ(history->thumbOrigin, 494);
-  EXPECT_EQ(history->highlight, -1);
+  EXPECT_EQ(history->highlightedRow, -1);
 }
 
 TEST_F(LobbyChatTest, SixthLineMovesTheViewAndTheThumbTo542) {
