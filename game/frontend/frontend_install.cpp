@@ -6,6 +6,7 @@
 #include "game/frontend/options_popup.h"
 #include "game/frontend/picture_shows.h"
 #include "game/frontend/screens_pending.h"
+#include "game/frontend/setup_panel.h"
 #include "game/frontend/setup_record.h"
 #include "game/sim/frontend_hooks.h"
 #include "game/ui/interface_neighbours.h"
@@ -40,6 +41,15 @@ class FrontendRules : public FrontendHooks {
   int Setup_GetGameType() override { return fe::Setup_GetGameType(); }
   int Setup_GetTypeOption(int kind) override {
     return static_cast<int>(fe::Setup_GetTypeOption(kind));
+  }
+  int Setup_GetSwitch(int n) override {
+    return n >= 0 && n < fe::kSetupSwitches ? fe::g_Setup.switches[n] : -1;
+  }
+  int Setup_GetCounter(int n) override {
+    return n >= 0 && n < fe::kSetupCounters ? fe::g_Setup.counters[n] : -1;
+  }
+  int Setup_GetMapNumber() override {
+    return fe::SetupPanel_MapOfRow(static_cast<int>(fe::g_Setup.mapChoice));
   }
 };
 

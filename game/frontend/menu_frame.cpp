@@ -291,8 +291,9 @@ int MainMenu_Draw(int fade) {
   } else if (g_LobbyOpen) {
     LobbyBranch();
   } else if (ML_MenueTyp == kScreenScenarioSetup) {
-    EnableIf(g_Setup.startOrReadyButton,
-             g_SlotKind[1] == -1 && g_SlotKind[2] == -1 && g_SlotKind[3] == -1);
+    EnableIf(g_Setup.startOrReadyButton, g_Session.slots[1].slotKind == -1 &&
+                                             g_Session.slots[2].slotKind == -1 &&
+                                             g_Session.slots[3].slotKind == -1);
     ScenarioSetup_Draw();
   } else if (ML_MenueTyp == kScreenHotseatSetup) {
     EnableIf(g_Setup.startOrReadyButton, g_HotseatChosenProfiles[0] == g_HotseatChosenProfiles[1]);

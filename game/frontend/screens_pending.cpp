@@ -2,7 +2,7 @@
 
 namespace fe {
 
-int8_t g_SlotKind[4] = {0, -1, -1, -1};
+int32_t g_MapChoice = -1;
 uint8_t g_HotseatChosenProfiles[2] = {0, 1};
 int32_t g_LobbyState = -1;
 
@@ -22,6 +22,8 @@ void HighScorePage_Load() {}
 void HighScorePage_Draw() {}
 void RecordsPage_Load() {}
 void RecordsPage_Draw() {}
+void ValueField_Draw(int, int, int, const char*, FontHandle, int) {}
+void Setup_SlotsFromLists() {}
 void Net_AcceptClient() {}
 void Net_Poll() {}
 void Net_SendLobbyInfo() {}

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "renderer/include/prs_types.h"
+
 namespace fe {
 
 void LanBrowser_Draw();
@@ -25,6 +27,14 @@ void HighScorePage_Draw();
 void RecordsPage_Load();
 void RecordsPage_Draw();
 
+// The option panel's value field between a minus and a plus button.
+void ValueField_Draw(int x, int y, int width, const char* text, FontHandle font, int enabled);
+
+// The slot rules: every list choice copied into the set-up record and the slots.
+void Setup_SlotsFromLists();
+// The scenario select page's map choice: -1 random, 0-27 the map list's row minus one.
+extern int32_t g_MapChoice;
+
 // The session's lobby calls.
 void Net_AcceptClient();
 void Net_Poll();
@@ -32,9 +42,7 @@ void Net_SendLobbyInfo();
 void Net_SendLobbyData();
 void Net_SendBackToMenu();
 
-// Slot kind of each player slot (-1 none) and the two hotseat players' chosen profiles, as the
-// set-up screens will keep them.
-extern int8_t g_SlotKind[4];
+// The two hotseat players' chosen profiles, as the hotseat set-up will keep them.
 extern uint8_t g_HotseatChosenProfiles[2];
 // The lobby's state (10 open) and whether the session was lost.
 extern int32_t g_LobbyState;

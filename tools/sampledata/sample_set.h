@@ -49,4 +49,7 @@ void AddTalkingHeads(SampleSet& set);
 // The front end's art: coats of arms, loading screen, picture shows, weapon pictures, minimaps.
 void AddFrontendArt(SampleSet& set);
 
+// The set-up screens' art: the start button's sheet and the screens' background.
+void AddSetupArt(SampleSet& set);
+
 }  // namespace sampledata
