@@ -1,5 +1,7 @@
 #include "game/frontend/screens_pending.h"
 
+#include "game/frontend/drop_down_list.h"
+
 namespace fe {
 
 int32_t g_MapChoice = -1;
@@ -22,8 +24,8 @@ void HighScorePage_Load() {}
 void HighScorePage_Draw() {}
 void RecordsPage_Load() {}
 void RecordsPage_Draw() {}
-void ValueField_Draw(int, int, int, const char*, FontHandle, int) {}
 void Setup_SlotsFromLists() {}
+int Setup_OnListRowChosen(UiWidget* widget) { return DropList_ChooseRow(widget); }
 void Net_AcceptClient() {}
 void Net_Poll() {}
 void Net_SendLobbyInfo() {}

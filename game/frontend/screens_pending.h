@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "renderer/include/prs_types.h"
+struct UiWidget;
 
 namespace fe {
 
@@ -26,9 +26,8 @@ void HighScorePage_Load();
 void HighScorePage_Draw();
 void RecordsPage_Load();
 void RecordsPage_Draw();
-
-// The option panel's value field between a minus and a plus button.
-void ValueField_Draw(int x, int y, int width, const char* text, FontHandle font, int enabled);
+// A set-up list's row click: until the slot rules land it only takes the row.
+int Setup_OnListRowChosen(UiWidget* widget);
 
 // The slot rules: every list choice copied into the set-up record and the slots.
 void Setup_SlotsFromLists();

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "game/frontend/screens_pending.h"
+#include "game/frontend/drop_down_list.h"
 #include "game/frontend/setup_record.h"
 #include "game/sim/phrase_table.h"
 #include "game/sim/session_hooks.h"
