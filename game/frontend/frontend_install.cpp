@@ -5,6 +5,7 @@
 #include "game/frontend/new_player.h"
 #include "game/frontend/options_popup.h"
 #include "game/frontend/picture_shows.h"
+#include "game/frontend/scenario_setup.h"
 #include "game/frontend/screens_pending.h"
 #include "game/frontend/setup_panel.h"
 #include "game/frontend/setup_record.h"
@@ -57,6 +58,8 @@ class FrontendRules : public FrontendHooks {
 class FrontendForInterface : public UiFrontendNeighbours {
  public:
   void NewPlayer_Build() override { fe::NewPlayer_Build(); }
+  void ScenarioSetup_Build() override { fe::ScenarioSetup_Build(); }
+  void ScenarioSetup_Free() override { fe::ScenarioSetup_Free(); }
   void OptionsPopup_Apply() override { fe::OptionsPopup_Apply(); }
   void OptionsPopup_BuildRows() override { fe::OptionsPopup_BuildRows(); }
   int Setup_IsActive() override { return fe::g_Setup.active; }

@@ -9,6 +9,8 @@
 #include "game/core/sound_services.h"
 #include "game/frontend/new_player.h"
 #include "game/frontend/options_popup.h"
+#include "game/frontend/scenario_setup.h"
+#include "game/frontend/scenario_setup_draw.h"
 #include "game/frontend/screens_pending.h"
 #include "game/frontend/setup_record.h"
 #include "game/sim/level_record.h"
@@ -291,9 +293,7 @@ int MainMenu_Draw(int fade) {
   } else if (g_LobbyOpen) {
     LobbyBranch();
   } else if (ML_MenueTyp == kScreenScenarioSetup) {
-    EnableIf(g_Setup.startOrReadyButton, g_Session.slots[1].slotKind == -1 &&
-                                             g_Session.slots[2].slotKind == -1 &&
-                                             g_Session.slots[3].slotKind == -1);
+    ScenarioSetup_UpdateStartButton();
     ScenarioSetup_Draw();
   } else if (ML_MenueTyp == kScreenHotseatSetup) {
     EnableIf(g_Setup.startOrReadyButton, g_HotseatChosenProfiles[0] == g_HotseatChosenProfiles[1]);

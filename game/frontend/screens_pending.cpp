@@ -11,7 +11,6 @@ int32_t g_LobbyState = -1;
 void LanBrowser_Draw() {}
 void Lobby_Draw() {}
 void Lobby_Free() {}
-void ScenarioSetup_Draw() {}
 void HotseatSetup_Draw() {}
 void MessageScreen_Draw() {}
 void ScenarioSelect_Load() {}

@@ -13,7 +13,6 @@ namespace fe {
 void LanBrowser_Draw();
 void Lobby_Draw();
 void Lobby_Free();
-void ScenarioSetup_Draw();
 void HotseatSetup_Draw();
 void MessageScreen_Draw();
 void ScenarioSelect_Load();
