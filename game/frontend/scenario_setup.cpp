@@ -37,10 +37,10 @@ constexpr int kNameListRoom = 8;
 struct Place {
   int x, y, tooltip;
 };
-constexpr Place kSwitchPlaces[15] = {
-    {40, 341, 24},  {40, 364, 25},  {40, 387, 26},  {40, 410, 27},  {40, 433, 28},
-    {290, 295, 32}, {290, 318, 33}, {290, 341, 34}, {290, 364, 35}, {310, 387, 36},
-    {310, 410, 37}, {310, 433, 38}, {530, 276, 41}, {530, 301, 42}, {530, 326, 43}};
+constexpr Place kSwitchPlaces[15] = {{40, 341, 24},  {40, 364, 25},  {40, 387, 26},  {40, 410, 27},
+                                     {40, 433, 28},  {290, 295, 32}, {290, 318, 33}, {290, 341, 34},
+                                     {290, 364, 35}, {310, 387, 36}, {310, 410, 37}, {310, 433, 38},
+                                     {530, 276, 41}, {530, 301, 42}, {530, 326, 43}};
 // Counter controls i (minus 2000 + i, plus 2010 + i): minus x, plus x, y, tooltip.
 struct CounterPlace {
   int minusX, plusX, y, tooltip;
@@ -87,15 +87,15 @@ void BuildWidgets() {
   }
   for (int i = 0; i < 9; ++i) {
     const CounterPlace& p = kCounterPlaces[i];
-    UiWidget* w = AddWidget(kWidgetRepeatButton, 2000 + i, p.minusX, p.y, 19, 22, sheet, 123, 0,
-                            p.tooltip);
+    UiWidget* w =
+        AddWidget(kWidgetRepeatButton, 2000 + i, p.minusX, p.y, 19, 22, sheet, 123, 0, p.tooltip);
     w->press = &Setup_OnCounterMinus;
     g_Setup.minusControls[i] = w;
   }
   for (int i = 0; i < 9; ++i) {
     const CounterPlace& p = kCounterPlaces[i];
-    UiWidget* w = AddWidget(kWidgetRepeatButton, 2010 + i, p.plusX, p.y, 19, 22, sheet, 144, 0,
-                            p.tooltip);
+    UiWidget* w =
+        AddWidget(kWidgetRepeatButton, 2010 + i, p.plusX, p.y, 19, 22, sheet, 144, 0, p.tooltip);
     w->press = &Setup_OnCounterPlus;
     g_Setup.plusControls[i] = w;
   }
@@ -104,15 +104,14 @@ void BuildWidgets() {
   start->click = &ScenarioSetup_OnStart;
   start->pressSample = 79;
   g_Setup.startOrReadyButton = start;
-  UiWidget* back =
-      AddWidget(kWidgetHotArea, kScenarioBackId, 658, 475, 109, 30, nullptr, 0, 0, 16);
+  UiWidget* back = AddWidget(kWidgetHotArea, kScenarioBackId, 658, 475, 109, 30, nullptr, 0, 0, 16);
   back->click = &ScenarioSetup_OnBack;
   back->hoverSample = 66;
   back->pressSample = 68;
   g_Setup.backArea = back;
   for (int t = 0; t < 5; ++t) {
-    UiWidget* tab = AddWidget(kWidgetHotArea, t, kTabX[t], 197, t == 0 ? 147 : 146, 21, nullptr,
-                              0, 0, kTabTooltips[t]);
+    UiWidget* tab = AddWidget(kWidgetHotArea, t, kTabX[t], 197, t == 0 ? 147 : 146, 21, nullptr, 0,
+                              0, kTabTooltips[t]);
     tab->click = &Setup_OnGameTypeButton;
     g_Setup.gameTypeButtons[t] = tab;
   }
@@ -190,8 +189,8 @@ void BuildLists() {
   Setup_LoadMinimaps();
   const int own = g_Session.ownSlot >= 0 && g_Session.ownSlot < 4 ? g_Session.ownSlot : 0;
   for (int s = 3; s >= 0; --s) {
-    MakeList(2 + s, kListDisabled, 63, ScenarioRowY(s), 60, kListHeight, {"1", "2", "3", "4"}, 4,
-             s, 12);
+    MakeList(2 + s, kListDisabled, 63, ScenarioRowY(s), 60, kListHeight, {"1", "2", "3", "4"}, 4, s,
+             12);
   }
   SetState(2 + own, kListClosed);
   for (int s = 3; s >= 0; --s) {
@@ -203,8 +202,8 @@ void BuildLists() {
   SetState(20, kListClosed);
   for (int s = 3; s >= 0; --s) {
     if (s == 0) {
-      MakeList(6, kListDisabled, 185, ScenarioRowY(0), 140, kListHeight,
-               {g_Session.slots[0].name}, 1, 0, 14);
+      MakeList(6, kListDisabled, 185, ScenarioRowY(0), 140, kListHeight, {g_Session.slots[0].name},
+               1, 0, 14);
       continue;
     }
     DropDownList* l = SetupList(6 + s);
@@ -300,7 +299,8 @@ void ScenarioSetup_Build() {
   g_InterfaceTextures[7] = prs_LoadMemoryTexture(path, ArtFlagsByDepth());
   DepthArtName(path, sizeof path, "mainbuttons05.tga");
   g_InterfaceTextures[8] = prs_LoadMemoryTexture(path, ArtFlagsByDepth());
-  g_InterfaceTextures[9] = prs_LoadMemoryTexture("images/MenuItems/multiplayer_bck.jpg", 0x1000003u);
+  g_InterfaceTextures[9] =
+      prs_LoadMemoryTexture("images/MenuItems/multiplayer_bck.jpg", 0x1000003u);
   g_MenuArt.loadedPage = kUnknown;
 
   g_Setup.active = 1;
