@@ -13,10 +13,11 @@
 #include "game/frontend/frontend_session_services.h"
 #include "game/frontend/lan_browser.h"
 #include "game/frontend/lobby_chat.h"
-#include "game/frontend/lobby_pending.h"
 #include "game/frontend/lobby_slots.h"
 #include "game/frontend/menu_frame.h"
+#include "game/frontend/option_controls.h"
 #include "game/frontend/setup_lists.h"
+#include "game/frontend/setup_panel.h"
 #include "game/frontend/setup_record.h"
 #include "game/frontend/standalone_scroll_list.h"
 #include "game/frontend/text_helpers.h"
@@ -551,7 +552,9 @@ void Lobby_Draw() {
     DropList_Draw(static_cast<DropDownList*>(g_Setup.lists[kRulesBaseList]), false);
   }
   DrawLists();
-  const uint32_t map = g_Setup.mapChoice < kMinimapCount ? g_Setup.mapChoice : 0;
+  // The preview as on the scenario set-up: row 0 the random map's picture, else the row's map.
+  const int mapOfRow = SetupPanel_MapOfRow(static_cast<int>(g_Setup.mapChoice));
+  const int map = mapOfRow < 0 ? 0 : mapOfRow + 1;
   if (g_Setup.minimaps[map]) {
     prs_SetConstantColor(kWhite);
     prs_SetRenderSource(g_Setup.minimaps[map]);

@@ -2,10 +2,9 @@
 
 namespace fe {
 
-int8_t g_SlotKind[4] = {0, -1, -1, -1};
+int32_t g_MapChoice = -1;
 uint8_t g_HotseatChosenProfiles[2] = {0, 1};
 
-void ScenarioSetup_Draw() {}
 void HotseatSetup_Draw() {}
 void ScenarioSelect_Load() {}
 void ScenarioSelect_Draw() {}

@@ -7,7 +7,6 @@
 
 namespace fe {
 
-void ScenarioSetup_Draw();
 void HotseatSetup_Draw();
 void ScenarioSelect_Load();
 void ScenarioSelect_Draw();
@@ -19,10 +18,10 @@ void HighScorePage_Load();
 void HighScorePage_Draw();
 void RecordsPage_Load();
 void RecordsPage_Draw();
+// The scenario select page's map choice: -1 random, 0-27 the map list's row minus one.
+extern int32_t g_MapChoice;
 
-// Slot kind of each player slot (-1 none) and the two hotseat players' chosen profiles, as the
-// set-up screens will keep them.
-extern int8_t g_SlotKind[4];
+// The two hotseat players' chosen profiles, as the hotseat set-up will keep them.
 extern uint8_t g_HotseatChosenProfiles[2];
 
 }  // namespace fe

@@ -86,6 +86,11 @@ const std::map<int, const char*>& KnownPhrases() {
       {469, "Netzwerkspiel"},
       {470, "s Spiel"},
       {471, "' Spiel"},
+      {384, "Menschen"},
+      {385, "Zwerge"},
+      {387, "Hinauswerfen"},
+      {440, "Geschlossen"},
+      {468, "Spieler"},
   };
   return phrases;
 }
