@@ -423,9 +423,24 @@ void Lobby_ConnectSession() {
         if (slot >= 0 && slot < kPlayerSlots)
           Setup_SetRemoteSlotName(slot, g_Session.slots[slot].name);
       },
-      nullptr,
+      Lobby_ResetOpenSlot,
   };
   Net_SetLobbyHandlers(&kHandlers);
+}
+
+void Lobby_ResetOpenSlot(int s) {
+  if (!g_LobbyOpen || s < 1 || s >= kPlayerSlots) return;
+  const int kind = KindList(s);
+  SetupList_SetEntry(kind, 0, Phrase_Get(393));
+  SetupList_SetEntry(kind, 1, Phrase_Get(440));
+  SetupList_SetCount(kind, 2);
+  SetupList_Select(kind, 0);
+  SetupList_Reshape(kind, 2, 2 * kListRowHeight + 6);
+  for (int id : {TeamList(s), NameList(s), FactionList(s), MultiplierList(s)}) {
+    SetupList_Select(id, 0);
+  }
+  g_Setup.slotEditable[s] = IsHost() ? 1 : 0;
+  g_Setup.changed = 1;
 }
 
 bool Lobby_StartAllowed() {

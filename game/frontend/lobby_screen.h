@@ -34,6 +34,10 @@ void Lobby_Draw();
 int Lobby_Leave(UiWidget* widget);
 void Lobby_Free();
 
+// A joined player left the lobby: its slot's lists go back to those of an open slot (the kind
+// list offers the open and the closed entry).
+void Lobby_ResetOpenSlot(int slot);
+
 // The host's start button: live only while the host is ready, at least one of slots 1-3 is
 // connected and every connected one is ready.
 bool Lobby_StartAllowed();

@@ -198,5 +198,19 @@ TEST_F(LobbyScreenTest, ReceivedChatLinesReachTheHistory) {
   EXPECT_EQ(history->items[0], "Bertram: Hallo");
 }
 
+TEST_F(LobbyScreenTest, SlotOfALeavingPlayerOffersOpenAndClosedAgain) {
+  Build(true);
+  Human(2, "Cora");
+  SetupList_Select(TeamList(2), 3);
+  ASSERT_NE(session.handlers->openSlotReset, nullptr);
+  g_Setup.changed = 0;
+  session.handlers->openSlotReset(2);
+  EXPECT_EQ(SetupList_Count(KindList(2)), 2);
+  EXPECT_STREQ(SetupList_Entry(KindList(2), 1), SetupList_Entry(KindList(1), 1));
+  EXPECT_EQ(SetupList_Selection(KindList(2)), 0);
+  EXPECT_EQ(SetupList_Selection(TeamList(2)), 0);
+  EXPECT_EQ(g_Setup.changed, 1);
+}
+
 }  // namespace
 }  // namespace fe
