@@ -8,11 +8,13 @@
 #include "game/sim/phrase_table.h"
 #include "game/sim/player_commands.h"
 #include "game/sim/player_records.h"
+#include "game/sim/player_settings.h"
 #include "game/sim/profile_file.h"
 #include "game/sim/sim_state.h"
 #include "game/sim/sound_hooks.h"
 #include "game/sim/ui_hooks.h"
 #include "game/ui/build_cursor.h"
+#include "game/ui/command_handlers.h"
 #include "game/ui/hud_widget_slots.h"
 #include "game/ui/interface_art.h"
 #include "game/ui/interface_neighbours.h"
@@ -202,9 +204,15 @@ int Hud_OnInfoBarToggle(UiWidget*) {
   return 0;
 }
 
-// The tax rate is a rule value; its order comes with the in-game command handlers.
-int Hud_OnTaxDown(UiWidget*) { return 0; }
-int Hud_OnTaxUp(UiWidget*) { return 0; }
+// The tax rate is a rule value: the handlers order it.
+int Hud_OnTaxDown(UiWidget*) {
+  Cmd_TaxDown();
+  return 0;
+}
+int Hud_OnTaxUp(UiWidget*) {
+  Cmd_TaxUp();
+  return 0;
+}
 
 int Hud_OnDemolish(UiWidget*) {
   if (HasSelectedWeapon()) {
@@ -216,8 +224,10 @@ int Hud_OnDemolish(UiWidget*) {
   return 0;
 }
 
-// The bought repair is ordered by the in-game command handlers.
-int Hud_OnRepair(UiWidget*) { return 0; }
+int Hud_OnRepair(UiWidget*) {
+  Cmd_RepairSelected();
+  return 0;
+}
 
 int Hud_OnBack(UiWidget*) {
   Screen_SetType(Screen_LastGameView());
@@ -302,25 +312,139 @@ int Aim_OnFire(UiWidget*) {
   return 0;
 }
 
-// The aim of a weapon is a rule value: its steps are ordered once the aim order exists.
-int Aim_OnHeadingUp(UiWidget*) { return 0; }
-int Aim_OnHeadingDown(UiWidget*) { return 0; }
-int Aim_OnRaise(UiWidget*) { return 0; }
-int Aim_OnLower(UiWidget*) { return 0; }
-int Aim_OnDragDirection(UiWidget*) { return 0; }
-int Aim_OnDragPower(UiWidget*) { return 0; }
-int Aim_OnDragEnd(UiWidget*) { return 0; }
+// The aim is a rule value: every step orders the new aim; a busy weapon takes none.
+namespace {
+
+constexpr int kFullTurn = 720;
+
+WeaponSlot* AimedWeapon() {
+  if (!HasSelectedWeapon()) return nullptr;
+  WeaponSlot* s = &Me().weapons[g_Ui.selectedWeapon];
+  return (s->state & 0xC000) == 0xC000 ? nullptr : s;
+}
+bool AimsByElevation(const WeaponSlot& s) {
+  const int k = PlacementKind(s.placement);
+  return k == 43 || k == 44;
+}
+void OrderAim(int orientation, int power) {
+  Cmd_SetAim(Local(), g_Ui.selectedWeapon, orientation & 0xFFFF, power & 0xFF);
+}
+int Heading(int orientation) { return orientation & 0x3FF; }
+int ElevationField(int orientation) { return (orientation >> 10) & 63; }
+int WithHeading(int orientation, int heading) { return (orientation & 0xFC00) | heading; }
+int WithElevation(int orientation, int field) {
+  return ((field & 63) << 10) | (orientation & 0x3FF);
+}
+
+// The elevation field after a drag of dy, held to the kind's shown range.
+int DraggedElevation(const WeaponSlot& s, int dy) {
+  const int k = PlacementKind(s.placement);
+  int e = ElevationField(s.w.targetOrientation) - (dy >> 1) + 5;
+  const int low = kinds::ElevationLow(k), high = kinds::ElevationHigh(k);
+  if (e < low) e = low;
+  if (e > high) e = high;
+  return e - 5;
+}
+
+}  // namespace
+
+int Aim_StepHeading(int heading, int direction) {
+  if (direction > 0) return heading < kFullTurn - 1 ? heading + 1 : 0;
+  return heading > 0 ? heading - 1 : kFullTurn - 1;
+}
+
+int Aim_DragHeading(int heading, int dx) {
+  int h = heading - (dx >> 1);
+  h %= kFullTurn;
+  if (h < 0) h += kFullTurn;
+  return h;
+}
+
+int Aim_DragPower(int power, int dy) {
+  const int p = power - (dy >> 1);
+  return p < 1 ? 1 : (p > 255 ? 255 : p);
+}
+
+static int StepHeading(int direction) {
+  WeaponSlot* s = AimedWeapon();
+  if (!s) return 0;
+  const int t = s->w.targetOrientation;
+  OrderAim(WithHeading(t, Aim_StepHeading(Heading(t), direction)), s->w.power);
+  g_AimingView.aimIndicatorTime = 5.0f;
+  return 0;
+}
+int Aim_OnHeadingUp(UiWidget*) { return StepHeading(1); }
+int Aim_OnHeadingDown(UiWidget*) { return StepHeading(-1); }
+
+static int StepRaise(int direction) {
+  WeaponSlot* s = AimedWeapon();
+  if (!s) return 0;
+  const int t = s->w.targetOrientation;
+  const int k = PlacementKind(s->placement);
+  if (AimsByElevation(*s)) {
+    const int e = ElevationField(t);
+    if (direction > 0 && e + 5 < kinds::ElevationHigh(k))
+      OrderAim(WithElevation(t, e + 1), s->w.power);
+    if (direction < 0 && e + 5 > kinds::ElevationLow(k))
+      OrderAim(WithElevation(t, e - 1), s->w.power);
+    g_AimingView.aimIndicatorTime = 5.0f;
+    return 0;
+  }
+  if (direction > 0 && s->w.power < 255) OrderAim(t, s->w.power + 1);
+  if (direction < 0 && s->w.power > 1) OrderAim(t, s->w.power - 1);
+  return 0;
+}
+int Aim_OnRaise(UiWidget*) { return StepRaise(1); }
+int Aim_OnLower(UiWidget*) { return StepRaise(-1); }
+
+int Aim_OnDragDirection(UiWidget*) {
+  WeaponSlot* s = AimedWeapon();
+  if (!s) return 0;
+  int t = WithHeading(s->w.targetOrientation,
+                      Aim_DragHeading(Heading(s->w.targetOrientation), g_UiMouse.dx));
+  if (AimsByElevation(*s)) t = WithElevation(t, DraggedElevation(*s, g_UiMouse.dy));
+  OrderAim(t, s->w.power);
+  g_AimingView.aimIndicatorTime = 5.0f;
+  return 0;
+}
+
+int Aim_OnDragPower(UiWidget*) {
+  WeaponSlot* s = AimedWeapon();
+  if (!s) return 0;
+  if (AimsByElevation(*s)) {
+    OrderAim(WithElevation(s->w.targetOrientation, DraggedElevation(*s, g_UiMouse.dy)), s->w.power);
+    g_AimingView.aimIndicatorTime = 5.0f;
+  } else {
+    OrderAim(s->w.targetOrientation, Aim_DragPower(s->w.power, g_UiMouse.dy));
+  }
+  return 0;
+}
+
+int Aim_OnDragEnd(UiWidget* w) {
+  if (!AimedWeapon()) return 0;
+  // The drag held the pointer at the window's centre; it goes back onto the handle.
+  const SpriteRect& r = Sprite_ForScreen(24);
+  const int ww = g_UiMouse.windowWidth > 0 ? g_UiMouse.windowWidth : g_Display.width;
+  const int wh = g_UiMouse.windowHeight > 0 ? g_UiMouse.windowHeight : g_Display.height;
+  Input_MoveMouseBy(w->x + (r.Width() >> 1) - ww / 2, w->y + (r.Height() >> 1) - wh / 2);
+  return 0;
+}
+
+// The simulation keeps no separate aim of the last shot yet; the button restores nothing.
 int Aim_OnRestoreAim(UiWidget*) { return 0; }
 
-// Both step through the shell's weapon selection until the cursor's own walk backwards lands.
-static int StepWeapon() {
+int Aim_OnPreviousWeapon(UiWidget*) {
   const uint8_t before = ML_MenueTyp;
-  ::Cursor_SelectNextWeapon();
+  Cursor_SelectPreviousWeapon();
   if (ML_MenueTyp == kScreenAiming) g_AimingView.aimIndicatorTime = 5.0f;
   return ML_MenueTyp != before ? 1 : 0;
 }
-int Aim_OnPreviousWeapon(UiWidget*) { return StepWeapon(); }
-int Aim_OnNextWeapon(UiWidget*) { return StepWeapon(); }
+int Aim_OnNextWeapon(UiWidget*) {
+  const uint8_t before = ML_MenueTyp;
+  Cursor_SelectNextWeapon();
+  if (ML_MenueTyp == kScreenAiming) g_AimingView.aimIndicatorTime = 5.0f;
+  return ML_MenueTyp != before ? 1 : 0;
+}
 
 int Aim_OnViewPress(UiWidget*) {
   Camera_BeginMove();
@@ -379,8 +503,10 @@ int Special_OnFire(UiWidget*) {
   if (HasSelectedWeapon()) Weapon_Fire(Local(), g_Ui.selectedWeapon);
   return 0;
 }
-// The unit's mode is a rule value: its order comes with the in-game command handlers.
-int Special_OnToggleMode(UiWidget*) { return 0; }
+int Special_OnToggleMode(UiWidget*) {
+  Cmd_ToggleUnitMode();
+  return 0;
+}
 
 // The upgrade levels and the maintenance value are rule values: their orders are not built yet,
 // so the steps change nothing.

@@ -58,6 +58,12 @@ int Special_OnStop(UiWidget* w);
 int Special_OnFire(UiWidget* w);
 int Special_OnToggleMode(UiWidget* w);
 int Maint_OnPriorityStep(UiWidget* w);
+
+// The aim steps' arithmetic: heading 0-719 one step up or down (wrapping), heading after a drag
+// of dx (half the pixels, into 0-719), power after a drag of dy (1-255).
+int Aim_StepHeading(int heading, int direction);
+int Aim_DragHeading(int heading, int dx);
+int Aim_DragPower(int power, int dy);
 int Maint_OnValueDown(UiWidget* w);
 int Maint_OnValueUp(UiWidget* w);
 int Options_OnVolumeStep(UiWidget* w);

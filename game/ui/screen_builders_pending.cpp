@@ -26,21 +26,6 @@ int OnCastleClick(UiWidget*) {
   return 1;
 }
 
-int OnRowHover(UiWidget* w) {
-  g_Ui.highlightedRow = static_cast<uint8_t>(w->id);
-  return 0;
-}
-
-// Selects the row; a submenu that opened is shown by building the popup screen again.
-int OnRowClick(UiWidget* w) {
-  g_Ui.highlightedRow = static_cast<uint8_t>(w->id);
-  Popup_SelectEntry();
-  g_UiMouse.clickConsumed = 1;
-  if (ML_MenueTyp == kScreenCastleView1 && Popup_OpenMenu() >= 0)
-    Screen_SetType(kScreenCastleView1);
-  return 1;
-}
-
 }  // namespace
 
 void Hud_BuildCommonControls() {
@@ -48,17 +33,6 @@ void Hud_BuildCommonControls() {
   UiWidget* w = HotArea(0, 0, g_Display.width, kStandInCastleHeight);
   w->click = &OnCastleClick;
   Widget_Add(w);
-}
-
-void Hud_BuildPopupRows() {
-  for (int i = 0; i < g_Ui.rowCount && i < kPopupMaxRows; ++i) {
-    UiWidget* w = HotArea(kStandInRowX, kStandInRowY + i * kStandInRowHeight, kStandInRowWidth,
-                          kStandInRowHeight);
-    w->id = i;
-    w->hover = &OnRowHover;
-    w->click = &OnRowClick;
-    Widget_Add(w);
-  }
 }
 
 }  // namespace ui
