@@ -199,6 +199,120 @@ int Hud_OnCastlePlanClick(UiWidget* w) {
   return EndOnCastleView();
 }
 
+// Nothing under the pointer: the cursor goes to the first free cell, nothing stays selected.
+static int ViewClickOnNothing() {
+  int cx = kGridW, cz = kGridH;
+  for (int z = 0; z < kGridH && cx == kGridW; ++z) {
+    for (int x = 0; x < kGridW; ++x) {
+      if (Me().pieceGrid[Castle_GridIndex(x, z)] == kNone) {
+        cx = x;
+        cz = z;
+        break;
+      }
+    }
+  }
+  // A full grid keeps the old cell: there is no cell beyond the grid to stand on.
+  if (cx < kGridW) {
+    g_Ui.cellX = static_cast<uint8_t>(cx);
+    g_Ui.cellZ = static_cast<uint8_t>(cz);
+    g_BuildCursor.frameX = static_cast<int8_t>(cx);
+    g_BuildCursor.frameZ = static_cast<int8_t>(cz);
+  }
+  g_BuildCursor.candidateWidth = 1;
+  g_BuildCursor.candidateHeight = 1;
+  g_Ui.selectedPiece = kNone;
+  g_Ui.selectedWeapon = kNone;
+  g_Ui.cursorMode = kCursorEmpty;
+  HideContextButtons();
+  g_SelectedObject = SelectedObject{};
+  return 0;
+}
+
+int Hud_OnViewClick(UiWidget*) {
+  const SelectedObject before = g_SelectedObject;
+  const uint32_t beforeTick = g_Clicks.lastClickTick;
+  g_Clicks.lastClickTick = g_Sim.tick;
+  int rebuilt = 0;
+  switch (ML_MenueTyp) {
+    case 1:
+    case 7:
+    case 10:
+    case 11:
+    case 17:
+    case 18:
+    case 21:
+      Screen_SetType(Screen_LastGameView());
+      rebuilt = 1;
+      break;
+    default: break;
+  }
+  const uint32_t hit = static_cast<uint32_t>(Pick_ScreenRay(g_UiMouse.x, g_UiMouse.y, 2));
+  return Hud_SelectByPick(hit, before, beforeTick) | rebuilt;
+}
+
+int Hud_SelectByPick(uint32_t hit, const SelectedObject& before, uint32_t beforeTick) {
+  const int rebuilt = 0;
+  if ((hit & 0x20000000u) == 0) return ViewClickOnNothing();
+  const int owner = static_cast<int>((hit >> 16) & 3);
+  const int objectClass = static_cast<int>((hit >> 20) & 15);
+  const int index = static_cast<int>(hit & 0xFFFF);
+  if (owner != Local()) {
+    g_SelectedObject = SelectedObject{};
+    return rebuilt;
+  }
+  if (objectClass == 1) {
+    if (!Cursor_IsPiece(index)) {
+      g_SelectedObject = SelectedObject{};
+      return rebuilt;
+    }
+    g_SelectedObject.owner = owner;
+    g_SelectedObject.index = index;
+    g_SelectedObject.code = static_cast<int32_t>(hit & 0x0FFFFFFFu);
+    g_Ui.piecePickSignal = 1;
+    const CastlePiece& piece = Me().pieces[index];
+    if (PlacementKind(piece.placement) == 16) return ViewClickOnNothing() | rebuilt;
+    g_Ui.cursorMode = kCursorEmpty;
+    Cursor_SelectPiece(index);
+    Sound_PlaySample(Hud_SelectionSample(PlacementKind(piece.placement), piece.state));
+    const bool same = before.owner == g_SelectedObject.owner &&
+                      before.index == g_SelectedObject.index &&
+                      before.code == g_SelectedObject.code;
+    if (same && g_Sim.tick - beforeTick < kDoubleClickTicks) {
+      if (!HasSelectedWeapon()) {
+        UiWidget* open = Hud_Slots().context[2];
+        if (Cursor_IsPiece(g_Ui.selectedPiece) && open && open->state != kWidgetDisabled &&
+            open->click) {
+          return open->click(open) | rebuilt;
+        }
+      } else {
+        if (ML_MenueTyp == kScreenCastleView1) Popup_Toggle();
+        Input_ResetState();
+        Screen_SetType(SelectedWeaponKind() == kinds::kZeppelin ? kScreenSpecialWeapon
+                                                                : kScreenAiming);
+        return 1;
+      }
+    }
+    HideContextButtons();
+    return EndOnCastleView() | rebuilt;
+  }
+  if (objectClass == 0) {
+    g_SelectedObject = SelectedObject{};
+    if (index >= kWeaponSlots) return rebuilt;
+    g_Ui.selectedWeapon = static_cast<uint8_t>(index);
+    Sound_PlaySample(68);
+    if (SelectedWeaponKind() == kinds::kZeppelin) {
+      if (ML_MenueTyp == kScreenCastleView1) Popup_Toggle();
+      Input_ResetState();
+      Screen_SetType(kScreenSpecialWeapon);
+      return 1;
+    }
+    HideContextButtons();
+    return EndOnCastleView() | rebuilt;
+  }
+  g_SelectedObject = SelectedObject{};
+  return rebuilt;
+}
+
 int Hud_OnInfoBarToggle(UiWidget*) {
   g_Clicks.historyShown = g_Clicks.historyShown ? 0 : 1;
   return 0;

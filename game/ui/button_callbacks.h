@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "game/ui/ray_pick.h"
 #include "game/ui/widget_list.h"
 
 namespace ui {
@@ -18,6 +19,11 @@ struct ClickState {
 extern ClickState g_Clicks;
 
 int Hud_OnCastlePlanClick(UiWidget* w);
+// The click into the 3D view: picks under the pointer and selects what it met.
+int Hud_OnViewClick(UiWidget* w);
+// What a view click selects for a pick result (bit 29 a castle object, owner bits 16-17,
+// class bits 20-23, index bits 0-15), given the selection and click tick before the click.
+int Hud_SelectByPick(uint32_t hit, const SelectedObject& before, uint32_t beforeTick);
 int Hud_OnInfoBarToggle(UiWidget* w);
 int Hud_OnTaxDown(UiWidget* w);
 int Hud_OnTaxUp(UiWidget* w);

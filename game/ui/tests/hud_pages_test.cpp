@@ -577,4 +577,87 @@ TEST(DebugOrdersTest, LocalGamesOnly) {
   EXPECT_EQ(g_Sim.gameEnd, 0);
 }
 
+// --- view click ------------------------------------------------------------------------------
+
+namespace view {
+
+struct ViewFixture {
+  uitest::Fixture f;
+  ViewFixture() {
+    hudtest::SetScreen(800);
+    hudtest::ResetCastles();
+    ML_MenueTyp = kScreenCastleView;
+    g_Sim.tick = 100;
+  }
+};
+
+TEST(ViewClickTest, NothingUnderThePointerPutsTheCursorOnTheFirstFreeCell) {
+  ViewFixture v;
+  hudtest::AddPiece(0, 2, 0, 0, 10);
+  hudtest::AddPiece(0, 2, 1, 0, 10);
+  g_Ui.selectedPiece = 0;
+  g_Ui.selectedWeapon = 3;
+  ui::g_SelectedObject = ui::SelectedObject{0, 0, 5};
+  // No camera: the pick meets nothing.
+  EXPECT_EQ(ui::Hud_OnViewClick(nullptr), 0);
+  EXPECT_EQ(g_Ui.cellX, 2);
+  EXPECT_EQ(g_Ui.cellZ, 0);
+  EXPECT_EQ(ui::g_BuildCursor.frameX, 2);
+  EXPECT_EQ(g_Ui.selectedPiece, kNone);
+  EXPECT_EQ(g_Ui.selectedWeapon, kNone);
+  EXPECT_EQ(ui::g_SelectedObject.owner, -1);
+  EXPECT_EQ(ui::g_Clicks.lastClickTick, 100u);
+}
+
+TEST(ViewClickTest, AFullGridKeepsTheOldCell) {
+  ViewFixture v;
+  std::memset(g_Players[0].pieceGrid, 7, sizeof g_Players[0].pieceGrid);
+  g_Ui.cellX = 5;
+  g_Ui.cellZ = 6;
+  ui::Hud_SelectByPick(0, ui::SelectedObject{}, 0);
+  EXPECT_EQ(g_Ui.cellX, 5);
+  EXPECT_EQ(g_Ui.cellZ, 6);
+}
+
+TEST(ViewClickTest, OwnPieceIsSelectedAndAnotherPlayersIsNot) {
+  ViewFixture v;
+  const int p = hudtest::AddPiece(0, 20, 4, 4, 50);
+  const uint32_t hit = 0x20000000u | PieceObjectId(0, p);
+  EXPECT_EQ(ui::Hud_SelectByPick(hit, ui::SelectedObject{}, 0), 0);
+  EXPECT_EQ(g_Ui.selectedPiece, p);
+  EXPECT_EQ(ui::g_SelectedObject.index, p);
+  EXPECT_EQ(ui::g_SelectedObject.code, static_cast<int32_t>(hit & 0x0FFFFFFFu));
+  EXPECT_EQ(g_Ui.piecePickSignal, 1);
+  ASSERT_FALSE(v.f.sound.samples.empty());
+  EXPECT_EQ(v.f.sound.samples.back(), 97);  // kind 20's sample
+
+  const int q = hudtest::AddPiece(1, 20, 4, 4, 50);
+  ui::Hud_SelectByPick(0x20000000u | PieceObjectId(1, q), ui::SelectedObject{}, 0);
+  EXPECT_EQ(ui::g_SelectedObject.owner, -1);
+}
+
+TEST(ViewClickTest, WeaponsSelectAndADoubleClickOpensTheAim) {
+  ViewFixture v;
+  const int w = hudtest::AddWeapon(0, 38, 8, 8);
+  const uint32_t weaponHit = 0x20000000u | UnitObjectId(0, w);
+  EXPECT_EQ(ui::Hud_SelectByPick(weaponHit, ui::SelectedObject{}, 0), 0);
+  EXPECT_EQ(g_Ui.selectedWeapon, w);
+  EXPECT_EQ(v.f.sound.samples.back(), 68);
+
+  // The piece under the weapon, clicked twice within 15 ticks, opens the weapon's aim.
+  const int p = hudtest::AddPiece(0, 2, 8, 8, 10);
+  const uint32_t pieceHit = 0x20000000u | PieceObjectId(0, p);
+  ui::Hud_SelectByPick(pieceHit, ui::SelectedObject{}, 0);
+  ASSERT_EQ(g_Ui.selectedWeapon, w);
+  const ui::SelectedObject first = ui::g_SelectedObject;
+  g_Sim.tick = 115;
+  EXPECT_EQ(ui::Hud_SelectByPick(pieceHit, first, 100), 0);  // 15 ticks: selects again
+  EXPECT_EQ(ML_MenueTyp, kScreenCastleView);
+  g_Sim.tick = 114;
+  EXPECT_EQ(ui::Hud_SelectByPick(pieceHit, first, 100), 1);
+  EXPECT_EQ(ML_MenueTyp, kScreenAiming);
+}
+
+}  // namespace view
+
 }  // namespace
