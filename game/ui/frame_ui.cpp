@@ -5,7 +5,6 @@
 #include "game/ui/build_cursor.h"
 #include "game/ui/button_callbacks.h"
 #include "game/ui/help_spectator.h"
-#include "game/ui/hotkeys.h"
 #include "game/ui/hud_art_scope.h"
 #include "game/ui/hud_draw.h"
 #include "game/ui/popup_panel.h"
@@ -19,8 +18,7 @@ namespace ui {
 FrameUiState FrameUi_State() {
   FrameUiState s;
   s.weaponViewTime = g_AimingView.weaponViewTime;
-  // The view button and the view key both hold the weapon view.
-  s.weaponViewMode = (g_Ui.shotView != 0 || g_Hotkeys.weaponView != 0) ? 1 : 0;
+  s.weaponViewMode = g_Ui.shotView != 0 ? 1 : 0;
   s.aimFreeLook = g_Clicks.aimFreeLook;
   s.cursorState = g_Ui.cursorMode;
   s.cursorKind = g_Ui.placementKind;

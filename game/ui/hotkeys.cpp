@@ -175,6 +175,7 @@ void AimingKeys() {
     if (Pressed(107, 117) && g_TargetView.targetsAllowed) {
       Camera_BeginMove();
       g_Hotkeys.weaponView = 1;
+      g_Ui.shotView = 1;  // the one weapon-view mode the frame and the tutorial read
     }
     if (g_Hotkeys.weaponView) {
       g_AimingView.aimIndicatorTime = 5.0f;
@@ -183,6 +184,7 @@ void AimingKeys() {
   } else if (g_Hotkeys.weaponView) {
     Camera_BeginMove();
     g_Hotkeys.weaponView = 0;
+    g_Ui.shotView = 0;
     g_AimingView.weaponViewTime = -1.0f;
   }
   if (Pressed(108, 119)) {
