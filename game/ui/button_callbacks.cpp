@@ -15,6 +15,7 @@
 #include "game/sim/ui_hooks.h"
 #include "game/ui/build_cursor.h"
 #include "game/ui/command_handlers.h"
+#include "game/ui/hotkeys.h"
 #include "game/ui/hud_widget_slots.h"
 #include "game/ui/interface_art.h"
 #include "game/ui/interface_neighbours.h"
@@ -674,7 +675,38 @@ void Hud_OnRightReleaseClose() {
   Screen_SetType(kScreenCastleView);
 }
 
-// Turning the weapon camera needs the world's camera; the right button only frees the view.
+void Camera_OnRightDrag() {
+  HudCameraOrbit* o = Camera_Orbit();
+  if (o == nullptr) return;
+  const float dx = static_cast<float>(g_UiMouse.dx);
+  const float dy = static_cast<float>(g_UiMouse.dy);
+  if (Input_LeftButtonHeld()) {
+    // Both buttons: the drag zooms.
+    o->previousDistance = o->distance;
+    const float limit = Hotkeys_DistanceLimit(Level_Current().map, Local());
+    float d = o->distance + dy * 0.5f;
+    if (d < 60.0f) d = 60.0f;
+    if (d > limit) d = limit;
+    o->distance = d;
+    return;
+  }
+  // The camera follows a change of any of the three; the old values mark it.
+  o->previousPitch = o->pitch;
+  o->previousYaw = o->yaw;
+  float pitch = o->pitch - dy * 0.004f;
+  if (pitch < 0.19634955f) pitch = 0.19634955f;
+  if (pitch > 1.5707964f) pitch = 1.5707964f;
+  o->pitch = pitch;
+  float yaw = o->yaw + dx * 0.004f;
+  if (yaw < 0.0f) yaw += 6.2831855f;
+  if (yaw > 6.2831855f) yaw -= 6.2831855f;
+  o->yaw = yaw;
+}
+
+void Camera_OnRightRelease() {}
+
+// Turning the weapon camera needs the world's game camera, which the seams do not reach yet;
+// the right button only frees the view.
 void Aim_OnRightDrag() {}
 void Aim_OnRightRelease() { g_Clicks.aimFreeLook = 0; }
 

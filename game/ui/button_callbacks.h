@@ -84,6 +84,9 @@ int Special_DrawFireLabel(UiWidget* w);
 int Special_DrawModeLabel(UiWidget* w);
 
 void Hud_OnRightReleaseClose();
+// The orbit camera of the castle view and the spectator: turn, or zoom with both buttons.
+void Camera_OnRightDrag();
+void Camera_OnRightRelease();
 void Aim_OnRightDrag();
 void Aim_OnRightRelease();
 

@@ -3,6 +3,7 @@
 #include "game/core/display_modes.h"
 #include "game/core/input_window.h"
 #include "game/core/ui_services.h"
+#include "game/ui/button_callbacks.h"
 #include "game/ui/popup_commands.h"
 #include "game/ui/screen_switch.h"
 #include "game/ui/widget_list.h"
@@ -29,6 +30,14 @@ int OnCastleClick(UiWidget*) {
 }  // namespace
 
 void Hud_BuildCommonControls() {
+  g_Clicks.aimFreeLook = 0;
+  if (ML_MenueTyp == kScreenCastleView1) {
+    g_UiMouse.rightDragHook = nullptr;
+    g_UiMouse.rightReleaseHook = &Hud_OnRightReleaseClose;
+  } else {
+    g_UiMouse.rightDragHook = &Camera_OnRightDrag;
+    g_UiMouse.rightReleaseHook = &Camera_OnRightRelease;
+  }
   if (ML_MenueTyp != kScreenCastleView) return;
   UiWidget* w = HotArea(0, 0, g_Display.width, kStandInCastleHeight);
   w->click = &OnCastleClick;

@@ -9,6 +9,7 @@
 #include "game/core/display_modes.h"
 #include "game/core/game_clock.h"
 #include "game/core/game_state.h"
+#include "game/core/input_window.h"
 #include "game/core/renderer_binding.h"
 #include "game/core/ui_services.h"
 #include "game/sim/debug_orders.h"
@@ -659,5 +660,40 @@ TEST(ViewClickTest, WeaponsSelectAndADoubleClickOpensTheAim) {
 }
 
 }  // namespace view
+
+}  // namespace
+
+namespace {
+
+// --- orbit camera by the right button ---------------------------------------------------------
+
+TEST(CameraDragTest, BothButtonsZoomDownToSixtyAndOneTurnsWithinItsLimits) {
+  uitest::Fixture f;
+  HudCameraOrbit orbit;
+  struct Orbit : uitest::RecordingNeighbours {
+    HudCameraOrbit* o = nullptr;
+    HudCameraOrbit* Camera_Orbit() override { return o; }
+  } neighbours;
+  neighbours.o = &orbit;
+  UiNeighbours_Install(&neighbours);
+  orbit.distance = 100.0f;
+  g_Input.keyDown[kMouseLeftCode] = 1;
+  g_UiMouse.dy = -60;
+  for (int i = 0; i < 3; ++i) ui::Camera_OnRightDrag();
+  EXPECT_FLOAT_EQ(orbit.distance, 60.0f);
+  g_UiMouse.dy = 1000;
+  ui::Camera_OnRightDrag();
+  EXPECT_FLOAT_EQ(orbit.distance, 220.0f);
+  g_Input.keyDown[kMouseLeftCode] = 0;
+  orbit.pitch = 0.3f;
+  orbit.yaw = 6.2f;
+  g_UiMouse.dx = 100;
+  g_UiMouse.dy = 100;
+  ui::Camera_OnRightDrag();
+  EXPECT_FLOAT_EQ(orbit.pitch, 0.19634955f);
+  EXPECT_NEAR(orbit.yaw, 6.2f + 0.4f - 6.2831855f, 1e-5f);
+  EXPECT_FLOAT_EQ(orbit.previousPitch, 0.3f);
+  UiNeighbours_Install(nullptr);
+}
 
 }  // namespace
