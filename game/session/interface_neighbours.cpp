@@ -1,5 +1,6 @@
 // The session's part of what the interface asks of its neighbours: the client start of the LAN
-// browser, the lobby slots, the quit message, the second end of a session and the own address.
+// browser, the lobby slots, the quit message, the second end of a session, the own address, and
+// in a match the pause state and the typed chat line.
 #include "game/session/interface_neighbours.h"
 
 #include "game/session/net_session.h"
@@ -56,3 +57,7 @@ void Session_InstallLobbyMessageHooks() {
   };
   Net_SetUiHooks(hooks);
 }
+
+void SessionInterfaceNeighbours::Net_AnnouncePause(int paused) { Net_SendPause(paused); }
+
+void SessionInterfaceNeighbours::Net_SendChatLine(const char* text) { Net_SendInfoText(text); }

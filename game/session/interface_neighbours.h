@@ -14,6 +14,8 @@ class SessionInterfaceNeighbours : public UiSessionNeighbours {
   int Lobby_QueryHostState() override;
   void Lobby_CloseForStart() override;
   void Lobby_KickSlot(int slot) override;
+  void Net_AnnouncePause(int paused) override;
+  void Net_SendChatLine(const char* text) override;
 };
 
 // Hands the lobby messages the poll receives to the front end's readers, and asks its packers
