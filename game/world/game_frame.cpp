@@ -433,7 +433,6 @@ int GameFrame_Render(int fade) {
   g_CameraInputs.tick = g_Sim.tick;
   g_CameraInputs.heightMap = g_LevelTerrain.heightsValid ? g_LevelTerrain.heights : nullptr;
   Frame_PlaceCamera(screenType, ui);
-  Model_PlaceFirePots();
   g_FrameState.cameraHeading = static_cast<int32_t>(-g_CameraOrbit.yaw * 651.8986f) & 0xFFF;
   g_GameCamera.heading = g_FrameState.cameraHeading;
 
@@ -453,6 +452,8 @@ int GameFrame_Render(int fade) {
     if (s.cloudLayer[i]) s.cloudLayer[i]->rotations[1].angle += seconds * kCloudSpeed[i];
   }
   DrawScenePass(s.skyRoot);
+  // The pass just placed the camera and the pots: the glows go onto the pots as seen now.
+  Model_PlaceFirePots();
 
   // Sun light directions from the star field's frame into camera space.
   if (s.starField && main) {
