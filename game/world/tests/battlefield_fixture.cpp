@@ -11,6 +11,7 @@
 #include "game/sim/sim_state.h"
 #include "game/sim/ui_hooks.h"
 #include "game/sim/world_hooks.h"
+#include "game/sound/sound_scene_services.h"
 #include "game/ui/interface_neighbours.h"
 #include "game/world/castle_nodes.h"
 #include "game/world/level_assets.h"
@@ -31,6 +32,7 @@ Battlefield::~Battlefield() {
     World_Install(nullptr);
     World_InstallHooks(nullptr);
     UiWorldNeighbours_Install(nullptr);
+    Sound_InstallScene(nullptr);
   } else if (level_) {
     CastleNodes_ReleaseAll();
     LevelAssets_Free();
