@@ -15,11 +15,14 @@
 #include "game/sim/ui_hooks.h"
 #include "game/sim/world_hooks.h"
 #include "game/world/camera.h"
+#include "game/world/castle_animation.h"
 #include "game/world/day_cycle.h"
 #include "game/world/landscape.h"
 #include "game/world/level_assets.h"
 #include "game/world/level_terrain.h"
+#include "game/world/mesh_drawing.h"
 #include "game/world/shared_assets.h"
+#include "game/world/shield_domes.h"
 #include "renderer/include/prismara.h"
 #include "renderer/include/prs_scene_types.h"
 
@@ -449,6 +452,8 @@ int GameFrame_Render(int fade) {
     if (s.cloudLayer[i]) s.cloudLayer[i]->rotations[1].angle += seconds * kCloudSpeed[i];
   }
   DrawScenePass(s.skyRoot);
+  // The pass just placed the camera and the pots: the glows go onto the pots as seen now.
+  Model_PlaceFirePots();
 
   // Sun light directions from the star field's frame into camera space.
   if (s.starField && main) {
@@ -513,6 +518,7 @@ int GameFrame_Render(int fade) {
   prs_SetLightColorAmbient((FlashAmbient(np) & 0x00FFFFFFu) | groundAlpha);
   SetLightOn(kSun1, true);
   for (int l : {kSun2, kCloud1, kCloud2, kUi1, kUi2}) SetLightOn(l, false);
+  if (s.groundNode[np]) Render_DrawGroundPlanes(s.groundNode[np]->firstChild[0]);
   prs_Finish3D();
 
   // Shadow blob under the nearest castle.
@@ -599,9 +605,19 @@ int GameFrame_Render(int fade) {
   prs_SetBlendMode(1);
   prs_SetRenderDest(kBackBuffer);
   SetLightMatrixFrom(main);
+  g_MeshDrawView.selectedObject = ui.selectedObject;
+  g_MeshDrawView.cursorState = ui.cursorState;
   for (int p = 0; p < 4; ++p) {
     if (g_Players[p].castleHit != 0) prs_SetLightColorAmbient(FlashAmbient(p) | 0xFF000000u);
+    if (s.castleNode[p] && s.castleNode[p]->firstChild[0]) {
+      g_MeshDrawView.currentPlayer = p;
+      Render_DrawObjectMeshes(s.castleNode[p]->firstChild[0]);
+    }
+    Render_DrawWeaponStrings(p);
     prs_SetLightColorAmbient(g_Daylight.ambient | 0xFF000000u);
+  }
+  if (s.projectileNode && s.projectileNode->firstChild[0]) {
+    Render_DrawObjectMeshes(s.projectileNode->firstChild[0]);
   }
   if (ui.ghostExists && ui.ghostMode == 1) {
     prs_SetScreenDimensions(0, 0, width, height, kNear, kFar);
@@ -626,8 +642,12 @@ int GameFrame_Render(int fade) {
   prs_SetBlendMode(1);
   prs_SetRenderDest(kBackBuffer);
   SetLightMatrixFrom(main);
+  for (ObjectHandle castle : s.castleNode) {
+    if (castle && castle->firstChild[0]) Render_DrawFlaggedMeshes(castle->firstChild[0]);
+  }
   prs_SetLightColorAmbient(g_Daylight.ambient | 0xFF000000u);
   prs_Finish3D();
+  Shield_DrawDomes(main);
 
   // The interface over the battlefield.
   SetLightOn(kUi1, false);

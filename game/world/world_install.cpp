@@ -5,10 +5,16 @@
 #include "game/sound/sound_scene_services.h"
 #include "game/ui/interface_neighbours.h"
 #include "game/world/camera.h"
+#include "game/world/castle_animation.h"
+#include "game/world/castle_nodes.h"
 #include "game/world/game_frame.h"
 #include "game/world/landscape.h"
 #include "game/world/level_assets.h"
+#include "game/world/mesh_drawing.h"
+#include "game/world/piece_models.h"
 #include "game/world/shared_assets.h"
+#include "game/world/weapon_firing.h"
+#include "game/world/weapon_models.h"
 
 namespace {
 
@@ -16,8 +22,14 @@ class WorldPresentation : public WorldServices {
  public:
   int Assets_LoadShared() override { return SharedAssets_Load(); }
   void Assets_FreeShared() override { SharedAssets_Free(); }
-  void Level_LoadAssets(int mapNumber) override { LevelAssets_Load(mapNumber); }
-  void Level_FreeAssets() override { LevelAssets_Free(); }
+  void Level_LoadAssets(int mapNumber) override {
+    LevelAssets_Load(mapNumber);
+    MeshDraw_InstallCallbacks();
+  }
+  void Level_FreeAssets() override {
+    CastleNodes_ReleaseAll();
+    LevelAssets_Free();
+  }
   // The first call of the level preparation after the castles are placed.
   void Terrain_ClearTiles() override {
     Landscape_ClearTiles();
@@ -25,6 +37,9 @@ class WorldPresentation : public WorldServices {
   }
   void Render_Frame(int fade) override { GameFrame_Render(fade); }
   void Shock_Propagate() override { Shock_PropagateOnce(); }
+  void Model_AnimateCastles() override { CastleAnim_Frame(); }
+  void Model_UpdateBuildingStates() override { CastleAnim_Tick(); }
+  void Shadow_ApplyFrameAlpha(ObjectHandle object) override { MeshDraw_ApplyShadowAlpha(object); }
 };
 
 // What the simulation starts in the presentation; none of these writes simulation state.
@@ -34,6 +49,15 @@ class WorldModelHooks : public WorldHooks {
     Shock_AddAt(worldX, worldZ, amount);
   }
   void Shock_Clear() override { Shock_ClearAll(); }
+  void Model_RebuildBuilding(int player, int piece) override { PieceModel_Rebuild(player, piece); }
+  void Model_RemoveBuilding(int player, int piece) override { PieceModel_Remove(player, piece); }
+  void Model_CreateRuin(int player, int ruin) override { RuinModel_Create(player, ruin); }
+  void Model_RemoveRuin(int player, int ruin) override { RuinModel_Remove(player, ruin); }
+  void Model_CreateWeapon(int player, int slot) override { WeaponModel_Create(player, slot); }
+  void Model_RemoveWeapon(int player, int slot) override { WeaponModel_Remove(player, slot); }
+  void WeaponAnim_Pose(int player, int slot, int ticks) override {
+    WeaponAnim_SetPose(player, slot, ticks);
+  }
 };
 
 // What the interface asks of the camera and the 2D state.
