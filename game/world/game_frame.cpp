@@ -16,6 +16,7 @@
 #include "game/sim/world_hooks.h"
 #include "game/world/camera.h"
 #include "game/world/day_cycle.h"
+#include "game/world/frame_effects.h"
 #include "game/world/landscape.h"
 #include "game/world/level_assets.h"
 #include "game/world/level_terrain.h"
@@ -401,6 +402,7 @@ int GameFrame_Render(int fade) {
   const float seconds = g_Clock.frameSeconds;
 
   DayCycle_Update();
+  FrameEffects_Prepare();
 
   // Background touch.
   prs_SetActiveWorld(main);
@@ -612,7 +614,9 @@ int GameFrame_Render(int fade) {
     prs_SetScreenDimensions(0, 0, 640, 480, kNear, kFar);
   }
   prs_Finish3D();
+  FrameEffects_AfterObjects();
 
+  FrameEffects_ShowParticles(screenType);
   DrawScenePass(s.effectsRoot);
   prs_EnableFog(0);
   prs_SetZWrite(1);
@@ -654,6 +658,7 @@ int GameFrame_Render(int fade) {
   prs_SetZBufferMode(1);
   prs_SetZWrite(0);
   prs_SetRenderDest(kBackBuffer);
+  FrameEffects_Finish();
 
   // Waiting for the first tick.
   if (g_Sim.tick == 0) {

@@ -3,20 +3,41 @@
 #include "game/core/world_services.h"
 #include "game/sim/world_hooks.h"
 #include "game/ui/interface_neighbours.h"
+#include "game/world/billboard_pools.h"
 #include "game/world/camera.h"
+#include "game/world/effect_instances.h"
+#include "game/world/fire_and_spells.h"
+#include "game/world/frame_effects.h"
 #include "game/world/game_frame.h"
+#include "game/world/impact_effects.h"
 #include "game/world/landscape.h"
 #include "game/world/level_assets.h"
+#include "game/world/particle_animations.h"
 #include "game/world/shared_assets.h"
+#include "game/world/shot_visuals.h"
 
 namespace {
 
 class WorldPresentation : public WorldServices {
  public:
-  int Assets_LoadShared() override { return SharedAssets_Load(); }
-  void Assets_FreeShared() override { SharedAssets_Free(); }
-  void Level_LoadAssets(int mapNumber) override { LevelAssets_Load(mapNumber); }
-  void Level_FreeAssets() override { LevelAssets_Free(); }
+  int Assets_LoadShared() override {
+    const int loaded = SharedAssets_Load();
+    if (loaded) ParticleAnimations_Load();
+    return loaded;
+  }
+  void Assets_FreeShared() override {
+    ParticleAnimations_Free();
+    SharedAssets_Free();
+  }
+  void Level_LoadAssets(int mapNumber) override {
+    LevelAssets_Load(mapNumber);
+    FrameEffects_LevelStart();
+  }
+  void Level_FreeAssets() override {
+    FrameEffects_LevelEnd();
+    LevelAssets_Free();
+  }
+  void Billboard_UpdateAll() override { ::Billboard_UpdateAll(); }
   // The first call of the level preparation after the castles are placed.
   void Terrain_ClearTiles() override {
     Landscape_ClearTiles();
@@ -33,6 +54,22 @@ class WorldModelHooks : public WorldHooks {
     Shock_AddAt(worldX, worldZ, amount);
   }
   void Shock_Clear() override { Shock_ClearAll(); }
+  int ShotFx_CreateNode(int flightAction) override { return ShotFx_CreateNodeFor(flightAction); }
+  void ShotFx_UpdateNode(int flightAction) override { ShotFx_UpdateNodeFor(flightAction); }
+  void ShotFx_FreeNode(int flightAction) override { ShotFx_FreeNodeFor(flightAction); }
+  void ShotFx_SpawnImpact(int impactAction) override { ShotFx_SpawnImpactFor(impactAction); }
+  int Fire_Start(int worldX, int worldZ, int big) override {
+    return Fire_StartFlames(worldX, worldZ, big);
+  }
+  void Fire_EmitSmoke(BurnSpot* spot) override {
+    if (spot) Fire_EmitSmokeOf(*spot);
+  }
+  void Fire_End(int maximumSize) override { Fire_EndFlames(maximumSize); }
+  void Fx_SpawnIcicle(int player, int worldX, int worldZ) override {
+    Fx_SpawnIcicleAt(player, worldX, worldZ);
+  }
+  void Fx_SpawnLightning(int player, int piece) override { Fx_SpawnLightningAt(player, piece); }
+  void SpellRing_Start(int player, int piece, int) override { SpellRing_StartAt(player, piece); }
 };
 
 // What the interface asks of the camera and the 2D state.
