@@ -3,6 +3,8 @@
 #include "game/world/billboard_pools.h"
 #include "game/world/effect_instances.h"
 #include "game/world/fire_and_spells.h"
+#include "game/world/landscape_sprites.h"
+#include "game/world/scorch_decals.h"
 #include "game/world/shared_assets.h"
 #include "game/world/shot_visuals.h"
 
@@ -19,6 +21,7 @@ void SetHidden(ObjectHandle o, bool hidden) {
 }  // namespace
 
 void FrameEffects_Prepare() {
+  LandSprites_ApplyColours();
   ParticleFx_UpdateAll();
   ParticleFx_SpawnFrameBillboards();
 }
@@ -27,6 +30,11 @@ void FrameEffects_ShowParticles(int screenType) {
   const bool hidden = screenType == kPlacementScreen;
   SetHidden(g_SceneRoots.effectParticles, hidden);
   SetHidden(g_SceneRoots.fireParticles, hidden);
+}
+
+void FrameEffects_DrawDecals(int player, int alpha) {
+  // A castle without marks opens no block of its own.
+  if (Decal_Count(player) > 0) Decal_DrawList(player, alpha);
 }
 
 void FrameEffects_AfterObjects() { SpellRing_DrawAll(); }
@@ -38,6 +46,7 @@ void FrameEffects_LevelStart() {
   ParticleFx_InitPools();
   ShotSlots_Init();
   SpellRings_Reset();
+  Decal_InitPool();
 }
 
 void FrameEffects_LevelEnd() {

@@ -8,6 +8,8 @@
 void FrameEffects_Prepare();
 // Before the effects pass: both particle objects hidden on the placement screen.
 void FrameEffects_ShowParticles(int screenType);
+// After the nearest castle's ground pass: its scorch marks with the ground alpha (0-255).
+void FrameEffects_DrawDecals(int player, int alpha);
 // After the object pass.
 void FrameEffects_AfterObjects();
 // After the frame's scene and interface are drawn.

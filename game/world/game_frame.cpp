@@ -516,6 +516,7 @@ int GameFrame_Render(int fade) {
   SetLightOn(kSun1, true);
   for (int l : {kSun2, kCloud1, kCloud2, kUi1, kUi2}) SetLightOn(l, false);
   prs_Finish3D();
+  FrameEffects_DrawDecals(np, nearest.groundAlpha);
 
   // Shadow blob under the nearest castle.
   SetLightOn(kSun1, false);

@@ -11,8 +11,10 @@
 #include "game/world/game_frame.h"
 #include "game/world/impact_effects.h"
 #include "game/world/landscape.h"
+#include "game/world/landscape_sprites.h"
 #include "game/world/level_assets.h"
 #include "game/world/particle_animations.h"
+#include "game/world/scorch_decals.h"
 #include "game/world/shared_assets.h"
 #include "game/world/shot_visuals.h"
 
@@ -30,6 +32,7 @@ class WorldPresentation : public WorldServices {
     SharedAssets_Free();
   }
   void Level_LoadAssets(int mapNumber) override {
+    LandSprites_Reset();  // before the level's scatter adds its sprites
     LevelAssets_Load(mapNumber);
     FrameEffects_LevelStart();
   }
@@ -70,6 +73,19 @@ class WorldModelHooks : public WorldHooks {
   }
   void Fx_SpawnLightning(int player, int piece) override { Fx_SpawnLightningAt(player, piece); }
   void SpellRing_Start(int player, int piece, int) override { SpellRing_StartAt(player, piece); }
+  void Decal_StampScorch(int worldX, int worldZ, int radius, int) override {
+    Decal_StampScorchAt(worldX, worldZ, radius);
+  }
+  int LandSprites_Add(int x, int height, int z, int layer) override {
+    return LandSprites_AddAt(x, height, z, layer);
+  }
+  void LandSprites_Damage(int worldX, int worldZ, int radius, int damageClass) override {
+    LandSprites_DamageAt(worldX, worldZ, radius, damageClass);
+  }
+  void Walker_SpawnGroup(int player, int fromPiece, int toPiece, int count) override {
+    Walker_SpawnGroupAt(player, fromPiece, toPiece, count);
+  }
+  void Walker_TurnToTarget(int walker) override { Walker_TurnToTargetAt(walker); }
 };
 
 // What the interface asks of the camera and the 2D state.
