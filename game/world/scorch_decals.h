@@ -25,8 +25,10 @@ constexpr int kDecalNodes = 1024;
 
 struct DecalPool {
   DecalNode nodes[kDecalNodes];
-  int16_t freeHead;
-  int16_t head[4], tail[4];  // per player, oldest first
+  // Empty until the first level load chains the nodes.
+  int16_t freeHead = -1;
+  int16_t head[4] = {-1, -1, -1, -1};  // per player, oldest first
+  int16_t tail[4] = {-1, -1, -1, -1};
 };
 extern DecalPool g_Decals;
 
