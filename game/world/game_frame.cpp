@@ -21,6 +21,7 @@
 #include "game/world/level_assets.h"
 #include "game/world/level_terrain.h"
 #include "game/world/shared_assets.h"
+#include "game/world/sky_weather.h"
 #include "renderer/include/prismara.h"
 #include "renderer/include/prs_scene_types.h"
 
@@ -493,6 +494,7 @@ int GameFrame_Render(int fade) {
   }
   DrawScenePass(s.skyRoot);
   prs_EnableFog(0);
+  SkyWeather_DrawSunSprite();
 
   prs_EnableFog(1);
   prs_SetScreenDimensions(0, 0, 640, 480, kNear, kFar);
@@ -633,6 +635,7 @@ int GameFrame_Render(int fade) {
   SetLightMatrixFrom(main);
   prs_SetLightColorAmbient(g_Daylight.ambient | 0xFF000000u);
   prs_Finish3D();
+  SkyWeather_DrawGlowAndWeather(np, nearest.d0);
 
   // The interface over the battlefield.
   SetLightOn(kUi1, false);

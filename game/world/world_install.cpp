@@ -17,6 +17,7 @@
 #include "game/world/scorch_decals.h"
 #include "game/world/shared_assets.h"
 #include "game/world/shot_visuals.h"
+#include "game/world/sky_weather.h"
 
 namespace {
 
@@ -24,11 +25,15 @@ class WorldPresentation : public WorldServices {
  public:
   int Assets_LoadShared() override {
     const int loaded = SharedAssets_Load();
-    if (loaded) ParticleAnimations_Load();
+    if (loaded) {
+      ParticleAnimations_Load();
+      SkyWeather_Start();
+    }
     return loaded;
   }
   void Assets_FreeShared() override {
     ParticleAnimations_Free();
+    SkyWeather_Stop();
     SharedAssets_Free();
   }
   void Level_LoadAssets(int mapNumber) override {
