@@ -46,7 +46,8 @@ std::vector<datakit::PdaParticle> Frame(int a, int f) {
     p.height = s.rise * t * (1.0f + 0.25f * static_cast<float>(j % 3)) - 0.02f * t * t;
     p.halfWidth = p.halfHeight = s.size + s.growth * t;
     p.opacity = 1.0f - t / static_cast<float>(s.frames);
-    p.textureOffset = j % 4;
+    // Offset 0: the bursts' texture bases each name a picture of the sample set.
+    p.textureOffset = 0;
     out.push_back(p);
   }
   return out;
