@@ -20,17 +20,17 @@ constexpr float kRenderPerWorld = 0.01953125f;
 constexpr float kPi = 3.14159265f;
 constexpr int W = -1;  // white, untinted
 
-struct BurstSpec {
+struct BurstRow {
   int8_t animation;  // -1: a streak
   int8_t textureBase;
   float scale;
   int8_t tint;
 };
-constexpr BurstSpec kStreak = {-1, 0, 0.0f, 0};
+constexpr BurstRow kStreak = {-1, 0, 0.0f, 0};
 
 struct SpawnList {
   int n;
-  BurstSpec s[5];
+  BurstRow s[5];
 };
 
 SpawnList Ground(int kind) {
@@ -117,7 +117,7 @@ SpawnList Object(int kind) {
 
 void Spawn(const SpawnList& list, const float p[3]) {
   for (int i = 0; i < list.n; ++i) {
-    const BurstSpec& s = list.s[i];
+    const BurstRow& s = list.s[i];
     if (s.animation < 0) Fx_Streak(p);
     else Fx_Burst(s.animation, s.textureBase, s.scale, s.tint, p);
   }

@@ -132,7 +132,6 @@ void ShotFx_SpawnTrail(int kind, const int16_t previous[3], const int16_t curren
     for (int i = 0; i < 8; ++i) {
       Billboard* b = Billboard_Alloc();
       if (!b) continue;
-      FxRng_Next();  // the flame's unused draw, kept so the picture's sequence stays as designed
       for (int k = 0; k < 3; ++k) {
         const int32_t d = current[k] - previous[k];
         b->sprite.centre[k] = static_cast<float>(previous[k] + ((d * i) >> 3)) * kRenderPerWorld;
