@@ -17,12 +17,14 @@
 #include "game/world/camera.h"
 #include "game/world/castle_animation.h"
 #include "game/world/day_cycle.h"
+#include "game/world/frame_effects.h"
 #include "game/world/landscape.h"
 #include "game/world/level_assets.h"
 #include "game/world/level_terrain.h"
 #include "game/world/mesh_drawing.h"
 #include "game/world/shared_assets.h"
 #include "game/world/shield_domes.h"
+#include "game/world/sky_weather.h"
 #include "renderer/include/prismara.h"
 #include "renderer/include/prs_scene_types.h"
 
@@ -404,6 +406,7 @@ int GameFrame_Render(int fade) {
   const float seconds = g_Clock.frameSeconds;
 
   DayCycle_Update();
+  FrameEffects_Prepare();
 
   // Background touch.
   prs_SetActiveWorld(main);
@@ -496,6 +499,7 @@ int GameFrame_Render(int fade) {
   }
   DrawScenePass(s.skyRoot);
   prs_EnableFog(0);
+  SkyWeather_DrawSunSprite();
 
   prs_EnableFog(1);
   prs_SetScreenDimensions(0, 0, 640, 480, kNear, kFar);
@@ -520,6 +524,7 @@ int GameFrame_Render(int fade) {
   for (int l : {kSun2, kCloud1, kCloud2, kUi1, kUi2}) SetLightOn(l, false);
   if (s.groundNode[np]) Render_DrawGroundPlanes(s.groundNode[np]->firstChild[0]);
   prs_Finish3D();
+  FrameEffects_DrawDecals(np, nearest.groundAlpha);
 
   // Shadow blob under the nearest castle.
   SetLightOn(kSun1, false);
@@ -628,7 +633,9 @@ int GameFrame_Render(int fade) {
     prs_SetScreenDimensions(0, 0, 640, 480, kNear, kFar);
   }
   prs_Finish3D();
+  FrameEffects_AfterObjects();
 
+  FrameEffects_ShowParticles(screenType);
   DrawScenePass(s.effectsRoot);
   prs_EnableFog(0);
   prs_SetZWrite(1);
@@ -648,6 +655,7 @@ int GameFrame_Render(int fade) {
   prs_SetLightColorAmbient(g_Daylight.ambient | 0xFF000000u);
   prs_Finish3D();
   Shield_DrawDomes(main);
+  SkyWeather_DrawGlowAndWeather(np, nearest.d0);
 
   // The interface over the battlefield.
   SetLightOn(kUi1, false);
@@ -674,6 +682,7 @@ int GameFrame_Render(int fade) {
   prs_SetZBufferMode(1);
   prs_SetZWrite(0);
   prs_SetRenderDest(kBackBuffer);
+  FrameEffects_Finish();
 
   // Waiting for the first tick.
   if (g_Sim.tick == 0) {

@@ -23,6 +23,8 @@ int main(int argc, char** argv) {
   sampledata::AddSounds(set);
   sampledata::AddTalkingHeads(set);
   sampledata::AddFrontendArt(set);
+  sampledata::AddParticleAnimations(set);
+  sampledata::AddSkyPictures(set);
 
   std::string error;
   for (const auto& [name, bytes] : set.loose) {
