@@ -114,6 +114,8 @@ void Build_Start(int action) {
       Comment_Say(0x1C5, "Kugelschlepper/E505", 2, 1);
     }
   }
+  // The windmill's piece is a rule byte (its collapse clears it), so it is kept here.
+  if (kind == 25) r.windmillState = piece;
   Model_RebuildBuilding(p, piece);
   int32_t wx, wz;
   Castle_CellToWorld(p, b.x, b.z, kinds::Footprint(kind), &wx, &wz);

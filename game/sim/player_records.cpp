@@ -90,9 +90,12 @@ bool Castle_WorldToCell(int p, int32_t x, int32_t z, int* cx, int* cz) {
 
 namespace {
 
-// Links the records of a pool both ways in index order, ends marked with kNone.
+// Clears the records of a pool and links them both ways in index order, ends marked with kNone.
+// A free record keeps nothing of an earlier match: the state hash covers it, and a match must
+// hash alike however many were played before it.
 template <typename Record, int N>
 void ChainInOrder(Record (&records)[N]) {
+  std::memset(static_cast<void*>(records), 0, sizeof records);
   for (int i = 0; i < N; ++i) {
     records[i].prev = static_cast<uint8_t>(i == 0 ? kNone : i - 1);
     records[i].next = static_cast<uint8_t>(i == N - 1 ? kNone : i + 1);

@@ -4,5 +4,17 @@
 // presentation rebuilds the models from the records.
 #pragma once
 
-// depth 0 also recomputes the wall neighbours, 1 only the wall at the cell.
+#include <cstdint>
+
+// Shapes of a wall family (kinds 0-5 small, 6-11 large): 0 cross, 1 T, 2 straight, 3 corner,
+// 4 end, 5 post. Indexed by the neighbour mask (1 the cell at z - 1, 2 at x + 1, 4 at z + 1,
+// 8 at x - 1).
+struct WallShape {
+  uint8_t shape;
+  uint8_t quarterTurns;
+};
+extern const WallShape kWallShapeTable[16];
+
+// depth 0 also recomputes the wall neighbours, 1 only the wall at the cell. Every complete wall
+// whose shape is recomputed has its model rebuilt.
 void Castle_UpdateWallJoints(int player, int cellX, int cellZ, int depth);

@@ -21,7 +21,8 @@ struct FrameUiState {
   float ghostPosition[3] = {0.0f, 0.0f, 0.0f};
   int32_t ghostScreenX = 0;
   int32_t ghostScreenY = 0;
-  int32_t mainMenuOpen = 0;  // the main menu's popup is open over the game
+  int32_t mainMenuOpen = 0;               // the main menu's popup is open over the game
+  uint32_t selectedObject = 0xFFFFFFFFu;  // the selected object's code (highlighted)
 };
 
 // clang-format off

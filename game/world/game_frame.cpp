@@ -15,11 +15,16 @@
 #include "game/sim/ui_hooks.h"
 #include "game/sim/world_hooks.h"
 #include "game/world/camera.h"
+#include "game/world/castle_animation.h"
 #include "game/world/day_cycle.h"
+#include "game/world/frame_effects.h"
 #include "game/world/landscape.h"
 #include "game/world/level_assets.h"
 #include "game/world/level_terrain.h"
+#include "game/world/mesh_drawing.h"
 #include "game/world/shared_assets.h"
+#include "game/world/shield_domes.h"
+#include "game/world/sky_weather.h"
 #include "renderer/include/prismara.h"
 #include "renderer/include/prs_scene_types.h"
 
@@ -401,6 +406,7 @@ int GameFrame_Render(int fade) {
   const float seconds = g_Clock.frameSeconds;
 
   DayCycle_Update();
+  FrameEffects_Prepare();
 
   // Background touch.
   prs_SetActiveWorld(main);
@@ -449,6 +455,8 @@ int GameFrame_Render(int fade) {
     if (s.cloudLayer[i]) s.cloudLayer[i]->rotations[1].angle += seconds * kCloudSpeed[i];
   }
   DrawScenePass(s.skyRoot);
+  // The pass just placed the camera and the pots: the glows go onto the pots as seen now.
+  Model_PlaceFirePots();
 
   // Sun light directions from the star field's frame into camera space.
   if (s.starField && main) {
@@ -491,6 +499,7 @@ int GameFrame_Render(int fade) {
   }
   DrawScenePass(s.skyRoot);
   prs_EnableFog(0);
+  SkyWeather_DrawSunSprite();
 
   prs_EnableFog(1);
   prs_SetScreenDimensions(0, 0, 640, 480, kNear, kFar);
@@ -513,7 +522,9 @@ int GameFrame_Render(int fade) {
   prs_SetLightColorAmbient((FlashAmbient(np) & 0x00FFFFFFu) | groundAlpha);
   SetLightOn(kSun1, true);
   for (int l : {kSun2, kCloud1, kCloud2, kUi1, kUi2}) SetLightOn(l, false);
+  if (s.groundNode[np]) Render_DrawGroundPlanes(s.groundNode[np]->firstChild[0]);
   prs_Finish3D();
+  FrameEffects_DrawDecals(np, nearest.groundAlpha);
 
   // Shadow blob under the nearest castle.
   SetLightOn(kSun1, false);
@@ -599,9 +610,19 @@ int GameFrame_Render(int fade) {
   prs_SetBlendMode(1);
   prs_SetRenderDest(kBackBuffer);
   SetLightMatrixFrom(main);
+  g_MeshDrawView.selectedObject = ui.selectedObject;
+  g_MeshDrawView.cursorState = ui.cursorState;
   for (int p = 0; p < 4; ++p) {
     if (g_Players[p].castleHit != 0) prs_SetLightColorAmbient(FlashAmbient(p) | 0xFF000000u);
+    if (s.castleNode[p] && s.castleNode[p]->firstChild[0]) {
+      g_MeshDrawView.currentPlayer = p;
+      Render_DrawObjectMeshes(s.castleNode[p]->firstChild[0]);
+    }
+    Render_DrawWeaponStrings(p);
     prs_SetLightColorAmbient(g_Daylight.ambient | 0xFF000000u);
+  }
+  if (s.projectileNode && s.projectileNode->firstChild[0]) {
+    Render_DrawObjectMeshes(s.projectileNode->firstChild[0]);
   }
   if (ui.ghostExists && ui.ghostMode == 1) {
     prs_SetScreenDimensions(0, 0, width, height, kNear, kFar);
@@ -612,7 +633,9 @@ int GameFrame_Render(int fade) {
     prs_SetScreenDimensions(0, 0, 640, 480, kNear, kFar);
   }
   prs_Finish3D();
+  FrameEffects_AfterObjects();
 
+  FrameEffects_ShowParticles(screenType);
   DrawScenePass(s.effectsRoot);
   prs_EnableFog(0);
   prs_SetZWrite(1);
@@ -626,8 +649,13 @@ int GameFrame_Render(int fade) {
   prs_SetBlendMode(1);
   prs_SetRenderDest(kBackBuffer);
   SetLightMatrixFrom(main);
+  for (ObjectHandle castle : s.castleNode) {
+    if (castle && castle->firstChild[0]) Render_DrawFlaggedMeshes(castle->firstChild[0]);
+  }
   prs_SetLightColorAmbient(g_Daylight.ambient | 0xFF000000u);
   prs_Finish3D();
+  Shield_DrawDomes(main);
+  SkyWeather_DrawGlowAndWeather(np, nearest.d0);
 
   // The interface over the battlefield.
   SetLightOn(kUi1, false);
@@ -654,6 +682,7 @@ int GameFrame_Render(int fade) {
   prs_SetZBufferMode(1);
   prs_SetZWrite(0);
   prs_SetRenderDest(kBackBuffer);
+  FrameEffects_Finish();
 
   // Waiting for the first tick.
   if (g_Sim.tick == 0) {

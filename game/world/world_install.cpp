@@ -4,20 +4,57 @@
 #include "game/sim/world_hooks.h"
 #include "game/sound/sound_scene_services.h"
 #include "game/ui/interface_neighbours.h"
+#include "game/world/billboard_pools.h"
 #include "game/world/camera.h"
+#include "game/world/castle_animation.h"
+#include "game/world/castle_nodes.h"
+#include "game/world/effect_instances.h"
+#include "game/world/fire_and_spells.h"
+#include "game/world/frame_effects.h"
 #include "game/world/game_frame.h"
+#include "game/world/impact_effects.h"
 #include "game/world/landscape.h"
+#include "game/world/landscape_sprites.h"
 #include "game/world/level_assets.h"
+#include "game/world/mesh_drawing.h"
+#include "game/world/particle_animations.h"
+#include "game/world/piece_models.h"
+#include "game/world/scorch_decals.h"
 #include "game/world/shared_assets.h"
+#include "game/world/shot_visuals.h"
+#include "game/world/sky_weather.h"
+#include "game/world/weapon_firing.h"
+#include "game/world/weapon_models.h"
 
 namespace {
 
 class WorldPresentation : public WorldServices {
  public:
-  int Assets_LoadShared() override { return SharedAssets_Load(); }
-  void Assets_FreeShared() override { SharedAssets_Free(); }
-  void Level_LoadAssets(int mapNumber) override { LevelAssets_Load(mapNumber); }
-  void Level_FreeAssets() override { LevelAssets_Free(); }
+  int Assets_LoadShared() override {
+    const int loaded = SharedAssets_Load();
+    if (loaded) {
+      ParticleAnimations_Load();
+      SkyWeather_Start();
+    }
+    return loaded;
+  }
+  void Assets_FreeShared() override {
+    ParticleAnimations_Free();
+    SkyWeather_Stop();
+    SharedAssets_Free();
+  }
+  void Level_LoadAssets(int mapNumber) override {
+    LandSprites_Reset();  // before the level's scatter adds its sprites
+    LevelAssets_Load(mapNumber);
+    MeshDraw_InstallCallbacks();
+    FrameEffects_LevelStart();
+  }
+  void Level_FreeAssets() override {
+    FrameEffects_LevelEnd();
+    CastleNodes_ReleaseAll();
+    LevelAssets_Free();
+  }
+  void Billboard_UpdateAll() override { ::Billboard_UpdateAll(); }
   // The first call of the level preparation after the castles are placed.
   void Terrain_ClearTiles() override {
     Landscape_ClearTiles();
@@ -25,6 +62,9 @@ class WorldPresentation : public WorldServices {
   }
   void Render_Frame(int fade) override { GameFrame_Render(fade); }
   void Shock_Propagate() override { Shock_PropagateOnce(); }
+  void Model_AnimateCastles() override { CastleAnim_Frame(); }
+  void Model_UpdateBuildingStates() override { CastleAnim_Tick(); }
+  void Shadow_ApplyFrameAlpha(ObjectHandle object) override { MeshDraw_ApplyShadowAlpha(object); }
 };
 
 // What the simulation starts in the presentation; none of these writes simulation state.
@@ -34,6 +74,44 @@ class WorldModelHooks : public WorldHooks {
     Shock_AddAt(worldX, worldZ, amount);
   }
   void Shock_Clear() override { Shock_ClearAll(); }
+  void Model_RebuildBuilding(int player, int piece) override { PieceModel_Rebuild(player, piece); }
+  void Model_RemoveBuilding(int player, int piece) override { PieceModel_Remove(player, piece); }
+  void Model_CreateRuin(int player, int ruin) override { RuinModel_Create(player, ruin); }
+  void Model_RemoveRuin(int player, int ruin) override { RuinModel_Remove(player, ruin); }
+  void Model_CreateWeapon(int player, int slot) override { WeaponModel_Create(player, slot); }
+  void Model_RemoveWeapon(int player, int slot) override { WeaponModel_Remove(player, slot); }
+  void WeaponAnim_Pose(int player, int slot, int ticks) override {
+    WeaponAnim_SetPose(player, slot, ticks);
+  }
+  int ShotFx_CreateNode(int flightAction) override { return ShotFx_CreateNodeFor(flightAction); }
+  void ShotFx_UpdateNode(int flightAction) override { ShotFx_UpdateNodeFor(flightAction); }
+  void ShotFx_FreeNode(int flightAction) override { ShotFx_FreeNodeFor(flightAction); }
+  void ShotFx_SpawnImpact(int impactAction) override { ShotFx_SpawnImpactFor(impactAction); }
+  int Fire_Start(int worldX, int worldZ, int big) override {
+    return Fire_StartFlames(worldX, worldZ, big);
+  }
+  void Fire_EmitSmoke(BurnSpot* spot) override {
+    if (spot) Fire_EmitSmokeOf(*spot);
+  }
+  void Fire_End(int maximumSize) override { Fire_EndFlames(maximumSize); }
+  void Fx_SpawnIcicle(int player, int worldX, int worldZ) override {
+    Fx_SpawnIcicleAt(player, worldX, worldZ);
+  }
+  void Fx_SpawnLightning(int player, int piece) override { Fx_SpawnLightningAt(player, piece); }
+  void SpellRing_Start(int player, int piece, int) override { SpellRing_StartAt(player, piece); }
+  void Decal_StampScorch(int worldX, int worldZ, int radius, int) override {
+    Decal_StampScorchAt(worldX, worldZ, radius);
+  }
+  int LandSprites_Add(int x, int height, int z, int layer) override {
+    return LandSprites_AddAt(x, height, z, layer);
+  }
+  void LandSprites_Damage(int worldX, int worldZ, int radius, int damageClass) override {
+    LandSprites_DamageAt(worldX, worldZ, radius, damageClass);
+  }
+  void Walker_SpawnGroup(int player, int fromPiece, int toPiece, int count) override {
+    Walker_SpawnGroupAt(player, fromPiece, toPiece, count);
+  }
+  void Walker_TurnToTarget(int walker) override { Walker_TurnToTargetAt(walker); }
 };
 
 // What the interface asks of the camera and the 2D state.

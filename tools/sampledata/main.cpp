@@ -25,6 +25,8 @@ int main(int argc, char** argv) {
   sampledata::AddFrontendArt(set);
   sampledata::AddSetupArt(set);
   sampledata::AddNetworkScreens(set);
+  sampledata::AddParticleAnimations(set);
+  sampledata::AddSkyPictures(set);
 
   std::string error;
   for (const auto& [name, bytes] : set.loose) {

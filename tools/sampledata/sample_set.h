@@ -46,6 +46,12 @@ void AddSounds(SampleSet& set);
 // The talking-head clips of the speech lines, per screen width, speaker and clip number.
 void AddTalkingHeads(SampleSet& set);
 
+// The particle animations of the bursts ("Particles/NNNN/NNNN.pda").
+void AddParticleAnimations(SampleSet& set);
+
+// The sky's and the weather's pictures: sun, lens flare, snow flake, lightning stroke, smoke.
+void AddSkyPictures(SampleSet& set);
+
 // The front end's art: coats of arms, loading screen, picture shows, weapon pictures, minimaps.
 void AddFrontendArt(SampleSet& set);
 

@@ -128,7 +128,7 @@ TEST_F(ConstructionTest, UpgradeTurnsSmallWallsIntoLargeWalls) {
   ASSERT_EQ(P().pieces[wall].hitPoints, 40);
   Cmd_Upgrade(0, 0, 6);
   RunTicks(1);
-  EXPECT_EQ(PlacementKind(P().pieces[wall].placement), 6);
+  EXPECT_EQ(PlacementKind(P().pieces[wall].placement), 10);  // the large end joined to the tower
   EXPECT_EQ(P().pieces[wall].hitPoints, 60);
   EXPECT_EQ(PlacementKind(P().pieces[tower].placement), 13);
   EXPECT_EQ(P().pieces[tower].hitPoints, 72 + 24);
@@ -157,7 +157,7 @@ TEST_F(ConstructionTest, UpgradeDuringConstructionKeepsTheCountsInStep) {
   EXPECT_EQ(P().categories[3][1], 1);
   RunTicks(400);
   EXPECT_EQ(P().pieces[wall].state & 0xC000, 0);
-  EXPECT_EQ(PlacementKind(P().pieces[wall].placement), 6);
+  EXPECT_EQ(PlacementKind(P().pieces[wall].placement), 10);
   EXPECT_EQ(PlacementKind(P().pieces[tower].placement), 13);
   EXPECT_LE(P().pieces[wall].hitPoints, kinds::MaxHitPoints(6));
   EXPECT_LE(P().pieces[tower].hitPoints, kinds::MaxHitPoints(13));
@@ -175,7 +175,7 @@ TEST_F(ConstructionTest, SmallWallCompletedAfterResearch91BecomesLarge) {
   P().unlock |= 2;
   RunTicks(81);
   const uint8_t wall = PieceAt(2, 2);
-  EXPECT_EQ(PlacementKind(P().pieces[wall].placement), 6);
+  EXPECT_EQ(PlacementKind(P().pieces[wall].placement), 11);
   EXPECT_EQ(P().pieces[wall].hitPoints, 60);
   // Counted once as built: the construction left the small-wall category.
   EXPECT_EQ(P().categories[0][1], 0);
@@ -437,7 +437,7 @@ TEST_F(ConstructionTest, UpgradeKeepsTheBusyBitsOfAWeaponOnTheWall) {
   P().weapons[slot].state |= 0xC000;
   Cmd_Upgrade(0, 0, 6);
   RunTicks(1);
-  EXPECT_EQ(PlacementKind(P().pieces[PieceAt(2, 2)].placement), 6);
+  EXPECT_EQ(PlacementKind(P().pieces[PieceAt(2, 2)].placement), 11);
   EXPECT_EQ(P().weapons[slot].state & 0xC000, 0xC000);
 }
 
@@ -500,7 +500,7 @@ TEST_F(ConstructionTest, UpgradeOutsideTheKindTablesIsRefused) {
   }
   Cmd_Upgrade(0, 0, 6);
   RunTicks(2);
-  EXPECT_EQ(PlacementKind(P().pieces[wall].placement), 6);
+  EXPECT_EQ(PlacementKind(P().pieces[wall].placement), 11);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/sim/kind_tables.h"
+#include "game/sim/state_hash.h"
 #include "game/sim/tests/sim_test_support.h"
 
 namespace {
@@ -168,3 +169,21 @@ TEST(PlayerRecords, MaintenanceRowsRoundTrip) {
 }
 
 }  // namespace
+
+// A match leaves used records behind in the pools; the next level's reset clears them, so the
+// world hashes as it does after a fresh start.
+TEST(PlayerRecordsReset, ResetPoolsForgetsEarlierMatches) {
+  Castle_ResetPools();
+  const uint64_t fresh = Sim_StateHash();
+  for (int p = 0; p < kPlayers; ++p) {
+    const uint8_t piece = Piece_Alloc(p);
+    ASSERT_NE(piece, kNone);
+    g_Players[p].pieces[piece].hitPoints = 33;
+    const uint8_t slot = Weapon_AllocSlot(p);
+    ASSERT_NE(slot, kNone);
+    g_Players[p].weapons[slot].w.targetX = 77;
+    g_Players[p].ruins[3].placement = 0x1234;
+  }
+  Castle_ResetPools();
+  EXPECT_EQ(Sim_StateHash(), fresh);
+}

@@ -126,8 +126,9 @@ class GameFrame : public ::testing::Test {
             "prs_Begin3D", "prs_Finish3D", "prs_Begin3D", "prs_DrawScene", "prs_Finish3D",
             "prs_Begin3D", "prs_DrawScene", "prs_Finish3D", "prs_Begin3D", "prs_Finish3D",
             "prs_Begin3D", "prs_Finish3D",
-            // effects, separate-pass meshes
+            // effects, separate-pass meshes, shield domes
             "prs_Begin3D", "prs_DrawScene", "prs_Finish3D", "prs_Begin3D", "prs_Finish3D",
+            "prs_Begin3D", "prs_Finish3D",
             // the interface
             "prs_SetScreenDimensions 0 0 800 600 1 3500", "prs_Begin3D", "ui hud", "ui hook",
             "prs_Finish3D",

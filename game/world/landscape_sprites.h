@@ -1,0 +1,31 @@
+// Trees and bushes on the landscape (camera-facing sprites in the renderer's sprite layout,
+// chained into the landscape sprite object's list and tinted by their terrain cell's light),
+// and the ambient walkers among a castle's buildings.
+#pragma once
+
+#include <cstdint>
+
+#include "renderer/include/prs_scene_types.h"
+
+using LandSprite = SpriteEntry;
+constexpr int kLandSprites = 4096;
+
+struct LandSpriteStore {
+  LandSprite sprites[kLandSprites];
+  const uint32_t* colourSource[kLandSprites];  // the cell's terrain colour, or null
+  int count;
+};
+extern LandSpriteStore g_LandSprites;
+
+// Before the level's scatter: no sprites, the object hidden with an empty list.
+void LandSprites_Reset();
+int LandSprites_AddAt(int32_t x, int32_t height, int32_t z, int kind);  // 0, or -1 when full
+void LandSprites_ResettleAt(int32_t x, int32_t z, int32_t halfSize);
+void LandSprites_DamageAt(int32_t x, int32_t z, int32_t radius, int state);
+// Every frame after the day cycle: each sprite takes its cell's colour.
+void LandSprites_ApplyColours();
+
+// Ambient walkers (the records of world_hooks.h); their random targets come from the
+// presentation's generator, since nothing of the rules reads them.
+void Walker_SpawnGroupAt(int player, int fromPiece, int toPiece, int count);
+int Walker_TurnToTargetAt(int walker);

@@ -1,0 +1,116 @@
+#include "game/world/tests/battlefield_fixture.h"
+
+#include <cstring>
+
+#include "game/core/display_modes.h"
+#include "game/core/game_clock.h"
+#include "game/core/game_state.h"
+#include "game/core/renderer_binding.h"
+#include "game/core/world_services.h"
+#include "game/sim/level_record.h"
+#include "game/sim/sim_state.h"
+#include "game/sim/ui_hooks.h"
+#include "game/sim/world_hooks.h"
+#include "game/sound/sound_scene_services.h"
+#include "game/ui/interface_neighbours.h"
+#include "game/world/castle_nodes.h"
+#include "game/world/level_assets.h"
+#include "game/world/shared_assets.h"
+#include "game/world/world_install.h"
+#include "platform/archive/archive.h"
+#include "platform/window/message_box.h"
+#include "renderer/include/prismara.h"
+#include "tools/simrun/match.h"
+
+namespace fs = std::filesystem;
+
+namespace worldtest {
+
+Battlefield::~Battlefield() {
+  if (installed_) {
+    Level_FreeAssets();
+    World_Install(nullptr);
+    World_InstallHooks(nullptr);
+    UiWorldNeighbours_Install(nullptr);
+    Sound_InstallScene(nullptr);
+  } else if (level_) {
+    CastleNodes_ReleaseAll();
+    LevelAssets_Free();
+  }
+  if (assets_) SharedAssets_Free();
+  if (!previous_.empty()) fs::current_path(previous_);
+  if (module_) {
+    prs_FreeAllTextures();
+    Renderer_Unload();
+  }
+  if (window_) win_DestroyWindow(window_);
+  if (g_Game.archive) arc_ReleaseContainer(g_Game.archive);
+  g_Game.archive = nullptr;
+  win_RecordMessageBoxes(false);
+  ML_MenueTyp = 0;
+}
+
+bool Battlefield::Open(int width, int height, std::string* why) {
+  const std::string data = std::string(ZW_DATA_DIR) + "/Data/Main.cpr";
+  win_RecordMessageBoxes(true);
+  module_ = Renderer_Load((std::string(ZW_BINARY_DIR) + "/bin/" + kRendererLibraryName).c_str());
+  if (!module_) return *why = "renderer library", false;
+  win_UseHeadlessVideo();
+  if (!win_Startup()) return *why = "window layer", false;
+  g_Game.archive = arc_CreateContainerEx("Talvar", 0);
+  if (arc_AppendArchive(g_Game.archive, data.c_str()) != 1) return *why = data, false;
+  prs_SetArchive(g_Game.archive);
+  if (prs_InitHardware() == 0) return *why = "renderer hardware", false;
+  window_ = win_CreateWindow("battlefield", width, height);
+  if (!window_) return *why = "window", false;
+  ScreenMode mode{width, height, 32, 60};
+  if (!prs_InitScreen(window_, 1, nullptr, &mode)) return *why = "screen", false;
+  g_Display.width = width;
+  g_Display.height = height;
+  previous_ = fs::current_path();
+  fs::current_path(ZW_DATA_DIR);
+  if (SharedAssets_Load() != 1) return *why = "shared assets", false;
+  assets_ = true;
+  return true;
+}
+
+bool Battlefield::PrepareMatch(uint32_t seed, bool withWorld, std::string* why) {
+  simrun::MatchOptions options;
+  options.dataDir = ZW_DATA_DIR;
+  options.seed = seed;
+  options.quiet = true;
+  // The level's map comes from its record, which a first preparation reads; every match is
+  // prepared the same way, with or without the presentation.
+  if (!simrun::Match_Prepare(options)) return *why = "match", false;
+  if (withWorld && !installed_) {
+    map_ = Level_Current().map;
+    World_InstallSubsystem();
+    installed_ = true;
+    Level_LoadAssets(map_);
+    level_ = true;
+  }
+  // A new match starts from an empty battlefield, as a new level does.
+  if (installed_) CastleNodes_ReleaseAll();
+  if (!simrun::Match_Prepare(options)) return *why = "match", false;
+  if (withWorld) Terrain_ClearTiles();
+  return true;
+}
+
+void Battlefield::Tick() {
+  simrun::Match_RunTick();
+  Model_UpdateBuildingStates();
+}
+
+void Battlefield::Frame(float seconds) {
+  g_Clock.frameSeconds = seconds;
+  Model_AnimateCastles();
+  Render_Frame(255);
+}
+
+std::string Battlefield::Grab(const fs::path& folder) {
+  const std::string base = (folder / "grab").string();
+  if (prs_GrabScreen(6, base.c_str()) == 0) return {};
+  return base + ".tga";
+}
+
+}  // namespace worldtest

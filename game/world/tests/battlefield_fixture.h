@@ -1,0 +1,43 @@
+// A sample battlefield for the presentation's whole-frame tests: the real renderer library on
+// a headless screen, the shared assets and the level of skirmish 8-1 loaded from the generated
+// sample data, the world subsystem installed, and a four-computer match of the headless runner
+// prepared on it, so that the castles stand as the simulation built them.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "platform/window/window.h"
+
+namespace worldtest {
+
+class Battlefield {
+ public:
+  Battlefield() = default;
+  ~Battlefield();
+  Battlefield(const Battlefield&) = delete;
+  Battlefield& operator=(const Battlefield&) = delete;
+
+  // Opens the screen and loads the assets; false (with the reason) when something is missing.
+  bool Open(int width, int height, std::string* why);
+  // Prepares the match with the world subsystem in place (or without it, for comparison).
+  bool PrepareMatch(uint32_t seed, bool withWorld, std::string* why);
+  // One tick of the game loop's simulation part with the presentation's per-tick step.
+  void Tick();
+  // One drawn frame of the given length: the castle animation, then the whole frame.
+  void Frame(float seconds);
+  // Grabs the screen into a scratch file; the TGA path, or empty.
+  std::string Grab(const std::filesystem::path& folder);
+
+ private:
+  void* module_ = nullptr;
+  WinHandle window_ = nullptr;
+  std::filesystem::path previous_;
+  bool assets_ = false;
+  bool level_ = false;
+  bool installed_ = false;
+  int map_ = -1;
+};
+
+}  // namespace worldtest

@@ -1,0 +1,172 @@
+// The whole frame of skirmish 8-1 with its four castles on the real renderer: golden pictures
+// of the orbit view, the aiming view and a damaged castle with a firing weapon, and the state
+// hash of the same match played with and without the presentation at two frame rates.
+// After an intended change, rewrite and review the pictures:
+//   ZW_UPDATE_GOLDEN=1 build/<yours>/bin/world_tests --gtest_filter='Battlefield*'
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "game/core/game_clock.h"
+#include "game/sim/player_records.h"
+#include "game/sim/sim_state.h"
+#include "game/sim/state_hash.h"
+#include "game/sim/ui_hooks.h"
+#include "game/world/castle_nodes.h"
+#include "game/world/level_assets.h"
+#include "game/world/tests/battlefield_fixture.h"
+#include "game/world/weapon_firing.h"
+#include "tools/testkit/golden_picture.h"
+#include "tools/testkit/scratch_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uint32_t kSeed = 1234;
+
+void SetOrbit(float pitch, float yaw, float distance) {
+  CameraOrbit& o = g_CameraOrbit;
+  o.previousPitch = pitch + 1.0f;
+  o.pitch = pitch;
+  o.previousYaw = yaw + 1.0f;
+  o.yaw = yaw;
+  o.previousDistance = distance + 1.0f;
+  o.distance = distance;
+}
+
+// Frames enough for the camera's one-second move to land.
+void Settle(worldtest::Battlefield& b) {
+  for (int i = 0; i < 5; ++i) b.Frame(0.25f);
+}
+
+void Compare(worldtest::Battlefield& b, const std::string& golden) {
+  testkit::ScratchFolder scratch;
+  const std::string grab = b.Grab(scratch.Path());
+  ASSERT_FALSE(grab.empty());
+  testkit::ExpectMatchesGolden(grab, fs::path(ZW_TEST_SOURCE_DIR) / "golden", golden);
+}
+
+// The first weapon of a player that has a model, or -1.
+int ModelledWeapon(int player) {
+  const PlayerRecord& r = g_Players[player];
+  for (int i = 0; i < kWeaponSlots; ++i) {
+    const int kind = PlacementKind(r.weapons[i].placement);
+    if (g_PlayerSceneNodes[player].weaponModel[i] && kind >= 34 && kind <= 51) return i;
+  }
+  return -1;
+}
+
+class BattlefieldGolden : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string why;
+    ASSERT_TRUE(field.Open(640, 480, &why)) << why;
+    ASSERT_TRUE(field.PrepareMatch(kSeed, true, &why)) << why;
+    for (int t = 0; t < 160; ++t) field.Tick();
+  }
+  void TearDown() override { ML_MenueTyp = 0; }
+  worldtest::Battlefield field;
+};
+
+TEST_F(BattlefieldGolden, OrbitViewOfTheFourCastles) {
+  int pieces = 0;
+  for (int p = 0; p < kPlayers; ++p)
+    for (ObjectHandle n : g_PlayerSceneNodes[p].pieceModel) pieces += n ? 1 : 0;
+  EXPECT_GT(pieces, 40);
+  ML_MenueTyp = kScreenCastleView;
+  SetOrbit(0.55f, 0.6f, 420.0f);
+  Settle(field);
+  Compare(field, "battlefield_orbit.tga");
+}
+
+TEST_F(BattlefieldGolden, AimingViewOfAWeapon) {
+  const int local = g_Sim.localPlayer;
+  const int slot = ModelledWeapon(local);
+  ASSERT_GE(slot, 0) << "the local castle has no weapon";
+  g_Ui.selectedWeapon = static_cast<uint8_t>(slot);
+  ML_MenueTyp = kScreenAiming;
+  Settle(field);
+  Compare(field, "battlefield_aiming.tga");
+  g_Ui.selectedWeapon = 255;
+}
+
+TEST_F(BattlefieldGolden, DamagedCastleWithAFiringWeapon) {
+  const int p = g_Sim.localPlayer;
+  PlayerRecord& r = g_Players[p];
+  // Every third piece at a quarter of its hit points, every seventh collapsed to a ruin.
+  int n = 0;
+  for (uint8_t i = r.pieceHead, guard = 0; i < kPieceSlots && guard < kPieceSlots;
+       i = r.pieces[i].next, ++guard, ++n) {
+    if (n % 3 == 0) r.pieces[i].hitPoints = static_cast<uint8_t>(r.pieces[i].hitPoints / 4);
+  }
+  field.Tick();
+  const int slot = ModelledWeapon(p);
+  ASSERT_GE(slot, 0);
+  WeaponAnim_SetPose(p, slot, 1);
+  ML_MenueTyp = kScreenCastleView;
+  SetOrbit(0.45f, 2.2f, 170.0f);
+  Settle(field);
+  WeaponAnim_SetPose(p, slot, 1);
+  field.Frame(0.0f);
+  Compare(field, "battlefield_damaged.tga");
+}
+
+// The same match, ticked alone and with the presentation drawing one or three frames a tick,
+// gives the same state hash at every tick.
+TEST(BattlefieldDeterminism, FrameRatesDoNotChangeTheMatch) {
+  constexpr int kTicks = 48;  // three turns; each frame is a whole software-drawn picture
+  worldtest::Battlefield field;
+  std::string why;
+  ASSERT_TRUE(field.Open(640, 480, &why)) << why;
+  // The rules read the screen type (the local player's view), so both runs keep one.
+  ML_MenueTyp = kScreenCastleView;
+  std::vector<uint64_t> alone;
+  ASSERT_TRUE(field.PrepareMatch(kSeed, false, &why)) << why;
+  for (int t = 0; t < kTicks; ++t) {
+    field.Tick();
+    alone.push_back(Sim_StateHash());
+  }
+  for (const int frames : {1, 3}) {
+    ASSERT_TRUE(field.PrepareMatch(kSeed, true, &why)) << why;
+    SetOrbit(0.55f, 0.6f, 420.0f);
+    int differing = -1;
+    for (int t = 0; t < kTicks; ++t) {
+      field.Tick();
+      for (int f = 0; f < frames; ++f) field.Frame(0.062f / static_cast<float>(frames));
+      if (differing < 0 && Sim_StateHash() != alone[static_cast<size_t>(t)]) differing = t;
+    }
+    EXPECT_EQ(differing, -1) << frames << " frames a tick";
+  }
+  ML_MenueTyp = 0;
+}
+
+// Milliseconds a frame of the orbit view at two screen sizes (set ZW_WORLD_BENCH to run; quote
+// figures from an optimised build pinned to one core).
+TEST(BattlefieldBench, OrbitFrameTimes) {
+  if (!std::getenv("ZW_WORLD_BENCH")) GTEST_SKIP() << "set ZW_WORLD_BENCH to run";
+  for (const auto& size : {std::pair{800, 600}, std::pair{1024, 768}}) {
+    worldtest::Battlefield field;
+    std::string why;
+    ASSERT_TRUE(field.Open(size.first, size.second, &why)) << why;
+    ASSERT_TRUE(field.PrepareMatch(kSeed, true, &why)) << why;
+    for (int t = 0; t < 160; ++t) field.Tick();
+    ML_MenueTyp = kScreenCastleView;
+    SetOrbit(0.55f, 0.6f, 420.0f);
+    Settle(field);
+    constexpr int kFrames = 40;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kFrames; ++i) field.Frame(0.0f);
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+            .count() /
+        kFrames;
+    std::printf("orbit view of 8-1, %d x %d x 32: %.2f ms a frame\n", size.first, size.second, ms);
+    ML_MenueTyp = 0;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,221 @@
+// Battlefield effects over a sample landscape, drawn by the real renderer library on a headless
+// screen and compared with golden pictures: a shot in flight with its trail, an impact burst,
+// burning ground with a scorch mark, and rain at night. After an intended change, rewrite and
+// review them:
+//   ZW_UPDATE_GOLDEN=1 build/<yours>/bin/world_tests --gtest_filter='EffectsGolden*'
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include "game/core/display_modes.h"
+#include "game/core/game_clock.h"
+#include "game/core/game_state.h"
+#include "game/core/renderer_binding.h"
+#include "game/sim/burning_spots.h"
+#include "game/sim/level_record.h"
+#include "game/sim/player_records.h"
+#include "game/sim/shot_context.h"
+#include "game/sim/sim_state.h"
+#include "game/world/billboard_pools.h"
+#include "game/world/day_cycle.h"
+#include "game/world/effect_instances.h"
+#include "game/world/fire_and_spells.h"
+#include "game/world/frame_effects.h"
+#include "game/world/fx_random.h"
+#include "game/world/impact_effects.h"
+#include "game/world/landscape.h"
+#include "game/world/level_assets.h"
+#include "game/world/particle_animations.h"
+#include "game/world/scorch_decals.h"
+#include "game/world/shared_assets.h"
+#include "game/world/shot_visuals.h"
+#include "game/world/sky_weather.h"
+#include "platform/archive/archive.h"
+#include "platform/window/message_box.h"
+#include "platform/window/window.h"
+#include "renderer/include/prismara.h"
+#include "tools/testkit/golden_picture.h"
+#include "tools/testkit/scratch_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr float kRenderPerWorld = 0.01953125f;
+
+class EffectsGolden : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string data = std::string(ZW_DATA_DIR) + "/Data/Main.cpr";
+    ASSERT_TRUE(fs::exists(data)) << data;
+    win_RecordMessageBoxes(true);
+    module_ = Renderer_Load((std::string(ZW_BINARY_DIR) + "/bin/" + kRendererLibraryName).c_str());
+    ASSERT_NE(module_, nullptr);
+    win_UseHeadlessVideo();
+    ASSERT_TRUE(win_Startup());
+    g_Game.archive = arc_CreateContainerEx("Talvar", 0);
+    ASSERT_EQ(arc_AppendArchive(g_Game.archive, data.c_str()), 1);
+    prs_SetArchive(g_Game.archive);
+    ASSERT_NE(prs_InitHardware(), 0);
+    window_ = win_CreateWindow("effects golden", 640, 480);
+    ASSERT_NE(window_, nullptr);
+    ScreenMode mode{640, 480, 32, 60};
+    ASSERT_NE(prs_InitScreen(window_, 1, nullptr, &mode), nullptr);
+    g_Display.width = 640;
+    g_Display.height = 480;
+    previous_ = fs::current_path();
+    fs::current_path(ZW_DATA_DIR);
+    ASSERT_EQ(SharedAssets_Load(), 1);
+    ParticleAnimations_Load();
+    ASSERT_GE(ParticleAnimations_Count(), 11);
+    FxRng_Seed(1);  // the same picture whatever ran before
+    SkyWeather_Start();
+    Level_Current() = LevelRecord{};
+    Level_Current().map = 0;
+    ASSERT_EQ(LevelAssets_Load(0), 1);
+    FrameEffects_LevelStart();
+    g_Sim = SimState{};
+    g_Sim.tick = 1000;
+    for (WindEntry& w : g_WindTable) w = {0, 0};
+    g_BaseWindX = 40;
+    g_BaseWindZ = 0;
+    g_Clock.frameSeconds = 0.05f;
+    ground_ = Fx_GroundHeight(0, 0);
+  }
+  void TearDown() override {
+    FrameEffects_LevelEnd();
+    LevelAssets_Free();
+    SkyWeather_Stop();
+    ParticleAnimations_Free();
+    SharedAssets_Free();
+    fs::current_path(previous_);
+    prs_FreeAllTextures();
+    Renderer_Unload();
+    if (window_) win_DestroyWindow(window_);
+    if (g_Game.archive) arc_ReleaseContainer(g_Game.archive);
+    g_Game.archive = nullptr;
+    win_RecordMessageBoxes(false);
+  }
+  void Tick(int n) {
+    for (int i = 0; i < n; ++i) {
+      Billboards_StepTick();
+      Decal_AgeAll();
+      ++g_Sim.tick;
+    }
+  }
+  // A view from the south, close above the ground at the field's centre, looking north and a
+  // little down. The main world takes the same view for the scene passes.
+  void Draw(uint32_t dayCounter, bool weather) {
+    g_Sim.dayCounter = dayCounter;
+    g_DayCycle.lastDrawnDay = static_cast<int32_t>(dayCounter);
+    DayCycle_Update();
+    WorldHandle main = g_SceneRoots.mainWorld;
+    prs_SetActiveWorld(main);
+    ObjectHandle camera = prs_AddNullObject(main, 0, 0, 0, 0, 10.0f);
+    ASSERT_NE(camera, nullptr);
+    const float a = 0.35f;
+    const float rows[3][3] = {
+        {1, 0, 0}, {0, std::cos(a), -std::sin(a)}, {0, std::sin(a), std::cos(a)}};
+    const float eye[3] = {0.0f, ground_ * kRenderPerWorld - 40.0f, -110.0f};
+    main->flags |= PRS_OBJ_FIXED_MATRIX;
+    for (int i = 0; i < 3; ++i) {
+      camera->worldPosition[i] = 0.0f;
+      main->translation[i] = 0.0f;
+      for (int j = 0; j < 3; ++j) {
+        camera->worldMatrix[i][j] = rows[i][j];
+        main->localMatrix[i][j] = rows[i][j];
+        camera->worldPosition[i] -= rows[i][j] * eye[j];
+        main->translation[i] += rows[i][j] * eye[j];
+      }
+      camera->translation[i] = camera->pivot[i] = main->pivot[i] = 0.0f;
+    }
+    prs_SetYAxis(1);
+    prs_SetZoomFactor(640.0f, 640.0f);
+    prs_SetScreenDimensions(0, 0, 640, 480, 1.0f, 10000.0f);
+    prs_SetRenderDest(PRS_TEXTURE_BACK_BUFFER);
+    prs_ClearBuffer(3, 0xFF000000u, 0x3F800000u);
+    Sky_DrawGradient(camera);
+    Terrain_Draw(camera);
+    prs_RemoveChildObject(camera);
+    prs_FreeObject(camera);
+    // The scene pass computes the main world's matrices; the decals and fields read them.
+    FrameEffects_Prepare();
+    prs_Begin3D();
+    main->firstChild[0] = g_SceneRoots.effectsRoot;
+    prs_DrawScene(nullptr);
+    prs_Finish3D();
+    for (int p = 0; p < 4; ++p) FrameEffects_DrawDecals(p, 255);
+    if (weather) {
+      prs_Begin3D();
+      CProjector projector;
+      projector.Setup(main);
+      g_RainField.SetColours(0, 0x46282D32u);
+      g_RainField.Draw(&projector, g_Clock.frameSeconds);
+      prs_Finish3D();
+    }
+    FrameEffects_Finish();
+    main->firstChild[0] = nullptr;
+  }
+  void Compare(const std::string& golden) {
+    testkit::ScratchFolder scratch;
+    const std::string base = (scratch.Path() / "grab").string();
+    ASSERT_NE(prs_GrabScreen(6, base.c_str()), 0);
+    testkit::ExpectMatchesGolden(base + ".tga", fs::path(ZW_TEST_SOURCE_DIR) / "golden", golden);
+    EXPECT_TRUE(win_RecordedMessageBoxes().empty());
+  }
+  int32_t ground_ = 0;
+  void* module_ = nullptr;
+  WinHandle window_ = nullptr;
+  fs::path previous_;
+};
+
+TEST_F(EffectsGolden, AShotInFlightWithItsTrail) {
+  // A fire pot arcing from the left to the right over the field, ten ticks of its trail.
+  int16_t previous[3] = {-2600, static_cast<int16_t>(ground_ - 900), 1200};
+  for (int i = 0; i < 10; ++i) {
+    const int16_t current[3] = {static_cast<int16_t>(previous[0] + 400),
+                                static_cast<int16_t>(previous[1] - 60 + 20 * i), previous[2]};
+    ShotFx_SpawnTrail(1, previous, current);
+    for (int k = 0; k < 3; ++k) previous[k] = current[k];
+    Tick(1);
+  }
+  Draw(64 << 5, false);
+  Compare("effects_shot_trail.tga");
+}
+
+TEST_F(EffectsGolden, AnImpactBurst) {
+  ShotFx_SpawnImpactAt(0, kHitObject | 1, 0, ground_ - 400, 1500);
+  ShotFx_SpawnImpactAt(4, kHitGround, 900, ground_, 2200);
+  Tick(3);
+  Draw(64 << 5, false);
+  Compare("effects_impact_burst.tga");
+}
+
+TEST_F(EffectsGolden, BurningGroundWithAScorchMark) {
+  for (auto& d : g_FireFlameDraws) {
+    d[0] = FxRng_Next();
+    d[1] = FxRng_Next();
+  }
+  Decal_StampScorchAt(0, 1500, 600);
+  Fire_StartFlames(0, 1500, 1);
+  BurnSpot spot{};
+  spot.x = 0;
+  spot.z = 1500;
+  spot.ticksLeft = 1200;
+  for (int i = 0; i < 40; ++i) {
+    Fire_EmitSmokeOf(spot);
+    Tick(1);
+  }
+  Draw(64 << 5, false);
+  Compare("effects_burning_ground.tga");
+}
+
+TEST_F(EffectsGolden, RainAtNight) {
+  g_RainField.SetWind(-0.2f, -1.0f, 0.0f, 25.0f, 255);
+  Draw(0, true);
+  Compare("effects_rain_night.tga");
+}
+
+}  // namespace
