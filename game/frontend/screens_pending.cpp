@@ -1,7 +1,5 @@
 #include "game/frontend/screens_pending.h"
 
-#include "game/frontend/drop_down_list.h"
-
 namespace fe {
 
 int8_t g_SlotKind[4] = {0, -1, -1, -1};
@@ -14,8 +12,6 @@ void Lobby_Free() {}
 void ScenarioSetup_Draw() {}
 void HotseatSetup_Draw() {}
 void MessageScreen_Draw() {}
-void ScenarioSelect_Load() {}
-void ScenarioSelect_Draw() {}
 void MedalsPage_Load() {}
 void MedalsPage_Draw() {}
 void CreditsPage_Load() {}
@@ -24,7 +20,6 @@ void HighScorePage_Load() {}
 void HighScorePage_Draw() {}
 void RecordsPage_Load() {}
 void RecordsPage_Draw() {}
-int Setup_OnListRowChosen(UiWidget* widget) { return DropList_ChooseRow(widget); }
 void Net_AcceptClient() {}
 void Net_Poll() {}
 void Net_SendLobbyInfo() {}

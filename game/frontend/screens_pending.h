@@ -16,8 +16,6 @@ void Lobby_Free();
 void ScenarioSetup_Draw();
 void HotseatSetup_Draw();
 void MessageScreen_Draw();
-void ScenarioSelect_Load();
-void ScenarioSelect_Draw();
 void MedalsPage_Load();
 void MedalsPage_Draw();
 void CreditsPage_Load();
@@ -26,8 +24,6 @@ void HighScorePage_Load();
 void HighScorePage_Draw();
 void RecordsPage_Load();
 void RecordsPage_Draw();
-// A set-up list's row click: until the slot rules land it only takes the row.
-int Setup_OnListRowChosen(UiWidget* widget);
 
 // The session's lobby calls.
 void Net_AcceptClient();

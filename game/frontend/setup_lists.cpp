@@ -1,8 +1,5 @@
 #include "game/frontend/setup_lists.h"
 
-#include <string>
-#include <vector>
-
 #include "game/core/ui_services.h"
 #include "game/frontend/setup_record.h"
 #include "game/ui/widget_list.h"
@@ -11,20 +8,9 @@ namespace fe {
 
 namespace {
 
-struct BareList {
-  int32_t state = kListEmpty;
-  int32_t selection = 0;
-  int32_t highlighted = 0;
-  int32_t first = 0;
-  int32_t count = 0;
-  int32_t rows = 0;
-  int32_t openHeight = 0;
-  std::vector<std::string> entries;
-};
-
-BareList* At(int id) {
+DropDownList* At(int id) {
   if (id < 0 || id >= kSetupLists) return nullptr;
-  return static_cast<BareList*>(g_Setup.lists[id]);
+  return static_cast<DropDownList*>(g_Setup.lists[id]);
 }
 
 }  // namespace
@@ -32,102 +18,123 @@ BareList* At(int id) {
 bool SetupList_Exists(int id) { return At(id) != nullptr; }
 
 int32_t SetupList_Selection(int id) {
-  const BareList* l = At(id);
+  const DropDownList* l = At(id);
   return l ? l->selection : -1;
 }
 
 void SetupList_Select(int id, int32_t entry) {
-  if (BareList* l = At(id)) l->selection = entry;
+  if (DropDownList* l = At(id)) l->selection = entry;
 }
 
 int32_t SetupList_GetState(int id) {
-  const BareList* l = At(id);
+  const DropDownList* l = At(id);
   return l ? l->state : kListEmpty;
 }
 
 void SetupList_SetState(int id, int32_t state) {
-  if (BareList* l = At(id)) l->state = state;
+  if (DropDownList* l = At(id)) l->state = state;
 }
 
 void SetupList_MakeClosed(int id) {
-  BareList* l = At(id);
+  DropDownList* l = At(id);
   if (l && (l->state == kListEmpty || l->state == kListDisabled)) l->state = kListClosed;
 }
 
 void SetupList_SetHighlighted(int id, int32_t row) {
-  if (BareList* l = At(id)) l->highlighted = row;
+  if (DropDownList* l = At(id)) l->list.highlightedRow = row;
 }
 
 int32_t SetupList_Count(int id) {
-  const BareList* l = At(id);
-  return l ? l->count : 0;
+  const DropDownList* l = At(id);
+  return l ? l->list.count : 0;
 }
 
 int32_t SetupList_First(int id) {
-  const BareList* l = At(id);
-  return l ? l->first : 0;
+  const DropDownList* l = At(id);
+  return l ? l->list.first : 0;
 }
 
 const char* SetupList_Entry(int id, int entry) {
-  const BareList* l = At(id);
-  if (!l || entry < 0 || entry >= static_cast<int>(l->entries.size())) return "";
-  return l->entries[entry].c_str();
+  const DropDownList* l = At(id);
+  return l ? ScrollList_Item(l->list, entry) : "";
 }
 
 void SetupList_SetEntry(int id, int entry, const char* text) {
-  BareList* l = At(id);
+  DropDownList* l = At(id);
   if (!l || entry < 0 || entry > 64) return;
-  if (static_cast<int>(l->entries.size()) <= entry) l->entries.resize(entry + 1);
-  l->entries[entry] = text ? text : "";
+  auto& items = l->list.items;
+  if (static_cast<int>(items.size()) <= entry) items.resize(static_cast<size_t>(entry) + 1);
+  items[static_cast<size_t>(entry)] = text ? text : "";
 }
 
 void SetupList_SetCount(int id, int32_t count) {
-  if (BareList* l = At(id)) l->count = count;
+  if (DropDownList* l = At(id)) l->list.count = count;
 }
 
 void SetupList_Reshape(int id, int32_t rows, int32_t openHeight) {
-  BareList* l = At(id);
+  DropDownList* l = At(id);
   if (!l) return;
-  l->rows = rows;
+  // Rows beyond the new count leave the widget list.
+  while (static_cast<int32_t>(l->rows.size()) > rows && !l->rows.empty()) {
+    UiWidget* extra = l->rows.back();
+    l->rows.pop_back();
+    if (extra) {
+      if (g_UiMouse.current == extra) g_UiMouse.current = nullptr;
+      ui::Widget_Unlink(extra);
+      delete extra;
+    }
+  }
+  ScrollList& s = l->list;
+  s.visibleRows = rows;
+  s.first = 0;
+  l->hasScrollBar = 0;
   l->openHeight = openHeight;
-  l->first = 0;
 }
 
-UiWidget* SetupList_Arrow(int) { return nullptr; }
-UiWidget* SetupList_Header(int) { return nullptr; }
+UiWidget* SetupList_Arrow(int id) {
+  const DropDownList* l = At(id);
+  return l ? l->arrow : nullptr;
+}
+
+UiWidget* SetupList_Header(int id) {
+  const DropDownList* l = At(id);
+  return l ? l->header : nullptr;
+}
 
 int SetupList_OpenId() {
+  const DropDownList* open = OpenDropList();
+  if (!open) return -1;
   for (int id = 0; id < kSetupLists; ++id) {
-    if (g_Setup.lists[id] != nullptr && g_Setup.lists[id] == g_UiMouse.openDropList) return id;
+    if (At(id) == open) return id;
   }
   return -1;
 }
 
 void SetupList_CloseOpen(int32_t state) {
-  const int id = SetupList_OpenId();
-  if (BareList* l = At(id)) {
-    l->highlighted = l->selection;
-    if (state >= 0) l->state = state;
-  }
-  g_UiMouse.openDropList = nullptr;
+  DropDownList* open = OpenDropList();
+  if (g_ListCatcher) g_ListCatcher->state = kWidgetDisabled;
+  DropList_DisableRows(open);
+  if (open && state >= 0) open->state = state;
+  SetOpenDropList(nullptr);
   g_UiMouse.current = nullptr;
 }
 
 void SetupList_MakeBare(int id, int32_t count) {
   if (id < 0 || id >= kSetupLists) return;
-  delete At(id);
-  auto* l = new BareList;
-  l->count = count;
-  l->entries.resize(count > 0 ? count : 0);
+  DropList_Free(At(id));
+  DropDownList* l = DropList_Alloc();
+  l->id = id;
+  l->selection = 0;
+  l->list.count = count;
+  l->list.items.resize(count > 0 ? static_cast<size_t>(count) : 0);
   g_Setup.lists[id] = l;
 }
 
 void SetupList_FreeAll() {
   for (int id = 0; id < kSetupLists; ++id) {
-    delete At(id);
+    DropList_Free(At(id));
     g_Setup.lists[id] = nullptr;
   }
-  g_UiMouse.openDropList = nullptr;
 }
 
 }  // namespace fe

@@ -49,4 +49,7 @@ void AddTalkingHeads(SampleSet& set);
 // The front end's art: coats of arms, loading screen, picture shows, weapon pictures, minimaps.
 void AddFrontendArt(SampleSet& set);
 
+// The scenario select page's art: its background and the four mode pictures.
+void AddSetupScreensArt(SampleSet& set);
+
 }  // namespace sampledata
