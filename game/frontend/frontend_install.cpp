@@ -6,7 +6,9 @@
 #include "game/frontend/new_player.h"
 #include "game/frontend/options_popup.h"
 #include "game/frontend/picture_shows.h"
+#include "game/frontend/scenario_setup.h"
 #include "game/frontend/screens_pending.h"
+#include "game/frontend/setup_panel.h"
 #include "game/frontend/setup_record.h"
 #include "game/sim/frontend_hooks.h"
 #include "game/ui/interface_neighbours.h"
@@ -42,12 +44,23 @@ class FrontendRules : public FrontendHooks {
   int Setup_GetTypeOption(int kind) override {
     return static_cast<int>(fe::Setup_GetTypeOption(kind));
   }
+  int Setup_GetSwitch(int n) override {
+    return n >= 0 && n < fe::kSetupSwitches ? fe::g_Setup.switches[n] : -1;
+  }
+  int Setup_GetCounter(int n) override {
+    return n >= 0 && n < fe::kSetupCounters ? fe::g_Setup.counters[n] : -1;
+  }
+  int Setup_GetMapNumber() override {
+    return fe::SetupPanel_MapOfRow(static_cast<int>(fe::g_Setup.mapChoice));
+  }
 };
 
 // What the interface asks of the front end.
 class FrontendForInterface : public UiFrontendNeighbours {
  public:
   void NewPlayer_Build() override { fe::NewPlayer_Build(); }
+  void ScenarioSetup_Build() override { fe::ScenarioSetup_Build(); }
+  void ScenarioSetup_Free() override { fe::ScenarioSetup_Free(); }
   void OptionsPopup_Apply() override { fe::OptionsPopup_Apply(); }
   void OptionsPopup_BuildRows() override { fe::OptionsPopup_BuildRows(); }
   int Setup_IsActive() override { return fe::g_Setup.active; }

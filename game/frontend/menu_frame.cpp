@@ -10,6 +10,8 @@
 #include "game/frontend/new_player.h"
 #include "game/frontend/options_popup.h"
 #include "game/frontend/scenario_select.h"
+#include "game/frontend/scenario_setup.h"
+#include "game/frontend/scenario_setup_draw.h"
 #include "game/frontend/screens_pending.h"
 #include "game/frontend/setup_record.h"
 #include "game/sim/level_record.h"
@@ -292,8 +294,7 @@ int MainMenu_Draw(int fade) {
   } else if (g_LobbyOpen) {
     LobbyBranch();
   } else if (ML_MenueTyp == kScreenScenarioSetup) {
-    EnableIf(g_Setup.startOrReadyButton,
-             g_SlotKind[1] == -1 && g_SlotKind[2] == -1 && g_SlotKind[3] == -1);
+    ScenarioSetup_UpdateStartButton();
     ScenarioSetup_Draw();
   } else if (ML_MenueTyp == kScreenHotseatSetup) {
     EnableIf(g_Setup.startOrReadyButton, g_HotseatChosenProfiles[0] == g_HotseatChosenProfiles[1]);

@@ -2,14 +2,12 @@
 
 namespace fe {
 
-int8_t g_SlotKind[4] = {0, -1, -1, -1};
 uint8_t g_HotseatChosenProfiles[2] = {0, 1};
 int32_t g_LobbyState = -1;
 
 void LanBrowser_Draw() {}
 void Lobby_Draw() {}
 void Lobby_Free() {}
-void ScenarioSetup_Draw() {}
 void HotseatSetup_Draw() {}
 void MessageScreen_Draw() {}
 void MedalsPage_Load() {}

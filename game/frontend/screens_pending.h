@@ -13,7 +13,6 @@ namespace fe {
 void LanBrowser_Draw();
 void Lobby_Draw();
 void Lobby_Free();
-void ScenarioSetup_Draw();
 void HotseatSetup_Draw();
 void MessageScreen_Draw();
 void MedalsPage_Load();
@@ -32,9 +31,7 @@ void Net_SendLobbyInfo();
 void Net_SendLobbyData();
 void Net_SendBackToMenu();
 
-// Slot kind of each player slot (-1 none) and the two hotseat players' chosen profiles, as the
-// set-up screens will keep them.
-extern int8_t g_SlotKind[4];
+// The two hotseat players' chosen profiles, as the hotseat set-up will keep them.
 extern uint8_t g_HotseatChosenProfiles[2];
 // The lobby's state (10 open) and whether the session was lost.
 extern int32_t g_LobbyState;

@@ -184,7 +184,7 @@ void AddFrontendArt(SampleSet& set) {
   }
   for (int i = 0; i < 4; ++i) {
     a[std::string("images/menuitems/multiplayer_") + kModes[i] + ".jpg"] =
-        Jpeg(Landscape(400 + i, 256, 128));
+        Jpeg(Landscape(400 + i, 745, 242));
   }
 }
 

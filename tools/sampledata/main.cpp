@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
   sampledata::AddSounds(set);
   sampledata::AddTalkingHeads(set);
   sampledata::AddFrontendArt(set);
+  sampledata::AddSetupArt(set);
   sampledata::AddSetupScreensArt(set);
 
   std::string error;

@@ -12,6 +12,7 @@
 #include "game/frontend/menu_frame.h"
 #include "game/frontend/new_player.h"
 #include "game/frontend/picture_shows.h"
+#include "game/frontend/scenario_setup.h"
 #include "game/frontend/setup_record.h"
 #include "game/frontend/tests/frontend_test_support.h"
 #include "game/sim/level_record.h"
@@ -53,6 +54,11 @@ TEST(FrontendSampleData, EveryFileTheFrontEndOpensIsInTheSampleSet) {
     LoadingScreen_Show();
   }
   Setup_LoadMinimaps();
+  for (int depth : {16, 32}) {
+    g_Settings.textureDepth = depth;
+    ScenarioSetup_Build();
+    ScenarioSetup_Free();
+  }
   for (int type = 0; type < 4; ++type) {
     g_Setup.gameType = type;
     Setup_LoadModePicture();

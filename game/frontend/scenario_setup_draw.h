@@ -1,0 +1,13 @@
+// The scenario set-up screen's frame: the controls brought in line with the set-up record and
+// the player slots, then the whole screen drawn at 800 x 600.
+#pragma once
+
+namespace fe {
+
+// The texture of map-list row r's preview: the random-map picture for row 0.
+int ScenarioSetup_PreviewMinimap(int row);
+
+void ScenarioSetup_SyncControls();
+void ScenarioSetup_Draw();
+
+}  // namespace fe
