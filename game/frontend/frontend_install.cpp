@@ -1,6 +1,7 @@
 #include "game/frontend/frontend_install.h"
 
 #include "game/core/frontend_services.h"
+#include "game/frontend/hotseat_setup.h"
 #include "game/frontend/lobby_messages.h"
 #include "game/frontend/menu_frame.h"
 #include "game/frontend/new_player.h"
@@ -63,6 +64,8 @@ class FrontendForInterface : public UiFrontendNeighbours {
   void ScenarioSetup_Free() override { fe::ScenarioSetup_Free(); }
   void OptionsPopup_Apply() override { fe::OptionsPopup_Apply(); }
   void OptionsPopup_BuildRows() override { fe::OptionsPopup_BuildRows(); }
+  void HotseatSetup_Build() override { fe::HotseatSetup_Build(); }
+  void HotseatSetup_Free() override { fe::HotseatSetup_Free(); }
   int Setup_IsActive() override { return fe::g_Setup.active; }
   void Setup_PackLocalSlot(uint8_t* m) override { fe::Setup_PackLocalSlot(m); }
   int Setup_ApplySlotMessage(const uint8_t* m, int length, int slot) override {

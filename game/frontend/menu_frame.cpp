@@ -7,6 +7,7 @@
 #include "game/core/session_services.h"
 #include "game/core/settings_file.h"
 #include "game/core/sound_services.h"
+#include "game/frontend/hotseat_setup.h"
 #include "game/frontend/new_player.h"
 #include "game/frontend/options_popup.h"
 #include "game/frontend/scenario_select.h"

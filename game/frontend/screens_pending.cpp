@@ -2,13 +2,11 @@
 
 namespace fe {
 
-uint8_t g_HotseatChosenProfiles[2] = {0, 1};
 int32_t g_LobbyState = -1;
 
 void LanBrowser_Draw() {}
 void Lobby_Draw() {}
 void Lobby_Free() {}
-void HotseatSetup_Draw() {}
 void MessageScreen_Draw() {}
 void MedalsPage_Load() {}
 void MedalsPage_Draw() {}

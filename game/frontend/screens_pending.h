@@ -13,7 +13,6 @@ namespace fe {
 void LanBrowser_Draw();
 void Lobby_Draw();
 void Lobby_Free();
-void HotseatSetup_Draw();
 void MessageScreen_Draw();
 void MedalsPage_Load();
 void MedalsPage_Draw();
@@ -31,8 +30,6 @@ void Net_SendLobbyInfo();
 void Net_SendLobbyData();
 void Net_SendBackToMenu();
 
-// The two hotseat players' chosen profiles, as the hotseat set-up will keep them.
-extern uint8_t g_HotseatChosenProfiles[2];
 // The lobby's state (10 open) and whether the session was lost.
 extern int32_t g_LobbyState;
 

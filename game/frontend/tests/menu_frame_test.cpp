@@ -6,6 +6,7 @@
 
 #include "game/core/display_modes.h"
 #include "game/core/settings_file.h"
+#include "game/frontend/hotseat_setup.h"
 #include "game/frontend/new_player.h"
 #include "game/frontend/screens_pending.h"
 #include "game/frontend/setup_record.h"
