@@ -1,6 +1,7 @@
 #include "game/frontend/frontend_install.h"
 
 #include "game/core/frontend_services.h"
+#include "game/frontend/lobby_messages.h"
 #include "game/frontend/menu_frame.h"
 #include "game/frontend/new_player.h"
 #include "game/frontend/options_popup.h"
@@ -63,6 +64,14 @@ class FrontendForInterface : public UiFrontendNeighbours {
   void OptionsPopup_Apply() override { fe::OptionsPopup_Apply(); }
   void OptionsPopup_BuildRows() override { fe::OptionsPopup_BuildRows(); }
   int Setup_IsActive() override { return fe::g_Setup.active; }
+  void Setup_PackLocalSlot(uint8_t* m) override { fe::Setup_PackLocalSlot(m); }
+  int Setup_ApplySlotMessage(const uint8_t* m, int length, int slot) override {
+    return fe::Setup_ApplySlotMessage(m, length, slot) ? 1 : 0;
+  }
+  void Setup_PackMessage(uint8_t* m) override { fe::Setup_PackMessage(m); }
+  int Setup_ApplyMessage(const uint8_t* m, int length, int slot) override {
+    return fe::Setup_ApplyMessage(m, length, slot) ? 1 : 0;
+  }
   int SetupScreen_IsOpen(int which) override {
     switch (which) {
       case 0: return fe::g_LobbyOpen != 0;

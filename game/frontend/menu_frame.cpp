@@ -9,6 +9,7 @@
 #include "game/core/sound_services.h"
 #include "game/frontend/new_player.h"
 #include "game/frontend/options_popup.h"
+#include "game/frontend/scenario_select.h"
 #include "game/frontend/scenario_setup.h"
 #include "game/frontend/scenario_setup_draw.h"
 #include "game/frontend/screens_pending.h"
@@ -309,7 +310,7 @@ int MainMenu_Draw(int fade) {
   } else if (sub == 3) {
     Page(kPageRecords, RecordsPage_Load, RecordsPage_Draw);
   } else if (sub == 5) {
-    Page(kPageScenarioSelect, ScenarioSelect_Load, ScenarioSelect_Draw);
+    Page(kPageScenarioSelect, ScenarioSelect_Build, ScenarioSelect_Draw);
   } else {
     PopupBranch();
   }

@@ -6,8 +6,10 @@
 
 #include "game/core/game_state.h"
 #include "game/frontend/drop_down_list.h"
+#include "game/frontend/lobby_slots.h"
 #include "game/frontend/menu_frame.h"
 #include "game/frontend/option_controls.h"
+#include "game/frontend/scenario_select.h"
 #include "game/frontend/screens_pending.h"
 #include "game/frontend/setup_record.h"
 #include "game/sim/ai_tables.h"

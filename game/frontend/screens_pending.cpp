@@ -1,10 +1,7 @@
 #include "game/frontend/screens_pending.h"
 
-#include "game/frontend/drop_down_list.h"
-
 namespace fe {
 
-int32_t g_MapChoice = -1;
 uint8_t g_HotseatChosenProfiles[2] = {0, 1};
 int32_t g_LobbyState = -1;
 
@@ -13,8 +10,6 @@ void Lobby_Draw() {}
 void Lobby_Free() {}
 void HotseatSetup_Draw() {}
 void MessageScreen_Draw() {}
-void ScenarioSelect_Load() {}
-void ScenarioSelect_Draw() {}
 void MedalsPage_Load() {}
 void MedalsPage_Draw() {}
 void CreditsPage_Load() {}
@@ -23,8 +18,6 @@ void HighScorePage_Load() {}
 void HighScorePage_Draw() {}
 void RecordsPage_Load() {}
 void RecordsPage_Draw() {}
-void Setup_SlotsFromLists() {}
-int Setup_OnListRowChosen(UiWidget* widget) { return DropList_ChooseRow(widget); }
 void Net_AcceptClient() {}
 void Net_Poll() {}
 void Net_SendLobbyInfo() {}

@@ -15,8 +15,6 @@ void Lobby_Draw();
 void Lobby_Free();
 void HotseatSetup_Draw();
 void MessageScreen_Draw();
-void ScenarioSelect_Load();
-void ScenarioSelect_Draw();
 void MedalsPage_Load();
 void MedalsPage_Draw();
 void CreditsPage_Load();
@@ -25,13 +23,6 @@ void HighScorePage_Load();
 void HighScorePage_Draw();
 void RecordsPage_Load();
 void RecordsPage_Draw();
-// A set-up list's row click: until the slot rules land it only takes the row.
-int Setup_OnListRowChosen(UiWidget* widget);
-
-// The slot rules: every list choice copied into the set-up record and the slots.
-void Setup_SlotsFromLists();
-// The scenario select page's map choice: -1 random, 0-27 the map list's row minus one.
-extern int32_t g_MapChoice;
 
 // The session's lobby calls.
 void Net_AcceptClient();

@@ -10,4 +10,12 @@ class SessionInterfaceNeighbours : public UiSessionNeighbours {
   void Net_SendQuit() override;
   void Net_EndSession2() override;
   int32_t Net_OwnAddressWord() override;
+  void Lobby_SendSlotState(int state) override;
+  int Lobby_QueryHostState() override;
+  void Lobby_CloseForStart() override;
+  void Lobby_KickSlot(int slot) override;
 };
+
+// Hands the lobby messages the poll receives to the front end's readers, and asks its packers
+// for the lobby messages the session sends.
+void Session_InstallLobbyMessageHooks();

@@ -24,6 +24,7 @@ int main(int argc, char** argv) {
   sampledata::AddTalkingHeads(set);
   sampledata::AddFrontendArt(set);
   sampledata::AddSetupArt(set);
+  sampledata::AddSetupScreensArt(set);
 
   std::string error;
   for (const auto& [name, bytes] : set.loose) {

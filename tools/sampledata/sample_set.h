@@ -52,4 +52,7 @@ void AddFrontendArt(SampleSet& set);
 // The set-up screens' art: the start button's sheet and the screens' background.
 void AddSetupArt(SampleSet& set);
 
+// The scenario select page's art: its background and the four mode pictures.
+void AddSetupScreensArt(SampleSet& set);
+
 }  // namespace sampledata
