@@ -16,19 +16,10 @@ void HotseatSetup_Draw() {}
 void MessageScreen_Draw() {}
 void ScenarioSelect_Load() {}
 void ScenarioSelect_Draw() {}
-void MedalsPage_Load() {}
-void MedalsPage_Draw() {}
-void CreditsPage_Load() {}
-void CreditsPage_Draw() {}
-void HighScorePage_Load() {}
-void HighScorePage_Draw() {}
-void RecordsPage_Load() {}
-void RecordsPage_Draw() {}
 int Setup_OnListRowChosen(UiWidget* widget) { return DropList_ChooseRow(widget); }
 void Net_AcceptClient() {}
 void Net_Poll() {}
 void Net_SendLobbyInfo() {}
 void Net_SendLobbyData() {}
-void Net_SendBackToMenu() {}
 
 }  // namespace fe

@@ -18,14 +18,6 @@ void HotseatSetup_Draw();
 void MessageScreen_Draw();
 void ScenarioSelect_Load();
 void ScenarioSelect_Draw();
-void MedalsPage_Load();
-void MedalsPage_Draw();
-void CreditsPage_Load();
-void CreditsPage_Draw();
-void HighScorePage_Load();
-void HighScorePage_Draw();
-void RecordsPage_Load();
-void RecordsPage_Draw();
 // A set-up list's row click: until the slot rules land it only takes the row.
 int Setup_OnListRowChosen(UiWidget* widget);
 
@@ -34,7 +26,6 @@ void Net_AcceptClient();
 void Net_Poll();
 void Net_SendLobbyInfo();
 void Net_SendLobbyData();
-void Net_SendBackToMenu();
 
 // Slot kind of each player slot (-1 none) and the two hotseat players' chosen profiles, as the
 // set-up screens will keep them.

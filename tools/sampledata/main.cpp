@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
   sampledata::AddSounds(set);
   sampledata::AddTalkingHeads(set);
   sampledata::AddFrontendArt(set);
+  sampledata::AddResultArt(set);
 
   std::string error;
   for (const auto& [name, bytes] : set.loose) {

@@ -49,4 +49,7 @@ void AddTalkingHeads(SampleSet& set);
 // The front end's art: coats of arms, loading screen, picture shows, weapon pictures, minimaps.
 void AddFrontendArt(SampleSet& set);
 
+// The art of the result, medal and statistics screens and of the menu's record pages.
+void AddResultArt(SampleSet& set);
+
 }  // namespace sampledata
