@@ -7,6 +7,7 @@
 #include "game/frontend/new_player.h"
 #include "game/frontend/options_popup.h"
 #include "game/frontend/picture_shows.h"
+#include "game/frontend/result_screens.h"
 #include "game/frontend/scenario_setup.h"
 #include "game/frontend/screens_pending.h"
 #include "game/frontend/setup_panel.h"
@@ -27,6 +28,13 @@ class FrontendScreens : public FrontendServices {
   void WeaponShow_Draw(int fade) override { fe::WeaponShow_Draw(fade); }
   void WeaponShow_Free() override { fe::WeaponShow_Free(); }
   void LoadingScreen_Show(int) override { fe::LoadingScreen_Show(); }
+  void ResultScreen_Load() override { fe::ResultScreen_Load(); }
+  void ResultScreen_DrawOutcome() override { fe::ResultScreen_DrawOutcome(); }
+  void ResultScreen_DrawStats() override { fe::ResultScreen_DrawStats(); }
+  void ResultScreen_Free() override { fe::ResultScreen_Free(); }
+  void MedalScreen_Load() override { fe::MedalScreen_Load(); }
+  void MedalScreen_Draw() override { fe::MedalScreen_Draw(); }
+  void MedalScreen_Free() override { fe::MedalScreen_Free(); }
   void Slideshow_ShowStartup() override { fe::Slideshow_ShowStartup(); }
   void Slideshow_ShowIdle() override { fe::Slideshow_ShowIdle(); }
   void Slideshow_ShowExit() override { fe::Slideshow_ShowExit(); }

@@ -25,6 +25,7 @@ int main(int argc, char** argv) {
   sampledata::AddFrontendArt(set);
   sampledata::AddSetupArt(set);
   sampledata::AddSetupScreensArt(set);
+  sampledata::AddResultArt(set);
 
   std::string error;
   for (const auto& [name, bytes] : set.loose) {

@@ -55,4 +55,7 @@ void AddSetupArt(SampleSet& set);
 // The scenario select page's art: its background and the four mode pictures.
 void AddSetupScreensArt(SampleSet& set);
 
+// The art of the result, medal and statistics screens and of the menu's record pages.
+void AddResultArt(SampleSet& set);
+
 }  // namespace sampledata

@@ -1,12 +1,9 @@
 // Sample art of the scenario select page, drawn here: its background and the four large mode
 // pictures. (The start-button sheet and the set-up background are the set-up screens'.)
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
-#include "platform/image/image.h"
 #include "tools/sampledata/canvas.h"
+#include "tools/sampledata/menu_pictures.h"
 #include "tools/sampledata/sample_set.h"
 
 namespace sampledata {
@@ -14,19 +11,9 @@ namespace sampledata {
 namespace {
 
 datakit::Bytes Jpeg(const Canvas& c) {
-  zw::image::Image image;
-  image.pixels = reinterpret_cast<uint8_t*>(const_cast<uint32_t*>(c.px.data()));
-  image.width = c.width;
-  image.height = c.height;
-  image.bytesPerPixel = 4;
-  image.format = zw::image::kImageArgb8888;
-  image.pitch = c.width * 4;
-  std::vector<uint8_t> bytes;
-  if (zw::image::EncodeToMemory(image, 190, bytes) != zw::image::ImageResult::kOk) {
-    std::fprintf(stderr, "sampledata: a set-up picture could not be encoded\n");
-    std::exit(1);
-  }
-  return bytes;
+  menupictures::Picture p(c.width, c.height);
+  p.px = c.px;
+  return menupictures::Jpeg(p);
 }
 
 // A stone hall with a dark panel across the middle, where the page's controls stand.
