@@ -96,7 +96,6 @@ const std::map<int, const char*>& KnownPhrases() {
       {650, "Stufe"},
       {652, "Aus"},
       {653, "An"},
-      {483, "Gegner"},
       {484, "Stufe"},
       {530, "Hotseat"},
       {646, "Szenario wählen"},
