@@ -1,11 +1,16 @@
 #include "game/frontend/frontend_install.h"
 
 #include "game/core/frontend_services.h"
+#include "game/frontend/hotseat_setup.h"
+#include "game/frontend/lobby_messages.h"
 #include "game/frontend/menu_frame.h"
 #include "game/frontend/new_player.h"
 #include "game/frontend/options_popup.h"
 #include "game/frontend/picture_shows.h"
+#include "game/frontend/result_screens.h"
+#include "game/frontend/scenario_setup.h"
 #include "game/frontend/screens_pending.h"
+#include "game/frontend/setup_panel.h"
 #include "game/frontend/setup_record.h"
 #include "game/sim/frontend_hooks.h"
 #include "game/ui/interface_neighbours.h"
@@ -23,6 +28,13 @@ class FrontendScreens : public FrontendServices {
   void WeaponShow_Draw(int fade) override { fe::WeaponShow_Draw(fade); }
   void WeaponShow_Free() override { fe::WeaponShow_Free(); }
   void LoadingScreen_Show(int) override { fe::LoadingScreen_Show(); }
+  void ResultScreen_Load() override { fe::ResultScreen_Load(); }
+  void ResultScreen_DrawOutcome() override { fe::ResultScreen_DrawOutcome(); }
+  void ResultScreen_DrawStats() override { fe::ResultScreen_DrawStats(); }
+  void ResultScreen_Free() override { fe::ResultScreen_Free(); }
+  void MedalScreen_Load() override { fe::MedalScreen_Load(); }
+  void MedalScreen_Draw() override { fe::MedalScreen_Draw(); }
+  void MedalScreen_Free() override { fe::MedalScreen_Free(); }
   void Slideshow_ShowStartup() override { fe::Slideshow_ShowStartup(); }
   void Slideshow_ShowIdle() override { fe::Slideshow_ShowIdle(); }
   void Slideshow_ShowExit() override { fe::Slideshow_ShowExit(); }
@@ -41,15 +53,36 @@ class FrontendRules : public FrontendHooks {
   int Setup_GetTypeOption(int kind) override {
     return static_cast<int>(fe::Setup_GetTypeOption(kind));
   }
+  int Setup_GetSwitch(int n) override {
+    return n >= 0 && n < fe::kSetupSwitches ? fe::g_Setup.switches[n] : -1;
+  }
+  int Setup_GetCounter(int n) override {
+    return n >= 0 && n < fe::kSetupCounters ? fe::g_Setup.counters[n] : -1;
+  }
+  int Setup_GetMapNumber() override {
+    return fe::SetupPanel_MapOfRow(static_cast<int>(fe::g_Setup.mapChoice));
+  }
 };
 
 // What the interface asks of the front end.
 class FrontendForInterface : public UiFrontendNeighbours {
  public:
   void NewPlayer_Build() override { fe::NewPlayer_Build(); }
+  void ScenarioSetup_Build() override { fe::ScenarioSetup_Build(); }
+  void ScenarioSetup_Free() override { fe::ScenarioSetup_Free(); }
   void OptionsPopup_Apply() override { fe::OptionsPopup_Apply(); }
   void OptionsPopup_BuildRows() override { fe::OptionsPopup_BuildRows(); }
+  void HotseatSetup_Build() override { fe::HotseatSetup_Build(); }
+  void HotseatSetup_Free() override { fe::HotseatSetup_Free(); }
   int Setup_IsActive() override { return fe::g_Setup.active; }
+  void Setup_PackLocalSlot(uint8_t* m) override { fe::Setup_PackLocalSlot(m); }
+  int Setup_ApplySlotMessage(const uint8_t* m, int length, int slot) override {
+    return fe::Setup_ApplySlotMessage(m, length, slot) ? 1 : 0;
+  }
+  void Setup_PackMessage(uint8_t* m) override { fe::Setup_PackMessage(m); }
+  int Setup_ApplyMessage(const uint8_t* m, int length, int slot) override {
+    return fe::Setup_ApplyMessage(m, length, slot) ? 1 : 0;
+  }
   int SetupScreen_IsOpen(int which) override {
     switch (which) {
       case 0: return fe::g_LobbyOpen != 0;

@@ -7,8 +7,16 @@
 #include "game/core/session_services.h"
 #include "game/core/settings_file.h"
 #include "game/core/sound_services.h"
+#include "game/frontend/credits_page.h"
+#include "game/frontend/high_score_page.h"
+#include "game/frontend/hotseat_setup.h"
+#include "game/frontend/level_records_page.h"
+#include "game/frontend/medals_page.h"
 #include "game/frontend/new_player.h"
 #include "game/frontend/options_popup.h"
+#include "game/frontend/scenario_select.h"
+#include "game/frontend/scenario_setup.h"
+#include "game/frontend/scenario_setup_draw.h"
 #include "game/frontend/screens_pending.h"
 #include "game/frontend/setup_record.h"
 #include "game/sim/level_record.h"
@@ -291,8 +299,7 @@ int MainMenu_Draw(int fade) {
   } else if (g_LobbyOpen) {
     LobbyBranch();
   } else if (ML_MenueTyp == kScreenScenarioSetup) {
-    EnableIf(g_Setup.startOrReadyButton,
-             g_SlotKind[1] == -1 && g_SlotKind[2] == -1 && g_SlotKind[3] == -1);
+    ScenarioSetup_UpdateStartButton();
     ScenarioSetup_Draw();
   } else if (ML_MenueTyp == kScreenHotseatSetup) {
     EnableIf(g_Setup.startOrReadyButton, g_HotseatChosenProfiles[0] == g_HotseatChosenProfiles[1]);
@@ -300,15 +307,15 @@ int MainMenu_Draw(int fade) {
   } else if (ML_MenueTyp == kScreenMessage) {
     MessageScreen_Draw();
   } else if (sub == 1) {
-    Page(kPageMedals, MedalsPage_Load, MedalsPage_Draw);
+    Page(kPageMedals, MedalsPage_Build, MedalsPage_Draw);
   } else if (sub == 4) {
-    Page(kPageCredits, CreditsPage_Load, CreditsPage_Draw);
+    Page(kPageCredits, CreditsPage_Build, CreditsPage_Draw);
   } else if (sub == 2) {
-    Page(kPageHighScores, HighScorePage_Load, HighScorePage_Draw);
+    Page(kPageHighScores, HighScorePage_Build, HighScorePage_Draw);
   } else if (sub == 3) {
-    Page(kPageRecords, RecordsPage_Load, RecordsPage_Draw);
+    Page(kPageRecords, LevelRecordsPage_Build, LevelRecordsPage_Draw);
   } else if (sub == 5) {
-    Page(kPageScenarioSelect, ScenarioSelect_Load, ScenarioSelect_Draw);
+    Page(kPageScenarioSelect, ScenarioSelect_Build, ScenarioSelect_Draw);
   } else {
     PopupBranch();
   }

@@ -2,30 +2,15 @@
 
 namespace fe {
 
-int8_t g_SlotKind[4] = {0, -1, -1, -1};
-uint8_t g_HotseatChosenProfiles[2] = {0, 1};
 int32_t g_LobbyState = -1;
 
 void LanBrowser_Draw() {}
 void Lobby_Draw() {}
 void Lobby_Free() {}
-void ScenarioSetup_Draw() {}
-void HotseatSetup_Draw() {}
 void MessageScreen_Draw() {}
-void ScenarioSelect_Load() {}
-void ScenarioSelect_Draw() {}
-void MedalsPage_Load() {}
-void MedalsPage_Draw() {}
-void CreditsPage_Load() {}
-void CreditsPage_Draw() {}
-void HighScorePage_Load() {}
-void HighScorePage_Draw() {}
-void RecordsPage_Load() {}
-void RecordsPage_Draw() {}
 void Net_AcceptClient() {}
 void Net_Poll() {}
 void Net_SendLobbyInfo() {}
 void Net_SendLobbyData() {}
-void Net_SendBackToMenu() {}
 
 }  // namespace fe

@@ -6,36 +6,21 @@
 
 #include <cstdint>
 
+struct UiWidget;
+
 namespace fe {
 
 void LanBrowser_Draw();
 void Lobby_Draw();
 void Lobby_Free();
-void ScenarioSetup_Draw();
-void HotseatSetup_Draw();
 void MessageScreen_Draw();
-void ScenarioSelect_Load();
-void ScenarioSelect_Draw();
-void MedalsPage_Load();
-void MedalsPage_Draw();
-void CreditsPage_Load();
-void CreditsPage_Draw();
-void HighScorePage_Load();
-void HighScorePage_Draw();
-void RecordsPage_Load();
-void RecordsPage_Draw();
 
 // The session's lobby calls.
 void Net_AcceptClient();
 void Net_Poll();
 void Net_SendLobbyInfo();
 void Net_SendLobbyData();
-void Net_SendBackToMenu();
 
-// Slot kind of each player slot (-1 none) and the two hotseat players' chosen profiles, as the
-// set-up screens will keep them.
-extern int8_t g_SlotKind[4];
-extern uint8_t g_HotseatChosenProfiles[2];
 // The lobby's state (10 open) and whether the session was lost.
 extern int32_t g_LobbyState;
 

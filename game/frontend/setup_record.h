@@ -39,7 +39,8 @@ struct SetupRecord {
   UiWidget* gameTypeButtons[5] = {};
   TextureHandle minimaps[kMinimapCount] = {};
   uint32_t mapChoice = 0;
-  uint32_t rulesBase = 0;  // 0 tactics, 1 strategy
+  uint32_t rulesBase = 0;             // 0 tactics, 1 strategy
+  const char* gameTypeNames[5] = {};  // the tabs' labels
   uint32_t slotEditable[4] = {};
   void* lists[kSetupLists] = {};
   uint8_t switches[kSetupSwitches] = {};

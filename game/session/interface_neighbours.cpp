@@ -37,3 +37,27 @@ int32_t SessionInterfaceNeighbours::Net_OwnAddressWord() {
 void SessionInterfaceNeighbours::Net_AnnouncePause(int paused) { Net_SendPause(paused); }
 
 void SessionInterfaceNeighbours::Net_SendChatLine(const char* text) { Net_SendInfoText(text); }
+
+void SessionInterfaceNeighbours::Lobby_SendSlotState(int state) { Net_SendSlotState(state); }
+
+int SessionInterfaceNeighbours::Lobby_QueryHostState() { return Net_QueryHostState(); }
+
+void SessionInterfaceNeighbours::Lobby_CloseForStart() {
+  g_Net.lobbyState = kLobbyClosed;
+  Net_SendLobbyClosed();
+}
+
+void SessionInterfaceNeighbours::Lobby_KickSlot(int slot) { Net_KickClient(slot); }
+
+void Session_InstallLobbyMessageHooks() {
+  SessionUiHooks hooks = Net_UiHooks();
+  hooks.packLocalSlot = [](uint8_t* m) { ::Setup_PackLocalSlot(m); };
+  hooks.applySlotMessage = [](int slot, const uint8_t* m) {
+    if (!::Setup_ApplySlotMessage(m, 48, slot)) ++g_Net.refusedMessages;
+  };
+  hooks.packLobbyMessage = [](uint8_t* m) { ::Setup_PackMessage(m); };
+  hooks.applyLobbyMessage = [](const uint8_t* m) {
+    if (!::Setup_ApplyMessage(m, 196, 0)) ++g_Net.refusedMessages;
+  };
+  Net_SetUiHooks(hooks);
+}

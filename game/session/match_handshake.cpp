@@ -5,6 +5,7 @@
 
 #include "game/core/frontend_services.h"
 #include "game/session/event_stream.h"
+#include "game/sim/frontend_hooks.h"
 #include "game/sim/level_record.h"
 #include "game/sim/player_records.h"
 #include "game/sim/random.h"
@@ -74,6 +75,21 @@ void ReadRecord(const uint8_t* at, ResultRecord* r) {
 }
 
 }  // namespace
+
+void Net_TakeSetupChoices(SetupChoices* c) {
+  for (int i = 0; i < 16; ++i) {
+    const int v = Setup_GetSwitch(i);
+    if (v == 0 || v == 1) c->switches[i] = static_cast<uint8_t>(v);
+  }
+  for (int i = 0; i < 9; ++i) {
+    const int v = Setup_GetCounter(i);
+    if (v >= 0) c->counters[i] = v;
+  }
+  const int type = Setup_GetGameType();
+  if (type >= 0 && type <= 3) c->gameType = type;
+  const int map = Setup_GetMapNumber();
+  if (map >= 0 && map < 28) c->map = map;
+}
 
 void Net_BuildMatch(const SetupChoices& c) {
   LevelRecord& r = g_LevelRecords[0];

@@ -20,6 +20,9 @@ struct SetupChoices {
   int32_t map = 0;  // the chosen map row
 };
 extern SetupChoices g_SetupChoices;
+// Takes the set-up screens' rule options, rules game type and map into the choices; what the
+// front end does not give keeps its value.
+void Net_TakeSetupChoices(SetupChoices* choices);
 
 // Slot s plays player (0x39 >> 2s) & 3.
 inline int Net_SlotPlayer(int slot) { return (0x39 >> (2 * slot)) & 3; }

@@ -165,6 +165,8 @@ int Net_AcceptClient();
 // Answers the joiners whose mode answer came or whose time ran out; 1 when one was accepted.
 int Net_ResolveJoins();
 void Net_DropClient(int slot);
+// Host: sends a joined slot the leave message, then closes its connection and frees the slot.
+void Net_KickClient(int slot);
 void Net_FreeBuffers();
 void Net_SessionEnd();
 void Net_SessionExitCleanup();

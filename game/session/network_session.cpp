@@ -9,8 +9,12 @@ void NetworkSessionServices::Net_InitConnections() { Net_SessionInitConnections(
 void NetworkSessionServices::Net_QueryOwnAddress() { Net_SessionQueryOwnAddress(); }
 void NetworkSessionServices::Net_ExitCleanup() { Net_SessionExitCleanup(); }
 void NetworkSessionServices::Net_EndSession() { Net_SessionEnd(); }
-void NetworkSessionServices::Net_SetupMatch() { Net_BuildMatch(g_SetupChoices); }
+void NetworkSessionServices::Net_SetupMatch() {
+  Net_TakeSetupChoices(&g_SetupChoices);
+  Net_BuildMatch(g_SetupChoices);
+}
 void NetworkSessionServices::Net_PrepareGameSetup() {
+  Net_TakeSetupChoices(&g_SetupChoices);
   Net_BuildGameSetup(g_SetupChoices);
   Setup_ApplySlotMultipliers();
 }

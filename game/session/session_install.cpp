@@ -15,4 +15,5 @@ void Session_InstallSubsystem() {
   Session_Install(&g_Services);
   Session_InstallHooks(&g_Hooks);
   UiSessionNeighbours_Install(&g_Neighbours);
+  Session_InstallLobbyMessageHooks();
 }

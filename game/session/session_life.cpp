@@ -389,6 +389,15 @@ void Net_DropClient(int slot) {
   }
 }
 
+void Net_KickClient(int slot) {
+  if (!ValidSlot(slot) || slot == g_Session.ownSlot || g_Sim.sessionRole != kRoleHost) return;
+  Net_SendLeave(slot);
+  Net_FlushSlot(slot);
+  Net_ResetSlot(slot);
+  g_Net.modeQueryPending[slot] = 0;
+  CloseConnection(slot);
+}
+
 void Net_LoseSlot(int slot) {
   if (!ValidSlot(slot)) return;
   if (g_Sim.sessionRole == kRoleHost) {

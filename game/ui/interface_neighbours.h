@@ -55,7 +55,12 @@ void Ui_DefaultReset2D();
   X(ZW_C, int, Setup_IsActive, (), (), 0) \
   X(ZW_C, int, SetupScreen_IsOpen, (int which), (which), 0) \
   X(ZW_C, void, ScenarioSetup_Free, (), (), ) \
-  X(ZW_C, void, HotseatSetup_Free, (), (), )
+  X(ZW_C, void, HotseatSetup_Free, (), (), ) \
+  /* The lobby messages: a client's own slot (48 bytes, to the host) and the host's lobby info (196 bytes); the readers return 1 when they applied the message. */ \
+  X(ZW_C, void, Setup_PackLocalSlot, (uint8_t* message), (message), ) \
+  X(ZW_C, int, Setup_ApplySlotMessage, (const uint8_t* message, int length, int slot), (message, length, slot), 0) \
+  X(ZW_C, void, Setup_PackMessage, (uint8_t* message), (message), ) \
+  X(ZW_C, int, Setup_ApplyMessage, (const uint8_t* message, int length, int slot), (message, length, slot), 0)
 
 #define ZW_UI_SOUND_NEIGHBOURS(X, ZW_C) \
   X(ZW_C, void, Sound_ApplyVolumes, (), (), ) \
@@ -72,7 +77,12 @@ void Ui_DefaultReset2D();
   X(ZW_C, int32_t, Net_OwnAddressWord, (), (), -1) \
   /* Network matches: the pause state and a typed chat line go to every peer. */ \
   X(ZW_C, void, Net_AnnouncePause, (int paused), (paused), ) \
-  X(ZW_C, void, Net_SendChatLine, (const char* text), (text), )
+  X(ZW_C, void, Net_SendChatLine, (const char* text), (text), ) \
+  /* The lobby: the own ready state to the host; the host's answer whether its lobby is still open (1 open, 0 closed, -1 no answer); the host closes its lobby (state 30) and tells every client; the host sends a joined slot the leave message, closes its connection and frees it. */ \
+  X(ZW_C, void, Lobby_SendSlotState, (int state), (state), ) \
+  X(ZW_C, int, Lobby_QueryHostState, (), (), -1) \
+  X(ZW_C, void, Lobby_CloseForStart, (), (), ) \
+  X(ZW_C, void, Lobby_KickSlot, (int slot), (slot), )
 
 #define ZW_UI_NEIGHBOURS(X, ZW_C) \
   ZW_UI_WORLD_NEIGHBOURS(X, ZW_C) \

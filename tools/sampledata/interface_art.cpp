@@ -14,6 +14,7 @@
 #include "tools/sampledata/canvas.h"
 #include "tools/sampledata/hud_art.h"
 #include "tools/sampledata/sample_set.h"
+#include "tools/sampledata/setup_art.h"
 
 namespace sampledata {
 
@@ -106,6 +107,7 @@ Canvas OptionSheet() {
   c.Bevel(100, 0, 123, 26, kBronze);
   c.Fill(106, 12, 118, 15, kGold);
   c.Fill(110, 7, 113, 20, kGold);
+  DrawSetupSheetPieces(c);
   return c;
 }
 

@@ -25,6 +25,9 @@ int main(int argc, char** argv) {
   sampledata::AddFrontendArt(set);
   sampledata::AddParticleAnimations(set);
   sampledata::AddSkyPictures(set);
+  sampledata::AddSetupArt(set);
+  sampledata::AddSetupScreensArt(set);
+  sampledata::AddResultArt(set);
 
   std::string error;
   for (const auto& [name, bytes] : set.loose) {

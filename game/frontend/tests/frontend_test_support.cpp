@@ -69,6 +69,10 @@ int FillSolidRect(int x, int y, int w, int h) {
   Log(Format("Fill %d %d %d %d", x, y, w, h));
   return 1;
 }
+int DrawLine(float x1, float y1, float x2, float y2) {
+  Log(Format("Line %.1f %.1f %.1f %.1f", x1, y1, x2, y2));
+  return 1;
+}
 int SetZWrite(int on) {
   Log(Format("ZWrite %d", on));
   return 0;
@@ -173,6 +177,7 @@ Fixture::Fixture() {
   g_RendererSlots.prs_SetConstantColor = &SetConstantColor;
   g_RendererSlots.prs_GetConstantColor = &GetConstantColor;
   g_RendererSlots.prs_FillSolidRect = &FillSolidRect;
+  g_RendererSlots.prs_DrawLine = &DrawLine;
   g_RendererSlots.prs_SetZWrite = &SetZWrite;
   g_RendererSlots.prs_SetConstantZVal = &SetConstantZVal;
   g_RendererSlots.prs_Wait = &Wait;

@@ -6,12 +6,14 @@
 
 #include "game/core/display_modes.h"
 #include "game/core/settings_file.h"
+#include "game/frontend/hotseat_setup.h"
 #include "game/frontend/new_player.h"
 #include "game/frontend/screens_pending.h"
 #include "game/frontend/setup_record.h"
 #include "game/frontend/tests/frontend_test_support.h"
 #include "game/sim/level_record.h"
 #include "game/sim/profile_file.h"
+#include "game/sim/session_hooks.h"
 #include "game/sim/sim_state.h"
 #include "game/sim/ui_hooks.h"
 #include "game/ui/interface_art.h"
@@ -134,10 +136,10 @@ TEST_F(MenuFrameTest, StartButtonsOfTheSetupScreens) {
   UiWidget start;
   g_Setup.startOrReadyButton = &start;
   ML_MenueTyp = 20;
-  g_SlotKind[1] = g_SlotKind[2] = g_SlotKind[3] = -1;
+  for (int i = 1; i < 4; ++i) g_Session.slots[i].slotKind = -1;
   MainMenu_Draw(255);
   EXPECT_EQ(start.state, static_cast<uint32_t>(kWidgetDisabled));
-  g_SlotKind[2] = 0;
+  g_Session.slots[2].slotKind = 0;
   MainMenu_Draw(255);
   EXPECT_EQ(start.state, static_cast<uint32_t>(kWidgetNormal));
   ML_MenueTyp = 8;
@@ -147,7 +149,7 @@ TEST_F(MenuFrameTest, StartButtonsOfTheSetupScreens) {
   g_HotseatChosenProfiles[1] = 5;
   MainMenu_Draw(255);
   EXPECT_EQ(start.state, static_cast<uint32_t>(kWidgetNormal));
-  g_SlotKind[2] = -1;
+  g_Session.slots[2].slotKind = -1;
   g_HotseatChosenProfiles[0] = 0;
   g_HotseatChosenProfiles[1] = 1;
   g_Setup.startOrReadyButton = nullptr;

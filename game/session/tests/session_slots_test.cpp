@@ -211,4 +211,31 @@ TEST_F(SessionSlotsTest, DroppedLobbyClientFreesItsPlatform) {
   EXPECT_EQ(g_Net.setupChanged, 1);
 }
 
+std::vector<int> g_TypesAtClose;
+
+TEST_F(SessionSlotsTest, KickedClientHearsTheLeaveBeforeItsConnectionCloses) {
+  fake::HostWithClients(2);
+  const SessionTransport* fakeTransport = &Net_Transport();
+  static SessionTransport watched;
+  watched = *fakeTransport;
+  watched.closeConnect = [](void* com, Network_Connect* c) {
+    if (c->socket != -1 && fake::S().peers.count(c->socket) != 0) {
+      for (const fake::Frame& f : fake::S().peers[c->socket].sent) g_TypesAtClose.push_back(f[8]);
+    }
+    return fake::CloseConnect(com, c);
+  };
+  Net_SetTransport(&watched);
+  g_TypesAtClose.clear();
+  const int before = static_cast<int>(fake::SentTypes(2).size());
+  Net_KickClient(2);
+  ASSERT_EQ(static_cast<int>(g_TypesAtClose.size()), before + 1);
+  EXPECT_EQ(g_TypesAtClose.back(), 14);
+  EXPECT_EQ(Net_Connection(2).socket, -1);
+  EXPECT_EQ(g_Session.slots[2].inUse, 0xFF);
+  EXPECT_EQ(g_Session.slots[1].inUse, 0);  // the other client stays
+  Net_KickClient(0);                       // never the host's own slot
+  EXPECT_EQ(g_Session.slots[0].inUse, 0);
+  Net_SetTransport(fakeTransport);
+}
+
 }  // namespace
