@@ -49,6 +49,18 @@ UiWidget* NewWidget(int kind, int id, int x, int y, int width, int height, int t
   return w;
 }
 
+// The catcher while it is still in the widget list (a screen switch frees it with the list).
+UiWidget* LiveCatcher() {
+  for (UiWidget* w = g_UiMouse.head; w; w = w->next) {
+    if (w == g_ListCatcher) return w;
+  }
+  return nullptr;
+}
+
+void DisableCatcher() {
+  if (UiWidget* c = LiveCatcher()) c->state = kWidgetDisabled;
+}
+
 ScrollList* ListOfWidget(const UiWidget* w) {
   if (!w || w->id < 0 || w->id >= kScrollListSlots) return nullptr;
   return g_ScrollListTable[w->id];
@@ -111,7 +123,7 @@ int Toggle(UiWidget* w, DropDownList* target) {
     SetOpenDropList(target);
     DropList_EnableRows(target);
     target->state = kListOpen;
-    MakeLive(g_ListCatcher);
+    MakeLive(LiveCatcher());
     return 0;
   }
   open->state = kListClosed;
@@ -123,7 +135,7 @@ int Toggle(UiWidget* w, DropDownList* target) {
     target->state = kListOpen;
     return 0;
   }
-  if (g_ListCatcher) g_ListCatcher->state = kWidgetDisabled;
+  DisableCatcher();
   DropList_DisableRows(open);
   SetOpenDropList(nullptr);
   return 0;
@@ -401,7 +413,7 @@ int DropList_ChooseRow(UiWidget* w) {
   if (selection > s.count - 1) selection = s.count - 1;
   open->selection = selection;
   s.highlightedRow = selection;
-  if (g_ListCatcher) g_ListCatcher->state = kWidgetDisabled;
+  DisableCatcher();
   DropList_DisableRows(open);
   open->state = kListClosed;
   SetOpenDropList(nullptr);

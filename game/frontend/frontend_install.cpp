@@ -1,6 +1,7 @@
 #include "game/frontend/frontend_install.h"
 
 #include "game/core/frontend_services.h"
+#include "game/frontend/hotseat_setup.h"
 #include "game/frontend/lan_browser.h"
 #include "game/frontend/lobby_messages.h"
 #include "game/frontend/lobby_screen.h"
@@ -8,8 +9,8 @@
 #include "game/frontend/new_player.h"
 #include "game/frontend/options_popup.h"
 #include "game/frontend/picture_shows.h"
+#include "game/frontend/result_screens.h"
 #include "game/frontend/scenario_setup.h"
-#include "game/frontend/screens_pending.h"
 #include "game/frontend/setup_panel.h"
 #include "game/frontend/setup_record.h"
 #include "game/sim/frontend_hooks.h"
@@ -28,6 +29,13 @@ class FrontendScreens : public FrontendServices {
   void WeaponShow_Draw(int fade) override { fe::WeaponShow_Draw(fade); }
   void WeaponShow_Free() override { fe::WeaponShow_Free(); }
   void LoadingScreen_Show(int) override { fe::LoadingScreen_Show(); }
+  void ResultScreen_Load() override { fe::ResultScreen_Load(); }
+  void ResultScreen_DrawOutcome() override { fe::ResultScreen_DrawOutcome(); }
+  void ResultScreen_DrawStats() override { fe::ResultScreen_DrawStats(); }
+  void ResultScreen_Free() override { fe::ResultScreen_Free(); }
+  void MedalScreen_Load() override { fe::MedalScreen_Load(); }
+  void MedalScreen_Draw() override { fe::MedalScreen_Draw(); }
+  void MedalScreen_Free() override { fe::MedalScreen_Free(); }
   void Slideshow_ShowStartup() override { fe::Slideshow_ShowStartup(); }
   void Slideshow_ShowIdle() override { fe::Slideshow_ShowIdle(); }
   void Slideshow_ShowExit() override { fe::Slideshow_ShowExit(); }
@@ -71,6 +79,8 @@ class FrontendForInterface : public UiFrontendNeighbours {
   void ScenarioSetup_Free() override { fe::ScenarioSetup_Free(); }
   void OptionsPopup_Apply() override { fe::OptionsPopup_Apply(); }
   void OptionsPopup_BuildRows() override { fe::OptionsPopup_BuildRows(); }
+  void HotseatSetup_Build() override { fe::HotseatSetup_Build(); }
+  void HotseatSetup_Free() override { fe::HotseatSetup_Free(); }
   int Setup_IsActive() override { return fe::g_Setup.active; }
   void Setup_PackLocalSlot(uint8_t* m) override { fe::Setup_PackLocalSlot(m); }
   int Setup_ApplySlotMessage(const uint8_t* m, int length, int slot) override {

@@ -5,7 +5,6 @@
 #include "game/core/game_state.h"
 #include "game/core/ui_services.h"
 #include "game/frontend/lobby_messages.h"
-#include "game/frontend/screens_pending.h"
 #include "game/frontend/setup_lists.h"
 #include "game/frontend/setup_record.h"
 #include "game/sim/phrase_table.h"

@@ -6,13 +6,18 @@
 #include "game/core/game_clock.h"
 #include "game/core/settings_file.h"
 #include "game/core/sound_services.h"
+#include "game/frontend/credits_page.h"
+#include "game/frontend/high_score_page.h"
+#include "game/frontend/hotseat_setup.h"
 #include "game/frontend/lan_browser.h"
+#include "game/frontend/level_records_page.h"
 #include "game/frontend/lobby_screen.h"
+#include "game/frontend/medals_page.h"
 #include "game/frontend/new_player.h"
 #include "game/frontend/options_popup.h"
+#include "game/frontend/scenario_select.h"
 #include "game/frontend/scenario_setup.h"
 #include "game/frontend/scenario_setup_draw.h"
-#include "game/frontend/screens_pending.h"
 #include "game/frontend/setup_record.h"
 #include "game/sim/level_record.h"
 #include "game/sim/phrase_table.h"
@@ -256,15 +261,15 @@ int MainMenu_Draw(int fade) {
   } else if (ML_MenueTyp == kScreenMessage) {
     MessageScreen_Draw();
   } else if (sub == 1) {
-    Page(kPageMedals, MedalsPage_Load, MedalsPage_Draw);
+    Page(kPageMedals, MedalsPage_Build, MedalsPage_Draw);
   } else if (sub == 4) {
-    Page(kPageCredits, CreditsPage_Load, CreditsPage_Draw);
+    Page(kPageCredits, CreditsPage_Build, CreditsPage_Draw);
   } else if (sub == 2) {
-    Page(kPageHighScores, HighScorePage_Load, HighScorePage_Draw);
+    Page(kPageHighScores, HighScorePage_Build, HighScorePage_Draw);
   } else if (sub == 3) {
-    Page(kPageRecords, RecordsPage_Load, RecordsPage_Draw);
+    Page(kPageRecords, LevelRecordsPage_Build, LevelRecordsPage_Draw);
   } else if (sub == 5) {
-    Page(kPageScenarioSelect, ScenarioSelect_Load, ScenarioSelect_Draw);
+    Page(kPageScenarioSelect, ScenarioSelect_Build, ScenarioSelect_Draw);
   } else {
     PopupBranch();
   }

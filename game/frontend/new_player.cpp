@@ -6,9 +6,8 @@
 #include "game/core/display_modes.h"
 #include "game/core/game_state.h"
 #include "game/core/input_window.h"
-#include "game/frontend/frontend_session_services.h"
+#include "game/frontend/frontend_neighbours.h"
 #include "game/frontend/menu_frame.h"
-#include "game/frontend/screens_pending.h"
 #include "game/sim/phrase_table.h"
 #include "game/sim/player_records.h"
 #include "game/sim/profile_file.h"
@@ -221,7 +220,7 @@ int StatsTab_Select4(UiWidget*) { return g_StatsTab = 4, 0; }
 int StatsTab_Select5(UiWidget*) { return g_StatsTab = 5, 0; }
 
 int MatchStats_OnBackToMenu(UiWidget*) {
-  if (g_Sim.sessionRole == 1) Net_SendBackToMenu();
+  if (g_Sim.sessionRole == 1) Session_SendBackToMenu();
   g_Game.menuFlag = 1;
   g_Sim.level = 0;
   g_Sim.levelPart = 0;

@@ -257,3 +257,14 @@ void ScenarioSetup_Draw() {
 }
 
 }  // namespace fe
+
+namespace fe {
+
+// The pieces the hotseat set-up draws alike.
+void SetupScreen_DrawBackButton() { DrawBackButton(); }
+void SetupScreen_DrawColourBoxes() { DrawColourBoxes(); }
+void SetupScreen_DrawTabs() { DrawTabs(); }
+void SetupScreen_DrawPreview() { DrawPreview(); }
+void SetupScreen_DrawTooltipBox() { DrawTooltip(); }
+
+}  // namespace fe

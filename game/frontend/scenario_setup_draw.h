@@ -11,3 +11,15 @@ void ScenarioSetup_SyncControls();
 void ScenarioSetup_Draw();
 
 }  // namespace fe
+
+namespace fe {
+
+// Pieces of the set-up screens' frame that the hotseat set-up shares: the back button, the
+// slots' colour boxes, the game-type tabs, the map preview and the tooltip box.
+void SetupScreen_DrawBackButton();
+void SetupScreen_DrawColourBoxes();
+void SetupScreen_DrawTabs();
+void SetupScreen_DrawPreview();
+void SetupScreen_DrawTooltipBox();
+
+}  // namespace fe

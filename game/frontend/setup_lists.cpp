@@ -1,8 +1,5 @@
 #include "game/frontend/setup_lists.h"
 
-#include <string>
-#include <vector>
-
 #include "game/core/ui_services.h"
 #include "game/frontend/setup_record.h"
 #include "game/ui/widget_list.h"
@@ -65,7 +62,7 @@ const char* SetupList_Entry(int id, int entry) {
 void SetupList_SetEntry(int id, int entry, const char* text) {
   DropDownList* l = At(id);
   if (!l || entry < 0 || entry > 64) return;
-  std::vector<std::string>& items = l->list.items;
+  auto& items = l->list.items;
   if (static_cast<int>(items.size()) <= entry) items.resize(static_cast<size_t>(entry) + 1);
   items[static_cast<size_t>(entry)] = text ? text : "";
 }
@@ -77,17 +74,21 @@ void SetupList_SetCount(int id, int32_t count) {
 void SetupList_Reshape(int id, int32_t rows, int32_t openHeight) {
   DropDownList* l = At(id);
   if (!l) return;
-  l->list.visibleRows = rows;
-  l->list.first = 0;
-  l->openHeight = openHeight;
-  l->hasScrollBar = 0;
-  // A list on screen gets row areas for its new shape; the old ones stay dead in the widget list.
-  if (l->header) {
-    for (UiWidget* row : l->rows) {
-      if (row) row->state = kWidgetDisabled;
+  // Rows beyond the new count leave the widget list.
+  while (static_cast<int32_t>(l->rows.size()) > rows && !l->rows.empty()) {
+    UiWidget* extra = l->rows.back();
+    l->rows.pop_back();
+    if (extra) {
+      if (g_UiMouse.current == extra) g_UiMouse.current = nullptr;
+      ui::Widget_Unlink(extra);
+      delete extra;
     }
-    DropList_BuildRows(l, -1);
   }
+  ScrollList& s = l->list;
+  s.visibleRows = rows;
+  s.first = 0;
+  l->hasScrollBar = 0;
+  l->openHeight = openHeight;
 }
 
 UiWidget* SetupList_Arrow(int id) {
@@ -101,21 +102,20 @@ UiWidget* SetupList_Header(int id) {
 }
 
 int SetupList_OpenId() {
+  const DropDownList* open = OpenDropList();
+  if (!open) return -1;
   for (int id = 0; id < kSetupLists; ++id) {
-    if (g_Setup.lists[id] != nullptr && g_Setup.lists[id] == g_UiMouse.openDropList) return id;
+    if (At(id) == open) return id;
   }
   return -1;
 }
 
 void SetupList_CloseOpen(int32_t state) {
-  const int id = SetupList_OpenId();
-  if (DropDownList* l = At(id)) {
-    l->list.highlightedRow = l->selection;
-    if (state >= 0) l->state = state;
-    DropList_DisableRows(l);
-  }
+  DropDownList* open = OpenDropList();
   if (g_ListCatcher) g_ListCatcher->state = kWidgetDisabled;
-  g_UiMouse.openDropList = nullptr;
+  DropList_DisableRows(open);
+  if (open && state >= 0) open->state = state;
+  SetOpenDropList(nullptr);
   g_UiMouse.current = nullptr;
 }
 
@@ -124,7 +124,6 @@ void SetupList_MakeBare(int id, int32_t count) {
   DropList_Free(At(id));
   DropDownList* l = DropList_Alloc();
   l->id = id;
-  l->state = kListEmpty;
   l->selection = 0;
   l->list.count = count;
   l->list.items.resize(count > 0 ? static_cast<size_t>(count) : 0);
@@ -136,7 +135,6 @@ void SetupList_FreeAll() {
     DropList_Free(At(id));
     g_Setup.lists[id] = nullptr;
   }
-  g_UiMouse.openDropList = nullptr;
 }
 
 }  // namespace fe

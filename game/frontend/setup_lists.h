@@ -11,9 +11,6 @@ struct UiWidget;
 
 namespace fe {
 
-// The list states are those of the drop-down lists (kListEmpty, kListOpen, kListClosed,
-// kListDisabled).
-
 // List ids of slot s.
 inline int TeamList(int s) { return 2 + s; }
 inline int KindList(int s) { return 6 + s; }
@@ -37,7 +34,8 @@ const char* SetupList_Entry(int id, int entry);
 // Sets entry `entry` (the list grows to hold it; the count is not changed).
 void SetupList_SetEntry(int id, int entry, const char* text);
 void SetupList_SetCount(int id, int32_t count);
-// Shows `rows` rows in a box of `openHeight` pixels, without a scroll bar, from entry 0.
+// Shows `rows` rows (at most those it has) in a box of `openHeight` pixels, without a scroll
+// bar, from entry 0.
 void SetupList_Reshape(int id, int32_t rows, int32_t openHeight);
 
 // The list's drop arrow and its header area (null when the list has none).

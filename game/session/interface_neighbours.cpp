@@ -34,6 +34,10 @@ int32_t SessionInterfaceNeighbours::Net_OwnAddressWord() {
   return static_cast<int32_t>(g_Net.ownAddress);
 }
 
+void SessionInterfaceNeighbours::Net_AnnouncePause(int paused) { Net_SendPause(paused); }
+
+void SessionInterfaceNeighbours::Net_SendChatLine(const char* text) { Net_SendInfoText(text); }
+
 void SessionInterfaceNeighbours::Lobby_SendSlotState(int state) { Net_SendSlotState(state); }
 
 int SessionInterfaceNeighbours::Lobby_QueryHostState() { return Net_QueryHostState(); }
@@ -57,7 +61,3 @@ void Session_InstallLobbyMessageHooks() {
   };
   Net_SetUiHooks(hooks);
 }
-
-void SessionInterfaceNeighbours::Net_AnnouncePause(int paused) { Net_SendPause(paused); }
-
-void SessionInterfaceNeighbours::Net_SendChatLine(const char* text) { Net_SendInfoText(text); }

@@ -8,6 +8,7 @@
 #include "game/sim/projectile_flight.h"
 #include "game/sim/sim_state.h"
 #include "game/world/billboard_pools.h"
+#include "game/world/castle_nodes.h"
 #include "game/world/fx_random.h"
 #include "game/world/shared_assets.h"
 #include "renderer/include/prismara.h"
@@ -196,7 +197,7 @@ int ShotFx_CreateNodeFor(int flightAction) {
   if (s.node) {
     s.node->flags |= PRS_OBJ_FOG;
     s.node->flags &= ~PRS_OBJ_ROTATION_ORDER_MASK;
-    s.node->value = kObjectTagBase | ((64 + r.kind) & 0x7FF);
+    Node_SetMesh(s.node, 64 + r.kind);
     Pose(s.node, r);
   }
   return 0;

@@ -9,7 +9,6 @@
 
 constexpr int kShotSlots = 32;
 constexpr uint8_t kNoShotSlot = 255;
-constexpr int32_t kObjectTagBase = 0xB1EC000;
 
 struct ShotSlot {
   uint8_t previous;  // 255 none; while free: the next free slot

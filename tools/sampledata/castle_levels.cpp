@@ -125,6 +125,8 @@ void AddLevels(SampleSet& set) {
     set.archive[datakit::LevelRecordName(8, level, 1)] =
         datakit::WriteLevelRecord(SkirmishRecord(level));
   }
+  // The hotseat match's own record (chapter 5, level 9).
+  set.archive[datakit::LevelRecordName(5, 9, 1)] = datakit::WriteLevelRecord(SkirmishRecord(3));
   set.archive[datakit::PlatformName(254)] = datakit::WritePlatform(StandardCastle());
 }
 

@@ -23,10 +23,12 @@ int main(int argc, char** argv) {
   sampledata::AddSounds(set);
   sampledata::AddTalkingHeads(set);
   sampledata::AddFrontendArt(set);
-  sampledata::AddSetupArt(set);
-  sampledata::AddNetworkScreens(set);
   sampledata::AddParticleAnimations(set);
   sampledata::AddSkyPictures(set);
+  sampledata::AddSetupArt(set);
+  sampledata::AddSetupScreensArt(set);
+  sampledata::AddResultArt(set);
+  sampledata::AddNetworkScreens(set);
 
   std::string error;
   for (const auto& [name, bytes] : set.loose) {

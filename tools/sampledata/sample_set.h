@@ -61,4 +61,10 @@ void AddNetworkScreens(SampleSet& set);
 // The set-up screens' art: the start button's sheet and the screens' background.
 void AddSetupArt(SampleSet& set);
 
+// The scenario select page's art: its background and the four mode pictures.
+void AddSetupScreensArt(SampleSet& set);
+
+// The art of the result, medal and statistics screens and of the menu's record pages.
+void AddResultArt(SampleSet& set);
+
 }  // namespace sampledata

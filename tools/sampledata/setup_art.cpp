@@ -79,6 +79,8 @@ Canvas Background() {
 
 }  // namespace
 
+Canvas SetupStartSheet() { return StartSheet(); }
+
 void DrawSetupSheetPieces(Canvas& c) {
   // Switch boxes: on at 0, 22, 44; off at 66, 88, 110; disabled looks at 132 and 154; the
   // picture of a switch without a control at 176.
@@ -125,9 +127,6 @@ void DrawSetupSheetPieces(Canvas& c) {
 
 void AddSetupArt(SampleSet& set) {
   auto& a = set.archive;
-  for (const char* depth : {"16Bit", "32Bit"}) {
-    a[std::string("images/MenuItems/") + depth + "/mainbuttons04.tga"] = Tga(StartSheet());
-  }
   a["images/MenuItems/multiplayer_bck.jpg"] = Jpeg(Background());
 }
 

@@ -9,4 +9,8 @@ namespace sampledata {
 // preview frame and tab edges, the back button and the colour box into the 256 x 256 sheet.
 void DrawSetupSheetPieces(Canvas& c);
 
+// The large start button in its four states (109 x 64 each, stacked) at the left of a 128 x 256
+// picture. Its sheet is shared with the medal screens, whose pieces lie to the right of it.
+Canvas SetupStartSheet();
+
 }  // namespace sampledata

@@ -345,6 +345,18 @@ TEST_F(DropDownListTest, ClosedAndEmptyHeaders) {
   EXPECT_EQ(fetest::g_Log.Count("Text "), 0);
 }
 
+TEST_F(DropDownListTest, ACatcherFreedWithTheWidgetsIsLeftAlone) {
+  ui::Widget_ClearAll();  // frees the catcher; the next screen makes none
+  DropDownList* list = Make(13, 3, 83);
+  SetupList_OnToggle(list->header);
+  EXPECT_EQ(OpenDropList(), list);
+  SetupList_OnToggle(list->arrow);
+  EXPECT_EQ(OpenDropList(), nullptr);
+  SetupList_OnToggle(list->header);
+  EXPECT_EQ(DropList_ChooseRow(list->rows[1]), 1);
+  EXPECT_EQ(list->selection, 1);
+}
+
 TEST(TextCut, ByAverageWidthsAndTwoMore) {
   const struct {
     const char* text;

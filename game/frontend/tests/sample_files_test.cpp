@@ -7,16 +7,24 @@
 #include <string>
 
 #include "game/core/display_modes.h"
+#include "game/core/game_clock.h"
 #include "game/core/game_state.h"
 #include "game/core/settings_file.h"
+#include "game/frontend/credits_page.h"
+#include "game/frontend/high_score_page.h"
+#include "game/frontend/level_records_page.h"
+#include "game/frontend/medals_page.h"
 #include "game/frontend/menu_frame.h"
 #include "game/frontend/new_player.h"
 #include "game/frontend/picture_shows.h"
+#include "game/frontend/result_screens.h"
 #include "game/frontend/scenario_setup.h"
 #include "game/frontend/setup_record.h"
 #include "game/frontend/tests/frontend_test_support.h"
 #include "game/sim/level_record.h"
+#include "game/sim/player_records.h"
 #include "game/sim/sim_state.h"
+#include "game/sim/ui_hooks.h"
 #include "platform/archive/archive.h"
 #include "platform/window/clock.h"
 
@@ -70,6 +78,33 @@ TEST(FrontendSampleData, EveryFileTheFrontEndOpensIsInTheSampleSet) {
   }
   Slideshow_ShowStartup();
   Slideshow_ShowExit();
+  // The screens after a match and the menu's pages.
+  for (int depth : {16, 32}) {
+    g_Settings.textureDepth = depth;
+    for (int script = 0; script < 4; ++script) {
+      for (int8_t outcome : {int8_t{1}, int8_t{-1}}) {
+        Level_Current().researchScript[0] = static_cast<uint8_t>(script);
+        g_Players[0].outcome = outcome;
+        ResultScreen_Load();
+        ResultScreen_Free();
+      }
+    }
+    for (int grade = 1; grade <= 3; ++grade) {
+      g_Ui.medalScreenValue = static_cast<uint8_t>(grade);
+      MedalScreen_Load();
+      MedalScreen_Free();
+    }
+    CreditsPage_Build();
+    for (int frame = 0; frame < 6; ++frame) {
+      g_Clock.frameSeconds = 12.6f;
+      CreditsPage_Draw();
+    }
+    CreditsPage_Back(nullptr);
+    MedalsPage_Build();
+    HighScorePage_Build();
+    LevelRecordsPage_Build();
+    LevelRecordsPage_Back(nullptr);
+  }
   std::set<std::string> names(g_Log.loaded.begin(), g_Log.loaded.end());
   for (int symbol = 0; symbol < kSymbolCount; ++symbol) {
     names.insert(std::string("images/MenuItems/symbole/") + PopupSymbolName(symbol) + ".tga");

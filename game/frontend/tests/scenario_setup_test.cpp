@@ -10,8 +10,8 @@
 #include "game/core/settings_file.h"
 #include "game/frontend/drop_down_list.h"
 #include "game/frontend/menu_frame.h"
+#include "game/frontend/scenario_select.h"
 #include "game/frontend/scenario_setup_draw.h"
-#include "game/frontend/screens_pending.h"
 #include "game/frontend/setup_record.h"
 #include "game/frontend/tests/frontend_test_support.h"
 #include "game/sim/phrase_table.h"
@@ -59,7 +59,7 @@ class ScenarioSetupTest : public ::testing::Test {
     g_Ui.computerSkill = static_cast<uint8_t>(level);
     g_Ui.factionChoice = static_cast<uint8_t>(faction);
     g_Ui.matchGameType = static_cast<uint8_t>(mode);
-    g_MapChoice = map;
+    g_MapChoice = static_cast<int8_t>(map);
   }
   static DropDownList& L(int id) { return *SetupList(id); }
   static bool Has(const std::string& call) {

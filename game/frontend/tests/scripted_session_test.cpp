@@ -191,7 +191,7 @@ TEST(FrontendSession, TitleToMenuNewPlayerAndVolumeAreSavedExactly) {
   fs::copy_file(data, folder.File("Data/Main.cpr"));
 
   // The files as they stand before the session.
-  ProfileBlock before{};  // the guest entries too, which the defaults leave alone
+  ProfileBlock before{};  // the guest entries are not the defaults' to fill
   Profile_SetDefaultsIn(&before);
   before.commentaryLevel = 4;
   GameSettings settings;

@@ -1,0 +1,423 @@
+#include "game/frontend/hotseat_setup.h"
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "game/core/game_state.h"
+#include "game/core/ui_services.h"
+#include "game/frontend/drop_down_list.h"
+#include "game/frontend/lobby_slots.h"
+#include "game/frontend/menu_frame.h"
+#include "game/frontend/option_controls.h"
+#include "game/frontend/scenario_setup.h"
+#include "game/frontend/scenario_setup_draw.h"
+#include "game/frontend/setup_panel.h"
+#include "game/frontend/setup_record.h"
+#include "game/sim/phrase_table.h"
+#include "game/sim/player_records.h"
+#include "game/sim/profile_file.h"
+#include "game/sim/session_hooks.h"
+#include "game/sim/sim_state.h"
+#include "game/sim/ui_hooks.h"
+#include "game/ui/interface_art.h"
+#include "game/ui/popup_commands.h"
+#include "game/ui/popup_rules.h"
+#include "game/ui/widget_list.h"
+#include "renderer/include/prismara.h"
+
+namespace fe {
+
+HotseatProfileTable g_HotseatProfiles;
+uint8_t g_HotseatChosenProfiles[2] = {0, 1};
+
+namespace {
+
+using ui::g_InterfaceTextures;
+using ui::g_MenuFonts;
+
+constexpr uint32_t kWhite = 0xFFFFFFFFu;
+constexpr uint32_t kBlack = 0xFF000000u;
+constexpr uint32_t kHighlight = 0xFFFFEB9Bu;
+constexpr int kListHeight = 83;
+constexpr int kPopupMultiplayer = 27;
+
+struct SwitchPlace {
+  int id, x, y, sourceY, tooltip;
+};
+constexpr SwitchPlace kSwitches[11] = {
+    {1000, 40, 341, 0, 24},   {1001, 40, 364, 0, 25},   {1002, 40, 387, 0, 26},
+    {1003, 40, 410, 0, 27},   {1004, 40, 433, 0, 28},   {1005, 290, 295, 66, 32},
+    {1006, 290, 318, 66, 33}, {1007, 290, 341, 66, 34}, {1008, 290, 364, 66, 35},
+    {1010, 310, 410, 66, 37}, {1012, 530, 276, 0, 41}};
+// Counter controls by index i (minus 2000 + i, plus 2010 + i).
+struct CounterPlace {
+  int index, minusX, plusX, y, tooltip;
+};
+constexpr CounterPlace kCounters[7] = {
+    {0, 40, 91, 249, 20},   {1, 40, 91, 272, 21},   {2, 40, 91, 295, 22},  {3, 40, 91, 318, 23},
+    {4, 277, 360, 226, 29}, {7, 530, 581, 226, 39}, {8, 530, 581, 251, 40}};
+constexpr int kTabX[5] = {28, 178, 327, 476, 625};
+constexpr int kTabTooltips[5] = {0, 1, 2, 3, 59};
+
+int RowY(int slot) { return 75 + 27 * slot; }
+
+UiWidget* AddWidget(int32_t kind, int32_t id, int x, int y, int w, int h, TextureHandle texture,
+                    int sx, int sy, int tooltip) {
+  UiWidget* widget = ui::Widget_Create();
+  widget->kind = kind;
+  widget->id = id;
+  widget->x = x;
+  widget->y = y;
+  widget->width = w;
+  widget->height = h;
+  widget->texture = texture;
+  widget->sourceX = sx;
+  widget->sourceY = sy;
+  widget->tooltipId = tooltip;
+  ui::Widget_Add(widget);
+  return widget;
+}
+
+void FreeSlot(int slot) {
+  if (g_InterfaceTextures[slot]) prs_FreeMemoryTexture(g_InterfaceTextures[slot]);
+  g_InterfaceTextures[slot] = nullptr;
+}
+
+DropDownList* List(int id) { return SetupList(id); }
+
+// A list at its place with its items, created in `state` (which decides whether its drop arrow
+// is drawn) and left in `stateAfter`.
+void MakeList(int id, int32_t state, int x, int y, int width, int height,
+              std::vector<std::string> items, int32_t count, int32_t selection, int tooltip,
+              int32_t stateAfter) {
+  DropDownList* l = List(id);
+  if (!l) return;
+  l->state = state;
+  l->x = x;
+  l->y = y;
+  l->width = width;
+  l->openHeight = height;
+  l->list.items = std::move(items);
+  l->list.count = count;
+  l->selection = selection;
+  l->list.highlightedRow = selection;
+  DropList_Create(l, tooltip);
+  DropList_CreateHeader(l, tooltip);
+  l->state = stateAfter;
+}
+
+void SetState(int id, int32_t state) {
+  if (DropDownList* l = List(id)) l->state = state;
+}
+
+void SetSelection(int id, int32_t selection) {
+  if (DropDownList* l = List(id)) l->selection = selection;
+}
+
+const char* CurrentProfileName() {
+  const int p = g_Profile.currentProfile;
+  return p >= 0 && p < kProfileSlots ? g_Profile.names[p] : "";
+}
+
+void SetSlotName(int s, const char* name) {
+  std::fill(std::begin(g_Session.slots[s].name), std::end(g_Session.slots[s].name), '\0');
+  Text_CopyName24(g_Session.slots[s].name, name);
+}
+
+uint8_t ProfileAt(int32_t row) {
+  if (row < 0 || row >= g_HotseatProfiles.count) return kNoProfile;
+  return g_HotseatProfiles.profiles[row];
+}
+
+void ChooseProfiles() {
+  const DropDownList* a = List(10);
+  const DropDownList* b = List(11);
+  g_HotseatChosenProfiles[0] = ProfileAt(a ? a->selection : -1);
+  g_HotseatChosenProfiles[1] = ProfileAt(b ? b->selection : -1);
+}
+
+void BuildWidgets() {
+  TextureHandle sheet = g_InterfaceTextures[6];
+  for (const SwitchPlace& p : kSwitches) {
+    UiWidget* w =
+        AddWidget(kWidgetButton, p.id, p.x, p.y, 22, 22, sheet, 232, p.sourceY, p.tooltip);
+    w->click = &Setup_OnSwitchToggle;
+    g_Setup.switchControls[p.id - 1000] = w;
+  }
+  for (const CounterPlace& p : kCounters) {
+    UiWidget* w = AddWidget(kWidgetRepeatButton, 2000 + p.index, p.minusX, p.y, 19, 22, sheet, 123,
+                            0, p.tooltip);
+    w->press = &Setup_OnCounterMinus;
+    g_Setup.minusControls[p.index] = w;
+  }
+  for (const CounterPlace& p : kCounters) {
+    UiWidget* w = AddWidget(kWidgetRepeatButton, 2010 + p.index, p.plusX, p.y, 19, 22, sheet, 144,
+                            0, p.tooltip);
+    w->press = &Setup_OnCounterPlus;
+    g_Setup.plusControls[p.index] = w;
+  }
+  UiWidget* start = AddWidget(kWidgetButton, kHotseatStartId, 658, 507, 109, 64,
+                              g_InterfaceTextures[7], 0, 0, 10);
+  start->click = &HotseatSetup_OnStart;
+  start->pressSample = 79;
+  g_Setup.startOrReadyButton = start;
+  UiWidget* back = AddWidget(kWidgetHotArea, kHotseatBackId, 658, 475, 109, 30, nullptr, 0, 0, 45);
+  back->click = &HotseatSetup_OnBack;
+  back->hoverSample = 66;
+  back->pressSample = 68;
+  g_Setup.backArea = back;
+  for (int t = 0; t < 5; ++t) {
+    UiWidget* tab = AddWidget(kWidgetHotArea, t, kTabX[t], 197, t == 0 ? 147 : 146, 21, nullptr, 0,
+                              0, kTabTooltips[t]);
+    tab->click = &Setup_OnGameTypeButton;
+    g_Setup.gameTypeButtons[t] = tab;
+  }
+  g_ListCatcher = ListCatcher_Create(kSetupListCatcherId, &SetupList_OnToggle);
+}
+
+void BuildLists() {
+  for (int id = 0; id < kSetupLists; ++id) {
+    if (id == 18) continue;
+    DropList_Free(List(id));
+    DropDownList* l = DropList_Alloc();
+    l->id = id;
+    l->selection = 0;
+    l->list.highlightedRow = 0;
+    l->state = kListEmpty;
+    g_Setup.lists[id] = l;
+    g_ScrollListTable[id] = &l->list;
+  }
+  MakeList(0, kListClosed, 570, 420, 170, kListHeight, {Phrase_Get(390), Phrase_Get(391)}, 2, 0, 60,
+           kListClosed);
+  std::vector<std::string> maps = {Phrase_Get(441)};
+  for (int n = 352; n <= 379; ++n) maps.emplace_back(Phrase_Get(n));
+  MakeList(1, kListClosed, 643, 157, 124, 200, std::move(maps), 29, 0, 6, kListClosed);
+  Setup_LoadMinimaps();
+  for (int s = 3; s >= 0; --s) {
+    MakeList(2 + s, kListDisabled, 63, RowY(s), 60, kListHeight, {"1", "2", "3", "4"}, 4, s, 12,
+             kListDisabled);
+  }
+  for (int s = 3; s >= 0; --s) {
+    MakeList(19 + s, kListEmpty, 124, RowY(s), 60, kListHeight,
+             {"x1.0", "x1.5", "x2.0", "x2.5", "x3.0"}, 5, 0, 13, s <= 1 ? kListClosed : kListEmpty);
+  }
+  for (int s = 3; s >= 0; --s) {
+    MakeList(6 + s, kListDisabled, 185, RowY(s), 140, kListHeight, {s <= 1 ? Phrase_Get(468) : ""},
+             1, 0, -1, kListDisabled);
+  }
+  g_HotseatProfiles = HotseatProfileTable{};
+  for (int p = 0; p < 10; ++p) {
+    if (g_Profile.coats[p] != kFreeCoat) {
+      g_HotseatProfiles.profiles[g_HotseatProfiles.count++] = static_cast<uint8_t>(p);
+    }
+  }
+  const int n = g_HotseatProfiles.count;
+  for (int s = 3; s >= 0; --s) {
+    std::vector<std::string> names;
+    for (int i = 0; i < n; ++i) names.emplace_back(g_Profile.names[g_HotseatProfiles.profiles[i]]);
+    names.emplace_back("");  // the placeholder shown while nothing is chosen
+    MakeList(10 + s, kListDisabled, 326, RowY(s), 208, kListHeight, std::move(names), n, n, 62,
+             kListDisabled);
+  }
+  SetState(10, kListClosed);
+  SetSelection(10, 0);
+  SetState(11, kListClosed);
+  SetSelection(11, n > 1 ? 1 : 0);
+  ChooseProfiles();
+  for (int s = 3; s >= 0; --s) {
+    MakeList(14 + s, kListEmpty, 535, RowY(s), 95, kListHeight,
+             {Phrase_Get(441), Phrase_Get(383), Phrase_Get(384), Phrase_Get(385), Phrase_Get(386)},
+             5, 0, 7, s <= 1 ? kListClosed : kListDisabled);
+  }
+}
+
+}  // namespace
+
+void HotseatSetup_Build() {
+  for (int slot : {7, 8, 9}) FreeSlot(slot);
+  char path[160];
+  DepthArtName(path, sizeof path, "mainbuttons04.tga");
+  g_InterfaceTextures[7] = prs_LoadMemoryTexture(path, ArtFlagsByDepth());
+  DepthArtName(path, sizeof path, "mainbuttons05.tga");
+  g_InterfaceTextures[8] = prs_LoadMemoryTexture(path, ArtFlagsByDepth());
+  g_InterfaceTextures[9] = prs_LoadMemoryTexture("images/MenuItems/multiplayer_bck.jpg", 0x1000003);
+  g_MenuArt.loadedPage = kUnknown;
+
+  g_Setup.active = 1;
+  SetOpenDropList(nullptr);
+  g_HotseatSetupOpen = 1;
+  g_Setup.gameType = kTypeCustom;
+  Setup_ApplyTacticsPreset();
+  g_Setup.reserved = 0;
+  g_Setup.extraList = 0;
+  for (int t = 0; t < 5; ++t) g_Setup.gameTypeNames[t] = Phrase_Get(388 + t);
+
+  SetSlotName(0, CurrentProfileName());
+  for (int s = 1; s < 4; ++s) SetSlotName(s, Phrase_Get(393));
+  const int own = g_Session.ownSlot >= 0 && g_Session.ownSlot < 4 ? g_Session.ownSlot : 0;
+  SetSlotName(own, CurrentProfileName());
+  for (int s = 0; s < 4; ++s) {
+    PlayerSlot& slot = g_Session.slots[s];
+    slot.occupied = s <= 1 ? 1 : 0;
+    slot.factionChoice = 0;
+    slot.spareByte = 0;
+    slot.computerNameChoice = 0;
+    slot.startMultiplier = 0;
+    slot.slotKind = static_cast<int8_t>(s <= 1 ? -2 : -1);
+    g_Setup.slotEditable[s] = s <= 1 ? 1 : 0;
+  }
+
+  BuildWidgets();
+  BuildLists();
+  Setup_SlotsFromLists();
+  SetOpenDropList(nullptr);
+  Setup_LoadModePicture();
+}
+
+void HotseatSetup_Free() {
+  if (g_ModePicture) {
+    prs_FreeMemoryTexture(g_ModePicture);
+    g_ModePicture = nullptr;
+  }
+  for (int slot : {7, 8, 9}) FreeSlot(slot);
+  g_Setup.active = 0;
+  g_HotseatSetupOpen = 0;
+  for (int id = 0; id < kSetupLists; ++id) {
+    if (id == 18) continue;
+    DropList_Free(List(id));
+    g_Setup.lists[id] = nullptr;
+  }
+  g_StandaloneScrollList = nullptr;
+  Setup_FreeMinimaps();
+}
+
+void HotseatSetup_SyncControls() {
+  if (!g_Setup.active) return;
+  SetSelection(1, static_cast<int32_t>(g_Setup.mapChoice));
+  DropDownList* rules = List(0);
+  if (rules) rules->selection = static_cast<int32_t>(g_Setup.rulesBase);
+  ChooseProfiles();
+  for (int s = 0; s < 4; ++s) SetSelection(2 + s, static_cast<int8_t>(g_Session.slots[s].team));
+  if (g_Setup.gameType == kTypeCustom) {
+    const int own = g_Session.ownSlot >= 0 && g_Session.ownSlot < 4 ? g_Session.ownSlot : 0;
+    if (g_Session.slots[own].ready == 0) {
+      for (int k = 0; k < 5; ++k) {
+        if (g_Setup.switchControls[k]) g_Setup.switchControls[k]->kind = kWidgetButton;
+      }
+      for (int i = 0; i < 4; ++i) {
+        if (g_Setup.minusControls[i]) g_Setup.minusControls[i]->kind = kWidgetRepeatButton;
+        if (g_Setup.plusControls[i]) g_Setup.plusControls[i]->kind = kWidgetRepeatButton;
+      }
+      Setup_UpdateCounterButtons();
+    }
+    if (rules && rules->arrow) rules->arrow->kind = kWidgetButton;
+    if (rules && rules->header) rules->header->state = kWidgetNormal;
+  } else {
+    if (rules && rules->arrow) rules->arrow->kind = kWidgetHotArea;
+    if (rules && rules->header) rules->header->state = kWidgetDisabled;
+  }
+  if (g_LobbyHost) Setup_ShowSwitches();
+}
+
+void HotseatSetup_Draw() {
+  g_LobbyHost = 1;
+  HotseatSetup_SyncControls();
+  g_LobbyHost = 0;
+  prs_SetRenderSource(g_InterfaceTextures[9]);
+  prs_DrawBitmapRect(0, 0, 0, 0, 800, 600);
+  prs_SetFont(g_MenuFonts.large);
+  prs_SetTextMode(3);
+  prs_DrawText(400, 7, Phrase_Get(530));
+  prs_SetFont(g_MenuFonts.medium);
+  prs_SetTextMode(1);
+  ui::Widget_DrawAll();
+  prs_SetFont(g_MenuFonts.large);
+  prs_SetTextMode(3);
+  const UiWidget* start = g_Setup.startOrReadyButton;
+  const uint32_t startState = start ? (start->state & ~kWidgetCaptured) : 0;
+  prs_SetConstantColor(startState != kWidgetNormal ? kHighlight : kWhite);
+  prs_DrawText(712, 527, Phrase_Get(437));
+  prs_SetConstantColor(kWhite);
+  prs_SetFont(g_MenuFonts.medium);
+  prs_SetTextMode(1);
+  SetupScreen_DrawBackButton();
+  prs_SetConstantColor(kWhite);
+  SetupScreen_DrawColourBoxes();
+  SetupScreen_DrawTabs();
+  const bool custom = g_Setup.gameType == kTypeCustom;
+  if (custom) {
+    prs_SetFont(g_MenuFonts.medium);
+    prs_SetTextMode(3);
+    prs_SetConstantColor(kBlack);
+    prs_DrawText(655, 390, Phrase_Get(400));
+    prs_SetConstantColor(kWhite);
+    DropList_Draw(List(0), false);
+  }
+  prs_SetConstantColor(kWhite);
+  for (int id = 1; id < kSetupLists; ++id) {
+    if (id != 18) DropList_Draw(List(id), false);
+  }
+  SetupScreen_DrawPreview();
+  SetupPanel_DrawMinimapFrame();
+  prs_SetConstantColor(kBlack);
+  prs_SetFont(g_MenuFonts.medium);
+  prs_SetTextMode(3);
+  prs_DrawText(93, 53, Phrase_Get(396));
+  prs_DrawText(154, 53, Phrase_Get(634));
+  prs_DrawText(255, 53, Phrase_Get(397));
+  prs_DrawText(430, 53, Phrase_Get(398));
+  prs_DrawText(582, 53, Phrase_Get(399));
+  const int own = g_Session.ownSlot >= 0 && g_Session.ownSlot < 4 ? g_Session.ownSlot : 0;
+  if (custom && g_Session.slots[own].ready == 0) {
+    prs_SetTextMode(1);
+    prs_DrawText(40, 226, Phrase_Get(394));
+  }
+  SetupScreen_DrawTooltipBox();
+  if (custom) {
+    SetupPanel_DrawOptionLabels();
+    g_LobbyHost = 1;
+    SetupPanel_DrawOptionValues();
+    g_LobbyHost = 0;
+  } else {
+    prs_SetConstantColor(kWhite);
+    if (g_ModePicture) {
+      prs_SetRenderSource(g_ModePicture);
+      prs_DrawBitmapRect(0, 0, 28, 222, 745, 242);
+    }
+  }
+  if (DropDownList* open = OpenDropList()) DropList_Draw(open, true);
+  prs_SetConstantColor(kWhite);
+}
+
+int HotseatSetup_OnBack(UiWidget*) {
+  HotseatSetup_Free();
+  ui::Popup_SetOpen(kPopupMultiplayer);
+  Screen_SetType(g_Ui.popupReturnScreen);
+  ui::Popup_Rebuild(1);
+  return 1;
+}
+
+int HotseatSetup_OnStart(UiWidget*) {
+  // The two players play under the profiles they picked.
+  ChooseProfiles();
+  for (int s = 0; s < 2; ++s) {
+    const uint8_t p = g_HotseatChosenProfiles[s];
+    if (p < 10) {
+      SetSlotName(s, g_Profile.names[p]);
+      g_Session.slots[s].nameSource = static_cast<int8_t>(p);
+    }
+  }
+  HotseatSetup_Free();
+  g_Sim.chapter = kHotseatChapter;
+  g_Sim.level = kHotseatLevel;
+  g_Sim.levelPart = 0;
+  g_Sim.gameEnd = kGameBackToMenu;
+  g_Game.menuFlag = 0;
+  ui::Widget_ClearAll();
+  ML_MenueTyp = kScreenMainMenu;
+  ui::Popup_Command(ui::kPopupBack);
+  return 1;
+}
+
+}  // namespace fe

@@ -1,0 +1,113 @@
+#include "game/frontend/menu_pages.h"
+
+#include <cstdio>
+
+#include "game/frontend/menu_frame.h"
+#include "game/frontend/new_player.h"
+#include "game/frontend/text_helpers.h"
+#include "game/sim/phrase_table.h"
+#include "game/sim/ui_hooks.h"
+#include "game/ui/interface_art.h"
+#include "game/ui/popup_commands.h"
+#include "game/ui/popup_rules.h"
+#include "game/ui/widget_list.h"
+#include "renderer/include/prismara.h"
+
+namespace fe {
+
+using ui::g_InterfaceTextures;
+
+int Page_BackToPopup() {
+  g_Ui.mainMenuSubScreen = 0;
+  ui::Popup_SetOpen(24);
+  Screen_SetType(g_Ui.popupReturnScreen);
+  ui::Popup_Rebuild(1);
+  return 0;
+}
+
+UiWidget* Page_AddBackButton(int (*click)(UiWidget*)) {
+  UiWidget* b = ui::Widget_Create();
+  b->kind = kWidgetButton;
+  b->id = 239;
+  b->x = 572;
+  b->y = 540;
+  b->width = kBackButtonWidth;
+  b->height = kBackButtonHeight;
+  b->texture = g_InterfaceTextures[8];
+  b->sourceX = 0;
+  b->sourceY = 0;
+  b->draw = Caption_DrawSmall;
+  b->click = click;
+  ui::Widget_Add(b);
+  return b;
+}
+
+UiWidget* Page_AddTab(int id, int x, int width, int (*click)(UiWidget*)) {
+  UiWidget* w = ui::Widget_Create();
+  w->kind = kWidgetHotArea;
+  w->id = id;
+  w->x = x;
+  w->y = 43;
+  w->width = width;
+  w->height = 24;
+  w->click = click;
+  ui::Widget_Add(w);
+  return w;
+}
+
+void Page_DrawTabs(const int* edges, int tabs, int active, int firstPhrase, uint32_t inactive) {
+  prs_SetFont(ui::g_MenuFonts.medium);
+  prs_SetTextMode(3);
+  for (int i = 0; i < tabs; ++i) {
+    const int x = edges[i];
+    const int width = edges[i + 1] - x;
+    prs_SetConstantColor(i == active ? 0xFFF5F5FFu : inactive);
+    prs_DrawText(x + width / 2, 43, Phrase_Get(firstPhrase + i));
+    if (i == active) continue;
+    prs_SetConstantColor(0x40000000u);
+    prs_FillSolidRect(x, 43, width - 1, 24);
+  }
+  for (int i = 1; i < tabs; ++i) {
+    const float x = static_cast<float>(edges[i]);
+    prs_SetConstantColor(0xFF9B9B9Bu);
+    prs_DrawLine(x - 1.0f, 41.0f, x - 1.0f, 68.0f);
+    prs_SetConstantColor(0xFF4F4F4Fu);
+    prs_DrawLine(x, 42.0f, x, 69.0f);
+    prs_SetConstantColor(0xFF000000u);
+    prs_DrawLine(x + 1.0f, 42.0f, x + 1.0f, 68.0f);
+  }
+}
+
+void Page_DrawBackground(int titlePhrase) {
+  prs_SetConstantColor(0xFFFFFFFFu);
+  prs_SetRenderSource(g_InterfaceTextures[9]);
+  prs_DrawBitmapRect(0, 0, 0, 0, 800, 600);
+  prs_SetFont(ui::g_MenuFonts.large);
+  prs_SetTextMode(3);
+  prs_DrawText(400, 7, Phrase_Get(titlePhrase));
+}
+
+void Page_FreeSlot(int slot) {
+  if (g_InterfaceTextures[slot]) prs_FreeTexture(g_InterfaceTextures[slot]);
+  g_InterfaceTextures[slot] = nullptr;
+}
+
+void Page_LoadSlot(int slot, const char* name, uint32_t flags) {
+  Page_FreeSlot(slot);
+  g_InterfaceTextures[slot] = prs_LoadMemoryTexture(name, flags);
+}
+
+void Page_LoadDepthSlot(int slot, const char* name) {
+  char path[160];
+  DepthArtName(path, sizeof path, name);
+  Page_LoadSlot(slot, path, ArtFlagsByDepth());
+}
+
+void Page_CopyName(const char* field, char out[24]) { Text_Copy(field, out); }
+
+void Page_FormatTime(char* out, int size, int seconds) {
+  std::snprintf(out, static_cast<size_t>(size), "%dh %.2dm %.2ds", seconds / 3600,
+                (seconds % 3600) / 60, seconds % 60);
+}
+
+}  // namespace fe
