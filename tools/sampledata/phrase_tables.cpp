@@ -63,6 +63,7 @@ const std::map<int, const char*>& KnownPhrases() {
       {397, "Spieler"},
       {398, "Name"},
       {399, "Stufe"},
+      {400, "Regeln"},
       {412, "Volksforschung"},
       {413, "Forschung II"},
       {414, "Forschung"},
@@ -98,21 +99,6 @@ const std::map<int, const char*>& KnownPhrases() {
       {484, "Stufe"},
       {530, "Hotseat"},
       {646, "Szenario wählen"},
-      // The LAN browser, the host's game name and the lobby.
-      {381, "Spiele im Netzwerk"},
-      {382, "Beitreten"},
-      {439, "Suchen"},
-      {402, "Zurück"},
-      {403, "Netzwerkspiel"},
-      {238, "Bereit"},
-      {400, "Regeln"},
-      {469, "Netzwerkspiel"},
-      {470, "s Spiel"},
-      {471, "' Spiel"},
-      {384, "Menschen"},
-      {385, "Zwerge"},
-      {387, "Hinauswerfen"},
-      {440, "Geschlossen"},
   };
   return phrases;
 }
