@@ -77,6 +77,11 @@ struct Context {
   bool textured = false, mipping = false, filtersDiffer = false;
   SpanFn spanPoint = nullptr, spanLinear = nullptr;
   uint64_t pixels = 0;  // covered pixels that reached the pixel stage
+  // Columns [winLeft, winRight) drawing may write. Unlike the clip rectangle it does not move
+  // where a triangle's rows start and end: each row is set up from its whole run inside the
+  // clip rectangle, so drawing through any window gives exactly that window's pixels of the
+  // whole drawing.
+  int32_t winLeft = INT32_MIN, winRight = INT32_MAX;
 };
 
 // Prepares a context for a run of primitives with the same states.
