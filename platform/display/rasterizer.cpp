@@ -86,7 +86,7 @@ inline uint32_t Lerp(uint32_t a, uint32_t b, uint32_t f) {  // f in 0..256
 }
 
 // Normalised coordinates (perspective path).
-inline int64_t ToFixed(float uv, float size) {
+inline __attribute__((always_inline)) int64_t ToFixed(float uv, float size) {
   float f = uv * size * 65536.0f;
   if (!(f >= -1.0e15f)) f = -1.0e15f;
   if (!(f <= 1.0e15f)) f = 1.0e15f;
@@ -179,8 +179,11 @@ inline uint32_t BlendChannel(const Context& c, uint32_t sC, uint32_t sA, uint32_
 constexpr int32_t kSegment = 32;
 constexpr int32_t kAvx2MinRun = 16;
 
-inline void PerspectiveAt(float uw, float vw, float w, float fw, float fh, int64_t& tu,
-                          int64_t& tv) {
+// Inlined into the spans: called once or twice per span, where a call's spills cost more.
+#define ZW_SPAN_INLINE inline __attribute__((always_inline))
+
+ZW_SPAN_INLINE void PerspectiveAt(float uw, float vw, float w, float fw, float fh, int64_t& tu,
+                                  int64_t& tv) {
   if (!(w > 1.0e-20f)) w = 1.0e-20f;
   const float iw = 1.0f / w;
   tu = ToFixed(uw * iw, fw);
@@ -190,8 +193,9 @@ inline void PerspectiveAt(float uw, float vw, float w, float fw, float fh, int64
 // Steps for the next run of pixels, exact at both ends. Linear steps between exact points are
 // off by about a quarter of (the change of rhw over the run, relative) x (the texels crossed);
 // runs are halved until that stays under a quarter texel (strong perspective needs short runs).
-inline void NextSegment(const SpanSetup& s, int32_t i, int32_t& seg, float& uw, float& vw, float& w,
-                        float fw, float fh, int64_t tu, int64_t tv, int64_t& dtu, int64_t& dtv) {
+ZW_SPAN_INLINE void NextSegment(const SpanSetup& s, int32_t i, int32_t& seg, float& uw, float& vw,
+                                float& w, float fw, float fh, int64_t tu, int64_t tv, int64_t& dtu,
+                                int64_t& dtv) {
   int32_t len = 0;
   int64_t eu = tu, ev = tv;
   for (;;) {
@@ -407,21 +411,29 @@ void SpanFast(Context& c, const SpanSetup& s) {
   const uint32_t zMask = c.zMask;
   const bool alphaTest = c.st.alphaTest, fog = c.st.fog;
   // With the alpha test the depth is written only after it, in the second pass.
-  const bool zWriteFirst = c.st.zWrite && !alphaTest, zWriteLater = c.st.zWrite && alphaTest;
+  const bool zWriteFirst = c.zWriteFirst, zWriteLater = c.zWriteLater;
   const uint32_t alphaMask = c.alphaMask, alphaRef = c.st.alphaRef;
+  // A textured span always has its level.
   const TexLevel* tl = s.tex;
   const bool persp = s.persp;
-  const float fw = tl ? tl->fwidth : 0.f, fh = tl ? tl->fheight : 0.f;
-  const bool fast =
-      tl && tl->pow2 && c.st.addressU == D3DTADDRESS_WRAP && c.st.addressV == D3DTADDRESS_WRAP;
-  const int32_t wm = tl ? tl->width - 1 : 0, hm = tl ? tl->height - 1 : 0,
-                shift = tl ? tl->shift : 0;
-  const uint32_t* texels = tl ? tl->texels : nullptr;
+  float fw = 0.f, fh = 0.f;
+  bool fast = false;
+  int32_t wm = 0, hm = 0, shift = 0;
+  const uint32_t* texels = nullptr;
+  if constexpr (T != Tex::None) {
+    fw = tl->fwidth;
+    fh = tl->fheight;
+    fast = tl->pow2 && c.wrapped;
+    wm = tl->width - 1;
+    hm = tl->height - 1;
+    shift = tl->shift;
+    texels = tl->texels;
+  }
   auto fetch = [&](int32_t x, int32_t y) -> uint32_t {
     if (fast) return texels[((y & hm) << shift) + (x & wm)];
     return Fetch(c, *tl, x, y);
   };
-  const bool avx2 = Avx2Enabled();
+  const bool avx2 = c.avx2;
   const __m128i zero = _mm_setzero_si128();
   const __m128i c255 = _mm_set1_epi16(255);
   const __m128i fogColor = _mm_set_epi16(0, int16_t(c.fogR), int16_t(c.fogG), int16_t(c.fogB), 0,
@@ -545,7 +557,7 @@ void SpanFast(Context& c, const SpanSetup& s) {
           pass = (zMask >> (static_cast<uint32_t>(zv >= zb) + static_cast<uint32_t>(zv > zb))) & 1u;
         }
         if (pass && zWriteFirst) zp[base + k] = static_cast<ZT>(zv);
-        zBuf[k] = zv;
+        if (zWriteLater) zBuf[k] = zv;
       }
       passBuf[k] = pass;
       any |= pass;
@@ -978,6 +990,10 @@ void Prepare(Context& c, const TargetBuffers& buf, const DrawStates& st) {
   c.fogR = (st.fogColor >> 16) & 255;
   c.fogG = (st.fogColor >> 8) & 255;
   c.fogB = st.fogColor & 255;
+  c.zWriteFirst = st.zWrite && !st.alphaTest;
+  c.zWriteLater = st.zWrite && st.alphaTest;
+  c.wrapped = st.addressU == D3DTADDRESS_WRAP && st.addressV == D3DTADDRESS_WRAP;
+  c.avx2 = Avx2Enabled();
   const bool haveTex = st.texture != nullptr && st.texture->count > 0;
   const bool colorTex = UsesTexture(st.colorOp, st.colorArg1, st.colorArg2);
   const bool alphaTex =
