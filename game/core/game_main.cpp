@@ -18,6 +18,7 @@
 #include "game/core/world_services.h"
 #include "game/sim/action_pool.h"
 #include "game/sim/collision_grid.h"
+#include "game/sim/level_ground.h"
 #include "game/sim/level_load.h"
 #include "game/sim/level_record.h"
 #include "game/sim/phrase_table.h"
@@ -359,6 +360,7 @@ PassEnd LevelPreparation(CInputWnd& window) {
   }
   prs_SetTextureDetail(g_Settings.textureDetail);
   Level_LoadAssets(Level_Current().map);
+  Level_ReadGround(g_Game.archive, Level_Current().map);
   Level_LoadRules(Level_Current().map);
   g_Game.pauseFlag = 0;
   g_Game.statisticsTimer = 10.0f;

@@ -2,16 +2,11 @@
 
 #include <vector>
 
+#include "game/sim/collision_grid.h"
 #include "game/sim/int_math.h"
+#include "game/sim/level_ground.h"
 #include "game/sim/level_record.h"
 #include "platform/archive/game_file.h"
-
-namespace {
-
-// It replaces the level start's calibration map.
-int16_t g_FlatGround[kHeightMapCells];
-
-}  // namespace
 
 int SineTable_LoadFile(ArcContainer* archive) {
   CGameFile file(archive);
@@ -28,6 +23,8 @@ int SineTable_LoadFile(ArcContainer* archive) {
 }
 
 void Level_LoadRules(int mapNumber) {
-  g_HeightMap = g_FlatGround;
+  // Replaces the level start's flat calibration map.
+  g_HeightMap = Ground_Heights();
+  g_TerrainFlags = Ground_Flags();
   Match_PlaceCastles(mapNumber);
 }

@@ -9,7 +9,6 @@ struct ArcContainer;
 // missing or damaged.
 int SineTable_LoadFile(ArcContainer* archive);
 
-// After the player records are filled and the presentation has loaded the level's assets:
-// the height map the rules read (flat ground, until the level's terrain is read here), then
-// the castles placed.
+// After the player records are filled and the level's ground read (Level_ReadGround): the
+// height map and terrain flags the rules read installed, then the castles placed.
 void Level_LoadRules(int mapNumber);

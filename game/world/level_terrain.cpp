@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "game/sim/level_ground.h"
 #include "renderer/include/prismara.h"
 
 LevelTerrain g_LevelTerrain;
@@ -17,11 +18,8 @@ int Terrain_ParsePln(const uint8_t* bytes, size_t size) {
     t.heightsValid = false;
     return 0;
   }
-  const uint8_t* p = bytes + 4;  // the header is not used
-  for (int i = 0; i < kTerrainVertices; ++i, p += 2) {
-    const auto h = static_cast<int16_t>(p[0] | p[1] << 8);
-    t.heights[i] = static_cast<int16_t>(-h);
-  }
+  Ground_ParseHeights(bytes, size, t.heights);
+  const uint8_t* p = bytes + 4 + kTerrainVertices * 2;
   for (int i = 0; i < kTerrainVertices; ++i, p += 2) {
     t.textureCells[i] = static_cast<uint16_t>(p[0] | p[1] << 8);
   }

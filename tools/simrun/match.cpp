@@ -8,6 +8,8 @@
 #include "game/sim/action_pool.h"
 #include "game/sim/collision_grid.h"
 #include "game/sim/int_math.h"
+#include "game/sim/level_ground.h"
+#include "game/sim/level_load.h"
 #include "game/sim/level_record.h"
 #include "game/sim/player_records.h"
 #include "game/sim/projectile_flight.h"
@@ -110,6 +112,7 @@ bool Match_Prepare(const MatchOptions& o) {
       }
     }
   }
+  if (ok) Level_ReadGround(container, g_LevelRecords[0].map);
   arc_ReleaseContainer(container);
   if (!ok) return false;
   // The skirmish set-up of the level preparation, without a human player.
@@ -121,7 +124,7 @@ bool Match_Prepare(const MatchOptions& o) {
   std::memset(g_Flat, 0, sizeof g_Flat);
   Level_Start(g_Flat);
   Players_FillFromLevel();
-  Match_PlaceCastles(Level_Current().map);
+  Level_LoadRules(Level_Current().map);
   g_Sim.localPlayer = Level_Current().localPlayer;
   Action_RunTick();  // the placement tick
   ++g_Sim.tick;

@@ -11,6 +11,8 @@
 #include "game/sim/impact_action.h"
 #include "game/sim/int_math.h"
 #include "game/sim/kind_tables.h"
+#include "game/sim/level_ground.h"
+#include "game/sim/level_load.h"
 #include "game/sim/level_record.h"
 #include "game/sim/player_records.h"
 #include "game/sim/projectile_flight.h"
@@ -161,11 +163,12 @@ int ShotCommand(int argc, char** argv) {
     if (n != 255) Platform_ReadFile(container, n, g_Platforms[p]);
   }
   Level_BackupRecord();
+  Level_ReadGround(container, Level_Current().map);
   Rng_Seed(1);
   static int16_t flat[kHeightMapCells];
   Level_Start(flat);
   Players_FillFromLevel();
-  Match_PlaceCastles(Level_Current().map);
+  Level_LoadRules(Level_Current().map);
   RunTick();  // the placement tick
   g_Sim.matchRunning = 1;
   arc_ReleaseContainer(container);
