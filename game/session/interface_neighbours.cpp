@@ -1,5 +1,6 @@
 // The session's part of what the interface asks of its neighbours: the client start of the LAN
-// browser, the lobby slots, the quit message, the second end of a session and the own address.
+// browser, the lobby slots, the quit message, the second end of a session, the own address, and
+// in a match the pause state and the typed chat line.
 #include "game/session/interface_neighbours.h"
 
 #include "game/session/net_session.h"
@@ -32,3 +33,7 @@ void SessionInterfaceNeighbours::Net_EndSession2() { Net_SessionEnd(); }
 int32_t SessionInterfaceNeighbours::Net_OwnAddressWord() {
   return static_cast<int32_t>(g_Net.ownAddress);
 }
+
+void SessionInterfaceNeighbours::Net_AnnouncePause(int paused) { Net_SendPause(paused); }
+
+void SessionInterfaceNeighbours::Net_SendChatLine(const char* text) { Net_SendInfoText(text); }

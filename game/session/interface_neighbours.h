@@ -10,4 +10,6 @@ class SessionInterfaceNeighbours : public UiSessionNeighbours {
   void Net_SendQuit() override;
   void Net_EndSession2() override;
   int32_t Net_OwnAddressWord() override;
+  void Net_AnnouncePause(int paused) override;
+  void Net_SendChatLine(const char* text) override;
 };

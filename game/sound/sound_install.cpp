@@ -9,6 +9,7 @@
 #include "game/sound/sound_core.h"
 #include "game/sound/speech_lines.h"
 #include "game/ui/interface_neighbours.h"
+#include "game/ui/screen_neighbours.h"
 
 namespace {
 
@@ -68,15 +69,30 @@ class SimSound final : public SoundHooks {
   }
 };
 
-// What the interface asks of sound: the volumes its options rows changed.
+// What the interface asks of sound: the volumes its options rows changed, the talking head's
+// frame and how long the running line still speaks.
 class InterfaceSound final : public UiSoundNeighbours {
  public:
   void Sound_ApplyVolumes() override { snd::Sound_ApplyVolumes(); }
+  void Speech_UpdateHeadClip() override { snd::Speech_UpdateClip(); }
+  float Speech_RemainingTime() override {
+    // The line counts ticks; sixteen ticks make a game second.
+    return snd::g_Speech.remaining < 0 ? -1.0f
+                                       : static_cast<float>(snd::g_Speech.remaining) / 16.0f;
+  }
+};
+
+// What the briefing and tutorial screens ask of sound: their buttons end the spoken line.
+class ScreenSound final : public ScreenSoundNeighbours {
+ public:
+  void Speech_CloseClip() override { snd::Speech_CloseClip(); }
+  void Speech_Stop() override { snd::Speech_Stop(); }
 };
 
 ShellSound g_ShellSound;
 SimSound g_SimSound;
 InterfaceSound g_InterfaceSound;
+ScreenSound g_ScreenSound;
 
 }  // namespace
 
@@ -84,10 +100,12 @@ void Sound_InstallSubsystem() {
   Sound_Install(&g_ShellSound);
   Sound_InstallHooks(&g_SimSound);
   UiSoundNeighbours_Install(&g_InterfaceSound);
+  ScreenSoundNeighbours_Install(&g_ScreenSound);
 }
 
 void Sound_UninstallSubsystem() {
   Sound_Install(nullptr);
   Sound_InstallHooks(nullptr);
   UiSoundNeighbours_Install(nullptr);
+  ScreenSoundNeighbours_Install(nullptr);
 }

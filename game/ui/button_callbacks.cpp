@@ -8,11 +8,14 @@
 #include "game/sim/phrase_table.h"
 #include "game/sim/player_commands.h"
 #include "game/sim/player_records.h"
+#include "game/sim/player_settings.h"
 #include "game/sim/profile_file.h"
 #include "game/sim/sim_state.h"
 #include "game/sim/sound_hooks.h"
 #include "game/sim/ui_hooks.h"
 #include "game/ui/build_cursor.h"
+#include "game/ui/command_handlers.h"
+#include "game/ui/hotkeys.h"
 #include "game/ui/hud_widget_slots.h"
 #include "game/ui/interface_art.h"
 #include "game/ui/interface_neighbours.h"
@@ -197,14 +200,134 @@ int Hud_OnCastlePlanClick(UiWidget* w) {
   return EndOnCastleView();
 }
 
+// Nothing under the pointer: the cursor goes to the first free cell, nothing stays selected.
+static int ViewClickOnNothing() {
+  int cx = kGridW, cz = kGridH;
+  for (int z = 0; z < kGridH && cx == kGridW; ++z) {
+    for (int x = 0; x < kGridW; ++x) {
+      if (Me().pieceGrid[Castle_GridIndex(x, z)] == kNone) {
+        cx = x;
+        cz = z;
+        break;
+      }
+    }
+  }
+  // A full grid keeps the old cell: there is no cell beyond the grid to stand on.
+  if (cx < kGridW) {
+    g_Ui.cellX = static_cast<uint8_t>(cx);
+    g_Ui.cellZ = static_cast<uint8_t>(cz);
+    g_BuildCursor.frameX = static_cast<int8_t>(cx);
+    g_BuildCursor.frameZ = static_cast<int8_t>(cz);
+  }
+  g_BuildCursor.candidateWidth = 1;
+  g_BuildCursor.candidateHeight = 1;
+  g_Ui.selectedPiece = kNone;
+  g_Ui.selectedWeapon = kNone;
+  g_Ui.cursorMode = kCursorEmpty;
+  HideContextButtons();
+  g_SelectedObject = SelectedObject{};
+  return 0;
+}
+
+int Hud_OnViewClick(UiWidget*) {
+  const SelectedObject before = g_SelectedObject;
+  const uint32_t beforeTick = g_Clicks.lastClickTick;
+  g_Clicks.lastClickTick = g_Sim.tick;
+  int rebuilt = 0;
+  switch (ML_MenueTyp) {
+    case 1:
+    case 7:
+    case 10:
+    case 11:
+    case 17:
+    case 18:
+    case 21:
+      Screen_SetType(Screen_LastGameView());
+      rebuilt = 1;
+      break;
+    default: break;
+  }
+  const uint32_t hit = static_cast<uint32_t>(Pick_ScreenRay(g_UiMouse.x, g_UiMouse.y, 2));
+  return Hud_SelectByPick(hit, before, beforeTick) | rebuilt;
+}
+
+int Hud_SelectByPick(uint32_t hit, const SelectedObject& before, uint32_t beforeTick) {
+  const int rebuilt = 0;
+  if ((hit & 0x20000000u) == 0) return ViewClickOnNothing();
+  const int owner = static_cast<int>((hit >> 16) & 3);
+  const int objectClass = static_cast<int>((hit >> 20) & 15);
+  const int index = static_cast<int>(hit & 0xFFFF);
+  if (owner != Local()) {
+    g_SelectedObject = SelectedObject{};
+    return rebuilt;
+  }
+  if (objectClass == 1) {
+    if (!Cursor_IsPiece(index)) {
+      g_SelectedObject = SelectedObject{};
+      return rebuilt;
+    }
+    g_SelectedObject.owner = owner;
+    g_SelectedObject.index = index;
+    g_SelectedObject.code = static_cast<int32_t>(hit & 0x0FFFFFFFu);
+    g_Ui.piecePickSignal = 1;
+    const CastlePiece& piece = Me().pieces[index];
+    if (PlacementKind(piece.placement) == 16) return ViewClickOnNothing() | rebuilt;
+    g_Ui.cursorMode = kCursorEmpty;
+    Cursor_SelectPiece(index);
+    Sound_PlaySample(Hud_SelectionSample(PlacementKind(piece.placement), piece.state));
+    const bool same = before.owner == g_SelectedObject.owner &&
+                      before.index == g_SelectedObject.index &&
+                      before.code == g_SelectedObject.code;
+    if (same && g_Sim.tick - beforeTick < kDoubleClickTicks) {
+      if (!HasSelectedWeapon()) {
+        UiWidget* open = Hud_Slots().context[2];
+        if (Cursor_IsPiece(g_Ui.selectedPiece) && open && open->state != kWidgetDisabled &&
+            open->click) {
+          return open->click(open) | rebuilt;
+        }
+      } else {
+        if (ML_MenueTyp == kScreenCastleView1) Popup_Toggle();
+        Input_ResetState();
+        Screen_SetType(SelectedWeaponKind() == kinds::kZeppelin ? kScreenSpecialWeapon
+                                                                : kScreenAiming);
+        return 1;
+      }
+    }
+    HideContextButtons();
+    return EndOnCastleView() | rebuilt;
+  }
+  if (objectClass == 0) {
+    g_SelectedObject = SelectedObject{};
+    if (index >= kWeaponSlots) return rebuilt;
+    g_Ui.selectedWeapon = static_cast<uint8_t>(index);
+    Sound_PlaySample(68);
+    if (SelectedWeaponKind() == kinds::kZeppelin) {
+      if (ML_MenueTyp == kScreenCastleView1) Popup_Toggle();
+      Input_ResetState();
+      Screen_SetType(kScreenSpecialWeapon);
+      return 1;
+    }
+    HideContextButtons();
+    return EndOnCastleView() | rebuilt;
+  }
+  g_SelectedObject = SelectedObject{};
+  return rebuilt;
+}
+
 int Hud_OnInfoBarToggle(UiWidget*) {
   g_Clicks.historyShown = g_Clicks.historyShown ? 0 : 1;
   return 0;
 }
 
-// The tax rate is a rule value; its order comes with the in-game command handlers.
-int Hud_OnTaxDown(UiWidget*) { return 0; }
-int Hud_OnTaxUp(UiWidget*) { return 0; }
+// The tax rate is a rule value: the handlers order it.
+int Hud_OnTaxDown(UiWidget*) {
+  Cmd_TaxDown();
+  return 0;
+}
+int Hud_OnTaxUp(UiWidget*) {
+  Cmd_TaxUp();
+  return 0;
+}
 
 int Hud_OnDemolish(UiWidget*) {
   if (HasSelectedWeapon()) {
@@ -216,8 +339,10 @@ int Hud_OnDemolish(UiWidget*) {
   return 0;
 }
 
-// The bought repair is ordered by the in-game command handlers.
-int Hud_OnRepair(UiWidget*) { return 0; }
+int Hud_OnRepair(UiWidget*) {
+  Cmd_RepairSelected();
+  return 0;
+}
 
 int Hud_OnBack(UiWidget*) {
   Screen_SetType(Screen_LastGameView());
@@ -302,25 +427,139 @@ int Aim_OnFire(UiWidget*) {
   return 0;
 }
 
-// The aim of a weapon is a rule value: its steps are ordered once the aim order exists.
-int Aim_OnHeadingUp(UiWidget*) { return 0; }
-int Aim_OnHeadingDown(UiWidget*) { return 0; }
-int Aim_OnRaise(UiWidget*) { return 0; }
-int Aim_OnLower(UiWidget*) { return 0; }
-int Aim_OnDragDirection(UiWidget*) { return 0; }
-int Aim_OnDragPower(UiWidget*) { return 0; }
-int Aim_OnDragEnd(UiWidget*) { return 0; }
+// The aim is a rule value: every step orders the new aim; a busy weapon takes none.
+namespace {
+
+constexpr int kFullTurn = 720;
+
+WeaponSlot* AimedWeapon() {
+  if (!HasSelectedWeapon()) return nullptr;
+  WeaponSlot* s = &Me().weapons[g_Ui.selectedWeapon];
+  return (s->state & 0xC000) == 0xC000 ? nullptr : s;
+}
+bool AimsByElevation(const WeaponSlot& s) {
+  const int k = PlacementKind(s.placement);
+  return k == 43 || k == 44;
+}
+void OrderAim(int orientation, int power) {
+  Cmd_SetAim(Local(), g_Ui.selectedWeapon, orientation & 0xFFFF, power & 0xFF);
+}
+int Heading(int orientation) { return orientation & 0x3FF; }
+int ElevationField(int orientation) { return (orientation >> 10) & 63; }
+int WithHeading(int orientation, int heading) { return (orientation & 0xFC00) | heading; }
+int WithElevation(int orientation, int field) {
+  return ((field & 63) << 10) | (orientation & 0x3FF);
+}
+
+// The elevation field after a drag of dy, held to the kind's shown range.
+int DraggedElevation(const WeaponSlot& s, int dy) {
+  const int k = PlacementKind(s.placement);
+  int e = ElevationField(s.w.targetOrientation) - (dy >> 1) + 5;
+  const int low = kinds::ElevationLow(k), high = kinds::ElevationHigh(k);
+  if (e < low) e = low;
+  if (e > high) e = high;
+  return e - 5;
+}
+
+}  // namespace
+
+int Aim_StepHeading(int heading, int direction) {
+  if (direction > 0) return heading < kFullTurn - 1 ? heading + 1 : 0;
+  return heading > 0 ? heading - 1 : kFullTurn - 1;
+}
+
+int Aim_DragHeading(int heading, int dx) {
+  int h = heading - (dx >> 1);
+  h %= kFullTurn;
+  if (h < 0) h += kFullTurn;
+  return h;
+}
+
+int Aim_DragPower(int power, int dy) {
+  const int p = power - (dy >> 1);
+  return p < 1 ? 1 : (p > 255 ? 255 : p);
+}
+
+static int StepHeading(int direction) {
+  WeaponSlot* s = AimedWeapon();
+  if (!s) return 0;
+  const int t = s->w.targetOrientation;
+  OrderAim(WithHeading(t, Aim_StepHeading(Heading(t), direction)), s->w.power);
+  g_AimingView.aimIndicatorTime = 5.0f;
+  return 0;
+}
+int Aim_OnHeadingUp(UiWidget*) { return StepHeading(1); }
+int Aim_OnHeadingDown(UiWidget*) { return StepHeading(-1); }
+
+static int StepRaise(int direction) {
+  WeaponSlot* s = AimedWeapon();
+  if (!s) return 0;
+  const int t = s->w.targetOrientation;
+  const int k = PlacementKind(s->placement);
+  if (AimsByElevation(*s)) {
+    const int e = ElevationField(t);
+    if (direction > 0 && e + 5 < kinds::ElevationHigh(k))
+      OrderAim(WithElevation(t, e + 1), s->w.power);
+    if (direction < 0 && e + 5 > kinds::ElevationLow(k))
+      OrderAim(WithElevation(t, e - 1), s->w.power);
+    g_AimingView.aimIndicatorTime = 5.0f;
+    return 0;
+  }
+  if (direction > 0 && s->w.power < 255) OrderAim(t, s->w.power + 1);
+  if (direction < 0 && s->w.power > 1) OrderAim(t, s->w.power - 1);
+  return 0;
+}
+int Aim_OnRaise(UiWidget*) { return StepRaise(1); }
+int Aim_OnLower(UiWidget*) { return StepRaise(-1); }
+
+int Aim_OnDragDirection(UiWidget*) {
+  WeaponSlot* s = AimedWeapon();
+  if (!s) return 0;
+  int t = WithHeading(s->w.targetOrientation,
+                      Aim_DragHeading(Heading(s->w.targetOrientation), g_UiMouse.dx));
+  if (AimsByElevation(*s)) t = WithElevation(t, DraggedElevation(*s, g_UiMouse.dy));
+  OrderAim(t, s->w.power);
+  g_AimingView.aimIndicatorTime = 5.0f;
+  return 0;
+}
+
+int Aim_OnDragPower(UiWidget*) {
+  WeaponSlot* s = AimedWeapon();
+  if (!s) return 0;
+  if (AimsByElevation(*s)) {
+    OrderAim(WithElevation(s->w.targetOrientation, DraggedElevation(*s, g_UiMouse.dy)), s->w.power);
+    g_AimingView.aimIndicatorTime = 5.0f;
+  } else {
+    OrderAim(s->w.targetOrientation, Aim_DragPower(s->w.power, g_UiMouse.dy));
+  }
+  return 0;
+}
+
+int Aim_OnDragEnd(UiWidget* w) {
+  if (!AimedWeapon()) return 0;
+  // The drag held the pointer at the window's centre; it goes back onto the handle.
+  const SpriteRect& r = Sprite_ForScreen(24);
+  const int ww = g_UiMouse.windowWidth > 0 ? g_UiMouse.windowWidth : g_Display.width;
+  const int wh = g_UiMouse.windowHeight > 0 ? g_UiMouse.windowHeight : g_Display.height;
+  Input_MoveMouseBy(w->x + (r.Width() >> 1) - ww / 2, w->y + (r.Height() >> 1) - wh / 2);
+  return 0;
+}
+
+// The simulation keeps no separate aim of the last shot yet; the button restores nothing.
 int Aim_OnRestoreAim(UiWidget*) { return 0; }
 
-// Both step through the shell's weapon selection until the cursor's own walk backwards lands.
-static int StepWeapon() {
+int Aim_OnPreviousWeapon(UiWidget*) {
   const uint8_t before = ML_MenueTyp;
-  ::Cursor_SelectNextWeapon();
+  Cursor_SelectPreviousWeapon();
   if (ML_MenueTyp == kScreenAiming) g_AimingView.aimIndicatorTime = 5.0f;
   return ML_MenueTyp != before ? 1 : 0;
 }
-int Aim_OnPreviousWeapon(UiWidget*) { return StepWeapon(); }
-int Aim_OnNextWeapon(UiWidget*) { return StepWeapon(); }
+int Aim_OnNextWeapon(UiWidget*) {
+  const uint8_t before = ML_MenueTyp;
+  Cursor_SelectNextWeapon();
+  if (ML_MenueTyp == kScreenAiming) g_AimingView.aimIndicatorTime = 5.0f;
+  return ML_MenueTyp != before ? 1 : 0;
+}
 
 int Aim_OnViewPress(UiWidget*) {
   Camera_BeginMove();
@@ -379,8 +618,10 @@ int Special_OnFire(UiWidget*) {
   if (HasSelectedWeapon()) Weapon_Fire(Local(), g_Ui.selectedWeapon);
   return 0;
 }
-// The unit's mode is a rule value: its order comes with the in-game command handlers.
-int Special_OnToggleMode(UiWidget*) { return 0; }
+int Special_OnToggleMode(UiWidget*) {
+  Cmd_ToggleUnitMode();
+  return 0;
+}
 
 // The upgrade levels and the maintenance value are rule values: their orders are not built yet,
 // so the steps change nothing.
@@ -434,7 +675,38 @@ void Hud_OnRightReleaseClose() {
   Screen_SetType(kScreenCastleView);
 }
 
-// Turning the weapon camera needs the world's camera; the right button only frees the view.
+void Camera_OnRightDrag() {
+  HudCameraOrbit* o = Camera_Orbit();
+  if (o == nullptr) return;
+  const float dx = static_cast<float>(g_UiMouse.dx);
+  const float dy = static_cast<float>(g_UiMouse.dy);
+  if (Input_LeftButtonHeld()) {
+    // Both buttons: the drag zooms.
+    o->previousDistance = o->distance;
+    const float limit = Hotkeys_DistanceLimit(Level_Current().map, Local());
+    float d = o->distance + dy * 0.5f;
+    if (d < 60.0f) d = 60.0f;
+    if (d > limit) d = limit;
+    o->distance = d;
+    return;
+  }
+  // The camera follows a change of any of the three; the old values mark it.
+  o->previousPitch = o->pitch;
+  o->previousYaw = o->yaw;
+  float pitch = o->pitch - dy * 0.004f;
+  if (pitch < 0.19634955f) pitch = 0.19634955f;
+  if (pitch > 1.5707964f) pitch = 1.5707964f;
+  o->pitch = pitch;
+  float yaw = o->yaw + dx * 0.004f;
+  if (yaw < 0.0f) yaw += 6.2831855f;
+  if (yaw > 6.2831855f) yaw -= 6.2831855f;
+  o->yaw = yaw;
+}
+
+void Camera_OnRightRelease() {}
+
+// Turning the weapon camera needs the world's game camera, which the seams do not reach yet;
+// the right button only frees the view.
 void Aim_OnRightDrag() {}
 void Aim_OnRightRelease() { g_Clicks.aimFreeLook = 0; }
 

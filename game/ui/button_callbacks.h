@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "game/ui/ray_pick.h"
 #include "game/ui/widget_list.h"
 
 namespace ui {
@@ -18,6 +19,11 @@ struct ClickState {
 extern ClickState g_Clicks;
 
 int Hud_OnCastlePlanClick(UiWidget* w);
+// The click into the 3D view: picks under the pointer and selects what it met.
+int Hud_OnViewClick(UiWidget* w);
+// What a view click selects for a pick result (bit 29 a castle object, owner bits 16-17,
+// class bits 20-23, index bits 0-15), given the selection and click tick before the click.
+int Hud_SelectByPick(uint32_t hit, const SelectedObject& before, uint32_t beforeTick);
 int Hud_OnInfoBarToggle(UiWidget* w);
 int Hud_OnTaxDown(UiWidget* w);
 int Hud_OnTaxUp(UiWidget* w);
@@ -58,6 +64,12 @@ int Special_OnStop(UiWidget* w);
 int Special_OnFire(UiWidget* w);
 int Special_OnToggleMode(UiWidget* w);
 int Maint_OnPriorityStep(UiWidget* w);
+
+// The aim steps' arithmetic: heading 0-719 one step up or down (wrapping), heading after a drag
+// of dx (half the pixels, into 0-719), power after a drag of dy (1-255).
+int Aim_StepHeading(int heading, int direction);
+int Aim_DragHeading(int heading, int dx);
+int Aim_DragPower(int power, int dy);
 int Maint_OnValueDown(UiWidget* w);
 int Maint_OnValueUp(UiWidget* w);
 int Options_OnVolumeStep(UiWidget* w);
@@ -72,6 +84,9 @@ int Special_DrawFireLabel(UiWidget* w);
 int Special_DrawModeLabel(UiWidget* w);
 
 void Hud_OnRightReleaseClose();
+// The orbit camera of the castle view and the spectator: turn, or zoom with both buttons.
+void Camera_OnRightDrag();
+void Camera_OnRightRelease();
 void Aim_OnRightDrag();
 void Aim_OnRightRelease();
 

@@ -6,6 +6,7 @@
 #include "game/sim/player_records.h"
 #include "game/sim/sim_state.h"
 #include "game/sim/ui_hooks.h"
+#include "game/ui/button_callbacks.h"
 #include "game/ui/interface_art.h"
 #include "game/ui/interface_neighbours.h"
 #include "game/ui/screen_neighbours.h"
@@ -88,7 +89,9 @@ void HelpScreen_Draw() {
 }
 
 void Spectator_Build() {
-  NoRightHooks();
+  g_Clicks.aimFreeLook = 0;
+  g_UiMouse.rightDragHook = &Camera_OnRightDrag;
+  g_UiMouse.rightReleaseHook = &Camera_OnRightRelease;
   FullScreenArea(&Spectator_OnClick);
 }
 

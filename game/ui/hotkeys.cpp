@@ -7,6 +7,8 @@
 #include "game/core/game_state.h"
 #include "game/core/input_window.h"
 #include "game/core/screen_capture.h"
+#include "game/core/sound_services.h"
+#include "game/sim/debug_orders.h"
 #include "game/sim/kind_tables.h"
 #include "game/sim/level_record.h"
 #include "game/sim/player_commands.h"
@@ -16,12 +18,15 @@
 #include "game/sim/sim_state.h"
 #include "game/sim/ui_hooks.h"
 #include "game/ui/aiming_panel.h"
+#include "game/ui/build_cursor.h"
 #include "game/ui/command_handlers.h"
 #include "game/ui/hud_draw.h"
 #include "game/ui/hud_layout.h"
 #include "game/ui/interface_neighbours.h"
 #include "game/ui/popup_commands.h"
+#include "game/ui/ray_pick.h"
 #include "game/ui/screen_switch.h"
+#include "game/ui/target_select.h"
 #include "game/ui/widget_list.h"
 #include "renderer/include/prismara.h"
 
@@ -45,6 +50,8 @@ bool Held(int slot, int other = -1) { return Down(KeyOf(slot)) || Down(KeyOf(oth
 
 // A press acts once: a key of the pair that is down and not yet acted on. Each key keeps its own
 // latch, so holding the second key of a pair does not act again every frame.
+bool PressedKey(int key);
+
 bool Pressed(int slot, int other = -1) {
   bool act = false;
   for (int s : {slot, other}) {
@@ -57,6 +64,13 @@ bool Pressed(int slot, int other = -1) {
     const int k = KeyOf(s);
     if (Down(k)) g_Input.keyLatch[k] = 1;
   }
+  return true;
+}
+
+// A raw key (not a slot) acting once per press.
+bool PressedKey(int key) {
+  if (!Down(key) || g_Input.keyLatch[key]) return false;
+  g_Input.keyLatch[key] = 1;
   return true;
 }
 
@@ -161,6 +175,7 @@ void AimingKeys() {
     if (Pressed(107, 117) && g_TargetView.targetsAllowed) {
       Camera_BeginMove();
       g_Hotkeys.weaponView = 1;
+      g_Ui.shotView = 1;  // the one weapon-view mode the frame and the tutorial read
     }
     if (g_Hotkeys.weaponView) {
       g_AimingView.aimIndicatorTime = 5.0f;
@@ -169,6 +184,7 @@ void AimingKeys() {
   } else if (g_Hotkeys.weaponView) {
     Camera_BeginMove();
     g_Hotkeys.weaponView = 0;
+    g_Ui.shotView = 0;
     g_AimingView.weaponViewTime = -1.0f;
   }
   if (Pressed(108, 119)) {
@@ -265,9 +281,33 @@ void DebugKeys() {
   volume(g_Profile.musicVolume, '1', '2');
   volume(g_Profile.effectVolume, '3', '4');
   volume(g_Profile.speechVolume, '5', '6');
+  const int w = Local();
+  // The shortcuts into the rules act in local games only (see debug_orders.h).
+  if (PressedKey('Z')) Debug_LearnAllSpells(w);
+  if (PressedKey('H')) {
+    Music_Close();
+    Sound_Shutdown();
+    Sound_Init();
+    Music_Open(Level_Current().map);
+    Music_Play();
+  }
+  if (PressedKey('W')) Debug_WinMatch(w);
   if (Down('U')) g_Clock.tickLength = 66;
   if (Down('I')) g_Clock.tickLength = 33;
   if (Down('O')) g_Clock.tickLength = 10;
+  if (Held(39)) Debug_AddGold(w, 500);
+  if (Held(40) && g_Ui.selectedPiece < kPieceSlots) Debug_DamagePiece(w, g_Ui.selectedPiece);
+}
+
+// The placement screen: the walking unit needs no place and is ordered at once; a held button
+// turns the ghost by the pointer.
+void PlacementKeys() {
+  if (g_Ui.placementKind == kinds::kZeppelin && Hud_ShownGold(Local()) >= kinds::Price(52)) {
+    Input_ResetState();
+    g_Ui.cursorMode = kCursorAllowed;
+    Cursor_ConfirmPlacement();
+  }
+  if (ML_MenueTyp == kScreenPlacement) Placement_TurnByPointer();
 }
 
 }  // namespace
@@ -376,8 +416,8 @@ void Hotkeys_Process() {
         break;
       case 3:
         Input_ResetState();
-        g_Ui.cursorMode = 3;
-        Cursor_ValidatePlacement();
+        g_Ui.cursorMode = kCursorRefused;
+        Cursor_ConfirmPlacement();
         break;
       case 2: Cmd_OpenGameMenu(); break;
       case 4:
@@ -440,6 +480,7 @@ void Hotkeys_Process() {
   }
   switch (ML_MenueTyp) {
     case 0: DebugKeys(); break;
+    case 3: PlacementKeys(); break;
     case 4: AimingKeys(); break;
     case 6: SpecialWeaponKeys(); break;
     case 10:
@@ -447,8 +488,14 @@ void Hotkeys_Process() {
         Cmd_CastSpell(w, r.targetPlayer, g_TargetView.targetMode, 1);
         Screen_SetType(2);
       }
-      if (Pressed(111, 133)) Camera_BeginMove();
-      if (Pressed(112, 134)) Camera_BeginMove();
+      if (Pressed(111, 133)) {
+        Camera_BeginMove();
+        Target_Previous();
+      }
+      if (Pressed(112, 134)) {
+        Camera_BeginMove();
+        Target_Next();
+      }
       break;
     case 16:
       if (Pressed(130, 135)) Cmd_ViewPreviousPlayer();

@@ -12,17 +12,20 @@
 #include "game/sim/sound_hooks.h"
 #include "game/sim/ui_hooks.h"
 #include "game/ui/aiming_panel.h"
+#include "game/ui/briefing_screens.h"
 #include "game/ui/castle_plan.h"
 #include "game/ui/chat_panels.h"
 #include "game/ui/compass.h"
 #include "game/ui/hotkeys.h"
 #include "game/ui/hud_layout.h"
-#include "game/ui/hud_pending.h"
 #include "game/ui/info_panels.h"
 #include "game/ui/interface_art.h"
 #include "game/ui/interface_neighbours.h"
 #include "game/ui/maintenance_panel.h"
+#include "game/ui/options_panel.h"
+#include "game/ui/popup_rows.h"
 #include "game/ui/screen_switch.h"
+#include "game/ui/shop_panel.h"
 #include "game/ui/side_column.h"
 #include "game/ui/status_panel.h"
 #include "game/ui/weapon_bar.h"
@@ -234,7 +237,7 @@ int Hud_Draw() {
       Hud_UpdateWeaponBar();
       Tail();
       break;
-    case 11: Tutorial_DrawScreen(); break;
+    case 11: Tutorial_Draw(); break;
     case 17:
       Hud_UpdateSideButtons();
       Hud_DrawStatusPanel();
@@ -253,7 +256,7 @@ int Hud_Draw() {
       break;
     case 21:
       Hud_UpdateWeaponBar();
-      Hud_DrawOptionsPage();
+      Hud_DrawOptionsPanel();
       Tail();
       break;
     default: break;

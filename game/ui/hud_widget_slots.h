@@ -40,6 +40,12 @@ struct HudWidgetSlots {
   int32_t weaponX[8] = {};
   uint8_t weaponHidden[8] = {};
   UiWidget* optionSteps[8] = {};  // 768-775
+  // The rows of the open in-game popup (one per row, the largest menu has 22).
+  UiWidget* popupRows[22] = {};
+  int32_t popupRowCount = 0;
+  SlideColumn popupColumn;  // slide state 0 closed, 1 opening, 2 open; time in ms
+  int32_t popupX[22] = {};
+  uint8_t popupDisabled[22] = {};
 };
 
 // The slots of the current list (emptied first when the list changed since they were filled).

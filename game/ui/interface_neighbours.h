@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "game/sim/seam.h"
+#include "renderer/include/prs_types.h"
 
 // The castle view's orbit camera, as the camera keys move it (radians and world units).
 struct HudCameraOrbit {
@@ -34,7 +35,9 @@ void Ui_DefaultReset2D();
   X(ZW_C, HudCameraOrbit*, Camera_Orbit, (), (), Ui_FallbackOrbit()) \
   /* The compass needle: its turn about the view axis (radians), and the 3D needle drawn at depth s. */ \
   X(ZW_C, float, Compass_NeedleAngle, (), (), 0.0f) \
-  X(ZW_C, void, Compass_DrawNeedle, (float s), (s), )
+  X(ZW_C, void, Compass_DrawNeedle, (float s), (s), ) \
+  /* The level's head-up display sheet of an interface texture slot 0-7; null without a level. */ \
+  X(ZW_C, TextureHandle, Level_HudArt, (int slot), (slot), nullptr)
 
 #define ZW_UI_FRONTEND_NEIGHBOURS(X, ZW_C) \
   /* Front-end screens; SetupScreen_IsOpen: 0 lobby, 1 scenario set-up, 2 hotseat set-up, 3 LAN browser. */ \

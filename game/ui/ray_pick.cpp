@@ -77,6 +77,9 @@ void PlaceGhost() {
       }
     }
   }
+  g.position[0] = x;
+  g.position[1] = y;
+  g.position[2] = z;
   Ghost_Place(x, y, z, angle);
 }
 

@@ -22,6 +22,7 @@ struct PlacementGhost {
   int32_t anchorX = 0;
   int32_t anchorY = 0;
   int32_t lastQuarter = 0;
+  float position[3] = {0.0f, 0.0f, 0.0f};  // where the ghost was last placed (renderer units)
 };
 extern PlacementGhost g_PlacementGhost;
 

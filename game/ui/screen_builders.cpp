@@ -10,6 +10,7 @@
 #include "game/ui/hud_widget_slots.h"
 #include "game/ui/interface_art.h"
 #include "game/ui/screen_builders_pending.h"
+#include "game/ui/weapon_bar.h"
 
 namespace ui {
 
@@ -309,6 +310,7 @@ void Hud_BuildWeaponBar() {
     s.weaponHidden[button] = 0;
     ++button;
   }
+  WeaponBar_Adopt(s.weaponBar, s.weaponColumn.y, s.weaponColumn.width, s.weaponColumn.height);
 }
 
 HudWidgetSlots& Hud_Slots() {

@@ -3,6 +3,7 @@
 #include "game/core/display_modes.h"
 #include "game/core/input_window.h"
 #include "game/core/ui_services.h"
+#include "game/ui/button_callbacks.h"
 #include "game/ui/popup_commands.h"
 #include "game/ui/screen_switch.h"
 #include "game/ui/widget_list.h"
@@ -26,39 +27,21 @@ int OnCastleClick(UiWidget*) {
   return 1;
 }
 
-int OnRowHover(UiWidget* w) {
-  g_Ui.highlightedRow = static_cast<uint8_t>(w->id);
-  return 0;
-}
-
-// Selects the row; a submenu that opened is shown by building the popup screen again.
-int OnRowClick(UiWidget* w) {
-  g_Ui.highlightedRow = static_cast<uint8_t>(w->id);
-  Popup_SelectEntry();
-  g_UiMouse.clickConsumed = 1;
-  if (ML_MenueTyp == kScreenCastleView1 && Popup_OpenMenu() >= 0)
-    Screen_SetType(kScreenCastleView1);
-  return 1;
-}
-
 }  // namespace
 
 void Hud_BuildCommonControls() {
+  g_Clicks.aimFreeLook = 0;
+  if (ML_MenueTyp == kScreenCastleView1) {
+    g_UiMouse.rightDragHook = nullptr;
+    g_UiMouse.rightReleaseHook = &Hud_OnRightReleaseClose;
+  } else {
+    g_UiMouse.rightDragHook = &Camera_OnRightDrag;
+    g_UiMouse.rightReleaseHook = &Camera_OnRightRelease;
+  }
   if (ML_MenueTyp != kScreenCastleView) return;
   UiWidget* w = HotArea(0, 0, g_Display.width, kStandInCastleHeight);
   w->click = &OnCastleClick;
   Widget_Add(w);
-}
-
-void Hud_BuildPopupRows() {
-  for (int i = 0; i < g_Ui.rowCount && i < kPopupMaxRows; ++i) {
-    UiWidget* w = HotArea(kStandInRowX, kStandInRowY + i * kStandInRowHeight, kStandInRowWidth,
-                          kStandInRowHeight);
-    w->id = i;
-    w->hover = &OnRowHover;
-    w->click = &OnRowClick;
-    Widget_Add(w);
-  }
 }
 
 }  // namespace ui

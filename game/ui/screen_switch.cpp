@@ -8,6 +8,7 @@
 #include "game/sim/int_math.h"
 #include "game/sim/player_records.h"
 #include "game/sim/sim_state.h"
+#include "game/ui/hud_art_scope.h"
 #include "game/ui/interface_neighbours.h"
 #include "game/ui/screen_builders_pending.h"
 #include "game/ui/widget_list.h"
@@ -179,6 +180,8 @@ void Screen_SetType(uint8_t type) {
     g_PendingType = type;
     return;
   }
+  // A screen of the match is built with the level's sheets in the interface slots.
+  HudArtScope art(Screen_IsMatchScreen(type));
   Switch(type);
   for (int n = 0; g_PendingType >= 0 && n < kMaxChainedSwitches; ++n) {
     const uint8_t next = static_cast<uint8_t>(g_PendingType);

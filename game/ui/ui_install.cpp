@@ -6,7 +6,9 @@
 #include "game/ui/command_handlers.h"
 #include "game/ui/entry_texts.h"
 #include "game/ui/event_log.h"
+#include "game/ui/frame_ui.h"
 #include "game/ui/hotkeys.h"
+#include "game/ui/hud_art_scope.h"
 #include "game/ui/hud_draw.h"
 #include "game/ui/popup_commands.h"
 #include "game/ui/popup_rules.h"
@@ -29,7 +31,10 @@ class InterfaceServices : public UiServices {
   void ChatTicker_Reset() override { ui::ChatTicker_Reset(); }
   void Hotkeys_Process() override { ui::Hotkeys_Process(); }
   void Cursor_SelectNextWeapon() override { ui::Cursor_SelectNextWeapon(); }
-  int Hud_Draw() override { return ui::Hud_Draw(); }
+  int Hud_Draw() override {
+    ui::HudArtScope art;
+    return ui::Hud_Draw();
+  }
 };
 
 // What the simulation asks of the interface.
@@ -49,4 +54,5 @@ void Ui_InstallSubsystem() {
   static InterfaceHooks hooks;
   Ui_Install(&services);
   Ui_InstallHooks(&hooks);
+  ui::FrameUi_Install();
 }

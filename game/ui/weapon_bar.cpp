@@ -12,9 +12,9 @@
 #include "game/sim/sim_state.h"
 #include "game/ui/aiming_panel.h"
 #include "game/ui/hud_layout.h"
-#include "game/ui/hud_pending.h"
 #include "game/ui/interface_art.h"
 #include "game/ui/interface_neighbours.h"
+#include "game/ui/popup_rows.h"
 #include "game/ui/widget_list.h"
 #include "renderer/include/prismara.h"
 
@@ -92,8 +92,35 @@ int32_t WeaponBar_ReloadLength(int32_t length, int32_t counter, int32_t span) {
   return l < 0 ? 0 : l;
 }
 
+void WeaponBar_Adopt(UiWidget* const (&buttons)[kWeaponBarButtons], int32_t columnY,
+                     int32_t columnWidth, int32_t columnHeight) {
+  WeaponBarSlots& b = g_WeaponBar;
+  b = WeaponBarSlots{};
+  for (int i = 0; i < kWeaponBarButtons; ++i) {
+    b.buttons[i] = buttons[i];
+    b.hidden[i] = 1;
+  }
+  b.columnY = columnY;
+  b.columnWidth = columnWidth;
+  b.columnHeight = columnHeight;
+  b.built = true;
+  b.generation = g_UiMouse.generation;
+}
+
+namespace {
+
+// Buttons of a list that has since been cleared are never touched.
+void ForgetStaleButtons(WeaponBarSlots& b) {
+  if (!b.built || b.generation == g_UiMouse.generation) return;
+  for (UiWidget*& w : b.buttons) w = nullptr;
+  b.built = false;
+}
+
+}  // namespace
+
 void Hud_UpdateWeaponBar() {
   WeaponBarSlots& b = g_WeaponBar;
+  ForgetStaleButtons(b);
   const PlayerRecord& r = g_Players[g_Sim.localPlayer & 3];
   // Never more places than the bar has buttons, whatever the limit says.
   const int places = WeaponBar_Places(r.weaponLimit);
@@ -128,6 +155,7 @@ void Hud_DrawWeaponBarLabels() {
   const int w = g_Sim.localPlayer & 3;
   const PlayerRecord& r = g_Players[w];
   const SpriteRect& ready = Sprite_ForScreen(67);
+  ForgetStaleButtons(g_WeaponBar);
   int n = 0;
   int steps = 0;
   for (uint8_t i = r.weaponHead; i < kWeaponSlots && steps < kWeaponSlots; i = r.weapons[i].next) {

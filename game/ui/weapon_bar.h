@@ -23,8 +23,15 @@ struct WeaponBarSlots {
   uint8_t hidden[kWeaponBarButtons] = {};
   int32_t columnX = 0, columnY = 0, columnWidth = 0, columnHeight = 0;
   SlideState slide;
+  // Set by the screen builder: the widget list the buttons belong to; they are forgotten once
+  // that list is gone.
+  bool built = false;
+  uint32_t generation = 0;
 };
 extern WeaponBarSlots g_WeaponBar;
+// Hands the bar's freshly built buttons and column to the bar's update and labels.
+void WeaponBar_Adopt(UiWidget* const (&buttons)[kWeaponBarButtons], int32_t columnY,
+                     int32_t columnWidth, int32_t columnHeight);
 
 // The number of places the bar offers: the weapon limit, at most eight.
 int WeaponBar_Places(int weaponLimit);

@@ -52,6 +52,9 @@ class InterfaceWorld final : public UiWorldNeighbours {
   }
   void Render_Reset2D() override { Frame_Reset2D(); }
   HudCameraOrbit* Camera_Orbit() override { return &g_CameraOrbit; }
+  TextureHandle Level_HudArt(int slot) override {
+    return slot >= 0 && slot < 8 ? g_LevelHandles.hudArt[slot] : nullptr;
+  }
 };
 
 // The sound places its listener at the main world's camera.

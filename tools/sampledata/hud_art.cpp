@@ -79,6 +79,20 @@ Canvas Plate(int w, int h, uint32_t colour) {
   return c;
 }
 
+// The in-game popup's row button, one frame per state (normal, hovered, pressed, greyed) stacked
+// downwards.
+Canvas RowButtons(bool large) {
+  const int w = large ? 208 : 140;
+  const int h = large ? 33 : 22;
+  static const int kShade[4] = {0, 25, -20, -40};
+  Canvas c(w, 4 * h);
+  for (int f = 0; f < 4; ++f) {
+    c.Stone(0, f * h, w, (f + 1) * h, Shade(0xFFC8B890u, kShade[f]));
+    Frame(c, 0, f * h, w, (f + 1) * h, large ? 3 : 2, kBronze);
+  }
+  return c;
+}
+
 Canvas StoneFrame(bool large, int variant) {
   static const uint32_t kGround[5] = {0xFF4E6A3Au, 0xFFB49A64u, 0xFFD8DCE2u, 0xFF5A3A30u,
                                       0xFF3A5A6Au};
@@ -220,7 +234,7 @@ void AddHudArt(SampleSet& set) {
       }
       a[folder + size + "Mittelblende.tga"] = Tga(Centre(large));
       a[folder + size + "Buttons1.tga"] = Tga(Bars(large));
-      a[folder + size + "Buttons2.tga"] = Tga(Plate(64, 64, kStone));
+      a[folder + size + "Buttons2.tga"] = Tga(RowButtons(large));
       a[folder + size + "Magieblende.tga"] =
           Tga(Plate(large ? 150 : 94, large ? 211 : 130, 0xFF4A3A6Au));
       a[folder + size + "Zeppelinblende.tga"] =

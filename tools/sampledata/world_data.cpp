@@ -376,8 +376,9 @@ void AddLevelPictures(SampleSet& set) {
       if (w == "1024") AddPictureFile(set, folder + "Kompass.tga", 64, 64, 0xFFC0A060, 2);
     }
   }
-  std::vector<uint32_t> help = Pattern(256, 192, 0xFF405060, 2, 3);
-  set.archive["images/Demo/Spielhilfe.jpg"] = datakit::WriteJpeg(256, 192, help, 80, false);
+  // The help screen shows the picture whole: 640 x 480.
+  std::vector<uint32_t> help = Pattern(640, 480, 0xFF405060, 2, 3);
+  set.archive["images/Demo/Spielhilfe.jpg"] = datakit::WriteJpeg(640, 480, help, 80, false);
 }
 
 }  // namespace

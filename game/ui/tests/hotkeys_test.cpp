@@ -14,6 +14,8 @@
 #include "game/sim/session_hooks.h"
 #include "game/sim/sim_state.h"
 #include "game/sim/ui_hooks.h"
+#include "game/ui/aiming_panel.h"
+#include "game/ui/build_cursor.h"
 #include "game/ui/command_handlers.h"
 #include "game/ui/hotkeys.h"
 #include "game/ui/interface_neighbours.h"
@@ -280,6 +282,33 @@ TEST_F(HotkeysTest, DebugVolumesStepWhileHeld) {
   ui::Hotkeys_Process();
   ui::Hotkeys_Process();
   EXPECT_EQ(g_Profile.effectVolume, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HotkeysTest, WeaponViewKeyHoldsTheOneWeaponViewMode) {
+  AimingWeapon();
+  ui::g_TargetView.targetsAllowed = 1;
+  const int key = g_KeyBindings[107];
+  g_Input.keyDown[key] = 1;
+  ui::Hotkeys_Process();
+  EXPECT_EQ(g_Ui.shotView, 1);
+  EXPECT_FLOAT_EQ(ui::g_AimingView.weaponViewTime, 5.0f);
+  g_Input.keyDown[key] = 0;
+  ui::Hotkeys_Process();
+  EXPECT_EQ(g_Ui.shotView, 0);
+  EXPECT_FLOAT_EQ(ui::g_AimingView.weaponViewTime, -1.0f);
+}
+
+TEST_F(HotkeysTest, PlacementBackKeyCancelsThroughTheCursor) {
+  ML_MenueTyp = kScreenPlacement;
+  g_Ui.cursorMode = ui::kCursorAllowed;
+  const int key = g_KeyBindings[1];
+  g_Input.keyDown[key] = 1;
+  ui::Hotkeys_Process();
+  EXPECT_NE(ML_MenueTyp, kScreenPlacement);
 }
 
 }  // namespace

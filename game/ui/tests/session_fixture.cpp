@@ -5,24 +5,53 @@
 #include <filesystem>
 #include <string>
 
+#include "game/core/display_modes.h"
 #include "game/core/game_main.h"
 #include "game/core/game_state.h"
 #include "game/core/input_window.h"
+#include "game/core/renderer_binding.h"
 #include "game/core/ui_services.h"
 #include "game/sim/sim_state.h"
 #include "game/sim/ui_hooks.h"
+#include "game/ui/interface_neighbours.h"
 #include "game/ui/popup_commands.h"
+#include "game/ui/popup_rows.h"
 #include "game/ui/screen_builders_pending.h"
 #include "game/ui/ui_install.h"
 #include "platform/window/clock.h"
 #include "platform/window/message_box.h"
 #include "platform/window/window.h"
+#include "renderer/include/prismara.h"
 #include "tools/testkit/scratch_folder.h"
 
 namespace uitest {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The level's head-up display sheets, as the world's level loading would hand them to the
+// interface (the sessions run without the world presentation).
+class SessionHudArt : public UiWorldNeighbours {
+ public:
+  TextureHandle sheets[8] = {};
+  int loadedWidth = 0;
+  TextureHandle Level_HudArt(int slot) override {
+    if (slot < 0 || slot >= 8 || g_RendererSlots.prs_LoadMemoryTexture == nullptr) return nullptr;
+    if (loadedWidth != g_Display.width) {
+      static const char* const kNames[8] = {
+          "Steinblende_Grass", "Mittelblende", "Karte",       "Karte",
+          "Buttons1",          "Buttons2",     "Magieblende", "Zeppelinblende"};
+      const bool wide = g_Display.width >= 1024;
+      for (int i = 0; i < 8; ++i) {
+        const std::string name = std::string("images/MenuItems/32Bit/") + (wide ? "1024" : "0640") +
+                                 (i == 3 && wide ? "Kompass" : kNames[i]) + ".tga";
+        sheets[i] = prs_LoadMemoryTexture(name.c_str(), 0x1010003u);
+      }
+      loadedWidth = g_Display.width;
+    }
+    return sheets[slot];
+  }
+};
 
 uint32_t FakeTime() { return g_Now; }
 void FakeSleep(uint32_t ms) { g_Now += ms; }
@@ -41,8 +70,8 @@ void Click(int x, int y) {
 }
 
 void ClickRow(int row) {
-  Click(ui::kStandInRowX + 10,
-        ui::kStandInRowY + row * ui::kStandInRowHeight + ui::kStandInRowHeight / 2);
+  // Inside the row's button whether the column has slid in yet or not.
+  Click(10, ui::PopupRows_RowY(row) + 8);
 }
 
 void StartingFrontend::MainMenu_Draw(int brightness) {
@@ -76,12 +105,15 @@ bool RunSession(WorldServices& world, FrontendServices& frontend, int* result) {
   win_RecordMessageBoxes(true);
 
   Ui_InstallSubsystem();
+  SessionHudArt art;
+  UiWorldNeighbours_Install(&art);
   World_Install(&world);
   Frontend_Install(&frontend);
   {
     CMainWnd window;
     *result = Game_Main(window, (std::string(ZW_BINARY_DIR) + "/bin/libprismara.so").c_str());
   }
+  UiWorldNeighbours_Install(nullptr);
   World_Install(nullptr);
   Frontend_Install(nullptr);
   Ui_Install(nullptr);

@@ -17,7 +17,7 @@ extern uint32_t g_Now;
 intptr_t At(int x, int y);
 // A click at a screen point, as the desktop would post it.
 void Click(int x, int y);
-// A click on a row of the stand-in popup.
+// A click on a row of the in-game popup (inside its button, slid in or not).
 void ClickRow(int row);
 
 // Starts the first skirmish from the menu; closes the window should the menu come back.
