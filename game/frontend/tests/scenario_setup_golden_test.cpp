@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "game/frontend/drop_down_list.h"
+#include "game/frontend/scenario_select.h"
 #include "game/frontend/scenario_setup.h"
 #include "game/frontend/scenario_setup_draw.h"
 #include "game/frontend/screens_pending.h"
