@@ -8,6 +8,7 @@
 #include "game/sim/profile_file.h"
 #include "game/sound/event_sounds.h"
 #include "game/sound/music_streams.h"
+#include "game/sound/sound_view.h"
 #include "platform/archive/archive.h"
 #include "platform/audio/audio.h"
 
@@ -243,6 +244,7 @@ void Sound_Update() {
     Music_Pause(0);
     c.paused = 0;
   }
+  Sound_ReadCamera();
   Sound_UpdateFlightSounds();
   Sound_UpdateWeatherLoops();
   Sound_UpdateFireLoop();

@@ -2,6 +2,7 @@
 
 #include "game/core/world_services.h"
 #include "game/sim/world_hooks.h"
+#include "game/sound/sound_scene_services.h"
 #include "game/ui/interface_neighbours.h"
 #include "game/world/camera.h"
 #include "game/world/game_frame.h"
@@ -53,8 +54,15 @@ class InterfaceWorld final : public UiWorldNeighbours {
   HudCameraOrbit* Camera_Orbit() override { return &g_CameraOrbit; }
 };
 
+// The sound places its listener at the main world's camera.
+class SoundScene final : public SoundSceneServices {
+ public:
+  WorldHandle Scene_MainWorld() override { return g_SceneRoots.mainWorld; }
+};
+
 WorldPresentation g_World;
 InterfaceWorld g_InterfaceWorld;
+SoundScene g_SoundScene;
 WorldModelHooks g_WorldHooks;
 
 }  // namespace
@@ -63,4 +71,5 @@ void World_InstallSubsystem() {
   World_Install(&g_World);
   World_InstallHooks(&g_WorldHooks);
   UiWorldNeighbours_Install(&g_InterfaceWorld);
+  Sound_InstallScene(&g_SoundScene);
 }
