@@ -147,6 +147,7 @@ void Reset() {
   c.presents = 0;
   SetDeviceThreads(0);
   SetDeviceBandRows(0);
+  SetDeviceBandColumns(0);
   SetDeviceAvx2(true);
 }
 

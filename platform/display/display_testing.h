@@ -79,6 +79,9 @@ void LoseAllSurfaces();
 
 // Rows per band of the device's threaded drawing (0: chosen from the target and thread count).
 void SetDeviceBandRows(int rows);
+// Columns per tile of each band (0: whole rows). Every pixel must come out the same whatever
+// the tiles, since each row of a triangle is set up from its whole run.
+void SetDeviceBandColumns(int columns);
 // Switches the device's AVX2 pixel paths off (or on again where the processor has AVX2).
 void SetDeviceAvx2(bool on);
 

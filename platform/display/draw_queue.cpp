@@ -22,6 +22,7 @@ constexpr size_t kMaxQueued = size_t(1) << 18;
 
 std::atomic<int> gThreadSetting{0};
 std::atomic<int> gBandRows{0};
+std::atomic<int> gBandColumns{0};
 
 std::vector<DrawQueue*>& Pending() {
   static std::vector<DrawQueue*> pending;
@@ -79,6 +80,10 @@ namespace testing {
 void SetDeviceBandRows(int rows) {
   FinishDrawing();
   gBandRows.store(std::max(rows, 0), std::memory_order_relaxed);
+}
+void SetDeviceBandColumns(int columns) {
+  FinishDrawing();
+  gBandColumns.store(std::max(columns, 0), std::memory_order_relaxed);
 }
 void SetDeviceAvx2(bool on) {
   FinishDrawing();
@@ -197,13 +202,44 @@ void DrawQueue::AddClear(const ClearJob& job) {
 
 void DrawQueue::RunBand(int band) {
   const int32_t top = band * bandRows_, bottom = std::min(height_, top + bandRows_);
+  const int32_t columns = gBandColumns.load(std::memory_order_relaxed);
+  const std::vector<uint32_t>& bin = bins_[static_cast<size_t>(band)];
+  uint64_t pixels = 0;
+  if (columns <= 0) {
+    pixels = RunTile(bin, top, bottom, INT32_MIN, INT32_MAX);
+  } else {
+    // Tiles of the given width across everything the band draws into.
+    int32_t right = 0;
+    for (const uint32_t index : bin) {
+      const Prim& p = prims_[index];
+      if (p.kind == Kind::Clear) {
+        right = std::max({right, clears_[p.index].rc.right, clears_[p.index].zrc.right});
+      } else {
+        right = std::max(right, draws_[p.index].buf.clip.right);
+      }
+    }
+    for (int32_t left = 0; left < right; left += columns)
+      pixels += RunTile(bin, top, bottom, left, left + columns);
+  }
+  bandPixels_[static_cast<size_t>(band)] = pixels;
+}
+
+uint64_t DrawQueue::RunTile(const std::vector<uint32_t>& bin, int32_t top, int32_t bottom,
+                            int32_t left, int32_t right) {
   raster::Context c;
   uint32_t current = UINT32_MAX;
   uint64_t pixels = 0;
-  for (const uint32_t index : bins_[static_cast<size_t>(band)]) {
+  for (const uint32_t index : bin) {
     const Prim& p = prims_[index];
     if (p.kind == Kind::Clear) {
-      RunClear(clears_[p.index], top, bottom);
+      ClearJob job = clears_[p.index];
+      job.rc.left = std::max(job.rc.left, left);
+      job.rc.right = std::min(job.rc.right, right);
+      job.zrc.left = std::max(job.zrc.left, left);
+      job.zrc.right = std::min(job.zrc.right, right);
+      job.color = job.color && job.rc.left < job.rc.right;
+      job.depth = job.depth && job.zrc.left < job.zrc.right;
+      RunClear(job, top, bottom);
       continue;
     }
     if (p.index != current) {
@@ -213,6 +249,8 @@ void DrawQueue::RunBand(int band) {
       c.pixels = 0;
       c.buf.clip.top = std::max(c.buf.clip.top, top);
       c.buf.clip.bottom = std::min(c.buf.clip.bottom, bottom);
+      c.winLeft = left;
+      c.winRight = right;
     }
     switch (p.kind) {
       case Kind::Triangle: raster::DrawTriangle(c, p.v[0], p.v[1], p.v[2]); break;
@@ -220,7 +258,7 @@ void DrawQueue::RunBand(int band) {
       default: raster::DrawPoint(c, p.v[0]); break;
     }
   }
-  bandPixels_[static_cast<size_t>(band)] = pixels + c.pixels;
+  return pixels + c.pixels;
 }
 
 void DrawQueue::Kick() {

@@ -72,6 +72,9 @@ class DrawQueue {
   void Add(Prim&& p, int32_t top, int32_t bottom);
   void Ready();
   void RunBand(int band);
+  // The band's primitives, writing only the columns [left, right) of the rows [top, bottom).
+  uint64_t RunTile(const std::vector<uint32_t>& bin, int32_t top, int32_t bottom, int32_t left,
+                   int32_t right);
 
   Surface* target_ = nullptr;
   Surface* zbuffer_ = nullptr;

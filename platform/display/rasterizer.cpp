@@ -15,9 +15,12 @@ namespace zw::display::raster {
 // Start values and per-pixel steps of one horizontal run of pixels.
 struct SpanSetup {
   int32_t x = 0, y = 0, n = 0;
-  int64_t z = 0, dz = 0;                      // 0.32 fixed, both ends inside 0..2^32-1
-  int32_t a = 0, r = 0, g = 0, b = 0, f = 0;  // 16.16, both ends inside 0..255
-  int32_t da = 0, dr = 0, dg = 0, db = 0, df = 0;
+  int32_t first = 0, last = 0;  // the pixels [first, last) of the run are drawn
+  int64_t z = 0, dz = 0;        // 0.32 fixed, both ends inside 0..2^32-1
+  // Colour in the byte order of a pixel (blue, green, red, alpha) and fog; 16.16, both ends
+  // inside 0..255.
+  int32_t col[4] = {}, dcol[4] = {};
+  int32_t f = 0, df = 0;
   bool persp = false;
   float uw = 0, vw = 0, w = 1, duw = 0, dvw = 0, dw = 0;  // perspective: u/w, v/w, 1/w
   int64_t tu = 0, tv = 0, dtu = 0, dtv = 0;               // affine: texels of the level, 16.16
@@ -83,7 +86,7 @@ inline uint32_t Lerp(uint32_t a, uint32_t b, uint32_t f) {  // f in 0..256
 }
 
 // Normalised coordinates (perspective path).
-inline int64_t ToFixed(float uv, float size) {
+inline __attribute__((always_inline)) int64_t ToFixed(float uv, float size) {
   float f = uv * size * 65536.0f;
   if (!(f >= -1.0e15f)) f = -1.0e15f;
   if (!(f <= 1.0e15f)) f = 1.0e15f;
@@ -176,8 +179,11 @@ inline uint32_t BlendChannel(const Context& c, uint32_t sC, uint32_t sA, uint32_
 constexpr int32_t kSegment = 32;
 constexpr int32_t kAvx2MinRun = 16;
 
-inline void PerspectiveAt(float uw, float vw, float w, float fw, float fh, int64_t& tu,
-                          int64_t& tv) {
+// Inlined into the spans: called once or twice per span, where a call's spills cost more.
+#define ZW_SPAN_INLINE inline __attribute__((always_inline))
+
+ZW_SPAN_INLINE void PerspectiveAt(float uw, float vw, float w, float fw, float fh, int64_t& tu,
+                                  int64_t& tv) {
   if (!(w > 1.0e-20f)) w = 1.0e-20f;
   const float iw = 1.0f / w;
   tu = ToFixed(uw * iw, fw);
@@ -187,8 +193,9 @@ inline void PerspectiveAt(float uw, float vw, float w, float fw, float fh, int64
 // Steps for the next run of pixels, exact at both ends. Linear steps between exact points are
 // off by about a quarter of (the change of rhw over the run, relative) x (the texels crossed);
 // runs are halved until that stays under a quarter texel (strong perspective needs short runs).
-inline void NextSegment(const SpanSetup& s, int32_t i, int32_t& seg, float& uw, float& vw, float& w,
-                        float fw, float fh, int64_t tu, int64_t tv, int64_t& dtu, int64_t& dtv) {
+ZW_SPAN_INLINE void NextSegment(const SpanSetup& s, int32_t i, int32_t& seg, float& uw, float& vw,
+                                float& w, float fw, float fh, int64_t tu, int64_t tv, int64_t& dtu,
+                                int64_t& dtv) {
   int32_t len = 0;
   int64_t eu = tu, ev = tv;
   for (;;) {
@@ -249,13 +256,14 @@ void Span(Context& c, const SpanSetup& s) {
   };
 
   int64_t z = s.z, tu = s.tu, tv = s.tv, dtu = s.dtu, dtv = s.dtv;
-  int32_t a = s.a, r = s.r, g = s.g, b = s.b, f = s.f;
+  int32_t a = s.col[3], r = s.col[2], g = s.col[1], b = s.col[0], f = s.f;
+  const int32_t da = s.dcol[3], dr = s.dcol[2], dg = s.dcol[1], db = s.dcol[0];
   float uw = s.uw, vw = s.vw, w = s.w;
   if constexpr (T != Tex::None) {
     if (persp) PerspectiveAt(uw, vw, w, fw, fh, tu, tv);
   }
   int32_t i = 0;
-  while (i < s.n) {
+  while (i < s.last) {
     int32_t seg = std::min(kSegment, s.n - i);
     if constexpr (T != Tex::None) {
       if (persp) {
@@ -263,9 +271,10 @@ void Span(Context& c, const SpanSetup& s) {
         NextSegment(s, i, seg, uw, vw, w, fw, fh, tu, tv, dtu, dtv);
       }
     }
-    const int32_t end = i + seg;
-    for (; i < end; ++i, z += s.dz, a += s.da, r += s.dr, g += s.dg, b += s.db, f += s.df,
-                    tu += dtu, tv += dtv) {
+    const int32_t end = std::min(i + seg, s.last);
+    for (; i < end;
+         ++i, z += s.dz, a += da, r += dr, g += dg, b += db, f += s.df, tu += dtu, tv += dtv) {
+      if (i < s.first) continue;
       uint32_t zv = 0;
       if constexpr (ZB != 0) {
         zv = ZB == 16 ? static_cast<uint32_t>(static_cast<uint64_t>(z) >> 16)
@@ -349,7 +358,7 @@ void Span(Context& c, const SpanSetup& s) {
       }
     }
   }
-  c.pixels += static_cast<uint64_t>(s.n);
+  c.pixels += static_cast<uint64_t>(s.last - s.first);
 }
 
 // The same pixel pipeline for the common states (modulate or plain diffuse colour, no blend or
@@ -402,37 +411,45 @@ void SpanFast(Context& c, const SpanSetup& s) {
   const uint32_t zMask = c.zMask;
   const bool alphaTest = c.st.alphaTest, fog = c.st.fog;
   // With the alpha test the depth is written only after it, in the second pass.
-  const bool zWriteFirst = c.st.zWrite && !alphaTest, zWriteLater = c.st.zWrite && alphaTest;
+  const bool zWriteFirst = c.zWriteFirst, zWriteLater = c.zWriteLater;
   const uint32_t alphaMask = c.alphaMask, alphaRef = c.st.alphaRef;
+  // A textured span always has its level.
   const TexLevel* tl = s.tex;
   const bool persp = s.persp;
-  const float fw = tl ? tl->fwidth : 0.f, fh = tl ? tl->fheight : 0.f;
-  const bool fast =
-      tl && tl->pow2 && c.st.addressU == D3DTADDRESS_WRAP && c.st.addressV == D3DTADDRESS_WRAP;
-  const int32_t wm = tl ? tl->width - 1 : 0, hm = tl ? tl->height - 1 : 0,
-                shift = tl ? tl->shift : 0;
-  const uint32_t* texels = tl ? tl->texels : nullptr;
+  float fw = 0.f, fh = 0.f;
+  bool fast = false;
+  int32_t wm = 0, hm = 0, shift = 0;
+  const uint32_t* texels = nullptr;
+  if constexpr (T != Tex::None) {
+    fw = tl->fwidth;
+    fh = tl->fheight;
+    fast = tl->pow2 && c.wrapped;
+    wm = tl->width - 1;
+    hm = tl->height - 1;
+    shift = tl->shift;
+    texels = tl->texels;
+  }
   auto fetch = [&](int32_t x, int32_t y) -> uint32_t {
     if (fast) return texels[((y & hm) << shift) + (x & wm)];
     return Fetch(c, *tl, x, y);
   };
-  const bool avx2 = Avx2Enabled();
+  const bool avx2 = c.avx2;
   const __m128i zero = _mm_setzero_si128();
   const __m128i c255 = _mm_set1_epi16(255);
   const __m128i fogColor = _mm_set_epi16(0, int16_t(c.fogR), int16_t(c.fogG), int16_t(c.fogB), 0,
                                          int16_t(c.fogR), int16_t(c.fogG), int16_t(c.fogB));
   // Colour accumulators in lanes b, g, r, a (the byte order of a pixel), 16.16 each.
-  __m128i acc = _mm_set_epi32(s.a, s.r, s.g, s.b);
-  const __m128i step = _mm_set_epi32(s.da, s.dr, s.dg, s.db);
+  __m128i acc = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.col));
+  const __m128i step = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.dcol));
   const __m128i step2 = _mm_add_epi32(step, step);
-  // The accumulators n pixels on: n steps added at once (the same wrap-around sums).
+  // The accumulators n pixels on: n steps added at once (the same wrap-around sums). The low
+  // 32 bits of a product do not depend on signedness, so unsigned 32 x 32 multiplies do.
   auto Advance = [&](__m128i from, int32_t n) {
-    const uint32_t m = static_cast<uint32_t>(n);
-    return _mm_add_epi32(from,
-                         _mm_set_epi32(static_cast<int32_t>(static_cast<uint32_t>(s.da) * m),
-                                       static_cast<int32_t>(static_cast<uint32_t>(s.dr) * m),
-                                       static_cast<int32_t>(static_cast<uint32_t>(s.dg) * m),
-                                       static_cast<int32_t>(static_cast<uint32_t>(s.db) * m)));
+    const __m128i m = _mm_set1_epi32(n);
+    const __m128i even = _mm_mul_epu32(step, m);
+    const __m128i odd = _mm_mul_epu32(_mm_srli_epi64(step, 32), m);
+    return _mm_add_epi32(
+        from, _mm_unpacklo_epi32(_mm_shuffle_epi32(even, 0x08), _mm_shuffle_epi32(odd, 0x08)));
   };
 
   // Per run: the first pass tests depth and fetches texels, the second shades and stores the
@@ -496,7 +513,8 @@ void SpanFast(Context& c, const SpanSetup& s) {
       _mm_storeu_si128(reinterpret_cast<__m128i*>(px), _mm_packus_epi16(c01, c23));
     }
   };
-  // The first pass over a run: depth test (and write, without the alpha test) and texel fetch.
+  // The first pass over a run: depth test (and write, without the alpha test) and texel fetch,
+  // from the values at its first pixel (z, tu, tv, which it leaves as they are).
   // Wrapped power-of-two textures and the usual less-or-equal test get loops of their own, with
   // 32-bit coordinates (only their low bits matter) and a fixed compare.
   auto firstPass = [&]<bool Wrapped, uint32_t FixedMask>(int32_t base, int32_t seg) -> bool {
@@ -518,11 +536,7 @@ void SpanFast(Context& c, const SpanSetup& s) {
         run.wm = wm;
         run.hm = hm;
         run.shift = shift;
-        const bool passed = FirstPassAvx2(run, seg, passBuf, zBuf, texBuf);
-        z += s.dz * seg;
-        tu += dtu * seg;
-        tv += dtv * seg;
-        return passed;
+        return FirstPassAvx2(run, seg, passBuf, zBuf, texBuf);
       }
     }
     bool any = false;
@@ -543,7 +557,7 @@ void SpanFast(Context& c, const SpanSetup& s) {
           pass = (zMask >> (static_cast<uint32_t>(zv >= zb) + static_cast<uint32_t>(zv > zb))) & 1u;
         }
         if (pass && zWriteFirst) zp[base + k] = static_cast<ZT>(zv);
-        zBuf[k] = zv;
+        if (zWriteLater) zBuf[k] = zv;
       }
       passBuf[k] = pass;
       any |= pass;
@@ -569,9 +583,6 @@ void SpanFast(Context& c, const SpanSetup& s) {
         texBuf[k] = t;
       }
     }
-    z += s.dz * seg;
-    tu += dtu * seg;
-    tv += dtv * seg;
     return any;
   };
   auto depthPass = [&](int32_t base, int32_t seg) -> bool {
@@ -583,36 +594,59 @@ void SpanFast(Context& c, const SpanSetup& s) {
               : firstPass.template operator()<false, 0>(base, seg);
   };
   int32_t i = 0;
-  while (i < s.n) {
+  while (i < s.last) {
     int32_t seg = std::min(kSegment, s.n - i);
     if constexpr (T != Tex::None) {
       if (persp) NextSegment(s, i, seg, uw, vw, w, fw, fh, tu, tv, dtu, dtv);
     }
-    const bool any = depthPass(i, seg);
-    passBuf[seg] = 0;
-    passBuf[seg + 1] = 0;
-    texBuf[seg] = 0;
+    // Pixels [lo, hi) of this run are drawn; the run's values start at i whatever is drawn.
+    const int32_t lo = std::max(i, s.first), hi = std::min(i + seg, s.last);
     const __m128i accRun = acc;
     const int32_t fRun = f;
-    if (!any) {
-      acc = Advance(acc, seg);
-      f += seg * s.df;
+    const int64_t zRun = z, tuRun = tu, tvRun = tv;
+    auto nextRun = [&] {
+      acc = Advance(accRun, seg);
+      f = fRun + seg * s.df;
+      z = zRun + s.dz * seg;
+      tu = tuRun + dtu * seg;
+      tv = tvRun + dtv * seg;
       i += seg;
+    };
+    if (lo >= hi) {
+      nextRun();
       continue;
     }
-    for (int32_t k = 0; k < seg; k += 2, acc = _mm_add_epi32(acc, step2), f += 2 * s.df) {
+    if (lo > i) {
+      const int32_t skip = lo - i;
+      acc = Advance(acc, skip);
+      f += skip * s.df;
+      z += s.dz * skip;
+      tu += dtu * skip;
+      tv += dtv * skip;
+    }
+    const int32_t cnt = hi - lo;
+    const bool any = depthPass(lo, cnt);
+    passBuf[cnt] = 0;
+    passBuf[cnt + 1] = 0;
+    texBuf[cnt] = 0;
+    if (!any) {
+      nextRun();
+      continue;
+    }
+    Pix* const dstRun = dst + lo;
+    for (int32_t k = 0; k < cnt; k += 2, acc = _mm_add_epi32(acc, step2), f += 2 * s.df) {
       // Four pixels that all passed (the usual case) go without a test per pixel.
-      while (!alphaTest && k + 4 <= seg) {
+      while (!alphaTest && k + 4 <= cnt) {
         uint32_t four;
         std::memcpy(&four, passBuf + k, 4);
         if (four != 0x01010101u) break;
-        ShadeFour(dst + i + k, texBuf + k, acc, step, f, s.df);
+        ShadeFour(dstRun + k, texBuf + k, acc, step, f, s.df);
         acc = _mm_add_epi32(acc, _mm_add_epi32(step2, step2));
         f += 4 * s.df;
         k += 4;
       }
-      if (k >= seg) break;
-      bool pass0 = passBuf[k], pass1 = passBuf[k + 1] && k + 1 < seg;
+      if (k >= cnt) break;
+      bool pass0 = passBuf[k], pass1 = passBuf[k + 1] && k + 1 < cnt;
       if (!(pass0 || pass1)) continue;
       __m128i col =
           _mm_packs_epi32(_mm_srli_epi32(acc, 16), _mm_srli_epi32(_mm_add_epi32(acc, step), 16));
@@ -639,7 +673,7 @@ void SpanFast(Context& c, const SpanSetup& s) {
         col = Div255x(_mm_add_epi16(_mm_mullo_epi16(col, fv),
                                     _mm_mullo_epi16(fogColor, _mm_sub_epi16(c255, fv))));
       }
-      Pix* px = dst + i + k;
+      Pix* px = dstRun + k;
       if constexpr (B == Blend::Alpha) {
         __m128i d;
         if constexpr (F == TargetFmt::RGB565) {
@@ -665,19 +699,15 @@ void SpanFast(Context& c, const SpanSetup& s) {
       }
       if constexpr (ZB != 0) {
         if (zWriteLater) {
-          if (pass0) zp[i + k] = static_cast<ZT>(zBuf[k]);
-          if (pass1) zp[i + k + 1] = static_cast<ZT>(zBuf[k + 1]);
+          if (pass0) zp[lo + k] = static_cast<ZT>(zBuf[k]);
+          if (pass1) zp[lo + k + 1] = static_cast<ZT>(zBuf[k + 1]);
         }
       }
     }
-    // Start the next run exactly: colour and fog at pixel i + seg.
-    acc = accRun;
-    f = fRun;
-    acc = Advance(acc, seg);
-    f += seg * s.df;
-    i += seg;
+    // Start the next run exactly: every value at pixel i + seg.
+    nextRun();
   }
-  c.pixels += static_cast<uint64_t>(s.n);
+  c.pixels += static_cast<uint64_t>(s.last - s.first);
 }
 
 // The table of span functions, one per combination of the template parameters.
@@ -811,7 +841,58 @@ inline void ChannelRun(const Plane& p, double x0, double x1, double y, double in
 struct TriangleSetup {
   Plane z, a, r, g, b, f, uw, vw, w;
   bool persp = false;
+  // The colour planes side by side in the byte order of a pixel (blue, green, red, alpha).
+  alignas(16) double cc[4], cdx[4], cdy[4];
+  // When no colour plane changes over the triangle, the values of every span (steps 0).
+  bool flatColor = false;
+  int32_t flatCol[4];
 };
+
+// Start and step of the four colour channels over a run, lane by lane the arithmetic of
+// ChannelRun: row value c + dy * y, plus dx * x at both ends, clamped, converted, and the step
+// from the two ends.
+inline void ChannelRun4(const TriangleSetup& t, double x0, double x1, double y, double inv,
+                        int32_t* start, int32_t* step) {
+  const __m128d vy = _mm_set1_pd(y), vx0 = _mm_set1_pd(x0), vx1 = _mm_set1_pd(x1);
+  const __m128d zero = _mm_setzero_pd(), top = _mm_set1_pd(255.0), scale = _mm_set1_pd(65536.0);
+  __m128i ends[2][2];
+  for (int h = 0; h < 2; ++h) {
+    const __m128d row =
+        _mm_add_pd(_mm_load_pd(t.cc + 2 * h), _mm_mul_pd(_mm_load_pd(t.cdy + 2 * h), vy));
+    const __m128d dx = _mm_load_pd(t.cdx + 2 * h);
+    __m128d v0 = _mm_add_pd(row, _mm_mul_pd(dx, vx0)), v1 = _mm_add_pd(row, _mm_mul_pd(dx, vx1));
+    v0 = _mm_min_pd(_mm_max_pd(v0, zero), top);  // max first: NaN becomes 0
+    v1 = _mm_min_pd(_mm_max_pd(v1, zero), top);
+    ends[0][h] = _mm_cvttpd_epi32(_mm_mul_pd(v0, scale));
+    ends[1][h] = _mm_cvttpd_epi32(_mm_mul_pd(v1, scale));
+  }
+  const __m128i first = _mm_unpacklo_epi64(ends[0][0], ends[0][1]);
+  const __m128i last = _mm_unpacklo_epi64(ends[1][0], ends[1][1]);
+  const __m128i d = _mm_sub_epi32(last, first);
+  const __m128d vinv = _mm_set1_pd(inv);
+  const __m128i lo = _mm_cvttpd_epi32(_mm_mul_pd(_mm_cvtepi32_pd(d), vinv));
+  const __m128i hi = _mm_cvttpd_epi32(_mm_mul_pd(_mm_cvtepi32_pd(_mm_srli_si128(d, 8)), vinv));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(start), first);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(step), _mm_unpacklo_epi64(lo, hi));
+}
+
+// Fills the side-by-side colour planes; a triangle whose colour planes are all level gets its
+// span values once: every span's ends evaluate to the planes' constants exactly.
+void PrepareColorPlanes(TriangleSetup& t) {
+  const Plane* p[4] = {&t.b, &t.g, &t.r, &t.a};
+  bool level = true;
+  for (int i = 0; i < 4; ++i) {
+    t.cc[i] = p[i]->c;
+    t.cdx[i] = p[i]->dx;
+    t.cdy[i] = p[i]->dy;
+    level = level && p[i]->dx == 0.0 && p[i]->dy == 0.0;
+  }
+  t.flatColor = level;
+  if (level) {
+    int32_t step[4];
+    ChannelRun4(t, 0.0, 0.0, 0.0, 0.0, t.flatCol, step);
+  }
+}
 
 // Picks the level and filter of one span from the texture's footprint at the given pixel.
 void ChooseLevel(const Context& c, const TriangleSetup& t, double x, double y, SpanSetup& s,
@@ -866,10 +947,12 @@ void FillSpan(const Context& c, const TriangleSetup& t, int32_t y, int32_t xl, i
   const int64_t z0 = DepthFixed(t.z.At(x0, fy)), z1 = DepthFixed(t.z.At(x1, fy));
   s.z = z0;
   s.dz = static_cast<int64_t>(double(z1 - z0) * inv);
-  ChannelRun(t.a, x0, x1, fy, inv, s.a, s.da);
-  ChannelRun(t.r, x0, x1, fy, inv, s.r, s.dr);
-  ChannelRun(t.g, x0, x1, fy, inv, s.g, s.dg);
-  ChannelRun(t.b, x0, x1, fy, inv, s.b, s.db);
+  if (t.flatColor) {
+    std::memcpy(s.col, t.flatCol, sizeof s.col);
+    std::memset(s.dcol, 0, sizeof s.dcol);
+  } else {
+    ChannelRun4(t, x0, x1, fy, inv, s.col, s.dcol);
+  }
   if (c.st.fog) {
     ChannelRun(t.f, x0, x1, fy, inv, s.f, s.df);
   } else {
@@ -907,6 +990,10 @@ void Prepare(Context& c, const TargetBuffers& buf, const DrawStates& st) {
   c.fogR = (st.fogColor >> 16) & 255;
   c.fogG = (st.fogColor >> 8) & 255;
   c.fogB = st.fogColor & 255;
+  c.zWriteFirst = st.zWrite && !st.alphaTest;
+  c.zWriteLater = st.zWrite && st.alphaTest;
+  c.wrapped = st.addressU == D3DTADDRESS_WRAP && st.addressV == D3DTADDRESS_WRAP;
+  c.avx2 = Avx2Enabled();
   const bool haveTex = st.texture != nullptr && st.texture->count > 0;
   const bool colorTex = UsesTexture(st.colorOp, st.colorArg1, st.colorArg2);
   const bool alphaTex =
@@ -983,6 +1070,7 @@ void DrawTriangle(Context& c, const TLVertex& v0, const TLVertex& v1, const TLVe
   t.g = colorPlane(8, false);
   t.b = colorPlane(0, false);
   t.f = c.st.fog ? colorPlane(24, true) : plane(255, 255, 255);
+  PrepareColorPlanes(t);
   if (c.textured) {
     const bool rhwOk = v0.rhw > 0 && v1.rhw > 0 && v2.rhw > 0 && std::isfinite(v0.rhw) &&
                        std::isfinite(v1.rhw) && std::isfinite(v2.rhw);
@@ -1038,9 +1126,12 @@ void DrawTriangle(Context& c, const TLVertex& v0, const TLVertex& v1, const TLVe
     int64_t xl = longLeft ? xLong : xShort, xr = longLeft ? xShort : xLong;
     xl = std::max<int64_t>(xl, c.buf.clip.left);
     xr = std::min<int64_t>(xr, c.buf.clip.right);
-    if (xl >= xr) continue;
+    const int64_t wl = std::max<int64_t>(xl, c.winLeft), wr = std::min<int64_t>(xr, c.winRight);
+    if (wl >= wr) continue;
     if (c.textured) ChooseLevel(c, t, (double(xl) + double(xr - 1)) * 0.5, y, s, fn);
     FillSpan(c, t, y, static_cast<int32_t>(xl), static_cast<int32_t>(xr), s);
+    s.first = static_cast<int32_t>(wl - xl);
+    s.last = static_cast<int32_t>(wr - xl);
     fn(c, s);
   }
 }
@@ -1050,17 +1141,19 @@ namespace {
 // One pixel of a line or point, with its attributes given directly.
 void DrawPixel(Context& c, int32_t x, int32_t y, double z, const double col[5], double uw,
                double vw, double w, bool persp) {
-  if (x < c.buf.clip.left || x >= c.buf.clip.right || y < c.buf.clip.top || y >= c.buf.clip.bottom)
+  if (x < c.buf.clip.left || x >= c.buf.clip.right || y < c.buf.clip.top ||
+      y >= c.buf.clip.bottom || x < c.winLeft || x >= c.winRight)
     return;
   SpanSetup s;
   s.x = x;
   s.y = y;
   s.n = 1;
+  s.last = 1;
   s.z = DepthFixed(z);
-  s.a = ChannelFixed(col[0]);
-  s.r = ChannelFixed(col[1]);
-  s.g = ChannelFixed(col[2]);
-  s.b = ChannelFixed(col[3]);
+  s.col[3] = ChannelFixed(col[0]);
+  s.col[2] = ChannelFixed(col[1]);
+  s.col[1] = ChannelFixed(col[2]);
+  s.col[0] = ChannelFixed(col[3]);
   s.f = ChannelFixed(col[4]);
   SpanFn fn = c.spanPoint;
   if (c.textured) {

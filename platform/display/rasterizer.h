@@ -75,8 +75,16 @@ struct Context {
   uint32_t zMask = 7, alphaMask = 7;  // bit 0 pass on less, bit 1 on equal, bit 2 on greater
   uint32_t fogR = 0, fogG = 0, fogB = 0;
   bool textured = false, mipping = false, filtersDiffer = false;
+  bool zWriteFirst = false, zWriteLater = false;  // depth written in the first or second pass
+  bool wrapped = false;                           // both texture addresses wrap
+  bool avx2 = false;                              // the AVX2 pixel paths are on
   SpanFn spanPoint = nullptr, spanLinear = nullptr;
   uint64_t pixels = 0;  // covered pixels that reached the pixel stage
+  // Columns [winLeft, winRight) drawing may write. Unlike the clip rectangle it does not move
+  // where a triangle's rows start and end: each row is set up from its whole run inside the
+  // clip rectangle, so drawing through any window gives exactly that window's pixels of the
+  // whole drawing.
+  int32_t winLeft = INT32_MIN, winRight = INT32_MAX;
 };
 
 // Prepares a context for a run of primitives with the same states.

@@ -3,6 +3,9 @@
 // pictures differ. The device's pictures must be identical for both thread counts.
 //   cmake --preset release && cmake --build --preset release --target device_bench
 //   build/release/bin/device_bench [--frames N] [--no-gl] [--workload NAME] [--width W]
+//                                  [--only-threads N]
+// --only-threads N draws the device alone on N threads (for instruction counts, e.g. under
+// callgrind), with a checksum of each picture: no second thread count, no OpenGL.
 // The OpenGL side needs EGL and OpenGL (Debian: libegl-dev libgl-dev libegl-mesa0
 // libgl1-mesa-dri); without them the bench is built without it and says so.
 #include <algorithm>
@@ -69,10 +72,22 @@ void Difference(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, 
   mean = double(sum) / double(a.size() * 3);
 }
 
+// FNV-1a over the picture: two builds drew the same frame when their checksums agree.
+uint64_t Checksum(const std::vector<uint32_t>& picture) {
+  uint64_t h = 1469598103934665603ull;
+  for (const uint32_t p : picture) {
+    for (int sh = 0; sh < 32; sh += 8) {
+      h ^= (p >> sh) & 255;
+      h *= 1099511628211ull;
+    }
+  }
+  return h;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  int frames = 0, onlyWidth = 0;
+  int frames = 0, onlyWidth = 0, onlyThreads = 0;
   bool gl = true;
   std::string only;
   for (int i = 1; i < argc; ++i) {
@@ -84,10 +99,14 @@ int main(int argc, char** argv) {
       only = argv[++i];
     } else if (!std::strcmp(argv[i], "--width") && i + 1 < argc) {
       onlyWidth = std::atoi(argv[++i]);
+    } else if (!std::strcmp(argv[i], "--only-threads") && i + 1 < argc) {
+      onlyThreads = std::clamp(std::atoi(argv[++i]), 1, 64);
+      gl = false;
     } else {
       std::fprintf(
           stderr,
-          "usage: %s [--frames N] [--no-gl] [--workload quads|battle|layers] [--width 800|1024]\n",
+          "usage: %s [--frames N] [--no-gl] [--workload quads|battle|layers] [--width 800|1024] "
+          "[--only-threads N]\n",
           argv[0]);
       return 2;
     }
@@ -115,6 +134,14 @@ int main(int argc, char** argv) {
                               zw::bench::FullScreenLayers(size[0], size[1])};
     for (const Stream& s : streams) {
       if (!only.empty() && only != s.name) continue;
+      if (onlyThreads) {
+        const Timed t = OnDevice(s, onlyThreads, frames > 0 ? frames : 5);
+        if (!t.ok) return 1;
+        std::printf("%s %dx%d on %d threads: %.2f ms, picture %016llx\n", s.name.c_str(), s.width,
+                    s.height, onlyThreads, t.ms,
+                    static_cast<unsigned long long>(Checksum(t.picture)));
+        continue;
+      }
       Timed one = OnDevice(s, 1, 2);
       const int n = frames > 0 ? frames : std::clamp(int(600.0 / std::max(one.ms, 1.0)), 5, 60);
       one = OnDevice(s, 1, n);

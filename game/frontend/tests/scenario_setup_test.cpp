@@ -196,6 +196,8 @@ TEST_F(ScenarioSetupTest, ThreeOpponentsFromThePage) {
       EXPECT_EQ(L(id).state, kListClosed) << id;
     }
   }
+  // The copy into the slots takes the kind list's row less one as the computer level.
+  for (int s = 1; s <= 3; ++s) EXPECT_EQ(g_Session.slots[s].slotKind, 4) << s;
   EXPECT_EQ(L(10 + 1).list.items[0], "P669 P105");
   EXPECT_EQ(L(10 + 1).list.items[2], "P671 P104");
   EXPECT_EQ(L(10 + 3).list.items[1], "P676 P107");
@@ -207,6 +209,7 @@ TEST_F(ScenarioSetupTest, OneOpponentLeavesTwoEmptySlots) {
   EXPECT_EQ(L(7).state, kListClosed);
   EXPECT_EQ(L(7).selection, 10);
   EXPECT_EQ(L(7).list.items[10], "P650 10");
+  EXPECT_EQ(g_Session.slots[1].slotKind, 9);
   EXPECT_EQ(L(20).state, kListClosed);  // slot 1's multiplier
   for (int s = 2; s <= 3; ++s) {
     EXPECT_EQ(g_Session.slots[s].slotKind, -1) << s;
@@ -232,6 +235,8 @@ TEST_F(ScenarioSetupTest, OneOpponentLeavesTwoEmptySlots) {
 TEST_F(ScenarioSetupTest, ThePagesModeFillsTheOptionsOfTheCustomType) {
   Page(2, 1, 0, 0, 11);
   ScenarioSetup_Build();
+  EXPECT_EQ(g_Session.slots[1].slotKind, 0);
+  EXPECT_EQ(g_Session.slots[2].slotKind, 0);
   EXPECT_EQ(g_Setup.gameType, kTypeCustom);
   EXPECT_EQ(g_Setup.counters[0], 3);
   EXPECT_EQ(g_Setup.counters[1], 3);

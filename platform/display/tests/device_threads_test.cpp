@@ -164,6 +164,30 @@ TEST_F(ThreadedDevice, RandomFramesAreIdenticalForEveryThreadCountAndBandHeight)
   }
 }
 
+// Bands cut into tiles of columns: spans cut at tile edges (perspective runs cut inside their
+// segments included), lines, points and clears give the same colour, depth and pixel count.
+TEST_F(ThreadedDevice, RandomFramesAreIdenticalForAnyTileWidth) {
+  for (uint32_t bits : {16u, 32u}) {
+    const uint32_t zbits = bits == 16 ? 16 : 32;
+    SetDeviceThreads(1);
+    const Frame one = RandomFrame(bits, zbits);
+    for (int threads : {2, 5}) {
+      for (int columns : {1, 3, 17, 40}) {
+        SCOPED_TRACE(std::to_string(bits) + " bits, threads " + std::to_string(threads) +
+                     ", columns " + std::to_string(columns));
+        SetDeviceThreads(threads);
+        testing::SetDeviceBandColumns(columns);
+        testing::SetDeviceAvx2(columns != 3);
+        const Frame f = RandomFrame(bits, zbits);
+        EXPECT_EQ(f.shaded, one.shaded);
+        EXPECT_TRUE(f.pixels == one.pixels);
+        EXPECT_TRUE(f.depth == one.depth);
+      }
+    }
+    testing::Reset();
+  }
+}
+
 // A blit reads the target only after the queued drawing is done, and a draw counts as a change
 // of the target's version.
 TEST_F(ThreadedDevice, BlitAndVersionSeeQueuedDrawing) {

@@ -146,6 +146,33 @@ TEST_P(GoldenFrames, GoldenAtEveryThreadCountAndBandHeight) {
   testing::Reset();
 }
 
+// Bands cut into tiles of 1, 5 and 24 columns: a span cut at a tile edge gives the pixels of the
+// whole span, so each time exactly the golden picture.
+TEST_P(GoldenFrames, GoldenInTilesOfAnyWidth) {
+  const std::string bits = std::to_string(GetParam());
+  SetDeviceThreads(3);
+  for (int columns : {1, 5, 24}) {
+    for (int rows : {0, 7}) {
+      SCOPED_TRACE("tile columns " + std::to_string(columns) + ", band rows " +
+                   std::to_string(rows));
+      testing::SetDeviceBandColumns(columns);
+      testing::SetDeviceBandRows(rows);
+      testing::SetDeviceAvx2(rows == 0);
+      {
+        Rig rig(64, 64, GetParam(), 16);
+        DrawBlendModes(rig);
+        test::ExpectGolden("blend_modes_" + bits, 64, 64, rig.Pixels());
+      }
+      {
+        Rig rig(64, 64, GetParam(), 16);
+        Draw3DScene(rig);
+        test::ExpectGolden("scene_3d_" + bits, 64, 64, rig.Pixels());
+      }
+    }
+  }
+  testing::Reset();
+}
+
 INSTANTIATE_TEST_SUITE_P(Depths, GoldenFrames, ::testing::Values(16u, 32u));
 
 // The specialised spans (modulate, source-alpha blending) must give exactly what the general
