@@ -4,7 +4,6 @@
 
 #include "game/core/input_window.h"
 #include "game/frontend/lobby_slots.h"
-#include "game/frontend/screens_pending.h"
 #include "game/frontend/setup_record.h"
 #include "game/frontend/text_helpers.h"
 #include "game/sim/sound_hooks.h"

@@ -2,14 +2,15 @@
 
 #include "game/core/frontend_services.h"
 #include "game/frontend/hotseat_setup.h"
+#include "game/frontend/lan_browser.h"
 #include "game/frontend/lobby_messages.h"
+#include "game/frontend/lobby_screen.h"
 #include "game/frontend/menu_frame.h"
 #include "game/frontend/new_player.h"
 #include "game/frontend/options_popup.h"
 #include "game/frontend/picture_shows.h"
 #include "game/frontend/result_screens.h"
 #include "game/frontend/scenario_setup.h"
-#include "game/frontend/screens_pending.h"
 #include "game/frontend/setup_panel.h"
 #include "game/frontend/setup_record.h"
 #include "game/sim/frontend_hooks.h"
@@ -68,6 +69,12 @@ class FrontendRules : public FrontendHooks {
 class FrontendForInterface : public UiFrontendNeighbours {
  public:
   void NewPlayer_Build() override { fe::NewPlayer_Build(); }
+  void LanBrowser_Build() override { fe::LanBrowser_Build(); }
+  void LanBrowser_Free() override { fe::LanBrowser_Free(); }
+  void Lobby_Build() override { fe::Lobby_Build(); }
+  void HostGame_Build() override { fe::HostGame_Build(); }
+  void HostGame_Exit() override { fe::HostGame_Exit(); }
+  void MessageScreen_Build() override { fe::MessageScreen_Build(); }
   void ScenarioSetup_Build() override { fe::ScenarioSetup_Build(); }
   void ScenarioSetup_Free() override { fe::ScenarioSetup_Free(); }
   void OptionsPopup_Apply() override { fe::OptionsPopup_Apply(); }

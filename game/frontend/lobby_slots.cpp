@@ -5,7 +5,6 @@
 #include "game/core/game_state.h"
 #include "game/core/ui_services.h"
 #include "game/frontend/lobby_messages.h"
-#include "game/frontend/screens_pending.h"
 #include "game/frontend/setup_lists.h"
 #include "game/frontend/setup_record.h"
 #include "game/sim/phrase_table.h"
@@ -353,7 +352,6 @@ int Lobby_OnCancelReady(UiWidget*) {
 
 int Lobby_OnStart(UiWidget*) {
   if (g_Setup.gameType == kTypeCustom) Setup_SaveCustomOptions();
-  g_LobbyState = 30;
   g_Game.menuFlag = 0;
   Lobby_CloseForStart();
   return 0;

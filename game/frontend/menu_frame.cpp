@@ -4,20 +4,20 @@
 
 #include "game/core/display_modes.h"
 #include "game/core/game_clock.h"
-#include "game/core/session_services.h"
 #include "game/core/settings_file.h"
 #include "game/core/sound_services.h"
 #include "game/frontend/credits_page.h"
 #include "game/frontend/high_score_page.h"
 #include "game/frontend/hotseat_setup.h"
+#include "game/frontend/lan_browser.h"
 #include "game/frontend/level_records_page.h"
+#include "game/frontend/lobby_screen.h"
 #include "game/frontend/medals_page.h"
 #include "game/frontend/new_player.h"
 #include "game/frontend/options_popup.h"
 #include "game/frontend/scenario_select.h"
 #include "game/frontend/scenario_setup.h"
 #include "game/frontend/scenario_setup_draw.h"
-#include "game/frontend/screens_pending.h"
 #include "game/frontend/setup_record.h"
 #include "game/sim/level_record.h"
 #include "game/sim/phrase_table.h"
@@ -52,10 +52,6 @@ constexpr int kScreenNewPlayer = 19;
 constexpr int kScreenScenarioSetup = 20;
 constexpr int kScreenHotseatSetup = 8;
 constexpr int kBackButtonId = 3000;
-constexpr int kLobbyOpenState = 10;
-constexpr int kRoleLocal = 0;
-constexpr int kRoleHost = 1;
-constexpr int kPhraseSessionLost = 508;
 constexpr int kPhraseLoadingHint = 635;
 constexpr int kScreenshotCount = 31;
 
@@ -110,48 +106,6 @@ void LoadCoat(int coat) {
   char path[64];
   std::snprintf(path, sizeof path, "images/Wappen/Wappen%.2d.tga", coat + 1);
   LoadSlot(9, path, 0x1000003u);
-}
-
-void LobbyBranch() {
-  if (g_LobbyHost) {
-    static float acceptTimer = 0.0f;
-    acceptTimer += g_Clock.frameSeconds;
-    if (g_LobbyState != kLobbyOpenState) {
-      acceptTimer = 0.0f;
-    } else if (acceptTimer > 0.5f) {
-      acceptTimer = 0.0f;
-      Net_AcceptClient();
-    }
-  }
-  if (g_Sim.sessionRole != kRoleLocal) Net_Poll();
-  if (g_Setup.changed == 1) {
-    if (g_Sim.sessionRole != kRoleLocal) {
-      if (g_LobbyHost) {
-        Net_SendLobbyInfo();
-      } else {
-        Net_SendLobbyData();
-      }
-    }
-    g_Setup.changed = 0;
-  }
-  if (!g_Session.sessionLost) {
-    Lobby_Draw();
-    return;
-  }
-  g_Ui.messageBoxWidth = 300;
-  g_Ui.messageBoxHeight = 100;
-  g_Ui.messageText = Phrase_Get(kPhraseSessionLost);
-  if (g_LobbyOpen) {
-    g_LobbyOpen = 0;
-    Lobby_Free();
-  }
-  Screen_SetType(kScreenMessage);
-  if (g_Sim.sessionRole == kRoleHost) {
-    Net_EndSession();
-  } else {
-    Net_EndSession2();
-  }
-  g_Session.sessionLost = 0;
 }
 
 void EnableIf(UiWidget* w, bool disabled) {
@@ -297,7 +251,7 @@ int MainMenu_Draw(int fade) {
     NewPlayer_Draw();
     g_MenuArt.loadedPage = kUnknown;
   } else if (g_LobbyOpen) {
-    LobbyBranch();
+    Lobby_FrameStep();
   } else if (ML_MenueTyp == kScreenScenarioSetup) {
     ScenarioSetup_UpdateStartButton();
     ScenarioSetup_Draw();

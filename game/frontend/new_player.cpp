@@ -8,7 +8,6 @@
 #include "game/core/input_window.h"
 #include "game/frontend/frontend_neighbours.h"
 #include "game/frontend/menu_frame.h"
-#include "game/frontend/screens_pending.h"
 #include "game/sim/phrase_table.h"
 #include "game/sim/player_records.h"
 #include "game/sim/profile_file.h"

@@ -10,7 +10,6 @@
 #include "game/frontend/menu_frame.h"
 #include "game/frontend/option_controls.h"
 #include "game/frontend/scenario_select.h"
-#include "game/frontend/screens_pending.h"
 #include "game/frontend/setup_record.h"
 #include "game/sim/ai_tables.h"
 #include "game/sim/phrase_table.h"

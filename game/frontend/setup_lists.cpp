@@ -80,8 +80,7 @@ void SetupList_Reshape(int id, int32_t rows, int32_t openHeight) {
     l->rows.pop_back();
     if (extra) {
       if (g_UiMouse.current == extra) g_UiMouse.current = nullptr;
-      ui::Widget_Unlink(extra);
-      delete extra;
+      ui::Widget_Unlink(extra);  // frees the widget
     }
   }
   ScrollList& s = l->list;

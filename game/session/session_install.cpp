@@ -1,5 +1,6 @@
 #include "game/session/session_install.h"
 
+#include "game/session/frontend_session.h"
 #include "game/session/interface_neighbours.h"
 #include "game/session/network_session.h"
 
@@ -8,6 +9,7 @@ namespace {
 NetworkSessionServices g_Services;
 NetworkSessionHooks g_Hooks;
 SessionInterfaceNeighbours g_Neighbours;
+SessionFrontendServices g_FrontendServices;
 
 }  // namespace
 
@@ -16,4 +18,5 @@ void Session_InstallSubsystem() {
   Session_InstallHooks(&g_Hooks);
   UiSessionNeighbours_Install(&g_Neighbours);
   Session_InstallLobbyMessageHooks();
+  fe::FrontendSession_Install(&g_FrontendServices);
 }

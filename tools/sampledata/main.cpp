@@ -28,6 +28,7 @@ int main(int argc, char** argv) {
   sampledata::AddSetupArt(set);
   sampledata::AddSetupScreensArt(set);
   sampledata::AddResultArt(set);
+  sampledata::AddNetworkScreens(set);
 
   std::string error;
   for (const auto& [name, bytes] : set.loose) {

@@ -55,6 +55,9 @@ void AddSkyPictures(SampleSet& set);
 // The front end's art: coats of arms, loading screen, picture shows, weapon pictures, minimaps.
 void AddFrontendArt(SampleSet& set);
 
+// The network matches' level records (needs the scenario records of AddLevels).
+void AddNetworkScreens(SampleSet& set);
+
 // The set-up screens' art: the start button's sheet and the screens' background.
 void AddSetupArt(SampleSet& set);
 

@@ -8,7 +8,6 @@
 #include "game/core/settings_file.h"
 #include "game/frontend/hotseat_setup.h"
 #include "game/frontend/new_player.h"
-#include "game/frontend/screens_pending.h"
 #include "game/frontend/setup_record.h"
 #include "game/frontend/tests/frontend_test_support.h"
 #include "game/sim/level_record.h"

@@ -8,7 +8,6 @@
 #include "game/frontend/scenario_select.h"
 #include "game/frontend/scenario_setup.h"
 #include "game/frontend/scenario_setup_draw.h"
-#include "game/frontend/screens_pending.h"
 #include "game/frontend/setup_record.h"
 #include "game/frontend/tests/golden_screen.h"
 #include "game/sim/profile_file.h"

@@ -12,7 +12,6 @@
 #include "game/frontend/menu_frame.h"
 #include "game/frontend/scenario_select.h"
 #include "game/frontend/scenario_setup_draw.h"
-#include "game/frontend/screens_pending.h"
 #include "game/frontend/setup_record.h"
 #include "game/frontend/tests/frontend_test_support.h"
 #include "game/sim/phrase_table.h"

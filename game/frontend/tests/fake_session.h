@@ -1,0 +1,91 @@
+// A stand-in for the network session as the front-end screens see it: every call is logged by
+// name, and the results a test sets are handed back.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "game/frontend/frontend_session_services.h"
+
+namespace fetest {
+
+class FakeSession : public fe::FrontendSessionServices {
+ public:
+  FakeSession() { fe::FrontendSession_Install(this); }
+  ~FakeSession() override { fe::FrontendSession_Install(nullptr); }
+
+  int hostResult = 0;
+  int joinResult = 0;
+  int netMode = 3;
+  int lobbyState = -1;
+  int hostFlag = -1;
+  int setupChanged = 0;
+  std::vector<uint8_t> results = std::vector<uint8_t>(2048, 0xFF);
+  int gamesFound = 0;
+  std::vector<std::string> calls;
+  std::vector<std::string> chats;
+  const fe::LobbyHandlers* handlers = nullptr;
+
+  int Count(const std::string& name) const {
+    int n = 0;
+    for (const std::string& c : calls) n += c == name;
+    return n;
+  }
+
+  int Net_HostGame() override { return Log("HostGame"), hostResult; }
+  int Net_StartListening() override { return Log("StartListening"), 1; }
+  void Net_StopListening() override { Log("StopListening"); }
+  int Net_SearchLanGames() override { return Log("Search"), 0; }
+  int Net_LanSearchResults(const uint8_t** data, int* size) override {
+    *data = results.data();
+    *size = static_cast<int>(results.size());
+    return gamesFound;
+  }
+  int Net_JoinGame(int game) override { return Log("Join " + std::to_string(game)), joinResult; }
+  void Net_AcceptClient() override { Log("Accept"); }
+  void Net_Poll() override { Log("Poll"); }
+  void Net_SendLobbyInfo() override { Log("LobbyInfo"); }
+  void Net_SendLobbyData() override { Log("LobbyData"); }
+  void Net_SendChat(const char* text) override {
+    Log("Chat");
+    chats.emplace_back(text);
+  }
+  void Net_SendBackToMenu() override { Log("BackToMenu"); }
+  int Net_NetMode() override { return netMode; }
+  void Net_SetNetMode(int mode) override { netMode = mode; }
+  void Net_SetHostFlag(int host) override { hostFlag = host; }
+  int Net_LobbyState() override { return lobbyState; }
+  void Net_SetLobbyState(int state) override { lobbyState = state; }
+  int Net_TakeSetupChanged() override {
+    const int c = setupChanged;
+    setupChanged = 0;
+    return c;
+  }
+  void Net_SetLobbyHandlers(const fe::LobbyHandlers* h) override { handlers = h; }
+
+ private:
+  void Log(const std::string& call) { calls.push_back(call); }
+};
+
+// Appends one info block (20-byte header, payload length n at byte 16, the payload) to a search
+// result at `offset`; returns the offset after it.
+inline int PutInfoBlock(std::vector<uint8_t>& buffer, int offset, int32_t n,
+                        const std::string& payload) {
+  uint8_t* b = buffer.data() + offset;
+  for (int i = 0; i < 16; ++i) b[i] = 0;
+  b[3] = 1;
+  const uint32_t u = static_cast<uint32_t>(n);
+  for (int i = 0; i < 4; ++i) b[16 + i] = static_cast<uint8_t>(u >> (8 * i));
+  const int room = static_cast<int>(buffer.size()) - offset - 20;
+  for (int i = 0; i < n && i < room; ++i) b[20 + i] = 0;
+  for (int i = 0; i < static_cast<int>(payload.size()) && i < room; ++i) b[20 + i] = payload[i];
+  return offset + 20 + (n > 0 ? n : 0);
+}
+
+// Writes the end marker at `offset`.
+inline void PutEndMark(std::vector<uint8_t>& buffer, int offset) {
+  for (int i = 0; i < 4; ++i) buffer[offset + i] = 0xFF;
+}
+
+}  // namespace fetest
