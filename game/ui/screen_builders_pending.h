@@ -7,7 +7,7 @@
 
 #include "game/ui/briefing_screens.h"
 #include "game/ui/build_cursor.h"
-#include "game/ui/help_spectator.h"
+#include "game/ui/overlay_screens.h"
 #include "game/ui/placement_screen.h"
 #include "game/ui/popup_rows.h"
 #include "game/ui/ray_pick.h"

@@ -15,7 +15,7 @@
 #include "game/sim/ui_hooks.h"
 #include "game/sim/world_rules.h"
 #include "game/ui/briefing_screens.h"
-#include "game/ui/help_spectator.h"
+#include "game/ui/overlay_screens.h"
 #include "game/ui/screen_neighbours.h"
 #include "game/ui/screen_switch.h"
 #include "game/ui/tests/ui_test_support.h"

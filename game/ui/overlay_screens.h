@@ -1,6 +1,6 @@
-// The help screen, a full picture of game help over the castle plan and the event log, and
-// the spectator screen of a player whose castle has fallen: the camera follows the viewed
-// player's castle and a click passes the view on.
+// The two screens laid over a running match: the help picture over the castle plan and the
+// event log, and the view of a player whose castle has fallen, where the camera follows the
+// viewed player's castle and a click passes the view on.
 #pragma once
 
 #include "game/ui/widget_list.h"

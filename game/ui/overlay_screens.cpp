@@ -1,4 +1,4 @@
-#include "game/ui/help_spectator.h"
+#include "game/ui/overlay_screens.h"
 
 #include "game/core/display_modes.h"
 #include "game/sim/level_record.h"
