@@ -11,14 +11,19 @@
 
 #include "game/core/display_modes.h"
 #include "game/core/renderer_binding.h"
+#include "game/core/world_services.h"
 #include "game/sim/int_math.h"
 #include "game/sim/sim_state.h"
 #include "game/sim/ui_hooks.h"
+#include "game/sim/world_hooks.h"
+#include "game/sound/sound_scene_services.h"
+#include "game/ui/interface_neighbours.h"
 #include "game/ui/shop_preview.h"
 #include "game/world/castle_nodes.h"
 #include "game/world/mesh_drawing.h"
 #include "game/world/shared_assets.h"
 #include "game/world/weapon_models.h"
+#include "game/world/world_install.h"
 #include "platform/window/message_box.h"
 #include "renderer/include/prismara.h"
 #include "tools/datakit/sine_list.h"
@@ -180,6 +185,17 @@ TEST_F(ShopPreviewModels, MeshTablesSayWhichMeshesHaveAModel) {
   EXPECT_EQ(Preview_HasModel(-1), 0);
   EXPECT_EQ(Preview_HasModel(kMeshIdCount), 0);
   EXPECT_EQ(Preview_World(), g_SceneRoots.previewWorld);
+}
+
+TEST_F(ShopPreviewModels, ThePresentationInstallsThePreviewModels) {
+  ShopPreviewScene_Install(nullptr);
+  EXPECT_EQ(Preview_World(), nullptr);  // the default: no preview world
+  World_InstallSubsystem();
+  EXPECT_EQ(Preview_World(), g_SceneRoots.previewWorld);
+  World_Install(nullptr);
+  World_InstallHooks(nullptr);
+  UiWorldNeighbours_Install(nullptr);
+  Sound_InstallScene(nullptr);
 }
 
 }  // namespace
