@@ -21,6 +21,7 @@
 #include "game/world/piece_models.h"
 #include "game/world/scorch_decals.h"
 #include "game/world/shared_assets.h"
+#include "game/world/shop_preview_models.h"
 #include "game/world/shot_visuals.h"
 #include "game/world/sky_weather.h"
 #include "game/world/weapon_firing.h"
@@ -153,4 +154,5 @@ void World_InstallSubsystem() {
   World_InstallHooks(&g_WorldHooks);
   UiWorldNeighbours_Install(&g_InterfaceWorld);
   Sound_InstallScene(&g_SoundScene);
+  ShopPreviewModels_Install();
 }
