@@ -13,6 +13,7 @@
 #include "game/sim/world_hooks.h"
 #include "game/sound/sound_scene_services.h"
 #include "game/ui/interface_neighbours.h"
+#include "game/world/castle_effects.h"
 #include "game/world/castle_nodes.h"
 #include "game/world/level_assets.h"
 #include "game/world/shared_assets.h"
@@ -33,6 +34,7 @@ Battlefield::~Battlefield() {
     World_InstallHooks(nullptr);
     UiWorldNeighbours_Install(nullptr);
     Sound_InstallScene(nullptr);
+    CastleEffects_Install(nullptr);
   } else if (level_) {
     CastleNodes_ReleaseAll();
     LevelAssets_Free();
@@ -97,6 +99,7 @@ bool Battlefield::PrepareMatch(uint32_t seed, bool withWorld, std::string* why) 
 }
 
 void Battlefield::Tick() {
+  Billboard_UpdateAll();
   simrun::Match_RunTick();
   Model_UpdateBuildingStates();
 }

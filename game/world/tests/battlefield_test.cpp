@@ -5,6 +5,7 @@
 //   ZW_UPDATE_GOLDEN=1 build/<yours>/bin/world_tests --gtest_filter='Battlefield*'
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -15,10 +16,12 @@
 #include "game/sim/sim_state.h"
 #include "game/sim/state_hash.h"
 #include "game/sim/ui_hooks.h"
+#include "game/world/billboard_pools.h"
 #include "game/world/castle_nodes.h"
 #include "game/world/level_assets.h"
 #include "game/world/tests/battlefield_fixture.h"
 #include "game/world/weapon_firing.h"
+#include "game/world/weapon_models.h"
 #include "tools/testkit/golden_picture.h"
 #include "tools/testkit/scratch_folder.h"
 
@@ -115,8 +118,28 @@ TEST_F(BattlefieldGolden, DamagedCastleWithAFiringWeapon) {
   Compare(field, "battlefield_damaged.tga");
 }
 
+// What both runs of the determinism test change in the match before its first tick: every
+// third piece of the local castle at a quarter of its hit points (its smoke) and one catapult
+// made a fire catapult (its fire-pot glow). Returns the weapon slot changed, or -1.
+int DamageAndArm() {
+  PlayerRecord& r = g_Players[g_Sim.localPlayer];
+  int n = 0;
+  for (uint8_t i = r.pieceHead, guard = 0; i < kPieceSlots && guard < kPieceSlots;
+       i = r.pieces[i].next, ++guard, ++n) {
+    if (n % 3 == 0) r.pieces[i].hitPoints = static_cast<uint8_t>(r.pieces[i].hitPoints / 4);
+  }
+  for (int i = 0; i < kWeaponSlots; ++i) {
+    WeaponSlot& w = r.weapons[i];
+    if (PlacementKind(w.placement) == 34 && (w.state >> 14) == 0) {
+      w.placement = MakePlacement(35, PlacementX(w.placement), PlacementZ(w.placement));
+      return i;
+    }
+  }
+  return -1;
+}
+
 // The same match, ticked alone and with the presentation drawing one or three frames a tick,
-// gives the same state hash at every tick.
+// gives the same state hash at every tick, while the castles' effects are at work.
 TEST(BattlefieldDeterminism, FrameRatesDoNotChangeTheMatch) {
   constexpr int kTicks = 48;  // three turns; each frame is a whole software-drawn picture
   worldtest::Battlefield field;
@@ -126,20 +149,27 @@ TEST(BattlefieldDeterminism, FrameRatesDoNotChangeTheMatch) {
   ML_MenueTyp = kScreenCastleView;
   std::vector<uint64_t> alone;
   ASSERT_TRUE(field.PrepareMatch(kSeed, false, &why)) << why;
+  ASSERT_GE(DamageAndArm(), 0);
   for (int t = 0; t < kTicks; ++t) {
     field.Tick();
     alone.push_back(Sim_StateHash());
   }
   for (const int frames : {1, 3}) {
     ASSERT_TRUE(field.PrepareMatch(kSeed, true, &why)) << why;
+    const int armed = DamageAndArm();
+    WeaponModel_Create(g_Sim.localPlayer, armed);
+    ASSERT_NE(g_PlayerSceneNodes[g_Sim.localPlayer].weaponFirePot[armed], nullptr);
     SetOrbit(0.55f, 0.6f, 420.0f);
-    int differing = -1;
+    int differing = -1, smoke = 0;
     for (int t = 0; t < kTicks; ++t) {
       field.Tick();
       for (int f = 0; f < frames; ++f) field.Frame(0.062f / static_cast<float>(frames));
       if (differing < 0 && Sim_StateHash() != alone[static_cast<size_t>(t)]) differing = t;
+      smoke = std::max(smoke, Billboard_CountActive(g_EffectPool));
     }
     EXPECT_EQ(differing, -1) << frames << " frames a tick";
+    EXPECT_GT(smoke, 10) << frames << " frames a tick";
+    EXPECT_EQ(Billboard_CountActive(g_FirePool), 1) << "the glow lives on";
   }
   ML_MenueTyp = 0;
 }
