@@ -22,6 +22,7 @@
 #include "game/world/tests/battlefield_fixture.h"
 #include "game/world/weapon_firing.h"
 #include "game/world/weapon_models.h"
+#include "renderer/include/prismara.h"
 #include "tools/testkit/golden_picture.h"
 #include "tools/testkit/scratch_folder.h"
 
@@ -116,6 +117,16 @@ TEST_F(BattlefieldGolden, DamagedCastleWithAFiringWeapon) {
   WeaponAnim_SetPose(p, slot, 1);
   field.Frame(0.0f);
   Compare(field, "battlefield_damaged.tga");
+}
+
+// The level's texture containers bring the ballistas' string texture, so the strings are drawn.
+TEST(BattlefieldLevel, TheStringTextureComesWithTheLevel) {
+  worldtest::Battlefield field;
+  std::string why;
+  ASSERT_TRUE(field.Open(640, 480, &why)) << why;
+  EXPECT_EQ(prs_GetTexture(503), nullptr);
+  ASSERT_TRUE(field.PrepareMatch(kSeed, true, &why)) << why;
+  EXPECT_NE(prs_GetTexture(503), nullptr);
 }
 
 // What both runs of the determinism test change in the match before its first tick: every
