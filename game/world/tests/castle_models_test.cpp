@@ -11,6 +11,7 @@
 
 #include "game/core/game_clock.h"
 #include "game/core/renderer_binding.h"
+#include "game/core/sound_services.h"
 #include "game/sim/int_math.h"
 #include "game/sim/kind_tables.h"
 #include "game/sim/level_record.h"
@@ -491,6 +492,36 @@ TEST_F(CastleModels, FiringPosesTheCatapultArmAndAmmunition) {
   WeaponModel_Create(0, still);
   WeaponAnim_SetPose(0, still, 5);
   EXPECT_EQ(CountChildren(g_PlayerSceneNodes[0].weaponModel[still]), 0);
+}
+
+// Records the crank calls the firing animation makes of the sound.
+class CrankRecorder : public SoundServices {
+ public:
+  std::vector<std::vector<int>> calls;
+  int tick = 0;
+  void Sound_PlayTension(int player, int slot) override { calls.push_back({player, slot, tick}); }
+};
+
+TEST_F(CastleModels, ThrowersCrankWhileTheyWindUpAndBallistasDoNot) {
+  const int catapult = AddWeapon(2, 34, 4, 4, 0x4000, 0);
+  const int ballista = AddWeapon(2, 43, 8, 4, 0x4000, 0);
+  for (int w : {catapult, ballista}) {
+    WeaponModel_Create(2, w);
+    g_Players[2].weapons[w].state = 0;
+    WeaponModel_Create(2, w);
+  }
+  CrankRecorder sound;
+  Sound_Install(&sound);
+  for (int t = 1; t <= 300; ++t) {
+    sound.tick = t;
+    WeaponAnim_SetPose(2, catapult, t);
+    WeaponAnim_SetPose(2, ballista, t);
+  }
+  Sound_Install(nullptr);
+  // R = 288, so from R - 47 to R + 1, once a tick, for the catapult only.
+  ASSERT_EQ(sound.calls.size(), 49u);
+  EXPECT_EQ(sound.calls.front(), (std::vector<int>{2, catapult, 241}));
+  EXPECT_EQ(sound.calls.back(), (std::vector<int>{2, catapult, 289}));
 }
 
 TEST_F(CastleModels, CannonFlashesAndTrailSmoke) {
