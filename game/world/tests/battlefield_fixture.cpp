@@ -52,7 +52,7 @@ Battlefield::~Battlefield() {
   ML_MenueTyp = 0;
 }
 
-bool Battlefield::Open(int width, int height, std::string* why) {
+bool Battlefield::Open(int width, int height, std::string* why, int depth) {
   const std::string data = std::string(ZW_DATA_DIR) + "/Data/Main.cpr";
   win_RecordMessageBoxes(true);
   module_ = Renderer_Load((std::string(ZW_BINARY_DIR) + "/bin/" + kRendererLibraryName).c_str());
@@ -65,7 +65,7 @@ bool Battlefield::Open(int width, int height, std::string* why) {
   if (prs_InitHardware() == 0) return *why = "renderer hardware", false;
   window_ = win_CreateWindow("battlefield", width, height);
   if (!window_) return *why = "window", false;
-  ScreenMode mode{width, height, 32, 60};
+  ScreenMode mode{width, height, depth, 60};
   if (!prs_InitScreen(window_, 1, nullptr, &mode)) return *why = "screen", false;
   g_Display.width = width;
   g_Display.height = height;
@@ -108,6 +108,20 @@ void Battlefield::Frame(float seconds) {
   g_Clock.frameSeconds = seconds;
   Model_AnimateCastles();
   Render_Frame(255);
+}
+
+void Battlefield::Orbit(float pitch, float yaw, float distance) {
+  CameraOrbit& o = g_CameraOrbit;
+  o.previousPitch = pitch + 1.0f;
+  o.pitch = pitch;
+  o.previousYaw = yaw + 1.0f;
+  o.yaw = yaw;
+  o.previousDistance = distance + 1.0f;
+  o.distance = distance;
+}
+
+void Battlefield::Settle() {
+  for (int i = 0; i < 5; ++i) Frame(0.25f);
 }
 
 std::string Battlefield::Grab(const fs::path& folder) {

@@ -32,21 +32,6 @@ namespace fs = std::filesystem;
 
 constexpr uint32_t kSeed = 1234;
 
-void SetOrbit(float pitch, float yaw, float distance) {
-  CameraOrbit& o = g_CameraOrbit;
-  o.previousPitch = pitch + 1.0f;
-  o.pitch = pitch;
-  o.previousYaw = yaw + 1.0f;
-  o.yaw = yaw;
-  o.previousDistance = distance + 1.0f;
-  o.distance = distance;
-}
-
-// Frames enough for the camera's one-second move to land.
-void Settle(worldtest::Battlefield& b) {
-  for (int i = 0; i < 5; ++i) b.Frame(0.25f);
-}
-
 void Compare(worldtest::Battlefield& b, const std::string& golden) {
   testkit::ScratchFolder scratch;
   const std::string grab = b.Grab(scratch.Path());
@@ -82,8 +67,8 @@ TEST_F(BattlefieldGolden, OrbitViewOfTheFourCastles) {
     for (ObjectHandle n : g_PlayerSceneNodes[p].pieceModel) pieces += n ? 1 : 0;
   EXPECT_GT(pieces, 40);
   ML_MenueTyp = kScreenCastleView;
-  SetOrbit(0.55f, 0.6f, 420.0f);
-  Settle(field);
+  field.Orbit(0.55f, 0.6f, 420.0f);
+  field.Settle();
   Compare(field, "battlefield_orbit.tga");
 }
 
@@ -93,7 +78,7 @@ TEST_F(BattlefieldGolden, AimingViewOfAWeapon) {
   ASSERT_GE(slot, 0) << "the local castle has no weapon";
   g_Ui.selectedWeapon = static_cast<uint8_t>(slot);
   ML_MenueTyp = kScreenAiming;
-  Settle(field);
+  field.Settle();
   Compare(field, "battlefield_aiming.tga");
   g_Ui.selectedWeapon = 255;
 }
@@ -107,15 +92,17 @@ TEST_F(BattlefieldGolden, DamagedCastleWithAFiringWeapon) {
        i = r.pieces[i].next, ++guard, ++n) {
     if (n % 3 == 0) r.pieces[i].hitPoints = static_cast<uint8_t>(r.pieces[i].hitPoints / 4);
   }
-  field.Tick();
+  // Long enough for the damaged pieces to smoke.
+  for (int t = 0; t < 24; ++t) field.Tick();
   const int slot = ModelledWeapon(p);
   ASSERT_GE(slot, 0);
   WeaponAnim_SetPose(p, slot, 1);
   ML_MenueTyp = kScreenCastleView;
-  SetOrbit(0.45f, 2.2f, 170.0f);
-  Settle(field);
+  field.Orbit(0.45f, 2.2f, 170.0f);
+  field.Settle();
   WeaponAnim_SetPose(p, slot, 1);
   field.Frame(0.0f);
+  EXPECT_GT(Billboard_CountActive(g_EffectPool), 0) << "the damaged pieces smoke";
   Compare(field, "battlefield_damaged.tga");
 }
 
@@ -170,7 +157,7 @@ TEST(BattlefieldDeterminism, FrameRatesDoNotChangeTheMatch) {
     const int armed = DamageAndArm();
     WeaponModel_Create(g_Sim.localPlayer, armed);
     ASSERT_NE(g_PlayerSceneNodes[g_Sim.localPlayer].weaponFirePot[armed], nullptr);
-    SetOrbit(0.55f, 0.6f, 420.0f);
+    field.Orbit(0.55f, 0.6f, 420.0f);
     int differing = -1, smoke = 0;
     for (int t = 0; t < kTicks; ++t) {
       field.Tick();
@@ -185,8 +172,8 @@ TEST(BattlefieldDeterminism, FrameRatesDoNotChangeTheMatch) {
   ML_MenueTyp = 0;
 }
 
-// Milliseconds a frame of the orbit view at two screen sizes (set ZW_WORLD_BENCH to run; quote
-// figures from an optimised build pinned to one core).
+// Milliseconds a frame of the orbit view at two screen sizes (set ZW_WORLD_BENCH to run). Figures
+// to quote come from tools/bench/world_bench in the release build, pinned to one core.
 TEST(BattlefieldBench, OrbitFrameTimes) {
   if (!std::getenv("ZW_WORLD_BENCH")) GTEST_SKIP() << "set ZW_WORLD_BENCH to run";
   for (const auto& size : {std::pair{800, 600}, std::pair{1024, 768}}) {
@@ -196,8 +183,8 @@ TEST(BattlefieldBench, OrbitFrameTimes) {
     ASSERT_TRUE(field.PrepareMatch(kSeed, true, &why)) << why;
     for (int t = 0; t < 160; ++t) field.Tick();
     ML_MenueTyp = kScreenCastleView;
-    SetOrbit(0.55f, 0.6f, 420.0f);
-    Settle(field);
+    field.Orbit(0.55f, 0.6f, 420.0f);
+    field.Settle();
     constexpr int kFrames = 40;
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < kFrames; ++i) field.Frame(0.0f);
