@@ -36,6 +36,7 @@ class ShellSound final : public SoundServices {
   void Music_Close() override { snd::Music_Close(); }
   void Music_SetVolume(int volume) override { snd::Music_SetVolume(volume); }
   void Speech_SetVolume(int volume) override { snd::Speech_SetVolume(volume); }
+  void Sound_PlayTension(int player, int slot) override { snd::Sound_PlayTension(player, slot); }
 };
 
 // What the simulation asks of sound inside a tick: effect sounds, speech and the narrator.

@@ -7,6 +7,7 @@
 #include "game/world/billboard_pools.h"
 #include "game/world/camera.h"
 #include "game/world/castle_animation.h"
+#include "game/world/castle_effect_pools.h"
 #include "game/world/castle_nodes.h"
 #include "game/world/effect_instances.h"
 #include "game/world/fire_and_spells.h"
@@ -55,7 +56,7 @@ class WorldPresentation : public WorldServices {
     CastleNodes_ReleaseAll();
     LevelAssets_Free();
   }
-  void Billboard_UpdateAll() override { ::Billboard_UpdateAll(); }
+  void Billboard_UpdateAll() override { Billboards_StepTick(); }
   // The first call of the level preparation after the castles are placed.
   void Terrain_ClearTiles() override {
     Landscape_ClearTiles();
@@ -152,6 +153,7 @@ WorldModelHooks g_WorldHooks;
 void World_InstallSubsystem() {
   World_Install(&g_World);
   World_InstallHooks(&g_WorldHooks);
+  CastleEffects_Install(&CastleEffectPools());
   UiWorldNeighbours_Install(&g_InterfaceWorld);
   Sound_InstallScene(&g_SoundScene);
   ShopPreviewModels_Install();
