@@ -1,7 +1,8 @@
 // Scripted sessions on the whole program through the set-up screens, headless with the real
 // renderer library on the sample data: from the main menu to the scenario select page, three
-// computer opponents and a map, on to the scenario set-up screen and its start; the match then
-// runs with what was chosen.
+// computer opponents and a map, on to the scenario set-up screen and its start, and the match
+// runs with what was chosen; and from the multiplayer menu to the hotseat set-up, whose match of
+// two players passes the view from one to the other.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,6 +11,7 @@
 
 #include "game/core/game_state.h"
 #include "game/frontend/drop_down_list.h"
+#include "game/frontend/hotseat_setup.h"
 #include "game/frontend/scenario_select.h"
 #include "game/frontend/setup_panel.h"
 #include "game/frontend/setup_record.h"
@@ -19,6 +21,7 @@
 #include "game/sim/session_hooks.h"
 #include "game/sim/sim_state.h"
 #include "game/sim/ui_hooks.h"
+#include "game/ui/briefing_screens.h"
 #include "game/ui/info_panels.h"
 #include "game/ui/popup_commands.h"
 #include "game/ui/widget_list.h"
@@ -36,15 +39,17 @@ constexpr int kScenarioEntry = 21;  // the scenario select page of the root popu
 constexpr int kMapRow = 3;          // the third map of the list
 constexpr int kTicksToWatch = 64;   // four seconds of play
 
-// One used profile, so the profile popup offers it.
-ProfileBlock OneProfile() {
+// Used profiles with these names (profile 0 current), so the profile popup offers them.
+ProfileBlock Profiles(const std::vector<const char*>& names) {
   ProfileBlock p{};
   Profile_SetDefaultsIn(&p);
   p.commentaryLevel = 4;
   p.currentProfile = 0;
-  p.coats[0] = 0;
-  std::memset(p.names[0], 0, kProfileNameSize);
-  std::strcpy(p.names[0], "tester");
+  for (size_t i = 0; i < names.size(); ++i) {
+    p.coats[i] = static_cast<uint8_t>(i);
+    std::memset(p.names[i], 0, kProfileNameSize);
+    std::strcpy(p.names[i], names[i]);
+  }
   return p;
 }
 
@@ -188,7 +193,7 @@ TEST(ScenarioSession, SelectPageToSetUpStartsAMatchThatRunsWithTheChoices) {
   ScenarioScript script;
   bool skipped = false;
   const int result =
-      fetest::RunProgram(script, OneProfile(), fetest::MenuSettings(), true, &skipped);
+      fetest::RunProgram(script, Profiles({"tester"}), fetest::MenuSettings(), true, &skipped);
   if (skipped) GTEST_SKIP() << "no sample data";
 
   EXPECT_EQ(result, 1);
@@ -206,6 +211,111 @@ TEST(ScenarioSession, SelectPageToSetUpStartsAMatchThatRunsWithTheChoices) {
   EXPECT_EQ(script.view.sides[0].kind, -2);
   for (int s = 1; s < 4; ++s) EXPECT_EQ(script.view.sides[s].kind, 0) << "slot " << s;
   EXPECT_TRUE(script.view.settingsEqual);
+}
+
+constexpr int kMultiplayerEntry = 43;  // the multiplayer menu of the root popup
+constexpr int kHotseatEntry = 23;      // the hotseat set-up in the multiplayer menu
+constexpr uint32_t kTurnTicks = 30 * 16;
+
+class HotseatScript : public fetest::ProgramScript {
+ public:
+  std::vector<int> viewers;       // the local player at the match start and after each turn change
+  std::vector<uint32_t> changes;  // ticks of the turn changes seen
+  std::string names[4];
+  int briefings = 0;
+
+  uint32_t SleepTime(uint32_t ms) const override {
+    // One tick a frame in the match: the turns are half a minute of play.
+    if (g_Sim.matchRunning) return ms < 62 ? 62 : ms;
+    return ProgramScript::SleepTime(ms);
+  }
+
+  void Act() override {
+    const bool menu = ML_MenueTyp == kScreenMainMenu;
+    switch (step) {
+      case 0:
+        if (!menu || ui::Popup_OpenMenu() != 3 || !PopupRowShowing(kProfileEntry)) return;
+        ClickWidget(PopupRowShowing(kProfileEntry));
+        Next(1);
+        return;
+      case 1:
+        if (!menu || ui::Popup_OpenMenu() != 0 || !PopupRowShowing(kMultiplayerEntry)) return;
+        ClickWidget(PopupRowShowing(kMultiplayerEntry));
+        Next(2);
+        return;
+      case 2:
+        if (!menu || ui::Popup_OpenMenu() != 27 || !PopupRowShowing(kHotseatEntry)) return;
+        trail.push_back("multiplayer menu");
+        ClickWidget(PopupRowShowing(kHotseatEntry));
+        Next(3);
+        return;
+      case 3: {
+        if (ML_MenueTyp != 8) return;
+        const UiWidget* start = g_Setup.startOrReadyButton;
+        if (!start || (start->state & 0xFF) != kWidgetNormal) return;
+        trail.push_back("hotseat set-up " + std::to_string(g_HotseatChosenProfiles[0]) + " " +
+                        std::to_string(g_HotseatChosenProfiles[1]));
+        ClickWidget(start);
+        Next(4);
+        return;
+      }
+      case 4:
+        if (!g_Sim.matchRunning) return;
+        trail.push_back("match " + std::to_string(g_Sim.chapter) + " " +
+                        std::to_string(g_Sim.level));
+        for (int p = 0; p < 4; ++p) names[p] = g_PlayerNames[p];
+        viewers.push_back(g_Sim.localPlayer);
+        Next(5, 0);
+        return;
+      case 5:
+        if (g_Sim.gameEnd != kGameRunning) {
+          trail.push_back("ended at " + std::to_string(g_Sim.tick));
+          Finish();
+          return;
+        }
+        if (g_Sim.localPlayer != viewers.back()) {
+          viewers.push_back(g_Sim.localPlayer);
+          changes.push_back(g_Sim.tick);
+        }
+        // Each turn opens with the briefing, which holds the game until it is confirmed.
+        if (ML_MenueTyp == kScreenBriefing) {
+          if (const UiWidget* ok = WidgetWithId(ui::kBriefingOkId)) {
+            ++briefings;
+            ClickWidget(ok);
+            Wait(300);
+            return;
+          }
+        }
+        if (viewers.size() >= 3) Finish();
+        return;
+      default: return;
+    }
+  }
+  void Finish() {
+    fetest::Post(WM_CLOSE, 0, 0);
+    Next(6);
+  }
+};
+
+TEST(HotseatSession, TwoPlayersStartFromTheSetUpAndTheViewPassesBetweenThem) {
+  HotseatScript script;
+  script.maxSleeps = 20000;
+  bool skipped = false;
+  const int result = fetest::RunProgram(script, Profiles({"tester", "second"}),
+                                        fetest::MenuSettings(), true, &skipped);
+  if (skipped) GTEST_SKIP() << "no sample data";
+
+  EXPECT_EQ(result, 1);
+  const std::vector<std::string> trail = {"multiplayer menu", "hotseat set-up 0 1", "match 5 9"};
+  ASSERT_EQ(script.trail, trail) << "step " << script.step << " screen " << int(ML_MenueTyp)
+                                 << " tick " << g_Sim.tick;
+  // Slot 0 plays player 1 and slot 1 player 2; the view goes to the other and comes back.
+  EXPECT_EQ(script.viewers, std::vector<int>({1, 2, 1}));
+  // Each change comes in the tick of the turn's half minute (the counter has then moved on by one).
+  EXPECT_EQ(script.changes, std::vector<uint32_t>({kTurnTicks + 1, 2 * kTurnTicks + 1}));
+  EXPECT_EQ(script.names[1], "tester");
+  EXPECT_EQ(script.names[2], "second");
+  EXPECT_GE(script.briefings, 3);  // the first turn's and each change's
 }
 
 }  // namespace
