@@ -5,6 +5,7 @@
 // two players passes the view from one to the other.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "game/ui/info_panels.h"
 #include "game/ui/popup_commands.h"
 #include "game/ui/widget_list.h"
+#include "platform/archive/archive.h"
 #include "platform/window/window.h"
 
 namespace fe {
@@ -58,6 +60,8 @@ struct MatchView {
   uint32_t tick = 0;
   uint8_t gameEnd = 0;
   int map = -1;
+  int16_t windAngle = 0;  // kept from the record file the match was built on
+  int rulesType = -1;
   struct Side {
     int kind, team, skill, script, startGold;
   };
@@ -65,6 +69,23 @@ struct MatchView {
   std::vector<Side> expected;
   bool settingsEqual = false;
 };
+
+// The wind angle of each scenario record of the sample set (levels 1-4 of chapter 8), by the
+// rules game type that reads it; empty without sample data.
+std::vector<int16_t> ScenarioWindAngles() {
+  std::vector<int16_t> angles;
+  const std::string path = std::string(ZW_DATA_DIR) + "/Data/Main.cpr";
+  ArcContainer* container = arc_CreateContainerEx("Talvar", 0);
+  if (arc_AppendArchive(container, path.c_str()) == 1) {
+    for (int level = 1; level <= 4; ++level) {
+      LevelRecord r{};
+      if (Level_ReadRecordFile(container, 8, level, 1, &r) == kLevelOk)
+        angles.push_back(r.windAngle);
+    }
+  }
+  arc_ReleaseContainer(container);
+  return angles;
+}
 
 class ScenarioScript : public fetest::ProgramScript {
  public:
@@ -157,6 +178,8 @@ class ScenarioScript : public fetest::ProgramScript {
     view.tick = g_Sim.tick;
     view.gameEnd = g_Sim.gameEnd;
     view.map = Level_Current().map;
+    view.windAngle = Level_Current().windAngle;
+    view.rulesType = Setup_GetGameType();
     const LevelRecord& r = Level_Current();
     for (int s = 0; s < kPlayerSlots; ++s) {
       const PlayerSlot& slot = g_Session.slots[s];
@@ -211,6 +234,13 @@ TEST(ScenarioSession, SelectPageToSetUpStartsAMatchThatRunsWithTheChoices) {
   EXPECT_EQ(script.view.sides[0].kind, -2);
   for (int s = 1; s < 4; ++s) EXPECT_EQ(script.view.sides[s].kind, 0) << "slot " << s;
   EXPECT_TRUE(script.view.settingsEqual);
+  // The match was built on the scenario record of its rules game type (chapter 8, type + 1).
+  const std::vector<int16_t> angles = ScenarioWindAngles();
+  ASSERT_EQ(angles.size(), 4u);
+  ASSERT_GE(script.view.rulesType, 0);
+  ASSERT_LE(script.view.rulesType, 3);
+  EXPECT_EQ(script.view.windAngle, angles[script.view.rulesType]);
+  EXPECT_EQ(std::count(angles.begin(), angles.end(), script.view.windAngle), 1);
 }
 
 constexpr int kMultiplayerEntry = 43;  // the multiplayer menu of the root popup
@@ -223,6 +253,8 @@ class HotseatScript : public fetest::ProgramScript {
   std::vector<uint32_t> changes;  // ticks of the turn changes seen
   std::string names[4];
   int briefings = 0;
+  int16_t windAngle = 0;
+  int rulesType = -1;
 
   uint32_t SleepTime(uint32_t ms) const override {
     // One tick a frame in the match: the turns are half a minute of play.
@@ -264,6 +296,8 @@ class HotseatScript : public fetest::ProgramScript {
         trail.push_back("match " + std::to_string(g_Sim.chapter) + " " +
                         std::to_string(g_Sim.level));
         for (int p = 0; p < 4; ++p) names[p] = g_PlayerNames[p];
+        windAngle = Level_Current().windAngle;
+        rulesType = Setup_GetGameType();
         viewers.push_back(g_Sim.localPlayer);
         Next(5, 0);
         return;
@@ -316,6 +350,12 @@ TEST(HotseatSession, TwoPlayersStartFromTheSetUpAndTheViewPassesBetweenThem) {
   EXPECT_EQ(script.names[1], "tester");
   EXPECT_EQ(script.names[2], "second");
   EXPECT_GE(script.briefings, 3);  // the first turn's and each change's
+  // Like the scenario set-up's match it is built on the scenario record of its rules type.
+  const std::vector<int16_t> angles = ScenarioWindAngles();
+  ASSERT_EQ(angles.size(), 4u);
+  ASSERT_GE(script.rulesType, 0);
+  ASSERT_LE(script.rulesType, 3);
+  EXPECT_EQ(script.windAngle, angles[script.rulesType]);
 }
 
 }  // namespace
