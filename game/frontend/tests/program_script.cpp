@@ -12,8 +12,11 @@
 #include "game/core/input_window.h"
 #include "game/core/session_services.h"
 #include "game/frontend/frontend_install.h"
+#include "game/frontend/menu_frame.h"
+#include "game/frontend/setup_record.h"
 #include "game/session/session_install.h"
 #include "game/sim/session_hooks.h"
+#include "game/sim/sim_state.h"
 #include "game/sim/ui_hooks.h"
 #include "game/ui/popup_commands.h"
 #include "game/ui/popup_panel.h"
@@ -138,7 +141,16 @@ int RunProgram(ProgramScript& script, const ProfileBlock& profile, const GameSet
   Ui_InstallSubsystem();
   Frontend_InstallSubsystem();
   if (withSession) Session_InstallSubsystem();
+  // A fresh program: nothing of an earlier run in this process carries over.
   g_Game = GameState{};
+  g_Sim = SimState{};
+  g_Ui = UiState{};
+  g_UiMouse = UiMouseState{};
+  ui::g_PopupPanel = ui::PopupPanel{};
+  g_Session = SessionState{};
+  fe::g_Setup = fe::SetupRecord{};
+  fe::g_MenuArt = fe::MenuArtState{};
+  ML_MenueTyp = 0;
   int result = 0;
   {
     CMainWnd window;
