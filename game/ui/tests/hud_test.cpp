@@ -9,6 +9,7 @@
 
 #include "game/core/display_modes.h"
 #include "game/core/game_state.h"
+#include "game/sim/frontend_hooks.h"
 #include "game/sim/int_math.h"
 #include "game/sim/kind_tables.h"
 #include "game/sim/level_record.h"
@@ -25,6 +26,7 @@
 #include "game/ui/info_panels.h"
 #include "game/ui/interface_art.h"
 #include "game/ui/maintenance_panel.h"
+#include "game/ui/popup_commands.h"
 #include "game/ui/screen_switch.h"
 #include "game/ui/side_column.h"
 #include "game/ui/status_panel.h"
@@ -616,6 +618,35 @@ TEST(HudInfoTest, GameTimeIsHoursMinutesSeconds) {
   ASSERT_EQ(g_Recorded.texts.size(), 1u);  // the tutorial shows the time alone
   EXPECT_EQ(g_Recorded.texts[0].text, "1h 02m 05s");
   EXPECT_EQ(g_Recorded.texts[0].x, 400 - 200 + 400 - 110);
+}
+
+// A set-up whose switch n is on for odd n and whose counter n is 10 n.
+class OddSwitches : public FrontendHooks {
+ public:
+  int Setup_GetSwitch(int n) override { return n & 1; }
+  int Setup_GetCounter(int n) override { return 10 * n; }
+};
+
+TEST(HudInfoTest, TheLoadedLevelTakesTheSetUpsSettingsForTheInfoPage) {
+  uitest::Fixture f;
+  hudtest::SetScreen(800);
+  OddSwitches setup;
+  Frontend_InstallHooks(&setup);
+  ui::Screen_OnKey(216);  // the level is loaded
+  Frontend_InstallHooks(nullptr);
+  for (int n = 0; n < 16; ++n) EXPECT_EQ(ui::g_MatchSettings.switches[n], n & 1) << n;
+  for (int n = 0; n < 9; ++n) EXPECT_EQ(ui::g_MatchSettings.counters[n], 10 * n) << n;
+  EXPECT_EQ(ui::g_MatchSettings.counters[9], 0);
+  g_Sim.chapter = 8;
+  g_Sim.gameType = 2;
+  ui::Hud_DrawGameInfoPanel();
+  EXPECT_NE(FindText("60 min " + std::string(Phrase_Get(429))), nullptr);               // counter 6
+  EXPECT_NE(FindText(std::string(Phrase_Get(418)) + ": " + Phrase_Get(653)), nullptr);  // S3 on
+  EXPECT_NE(FindText(std::string(Phrase_Get(417)) + ": " + Phrase_Get(652)), nullptr);  // S2 off
+  // Without a front end nothing is known: every setting reads 0.
+  ui::Screen_OnKey(216);
+  for (int n = 0; n < 16; ++n) EXPECT_EQ(ui::g_MatchSettings.switches[n], 0) << n;
+  for (int n = 0; n < 9; ++n) EXPECT_EQ(ui::g_MatchSettings.counters[n], 0) << n;
 }
 
 TEST(HudInfoTest, ArcadeNetworkMatchShowsItsTextAndBriefingPauses) {
