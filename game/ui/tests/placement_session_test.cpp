@@ -1,6 +1,7 @@
 // A scripted mouse session on the whole program, headless with the real renderer library on the
-// sample data: from the castle view of a running skirmish the player opens the castle popup and
-// its build menu, points at a free cell of the own castle, sees the ghost follow, presses and
+// sample data: from the castle view of a running skirmish the player clicks into the view on open
+// ground (the cursor goes to the first free cell), opens the build menu with its key,
+// points at a free cell of the own castle, sees the ghost follow, presses and
 // turns it by the pointer, releases to place the building, and the simulation's piece list holds it
 // after its build time. The world presentation's camera and ghost are stood in for by a camera
 // straight above the cell.
@@ -26,7 +27,7 @@
 #include "game/ui/popup_commands.h"
 #include "game/ui/popup_tables.h"
 #include "game/ui/ray_pick.h"
-#include "game/ui/screen_builders_pending.h"
+#include "game/ui/screen_builders.h"
 #include "game/ui/tests/session_fixture.h"
 #include "game/ui/ui_install.h"
 #include "platform/window/clock.h"
@@ -72,6 +73,11 @@ class OverheadScene : public PlacementScene {
 
 bool IsTurnable(int kind) { return Placement_IsTurnable(kind); }
 
+constexpr int kBuildMenuKeySlot = 22;
+void Key(uint32_t message, int key) {
+  win_PostMessage(Input_MainWindow()->Handle(), message, static_cast<uintptr_t>(key), 0);
+}
+
 // The player, one step per frame once the previous step's effect is seen.
 class PlacingPlayer : public WorldServices {
  public:
@@ -82,6 +88,7 @@ class PlacingPlayer : public WorldServices {
   int cellX = -1, cellZ = -1;
   uint32_t orderedAt = 0;
   int rotation = -1;
+  int firstFree = -1;  // x * 100 + z
   std::vector<std::string> trail;
   void Render_Frame(int fade) override {
     WorldServices::Render_Frame(fade);
@@ -90,29 +97,39 @@ class PlacingPlayer : public WorldServices {
     if (!g_Sim.matchRunning) return;
     const int local = g_Sim.localPlayer & 3;
     switch (step) {
-      case 0:
+      case 0: {
         if (ML_MenueTyp != kScreenCastleView || g_Sim.tick < 3) return;
-        // Nothing selected: confirming the cursor opens the castle popup.
-        g_Ui.selectedPiece = kNone;
-        g_Ui.selectedWeapon = kNone;
-        g_Ui.cursorMode = kCursorEmpty;
-        Click(400, 200);
-        step = 1;
-        return;
-      case 1: {
-        if (Popup_OpenMenu() != 4 || ML_MenueTyp != kScreenCastleView1) return;
-        trail.push_back("castle popup");
-        for (int r = 0; r < g_Ui.rowCount; ++r) {
-          const PopupEntry& e = Popup_Entry(Popup_EntryIdAt(4, g_Ui.rowList[r]));
-          if (e.kind == kEntrySubmenu && e.target == 12) {
-            ClickRow(r);
-            step = 2;
-            return;
+        // A click into the view on open ground: nothing is met, so the cursor goes to the first
+        // free cell of the own castle.
+        scene->LookAt(0, 0);
+        firstFree = -1;
+        for (int z = 0; z < kGridH && firstFree < 0; ++z) {
+          for (int x = 0; x < kGridW && firstFree < 0; ++x) {
+            if (g_Players[local].pieceGrid[Castle_GridIndex(x, z)] == kNone)
+              firstFree = x * 100 + z;
           }
         }
-        Finish("no build row");
+        g_Ui.cellX = g_Ui.cellZ = 31;
+        Click(g_Display.width / 2, g_Display.height / 3);
+        step = 1;
         return;
       }
+      case 1: {
+        if (g_Ui.cellX * 100 + g_Ui.cellZ != firstFree) return;
+        trail.push_back("free cell");
+        step = 11;
+        return;
+      }
+      case 11:
+        // The build menu's key (the side buttons have no pictures in the sample art yet).
+        Key(WM_KEYDOWN, g_KeyBindings[kBuildMenuKeySlot]);
+        step = 12;
+        return;
+      case 12:
+        if (Popup_OpenMenu() != 12) return;
+        Key(WM_KEYUP, g_KeyBindings[kBuildMenuKeySlot]);
+        step = 2;
+        return;
       case 2: {
         if (Popup_OpenMenu() != 12) return;
         trail.push_back("build popup");
@@ -227,9 +244,8 @@ TEST(ScriptedPlacement, ThePlayerPlacesABuildingWithTheMouseAndTheSimulationBuil
   if (!ran) return;
 
   EXPECT_EQ(result, 1);
-  const std::vector<std::string> trail = {"castle popup",  "build popup", "placement",
-                                          "ghost allowed", "turning",     "rotation 1",
-                                          "ordered",       "built"};
+  const std::vector<std::string> trail = {"free cell", "build popup", "placement", "ghost allowed",
+                                          "turning",   "rotation 1",  "ordered",   "built"};
   EXPECT_EQ(player.trail, trail) << "step " << player.step << " frames " << player.frames
                                  << " screen " << int(ML_MenueTyp) << " tick " << g_Sim.tick
                                  << " kind " << player.kind << " cell " << player.cellX << ","
