@@ -89,6 +89,8 @@ class PlacingPlayer : public WorldServices {
   uint32_t orderedAt = 0;
   int rotation = -1;
   int firstFree = -1;  // x * 100 + z
+  bool wall = false;   // a wall beside the north wall instead of a turnable building
+  int menu = 12;
   std::vector<std::string> trail;
   void Render_Frame(int fade) override {
     WorldServices::Render_Frame(fade);
@@ -133,13 +135,28 @@ class PlacingPlayer : public WorldServices {
       case 2: {
         if (Popup_OpenMenu() != 12) return;
         trail.push_back("build popup");
+        menu = 12;
+        step = 21;
+        [[fallthrough]];
+      }
+      case 21: {
+        if (Popup_OpenMenu() != menu) return;
+        int submenu = -1;
         for (int r = 0; r < g_Ui.rowCount; ++r) {
           if (!g_Ui.enabled[g_Ui.rowList[r]]) continue;
-          const PopupEntry& e = Popup_Entry(Popup_EntryIdAt(12, g_Ui.rowList[r]));
-          if (e.kind != kEntryAction || !IsTurnable(e.parameter)) continue;
+          const PopupEntry& e = Popup_Entry(Popup_EntryIdAt(menu, g_Ui.rowList[r]));
+          if (e.kind == kEntrySubmenu && submenu < 0) submenu = r;
+          if (e.kind != kEntryAction) continue;
+          if (wall ? e.parameter > 11 : !IsTurnable(e.parameter)) continue;
           kind = e.parameter;
           ClickRow(r);
           step = 3;
+          return;
+        }
+        // The walls may stand in a menu of their own.
+        if (wall && submenu >= 0 && menu == 12) {
+          menu = Popup_Entry(Popup_EntryIdAt(12, g_Ui.rowList[submenu])).target;
+          ClickRow(submenu);
           return;
         }
         Finish("nothing to build");
@@ -160,6 +177,8 @@ class PlacingPlayer : public WorldServices {
                 }
               }
             }
+            // A wall needs an own piece beside it: the cell outside the north wall.
+            if (wall) free = free && x == 10 && z == 3;
             if (free && x > 2 && z > 2) {
               cellX = x;
               cellZ = z;
@@ -180,6 +199,13 @@ class PlacingPlayer : public WorldServices {
         if (scene->placed == 0) trail.push_back("no ghost");
         win_PostMessage(Input_MainWindow()->Handle(), WM_LBUTTONDOWN, 1,
                         At(g_Display.width / 2, g_Display.height / 2));
+        if (wall) {
+          // A wall does not turn by the pointer: the release places it as it stands.
+          win_PostMessage(Input_MainWindow()->Handle(), WM_LBUTTONUP, 0,
+                          At(g_Display.width / 2, g_Display.height / 2));
+          step = 5;
+          return;
+        }
         step = 41;
         return;
       case 41:
@@ -254,6 +280,29 @@ TEST(ScriptedPlacement, ThePlayerPlacesABuildingWithTheMouseAndTheSimulationBuil
                                  << g_UiMouse.y << " display " << g_Display.width;
   EXPECT_GE(scene.ghosts, 1);
   EXPECT_EQ(player.rotation, 1);  // the own turn, below the castle's
+}
+
+TEST(ScriptedPlacement, ThePlayerPlacesAWallBesideTheCastleWallAndTheSimulationBuildsIt) {
+  OverheadScene scene;
+  PlacingPlayer player;
+  player.scene = &scene;
+  player.wall = true;
+  StartingFrontend frontend;
+  PlacementScene_Install(&scene);
+  int result = 0;
+  const bool ran = uitest::RunSession(player, frontend, &result);
+  PlacementScene_Install(nullptr);
+  if (!ran) return;
+
+  EXPECT_EQ(result, 1);
+  const std::vector<std::string> trail = {"free cell",     "build popup", "placement",
+                                          "ghost allowed", "ordered",     "built"};
+  EXPECT_EQ(player.trail, trail) << "step " << player.step << " frames " << player.frames
+                                 << " kind " << player.kind << " cell " << player.cellX << ","
+                                 << player.cellZ;
+  EXPECT_LE(player.kind, 11);
+  EXPECT_EQ(player.cellX, 10);
+  EXPECT_EQ(player.cellZ, 3);
 }
 
 }  // namespace
