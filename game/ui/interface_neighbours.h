@@ -33,6 +33,10 @@ void Ui_DefaultReset2D();
   X(ZW_C, void, Render_Reset2D, (), (), Ui_DefaultReset2D()) \
   /* The castle view's orbit (pitch, yaw, distance and their previous values) that the camera keys move. */ \
   X(ZW_C, HudCameraOrbit*, Camera_Orbit, (), (), Ui_FallbackOrbit()) \
+  /* The game camera as it stands: position (renderer units) and angles about x, y, z (radians); 0 when there is none. */ \
+  X(ZW_C, int, Camera_GameView, (float* position, float* angles), (position, angles), 0) \
+  /* A new target for the game camera: position, pitch and yaw (no roll). */ \
+  X(ZW_C, void, Camera_SetGameTarget, (float x, float y, float z, float pitch, float yaw), (x, y, z, pitch, yaw), ) \
   /* The compass needle: its turn about the view axis (radians), and the 3D needle drawn at depth s. */ \
   X(ZW_C, float, Compass_NeedleAngle, (), (), 0.0f) \
   X(ZW_C, void, Compass_DrawNeedle, (float s), (s), ) \

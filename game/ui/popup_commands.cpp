@@ -13,7 +13,7 @@
 #include "game/ui/info_panels.h"
 #include "game/ui/interface_neighbours.h"
 #include "game/ui/popup_rules.h"
-#include "game/ui/screen_builders_pending.h"
+#include "game/ui/screen_builders.h"
 #include "game/ui/screen_switch.h"
 
 namespace ui {

@@ -132,6 +132,16 @@ class InterfaceWorld final : public UiWorldNeighbours {
   }
   void Render_Reset2D() override { Frame_Reset2D(); }
   HudCameraOrbit* Camera_Orbit() override { return &g_CameraOrbit; }
+  int Camera_GameView(float* position, float* angles) override {
+    for (int i = 0; i < 3; ++i) {
+      position[i] = g_Camera.position[i];
+      angles[i] = g_Camera.angles[i];
+    }
+    return 1;
+  }
+  void Camera_SetGameTarget(float x, float y, float z, float pitch, float yaw) override {
+    Camera_SetTarget(x, y, z, pitch, yaw, 0.0f);
+  }
   TextureHandle Level_HudArt(int slot) override {
     return slot >= 0 && slot < 8 ? g_LevelHandles.hudArt[slot] : nullptr;
   }

@@ -26,7 +26,7 @@
 #include "game/ui/options_panel.h"
 #include "game/ui/popup_rows.h"
 #include "game/ui/ray_pick.h"
-#include "game/ui/screen_builders_pending.h"
+#include "game/ui/screen_builders.h"
 #include "game/ui/screen_switch.h"
 #include "game/ui/shop_panel.h"
 #include "game/ui/shop_preview.h"
