@@ -15,6 +15,7 @@
 #include "game/core/renderer_binding.h"
 #include "game/sim/phrase_table.h"
 #include "platform/archive/archive.h"
+#include "platform/window/clock.h"
 #include "platform/window/window.h"
 #include "renderer/include/prismara.h"
 #include "tools/testkit/golden_picture.h"
@@ -40,6 +41,9 @@ class HeadlessRenderer {
     Phrases_Load(container_);
     g_RendererSlots = RendererSlots{};  // no recording stand-in left over
     Renderer_BindExports(module_);
+    // The game's message pump leaves the rounding at truncate; the pictures are drawn with the
+    // default rounding whatever ran before in the process.
+    win_SetRoundingNearest();
   }
 
   // A headless window and a 32-bit screen of that size.

@@ -202,6 +202,7 @@ Fixture::~Fixture() {
   ui::Widget_ClearAll();
   g_RendererSlots = RendererSlots{};
   win_SetClock(nullptr, nullptr);
+  win_SetRoundingNearest();  // the message pump of the shows sets truncate for the process
 }
 
 }  // namespace fetest
