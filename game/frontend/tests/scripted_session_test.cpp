@@ -209,7 +209,9 @@ TEST(FrontendSession, TitleToMenuNewPlayerAndVolumeAreSavedExactly) {
   win_RecordMessageBoxes(true);
   Ui_InstallSubsystem();
   Frontend_InstallSubsystem();
+  // The program starts as a fresh process would, whatever an earlier test left open.
   g_Game = GameState{};
+  g_Ui = UiState{};
   int result = 0;
   {
     CMainWnd window;
