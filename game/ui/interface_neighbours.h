@@ -81,12 +81,7 @@ void Ui_DefaultReset2D();
   X(ZW_C, int32_t, Net_OwnAddressWord, (), (), -1) \
   /* Network matches: the pause state and a typed chat line go to every peer. */ \
   X(ZW_C, void, Net_AnnouncePause, (int paused), (paused), ) \
-  X(ZW_C, void, Net_SendChatLine, (const char* text), (text), ) \
-  /* The lobby: the own ready state to the host; the host's answer whether its lobby is still open (1 open, 0 closed, -1 no answer); the host closes its lobby (state 30) and tells every client; the host sends a joined slot the leave message, closes its connection and frees it. */ \
-  X(ZW_C, void, Lobby_SendSlotState, (int state), (state), ) \
-  X(ZW_C, int, Lobby_QueryHostState, (), (), -1) \
-  X(ZW_C, void, Lobby_CloseForStart, (), (), ) \
-  X(ZW_C, void, Lobby_KickSlot, (int slot), (slot), )
+  X(ZW_C, void, Net_SendChatLine, (const char* text), (text), )
 
 #define ZW_UI_NEIGHBOURS(X, ZW_C) \
   ZW_UI_WORLD_NEIGHBOURS(X, ZW_C) \

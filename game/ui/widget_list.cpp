@@ -69,6 +69,11 @@ bool Ends(UiWidgetCallback callback, UiWidget* w, uint32_t generation) {
   return result != 0 || g_UiMouse.generation != generation;
 }
 
+void Free(UiWidget* w) {
+  if (w->keptBy && *w->keptBy == w) *w->keptBy = nullptr;
+  delete w;
+}
+
 void StartDrag() {
   g_UiMouse.dragMode = 2;
   g_UiMouse.dx = 0;
@@ -107,14 +112,14 @@ void Widget_Unlink(UiWidget* widget) {
   }
   if (g_UiMouse.current == widget) g_UiMouse.current = nullptr;
   ++g_UiMouse.generation;
-  delete widget;
+  Free(widget);
 }
 
 void Widget_ClearAll() {
   UiWidget* w = g_UiMouse.head;
   while (w) {
     UiWidget* next = w->next;
-    delete w;
+    Free(w);
     w = next;
   }
   Input_RestoreCursor();
