@@ -180,8 +180,8 @@ TEST(SpeechTables, PathsAndHeadPlacement) {
 TEST(SpeechTables, MaskCopyIsClippedToTheSmallerPicture) {
   std::vector<uint8_t> head(16 * 16 * 4, 0x11);
   std::vector<uint8_t> mask(8 * 4 * 4, 0xAB);
-  TextureLockInfo h{head.data(), nullptr, 16, 16, 16 * 4};
-  TextureLockInfo m{mask.data(), nullptr, 8, 4, 8 * 4};
+  TextureLockInfo h{head.data(), nullptr, 16, 16, 16 * 4, 4, PRS_PIXEL_ARGB8888};
+  TextureLockInfo m{mask.data(), nullptr, 8, 4, 8 * 4, 4, PRS_PIXEL_ARGB8888};
   snd::Speech_CopyMask(h, m, 128);
   for (int y = 0; y < 16; ++y) {
     for (int x = 0; x < 16; ++x) {
