@@ -434,6 +434,11 @@ void SpanFast(Context& c, const SpanSetup& s) {
     return Fetch(c, *tl, x, y);
   };
   const bool avx2 = c.avx2;
+  // A 32-bit target without the alpha test and fog, point-sampled from a wrapped power-of-two
+  // texture or untextured, draws its runs in one AVX2 pass.
+  constexpr bool kWideKind = F == TargetFmt::ARGB8888 && T != Tex::Linear &&
+                             B != Blend::Generic && C != Comb::Generic;
+  const bool wide = kWideKind && avx2 && !alphaTest && !fog && (T == Tex::None || fast);
   const __m128i zero = _mm_setzero_si128();
   const __m128i c255 = _mm_set1_epi16(255);
   const __m128i fogColor = _mm_set_epi16(0, int16_t(c.fogR), int16_t(c.fogG), int16_t(c.fogB), 0,
@@ -625,6 +630,32 @@ void SpanFast(Context& c, const SpanSetup& s) {
       tv += dtv * skip;
     }
     const int32_t cnt = hi - lo;
+    if constexpr (kWideKind) {
+      if (wide) {
+        PixelRun run;
+        run.first.z = static_cast<uint32_t>(z);
+        run.first.dz = static_cast<uint32_t>(s.dz);
+        run.first.u = static_cast<uint32_t>(tu);
+        run.first.du = static_cast<uint32_t>(dtu);
+        run.first.v = static_cast<uint32_t>(tv);
+        run.first.dv = static_cast<uint32_t>(dtv);
+        if constexpr (ZB != 0) run.first.zp = zp + lo;
+        run.first.zbits = ZB;
+        run.first.zMask = zMask;
+        run.first.zWrite = zWriteFirst;
+        if constexpr (T == Tex::Point) run.first.texels = texels;
+        run.first.wm = wm;
+        run.first.hm = hm;
+        run.first.shift = shift;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(run.col), acc);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(run.dcol), step);
+        run.dst = dst + lo;
+        run.blend = B == Blend::Alpha;
+        PixelsAvx2(run, cnt);
+        nextRun();
+        continue;
+      }
+    }
     const bool any = depthPass(lo, cnt);
     passBuf[cnt] = 0;
     passBuf[cnt + 1] = 0;

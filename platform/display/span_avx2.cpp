@@ -103,6 +103,164 @@ bool RunZ(const FirstPassRun& r, int32_t n, uint8_t* pass, uint32_t* depth, uint
                   : Run<ZB, false>(r, n, pass, depth, texels);
 }
 
+inline __attribute__((target("avx2"), always_inline)) __m256i Div255x8(__m256i x) {
+  x = _mm256_add_epi16(x, _mm256_set1_epi16(128));
+  x = _mm256_add_epi16(x, _mm256_srli_epi16(x, 8));
+  return _mm256_srli_epi16(x, 8);
+}
+
+// Lanes below m (0..8) of a block: all ones.
+inline __attribute__((target("avx2"), always_inline)) __m256i Below(int32_t m) {
+  return _mm256_cmpgt_epi32(_mm256_set1_epi32(m), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+}
+
+// Reads and writes the depths of the first m (1..8) pixels of a block and nothing beyond.
+template <int ZB>
+__attribute__((target("avx2"), always_inline)) inline __m256i LoadDepth(const void* at,
+                                                                         int32_t m) {
+  if constexpr (ZB == 32) {
+    const auto* p = static_cast<const int*>(at);
+    if (m == 8) return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    return _mm256_maskload_epi32(p, Below(m));
+  } else {
+    const auto* p = static_cast<const uint16_t*>(at);
+    if (m == 8) return _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+    // Whole pairs with a masked load, an odd last one by itself.
+    __m128i raw = _mm_maskload_epi32(reinterpret_cast<const int*>(p),
+                                     _mm256_castsi256_si128(Below(m >> 1)));
+    if (m & 1) {
+      alignas(16) uint16_t lanes[8];
+      _mm_store_si128(reinterpret_cast<__m128i*>(lanes), raw);
+      lanes[m - 1] = p[m - 1];
+      raw = _mm_load_si128(reinterpret_cast<const __m128i*>(lanes));
+    }
+    return _mm256_cvtepu16_epi32(raw);
+  }
+}
+
+template <int ZB>
+__attribute__((target("avx2"), always_inline)) inline void StoreDepth(void* at, int32_t m,
+                                                                      __m256i values) {
+  if constexpr (ZB == 32) {
+    auto* p = static_cast<int*>(at);
+    if (m == 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), values);
+    else _mm256_maskstore_epi32(p, Below(m), values);
+  } else {
+    auto* p = static_cast<uint16_t*>(at);
+    const __m128i packed = _mm256_castsi256_si128(
+        _mm256_permute4x64_epi64(_mm256_packus_epi32(values, values), 0x08));
+    if (m == 8) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(p), packed);
+      return;
+    }
+    _mm_maskstore_epi32(reinterpret_cast<int*>(p), _mm256_castsi256_si128(Below(m >> 1)), packed);
+    if (m & 1) {
+      alignas(16) uint16_t lanes[8];
+      _mm_store_si128(reinterpret_cast<__m128i*>(lanes), packed);
+      p[m - 1] = lanes[m - 1];
+    }
+  }
+}
+
+template <int ZB, bool Textured, bool Blend>
+__attribute__((target("avx2"))) void Pixels(const PixelRun& pr, int32_t n) {
+  const FirstPassRun& r = pr.first;
+  const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  __m256i z = _mm256_add_epi32(_mm256_set1_epi32(int(r.z)),
+                               _mm256_mullo_epi32(lane, _mm256_set1_epi32(int(r.dz))));
+  __m256i u = _mm256_add_epi32(_mm256_set1_epi32(int(r.u)),
+                               _mm256_mullo_epi32(lane, _mm256_set1_epi32(int(r.du))));
+  __m256i v = _mm256_add_epi32(_mm256_set1_epi32(int(r.v)),
+                               _mm256_mullo_epi32(lane, _mm256_set1_epi32(int(r.dv))));
+  const __m256i dz8 = _mm256_set1_epi32(int(r.dz * 8u)), du8 = _mm256_set1_epi32(int(r.du * 8u));
+  const __m256i dv8 = _mm256_set1_epi32(int(r.dv * 8u));
+  const __m256i wm = _mm256_set1_epi32(r.wm), hm = _mm256_set1_epi32(r.hm);
+  const __m128i shift = _mm_cvtsi32_si128(r.shift);
+  const __m256i lt = _mm256_set1_epi32((r.zMask & 1u) ? -1 : 0),
+                eq = _mm256_set1_epi32((r.zMask & 2u) ? -1 : 0);
+  const __m256i gt = _mm256_set1_epi32((r.zMask & 4u) ? -1 : 0);
+  const __m256i ones = _mm256_set1_epi32(-1), zero = _mm256_setzero_si256();
+  const __m256i c255 = _mm256_set1_epi16(255);
+  // Colour accumulators of pixels (0, 4), (1, 5), (2, 6) and (3, 7) of a block: packed to 16
+  // bits and then to bytes they come out as the block's eight pixels in order.
+  const __m128i acc = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pr.col));
+  const __m128i st = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pr.dcol));
+  const __m256i step = _mm256_broadcastsi128_si256(st);
+  const __m256i step8 = _mm256_broadcastsi128_si256(_mm_slli_epi32(st, 3));
+  __m256i c0 = _mm256_add_epi32(_mm256_broadcastsi128_si256(acc),
+                                _mm256_inserti128_si256(zero, _mm_slli_epi32(st, 2), 1));
+  __m256i c1 = _mm256_add_epi32(c0, step), c2 = _mm256_add_epi32(c1, step);
+  __m256i c3 = _mm256_add_epi32(c2, step);
+  using ZT = std::conditional_t<ZB == 32, uint32_t, uint16_t>;
+  ZT* const zp = static_cast<ZT*>(r.zp);
+  uint32_t* const dst = pr.dst;
+  for (int32_t k = 0; k < n; k += 8) {
+    const int32_t m = n - k < 8 ? n - k : 8;
+    __m256i ok = m == 8 ? ones : Below(m);
+    if constexpr (ZB != 0) {
+      const __m256i zv = ZB == 16 ? _mm256_srli_epi32(z, 16) : z;
+      const __m256i zb = LoadDepth<ZB>(zp + k, m);
+      const __m256i isEq = _mm256_cmpeq_epi32(zv, zb);
+      const __m256i isGe = _mm256_cmpeq_epi32(_mm256_max_epu32(zv, zb), zv);
+      const __m256i isGt = _mm256_andnot_si256(isEq, isGe);
+      const __m256i isLt = _mm256_andnot_si256(isGe, ones);
+      ok = _mm256_and_si256(ok, _mm256_or_si256(_mm256_or_si256(_mm256_and_si256(isLt, lt),
+                                                                _mm256_and_si256(isEq, eq)),
+                                                _mm256_and_si256(isGt, gt)));
+      if (r.zWrite) StoreDepth<ZB>(zp + k, m, _mm256_blendv_epi8(zb, zv, ok));
+    }
+    const unsigned bits = static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(ok)));
+    if (bits != 0) {
+      __m256i x = _mm256_packs_epi32(_mm256_srli_epi32(c0, 16), _mm256_srli_epi32(c1, 16));
+      __m256i y = _mm256_packs_epi32(_mm256_srli_epi32(c2, 16), _mm256_srli_epi32(c3, 16));
+      if constexpr (Textured) {
+        const __m256i row =
+            _mm256_sll_epi32(_mm256_and_si256(_mm256_srli_epi32(v, 16), hm), shift);
+        const __m256i index =
+            _mm256_add_epi32(row, _mm256_and_si256(_mm256_srli_epi32(u, 16), wm));
+        const __m256i t = _mm256_mask_i32gather_epi32(
+            zero, reinterpret_cast<const int*>(r.texels), index, ok, 4);
+        x = Div255x8(_mm256_mullo_epi16(_mm256_unpacklo_epi8(t, zero), x));
+        y = Div255x8(_mm256_mullo_epi16(_mm256_unpackhi_epi8(t, zero), y));
+      }
+      const bool whole = bits == 0xFFu;
+      if constexpr (Blend) {
+        const __m256i d = whole ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + k))
+                                : _mm256_maskload_epi32(reinterpret_cast<const int*>(dst + k), ok);
+        const __m256i ax = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(x, 0xFF), 0xFF);
+        const __m256i ay = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(y, 0xFF), 0xFF);
+        x = Div255x8(_mm256_add_epi16(
+            _mm256_mullo_epi16(x, ax),
+            _mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), _mm256_sub_epi16(c255, ax))));
+        y = Div255x8(_mm256_add_epi16(
+            _mm256_mullo_epi16(y, ay),
+            _mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), _mm256_sub_epi16(c255, ay))));
+      }
+      const __m256i out = _mm256_packus_epi16(x, y);
+      if (whole) _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + k), out);
+      else _mm256_maskstore_epi32(reinterpret_cast<int*>(dst + k), ok, out);
+    }
+    z = _mm256_add_epi32(z, dz8);
+    u = _mm256_add_epi32(u, du8);
+    v = _mm256_add_epi32(v, dv8);
+    c0 = _mm256_add_epi32(c0, step8);
+    c1 = _mm256_add_epi32(c1, step8);
+    c2 = _mm256_add_epi32(c2, step8);
+    c3 = _mm256_add_epi32(c3, step8);
+  }
+}
+
+template <int ZB>
+void PixelsZ(const PixelRun& r, int32_t n) {
+  if (r.first.texels) {
+    if (r.blend) Pixels<ZB, true, true>(r, n);
+    else Pixels<ZB, true, false>(r, n);
+  } else {
+    if (r.blend) Pixels<ZB, false, true>(r, n);
+    else Pixels<ZB, false, false>(r, n);
+  }
+}
+
 }  // namespace
 
 bool Avx2Enabled() { return gAvx2.load(std::memory_order_relaxed); }
@@ -116,6 +274,14 @@ bool FirstPassAvx2(const FirstPassRun& r, int32_t n, uint8_t* pass, uint32_t* de
     case 16: return RunZ<16>(r, n, pass, depth, texels);
     case 32: return RunZ<32>(r, n, pass, depth, texels);
     default: return RunZ<0>(r, n, pass, depth, texels);
+  }
+}
+
+void PixelsAvx2(const PixelRun& r, int32_t n) {
+  switch (r.first.zbits) {
+    case 16: PixelsZ<16>(r, n); break;
+    case 32: PixelsZ<32>(r, n); break;
+    default: PixelsZ<0>(r, n); break;
   }
 }
 
