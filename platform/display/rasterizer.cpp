@@ -9,23 +9,9 @@
 #include <type_traits>
 
 #include "platform/display/span_avx2.h"
+#include "platform/display/span_setup.h"
 
 namespace zw::display::raster {
-
-// Start values and per-pixel steps of one horizontal run of pixels.
-struct SpanSetup {
-  int32_t x = 0, y = 0, n = 0;
-  int32_t first = 0, last = 0;  // the pixels [first, last) of the run are drawn
-  int64_t z = 0, dz = 0;        // 0.32 fixed, both ends inside 0..2^32-1
-  // Colour in the byte order of a pixel (blue, green, red, alpha) and fog; 16.16, both ends
-  // inside 0..255.
-  int32_t col[4] = {}, dcol[4] = {};
-  int32_t f = 0, df = 0;
-  bool persp = false;
-  float uw = 0, vw = 0, w = 1, duw = 0, dvw = 0, dw = 0;  // perspective: u/w, v/w, 1/w
-  int64_t tu = 0, tv = 0, dtu = 0, dtv = 0;               // affine: texels of the level, 16.16
-  const TexLevel* tex = nullptr;
-};
 
 namespace {
 
@@ -34,21 +20,7 @@ enum class Comb { Diffuse, Modulate, Generic };
 enum class Blend { Off, Alpha, Generic };
 
 constexpr float kVertexLimit = 1048576.0f;  // 2^20 pixels: far beyond any guard band
-
-// 1 / n for the run lengths of the spans, looked up instead of divided: the same value.
-struct Reciprocals {
-  static constexpr int32_t kCount = 2048;
-  double v[kCount];
-  constexpr Reciprocals() : v() {
-    v[0] = 0.0;
-    for (int32_t i = 1; i < kCount; ++i) v[i] = 1.0 / double(i);
-  }
-};
-constexpr Reciprocals kReciprocals;
-
-inline double Reciprocal(int32_t n) {  // n >= 1
-  return n < Reciprocals::kCount ? kReciprocals.v[n] : 1.0 / double(n);
-}
+constexpr int32_t kAvx2MinRun = 16;
 
 inline uint32_t Div255(uint32_t x) {
   x += 128;
@@ -83,15 +55,6 @@ inline uint32_t Lerp(uint32_t a, uint32_t b, uint32_t f) {  // f in 0..256
   const uint32_t ag =
       ((((a >> 8) & 0xFF00FFu) * (256 - f)) + (((b >> 8) & 0xFF00FFu) * f)) & 0xFF00FF00u;
   return rb | ag;
-}
-
-// Normalised coordinates (perspective path).
-inline __attribute__((always_inline)) int64_t ToFixed(float uv, float size) {
-  float f = uv * size * 65536.0f;
-  if (!(f >= -1.0e15f)) f = -1.0e15f;
-  if (!(f <= 1.0e15f)) f = 1.0e15f;
-  int64_t i = static_cast<int64_t>(f);
-  return i - static_cast<int64_t>(f < static_cast<float>(i));
 }
 
 inline uint32_t ArgValue(uint32_t arg, uint32_t tex, uint32_t diffuse, uint32_t factor) {
@@ -172,59 +135,6 @@ inline uint32_t BlendChannel(const Context& c, uint32_t sC, uint32_t sA, uint32_
              : Factor(c.st.dstBlend, alphaChannel, sC, sA, dC, dA);
   }
   return std::min<uint32_t>(255, Div255(sC * sf + dC * df));
-}
-
-// Texture coordinates of the perspective path are exact at every kSegment-th pixel and
-// stepped linearly in between.
-constexpr int32_t kSegment = 32;
-constexpr int32_t kAvx2MinRun = 16;
-
-// Inlined into the spans: called once or twice per span, where a call's spills cost more.
-#define ZW_SPAN_INLINE inline __attribute__((always_inline))
-
-ZW_SPAN_INLINE void PerspectiveAt(float uw, float vw, float w, float fw, float fh, int64_t& tu,
-                                  int64_t& tv) {
-  if (!(w > 1.0e-20f)) w = 1.0e-20f;
-  const float iw = 1.0f / w;
-  tu = ToFixed(uw * iw, fw);
-  tv = ToFixed(vw * iw, fh);
-}
-
-// Steps for the next run of pixels, exact at both ends. Linear steps between exact points are
-// off by about a quarter of (the change of rhw over the run, relative) x (the texels crossed);
-// runs are halved until that stays under a quarter texel (strong perspective needs short runs).
-ZW_SPAN_INLINE void NextSegment(const SpanSetup& s, int32_t i, int32_t& seg, float& uw, float& vw,
-                                float& w, float fw, float fh, int64_t tu, int64_t tv, int64_t& dtu,
-                                int64_t& dtv) {
-  int32_t len = 0;
-  int64_t eu = tu, ev = tv;
-  for (;;) {
-    len = i + seg < s.n ? seg : seg - 1;
-    if (len <= 0) break;
-    const float fl = static_cast<float>(len);
-    const float wEnd = w + s.dw * fl;
-    PerspectiveAt(uw + s.duw * fl, vw + s.dvw * fl, wEnd, fw, fh, eu, ev);
-    if (len < 2) break;
-    const float wMin = std::min(w, wEnd);
-    if (!(wMin > 0.0f)) {
-      seg = std::max<int32_t>(1, seg / 2);
-      continue;
-    }
-    const float crossed = static_cast<float>(std::max(std::llabs(eu - tu), std::llabs(ev - tv)));
-    if (std::fabs(s.dw * fl) * crossed <= wMin * 65536.0f) break;  // error <= 16384 / 65536 texel
-    seg = std::max<int32_t>(1, seg / 2);
-  }
-  if (len > 0) {
-    // Multiplying by the reciprocal rounds towards zero like a division, without its cost.
-    const double inv = Reciprocal(len);
-    dtu = static_cast<int64_t>(double(eu - tu) * inv);
-    dtv = static_cast<int64_t>(double(ev - tv) * inv);
-  } else {
-    dtu = dtv = 0;
-  }
-  uw += s.duw * static_cast<float>(seg);
-  vw += s.dvw * static_cast<float>(seg);
-  w += s.dw * static_cast<float>(seg);
 }
 
 template <TargetFmt F, int ZB, Tex T, Comb C, Blend B>
@@ -434,11 +344,6 @@ void SpanFast(Context& c, const SpanSetup& s) {
     return Fetch(c, *tl, x, y);
   };
   const bool avx2 = c.avx2;
-  // A 32-bit target without the alpha test and fog, point-sampled from a wrapped power-of-two
-  // texture or untextured, draws its runs in one AVX2 pass.
-  constexpr bool kWideKind = F == TargetFmt::ARGB8888 && T != Tex::Linear &&
-                             B != Blend::Generic && C != Comb::Generic;
-  const bool wide = kWideKind && avx2 && !alphaTest && !fog && (T == Tex::None || fast);
   const __m128i zero = _mm_setzero_si128();
   const __m128i c255 = _mm_set1_epi16(255);
   const __m128i fogColor = _mm_set_epi16(0, int16_t(c.fogR), int16_t(c.fogG), int16_t(c.fogB), 0,
@@ -630,32 +535,6 @@ void SpanFast(Context& c, const SpanSetup& s) {
       tv += dtv * skip;
     }
     const int32_t cnt = hi - lo;
-    if constexpr (kWideKind) {
-      if (wide) {
-        PixelRun run;
-        run.first.z = static_cast<uint32_t>(z);
-        run.first.dz = static_cast<uint32_t>(s.dz);
-        run.first.u = static_cast<uint32_t>(tu);
-        run.first.du = static_cast<uint32_t>(dtu);
-        run.first.v = static_cast<uint32_t>(tv);
-        run.first.dv = static_cast<uint32_t>(dtv);
-        if constexpr (ZB != 0) run.first.zp = zp + lo;
-        run.first.zbits = ZB;
-        run.first.zMask = zMask;
-        run.first.zWrite = zWriteFirst;
-        if constexpr (T == Tex::Point) run.first.texels = texels;
-        run.first.wm = wm;
-        run.first.hm = hm;
-        run.first.shift = shift;
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(run.col), acc);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(run.dcol), step);
-        run.dst = dst + lo;
-        run.blend = B == Blend::Alpha;
-        PixelsAvx2(run, cnt);
-        nextRun();
-        continue;
-      }
-    }
     const bool any = depthPass(lo, cnt);
     passBuf[cnt] = 0;
     passBuf[cnt + 1] = 0;
@@ -1049,13 +928,23 @@ void Prepare(Context& c, const TargetBuffers& buf, const DrawStates& st) {
   if (st.zEnable && buf.zpixels && (buf.zbits == 16 || buf.zbits == 32) &&
       !(c.zMask == 7 && !st.zWrite))
     zb = buf.zbits;
+  // A 32-bit target without the alpha test and fog, point-sampled from a wrapped power-of-two
+  // texture or untextured, has spans of one AVX2 pass.
+  bool wide = c.avx2 && buf.fmt == TargetFmt::ARGB8888 && !st.alphaTest && !st.fog &&
+              comb != Comb::Generic && blend != Blend::Generic;
+  if (wide && c.textured) {
+    wide = c.wrapped;
+    for (int i = 0; i < st.texture->count; ++i) wide = wide && st.texture->levels[i].pow2;
+  }
   if (c.textured) {
-    c.spanPoint = Pick(buf.fmt, zb, Tex::Point, comb, blend);
+    c.spanPoint = wide ? WideSpanAvx2(zb, true, blend == Blend::Alpha)
+                       : Pick(buf.fmt, zb, Tex::Point, comb, blend);
     c.spanLinear = Pick(buf.fmt, zb, Tex::Linear, comb, blend);
     c.mipping = st.mipFilter != D3DTFP_NONE && st.texture->count > 1;
     c.filtersDiffer = (st.magFilter == D3DTFG_LINEAR) != (st.minFilter == D3DTFN_LINEAR);
   } else {
-    c.spanPoint = c.spanLinear = Pick(buf.fmt, zb, Tex::None, comb, blend);
+    c.spanPoint = c.spanLinear = wide ? WideSpanAvx2(zb, false, blend == Blend::Alpha)
+                                      : Pick(buf.fmt, zb, Tex::None, comb, blend);
     c.mipping = c.filtersDiffer = false;
   }
 }

@@ -1,5 +1,7 @@
 #include "platform/display/span_avx2.h"
 
+#include "platform/display/span_setup.h"
+
 #include <immintrin.h>
 
 #include <atomic>
@@ -162,8 +164,17 @@ __attribute__((target("avx2"), always_inline)) inline void StoreDepth(void* at, 
   }
 }
 
+// A run of a span: its values at the first pixel drawn.
+struct PixelRun {
+  FirstPassRun first;   // texels null: the colour alone
+  __m128i col, dcol;    // 16.16 blue, green, red, alpha and their steps (wrapping as uint32)
+  uint32_t* dst = nullptr;
+};
+
+// Draws the first n pixels (n >= 1) of a run; a pixel outside them is never read or written.
 template <int ZB, bool Textured, bool Blend>
-__attribute__((target("avx2"))) void Pixels(const PixelRun& pr, int32_t n) {
+__attribute__((target("avx2"), always_inline)) inline void Pixels(const PixelRun& pr,
+                                                                  int32_t n) {
   const FirstPassRun& r = pr.first;
   const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
   __m256i z = _mm256_add_epi32(_mm256_set1_epi32(int(r.z)),
@@ -183,8 +194,7 @@ __attribute__((target("avx2"))) void Pixels(const PixelRun& pr, int32_t n) {
   const __m256i c255 = _mm256_set1_epi16(255);
   // Colour accumulators of pixels (0, 4), (1, 5), (2, 6) and (3, 7) of a block: packed to 16
   // bits and then to bytes they come out as the block's eight pixels in order.
-  const __m128i acc = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pr.col));
-  const __m128i st = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pr.dcol));
+  const __m128i acc = pr.col, st = pr.dcol;
   const __m256i step = _mm256_broadcastsi128_si256(st);
   const __m256i step8 = _mm256_broadcastsi128_si256(_mm_slli_epi32(st, 3));
   __m256i c0 = _mm256_add_epi32(_mm256_broadcastsi128_si256(acc),
@@ -250,15 +260,77 @@ __attribute__((target("avx2"))) void Pixels(const PixelRun& pr, int32_t n) {
   }
 }
 
-template <int ZB>
-void PixelsZ(const PixelRun& r, int32_t n) {
-  if (r.first.texels) {
-    if (r.blend) Pixels<ZB, true, true>(r, n);
-    else Pixels<ZB, true, false>(r, n);
-  } else {
-    if (r.blend) Pixels<ZB, false, true>(r, n);
-    else Pixels<ZB, false, false>(r, n);
+// The accumulators n pixels on: n steps added at once (the same wrap-around sums).
+__attribute__((target("avx2"), always_inline)) inline __m128i Advance(__m128i from, __m128i step,
+                                                                      int32_t n) {
+  return _mm_add_epi32(from, _mm_mullo_epi32(step, _mm_set1_epi32(n)));
+}
+
+// The span loop of the two-pass spans, each run drawn by Pixels.
+template <int ZB, bool Textured, bool Blend>
+__attribute__((target("avx2"))) void WideSpan(Context& c, const SpanSetup& s) {
+  using ZT = std::conditional_t<ZB == 32, uint32_t, uint16_t>;
+  uint32_t* const dst =
+      reinterpret_cast<uint32_t*>(c.buf.pixels + static_cast<std::ptrdiff_t>(s.y) * c.buf.pitch) +
+      s.x;
+  ZT* zp = nullptr;
+  if constexpr (ZB != 0)
+    zp = reinterpret_cast<ZT*>(c.buf.zpixels + static_cast<std::ptrdiff_t>(s.y) * c.buf.zpitch) +
+         s.x;
+  const TexLevel* tl = s.tex;
+  float fw = 0.f, fh = 0.f;
+  PixelRun run;
+  run.first.zbits = ZB;
+  run.first.zMask = c.zMask;
+  run.first.zWrite = c.zWriteFirst;
+  run.first.dz = static_cast<uint32_t>(s.dz);
+  if constexpr (Textured) {
+    fw = tl->fwidth;
+    fh = tl->fheight;
+    run.first.texels = tl->texels;
+    run.first.wm = tl->width - 1;
+    run.first.hm = tl->height - 1;
+    run.first.shift = tl->shift;
   }
+  __m128i acc = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.col));
+  const __m128i step = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.dcol));
+  run.dcol = step;
+  int64_t z = s.z, tu = s.tu, tv = s.tv, dtu = s.dtu, dtv = s.dtv;
+  float uw = s.uw, vw = s.vw, w = s.w;
+  const bool persp = Textured && s.persp;
+  if (persp) PerspectiveAt(uw, vw, w, fw, fh, tu, tv);
+  int32_t i = 0;
+  while (i < s.last) {
+    int32_t seg = std::min(kSegment, s.n - i);
+    if (persp) NextSegment(s, i, seg, uw, vw, w, fw, fh, tu, tv, dtu, dtv);
+    // Pixels [lo, hi) of this run are drawn; the run's values start at i whatever is drawn.
+    const int32_t lo = std::max(i, s.first), hi = std::min(i + seg, s.last);
+    if (lo < hi) {
+      const int32_t skip = lo - i;
+      run.first.z = static_cast<uint32_t>(z + s.dz * skip);
+      run.first.u = static_cast<uint32_t>(tu + dtu * skip);
+      run.first.v = static_cast<uint32_t>(tv + dtv * skip);
+      run.first.du = static_cast<uint32_t>(dtu);
+      run.first.dv = static_cast<uint32_t>(dtv);
+      if constexpr (ZB != 0) run.first.zp = zp + lo;
+      run.col = skip ? Advance(acc, step, skip) : acc;
+      run.dst = dst + lo;
+      Pixels<ZB, Textured, Blend>(run, hi - lo);
+    }
+    // Start the next run exactly: every value at pixel i + seg.
+    acc = Advance(acc, step, seg);
+    z += s.dz * seg;
+    tu += dtu * seg;
+    tv += dtv * seg;
+    i += seg;
+  }
+  c.pixels += static_cast<uint64_t>(s.last - s.first);
+}
+
+template <int ZB>
+SpanFn WideSpanZ(bool textured, bool blend) {
+  if (textured) return blend ? &WideSpan<ZB, true, true> : &WideSpan<ZB, true, false>;
+  return blend ? &WideSpan<ZB, false, true> : &WideSpan<ZB, false, false>;
 }
 
 }  // namespace
@@ -277,11 +349,11 @@ bool FirstPassAvx2(const FirstPassRun& r, int32_t n, uint8_t* pass, uint32_t* de
   }
 }
 
-void PixelsAvx2(const PixelRun& r, int32_t n) {
-  switch (r.first.zbits) {
-    case 16: PixelsZ<16>(r, n); break;
-    case 32: PixelsZ<32>(r, n); break;
-    default: PixelsZ<0>(r, n); break;
+SpanFn WideSpanAvx2(int zbits, bool textured, bool blend) {
+  switch (zbits) {
+    case 16: return WideSpanZ<16>(textured, blend);
+    case 32: return WideSpanZ<32>(textured, blend);
+    default: return WideSpanZ<0>(textured, blend);
   }
 }
 

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "platform/display/rasterizer.h"
+
 namespace zw::display::raster {
 
 struct FirstPassRun {
@@ -28,19 +30,11 @@ void EnableAvx2(bool on);
 bool FirstPassAvx2(const FirstPassRun& run, int32_t n, uint8_t* pass, uint32_t* depth,
                    uint32_t* texels);
 
-// A whole run into a 32-bit target for the common states (no alpha test, no fog): depth test
-// and write, point-sampled wrapped texels modulating the colour (or the colour alone), source
-// alpha blending or none, eight pixels at a time. Lane by lane it is the arithmetic of the
-// two-pass path, so both give the same pixels.
-struct PixelRun {
-  FirstPassRun first;     // texels null: the colour alone
-  int32_t col[4] = {};    // 16.16 blue, green, red, alpha at the first pixel
-  int32_t dcol[4] = {};   // and their steps (wrapping as uint32)
-  uint32_t* dst = nullptr;
-  bool blend = false;     // source alpha over the target
-};
-
-// Draws the first n pixels (n >= 1) of a run; a pixel outside them is never read or written.
-void PixelsAvx2(const PixelRun& run, int32_t n);
+// The span function that draws whole spans into a 32-bit target in one AVX2 pass, for the
+// common states (no alpha test, no fog): depth test and write, point-sampled wrapped
+// power-of-two texels modulating the colour (or the colour alone), source alpha blending or
+// none, eight pixels at a time. Lane by lane it is the arithmetic of the two-pass spans, so both
+// give the same pixels.
+SpanFn WideSpanAvx2(int zbits, bool textured, bool blend);
 
 }  // namespace zw::display::raster
