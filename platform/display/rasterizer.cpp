@@ -846,6 +846,26 @@ void ChooseLevel(const Context& c, const TriangleSetup& t, double x, double y, S
   fn = linear ? c.spanLinear : c.spanPoint;
 }
 
+// The values that are the same for every span of a triangle.
+void FillTriangleSpans(const Context& c, const TriangleSetup& t, SpanSetup& s) {
+  if (t.flatColor) {
+    std::memcpy(s.col, t.flatCol, sizeof s.col);
+    std::memset(s.dcol, 0, sizeof s.dcol);
+  }
+  if (!c.st.fog) {
+    s.f = 255 * 65536;
+    s.df = 0;
+  }
+  if (!c.textured) return;
+  s.persp = t.persp;
+  if (t.persp) {
+    s.duw = static_cast<float>(t.uw.dx);
+    s.dvw = static_cast<float>(t.vw.dx);
+    s.dw = static_cast<float>(t.w.dx);
+  }
+}
+
+// The rest, span by span (after FillTriangleSpans).
 void FillSpan(const Context& c, const TriangleSetup& t, int32_t y, int32_t xl, int32_t xr,
               SpanSetup& s) {
   const double fy = y, x0 = xl, x1 = xr - 1;
@@ -857,27 +877,13 @@ void FillSpan(const Context& c, const TriangleSetup& t, int32_t y, int32_t xl, i
   const int64_t z0 = DepthFixed(t.z.At(x0, fy)), z1 = DepthFixed(t.z.At(x1, fy));
   s.z = z0;
   s.dz = static_cast<int64_t>(double(z1 - z0) * inv);
-  if (t.flatColor) {
-    std::memcpy(s.col, t.flatCol, sizeof s.col);
-    std::memset(s.dcol, 0, sizeof s.dcol);
-  } else {
-    ChannelRun4(t, x0, x1, fy, inv, s.col, s.dcol);
-  }
-  if (c.st.fog) {
-    ChannelRun(t.f, x0, x1, fy, inv, s.f, s.df);
-  } else {
-    s.f = 255 * 65536;
-    s.df = 0;
-  }
+  if (!t.flatColor) ChannelRun4(t, x0, x1, fy, inv, s.col, s.dcol);
+  if (c.st.fog) ChannelRun(t.f, x0, x1, fy, inv, s.f, s.df);
   if (!c.textured) return;
-  s.persp = t.persp;
   if (t.persp) {
     s.uw = static_cast<float>(t.uw.At(x0, fy));
     s.vw = static_cast<float>(t.vw.At(x0, fy));
     s.w = static_cast<float>(t.w.At(x0, fy));
-    s.duw = static_cast<float>(t.uw.dx);
-    s.dvw = static_cast<float>(t.vw.dx);
-    s.dw = static_cast<float>(t.w.dx);
   } else {
     const double W = s.tex->width * 65536.0, H = s.tex->height * 65536.0;
     s.tu = FloorToFixed(t.uw.At(x0, fy) * W);
@@ -1035,6 +1041,10 @@ void DrawTriangle(Context& c, const TLVertex& v0, const TLVertex& v1, const TLVe
   Edge shortEdge(X[i0], Y[i0], X[i1], Y[i1], yStart);
   bool upper = int64_t(yStart) * 16 < Y[i1];
   if (!upper) shortEdge = Edge(X[i1], Y[i1], X[i2], Y[i2], yStart);
+  FillTriangleSpans(c, t, s);
+  // Without mip levels or a second filter every span gets level 0 and the same filter.
+  const bool levelPerSpan = c.textured && (c.mipping || c.filtersDiffer);
+  if (c.textured && !levelPerSpan) ChooseLevel(c, t, 0.0, 0.0, s, fn);
   for (int32_t y = yStart; y < yEnd; ++y, longEdge.Step(), shortEdge.Step()) {
     const int64_t y16 = int64_t(y) * 16;
     if (upper && y16 >= Y[i1]) {
@@ -1048,7 +1058,7 @@ void DrawTriangle(Context& c, const TLVertex& v0, const TLVertex& v1, const TLVe
     xr = std::min<int64_t>(xr, c.buf.clip.right);
     const int64_t wl = std::max<int64_t>(xl, c.winLeft), wr = std::min<int64_t>(xr, c.winRight);
     if (wl >= wr) continue;
-    if (c.textured) ChooseLevel(c, t, (double(xl) + double(xr - 1)) * 0.5, y, s, fn);
+    if (levelPerSpan) ChooseLevel(c, t, (double(xl) + double(xr - 1)) * 0.5, y, s, fn);
     FillSpan(c, t, y, static_cast<int32_t>(xl), static_cast<int32_t>(xr), s);
     s.first = static_cast<int32_t>(wl - xl);
     s.last = static_cast<int32_t>(wr - xl);

@@ -192,6 +192,7 @@ __attribute__((target("avx2"), always_inline)) inline void Pixels(const PixelRun
   const __m256i gt = _mm256_set1_epi32((r.zMask & 4u) ? -1 : 0);
   const __m256i ones = _mm256_set1_epi32(-1), zero = _mm256_setzero_si256();
   const __m256i c255 = _mm256_set1_epi16(255);
+  const bool lessEqual = r.zMask == 3;  // the usual test: min(z, buffer) == z
   // Colour accumulators of pixels (0, 4), (1, 5), (2, 6) and (3, 7) of a block: packed to 16
   // bits and then to bytes they come out as the block's eight pixels in order.
   const __m128i acc = pr.col, st = pr.dcol;
@@ -210,13 +211,17 @@ __attribute__((target("avx2"), always_inline)) inline void Pixels(const PixelRun
     if constexpr (ZB != 0) {
       const __m256i zv = ZB == 16 ? _mm256_srli_epi32(z, 16) : z;
       const __m256i zb = LoadDepth<ZB>(zp + k, m);
-      const __m256i isEq = _mm256_cmpeq_epi32(zv, zb);
-      const __m256i isGe = _mm256_cmpeq_epi32(_mm256_max_epu32(zv, zb), zv);
-      const __m256i isGt = _mm256_andnot_si256(isEq, isGe);
-      const __m256i isLt = _mm256_andnot_si256(isGe, ones);
-      ok = _mm256_and_si256(ok, _mm256_or_si256(_mm256_or_si256(_mm256_and_si256(isLt, lt),
-                                                                _mm256_and_si256(isEq, eq)),
-                                                _mm256_and_si256(isGt, gt)));
+      if (lessEqual) {
+        ok = _mm256_and_si256(ok, _mm256_cmpeq_epi32(_mm256_min_epu32(zv, zb), zv));
+      } else {
+        const __m256i isEq = _mm256_cmpeq_epi32(zv, zb);
+        const __m256i isGe = _mm256_cmpeq_epi32(_mm256_max_epu32(zv, zb), zv);
+        const __m256i isGt = _mm256_andnot_si256(isEq, isGe);
+        const __m256i isLt = _mm256_andnot_si256(isGe, ones);
+        ok = _mm256_and_si256(ok, _mm256_or_si256(_mm256_or_si256(_mm256_and_si256(isLt, lt),
+                                                                  _mm256_and_si256(isEq, eq)),
+                                                  _mm256_and_si256(isGt, gt)));
+      }
       if (r.zWrite) StoreDepth<ZB>(zp + k, m, _mm256_blendv_epi8(zb, zv, ok));
     }
     const unsigned bits = static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(ok)));
