@@ -271,6 +271,25 @@ __attribute__((target("avx2"), always_inline)) inline __m128i Advance(__m128i fr
   return _mm_add_epi32(from, _mm_mullo_epi32(step, _mm_set1_epi32(n)));
 }
 
+// PerspectiveAt for two points at once, lane by lane the same arithmetic: u and v of the first
+// point in lanes 0 and 1, of the second in lanes 2 and 3.
+__attribute__((target("avx2"), always_inline)) inline void PerspectivePair(
+    float uw0, float vw0, float w0, float uw1, float vw1, float w1, float fw, float fh,
+    int64_t out[4]) {
+  // max(x, limit) gives the limit for NaN, as the scalar tests do.
+  const __m128 w = _mm_max_ps(_mm_setr_ps(w0, w0, w1, w1), _mm_set1_ps(1.0e-20f));
+  const __m128 iw = _mm_div_ps(_mm_set1_ps(1.0f), w);
+  __m128 f = _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(_mm_setr_ps(uw0, vw0, uw1, vw1), iw),
+                                   _mm_setr_ps(fw, fh, fw, fh)),
+                        _mm_set1_ps(65536.0f));
+  f = _mm_min_ps(_mm_max_ps(f, _mm_set1_ps(-1.0e15f)), _mm_set1_ps(1.0e15f));
+  f = _mm_floor_ps(f);  // whole numbers: any conversion gives them exactly
+  out[0] = _mm_cvtss_si64(f);
+  out[1] = _mm_cvtss_si64(_mm_shuffle_ps(f, f, 0x55));
+  out[2] = _mm_cvtss_si64(_mm_shuffle_ps(f, f, 0xAA));
+  out[3] = _mm_cvtss_si64(_mm_shuffle_ps(f, f, 0xFF));
+}
+
 // The span loop of the two-pass spans, each run drawn by Pixels.
 template <int ZB, bool Textured, bool Blend>
 __attribute__((target("avx2"))) void WideSpan(Context& c, const SpanSetup& s) {
@@ -303,11 +322,19 @@ __attribute__((target("avx2"))) void WideSpan(Context& c, const SpanSetup& s) {
   int64_t z = s.z, tu = s.tu, tv = s.tv, dtu = s.dtu, dtv = s.dtv;
   float uw = s.uw, vw = s.vw, w = s.w;
   const bool persp = Textured && s.persp;
-  if (persp) PerspectiveAt(uw, vw, w, fw, fh, tu, tv);
+  // The start point and the end of the first segment tried go together.
+  int64_t exact[4];
+  if (persp) {
+    const int32_t seg = std::min(kSegment, s.n);
+    const float fl = static_cast<float>(seg < s.n ? seg : seg - 1);
+    PerspectivePair(uw, vw, w, uw + s.duw * fl, vw + s.dvw * fl, w + s.dw * fl, fw, fh, exact);
+    tu = exact[0];
+    tv = exact[1];
+  }
   int32_t i = 0;
   while (i < s.last) {
     int32_t seg = std::min(kSegment, s.n - i);
-    if (persp) NextSegment(s, i, seg, uw, vw, w, fw, fh, tu, tv, dtu, dtv);
+    if (persp) NextSegment(s, i, seg, uw, vw, w, fw, fh, tu, tv, dtu, dtv, i == 0 ? exact + 2 : nullptr);
     // Pixels [lo, hi) of this run are drawn; the run's values start at i whatever is drawn.
     const int32_t lo = std::max(i, s.first), hi = std::min(i + seg, s.last);
     if (lo < hi) {

@@ -68,12 +68,13 @@ ZW_SPAN_INLINE void PerspectiveAt(float uw, float vw, float w, float fw, float f
   tv = ToFixed(vw * iw, fh);
 }
 
-// Steps for the next run of pixels, exact at both ends. Linear steps between exact points are
+// Steps for the next run of pixels, exact at both ends. firstEnd, when given, holds the end point
+// of the first length tried, as PerspectiveAt gives it. Linear steps between exact points are
 // off by about a quarter of (the change of rhw over the run, relative) x (the texels crossed);
 // runs are halved until that stays under a quarter texel (strong perspective needs short runs).
 ZW_SPAN_INLINE void NextSegment(const SpanSetup& s, int32_t i, int32_t& seg, float& uw, float& vw,
                                 float& w, float fw, float fh, int64_t tu, int64_t tv, int64_t& dtu,
-                                int64_t& dtv) {
+                                int64_t& dtv, const int64_t* firstEnd = nullptr) {
   int32_t len = 0;
   int64_t eu = tu, ev = tv;
   for (;;) {
@@ -81,7 +82,13 @@ ZW_SPAN_INLINE void NextSegment(const SpanSetup& s, int32_t i, int32_t& seg, flo
     if (len <= 0) break;
     const float fl = static_cast<float>(len);
     const float wEnd = w + s.dw * fl;
-    PerspectiveAt(uw + s.duw * fl, vw + s.dvw * fl, wEnd, fw, fh, eu, ev);
+    if (firstEnd) {  // the caller's value of this first end point
+      eu = firstEnd[0];
+      ev = firstEnd[1];
+      firstEnd = nullptr;
+    } else {
+      PerspectiveAt(uw + s.duw * fl, vw + s.dvw * fl, wEnd, fw, fh, eu, ev);
+    }
     if (len < 2) break;
     const float wMin = std::min(w, wEnd);
     if (!(wMin > 0.0f)) {
