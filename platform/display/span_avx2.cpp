@@ -292,7 +292,8 @@ __attribute__((target("avx2"), always_inline)) inline void PerspectivePair(
 
 // The span loop of the two-pass spans, each run drawn by Pixels.
 template <int ZB, bool Textured, bool Blend>
-__attribute__((target("avx2"))) void WideSpan(Context& c, const SpanSetup& s) {
+__attribute__((target("avx2"), always_inline)) inline void WideSpanBody(Context& c,
+                                                                        const SpanSetup& s) {
   using ZT = std::conditional_t<ZB == 32, uint32_t, uint16_t>;
   uint32_t* const dst =
       reinterpret_cast<uint32_t*>(c.buf.pixels + static_cast<std::ptrdiff_t>(s.y) * c.buf.pitch) +
@@ -359,6 +360,28 @@ __attribute__((target("avx2"))) void WideSpan(Context& c, const SpanSetup& s) {
   c.pixels += static_cast<uint64_t>(s.last - s.first);
 }
 
+template <int ZB, bool Textured, bool Blend>
+__attribute__((target("avx2"))) void WideSpan(Context& c, const SpanSetup& s) {
+  WideSpanBody<ZB, Textured, Blend>(c, s);
+}
+
+// Everything inlined: the row walk and the span drawn in place.
+template <int ZB, bool Textured, bool Blend>
+__attribute__((target("avx2"), flatten)) void WideRows(Context& c, const TriangleSetup& t,
+                                                       const RowWalk& r, SpanSetup& s) {
+  WalkRows(
+      c, t, r, s, [](int64_t, int64_t, int32_t) {},
+      [&](const SpanSetup& span) __attribute__((target("avx2"))) {
+        WideSpanBody<ZB, Textured, Blend>(c, span);
+      });
+}
+
+template <int ZB>
+RowsFn WideRowsZ(bool textured, bool blend) {
+  if (textured) return blend ? &WideRows<ZB, true, true> : &WideRows<ZB, true, false>;
+  return blend ? &WideRows<ZB, false, true> : &WideRows<ZB, false, false>;
+}
+
 template <int ZB>
 SpanFn WideSpanZ(bool textured, bool blend) {
   if (textured) return blend ? &WideSpan<ZB, true, true> : &WideSpan<ZB, true, false>;
@@ -386,6 +409,14 @@ SpanFn WideSpanAvx2(int zbits, bool textured, bool blend) {
     case 16: return WideSpanZ<16>(textured, blend);
     case 32: return WideSpanZ<32>(textured, blend);
     default: return WideSpanZ<0>(textured, blend);
+  }
+}
+
+RowsFn WideRowsAvx2(int zbits, bool textured, bool blend) {
+  switch (zbits) {
+    case 16: return WideRowsZ<16>(textured, blend);
+    case 32: return WideRowsZ<32>(textured, blend);
+    default: return WideRowsZ<0>(textured, blend);
   }
 }
 

@@ -36,5 +36,7 @@ bool FirstPassAvx2(const FirstPassRun& run, int32_t n, uint8_t* pass, uint32_t* 
 // none, eight pixels at a time. Lane by lane it is the arithmetic of the two-pass spans, so both
 // give the same pixels.
 SpanFn WideSpanAvx2(int zbits, bool textured, bool blend);
+// The row walk of triangles drawn with WideSpanAvx2's span function, each span drawn in place.
+RowsFn WideRowsAvx2(int zbits, bool textured, bool blend);
 
 }  // namespace zw::display::raster
