@@ -171,10 +171,50 @@ struct PixelRun {
   uint32_t* dst = nullptr;
 };
 
+// What every run of a triangle (or of a span drawn alone) shares, set up once.
+struct RunConsts {
+  __m256i wm, hm, lt, eq, gt;
+  __m128i shift;
+  const uint32_t* texels = nullptr;
+  bool lessEqual = false, zWrite = false;
+  uint8_t* pixels = nullptr;
+  uint8_t* zpixels = nullptr;
+  std::ptrdiff_t pitch = 0, zpitch = 0;
+  float fw = 0, fh = 0;
+};
+
+template <bool Textured>
+__attribute__((target("avx2"), always_inline)) inline RunConsts MakeConsts(const Context& c,
+                                                                          const TexLevel* tl) {
+  RunConsts k;
+  const uint32_t mask = c.zMask;
+  k.lt = _mm256_set1_epi32((mask & 1u) ? -1 : 0);
+  k.eq = _mm256_set1_epi32((mask & 2u) ? -1 : 0);
+  k.gt = _mm256_set1_epi32((mask & 4u) ? -1 : 0);
+  k.lessEqual = mask == 3;  // the usual test: min(z, buffer) == z
+  k.zWrite = c.zWriteFirst;
+  k.pixels = c.buf.pixels;
+  k.pitch = c.buf.pitch;
+  k.zpixels = c.buf.zpixels;
+  k.zpitch = c.buf.zpitch;
+  if constexpr (Textured) {
+    k.wm = _mm256_set1_epi32(tl->width - 1);
+    k.hm = _mm256_set1_epi32(tl->height - 1);
+    k.shift = _mm_cvtsi32_si128(tl->shift);
+    k.texels = tl->texels;
+    k.fw = tl->fwidth;
+    k.fh = tl->fheight;
+  } else {
+    k.wm = k.hm = _mm256_setzero_si256();
+    k.shift = _mm_setzero_si128();
+  }
+  return k;
+}
+
 // Draws the first n pixels (n >= 1) of a run; a pixel outside them is never read or written.
 template <int ZB, bool Textured, bool Blend>
-__attribute__((target("avx2"), always_inline)) inline void Pixels(const PixelRun& pr,
-                                                                  int32_t n) {
+__attribute__((target("avx2"), always_inline)) inline void Pixels(const RunConsts& kc,
+                                                                  const PixelRun& pr, int32_t n) {
   const FirstPassRun& r = pr.first;
   const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
   __m256i z = _mm256_add_epi32(_mm256_set1_epi32(int(r.z)),
@@ -185,14 +225,12 @@ __attribute__((target("avx2"), always_inline)) inline void Pixels(const PixelRun
                                _mm256_mullo_epi32(lane, _mm256_set1_epi32(int(r.dv))));
   const __m256i dz8 = _mm256_set1_epi32(int(r.dz * 8u)), du8 = _mm256_set1_epi32(int(r.du * 8u));
   const __m256i dv8 = _mm256_set1_epi32(int(r.dv * 8u));
-  const __m256i wm = _mm256_set1_epi32(r.wm), hm = _mm256_set1_epi32(r.hm);
-  const __m128i shift = _mm_cvtsi32_si128(r.shift);
-  const __m256i lt = _mm256_set1_epi32((r.zMask & 1u) ? -1 : 0),
-                eq = _mm256_set1_epi32((r.zMask & 2u) ? -1 : 0);
-  const __m256i gt = _mm256_set1_epi32((r.zMask & 4u) ? -1 : 0);
+  const __m256i wm = kc.wm, hm = kc.hm;
+  const __m128i shift = kc.shift;
+  const __m256i lt = kc.lt, eq = kc.eq, gt = kc.gt;
   const __m256i ones = _mm256_set1_epi32(-1), zero = _mm256_setzero_si256();
   const __m256i c255 = _mm256_set1_epi16(255);
-  const bool lessEqual = r.zMask == 3;  // the usual test: min(z, buffer) == z
+  const bool lessEqual = kc.lessEqual;
   // Colour accumulators of pixels (0, 4), (1, 5), (2, 6) and (3, 7) of a block: packed to 16
   // bits and then to bytes they come out as the block's eight pixels in order.
   const __m128i acc = pr.col, st = pr.dcol;
@@ -222,7 +260,7 @@ __attribute__((target("avx2"), always_inline)) inline void Pixels(const PixelRun
                                                                   _mm256_and_si256(isEq, eq)),
                                                   _mm256_and_si256(isGt, gt)));
       }
-      if (r.zWrite) StoreDepth<ZB>(zp + k, m, _mm256_blendv_epi8(zb, zv, ok));
+      if (kc.zWrite) StoreDepth<ZB>(zp + k, m, _mm256_blendv_epi8(zb, zv, ok));
     }
     const unsigned bits = static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(ok)));
     if (bits != 0) {
@@ -234,7 +272,7 @@ __attribute__((target("avx2"), always_inline)) inline void Pixels(const PixelRun
         const __m256i index =
             _mm256_add_epi32(row, _mm256_and_si256(_mm256_srli_epi32(u, 16), wm));
         const __m256i t = _mm256_mask_i32gather_epi32(
-            zero, reinterpret_cast<const int*>(r.texels), index, ok, 4);
+            zero, reinterpret_cast<const int*>(kc.texels), index, ok, 4);
         x = Div255x8(_mm256_mullo_epi16(_mm256_unpacklo_epi8(t, zero), x));
         y = Div255x8(_mm256_mullo_epi16(_mm256_unpackhi_epi8(t, zero), y));
       }
@@ -292,31 +330,17 @@ __attribute__((target("avx2"), always_inline)) inline void PerspectivePair(
 
 // The span loop of the two-pass spans, each run drawn by Pixels.
 template <int ZB, bool Textured, bool Blend>
-__attribute__((target("avx2"), always_inline)) inline void WideSpanBody(Context& c,
+__attribute__((target("avx2"), always_inline)) inline void WideSpanBody(const RunConsts& kc,
                                                                         const SpanSetup& s) {
   using ZT = std::conditional_t<ZB == 32, uint32_t, uint16_t>;
   uint32_t* const dst =
-      reinterpret_cast<uint32_t*>(c.buf.pixels + static_cast<std::ptrdiff_t>(s.y) * c.buf.pitch) +
-      s.x;
+      reinterpret_cast<uint32_t*>(kc.pixels + static_cast<std::ptrdiff_t>(s.y) * kc.pitch) + s.x;
   ZT* zp = nullptr;
   if constexpr (ZB != 0)
-    zp = reinterpret_cast<ZT*>(c.buf.zpixels + static_cast<std::ptrdiff_t>(s.y) * c.buf.zpitch) +
-         s.x;
-  const TexLevel* tl = s.tex;
-  float fw = 0.f, fh = 0.f;
+    zp = reinterpret_cast<ZT*>(kc.zpixels + static_cast<std::ptrdiff_t>(s.y) * kc.zpitch) + s.x;
+  const float fw = kc.fw, fh = kc.fh;
   PixelRun run;
-  run.first.zbits = ZB;
-  run.first.zMask = c.zMask;
-  run.first.zWrite = c.zWriteFirst;
   run.first.dz = static_cast<uint32_t>(s.dz);
-  if constexpr (Textured) {
-    fw = tl->fwidth;
-    fh = tl->fheight;
-    run.first.texels = tl->texels;
-    run.first.wm = tl->width - 1;
-    run.first.hm = tl->height - 1;
-    run.first.shift = tl->shift;
-  }
   __m128i acc = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.col));
   const __m128i step = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.dcol));
   run.dcol = step;
@@ -348,7 +372,7 @@ __attribute__((target("avx2"), always_inline)) inline void WideSpanBody(Context&
       if constexpr (ZB != 0) run.first.zp = zp + lo;
       run.col = skip ? Advance(acc, step, skip) : acc;
       run.dst = dst + lo;
-      Pixels<ZB, Textured, Blend>(run, hi - lo);
+      Pixels<ZB, Textured, Blend>(kc, run, hi - lo);
     }
     // Start the next run exactly: every value at pixel i + seg.
     acc = Advance(acc, step, seg);
@@ -357,23 +381,28 @@ __attribute__((target("avx2"), always_inline)) inline void WideSpanBody(Context&
     tv += dtv * seg;
     i += seg;
   }
-  c.pixels += static_cast<uint64_t>(s.last - s.first);
 }
 
 template <int ZB, bool Textured, bool Blend>
 __attribute__((target("avx2"))) void WideSpan(Context& c, const SpanSetup& s) {
-  WideSpanBody<ZB, Textured, Blend>(c, s);
+  WideSpanBody<ZB, Textured, Blend>(MakeConsts<Textured>(c, s.tex), s);
+  c.pixels += static_cast<uint64_t>(s.last - s.first);
 }
 
 // Everything inlined: the row walk and the span drawn in place.
 template <int ZB, bool Textured, bool Blend>
 __attribute__((target("avx2"), flatten)) void WideRows(Context& c, const TriangleSetup& t,
                                                        const RowWalk& r, SpanSetup& s) {
+  // The level and filter are the triangle's, so every run shares these.
+  const RunConsts kc = MakeConsts<Textured>(c, s.tex);
+  uint64_t pixels = 0;
   WalkRows(
       c, t, r, s, [](int64_t, int64_t, int32_t) {},
       [&](const SpanSetup& span) __attribute__((target("avx2"))) {
-        WideSpanBody<ZB, Textured, Blend>(c, span);
+        WideSpanBody<ZB, Textured, Blend>(kc, span);
+        pixels += static_cast<uint64_t>(span.last - span.first);
       });
+  c.pixels += pixels;
 }
 
 template <int ZB>
