@@ -908,9 +908,10 @@ void DrawTriangle(Context& c, const TLVertex& v0, const TLVertex& v1, const TLVe
     return;
   }
   WalkRows(
-      c, t, r, s,
-      [&](int64_t xl, int64_t xr, int32_t y) {
+      c, r, s,
+      [&](int32_t xl, int32_t xr, int32_t y) {
         if (levelPerSpan) ChooseLevel(c, t, (double(xl) + double(xr - 1)) * 0.5, y, s, fn);
+        FillSpan(c, t, y, xl, xr, s);
       },
       [&](const SpanSetup& span) { fn(c, span); });
 }

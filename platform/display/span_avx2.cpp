@@ -303,6 +303,19 @@ __attribute__((target("avx2"), always_inline)) inline void Pixels(const RunConst
   }
 }
 
+// DepthFixed of two values, lane by lane (low half: lane 0): NaN and below 0 give 0, 1 and above
+// 0xFFFFFFFF, anything between its product with 2^32 rounded towards zero.
+__attribute__((target("avx2"), always_inline)) inline uint64_t DepthFixed2(__m128d z) {
+  z = _mm_min_pd(_mm_max_pd(z, _mm_setzero_pd()), _mm_set1_pd(1.0));  // max first: NaN is 0
+  __m128d t = _mm_round_pd(_mm_mul_pd(z, _mm_set1_pd(4294967296.0)),
+                           _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+  t = _mm_min_pd(t, _mm_set1_pd(4294967295.0));
+  // Whole numbers below 2^32, moved into the signed range and back exactly.
+  const __m128i v = _mm_add_epi32(_mm_cvttpd_epi32(_mm_sub_pd(t, _mm_set1_pd(2147483648.0))),
+                                  _mm_set1_epi32(INT32_MIN));
+  return static_cast<uint64_t>(_mm_cvtsi128_si64(v));
+}
+
 // The accumulators n pixels on: n steps added at once (the same wrap-around sums).
 __attribute__((target("avx2"), always_inline)) inline __m128i Advance(__m128i from, __m128i step,
                                                                       int32_t n) {
@@ -395,9 +408,46 @@ __attribute__((target("avx2"), flatten)) void WideRows(Context& c, const Triangl
                                                        const RowWalk& r, SpanSetup& s) {
   // The level and filter are the triangle's, so every run shares these.
   const RunConsts kc = MakeConsts<Textured>(c, s.tex);
+  // Depth at both ends and u/w, v/w at the start of a row in the four lanes of one plane
+  // evaluation: c + dx * x + dy * y, as Plane::At computes it.
+  const __m256d pc = _mm256_setr_pd(t.z.c, t.z.c, t.uw.c, t.vw.c);
+  const __m256d pdx = _mm256_setr_pd(t.z.dx, t.z.dx, t.uw.dx, t.vw.dx);
+  const __m256d pdy = _mm256_setr_pd(t.z.dy, t.z.dy, t.uw.dy, t.vw.dy);
   uint64_t pixels = 0;
   WalkRows(
-      c, t, r, s, [](int64_t, int64_t, int32_t) {},
+      c, r, s,
+      [&](int32_t xl, int32_t xr, int32_t y) __attribute__((target("avx2"))) {
+        const double fy = y, x0 = xl, x1 = xr - 1;
+        const int32_t n = xr - xl;
+        s.x = xl;
+        s.y = y;
+        s.n = n;
+        const double inv = n > 1 ? Reciprocal(n - 1) : 0.0;
+        const __m256d at =
+            _mm256_add_pd(_mm256_add_pd(pc, _mm256_mul_pd(pdx, _mm256_setr_pd(x0, x1, x0, x0))),
+                          _mm256_mul_pd(pdy, _mm256_set1_pd(fy)));
+        const uint64_t ends = DepthFixed2(_mm256_castpd256_pd128(at));
+        const int64_t z0 = int64_t(ends & 0xFFFFFFFFu), z1 = int64_t(ends >> 32);
+        s.z = z0;
+        s.dz = static_cast<int64_t>(double(z1 - z0) * inv);
+        if (!t.flatColor) ChannelRun4(t, x0, x1, fy, inv, s.col, s.dcol);
+        if (c.st.fog) ChannelRun(t.f, x0, x1, fy, inv, s.f, s.df);
+        if constexpr (Textured) {
+          const __m128d uv = _mm256_extractf128_pd(at, 1);
+          if (t.persp) {
+            const __m128 f = _mm_cvtpd_ps(uv);
+            s.uw = _mm_cvtss_f32(f);
+            s.vw = _mm_cvtss_f32(_mm_shuffle_ps(f, f, 0x55));
+            s.w = static_cast<float>(t.w.At(x0, fy));
+          } else {
+            const double W = s.tex->width * 65536.0, H = s.tex->height * 65536.0;
+            s.tu = FloorToFixed(_mm_cvtsd_f64(uv) * W);
+            s.tv = FloorToFixed(_mm_cvtsd_f64(_mm_unpackhi_pd(uv, uv)) * H);
+            s.dtu = FloorToFixed(t.uw.dx * W + 0.5);
+            s.dtv = FloorToFixed(t.vw.dx * H + 0.5);
+          }
+        }
+      },
       [&](const SpanSetup& span) __attribute__((target("avx2"))) {
         WideSpanBody<ZB, Textured, Blend>(kc, span);
         pixels += static_cast<uint64_t>(span.last - span.first);

@@ -269,12 +269,12 @@ inline void FillSpan(const Context& c, const TriangleSetup& t, int32_t y, int32_
   }
 }
 
-// Walks the rows of a triangle: each row's run inside the clip rectangle, set up into s (after
-// FillTriangleSpans), then perSpan(xl, xr, y) before the set-up and draw(s) when the run reaches
-// the drawing window.
-template <class PerSpan, class Draw>
-ZW_SPAN_INLINE void WalkRows(const Context& c, const TriangleSetup& t, const RowWalk& r,
-                             SpanSetup& s, PerSpan&& perSpan, Draw&& draw) {
+// Walks the rows of a triangle: each row's run [xl, xr) inside the clip rectangle is set up into
+// s by setUp(xl, xr, y) (after FillTriangleSpans) and drawn by draw(s) when it reaches the
+// drawing window.
+template <class SetUp, class Draw>
+ZW_SPAN_INLINE void WalkRows(const Context& c, const RowWalk& r, SpanSetup& s, SetUp&& setUp,
+                             Draw&& draw) {
   const int32_t *X = r.X, *Y = r.Y;
   const int i0 = r.i0, i1 = r.i1, i2 = r.i2;
   Edge longEdge(X[i0], Y[i0], X[i2], Y[i2], r.yStart);
@@ -294,8 +294,7 @@ ZW_SPAN_INLINE void WalkRows(const Context& c, const TriangleSetup& t, const Row
     xr = std::min<int64_t>(xr, c.buf.clip.right);
     const int64_t wl = std::max<int64_t>(xl, c.winLeft), wr = std::min<int64_t>(xr, c.winRight);
     if (wl >= wr) continue;
-    perSpan(xl, xr, y);
-    FillSpan(c, t, y, static_cast<int32_t>(xl), static_cast<int32_t>(xr), s);
+    setUp(static_cast<int32_t>(xl), static_cast<int32_t>(xr), y);
     s.first = static_cast<int32_t>(wl - xl);
     s.last = static_cast<int32_t>(wr - xl);
     draw(s);

@@ -139,8 +139,8 @@ Frame RandomFrame(uint32_t bits, uint32_t zbits) {
 
 // Many small and thin triangles in the states the one-pass AVX2 runs draw (32-bit target,
 // modulated point-sampled wrapped texture or plain colour, source alpha blending or none, any
-// depth test), some reaching past the target's right edge, with fog and the alpha test now and
-// then.
+// depth test), some reaching past the target's right edge or outside the depth range, with fog
+// and the alpha test now and then.
 Frame CommonStatesFrame(uint32_t zbits) {
   Rig rig(151, 97, 32, zbits);
   Ref<Surface> tex = test::MakeTexture(rig.dd.get(), 16, 8, test::ArgbFormat8888(), Mips);
@@ -168,7 +168,8 @@ Frame CommonStatesFrame(uint32_t zbits) {
     for (int k = 0; k < 3; ++k) {
       const float dx = (float(Lcg(seed) % 1001) / 1000.0f - 0.3f) * size;
       const float dy = (float(Lcg(seed) % 1001) / 1000.0f - 0.5f) * size * ((r >> 21) & 1 ? 0.2f : 1);
-      v.push_back(Vertex(cx + dx, cy + dy, float(Lcg(seed) % 1000) / 999.0f,
+      // Depths a little outside 0..1 too: the spans clamp them.
+      v.push_back(Vertex(cx + dx, cy + dy, float(Lcg(seed) % 1400) / 999.0f - 0.2f,
                          0.2f + float(Lcg(seed) % 1000) / 400.0f, Lcg(seed),
                          float(Lcg(seed) % 100) / 10.0f, float(Lcg(seed) % 100) / 10.0f, 0));
     }
