@@ -29,24 +29,55 @@ struct SpreadTable {
 };
 constexpr SpreadTable kSpread;
 
+// Lanes below m of a block: all ones.
+inline __attribute__((target("avx2"), always_inline)) __m256i Below(int32_t m) {
+  return _mm256_cmpgt_epi32(_mm256_set1_epi32(m), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+}
+
+// Depth and texel coordinates of the eight lanes of a run's first block, and their steps to the
+// next block (wrapping as uint32).
+struct Lanes {
+  __m256i z, u, v, dz8, du8, dv8;
+};
+__attribute__((target("avx2"), always_inline)) inline Lanes StartLanes(const FirstPassRun& r) {
+  const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  Lanes l;
+  l.z = _mm256_add_epi32(_mm256_set1_epi32(int(r.z)),
+                         _mm256_mullo_epi32(lane, _mm256_set1_epi32(int(r.dz))));
+  l.u = _mm256_add_epi32(_mm256_set1_epi32(int(r.u)),
+                         _mm256_mullo_epi32(lane, _mm256_set1_epi32(int(r.du))));
+  l.v = _mm256_add_epi32(_mm256_set1_epi32(int(r.v)),
+                         _mm256_mullo_epi32(lane, _mm256_set1_epi32(int(r.dv))));
+  l.dz8 = _mm256_set1_epi32(int(r.dz * 8u));
+  l.du8 = _mm256_set1_epi32(int(r.du * 8u));
+  l.dv8 = _mm256_set1_epi32(int(r.dv * 8u));
+  return l;
+}
+
+// Lanes whose depth passes: lt, eq and gt are all ones where the test passes on less, equal
+// and greater.
+__attribute__((target("avx2"), always_inline)) inline __m256i DepthTest(__m256i zv, __m256i zb,
+                                                                        __m256i lt, __m256i eq,
+                                                                        __m256i gt) {
+  const __m256i isEq = _mm256_cmpeq_epi32(zv, zb);
+  const __m256i isGe = _mm256_cmpeq_epi32(_mm256_max_epu32(zv, zb), zv);
+  const __m256i isGt = _mm256_andnot_si256(isEq, isGe);
+  const __m256i isLt = _mm256_andnot_si256(isGe, _mm256_set1_epi32(-1));
+  return _mm256_or_si256(_mm256_or_si256(_mm256_and_si256(isLt, lt), _mm256_and_si256(isEq, eq)),
+                         _mm256_and_si256(isGt, gt));
+}
+
 template <int ZB, bool Textured>
 __attribute__((target("avx2"))) bool Run(const FirstPassRun& r, int32_t n, uint8_t* pass,
                                          uint32_t* depth, uint32_t* texels) {
-  const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-  __m256i z = _mm256_add_epi32(_mm256_set1_epi32(int(r.z)),
-                               _mm256_mullo_epi32(lane, _mm256_set1_epi32(int(r.dz))));
-  __m256i u = _mm256_add_epi32(_mm256_set1_epi32(int(r.u)),
-                               _mm256_mullo_epi32(lane, _mm256_set1_epi32(int(r.du))));
-  __m256i v = _mm256_add_epi32(_mm256_set1_epi32(int(r.v)),
-                               _mm256_mullo_epi32(lane, _mm256_set1_epi32(int(r.dv))));
-  const __m256i dz8 = _mm256_set1_epi32(int(r.dz * 8u)), du8 = _mm256_set1_epi32(int(r.du * 8u));
-  const __m256i dv8 = _mm256_set1_epi32(int(r.dv * 8u));
+  const Lanes l = StartLanes(r);
+  __m256i z = l.z, u = l.u, v = l.v;
+  const __m256i dz8 = l.dz8, du8 = l.du8, dv8 = l.dv8;
   const __m256i wm = _mm256_set1_epi32(r.wm), hm = _mm256_set1_epi32(r.hm);
   const __m128i shift = _mm_cvtsi32_si128(r.shift);
   const __m256i lt = _mm256_set1_epi32((r.zMask & 1u) ? -1 : 0),
                 eq = _mm256_set1_epi32((r.zMask & 2u) ? -1 : 0);
   const __m256i gt = _mm256_set1_epi32((r.zMask & 4u) ? -1 : 0);
-  const __m256i ones = _mm256_set1_epi32(-1);
   // The run's depths go through a padded copy, so that every block of eight is whole; lanes
   // past the run's end never pass.
   using ZT = std::conditional_t<ZB == 32, uint32_t, uint16_t>;
@@ -54,20 +85,14 @@ __attribute__((target("avx2"))) bool Run(const FirstPassRun& r, int32_t n, uint8
   if constexpr (ZB != 0) std::memcpy(zl, r.zp, sizeof(ZT) * size_t(n));
   unsigned any = 0;
   for (int32_t k = 0; k < n; k += 8) {
-    __m256i ok = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - k), lane);
+    __m256i ok = Below(n - k);
     if constexpr (ZB != 0) {
       const __m256i zv = ZB == 16 ? _mm256_srli_epi32(z, 16) : z;
       __m256i zb;
       if constexpr (ZB == 16)
         zb = _mm256_cvtepu16_epi32(_mm_load_si128(reinterpret_cast<const __m128i*>(zl + k)));
       else zb = _mm256_load_si256(reinterpret_cast<const __m256i*>(zl + k));
-      const __m256i isEq = _mm256_cmpeq_epi32(zv, zb);
-      const __m256i isGe = _mm256_cmpeq_epi32(_mm256_max_epu32(zv, zb), zv);
-      const __m256i isGt = _mm256_andnot_si256(isEq, isGe);
-      const __m256i isLt = _mm256_andnot_si256(isGe, ones);
-      ok = _mm256_and_si256(ok, _mm256_or_si256(_mm256_or_si256(_mm256_and_si256(isLt, lt),
-                                                                _mm256_and_si256(isEq, eq)),
-                                                _mm256_and_si256(isGt, gt)));
+      ok = _mm256_and_si256(ok, DepthTest(zv, zb, lt, eq, gt));
       if (r.zWrite) {
         const __m256i out = _mm256_blendv_epi8(zb, zv, ok);
         if constexpr (ZB == 16) {
@@ -111,15 +136,9 @@ inline __attribute__((target("avx2"), always_inline)) __m256i Div255x8(__m256i x
   return _mm256_srli_epi16(x, 8);
 }
 
-// Lanes below m (0..8) of a block: all ones.
-inline __attribute__((target("avx2"), always_inline)) __m256i Below(int32_t m) {
-  return _mm256_cmpgt_epi32(_mm256_set1_epi32(m), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-}
-
 // Reads and writes the depths of the first m (1..8) pixels of a block and nothing beyond.
 template <int ZB>
-__attribute__((target("avx2"), always_inline)) inline __m256i LoadDepth(const void* at,
-                                                                         int32_t m) {
+__attribute__((target("avx2"), always_inline)) inline __m256i LoadDepth(const void* at, int32_t m) {
   if constexpr (ZB == 32) {
     const auto* p = static_cast<const int*>(at);
     if (m == 8) return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
@@ -128,8 +147,8 @@ __attribute__((target("avx2"), always_inline)) inline __m256i LoadDepth(const vo
     const auto* p = static_cast<const uint16_t*>(at);
     if (m == 8) return _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
     // Whole pairs with a masked load, an odd last one by itself.
-    __m128i raw = _mm_maskload_epi32(reinterpret_cast<const int*>(p),
-                                     _mm256_castsi256_si128(Below(m >> 1)));
+    __m128i raw =
+        _mm_maskload_epi32(reinterpret_cast<const int*>(p), _mm256_castsi256_si128(Below(m >> 1)));
     if (m & 1) {
       alignas(16) uint16_t lanes[8];
       _mm_store_si128(reinterpret_cast<__m128i*>(lanes), raw);
@@ -149,8 +168,8 @@ __attribute__((target("avx2"), always_inline)) inline void StoreDepth(void* at, 
     else _mm256_maskstore_epi32(p, Below(m), values);
   } else {
     auto* p = static_cast<uint16_t*>(at);
-    const __m128i packed = _mm256_castsi256_si128(
-        _mm256_permute4x64_epi64(_mm256_packus_epi32(values, values), 0x08));
+    const __m128i packed =
+        _mm256_castsi256_si128(_mm256_permute4x64_epi64(_mm256_packus_epi32(values, values), 0x08));
     if (m == 8) {
       _mm_storeu_si128(reinterpret_cast<__m128i*>(p), packed);
       return;
@@ -166,8 +185,8 @@ __attribute__((target("avx2"), always_inline)) inline void StoreDepth(void* at, 
 
 // A run of a span: its values at the first pixel drawn.
 struct PixelRun {
-  FirstPassRun first;   // texels null: the colour alone
-  __m128i col, dcol;    // 16.16 blue, green, red, alpha and their steps (wrapping as uint32)
+  FirstPassRun first;  // texels null: the colour alone
+  __m128i col, dcol;   // 16.16 blue, green, red, alpha and their steps (wrapping as uint32)
   uint32_t* dst = nullptr;
 };
 
@@ -185,7 +204,7 @@ struct RunConsts {
 
 template <bool Textured>
 __attribute__((target("avx2"), always_inline)) inline RunConsts MakeConsts(const Context& c,
-                                                                          const TexLevel* tl) {
+                                                                           const TexLevel* tl) {
   RunConsts k;
   const uint32_t mask = c.zMask;
   k.lt = _mm256_set1_epi32((mask & 1u) ? -1 : 0);
@@ -216,15 +235,9 @@ template <int ZB, bool Textured, bool Blend>
 __attribute__((target("avx2"), always_inline)) inline void Pixels(const RunConsts& kc,
                                                                   const PixelRun& pr, int32_t n) {
   const FirstPassRun& r = pr.first;
-  const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-  __m256i z = _mm256_add_epi32(_mm256_set1_epi32(int(r.z)),
-                               _mm256_mullo_epi32(lane, _mm256_set1_epi32(int(r.dz))));
-  __m256i u = _mm256_add_epi32(_mm256_set1_epi32(int(r.u)),
-                               _mm256_mullo_epi32(lane, _mm256_set1_epi32(int(r.du))));
-  __m256i v = _mm256_add_epi32(_mm256_set1_epi32(int(r.v)),
-                               _mm256_mullo_epi32(lane, _mm256_set1_epi32(int(r.dv))));
-  const __m256i dz8 = _mm256_set1_epi32(int(r.dz * 8u)), du8 = _mm256_set1_epi32(int(r.du * 8u));
-  const __m256i dv8 = _mm256_set1_epi32(int(r.dv * 8u));
+  const Lanes l = StartLanes(r);
+  __m256i z = l.z, u = l.u, v = l.v;
+  const __m256i dz8 = l.dz8, du8 = l.du8, dv8 = l.dv8;
   const __m256i wm = kc.wm, hm = kc.hm;
   const __m128i shift = kc.shift;
   const __m256i lt = kc.lt, eq = kc.eq, gt = kc.gt;
@@ -252,13 +265,7 @@ __attribute__((target("avx2"), always_inline)) inline void Pixels(const RunConst
       if (lessEqual) {
         ok = _mm256_and_si256(ok, _mm256_cmpeq_epi32(_mm256_min_epu32(zv, zb), zv));
       } else {
-        const __m256i isEq = _mm256_cmpeq_epi32(zv, zb);
-        const __m256i isGe = _mm256_cmpeq_epi32(_mm256_max_epu32(zv, zb), zv);
-        const __m256i isGt = _mm256_andnot_si256(isEq, isGe);
-        const __m256i isLt = _mm256_andnot_si256(isGe, ones);
-        ok = _mm256_and_si256(ok, _mm256_or_si256(_mm256_or_si256(_mm256_and_si256(isLt, lt),
-                                                                  _mm256_and_si256(isEq, eq)),
-                                                  _mm256_and_si256(isGt, gt)));
+        ok = _mm256_and_si256(ok, DepthTest(zv, zb, lt, eq, gt));
       }
       if (kc.zWrite) StoreDepth<ZB>(zp + k, m, _mm256_blendv_epi8(zb, zv, ok));
     }
@@ -267,12 +274,10 @@ __attribute__((target("avx2"), always_inline)) inline void Pixels(const RunConst
       __m256i x = _mm256_packs_epi32(_mm256_srli_epi32(c0, 16), _mm256_srli_epi32(c1, 16));
       __m256i y = _mm256_packs_epi32(_mm256_srli_epi32(c2, 16), _mm256_srli_epi32(c3, 16));
       if constexpr (Textured) {
-        const __m256i row =
-            _mm256_sll_epi32(_mm256_and_si256(_mm256_srli_epi32(v, 16), hm), shift);
-        const __m256i index =
-            _mm256_add_epi32(row, _mm256_and_si256(_mm256_srli_epi32(u, 16), wm));
-        const __m256i t = _mm256_mask_i32gather_epi32(
-            zero, reinterpret_cast<const int*>(kc.texels), index, ok, 4);
+        const __m256i row = _mm256_sll_epi32(_mm256_and_si256(_mm256_srli_epi32(v, 16), hm), shift);
+        const __m256i index = _mm256_add_epi32(row, _mm256_and_si256(_mm256_srli_epi32(u, 16), wm));
+        const __m256i t = _mm256_mask_i32gather_epi32(zero, reinterpret_cast<const int*>(kc.texels),
+                                                      index, ok, 4);
         x = Div255x8(_mm256_mullo_epi16(_mm256_unpacklo_epi8(t, zero), x));
         y = Div255x8(_mm256_mullo_epi16(_mm256_unpackhi_epi8(t, zero), y));
       }
@@ -324,15 +329,17 @@ __attribute__((target("avx2"), always_inline)) inline __m128i Advance(__m128i fr
 
 // PerspectiveAt for two points at once, lane by lane the same arithmetic: u and v of the first
 // point in lanes 0 and 1, of the second in lanes 2 and 3.
-__attribute__((target("avx2"), always_inline)) inline void PerspectivePair(
-    float uw0, float vw0, float w0, float uw1, float vw1, float w1, float fw, float fh,
-    int64_t out[4]) {
+__attribute__((target("avx2"), always_inline)) inline void PerspectivePair(float uw0, float vw0,
+                                                                           float w0, float uw1,
+                                                                           float vw1, float w1,
+                                                                           float fw, float fh,
+                                                                           int64_t out[4]) {
   // max(x, limit) gives the limit for NaN, as the scalar tests do.
   const __m128 w = _mm_max_ps(_mm_setr_ps(w0, w0, w1, w1), _mm_set1_ps(1.0e-20f));
   const __m128 iw = _mm_div_ps(_mm_set1_ps(1.0f), w);
-  __m128 f = _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(_mm_setr_ps(uw0, vw0, uw1, vw1), iw),
-                                   _mm_setr_ps(fw, fh, fw, fh)),
-                        _mm_set1_ps(65536.0f));
+  __m128 f = _mm_mul_ps(
+      _mm_mul_ps(_mm_mul_ps(_mm_setr_ps(uw0, vw0, uw1, vw1), iw), _mm_setr_ps(fw, fh, fw, fh)),
+      _mm_set1_ps(65536.0f));
   f = _mm_min_ps(_mm_max_ps(f, _mm_set1_ps(-1.0e15f)), _mm_set1_ps(1.0e15f));
   f = _mm_floor_ps(f);  // whole numbers: any conversion gives them exactly
   out[0] = _mm_cvtss_si64(f);
@@ -372,7 +379,8 @@ __attribute__((target("avx2"), always_inline)) inline void WideSpanBody(const Ru
   int32_t i = 0;
   while (i < s.last) {
     int32_t seg = std::min(kSegment, s.n - i);
-    if (persp) NextSegment(s, i, seg, uw, vw, w, fw, fh, tu, tv, dtu, dtv, i == 0 ? exact + 2 : nullptr);
+    if (persp)
+      NextSegment(s, i, seg, uw, vw, w, fw, fh, tu, tv, dtu, dtv, i == 0 ? exact + 2 : nullptr);
     // Pixels [lo, hi) of this run are drawn; the run's values start at i whatever is drawn.
     const int32_t lo = std::max(i, s.first), hi = std::min(i + seg, s.last);
     if (lo < hi) {
@@ -418,11 +426,7 @@ __attribute__((target("avx2"), flatten)) void WideRows(Context& c, const Triangl
       c, r, s,
       [&](int32_t xl, int32_t xr, int32_t y) __attribute__((target("avx2"))) {
         const double fy = y, x0 = xl, x1 = xr - 1;
-        const int32_t n = xr - xl;
-        s.x = xl;
-        s.y = y;
-        s.n = n;
-        const double inv = n > 1 ? Reciprocal(n - 1) : 0.0;
+        const double inv = PlaceSpan(y, xl, xr, s);
         const __m256d at =
             _mm256_add_pd(_mm256_add_pd(pc, _mm256_mul_pd(pdx, _mm256_setr_pd(x0, x1, x0, x0))),
                           _mm256_mul_pd(pdy, _mm256_set1_pd(fy)));

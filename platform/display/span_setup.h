@@ -241,15 +241,20 @@ inline void FillTriangleSpans(const Context& c, const TriangleSetup& t, SpanSetu
   }
 }
 
-// The rest, span by span (after FillTriangleSpans).
-inline void FillSpan(const Context& c, const TriangleSetup& t, int32_t y, int32_t xl, int32_t xr,
-              SpanSetup& s) {
-  const double fy = y, x0 = xl, x1 = xr - 1;
+// A span's place; returns 1 / (n - 1) for the steps from its two ends (0 for one pixel).
+inline double PlaceSpan(int32_t y, int32_t xl, int32_t xr, SpanSetup& s) {
   const int32_t n = xr - xl;
   s.x = xl;
   s.y = y;
   s.n = n;
-  const double inv = n > 1 ? Reciprocal(n - 1) : 0.0;
+  return n > 1 ? Reciprocal(n - 1) : 0.0;
+}
+
+// The rest, span by span (after FillTriangleSpans).
+inline void FillSpan(const Context& c, const TriangleSetup& t, int32_t y, int32_t xl, int32_t xr,
+                     SpanSetup& s) {
+  const double fy = y, x0 = xl, x1 = xr - 1;
+  const double inv = PlaceSpan(y, xl, xr, s);
   const int64_t z0 = DepthFixed(t.z.At(x0, fy)), z1 = DepthFixed(t.z.At(x1, fy));
   s.z = z0;
   s.dz = static_cast<int64_t>(double(z1 - z0) * inv);

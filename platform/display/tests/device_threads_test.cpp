@@ -167,7 +167,8 @@ Frame CommonStatesFrame(uint32_t zbits) {
     std::vector<TLVertex> v;
     for (int k = 0; k < 3; ++k) {
       const float dx = (float(Lcg(seed) % 1001) / 1000.0f - 0.3f) * size;
-      const float dy = (float(Lcg(seed) % 1001) / 1000.0f - 0.5f) * size * ((r >> 21) & 1 ? 0.2f : 1);
+      const float dy =
+          (float(Lcg(seed) % 1001) / 1000.0f - 0.5f) * size * ((r >> 21) & 1 ? 0.2f : 1);
       // Depths a little outside 0..1 too: the spans clamp them.
       v.push_back(Vertex(cx + dx, cy + dy, float(Lcg(seed) % 1400) / 999.0f - 0.2f,
                          0.2f + float(Lcg(seed) % 1000) / 400.0f, Lcg(seed),
