@@ -188,6 +188,7 @@ struct PixelRun {
   FirstPassRun first;  // texels null: the colour alone
   __m128i col, dcol;   // 16.16 blue, green, red, alpha and their steps (wrapping as uint32)
   uint32_t* dst = nullptr;
+  int32_t room = 0;  // columns from the run's first pixel to column right (RunConsts)
 };
 
 // What every run of a triangle (or of a span drawn alone) shares, set up once.
@@ -200,6 +201,9 @@ struct RunConsts {
   uint8_t* zpixels = nullptr;
   std::ptrdiff_t pitch = 0, zpitch = 0;
   float fw = 0, fh = 0;
+  // Columns left of this one inside the clip rectangle and the drawing window belong to this
+  // drawing alone: a block of depths may read them whole and write back their old values.
+  int32_t right = 0;
 };
 
 template <bool Textured>
@@ -216,6 +220,7 @@ __attribute__((target("avx2"), always_inline)) inline RunConsts MakeConsts(const
   k.pitch = c.buf.pitch;
   k.zpixels = c.buf.zpixels;
   k.zpitch = c.buf.zpitch;
+  k.right = std::min(c.buf.clip.right, c.winRight);
   if constexpr (Textured) {
     k.wm = _mm256_set1_epi32(tl->width - 1);
     k.hm = _mm256_set1_epi32(tl->height - 1);
@@ -261,13 +266,15 @@ __attribute__((target("avx2"), always_inline)) inline void Pixels(const RunConst
     __m256i ok = m == 8 ? ones : Below(m);
     if constexpr (ZB != 0) {
       const __m256i zv = ZB == 16 ? _mm256_srli_epi32(z, 16) : z;
-      const __m256i zb = LoadDepth<ZB>(zp + k, m);
+      // A block short of the run's end but with room before the window's edge goes whole.
+      const int32_t whole = k + 8 <= pr.room ? 8 : m;
+      const __m256i zb = LoadDepth<ZB>(zp + k, whole);
       if (lessEqual) {
         ok = _mm256_and_si256(ok, _mm256_cmpeq_epi32(_mm256_min_epu32(zv, zb), zv));
       } else {
         ok = _mm256_and_si256(ok, DepthTest(zv, zb, lt, eq, gt));
       }
-      if (kc.zWrite) StoreDepth<ZB>(zp + k, m, _mm256_blendv_epi8(zb, zv, ok));
+      if (kc.zWrite) StoreDepth<ZB>(zp + k, whole, _mm256_blendv_epi8(zb, zv, ok));
     }
     const unsigned bits = static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(ok)));
     if (bits != 0) {
@@ -390,7 +397,10 @@ __attribute__((target("avx2"), always_inline)) inline void WideSpanBody(const Ru
       run.first.v = static_cast<uint32_t>(tv + dtv * skip);
       run.first.du = static_cast<uint32_t>(dtu);
       run.first.dv = static_cast<uint32_t>(dtv);
-      if constexpr (ZB != 0) run.first.zp = zp + lo;
+      if constexpr (ZB != 0) {
+        run.first.zp = zp + lo;
+        run.room = kc.right - (s.x + lo);
+      }
       run.col = skip ? Advance(acc, step, skip) : acc;
       run.dst = dst + lo;
       Pixels<ZB, Textured, Blend>(kc, run, hi - lo);
