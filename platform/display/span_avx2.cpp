@@ -246,7 +246,7 @@ __attribute__((target("avx2"), always_inline)) inline void Pixels(const RunConst
   const __m256i wm = kc.wm, hm = kc.hm;
   const __m128i shift = kc.shift;
   const __m256i lt = kc.lt, eq = kc.eq, gt = kc.gt;
-  const __m256i ones = _mm256_set1_epi32(-1), zero = _mm256_setzero_si256();
+  const __m256i zero = _mm256_setzero_si256();
   const __m256i c255 = _mm256_set1_epi16(255);
   const bool lessEqual = kc.lessEqual;
   // Colour accumulators of pixels (0, 4), (1, 5), (2, 6) and (3, 7) of a block: packed to 16
@@ -263,7 +263,7 @@ __attribute__((target("avx2"), always_inline)) inline void Pixels(const RunConst
   uint32_t* const dst = pr.dst;
   for (int32_t k = 0; k < n; k += 8) {
     const int32_t m = n - k < 8 ? n - k : 8;
-    __m256i ok = m == 8 ? ones : Below(m);
+    __m256i ok = Below(n - k);
     if constexpr (ZB != 0) {
       const __m256i zv = ZB == 16 ? _mm256_srli_epi32(z, 16) : z;
       // A block short of the run's end but with room before the window's edge goes whole.
@@ -288,10 +288,9 @@ __attribute__((target("avx2"), always_inline)) inline void Pixels(const RunConst
         x = Div255x8(_mm256_mullo_epi16(_mm256_unpacklo_epi8(t, zero), x));
         y = Div255x8(_mm256_mullo_epi16(_mm256_unpackhi_epi8(t, zero), y));
       }
-      const bool whole = bits == 0xFFu;
+      // Masked loads and stores whatever the mask: no branch on how many pixels passed.
       if constexpr (Blend) {
-        const __m256i d = whole ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + k))
-                                : _mm256_maskload_epi32(reinterpret_cast<const int*>(dst + k), ok);
+        const __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(dst + k), ok);
         const __m256i ax = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(x, 0xFF), 0xFF);
         const __m256i ay = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(y, 0xFF), 0xFF);
         x = Div255x8(_mm256_add_epi16(
@@ -302,8 +301,7 @@ __attribute__((target("avx2"), always_inline)) inline void Pixels(const RunConst
             _mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), _mm256_sub_epi16(c255, ay))));
       }
       const __m256i out = _mm256_packus_epi16(x, y);
-      if (whole) _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + k), out);
-      else _mm256_maskstore_epi32(reinterpret_cast<int*>(dst + k), ok, out);
+      _mm256_maskstore_epi32(reinterpret_cast<int*>(dst + k), ok, out);
     }
     z = _mm256_add_epi32(z, dz8);
     u = _mm256_add_epi32(u, du8);

@@ -165,13 +165,12 @@ struct Edge {
     incQ = inc >= 0 ? inc / den : -CeilDiv(-inc, den);
     incR = inc - incQ * den;
   }
-  void Step() {
+  void Step() {  // without a branch: the carry comes and goes unpredictably
     x += incQ;
     e -= incR;
-    if (e < 0) {
-      ++x;
-      e += den;
-    }
+    const int64_t borrow = e >> 63;  // -1 when e < 0
+    x -= borrow;
+    e += den & borrow;
   }
 };
 
@@ -282,28 +281,31 @@ ZW_SPAN_INLINE void WalkRows(const Context& c, const RowWalk& r, SpanSetup& s, S
                              Draw&& draw) {
   const int32_t *X = r.X, *Y = r.Y;
   const int i0 = r.i0, i1 = r.i1, i2 = r.i2;
+  const int64_t clipLeft = c.buf.clip.left, clipRight = c.buf.clip.right;
+  const int64_t winLeft = c.winLeft, winRight = c.winRight;
+  const int64_t longLeft = -int64_t(r.longLeft);  // all ones when the long edge is on the left
   Edge longEdge(X[i0], Y[i0], X[i2], Y[i2], r.yStart);
-  Edge shortEdge(X[i0], Y[i0], X[i1], Y[i1], r.yStart);
-  bool upper = int64_t(r.yStart) * 16 < Y[i1];
-  if (!upper) shortEdge = Edge(X[i1], Y[i1], X[i2], Y[i2], r.yStart);
-  for (int32_t y = r.yStart; y < r.yEnd; ++y, longEdge.Step(), shortEdge.Step()) {
-    const int64_t y16 = int64_t(y) * 16;
-    if (upper && y16 >= Y[i1]) {
-      upper = false;
-      shortEdge = Edge(X[i1], Y[i1], X[i2], Y[i2], y);
+  // The rows above the middle corner follow the short edge from the top corner, the rest the
+  // one from the middle corner: two loops, no test per row.
+  auto rows = [&](Edge shortEdge, int32_t from, int32_t to) {
+    for (int32_t y = from; y < to; ++y, longEdge.Step(), shortEdge.Step()) {
+      const int64_t xLong = longEdge.x, xShort = shortEdge.x;
+      int64_t xl = (xLong & longLeft) | (xShort & ~longLeft);
+      int64_t xr = (xShort & longLeft) | (xLong & ~longLeft);
+      xl = std::max<int64_t>(xl, clipLeft);
+      xr = std::min<int64_t>(xr, clipRight);
+      const int64_t wl = std::max<int64_t>(xl, winLeft), wr = std::min<int64_t>(xr, winRight);
+      if (wl >= wr) continue;
+      setUp(static_cast<int32_t>(xl), static_cast<int32_t>(xr), y);
+      s.first = static_cast<int32_t>(wl - xl);
+      s.last = static_cast<int32_t>(wr - xl);
+      draw(s);
     }
-    const int64_t xLong = longEdge.x;
-    const int64_t xShort = shortEdge.x;
-    int64_t xl = r.longLeft ? xLong : xShort, xr = r.longLeft ? xShort : xLong;
-    xl = std::max<int64_t>(xl, c.buf.clip.left);
-    xr = std::min<int64_t>(xr, c.buf.clip.right);
-    const int64_t wl = std::max<int64_t>(xl, c.winLeft), wr = std::min<int64_t>(xr, c.winRight);
-    if (wl >= wr) continue;
-    setUp(static_cast<int32_t>(xl), static_cast<int32_t>(xr), y);
-    s.first = static_cast<int32_t>(wl - xl);
-    s.last = static_cast<int32_t>(wr - xl);
-    draw(s);
-  }
+  };
+  const int32_t yMid =
+      static_cast<int32_t>(std::clamp<int64_t>(CeilDiv(Y[i1], 16), r.yStart, r.yEnd));
+  if (r.yStart < yMid) rows(Edge(X[i0], Y[i0], X[i1], Y[i1], r.yStart), r.yStart, yMid);
+  if (yMid < r.yEnd) rows(Edge(X[i1], Y[i1], X[i2], Y[i2], yMid), yMid, r.yEnd);
 }
 
 }  // namespace
