@@ -236,7 +236,8 @@ __attribute__((target("avx2"), always_inline)) inline RunConsts MakeConsts(const
 }
 
 // Draws the first n pixels (n >= 1) of a run; a pixel outside them is never read or written.
-template <int ZB, bool Textured, bool Blend>
+// Flat: the colour steps are 0, so every pixel has the run's first colour.
+template <int ZB, bool Textured, bool Blend, bool Flat>
 __attribute__((target("avx2"), always_inline)) inline void Pixels(const RunConsts& kc,
                                                                   const PixelRun& pr, int32_t n) {
   const FirstPassRun& r = pr.first;
@@ -258,6 +259,7 @@ __attribute__((target("avx2"), always_inline)) inline void Pixels(const RunConst
                                 _mm256_inserti128_si256(zero, _mm_slli_epi32(st, 2), 1));
   __m256i c1 = _mm256_add_epi32(c0, step), c2 = _mm256_add_epi32(c1, step);
   __m256i c3 = _mm256_add_epi32(c2, step);
+  const __m256i flat = _mm256_packs_epi32(_mm256_srli_epi32(c0, 16), _mm256_srli_epi32(c0, 16));
   using ZT = std::conditional_t<ZB == 32, uint32_t, uint16_t>;
   ZT* const zp = static_cast<ZT*>(r.zp);
   uint32_t* const dst = pr.dst;
@@ -278,8 +280,11 @@ __attribute__((target("avx2"), always_inline)) inline void Pixels(const RunConst
     }
     const unsigned bits = static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(ok)));
     if (bits != 0) {
-      __m256i x = _mm256_packs_epi32(_mm256_srli_epi32(c0, 16), _mm256_srli_epi32(c1, 16));
-      __m256i y = _mm256_packs_epi32(_mm256_srli_epi32(c2, 16), _mm256_srli_epi32(c3, 16));
+      __m256i x = flat, y = flat;
+      if constexpr (!Flat) {
+        x = _mm256_packs_epi32(_mm256_srli_epi32(c0, 16), _mm256_srli_epi32(c1, 16));
+        y = _mm256_packs_epi32(_mm256_srli_epi32(c2, 16), _mm256_srli_epi32(c3, 16));
+      }
       if constexpr (Textured) {
         const __m256i row = _mm256_sll_epi32(_mm256_and_si256(_mm256_srli_epi32(v, 16), hm), shift);
         const __m256i index = _mm256_add_epi32(row, _mm256_and_si256(_mm256_srli_epi32(u, 16), wm));
@@ -306,10 +311,12 @@ __attribute__((target("avx2"), always_inline)) inline void Pixels(const RunConst
     z = _mm256_add_epi32(z, dz8);
     u = _mm256_add_epi32(u, du8);
     v = _mm256_add_epi32(v, dv8);
-    c0 = _mm256_add_epi32(c0, step8);
-    c1 = _mm256_add_epi32(c1, step8);
-    c2 = _mm256_add_epi32(c2, step8);
-    c3 = _mm256_add_epi32(c3, step8);
+    if constexpr (!Flat) {
+      c0 = _mm256_add_epi32(c0, step8);
+      c1 = _mm256_add_epi32(c1, step8);
+      c2 = _mm256_add_epi32(c2, step8);
+      c3 = _mm256_add_epi32(c3, step8);
+    }
   }
 }
 
@@ -354,7 +361,7 @@ __attribute__((target("avx2"), always_inline)) inline void PerspectivePair(float
 }
 
 // The span loop of the two-pass spans, each run drawn by Pixels.
-template <int ZB, bool Textured, bool Blend>
+template <int ZB, bool Textured, bool Blend, bool Flat>
 __attribute__((target("avx2"), always_inline)) inline void WideSpanBody(const RunConsts& kc,
                                                                         const SpanSetup& s) {
   using ZT = std::conditional_t<ZB == 32, uint32_t, uint16_t>;
@@ -401,7 +408,7 @@ __attribute__((target("avx2"), always_inline)) inline void WideSpanBody(const Ru
       }
       run.col = skip ? Advance(acc, step, skip) : acc;
       run.dst = dst + lo;
-      Pixels<ZB, Textured, Blend>(kc, run, hi - lo);
+      Pixels<ZB, Textured, Blend, Flat>(kc, run, hi - lo);
     }
     // Start the next run exactly: every value at pixel i + seg.
     acc = Advance(acc, step, seg);
@@ -414,14 +421,17 @@ __attribute__((target("avx2"), always_inline)) inline void WideSpanBody(const Ru
 
 template <int ZB, bool Textured, bool Blend>
 __attribute__((target("avx2"))) void WideSpan(Context& c, const SpanSetup& s) {
-  WideSpanBody<ZB, Textured, Blend>(MakeConsts<Textured>(c, s.tex), s);
+  WideSpanBody<ZB, Textured, Blend, false>(MakeConsts<Textured>(c, s.tex), s);
   c.pixels += static_cast<uint64_t>(s.last - s.first);
 }
 
-// Everything inlined: the row walk and the span drawn in place.
-template <int ZB, bool Textured, bool Blend>
-__attribute__((target("avx2"), flatten)) void WideRows(Context& c, const TriangleSetup& t,
-                                                       const RowWalk& r, SpanSetup& s) {
+// The row walk with each span drawn in place; returns the pixels drawn. Flat: the triangle's
+// colour is the same everywhere.
+template <int ZB, bool Textured, bool Blend, bool Flat>
+__attribute__((target("avx2"), always_inline)) inline uint64_t WalkWide(Context& c,
+                                                                        const TriangleSetup& t,
+                                                                        const RowWalk& r,
+                                                                        SpanSetup& s) {
   // The level and filter are the triangle's, so every run shares these.
   const RunConsts kc = MakeConsts<Textured>(c, s.tex);
   // Depth at both ends and u/w, v/w at the start of a row in the four lanes of one plane
@@ -442,7 +452,7 @@ __attribute__((target("avx2"), flatten)) void WideRows(Context& c, const Triangl
         const int64_t z0 = int64_t(ends & 0xFFFFFFFFu), z1 = int64_t(ends >> 32);
         s.z = z0;
         s.dz = static_cast<int64_t>(double(z1 - z0) * inv);
-        if (!t.flatColor) ChannelRun4(t, x0, x1, fy, inv, s.col, s.dcol);
+        if constexpr (!Flat) ChannelRun4(t, x0, x1, fy, inv, s.col, s.dcol);
         if (c.st.fog) ChannelRun(t.f, x0, x1, fy, inv, s.f, s.df);
         if constexpr (Textured) {
           const __m128d uv = _mm256_extractf128_pd(at, 1);
@@ -461,10 +471,18 @@ __attribute__((target("avx2"), flatten)) void WideRows(Context& c, const Triangl
         }
       },
       [&](const SpanSetup& span) __attribute__((target("avx2"))) {
-        WideSpanBody<ZB, Textured, Blend>(kc, span);
+        WideSpanBody<ZB, Textured, Blend, Flat>(kc, span);
         pixels += static_cast<uint64_t>(span.last - span.first);
       });
-  c.pixels += pixels;
+  return pixels;
+}
+
+// Everything inlined: the row walk and the span drawn in place.
+template <int ZB, bool Textured, bool Blend>
+__attribute__((target("avx2"), flatten)) void WideRows(Context& c, const TriangleSetup& t,
+                                                       const RowWalk& r, SpanSetup& s) {
+  c.pixels += t.flatColor ? WalkWide<ZB, Textured, Blend, true>(c, t, r, s)
+                          : WalkWide<ZB, Textured, Blend, false>(c, t, r, s);
 }
 
 template <int ZB>
