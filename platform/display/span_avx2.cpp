@@ -410,12 +410,13 @@ __attribute__((target("avx2"), always_inline)) inline void WideSpanBody(const Ru
       run.dst = dst + lo;
       Pixels<ZB, Textured, Blend, Flat>(kc, run, hi - lo);
     }
-    // Start the next run exactly: every value at pixel i + seg.
+    i += seg;
+    if (i >= s.last) break;  // most spans are one run
+    // Start the next run exactly: every value at pixel i.
     acc = Advance(acc, step, seg);
     z += s.dz * seg;
     tu += dtu * seg;
     tv += dtv * seg;
-    i += seg;
   }
 }
 
