@@ -380,7 +380,7 @@ __attribute__((target("avx2"), always_inline)) inline void WideSpanBody(const Ru
   float uw = s.uw, vw = s.vw, w = s.w;
   const bool persp = Textured && s.persp;
   // The start point and the end of the first segment tried go together.
-  int64_t exact[4];
+  int64_t exact[4] = {};
   if (persp) {
     const int32_t seg = std::min(kSegment, s.n);
     const float fl = static_cast<float>(seg < s.n ? seg : seg - 1);
