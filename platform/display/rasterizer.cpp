@@ -9,23 +9,9 @@
 #include <type_traits>
 
 #include "platform/display/span_avx2.h"
+#include "platform/display/span_setup.h"
 
 namespace zw::display::raster {
-
-// Start values and per-pixel steps of one horizontal run of pixels.
-struct SpanSetup {
-  int32_t x = 0, y = 0, n = 0;
-  int32_t first = 0, last = 0;  // the pixels [first, last) of the run are drawn
-  int64_t z = 0, dz = 0;        // 0.32 fixed, both ends inside 0..2^32-1
-  // Colour in the byte order of a pixel (blue, green, red, alpha) and fog; 16.16, both ends
-  // inside 0..255.
-  int32_t col[4] = {}, dcol[4] = {};
-  int32_t f = 0, df = 0;
-  bool persp = false;
-  float uw = 0, vw = 0, w = 1, duw = 0, dvw = 0, dw = 0;  // perspective: u/w, v/w, 1/w
-  int64_t tu = 0, tv = 0, dtu = 0, dtv = 0;               // affine: texels of the level, 16.16
-  const TexLevel* tex = nullptr;
-};
 
 namespace {
 
@@ -34,33 +20,13 @@ enum class Comb { Diffuse, Modulate, Generic };
 enum class Blend { Off, Alpha, Generic };
 
 constexpr float kVertexLimit = 1048576.0f;  // 2^20 pixels: far beyond any guard band
-
-// 1 / n for the run lengths of the spans, looked up instead of divided: the same value.
-struct Reciprocals {
-  static constexpr int32_t kCount = 2048;
-  double v[kCount];
-  constexpr Reciprocals() : v() {
-    v[0] = 0.0;
-    for (int32_t i = 1; i < kCount; ++i) v[i] = 1.0 / double(i);
-  }
-};
-constexpr Reciprocals kReciprocals;
-
-inline double Reciprocal(int32_t n) {  // n >= 1
-  return n < Reciprocals::kCount ? kReciprocals.v[n] : 1.0 / double(n);
-}
+constexpr int32_t kAvx2MinRun = 16;
 
 inline uint32_t Div255(uint32_t x) {
   x += 128;
   return (x + (x >> 8)) >> 8;
 }
 inline uint32_t Mul255(uint32_t a, uint32_t b) { return Div255(a * b); }
-
-inline int64_t FloorToFixed(double d) {
-  if (!(d >= -1.0e15)) d = -1.0e15;
-  if (!(d <= 1.0e15)) d = 1.0e15;
-  return static_cast<int64_t>(std::floor(d));
-}
 
 inline int32_t Address(int32_t t, int32_t size, bool pow2, uint32_t mode) {
   if (mode == D3DTADDRESS_CLAMP) return t < 0 ? 0 : (t >= size ? size - 1 : t);
@@ -83,15 +49,6 @@ inline uint32_t Lerp(uint32_t a, uint32_t b, uint32_t f) {  // f in 0..256
   const uint32_t ag =
       ((((a >> 8) & 0xFF00FFu) * (256 - f)) + (((b >> 8) & 0xFF00FFu) * f)) & 0xFF00FF00u;
   return rb | ag;
-}
-
-// Normalised coordinates (perspective path).
-inline __attribute__((always_inline)) int64_t ToFixed(float uv, float size) {
-  float f = uv * size * 65536.0f;
-  if (!(f >= -1.0e15f)) f = -1.0e15f;
-  if (!(f <= 1.0e15f)) f = 1.0e15f;
-  int64_t i = static_cast<int64_t>(f);
-  return i - static_cast<int64_t>(f < static_cast<float>(i));
 }
 
 inline uint32_t ArgValue(uint32_t arg, uint32_t tex, uint32_t diffuse, uint32_t factor) {
@@ -172,59 +129,6 @@ inline uint32_t BlendChannel(const Context& c, uint32_t sC, uint32_t sA, uint32_
              : Factor(c.st.dstBlend, alphaChannel, sC, sA, dC, dA);
   }
   return std::min<uint32_t>(255, Div255(sC * sf + dC * df));
-}
-
-// Texture coordinates of the perspective path are exact at every kSegment-th pixel and
-// stepped linearly in between.
-constexpr int32_t kSegment = 32;
-constexpr int32_t kAvx2MinRun = 16;
-
-// Inlined into the spans: called once or twice per span, where a call's spills cost more.
-#define ZW_SPAN_INLINE inline __attribute__((always_inline))
-
-ZW_SPAN_INLINE void PerspectiveAt(float uw, float vw, float w, float fw, float fh, int64_t& tu,
-                                  int64_t& tv) {
-  if (!(w > 1.0e-20f)) w = 1.0e-20f;
-  const float iw = 1.0f / w;
-  tu = ToFixed(uw * iw, fw);
-  tv = ToFixed(vw * iw, fh);
-}
-
-// Steps for the next run of pixels, exact at both ends. Linear steps between exact points are
-// off by about a quarter of (the change of rhw over the run, relative) x (the texels crossed);
-// runs are halved until that stays under a quarter texel (strong perspective needs short runs).
-ZW_SPAN_INLINE void NextSegment(const SpanSetup& s, int32_t i, int32_t& seg, float& uw, float& vw,
-                                float& w, float fw, float fh, int64_t tu, int64_t tv, int64_t& dtu,
-                                int64_t& dtv) {
-  int32_t len = 0;
-  int64_t eu = tu, ev = tv;
-  for (;;) {
-    len = i + seg < s.n ? seg : seg - 1;
-    if (len <= 0) break;
-    const float fl = static_cast<float>(len);
-    const float wEnd = w + s.dw * fl;
-    PerspectiveAt(uw + s.duw * fl, vw + s.dvw * fl, wEnd, fw, fh, eu, ev);
-    if (len < 2) break;
-    const float wMin = std::min(w, wEnd);
-    if (!(wMin > 0.0f)) {
-      seg = std::max<int32_t>(1, seg / 2);
-      continue;
-    }
-    const float crossed = static_cast<float>(std::max(std::llabs(eu - tu), std::llabs(ev - tv)));
-    if (std::fabs(s.dw * fl) * crossed <= wMin * 65536.0f) break;  // error <= 16384 / 65536 texel
-    seg = std::max<int32_t>(1, seg / 2);
-  }
-  if (len > 0) {
-    // Multiplying by the reciprocal rounds towards zero like a division, without its cost.
-    const double inv = Reciprocal(len);
-    dtu = static_cast<int64_t>(double(eu - tu) * inv);
-    dtv = static_cast<int64_t>(double(ev - tv) * inv);
-  } else {
-    dtu = dtv = 0;
-  }
-  uw += s.duw * static_cast<float>(seg);
-  vw += s.dvw * static_cast<float>(seg);
-  w += s.dw * static_cast<float>(seg);
 }
 
 template <TargetFmt F, int ZB, Tex T, Comb C, Blend B>
@@ -775,105 +679,13 @@ bool GivesDiffuse(uint32_t op, uint32_t a1, uint32_t a2, bool textured) {
   return !textured && IsModulateOfTexture(op, a1, a2);
 }
 
-inline int64_t CeilDiv(int64_t n, int64_t d) {  // d > 0
-  return n >= 0 ? (n + d - 1) / d : -((-n) / d);
-}
-
 inline bool SnapOk(float v) { return v >= -kVertexLimit && v <= kVertexLimit; }
 inline int32_t Snap(float v) { return static_cast<int32_t>(std::floor(v * 16.0f + 0.5f)); }
-
-// The first pixel column at or right of an edge, row by row: ceil(x(y) / 16) for the edge's x
-// at the pixel centre y, stepped without a division per row.
-struct Edge {
-  int64_t x = 0, e = 0, den = 1, incQ = 0, incR = 0;
-  Edge() = default;
-  Edge(int32_t xa, int32_t ya, int32_t xb, int32_t yb, int32_t row) {
-    const int64_t dy = int64_t(yb) - ya;
-    if (dy <= 0) return;  // never used for rows it does not span
-    den = 16 * dy;
-    const int64_t num = int64_t(xa) * dy + (int64_t(row) * 16 - ya) * (int64_t(xb) - xa);
-    x = CeilDiv(num, den);
-    e = x * den - num;
-    const int64_t inc = 16 * (int64_t(xb) - xa);
-    incQ = inc >= 0 ? inc / den : -CeilDiv(-inc, den);
-    incR = inc - incQ * den;
-  }
-  void Step() {
-    x += incQ;
-    e -= incR;
-    if (e < 0) {
-      ++x;
-      e += den;
-    }
-  }
-};
-
-struct Plane {
-  double c = 0, dx = 0, dy = 0;
-  double At(double x, double y) const { return c + dx * x + dy * y; }
-};
-
-int64_t DepthFixed(double z) {
-  if (!(z >= 0.0)) return 0;
-  if (z >= 1.0) return 0xFFFFFFFFll;
-  return std::min<int64_t>(0xFFFFFFFFll, static_cast<int64_t>(z * 4294967296.0));
-}
 
 int32_t ChannelFixed(double v) {
   if (!(v >= 0.0)) return 0;
   if (v >= 255.0) return 255 * 65536;
   return static_cast<int32_t>(v * 65536.0);
-}
-
-// Start and step of one colour channel over a run, both ends clamped to 0..255: the two plane
-// values side by side, clamped and converted together.
-inline void ChannelRun(const Plane& p, double x0, double x1, double y, double inv, int32_t& start,
-                       int32_t& step) {
-  const __m128d xs = _mm_set_pd(x1, x0);
-  __m128d v = _mm_add_pd(_mm_set1_pd(p.c + p.dy * y), _mm_mul_pd(_mm_set1_pd(p.dx), xs));
-  v = _mm_min_pd(_mm_max_pd(v, _mm_setzero_pd()), _mm_set1_pd(255.0));  // max first: NaN becomes 0
-  const __m128i fixed = _mm_cvttpd_epi32(_mm_mul_pd(v, _mm_set1_pd(65536.0)));
-  const int32_t v0 = _mm_cvtsi128_si32(fixed), v1 = _mm_cvtsi128_si32(_mm_srli_si128(fixed, 4));
-  start = v0;
-  step = static_cast<int32_t>(double(v1 - v0) * inv);
-}
-
-struct TriangleSetup {
-  Plane z, a, r, g, b, f, uw, vw, w;
-  bool persp = false;
-  // The colour planes side by side in the byte order of a pixel (blue, green, red, alpha).
-  alignas(16) double cc[4], cdx[4], cdy[4];
-  // When no colour plane changes over the triangle, the values of every span (steps 0).
-  bool flatColor = false;
-  int32_t flatCol[4];
-};
-
-// Start and step of the four colour channels over a run, lane by lane the arithmetic of
-// ChannelRun: row value c + dy * y, plus dx * x at both ends, clamped, converted, and the step
-// from the two ends.
-inline void ChannelRun4(const TriangleSetup& t, double x0, double x1, double y, double inv,
-                        int32_t* start, int32_t* step) {
-  const __m128d vy = _mm_set1_pd(y), vx0 = _mm_set1_pd(x0), vx1 = _mm_set1_pd(x1);
-  const __m128d zero = _mm_setzero_pd(), top = _mm_set1_pd(255.0), scale = _mm_set1_pd(65536.0);
-  __m128i ends[2][2];
-  for (int h = 0; h < 2; ++h) {
-    const __m128d row =
-        _mm_add_pd(_mm_load_pd(t.cc + 2 * h), _mm_mul_pd(_mm_load_pd(t.cdy + 2 * h), vy));
-    const __m128d dx = _mm_load_pd(t.cdx + 2 * h);
-    __m128d v0 = _mm_add_pd(row, _mm_mul_pd(dx, vx0)), v1 = _mm_add_pd(row, _mm_mul_pd(dx, vx1));
-    v0 = _mm_min_pd(_mm_max_pd(v0, zero), top);  // max first: NaN becomes 0
-    v1 = _mm_min_pd(_mm_max_pd(v1, zero), top);
-    ends[0][h] = _mm_cvttpd_epi32(_mm_mul_pd(v0, scale));
-    ends[1][h] = _mm_cvttpd_epi32(_mm_mul_pd(v1, scale));
-  }
-  const __m128i first = _mm_unpacklo_epi64(ends[0][0], ends[0][1]);
-  const __m128i last = _mm_unpacklo_epi64(ends[1][0], ends[1][1]);
-  const __m128i d = _mm_sub_epi32(last, first);
-  const __m128d vinv = _mm_set1_pd(inv);
-  const __m128i lo = _mm_cvttpd_epi32(_mm_mul_pd(_mm_cvtepi32_pd(d), vinv));
-  const __m128i hi = _mm_cvttpd_epi32(_mm_mul_pd(_mm_cvtepi32_pd(_mm_srli_si128(d, 8)), vinv));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(start), first);
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(step), _mm_unpacklo_epi64(lo, hi));
 }
 
 // Fills the side-by-side colour planes; a triangle whose colour planes are all level gets its
@@ -936,47 +748,6 @@ void ChooseLevel(const Context& c, const TriangleSetup& t, double x, double y, S
   fn = linear ? c.spanLinear : c.spanPoint;
 }
 
-void FillSpan(const Context& c, const TriangleSetup& t, int32_t y, int32_t xl, int32_t xr,
-              SpanSetup& s) {
-  const double fy = y, x0 = xl, x1 = xr - 1;
-  const int32_t n = xr - xl;
-  s.x = xl;
-  s.y = y;
-  s.n = n;
-  const double inv = n > 1 ? Reciprocal(n - 1) : 0.0;
-  const int64_t z0 = DepthFixed(t.z.At(x0, fy)), z1 = DepthFixed(t.z.At(x1, fy));
-  s.z = z0;
-  s.dz = static_cast<int64_t>(double(z1 - z0) * inv);
-  if (t.flatColor) {
-    std::memcpy(s.col, t.flatCol, sizeof s.col);
-    std::memset(s.dcol, 0, sizeof s.dcol);
-  } else {
-    ChannelRun4(t, x0, x1, fy, inv, s.col, s.dcol);
-  }
-  if (c.st.fog) {
-    ChannelRun(t.f, x0, x1, fy, inv, s.f, s.df);
-  } else {
-    s.f = 255 * 65536;
-    s.df = 0;
-  }
-  if (!c.textured) return;
-  s.persp = t.persp;
-  if (t.persp) {
-    s.uw = static_cast<float>(t.uw.At(x0, fy));
-    s.vw = static_cast<float>(t.vw.At(x0, fy));
-    s.w = static_cast<float>(t.w.At(x0, fy));
-    s.duw = static_cast<float>(t.uw.dx);
-    s.dvw = static_cast<float>(t.vw.dx);
-    s.dw = static_cast<float>(t.w.dx);
-  } else {
-    const double W = s.tex->width * 65536.0, H = s.tex->height * 65536.0;
-    s.tu = FloorToFixed(t.uw.At(x0, fy) * W);
-    s.tv = FloorToFixed(t.vw.At(x0, fy) * H);
-    s.dtu = FloorToFixed(t.uw.dx * W + 0.5);
-    s.dtv = FloorToFixed(t.vw.dx * H + 0.5);
-  }
-}
-
 }  // namespace
 
 uint32_t DepthToFixed(float z) { return static_cast<uint32_t>(DepthFixed(z)); }
@@ -1018,13 +789,25 @@ void Prepare(Context& c, const TargetBuffers& buf, const DrawStates& st) {
   if (st.zEnable && buf.zpixels && (buf.zbits == 16 || buf.zbits == 32) &&
       !(c.zMask == 7 && !st.zWrite))
     zb = buf.zbits;
+  // A 32-bit target without the alpha test and fog, point-sampled from a wrapped power-of-two
+  // texture or untextured, has spans of one AVX2 pass.
+  bool wide = c.avx2 && buf.fmt == TargetFmt::ARGB8888 && !st.alphaTest && !st.fog &&
+              comb != Comb::Generic && blend != Blend::Generic;
+  if (wide && c.textured) {
+    wide = c.wrapped;
+    for (int i = 0; i < st.texture->count; ++i) wide = wide && st.texture->levels[i].pow2;
+  }
   if (c.textured) {
-    c.spanPoint = Pick(buf.fmt, zb, Tex::Point, comb, blend);
+    c.spanPoint = wide ? WideSpanAvx2(zb, true, blend == Blend::Alpha)
+                       : Pick(buf.fmt, zb, Tex::Point, comb, blend);
+    c.rowsPoint = wide ? WideRowsAvx2(zb, true, blend == Blend::Alpha) : nullptr;
     c.spanLinear = Pick(buf.fmt, zb, Tex::Linear, comb, blend);
     c.mipping = st.mipFilter != D3DTFP_NONE && st.texture->count > 1;
     c.filtersDiffer = (st.magFilter == D3DTFG_LINEAR) != (st.minFilter == D3DTFN_LINEAR);
   } else {
-    c.spanPoint = c.spanLinear = Pick(buf.fmt, zb, Tex::None, comb, blend);
+    c.spanPoint = c.spanLinear = wide ? WideSpanAvx2(zb, false, blend == Blend::Alpha)
+                                      : Pick(buf.fmt, zb, Tex::None, comb, blend);
+    c.rowsPoint = wide ? WideRowsAvx2(zb, false, blend == Blend::Alpha) : nullptr;
     c.mipping = c.filtersDiffer = false;
   }
 }
@@ -1097,43 +880,40 @@ void DrawTriangle(Context& c, const TLVertex& v0, const TLVertex& v1, const TLVe
   }
 
   // Sort by y, then walk the rows.
+  RowWalk r;
+  std::memcpy(r.X, X, sizeof r.X);
+  std::memcpy(r.Y, Y, sizeof r.Y);
   int i0 = 0, i1 = 1, i2 = 2;
   if (Y[i1] < Y[i0]) std::swap(i0, i1);
   if (Y[i2] < Y[i1]) std::swap(i1, i2);
   if (Y[i1] < Y[i0]) std::swap(i0, i1);
   const int64_t side =
       int64_t(X[i2] - X[i0]) * (Y[i1] - Y[i0]) - int64_t(Y[i2] - Y[i0]) * (X[i1] - X[i0]);
-  const bool longLeft = side < 0;
-  const int32_t yStart =
-      std::max<int32_t>(static_cast<int32_t>(CeilDiv(Y[i0], 16)), c.buf.clip.top);
-  const int32_t yEnd =
-      std::min<int32_t>(static_cast<int32_t>(CeilDiv(Y[i2], 16)), c.buf.clip.bottom);
+  r.i0 = i0;
+  r.i1 = i1;
+  r.i2 = i2;
+  r.longLeft = side < 0;
+  r.yStart = std::max<int32_t>(static_cast<int32_t>(CeilDiv(Y[i0], 16)), c.buf.clip.top);
+  r.yEnd = std::min<int32_t>(static_cast<int32_t>(CeilDiv(Y[i2], 16)), c.buf.clip.bottom);
+  if (r.yStart >= r.yEnd) return;
   SpanSetup s;
   SpanFn fn = c.spanPoint;
-  if (yStart >= yEnd) return;
-  Edge longEdge(X[i0], Y[i0], X[i2], Y[i2], yStart);
-  Edge shortEdge(X[i0], Y[i0], X[i1], Y[i1], yStart);
-  bool upper = int64_t(yStart) * 16 < Y[i1];
-  if (!upper) shortEdge = Edge(X[i1], Y[i1], X[i2], Y[i2], yStart);
-  for (int32_t y = yStart; y < yEnd; ++y, longEdge.Step(), shortEdge.Step()) {
-    const int64_t y16 = int64_t(y) * 16;
-    if (upper && y16 >= Y[i1]) {
-      upper = false;
-      shortEdge = Edge(X[i1], Y[i1], X[i2], Y[i2], y);
-    }
-    const int64_t xLong = longEdge.x;
-    const int64_t xShort = shortEdge.x;
-    int64_t xl = longLeft ? xLong : xShort, xr = longLeft ? xShort : xLong;
-    xl = std::max<int64_t>(xl, c.buf.clip.left);
-    xr = std::min<int64_t>(xr, c.buf.clip.right);
-    const int64_t wl = std::max<int64_t>(xl, c.winLeft), wr = std::min<int64_t>(xr, c.winRight);
-    if (wl >= wr) continue;
-    if (c.textured) ChooseLevel(c, t, (double(xl) + double(xr - 1)) * 0.5, y, s, fn);
-    FillSpan(c, t, y, static_cast<int32_t>(xl), static_cast<int32_t>(xr), s);
-    s.first = static_cast<int32_t>(wl - xl);
-    s.last = static_cast<int32_t>(wr - xl);
-    fn(c, s);
+  FillTriangleSpans(c, t, s);
+  // Without mip levels or a second filter every span gets level 0 and the same filter.
+  const bool levelPerSpan = c.textured && (c.mipping || c.filtersDiffer);
+  if (c.textured && !levelPerSpan) ChooseLevel(c, t, 0.0, 0.0, s, fn);
+  // The one-pass spans have their own row walk, with the span drawn in place.
+  if (c.rowsPoint && !levelPerSpan && fn == c.spanPoint) {
+    c.rowsPoint(c, t, r, s);
+    return;
   }
+  WalkRows(
+      c, r, s,
+      [&](int32_t xl, int32_t xr, int32_t y) {
+        if (levelPerSpan) ChooseLevel(c, t, (double(xl) + double(xr - 1)) * 0.5, y, s, fn);
+        FillSpan(c, t, y, xl, xr, s);
+      },
+      [&](const SpanSetup& span) { fn(c, span); });
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #include "platform/display/span_avx2.h"
 
+#include "platform/display/span_setup.h"
+
 #include <immintrin.h>
 
 #include <atomic>
@@ -27,24 +29,55 @@ struct SpreadTable {
 };
 constexpr SpreadTable kSpread;
 
+// Lanes below m of a block: all ones.
+inline __attribute__((target("avx2"), always_inline)) __m256i Below(int32_t m) {
+  return _mm256_cmpgt_epi32(_mm256_set1_epi32(m), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+}
+
+// Depth and texel coordinates of the eight lanes of a run's first block, and their steps to the
+// next block (wrapping as uint32).
+struct Lanes {
+  __m256i z, u, v, dz8, du8, dv8;
+};
+__attribute__((target("avx2"), always_inline)) inline Lanes StartLanes(const FirstPassRun& r) {
+  const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  Lanes l;
+  l.z = _mm256_add_epi32(_mm256_set1_epi32(int(r.z)),
+                         _mm256_mullo_epi32(lane, _mm256_set1_epi32(int(r.dz))));
+  l.u = _mm256_add_epi32(_mm256_set1_epi32(int(r.u)),
+                         _mm256_mullo_epi32(lane, _mm256_set1_epi32(int(r.du))));
+  l.v = _mm256_add_epi32(_mm256_set1_epi32(int(r.v)),
+                         _mm256_mullo_epi32(lane, _mm256_set1_epi32(int(r.dv))));
+  l.dz8 = _mm256_set1_epi32(int(r.dz * 8u));
+  l.du8 = _mm256_set1_epi32(int(r.du * 8u));
+  l.dv8 = _mm256_set1_epi32(int(r.dv * 8u));
+  return l;
+}
+
+// Lanes whose depth passes: lt, eq and gt are all ones where the test passes on less, equal
+// and greater.
+__attribute__((target("avx2"), always_inline)) inline __m256i DepthTest(__m256i zv, __m256i zb,
+                                                                        __m256i lt, __m256i eq,
+                                                                        __m256i gt) {
+  const __m256i isEq = _mm256_cmpeq_epi32(zv, zb);
+  const __m256i isGe = _mm256_cmpeq_epi32(_mm256_max_epu32(zv, zb), zv);
+  const __m256i isGt = _mm256_andnot_si256(isEq, isGe);
+  const __m256i isLt = _mm256_andnot_si256(isGe, _mm256_set1_epi32(-1));
+  return _mm256_or_si256(_mm256_or_si256(_mm256_and_si256(isLt, lt), _mm256_and_si256(isEq, eq)),
+                         _mm256_and_si256(isGt, gt));
+}
+
 template <int ZB, bool Textured>
 __attribute__((target("avx2"))) bool Run(const FirstPassRun& r, int32_t n, uint8_t* pass,
                                          uint32_t* depth, uint32_t* texels) {
-  const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-  __m256i z = _mm256_add_epi32(_mm256_set1_epi32(int(r.z)),
-                               _mm256_mullo_epi32(lane, _mm256_set1_epi32(int(r.dz))));
-  __m256i u = _mm256_add_epi32(_mm256_set1_epi32(int(r.u)),
-                               _mm256_mullo_epi32(lane, _mm256_set1_epi32(int(r.du))));
-  __m256i v = _mm256_add_epi32(_mm256_set1_epi32(int(r.v)),
-                               _mm256_mullo_epi32(lane, _mm256_set1_epi32(int(r.dv))));
-  const __m256i dz8 = _mm256_set1_epi32(int(r.dz * 8u)), du8 = _mm256_set1_epi32(int(r.du * 8u));
-  const __m256i dv8 = _mm256_set1_epi32(int(r.dv * 8u));
+  const Lanes l = StartLanes(r);
+  __m256i z = l.z, u = l.u, v = l.v;
+  const __m256i dz8 = l.dz8, du8 = l.du8, dv8 = l.dv8;
   const __m256i wm = _mm256_set1_epi32(r.wm), hm = _mm256_set1_epi32(r.hm);
   const __m128i shift = _mm_cvtsi32_si128(r.shift);
   const __m256i lt = _mm256_set1_epi32((r.zMask & 1u) ? -1 : 0),
                 eq = _mm256_set1_epi32((r.zMask & 2u) ? -1 : 0);
   const __m256i gt = _mm256_set1_epi32((r.zMask & 4u) ? -1 : 0);
-  const __m256i ones = _mm256_set1_epi32(-1);
   // The run's depths go through a padded copy, so that every block of eight is whole; lanes
   // past the run's end never pass.
   using ZT = std::conditional_t<ZB == 32, uint32_t, uint16_t>;
@@ -52,20 +85,14 @@ __attribute__((target("avx2"))) bool Run(const FirstPassRun& r, int32_t n, uint8
   if constexpr (ZB != 0) std::memcpy(zl, r.zp, sizeof(ZT) * size_t(n));
   unsigned any = 0;
   for (int32_t k = 0; k < n; k += 8) {
-    __m256i ok = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - k), lane);
+    __m256i ok = Below(n - k);
     if constexpr (ZB != 0) {
       const __m256i zv = ZB == 16 ? _mm256_srli_epi32(z, 16) : z;
       __m256i zb;
       if constexpr (ZB == 16)
         zb = _mm256_cvtepu16_epi32(_mm_load_si128(reinterpret_cast<const __m128i*>(zl + k)));
       else zb = _mm256_load_si256(reinterpret_cast<const __m256i*>(zl + k));
-      const __m256i isEq = _mm256_cmpeq_epi32(zv, zb);
-      const __m256i isGe = _mm256_cmpeq_epi32(_mm256_max_epu32(zv, zb), zv);
-      const __m256i isGt = _mm256_andnot_si256(isEq, isGe);
-      const __m256i isLt = _mm256_andnot_si256(isGe, ones);
-      ok = _mm256_and_si256(ok, _mm256_or_si256(_mm256_or_si256(_mm256_and_si256(isLt, lt),
-                                                                _mm256_and_si256(isEq, eq)),
-                                                _mm256_and_si256(isGt, gt)));
+      ok = _mm256_and_si256(ok, DepthTest(zv, zb, lt, eq, gt));
       if (r.zWrite) {
         const __m256i out = _mm256_blendv_epi8(zb, zv, ok);
         if constexpr (ZB == 16) {
@@ -103,6 +130,374 @@ bool RunZ(const FirstPassRun& r, int32_t n, uint8_t* pass, uint32_t* depth, uint
                   : Run<ZB, false>(r, n, pass, depth, texels);
 }
 
+inline __attribute__((target("avx2"), always_inline)) __m256i Div255x8(__m256i x) {
+  x = _mm256_add_epi16(x, _mm256_set1_epi16(128));
+  x = _mm256_add_epi16(x, _mm256_srli_epi16(x, 8));
+  return _mm256_srli_epi16(x, 8);
+}
+
+// Reads and writes the depths of the first m (1..8) pixels of a block and nothing beyond.
+template <int ZB>
+__attribute__((target("avx2"), always_inline)) inline __m256i LoadDepth(const void* at, int32_t m) {
+  if constexpr (ZB == 32) {
+    const auto* p = static_cast<const int*>(at);
+    if (m == 8) return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    return _mm256_maskload_epi32(p, Below(m));
+  } else {
+    const auto* p = static_cast<const uint16_t*>(at);
+    if (m == 8) return _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+    // Whole pairs with a masked load, an odd last one by itself.
+    __m128i raw =
+        _mm_maskload_epi32(reinterpret_cast<const int*>(p), _mm256_castsi256_si128(Below(m >> 1)));
+    if (m & 1) {
+      alignas(16) uint16_t lanes[8];
+      _mm_store_si128(reinterpret_cast<__m128i*>(lanes), raw);
+      lanes[m - 1] = p[m - 1];
+      raw = _mm_load_si128(reinterpret_cast<const __m128i*>(lanes));
+    }
+    return _mm256_cvtepu16_epi32(raw);
+  }
+}
+
+template <int ZB>
+__attribute__((target("avx2"), always_inline)) inline void StoreDepth(void* at, int32_t m,
+                                                                      __m256i values) {
+  if constexpr (ZB == 32) {
+    auto* p = static_cast<int*>(at);
+    if (m == 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), values);
+    else _mm256_maskstore_epi32(p, Below(m), values);
+  } else {
+    auto* p = static_cast<uint16_t*>(at);
+    const __m128i packed =
+        _mm256_castsi256_si128(_mm256_permute4x64_epi64(_mm256_packus_epi32(values, values), 0x08));
+    if (m == 8) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(p), packed);
+      return;
+    }
+    _mm_maskstore_epi32(reinterpret_cast<int*>(p), _mm256_castsi256_si128(Below(m >> 1)), packed);
+    if (m & 1) {
+      alignas(16) uint16_t lanes[8];
+      _mm_store_si128(reinterpret_cast<__m128i*>(lanes), packed);
+      p[m - 1] = lanes[m - 1];
+    }
+  }
+}
+
+// A run of a span: its values at the first pixel drawn.
+struct PixelRun {
+  FirstPassRun first;  // texels null: the colour alone
+  __m128i col, dcol;   // 16.16 blue, green, red, alpha and their steps (wrapping as uint32)
+  uint32_t* dst = nullptr;
+  int32_t room = 0;  // columns from the run's first pixel to column right (RunConsts)
+};
+
+// What every run of a triangle (or of a span drawn alone) shares, set up once.
+struct RunConsts {
+  __m256i wm, hm, lt, eq, gt;
+  __m128i shift;
+  const uint32_t* texels = nullptr;
+  bool lessEqual = false, zWrite = false;
+  uint8_t* pixels = nullptr;
+  uint8_t* zpixels = nullptr;
+  std::ptrdiff_t pitch = 0, zpitch = 0;
+  float fw = 0, fh = 0;
+  // Columns left of this one inside the clip rectangle and the drawing window belong to this
+  // drawing alone: a block of depths may read them whole and write back their old values.
+  int32_t right = 0;
+};
+
+template <bool Textured>
+__attribute__((target("avx2"), always_inline)) inline RunConsts MakeConsts(const Context& c,
+                                                                           const TexLevel* tl) {
+  RunConsts k;
+  const uint32_t mask = c.zMask;
+  k.lt = _mm256_set1_epi32((mask & 1u) ? -1 : 0);
+  k.eq = _mm256_set1_epi32((mask & 2u) ? -1 : 0);
+  k.gt = _mm256_set1_epi32((mask & 4u) ? -1 : 0);
+  k.lessEqual = mask == 3;  // the usual test: min(z, buffer) == z
+  k.zWrite = c.zWriteFirst;
+  k.pixels = c.buf.pixels;
+  k.pitch = c.buf.pitch;
+  k.zpixels = c.buf.zpixels;
+  k.zpitch = c.buf.zpitch;
+  k.right = std::min(c.buf.clip.right, c.winRight);
+  if constexpr (Textured) {
+    k.wm = _mm256_set1_epi32(tl->width - 1);
+    k.hm = _mm256_set1_epi32(tl->height - 1);
+    k.shift = _mm_cvtsi32_si128(tl->shift);
+    k.texels = tl->texels;
+    k.fw = tl->fwidth;
+    k.fh = tl->fheight;
+  } else {
+    k.wm = k.hm = _mm256_setzero_si256();
+    k.shift = _mm_setzero_si128();
+  }
+  return k;
+}
+
+// Draws the first n pixels (n >= 1) of a run; a pixel outside them is never read or written.
+// Flat: the colour steps are 0, so every pixel has the run's first colour.
+template <int ZB, bool Textured, bool Blend, bool Flat>
+__attribute__((target("avx2"), always_inline)) inline void Pixels(const RunConsts& kc,
+                                                                  const PixelRun& pr, int32_t n) {
+  const FirstPassRun& r = pr.first;
+  const Lanes l = StartLanes(r);
+  __m256i z = l.z, u = l.u, v = l.v;
+  const __m256i dz8 = l.dz8, du8 = l.du8, dv8 = l.dv8;
+  const __m256i wm = kc.wm, hm = kc.hm;
+  const __m128i shift = kc.shift;
+  const __m256i lt = kc.lt, eq = kc.eq, gt = kc.gt;
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i c255 = _mm256_set1_epi16(255);
+  const bool lessEqual = kc.lessEqual;
+  // Colour accumulators of pixels (0, 4), (1, 5), (2, 6) and (3, 7) of a block: packed to 16
+  // bits and then to bytes they come out as the block's eight pixels in order.
+  const __m128i acc = pr.col, st = pr.dcol;
+  const __m256i step = _mm256_broadcastsi128_si256(st);
+  const __m256i step8 = _mm256_broadcastsi128_si256(_mm_slli_epi32(st, 3));
+  __m256i c0 = _mm256_add_epi32(_mm256_broadcastsi128_si256(acc),
+                                _mm256_inserti128_si256(zero, _mm_slli_epi32(st, 2), 1));
+  __m256i c1 = _mm256_add_epi32(c0, step), c2 = _mm256_add_epi32(c1, step);
+  __m256i c3 = _mm256_add_epi32(c2, step);
+  const __m256i flat = _mm256_packs_epi32(_mm256_srli_epi32(c0, 16), _mm256_srli_epi32(c0, 16));
+  using ZT = std::conditional_t<ZB == 32, uint32_t, uint16_t>;
+  ZT* const zp = static_cast<ZT*>(r.zp);
+  uint32_t* const dst = pr.dst;
+  for (int32_t k = 0; k < n; k += 8) {
+    const int32_t m = n - k < 8 ? n - k : 8;
+    __m256i ok = Below(n - k);
+    if constexpr (ZB != 0) {
+      const __m256i zv = ZB == 16 ? _mm256_srli_epi32(z, 16) : z;
+      // A block short of the run's end but with room before the window's edge goes whole.
+      const int32_t whole = k + 8 <= pr.room ? 8 : m;
+      const __m256i zb = LoadDepth<ZB>(zp + k, whole);
+      if (lessEqual) {
+        ok = _mm256_and_si256(ok, _mm256_cmpeq_epi32(_mm256_min_epu32(zv, zb), zv));
+      } else {
+        ok = _mm256_and_si256(ok, DepthTest(zv, zb, lt, eq, gt));
+      }
+      if (kc.zWrite) StoreDepth<ZB>(zp + k, whole, _mm256_blendv_epi8(zb, zv, ok));
+    }
+    const unsigned bits = static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(ok)));
+    if (bits != 0) {
+      __m256i x = flat, y = flat;
+      if constexpr (!Flat) {
+        x = _mm256_packs_epi32(_mm256_srli_epi32(c0, 16), _mm256_srli_epi32(c1, 16));
+        y = _mm256_packs_epi32(_mm256_srli_epi32(c2, 16), _mm256_srli_epi32(c3, 16));
+      }
+      if constexpr (Textured) {
+        const __m256i row = _mm256_sll_epi32(_mm256_and_si256(_mm256_srli_epi32(v, 16), hm), shift);
+        const __m256i index = _mm256_add_epi32(row, _mm256_and_si256(_mm256_srli_epi32(u, 16), wm));
+        const __m256i t = _mm256_mask_i32gather_epi32(zero, reinterpret_cast<const int*>(kc.texels),
+                                                      index, ok, 4);
+        x = Div255x8(_mm256_mullo_epi16(_mm256_unpacklo_epi8(t, zero), x));
+        y = Div255x8(_mm256_mullo_epi16(_mm256_unpackhi_epi8(t, zero), y));
+      }
+      // Masked loads and stores whatever the mask: no branch on how many pixels passed.
+      if constexpr (Blend) {
+        const __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(dst + k), ok);
+        const __m256i ax = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(x, 0xFF), 0xFF);
+        const __m256i ay = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(y, 0xFF), 0xFF);
+        x = Div255x8(_mm256_add_epi16(
+            _mm256_mullo_epi16(x, ax),
+            _mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), _mm256_sub_epi16(c255, ax))));
+        y = Div255x8(_mm256_add_epi16(
+            _mm256_mullo_epi16(y, ay),
+            _mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), _mm256_sub_epi16(c255, ay))));
+      }
+      const __m256i out = _mm256_packus_epi16(x, y);
+      _mm256_maskstore_epi32(reinterpret_cast<int*>(dst + k), ok, out);
+    }
+    z = _mm256_add_epi32(z, dz8);
+    u = _mm256_add_epi32(u, du8);
+    v = _mm256_add_epi32(v, dv8);
+    if constexpr (!Flat) {
+      c0 = _mm256_add_epi32(c0, step8);
+      c1 = _mm256_add_epi32(c1, step8);
+      c2 = _mm256_add_epi32(c2, step8);
+      c3 = _mm256_add_epi32(c3, step8);
+    }
+  }
+}
+
+// DepthFixed of two values, lane by lane (low half: lane 0): NaN and below 0 give 0, 1 and above
+// 0xFFFFFFFF, anything between its product with 2^32 rounded towards zero.
+__attribute__((target("avx2"), always_inline)) inline uint64_t DepthFixed2(__m128d z) {
+  z = _mm_min_pd(_mm_max_pd(z, _mm_setzero_pd()), _mm_set1_pd(1.0));  // max first: NaN is 0
+  __m128d t = _mm_round_pd(_mm_mul_pd(z, _mm_set1_pd(4294967296.0)),
+                           _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+  t = _mm_min_pd(t, _mm_set1_pd(4294967295.0));
+  // Whole numbers below 2^32, moved into the signed range and back exactly.
+  const __m128i v = _mm_add_epi32(_mm_cvttpd_epi32(_mm_sub_pd(t, _mm_set1_pd(2147483648.0))),
+                                  _mm_set1_epi32(INT32_MIN));
+  return static_cast<uint64_t>(_mm_cvtsi128_si64(v));
+}
+
+// The accumulators n pixels on: n steps added at once (the same wrap-around sums).
+__attribute__((target("avx2"), always_inline)) inline __m128i Advance(__m128i from, __m128i step,
+                                                                      int32_t n) {
+  return _mm_add_epi32(from, _mm_mullo_epi32(step, _mm_set1_epi32(n)));
+}
+
+// PerspectiveAt for two points at once, lane by lane the same arithmetic: u and v of the first
+// point in lanes 0 and 1, of the second in lanes 2 and 3.
+__attribute__((target("avx2"), always_inline)) inline void PerspectivePair(float uw0, float vw0,
+                                                                           float w0, float uw1,
+                                                                           float vw1, float w1,
+                                                                           float fw, float fh,
+                                                                           int64_t out[4]) {
+  // max(x, limit) gives the limit for NaN, as the scalar tests do.
+  const __m128 w = _mm_max_ps(_mm_setr_ps(w0, w0, w1, w1), _mm_set1_ps(1.0e-20f));
+  const __m128 iw = _mm_div_ps(_mm_set1_ps(1.0f), w);
+  __m128 f = _mm_mul_ps(
+      _mm_mul_ps(_mm_mul_ps(_mm_setr_ps(uw0, vw0, uw1, vw1), iw), _mm_setr_ps(fw, fh, fw, fh)),
+      _mm_set1_ps(65536.0f));
+  f = _mm_min_ps(_mm_max_ps(f, _mm_set1_ps(-1.0e15f)), _mm_set1_ps(1.0e15f));
+  f = _mm_floor_ps(f);  // whole numbers: any conversion gives them exactly
+  out[0] = _mm_cvtss_si64(f);
+  out[1] = _mm_cvtss_si64(_mm_shuffle_ps(f, f, 0x55));
+  out[2] = _mm_cvtss_si64(_mm_shuffle_ps(f, f, 0xAA));
+  out[3] = _mm_cvtss_si64(_mm_shuffle_ps(f, f, 0xFF));
+}
+
+// The span loop of the two-pass spans, each run drawn by Pixels.
+template <int ZB, bool Textured, bool Blend, bool Flat>
+__attribute__((target("avx2"), always_inline)) inline void WideSpanBody(const RunConsts& kc,
+                                                                        const SpanSetup& s) {
+  using ZT = std::conditional_t<ZB == 32, uint32_t, uint16_t>;
+  uint32_t* const dst =
+      reinterpret_cast<uint32_t*>(kc.pixels + static_cast<std::ptrdiff_t>(s.y) * kc.pitch) + s.x;
+  ZT* zp = nullptr;
+  if constexpr (ZB != 0)
+    zp = reinterpret_cast<ZT*>(kc.zpixels + static_cast<std::ptrdiff_t>(s.y) * kc.zpitch) + s.x;
+  const float fw = kc.fw, fh = kc.fh;
+  PixelRun run;
+  run.first.dz = static_cast<uint32_t>(s.dz);
+  __m128i acc = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.col));
+  const __m128i step = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.dcol));
+  run.dcol = step;
+  int64_t z = s.z, tu = s.tu, tv = s.tv, dtu = s.dtu, dtv = s.dtv;
+  float uw = s.uw, vw = s.vw, w = s.w;
+  const bool persp = Textured && s.persp;
+  // The start point and the end of the first segment tried go together.
+  int64_t exact[4] = {};
+  if (persp) {
+    const int32_t seg = std::min(kSegment, s.n);
+    const float fl = static_cast<float>(seg < s.n ? seg : seg - 1);
+    PerspectivePair(uw, vw, w, uw + s.duw * fl, vw + s.dvw * fl, w + s.dw * fl, fw, fh, exact);
+    tu = exact[0];
+    tv = exact[1];
+  }
+  int32_t i = 0;
+  while (i < s.last) {
+    int32_t seg = std::min(kSegment, s.n - i);
+    if (persp)
+      NextSegment(s, i, seg, uw, vw, w, fw, fh, tu, tv, dtu, dtv, i == 0 ? exact + 2 : nullptr);
+    // Pixels [lo, hi) of this run are drawn; the run's values start at i whatever is drawn.
+    const int32_t lo = std::max(i, s.first), hi = std::min(i + seg, s.last);
+    if (lo < hi) {
+      const int32_t skip = lo - i;
+      run.first.z = static_cast<uint32_t>(z + s.dz * skip);
+      run.first.u = static_cast<uint32_t>(tu + dtu * skip);
+      run.first.v = static_cast<uint32_t>(tv + dtv * skip);
+      run.first.du = static_cast<uint32_t>(dtu);
+      run.first.dv = static_cast<uint32_t>(dtv);
+      if constexpr (ZB != 0) {
+        run.first.zp = zp + lo;
+        run.room = kc.right - (s.x + lo);
+      }
+      run.col = skip ? Advance(acc, step, skip) : acc;
+      run.dst = dst + lo;
+      Pixels<ZB, Textured, Blend, Flat>(kc, run, hi - lo);
+    }
+    i += seg;
+    if (i >= s.last) break;  // most spans are one run
+    // Start the next run exactly: every value at pixel i.
+    acc = Advance(acc, step, seg);
+    z += s.dz * seg;
+    tu += dtu * seg;
+    tv += dtv * seg;
+  }
+}
+
+template <int ZB, bool Textured, bool Blend>
+__attribute__((target("avx2"))) void WideSpan(Context& c, const SpanSetup& s) {
+  WideSpanBody<ZB, Textured, Blend, false>(MakeConsts<Textured>(c, s.tex), s);
+  c.pixels += static_cast<uint64_t>(s.last - s.first);
+}
+
+// The row walk with each span drawn in place; returns the pixels drawn. Flat: the triangle's
+// colour is the same everywhere.
+template <int ZB, bool Textured, bool Blend, bool Flat>
+__attribute__((target("avx2"), always_inline)) inline uint64_t WalkWide(Context& c,
+                                                                        const TriangleSetup& t,
+                                                                        const RowWalk& r,
+                                                                        SpanSetup& s) {
+  // The level and filter are the triangle's, so every run shares these.
+  const RunConsts kc = MakeConsts<Textured>(c, s.tex);
+  // Depth at both ends and u/w, v/w at the start of a row in the four lanes of one plane
+  // evaluation: c + dx * x + dy * y, as Plane::At computes it.
+  const __m256d pc = _mm256_setr_pd(t.z.c, t.z.c, t.uw.c, t.vw.c);
+  const __m256d pdx = _mm256_setr_pd(t.z.dx, t.z.dx, t.uw.dx, t.vw.dx);
+  const __m256d pdy = _mm256_setr_pd(t.z.dy, t.z.dy, t.uw.dy, t.vw.dy);
+  uint64_t pixels = 0;
+  WalkRows(
+      c, r, s,
+      [&](int32_t xl, int32_t xr, int32_t y) __attribute__((target("avx2"))) {
+        const double fy = y, x0 = xl, x1 = xr - 1;
+        const double inv = PlaceSpan(y, xl, xr, s);
+        const __m256d at =
+            _mm256_add_pd(_mm256_add_pd(pc, _mm256_mul_pd(pdx, _mm256_setr_pd(x0, x1, x0, x0))),
+                          _mm256_mul_pd(pdy, _mm256_set1_pd(fy)));
+        const uint64_t ends = DepthFixed2(_mm256_castpd256_pd128(at));
+        const int64_t z0 = int64_t(ends & 0xFFFFFFFFu), z1 = int64_t(ends >> 32);
+        s.z = z0;
+        s.dz = static_cast<int64_t>(double(z1 - z0) * inv);
+        if constexpr (!Flat) ChannelRun4(t, x0, x1, fy, inv, s.col, s.dcol);
+        if (c.st.fog) ChannelRun(t.f, x0, x1, fy, inv, s.f, s.df);
+        if constexpr (Textured) {
+          const __m128d uv = _mm256_extractf128_pd(at, 1);
+          if (t.persp) {
+            const __m128 f = _mm_cvtpd_ps(uv);
+            s.uw = _mm_cvtss_f32(f);
+            s.vw = _mm_cvtss_f32(_mm_shuffle_ps(f, f, 0x55));
+            s.w = static_cast<float>(t.w.At(x0, fy));
+          } else {
+            const double W = s.tex->width * 65536.0, H = s.tex->height * 65536.0;
+            s.tu = FloorToFixed(_mm_cvtsd_f64(uv) * W);
+            s.tv = FloorToFixed(_mm_cvtsd_f64(_mm_unpackhi_pd(uv, uv)) * H);
+            s.dtu = FloorToFixed(t.uw.dx * W + 0.5);
+            s.dtv = FloorToFixed(t.vw.dx * H + 0.5);
+          }
+        }
+      },
+      [&](const SpanSetup& span) __attribute__((target("avx2"))) {
+        WideSpanBody<ZB, Textured, Blend, Flat>(kc, span);
+        pixels += static_cast<uint64_t>(span.last - span.first);
+      });
+  return pixels;
+}
+
+// Everything inlined: the row walk and the span drawn in place.
+template <int ZB, bool Textured, bool Blend>
+__attribute__((target("avx2"), flatten)) void WideRows(Context& c, const TriangleSetup& t,
+                                                       const RowWalk& r, SpanSetup& s) {
+  c.pixels += t.flatColor ? WalkWide<ZB, Textured, Blend, true>(c, t, r, s)
+                          : WalkWide<ZB, Textured, Blend, false>(c, t, r, s);
+}
+
+template <int ZB>
+RowsFn WideRowsZ(bool textured, bool blend) {
+  if (textured) return blend ? &WideRows<ZB, true, true> : &WideRows<ZB, true, false>;
+  return blend ? &WideRows<ZB, false, true> : &WideRows<ZB, false, false>;
+}
+
+template <int ZB>
+SpanFn WideSpanZ(bool textured, bool blend) {
+  if (textured) return blend ? &WideSpan<ZB, true, true> : &WideSpan<ZB, true, false>;
+  return blend ? &WideSpan<ZB, false, true> : &WideSpan<ZB, false, false>;
+}
+
 }  // namespace
 
 bool Avx2Enabled() { return gAvx2.load(std::memory_order_relaxed); }
@@ -116,6 +511,22 @@ bool FirstPassAvx2(const FirstPassRun& r, int32_t n, uint8_t* pass, uint32_t* de
     case 16: return RunZ<16>(r, n, pass, depth, texels);
     case 32: return RunZ<32>(r, n, pass, depth, texels);
     default: return RunZ<0>(r, n, pass, depth, texels);
+  }
+}
+
+SpanFn WideSpanAvx2(int zbits, bool textured, bool blend) {
+  switch (zbits) {
+    case 16: return WideSpanZ<16>(textured, blend);
+    case 32: return WideSpanZ<32>(textured, blend);
+    default: return WideSpanZ<0>(textured, blend);
+  }
+}
+
+RowsFn WideRowsAvx2(int zbits, bool textured, bool blend) {
+  switch (zbits) {
+    case 16: return WideRowsZ<16>(textured, blend);
+    case 32: return WideRowsZ<32>(textured, blend);
+    default: return WideRowsZ<0>(textured, blend);
   }
 }
 

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "platform/display/rasterizer.h"
+
 namespace zw::display::raster {
 
 struct FirstPassRun {
@@ -27,5 +29,14 @@ void EnableAvx2(bool on);
 // any pixel passed.
 bool FirstPassAvx2(const FirstPassRun& run, int32_t n, uint8_t* pass, uint32_t* depth,
                    uint32_t* texels);
+
+// The span function that draws whole spans into a 32-bit target in one AVX2 pass, for the
+// common states (no alpha test, no fog): depth test and write, point-sampled wrapped
+// power-of-two texels modulating the colour (or the colour alone), source alpha blending or
+// none, eight pixels at a time. Lane by lane it is the arithmetic of the two-pass spans, so both
+// give the same pixels.
+SpanFn WideSpanAvx2(int zbits, bool textured, bool blend);
+// The row walk of triangles drawn with WideSpanAvx2's span function, each span drawn in place.
+RowsFn WideRowsAvx2(int zbits, bool textured, bool blend);
 
 }  // namespace zw::display::raster

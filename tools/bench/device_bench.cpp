@@ -2,8 +2,10 @@
 // one thread and on every thread, the ratios (above 1: the device is faster), and how far the
 // pictures differ. The device's pictures must be identical for both thread counts.
 //   cmake --preset release && cmake --build --preset release --target device_bench
-//   build/release/bin/device_bench [--frames N] [--no-gl] [--workload NAME] [--width W]
-//                                  [--only-threads N]
+//   build/release/bin/device_bench [--frames N] [--rounds N] [--no-gl] [--workload NAME]
+//                                  [--width W] [--only-threads N]
+// Every side is measured in each of --rounds rounds (3), in turn; the table gives each side's
+// best median, which a loaded machine disturbs least.
 // --only-threads N draws the device alone on N threads (for instruction counts, e.g. under
 // callgrind), with a checksum of each picture: no second thread count, no OpenGL.
 // The OpenGL side needs EGL and OpenGL (Debian: libegl-dev libgl-dev libegl-mesa0
@@ -87,12 +89,14 @@ uint64_t Checksum(const std::vector<uint32_t>& picture) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int frames = 0, onlyWidth = 0, onlyThreads = 0;
+  int frames = 0, onlyWidth = 0, onlyThreads = 0, rounds = 3;
   bool gl = true;
   std::string only;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) {
       frames = std::max(1, std::atoi(argv[++i]));
+    } else if (!std::strcmp(argv[i], "--rounds") && i + 1 < argc) {
+      rounds = std::clamp(std::atoi(argv[++i]), 1, 20);
     } else if (!std::strcmp(argv[i], "--no-gl")) {
       gl = false;
     } else if (!std::strcmp(argv[i], "--workload") && i + 1 < argc) {
@@ -103,11 +107,10 @@ int main(int argc, char** argv) {
       onlyThreads = std::clamp(std::atoi(argv[++i]), 1, 64);
       gl = false;
     } else {
-      std::fprintf(
-          stderr,
-          "usage: %s [--frames N] [--no-gl] [--workload quads|battle|layers] [--width 800|1024] "
-          "[--only-threads N]\n",
-          argv[0]);
+      std::fprintf(stderr,
+                   "usage: %s [--frames N] [--rounds N] [--no-gl] [--workload quads|battle|layers] "
+                   "[--width 800|1024] [--only-threads N]\n",
+                   argv[0]);
       return 2;
     }
   }
@@ -144,11 +147,29 @@ int main(int argc, char** argv) {
       }
       Timed one = OnDevice(s, 1, 2);
       const int n = frames > 0 ? frames : std::clamp(int(600.0 / std::max(one.ms, 1.0)), 5, 60);
-      one = OnDevice(s, 1, n);
-      const Timed many = OnDevice(s, all, n);
-      if (!one.ok || !many.ok) {
-        std::fprintf(stderr, "%s: the device could not be set up\n", s.name.c_str());
-        return 1;
+      Timed many;
+#ifdef ZW_BENCH_GL
+      zw::display::bench::GlRun g1, gAll;
+#endif
+      // Each side in turn, round after round, keeping each side's best median: on a loaded
+      // machine every side then gets its quietest moments.
+      for (int round = 0; round < rounds; ++round) {
+        Timed o = OnDevice(s, 1, n), m = OnDevice(s, all, n);
+        if (!o.ok || !m.ok) {
+          std::fprintf(stderr, "%s: the device could not be set up\n", s.name.c_str());
+          return 1;
+        }
+        if (round == 0 || o.ms < one.ms) one = std::move(o);
+        if (round == 0 || m.ms < many.ms) many = std::move(m);
+#ifdef ZW_BENCH_GL
+        if (gl) {
+          zw::display::bench::GlRun a = zw::display::bench::RunOnGl(s, n, 1);
+          zw::display::bench::GlRun b = zw::display::bench::RunOnGl(s, n, 0);
+          if (round == 0 || !a.ok || a.msPerFrame < g1.msPerFrame) g1 = std::move(a);
+          if (round == 0 || !b.ok || b.msPerFrame < gAll.msPerFrame) gAll = std::move(b);
+          if (!g1.ok || !gAll.ok) break;
+        }
+#endif
       }
       const bool same = one.picture == many.picture;
       identical = identical && same;
@@ -156,8 +177,6 @@ int main(int argc, char** argv) {
            mean[32] = "-";
 #ifdef ZW_BENCH_GL
       if (gl) {
-        const zw::display::bench::GlRun g1 = zw::display::bench::RunOnGl(s, n, 1);
-        const zw::display::bench::GlRun gAll = zw::display::bench::RunOnGl(s, n, 0);
         if (g1.ok && gAll.ok) {
           renderer = g1.renderer;
           std::snprintf(gl1, sizeof gl1, "%.2f", g1.msPerFrame);
