@@ -3,6 +3,7 @@
 #include <array>
 
 #include "game/core/display_modes.h"
+#include "game/ui/hud_button_art.h"
 
 namespace ui {
 
@@ -64,15 +65,21 @@ constexpr Row kLargeRows[] = {
     {51, {2, 74, 86, 76, 88}},      {52, {2, 69, 76, 71, 78}},     {53, {2, 64, 81, 66, 83}},
 };
 
+constexpr SpriteRect FromButtonArt(const ButtonArtRect& r) {
+  return SpriteRect{r.slot, r.left, r.top, r.right, r.bottom};
+}
+
+// The panels' records, then the buttons' of the level's button sheets.
 template <size_t N>
-constexpr std::array<SpriteRect, kSpriteRectCount> Table(const Row (&rows)[N]) {
+constexpr std::array<SpriteRect, kSpriteRectCount> Table(const Row (&rows)[N], bool large) {
   std::array<SpriteRect, kSpriteRectCount> t{};
   for (const Row& r : rows) t[r.record] = r.rect;
+  for (const ButtonArt& b : kButtonArt) t[b.record] = FromButtonArt(large ? b.large : b.small);
   return t;
 }
 
-constexpr auto kSmall = Table(kSmallRows);
-constexpr auto kLarge = Table(kLargeRows);
+constexpr auto kSmall = Table(kSmallRows, false);
+constexpr auto kLarge = Table(kLargeRows, true);
 constexpr SpriteRect kNoRect{};
 
 }  // namespace

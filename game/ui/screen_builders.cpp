@@ -10,6 +10,7 @@
 #include "game/ui/button_callbacks.h"
 #include "game/ui/hud_widget_slots.h"
 #include "game/ui/interface_art.h"
+#include "game/ui/side_column.h"
 #include "game/ui/weapon_bar.h"
 
 namespace ui {
@@ -309,6 +310,7 @@ void Hud_BuildSideButtons() {
   const int base = SL(136, 222);
   const int x = g_Display.width - inset;
   s.sideColumn = SlideColumn{x, Bottom() - 10 * pitch - base, inset, 10 * pitch, 0, 0.0f};
+  SideColumn_Adopt(x, s.sideColumn.y, inset, s.sideColumn.height);
   static constexpr UiWidgetCallback kClicks[10] = {
       &Hud_OnOpenGameMenu, &Hud_OnOpenGoldMenu,    &Hud_OnGameInfo,       &Hud_OnOpenSpells,
       &Hud_OnOpenResearch, &Hud_OnOpenMaintenance, &Hud_OnOpenWeaponMenu, &Hud_OnOpenBuildMenu,

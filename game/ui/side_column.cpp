@@ -115,6 +115,14 @@ bool SideButton_LabelHidden(int i) {
   }
 }
 
+void SideColumn_Adopt(int32_t x, int32_t y, int32_t width, int32_t height) {
+  g_SideColumn = SideColumn{};
+  g_SideColumn.columnX = x;
+  g_SideColumn.columnY = y;
+  g_SideColumn.columnWidth = width;
+  g_SideColumn.columnHeight = height;
+}
+
 void Hud_UpdateSideButtons() {
   for (int i = 0; i < kSideButtons; ++i) {
     UiWidget* b = Hud_FindWidget(kFirstSideButton + i);

@@ -24,6 +24,9 @@ bool SideButton_Disabled(int i);
 // Whether a Disabled button's label is hidden because the level does not offer its feature.
 bool SideButton_LabelHidden(int i);
 
+// The column as the castle screens build it: closed, its pointer rectangle at the right edge.
+void SideColumn_Adopt(int32_t x, int32_t y, int32_t width, int32_t height);
+
 void Hud_UpdateSideButtons();
 void Hud_DrawSideButtonLabels();
 

@@ -2,6 +2,7 @@
 
 #include "game/core/ui_services.h"
 #include "game/sim/ui_hooks.h"
+#include "game/ui/briefing_screens.h"
 #include "game/ui/build_cursor.h"
 #include "game/ui/command_handlers.h"
 #include "game/ui/entry_texts.h"
@@ -31,6 +32,7 @@ class InterfaceServices : public UiServices {
   void ChatTicker_Reset() override { ui::ChatTicker_Reset(); }
   void Hotkeys_Process() override { ui::Hotkeys_Process(); }
   void Cursor_SelectNextWeapon() override { ui::Cursor_SelectNextWeapon(); }
+  void Hud_LoadButtonSheets() override { ui::Hud_LoadButtonSheets(); }
   int Hud_Draw() override {
     ui::HudArtScope art;
     return ui::Hud_Draw();

@@ -9,6 +9,7 @@
 #include "game/core/display_modes.h"
 #include "game/core/game_state.h"
 #include "game/core/settings_file.h"
+#include "game/core/ui_services.h"
 #include "game/sim/int_math.h"
 #include "game/sim/level_record.h"
 #include "game/sim/player_records.h"
@@ -397,6 +398,8 @@ int LevelAssets_Load(int mapNumber) {
   terrainOk &= Terrain_ParseExact(bytes.data(), bytes.size(), g_LevelTerrain.flagMap, kHmmBytes);
   MakeLights();
   Landscape_ClearTiles();
+  // A lesson (chapter 6) shows the tutorial button and its sheets from the first frame on.
+  if (g_Sim.chapter == 6) Hud_LoadButtonSheets();
   if (!terrainOk) LevelTerrain_Clear();
   return nodes && terrainOk ? 1 : 0;
 }

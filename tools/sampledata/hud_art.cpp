@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "game/ui/hud_button_art.h"
 #include "tools/sampledata/sample_set.h"
 
 namespace sampledata {
@@ -80,16 +81,18 @@ Canvas Plate(int w, int h, uint32_t colour) {
 }
 
 // The in-game popup's row button, one frame per state (normal, hovered, pressed, greyed) stacked
-// downwards.
+// downwards, and below it the wide buttons.
 Canvas RowButtons(bool large) {
   const int w = large ? 208 : 140;
   const int h = large ? 33 : 22;
   static const int kShade[4] = {0, 25, -20, -40};
-  Canvas c(w, 4 * h);
+  const int(&sheet)[2] = large ? ui::kButtonSheetLarge[1] : ui::kButtonSheetSmall[1];
+  Canvas c(sheet[0], sheet[1]);
   for (int f = 0; f < 4; ++f) {
     c.Stone(0, f * h, w, (f + 1) * h, Shade(0xFFC8B890u, kShade[f]));
     Frame(c, 0, f * h, w, (f + 1) * h, large ? 3 : 2, kBronze);
   }
+  DrawHudButtons(c, large, 5);
   return c;
 }
 
@@ -149,17 +152,19 @@ Canvas Centre(bool large) {
   return c;
 }
 
+// The bar and arrow sheet, which also holds the small buttons.
 Canvas Bars(bool large) {
+  const int(&sheet)[2] = large ? ui::kButtonSheetLarge[0] : ui::kButtonSheetSmall[0];
+  Canvas c(sheet[0], sheet[1]);
   if (large) {
-    Canvas c(160, 24);
     for (int o = 0; o < 8; ++o) ArrowCell(c, o * 20, 0, 20, o);
-    return c;
+  } else {
+    c.Fill(0, 160, 109, 172, kWhite);
+    c.Fill(0, 184, 109, 185, 0x80FFFFFFu);
+    c.Fill(106, 172, 112, 177, kGold);
+    for (int o = 0; o < 8; ++o) ArrowCell(c, o * 12, 190, 12, o);
   }
-  Canvas c(128, 210);
-  c.Fill(0, 160, 109, 172, kWhite);
-  c.Fill(0, 184, 109, 185, 0x80FFFFFFu);
-  c.Fill(106, 172, 112, 177, kGold);
-  for (int o = 0; o < 8; ++o) ArrowCell(c, o * 12, 190, 12, o);
+  DrawHudButtons(c, large, 4);
   return c;
 }
 

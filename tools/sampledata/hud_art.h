@@ -9,4 +9,7 @@ namespace sampledata {
 // into the map sheet (small art: 256 x 256) or the large map sheet, around the panel pieces.
 void DrawHudMapPieces(Canvas& c, bool large);
 
+// Draws the head-up display's buttons of one level button sheet (slot 4 or 5), every frame.
+void DrawHudButtons(Canvas& c, bool large, int slot);
+
 }  // namespace sampledata

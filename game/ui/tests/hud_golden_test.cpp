@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/core/display_modes.h"
@@ -15,6 +16,7 @@
 #include "game/sim/sim_state.h"
 #include "game/sim/ui_hooks.h"
 #include "game/ui/event_log.h"
+#include "game/ui/hud_button_art.h"
 #include "game/ui/hud_draw.h"
 #include "game/ui/hud_layout.h"
 #include "game/ui/interface_art.h"
@@ -134,6 +136,48 @@ TEST_F(HudGoldenTest, EveryHudSheetIsInTheSampleSet) {
     ArcMember* m = arc_CreateFile(container_, name);
     EXPECT_NE(m, nullptr) << name;
     if (m) arc_ReleaseFile(m);
+  }
+}
+
+// Width and height of a TGA sheet of the sample archive; 0 x 0 when it is missing.
+std::pair<int, int> SheetSize(ArcContainer* container, const std::string& name) {
+  ArcMember* m = arc_CreateFile(container, name.c_str());
+  if (!m) return {0, 0};
+  uint8_t header[18] = {};
+  const bool read = arc_Read(m, header, 18) == 18;
+  arc_ReleaseFile(m);
+  if (!read) return {0, 0};
+  return {header[12] | header[13] << 8, header[14] | header[15] << 8};
+}
+
+// The buttons of the game views are cut out of the level's button sheets: each record has a size,
+// and its four frames (normal, hovered, pressed, disabled) lie inside the sheet of its slot, at
+// both widths and both depths.
+TEST_F(HudGoldenTest, EveryButtonRecordHasASizeAndLiesInsideItsSheet) {
+  for (bool large : {false, true}) {
+    for (int depth : {16, 32}) {
+      const auto names = HudArtNames(large, depth);
+      for (const ui::ButtonArt& art : ui::kButtonArt) {
+        const ui::SpriteRect& r =
+            large ? ui::Sprite_Large(art.record) : ui::Sprite_Small(art.record);
+        SCOPED_TRACE("record " + std::to_string(art.record) + (large ? " large " : " small ") +
+                     std::to_string(depth));
+        EXPECT_GT(r.Width(), 0);
+        EXPECT_GT(r.Height(), 0);
+        ASSERT_GE(r.slot, 0);
+        ASSERT_LT(r.slot, 8);
+        const auto [w, h] = SheetSize(container_, names[static_cast<size_t>(r.slot)]);
+        EXPECT_GE(r.left, 0);
+        EXPECT_GE(r.top, 0);
+        EXPECT_LE(r.right, w);
+        EXPECT_LE(r.top + ui::kButtonArtFrames * r.Height(), h);
+      }
+    }
+  }
+  // The records the game views' buttons are built from, each named once.
+  for (int record : {8, 9, 10, 13, 14, 15, 16, 17, 18, 19, 21, 24, 36, 38, 66, 169, 170}) {
+    EXPECT_GT(ui::Sprite_Small(record).Width(), 0) << record;
+    EXPECT_GT(ui::Sprite_Large(record).Height(), 0) << record;
   }
 }
 

@@ -123,7 +123,7 @@ class PlacingPlayer : public WorldServices {
         return;
       }
       case 11:
-        // The build menu's key (the side buttons have no pictures in the sample art yet).
+        // The build menu's key (the side column's build button has a session of its own).
         Key(WM_KEYDOWN, g_KeyBindings[kBuildMenuKeySlot]);
         step = 12;
         return;

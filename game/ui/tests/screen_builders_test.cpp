@@ -17,6 +17,7 @@
 #include "game/ui/ray_pick.h"
 #include "game/ui/screen_builders.h"
 #include "game/ui/screen_switch.h"
+#include "game/ui/side_column.h"
 #include "game/ui/tests/ui_test_support.h"
 #include "platform/window/clock.h"
 
@@ -113,6 +114,12 @@ TEST_F(ScreenBuildersTest, SideColumnAndCastlePlanAreaByWidth) {
     EXPECT_EQ(s.side[0]->x, c.width - inset);
     EXPECT_EQ(s.sideFlag[0], 0);
     EXPECT_EQ(s.sideFlag[1], 1);
+    // The slide's pointer test uses the closed column at the right edge.
+    EXPECT_EQ(g_SideColumn.columnX, c.width - inset) << c.width;
+    EXPECT_EQ(g_SideColumn.columnWidth, inset) << c.width;
+    EXPECT_EQ(g_SideColumn.columnY, c.height - 10 * pitch - base) << c.width;
+    EXPECT_EQ(g_SideColumn.columnHeight, 10 * pitch) << c.width;
+    EXPECT_EQ(g_SideColumn.slide.state, 0) << c.width;
   }
 }
 

@@ -13,7 +13,9 @@
 #include "game/core/game_state.h"
 #include "game/core/renderer_binding.h"
 #include "game/core/settings_file.h"
+#include "game/core/ui_services.h"
 #include "game/sim/level_record.h"
+#include "game/sim/sim_state.h"
 #include "game/world/level_assets.h"
 #include "game/world/level_terrain.h"
 #include "game/world/mesh_names.h"
@@ -114,6 +116,37 @@ TEST_F(WholeLoad, EverySampleLevelFindsEveryNameItOpens) {
   std::printf("%zu names, %d of them scene objects and meshes\n", seen.size(), scene);
   EXPECT_EQ(missing, 0);
   EXPECT_TRUE(win_RecordedMessageBoxes().empty());
+}
+
+// The interface as the level loading sees it: it counts the loads of its button sheets.
+class CountingInterface : public UiServices {
+ public:
+  int sheetLoads = 0;
+  void Hud_LoadButtonSheets() override { ++sheetLoads; }
+};
+
+TEST_F(WholeLoad, ATutorialLevelLoadsTheInterfacesButtonSheetsAndOtherLevelsDoNot) {
+  CountingInterface ui;
+  Ui_Install(&ui);
+  ASSERT_EQ(SharedAssets_Load(), 1);
+  int map = 0;
+  while (map < 28 &&
+         !Exists("Level/Level" + std::string(map < 10 ? "0" : "") + std::to_string(map) + ".pln"))
+    ++map;
+  ASSERT_LT(map, 28);
+  const auto savedChapter = g_Sim.chapter;
+  for (const int chapter : {6, 8, 1}) {
+    std::memset(&Level_Current(), 0, sizeof(LevelRecord));
+    Level_Current().map = static_cast<uint8_t>(map);
+    g_Sim.chapter = static_cast<decltype(g_Sim.chapter)>(chapter);
+    const int before = ui.sheetLoads;
+    LevelAssets_Load(map);
+    EXPECT_EQ(ui.sheetLoads - before, chapter == 6 ? 1 : 0) << "chapter " << chapter;
+    LevelAssets_Free();
+  }
+  SharedAssets_Free();
+  Ui_Install(nullptr);
+  g_Sim.chapter = savedChapter;
 }
 
 TEST_F(WholeLoad, MeshNamesFollowTheListInLoadOrder) {
