@@ -54,7 +54,8 @@ class WorldPresentation : public WorldServices {
     CastleNodes_ReleaseAll();
     LevelAssets_Free();
   }
-  void Billboard_UpdateAll() override { ::Billboard_UpdateAll(); }
+  // The shell's call of the per-tick billboard step (the global name forwards back here).
+  void Billboard_UpdateAll() override { Billboards_StepTick(); }
   // The first call of the level preparation after the castles are placed.
   void Terrain_ClearTiles() override {
     Landscape_ClearTiles();
