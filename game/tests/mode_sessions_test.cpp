@@ -156,8 +156,9 @@ struct Driver {
       g_Game.quitFlag = 1;
       return;
     }
-    if (std::getenv("ZW_SCRIPT_TRACE") && sleeps % 200 == 0) {
-      std::fprintf(stderr, "sleeps %d t %u screen %d tick %u chapter %d level %d menu %d end %d input %d\n",
+    if (const char* trace = std::getenv("ZW_SCRIPT_TRACE"); trace && (sleeps % 200 == 0 || *trace == '2')) {
+      std::fprintf(stderr,
+                   "sleeps %d t %u screen %d tick %u chapter %d level %d menu %d end %d input %d\n",
                    sleeps, now, ML_MenueTyp, g_Sim.tick, g_Sim.chapter, g_Sim.level,
                    g_Game.menuFlag, g_Sim.gameEnd, g_Game.widgetInput);
     }
@@ -197,6 +198,14 @@ struct Driver {
     }
     statisticsFrames = 0;
     if (!g_Sim.matchRunning || g_Sim.gameEnd != kGameRunning) return;
+    if (std::getenv("ZW_SCRIPT_TRACE") && g_Sim.tick < 40) {
+      const LevelRecord& r = Level_Current();
+      for (int p = 0; p < 4; ++p) {
+        std::fprintf(stderr, "tick %u player %d platform %d skill %d team %d outcome %d keep %d\n",
+                     g_Sim.tick, p, r.platform[p], r.skill[p], g_Players[p].team,
+                     g_Players[p].outcome, Castle_CountObjects(p, 29, 0));
+      }
+    }
     InMatch(screen);
   }
 
@@ -207,13 +216,18 @@ struct Driver {
     g_Sim.levelPart = 0;
     switch (mode.kind) {
       case Kind::Scenario:
+        // Two computers of levels 5 and 3 on the other team, as the screen's lists set them.
         fe::ScenarioSetup_Build();
-        g_Session.slots[1].slotKind = 5;  // a computer of level 5
-        g_Session.slots[2].slotKind = 3;
+        for (int s : {1, 2}) {
+          g_Session.slots[s].slotKind = static_cast<int8_t>(s == 1 ? 4 : 2);
+          g_Session.slots[s].team = 1;
+        }
         fe::ScenarioSetup_OnStart(nullptr);
         return;
       case Kind::Hotseat:
+        // The two players on two teams.
         fe::HotseatSetup_Build();
+        g_Session.slots[1].team = 1;
         fe::HotseatSetup_OnStart(nullptr);
         return;
       case Kind::Skirmish:
@@ -239,8 +253,9 @@ struct Driver {
     if (screen == kScreenBriefing || screen == kScreenTutorial) return;
     if (mode.kind == Kind::Tutorial) {
       // Every step's page once, then the last step ends the lesson.
-      const int step = static_cast<int>((g_Sim.tick - 40) / 24);
-      if (g_Sim.tick > 40 && step > tutorialStepShown && tutorialStepShown < ui::kTutorialLastStep) {
+      const int step = static_cast<int>((g_Sim.tick - 40) / 12);
+      if (g_Sim.tick > 40 && step > tutorialStepShown &&
+          tutorialStepShown < ui::kTutorialLastStep) {
         tutorialStepShown = step;
         g_World.tutorialStep = static_cast<int8_t>(step);
         Screen_SetType(kScreenTutorial);
@@ -252,11 +267,12 @@ struct Driver {
       return;
     }
     // Long enough for the narrator's openings; then the player wins, part by part.
-    if (g_Sim.tick < 160 + 80u * static_cast<uint32_t>(concluded)) return;
+    if (g_Sim.tick < 120 + 60u * static_cast<uint32_t>(concluded)) return;
     ++concluded;
     trail.push_back("won part " + std::to_string(g_Sim.levelPart + 1));
     const int local = Level_Current().localPlayer & 3;
-    for (int q = 0; q < kPlayers; ++q) g_Players[q].outcome = static_cast<int8_t>(q == local ? 1 : -1);
+    for (int q = 0; q < kPlayers; ++q)
+      g_Players[q].outcome = static_cast<int8_t>(q == local ? 1 : -1);
     Match_Conclude();
   }
 };
@@ -267,7 +283,7 @@ uint32_t DriverTime() {
   return g_Driver->now;
 }
 void DriverSleep(uint32_t ms) {
-  g_Driver->now += ms + 100;  // about two ticks a frame
+  g_Driver->now += ms + 180;  // about three ticks a frame
   g_Driver->Step();
 }
 
@@ -323,6 +339,9 @@ TEST_P(ModeSession, EveryFileTheSessionOpensIsInTheSampleSet) {
   std::string trail;
   for (const std::string& t : driver.trail) trail += t + "; ";
   EXPECT_NE(trail.find("menu again"), std::string::npos) << trail;
+  // The match ran until the walk ended it: no rule ended it at its start.
+  EXPECT_NE(trail.find(mode.kind == Kind::Tutorial ? "lesson 3" : "won part 1"), std::string::npos)
+      << trail;
 
   Notes all = driver.archiveNotes;
   for (const auto& [name, found] : g_DiskNotes) Note(all, name, found);
@@ -335,6 +354,10 @@ TEST_P(ModeSession, EveryFileTheSessionOpensIsInTheSampleSet) {
   }
   std::printf("%s: %zu files from the archive, %zu loose; %d missing; %s\n", mode.name,
               driver.archiveNotes.size(), g_DiskNotes.size(), missing, trail.c_str());
+  if (std::getenv("ZW_SCRIPT_TRACE")) {
+    for (const auto& [name, found] : all)
+      std::printf("%s %s\n", found ? "found  " : "MISSING", name.c_str());
+  }
   for (const std::string& name : mode.expected) {
     EXPECT_TRUE(all.count(name)) << mode.name << " never asked for " << name;
   }
@@ -349,20 +372,36 @@ std::string Record(int chapter, int level, int part) {
 // The first mission of each chapter, the first level of the fifth set, the three lessons, a
 // skirmish, a set-up scenario and a hotseat match.
 const Mode kModes[] = {
-    {"campaign_1", Kind::Campaign, 1, 1,
+    {"campaign_1",
+     Kind::Campaign,
+     1,
+     1,
      {Record(1, 1, 1), "Sound/Speech/Kampagne/K10101.mp3", "Data/Plateaus/Plateau.254"}},
-    {"campaign_2", Kind::Campaign, 2, 1,
+    {"campaign_2",
+     Kind::Campaign,
+     2,
+     1,
      {Record(2, 1, 1), Record(2, 1, 2), "Sound/Speech/Kampagne/K20101.mp3"}},
     {"campaign_3", Kind::Campaign, 3, 1, {Record(3, 1, 1), "Sound/Speech/Kampagne/K30101.mp3"}},
-    {"campaign_4", Kind::Campaign, 4, 1,
+    {"campaign_4",
+     Kind::Campaign,
+     4,
+     1,
      {Record(4, 1, 1), Record(4, 1, 2), "Sound/Speech/Kampagne/K40101.mp3"}},
     {"fifth_set", Kind::Fifth, 5, 1, {Record(5, 1, 1), Record(5, 1, 2)}},
-    {"tutorial", Kind::Tutorial, 6, 1,
+    {"tutorial",
+     Kind::Tutorial,
+     6,
+     1,
      {Record(6, 1, 1), Record(6, 2, 1), Record(6, 3, 1), "Data/Plateaus/Plateau.1",
       "Sound/Speech/A01a.mp3", "images/MenuItems/tutorial/c11.jpg"}},
     {"skirmish", Kind::Skirmish, 8, 2, {Record(8, 2, 1)}},
-    {"scenario", Kind::Scenario, 8, 5, {Record(8, 1, 1)}},
-    {"hotseat", Kind::Hotseat, 5, 9, {Record(8, 1, 1)}},
+    {"scenario",
+     Kind::Scenario,
+     8,
+     5,
+     {"images/MenuItems/multiplayer_bck.jpg", "Data/Plateaus/Plateau.254"}},
+    {"hotseat", Kind::Hotseat, 5, 9, {"Data/Plateaus/Plateau.254"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(EveryMode, ModeSession, ::testing::ValuesIn(kModes),

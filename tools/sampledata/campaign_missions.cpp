@@ -70,7 +70,8 @@ LevelRecord Mission(int chapter, int mission) {
     // Every present enemy must lose its keep; in a mission of two parts the last one only in the
     // second.
     const bool laterPart = CampaignPlaysSecondPart(chapter, mission) && p == opponents;
-    r.vitalBuildings[p] = static_cast<uint16_t>(present && !human && !laterPart ? kKeepBuilding : 0);
+    r.vitalBuildings[p] =
+        static_cast<uint16_t>(present && !human && !laterPart ? kKeepBuilding : 0);
   }
   r.teams = 0x54;  // the player team 0, everyone else team 1
   for (int p = 0; p < 4; ++p) {
@@ -109,7 +110,8 @@ LevelRecord SecondPart(const LevelRecord& first) {
   for (int p = 0; p < 4; ++p) {
     if (p != kLocal && first.platform[p] != kNoPlatform) last = p;
   }
-  for (int p = 0; p < 4; ++p) r.vitalBuildings[p] = static_cast<uint16_t>(p == last ? kKeepBuilding : 0);
+  for (int p = 0; p < 4; ++p)
+    r.vitalBuildings[p] = static_cast<uint16_t>(p == last ? kKeepBuilding : 0);
   r.incomeFactor[kLocal] = 14;
   r.timeLimit = static_cast<uint8_t>(first.timeLimit + 30);
   return r;

@@ -79,8 +79,7 @@ constexpr StepText kSteps[3][12] = {
      {nullptr, nullptr},
      {nullptr, nullptr},
      {"Zielen", "Wähle eine deiner Waffen und öffne die @GZielansicht@@."},
-     {"Ausrichten",
-      "Drehe die Waffe, bis sie genau auf die @Ygegnerische Windmühle@@ zeigt."},
+     {"Ausrichten", "Drehe die Waffe, bis sie genau auf die @Ygegnerische Windmühle@@ zeigt."},
      {"Feuer", "Schieße und verfolge den Schuss in der @GSchussansicht@@."},
      {"Treffer", "Triff die Windmühle, bis sie einstürzt."},
      {"Waffenwahl", "Wähle eine andere Waffe aus der Waffenleiste."},
@@ -112,7 +111,8 @@ constexpr StepText kSteps[3][12] = {
      {"Zauber", "Sprich den neu gelernten Zauber."},
      {"Angriff", "Zerstöre den feindlichen Bergfried mit Waffen und Zauberei."},
      {"Geschafft",
-      "Du hast das Tutorial geschafft, @V. Klicke auf @GWeiter@@, um zum Hauptmenü zurückzukehren."}}};
+      "Du hast das Tutorial geschafft, @V. Klicke auf @GWeiter@@, um zum Hauptmenü "
+      "zurückzukehren."}}};
 
 std::map<int, std::string> Build() {
   std::map<int, std::string> phrases;

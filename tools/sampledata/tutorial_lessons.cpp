@@ -71,7 +71,7 @@ LevelRecord Lesson(int lesson) {
     r.spellsOffered[p] = 0xFFFFu;
     // The learner may produce every weapon the lessons name (the zeppelin included).
     r.weaponKinds[p] = learner ? 0x7FFFFu : (1u << 0) | (1u << 2);  // the enemy: catapults
-    r.unlock[p] = (1u << 16) | (1u << 17);  // weapon limit 4
+    r.unlock[p] = (1u << 16) | (1u << 17);                          // weapon limit 4
     r.buildable[p] = 0x3FFFFFFFu & ~((1u << 14) | (1u << 16) | (1u << 23));
     r.startDelay[p] = static_cast<uint8_t>(learner ? 0 : 60);
     r.vitalBuildings[p] = static_cast<uint16_t>(p == enemy ? 1u << (29 - 18) : 0);
