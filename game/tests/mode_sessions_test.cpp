@@ -6,6 +6,8 @@
 // each one must have been found: no data file of any mode is silently missing.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -19,9 +21,12 @@
 #include "game/core/input_window.h"
 #include "game/core/settings_file.h"
 #include "game/frontend/frontend_install.h"
+#include "game/frontend/frontend_session_services.h"
 #include "game/frontend/hotseat_setup.h"
+#include "game/frontend/lobby_slots.h"
 #include "game/frontend/new_player.h"
 #include "game/frontend/scenario_setup.h"
+#include "game/frontend/setup_record.h"
 #include "game/session/session_install.h"
 #include "game/sim/level_record.h"
 #include "game/sim/player_records.h"
@@ -49,7 +54,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum class Kind { Campaign, Fifth, Tutorial, Skirmish, Scenario, Hotseat };
+enum class Kind { Campaign, Fifth, Tutorial, Skirmish, Scenario, Hotseat, Network };
 
 struct Mode {
   const char* name;
@@ -156,7 +161,8 @@ struct Driver {
       g_Game.quitFlag = 1;
       return;
     }
-    if (const char* trace = std::getenv("ZW_SCRIPT_TRACE"); trace && (sleeps % 200 == 0 || *trace == '2')) {
+    if (const char* trace = std::getenv("ZW_SCRIPT_TRACE");
+        trace && (sleeps % 200 == 0 || *trace == '2')) {
       std::fprintf(stderr,
                    "sleeps %d t %u screen %d tick %u chapter %d level %d menu %d end %d input %d\n",
                    sleeps, now, ML_MenueTyp, g_Sim.tick, g_Sim.chapter, g_Sim.level,
@@ -173,6 +179,21 @@ struct Driver {
         lastPoke = now;
         Post(WM_RBUTTONDOWN, 2, At(5, 5));
         Post(WM_RBUTTONUP, 0, At(5, 5));
+      }
+      return;
+    }
+    if (g_Game.menuFlag == 1 && screen == kScreenLobby) {
+      // A hosted match starts from the lobby with a computer on the other team, and the lobby
+      // is left when the match has been played.
+      if (screenFrames != 10) return;
+      if (trail.back() == "lobby") {
+        g_Session.slots[1].slotKind = 4;
+        g_Session.slots[1].team = 1;
+        trail.push_back("lobby start");
+        fe::Lobby_OnStart(nullptr);
+      } else {
+        trail.push_back("lobby left");
+        fe::Lobby_Leave(nullptr);
       }
       return;
     }
@@ -229,6 +250,16 @@ struct Driver {
         fe::HotseatSetup_Build();
         g_Session.slots[1].team = 1;
         fe::HotseatSetup_OnStart(nullptr);
+        return;
+      case Kind::Network:
+        // The host of a LAN game, alone on loopback.
+        if (fe::Net_HostGame() != 0) {
+          trail.push_back("no host");
+          return;
+        }
+        fe::g_LobbyHost = 1;
+        trail.push_back("lobby");
+        Screen_SetType(kScreenLobby);
         return;
       case Kind::Skirmish:
         g_Ui.matchGameType = mode.level - 1;
@@ -322,6 +353,9 @@ TEST_P(ModeSession, EveryFileTheSessionOpensIsInTheSampleSet) {
   Sound_InstallSubsystem();
   Session_InstallSubsystem();
   App_SetNetworkDefaults();
+  // A port of this run's own, so that parallel runs do not meet.
+  g_Session.gamePort = static_cast<uint16_t>(20000 + (getpid() % 10000) * 2);
+  g_Session.lanSearchPort = static_cast<uint16_t>(g_Session.gamePort + 1);
   int result = 0;
   {
     CMainWnd window;
@@ -339,9 +373,12 @@ TEST_P(ModeSession, EveryFileTheSessionOpensIsInTheSampleSet) {
   std::string trail;
   for (const std::string& t : driver.trail) trail += t + "; ";
   EXPECT_NE(trail.find("menu again"), std::string::npos) << trail;
-  // The match ran until the walk ended it: no rule ended it at its start.
-  EXPECT_NE(trail.find(mode.kind == Kind::Tutorial ? "lesson 3" : "won part 1"), std::string::npos)
-      << trail;
+  // The match ran until the walk ended it: no rule ended it at its start. (The host alone in
+  // its lobby plays a match that its rules may end at once; it still reaches its results.)
+  const char* played = mode.kind == Kind::Tutorial  ? "lesson 3"
+                       : mode.kind == Kind::Network ? "statistics"
+                                                    : "won part 1";
+  EXPECT_NE(trail.find(played), std::string::npos) << trail;
 
   Notes all = driver.archiveNotes;
   for (const auto& [name, found] : g_DiskNotes) Note(all, name, found);
@@ -402,6 +439,7 @@ const Mode kModes[] = {
      5,
      {"images/MenuItems/multiplayer_bck.jpg", "Data/Plateaus/Plateau.254"}},
     {"hotseat", Kind::Hotseat, 5, 9, {"Data/Plateaus/Plateau.254"}},
+    {"network", Kind::Network, 7, 1, {"images/MenuItems/multiplayer_bck.jpg"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(EveryMode, ModeSession, ::testing::ValuesIn(kModes),
