@@ -73,9 +73,6 @@ LevelRecord SkirmishRecord(int level) {
     r.unlock[p] = (1u << 16) | (1u << 17);  // weapon limit 4
     r.buildable[p] = 0x3FFFFFFFu & ~((1u << 14) | (1u << 16) | (1u << 23));
     r.startDelay[p] = 0;
-    // Matches built from these records by the set-up screens and the network keep them: every
-    // castle falls with its keep (the scenario select page sets its own).
-    r.vitalBuildings[p] = 1u << (29 - 18);
   }
   // Research script columns: each faction its own weapons, every one with the catapult (34, the
   // only weapon a castle without a smithy produces) and with the kind each of its weapons becomes
