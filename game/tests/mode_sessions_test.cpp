@@ -284,8 +284,8 @@ struct Driver {
     if (screen == kScreenBriefing || screen == kScreenTutorial) return;
     if (mode.kind == Kind::Tutorial) {
       // Every step's page once, then the last step ends the lesson.
-      const int step = static_cast<int>((g_Sim.tick - 40) / 6);
-      if (g_Sim.tick > 40 && step > tutorialStepShown &&
+      const int step = tutorialStepShown + 1;
+      if (g_Sim.tick > 40u + 6u * static_cast<uint32_t>(step) &&
           tutorialStepShown < ui::kTutorialLastStep) {
         tutorialStepShown = step;
         g_World.tutorialStep = static_cast<int8_t>(step);
