@@ -1,6 +1,8 @@
 // What the program shell asks of the sound system: its life, the per-frame update, music and
-// volumes. What the simulation asks of it (effect sounds, speech, the narrator) is in
-// game/sim/sound_hooks.h. Until the sound system lands, the defaults are silent.
+// volumes; the presentation calls the crank of a thrower being wound up, lightning strikes and
+// spell rings through it too. What the
+// simulation asks of it (effect sounds, speech, the narrator) is in game/sim/sound_hooks.h.
+// Until the sound system lands, the defaults are silent.
 #pragma once
 
 #include "game/sim/seam.h"
@@ -17,7 +19,10 @@
   X(ZW_C, void, Music_Play, (), (), ) \
   X(ZW_C, void, Music_Close, (), (), ) \
   X(ZW_C, void, Music_SetVolume, (int volume), (volume), ) /* 0-255 */ \
-  X(ZW_C, void, Speech_SetVolume, (int volume), (volume), )
+  X(ZW_C, void, Speech_SetVolume, (int volume), (volume), ) \
+  X(ZW_C, void, Sound_PlayTension, (int player, int slot), (player, slot), ) /* the firing animation winds a thrower up */ \
+  X(ZW_C, void, Sound_PlayLightning, (int x, int y, int z), (x, y, z), ) /* a bolt strikes; world units */ \
+  X(ZW_C, void, Sound_PlaySpellCast, (float x, float y, float z), (x, y, z), ) /* a spell ring starts; renderer units */
 // clang-format on
 
 class SoundServices {

@@ -49,16 +49,8 @@ UiWidget* NewWidget(int kind, int id, int x, int y, int width, int height, int t
   return w;
 }
 
-// The catcher while it is still in the widget list (a screen switch frees it with the list).
-UiWidget* LiveCatcher() {
-  for (UiWidget* w = g_UiMouse.head; w; w = w->next) {
-    if (w == g_ListCatcher) return w;
-  }
-  return nullptr;
-}
-
 void DisableCatcher() {
-  if (UiWidget* c = LiveCatcher()) c->state = kWidgetDisabled;
+  if (g_ListCatcher) g_ListCatcher->state = kWidgetDisabled;
 }
 
 ScrollList* ListOfWidget(const UiWidget* w) {
@@ -123,7 +115,7 @@ int Toggle(UiWidget* w, DropDownList* target) {
     SetOpenDropList(target);
     DropList_EnableRows(target);
     target->state = kListOpen;
-    MakeLive(LiveCatcher());
+    MakeLive(g_ListCatcher);
     return 0;
   }
   open->state = kListClosed;
@@ -219,6 +211,8 @@ UiWidget* ListCatcher_Create(int id, int (*toggle)(UiWidget*)) {
   UiWidget* w = NewWidget(kWidgetHotArea, id, 0, 0, 800, 600, -1);
   w->state = kWidgetDisabled;
   w->click = toggle;
+  // The widget list forgets the catcher when it frees the widget (a screen switch, a rebuild).
+  w->keptBy = &g_ListCatcher;
   ui::Widget_Add(w);
   g_ListCatcher = w;
   return w;

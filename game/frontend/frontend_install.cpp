@@ -5,6 +5,7 @@
 #include "game/frontend/lan_browser.h"
 #include "game/frontend/lobby_messages.h"
 #include "game/frontend/lobby_screen.h"
+#include "game/frontend/map_choice.h"
 #include "game/frontend/menu_frame.h"
 #include "game/frontend/new_player.h"
 #include "game/frontend/options_popup.h"
@@ -61,7 +62,7 @@ class FrontendRules : public FrontendHooks {
     return n >= 0 && n < fe::kSetupCounters ? fe::g_Setup.counters[n] : -1;
   }
   int Setup_GetMapNumber() override {
-    return fe::SetupPanel_MapOfRow(static_cast<int>(fe::g_Setup.mapChoice));
+    return fe::Setup_MatchMapOfRow(static_cast<int>(fe::g_Setup.mapChoice));
   }
 };
 

@@ -1,8 +1,9 @@
 // What the front-end screens ask of the network session: hosting, the LAN search and joining,
-// the lobby's poll and messages, and the session values the screens read and set. Also the
-// handlers the front end gives the session for the lobby messages and chat lines the poll
-// receives. The session installs the real calls; until then the defaults start nothing (a host
-// or join fails, a search finds nothing) so the screens show their failure paths.
+// the lobby's poll, messages, ready states, start and kicks, and the session values the screens
+// read and set. Also the handlers the front end gives the session for the lobby messages and
+// chat lines the poll receives. The session installs the real calls; until then the defaults
+// start nothing (a host or join fails, a search finds nothing, the host never answers) so the
+// screens show their failure paths.
 #pragma once
 
 #include <cstdint>
@@ -35,7 +36,11 @@ struct LobbyHandlers {
   X(ZW_C, void, Net_SendLobbyInfo, (), (), ) \
   X(ZW_C, void, Net_SendLobbyData, (), (), ) \
   X(ZW_C, void, Net_SendChat, (const char* text), (text), ) \
-  X(ZW_C, void, Net_SendBackToMenu, (), (), ) \
+  /* The own ready state to the host; the host's answer whether its lobby is still open (1 open, 0 closed, -1 no answer); the host closes its lobby (state 30) and tells every client; the host sends a joined slot the leave message, closes its connection and frees it. */ \
+  X(ZW_C, void, Lobby_SendSlotState, (int state), (state), ) \
+  X(ZW_C, int, Lobby_QueryHostState, (), (), -1) \
+  X(ZW_C, void, Lobby_CloseForStart, (), (), ) \
+  X(ZW_C, void, Lobby_KickSlot, (int slot), (slot), ) \
   /* Session values: the network mode (3 started), the host flag, the lobby state (-1, 10, 30). */ \
   X(ZW_C, int, Net_NetMode, (), (), 0) \
   X(ZW_C, void, Net_SetNetMode, (int mode), (mode), ) \

@@ -8,6 +8,7 @@
 #include "game/core/ui_services.h"
 #include "game/frontend/drop_down_list.h"
 #include "game/frontend/lobby_slots.h"
+#include "game/frontend/map_choice.h"
 #include "game/frontend/menu_frame.h"
 #include "game/frontend/option_controls.h"
 #include "game/frontend/scenario_setup.h"
@@ -192,7 +193,8 @@ void BuildLists() {
            kListClosed);
   std::vector<std::string> maps = {Phrase_Get(441)};
   for (int n = 352; n <= 379; ++n) maps.emplace_back(Phrase_Get(n));
-  MakeList(1, kListClosed, 643, 157, 124, 200, std::move(maps), 29, 0, 6, kListClosed);
+  MakeList(1, kListClosed, 643, 157, 124, 200, std::move(maps), Setup_MapListCount(), 0, 6,
+           kListClosed);
   Setup_LoadMinimaps();
   for (int s = 3; s >= 0; --s) {
     MakeList(2 + s, kListDisabled, 63, RowY(s), 60, kListHeight, {"1", "2", "3", "4"}, 4, s, 12,

@@ -14,6 +14,7 @@
 #include "game/frontend/lan_browser.h"
 #include "game/frontend/lobby_chat.h"
 #include "game/frontend/lobby_slots.h"
+#include "game/frontend/map_choice.h"
 #include "game/frontend/menu_frame.h"
 #include "game/frontend/option_controls.h"
 #include "game/frontend/setup_lists.h"
@@ -322,7 +323,7 @@ void CreateLists() {
           Phrases({390, 391}), 2);
   std::vector<std::string> maps = Phrases({441});
   for (int n = 352; n <= 379; ++n) maps.emplace_back(Phrase_Get(n));
-  NewList(kMapList, 643, 157, 124, 200, 0, hostState, maps, static_cast<int>(maps.size()));
+  NewList(kMapList, 643, 157, 124, 200, 0, hostState, maps, Setup_MapListCount());
   Setup_LoadMinimaps();
   for (int s = 0; s < kPlayerSlots; ++s) {
     NewList(TeamList(s), 63, 75 + 27 * s, 60, 83, g_Session.slots[s].team,

@@ -4,13 +4,13 @@
 
 #include "game/core/game_state.h"
 #include "game/core/ui_services.h"
+#include "game/frontend/frontend_session_services.h"
 #include "game/frontend/lobby_messages.h"
 #include "game/frontend/setup_lists.h"
 #include "game/frontend/setup_record.h"
 #include "game/sim/phrase_table.h"
 #include "game/sim/player_records.h"
 #include "game/sim/session_hooks.h"
-#include "game/ui/interface_neighbours.h"
 #include "game/ui/widget_list.h"
 
 namespace fe {

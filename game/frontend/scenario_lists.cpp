@@ -1,6 +1,7 @@
 #include "game/frontend/scenario_lists.h"
 
 #include "game/frontend/drop_down_list.h"
+#include "game/frontend/map_choice.h"
 #include "game/frontend/scenario_select.h"
 #include "game/sim/phrase_table.h"
 #include "game/sim/ui_hooks.h"
@@ -62,7 +63,7 @@ void ScenarioLists_Fill() {
   map->list.items.clear();
   map->list.items.emplace_back(Phrase_Get(441));
   for (int n = 352; n <= 379; ++n) map->list.items.emplace_back(Phrase_Get(n));
-  map->list.count = 29;
+  map->list.count = Setup_MapListCount();
   Fill(map, kMap, g_MapChoice + 1);
 }
 

@@ -7,6 +7,7 @@
 #include "game/core/game_state.h"
 #include "game/frontend/drop_down_list.h"
 #include "game/frontend/lobby_slots.h"
+#include "game/frontend/map_choice.h"
 #include "game/frontend/menu_frame.h"
 #include "game/frontend/option_controls.h"
 #include "game/frontend/scenario_select.h"
@@ -181,7 +182,7 @@ void BuildLists() {
     map->list.items.clear();
     map->list.items.push_back(Phrase_Get(441));
     for (int n = 352; n <= 379; ++n) map->list.items.push_back(Phrase_Get(n));
-    map->list.count = kMinimapCount;
+    map->list.count = Setup_MapListCount();
     map->selection = 0;
     map->list.highlightedRow = 0;
     DropList_Create(map, 6);

@@ -453,13 +453,15 @@ bool Event_Validate(const uint8_t* e, int length, int player, bool fromClient) {
     case kEventLearnSpell: return q[0] <= 1 && q[1] == p && slot == kNone;
     case kEventSetTarget: return q[0] < 4 && q[0] != p && q[1] <= 2 && q[2] == p && slot == kNone;
     case kEventPlayerSetting: {
-      if (q[0] > kSettingRepair || q[1] != p || slot != kNone) return false;
+      if (q[0] > kSettingLast || q[1] != p || slot != kNone) return false;
       const uint32_t a = Net_Read32(q + 4);
       const uint32_t b = Net_Read32(q + 8);
       switch (q[0]) {
         case kSettingAim: return a < kWeaponSlots && b <= 0xFFFFFFu && (b & 0x3FF) < 720;
         case kSettingTax: return a <= kMaxTaxRate && b == 0;
         case kSettingUnitMode: return a < kWeaponSlots && b == 0;
+        case kSettingUpgrades: return a < (1u << 10) && b == 0;
+        case kSettingMaintenanceReserve: return a <= kMaxMaintenanceReserve && b == 0;
         default: return a < kPieceSlots && (b < kWeaponSlots || b == kNone);
       }
     }
@@ -636,7 +638,7 @@ void NetEvent_WriteSetTarget(int player, int target, int index) {
 }
 
 void NetEvent_WritePlayerSetting(int player, int setting, int a, int b) {
-  if (player < 0 || player > 3 || setting < 0 || setting > kSettingRepair) return;
+  if (player < 0 || player > 3 || setting < 0 || setting > kSettingLast) return;
   uint8_t e[20];
   uint8_t* q = Header(e, 20, kEventPlayerSetting, 0, player | kOwnerKeep, kNone);
   q[0] = static_cast<uint8_t>(setting);

@@ -1,7 +1,9 @@
 #include "game/session/frontend_session.h"
 
 #include "game/session/net_session.h"
+#include "game/sim/player_records.h"
 #include "game/sim/profile_file.h"
+#include "game/sim/sim_state.h"
 
 namespace {
 
@@ -11,6 +13,23 @@ const char* CurrentProfileName() {
 }
 
 int CurrentProfileIndex() { return g_Profile.currentProfile; }
+
+void Results_ToFigures(const ResultRecord& record, MatchResult* out) {
+  *out = MatchResult{};
+  Text_CopyName24(out->name, record.name);
+  out->shots = record.shots;
+  out->hits = record.hits;
+  out->damageDealt = record.damageDealt;
+  out->goldOnShots = record.goldOnShots;
+  out->researchSpending = record.researchSpending;
+  out->spellSpending = record.spellSpending;
+  out->unusedFigure = record.unused40;
+  out->timeSurvived = record.timeSurvived;
+  out->gold = record.gold;
+  out->castleWorth = record.castleWorth;
+  out->population = record.population;
+  out->populationLost = record.populationLost;
+}
 
 }  // namespace
 
@@ -36,7 +55,15 @@ void SessionFrontendServices::Net_Poll() { ::Net_Poll(); }
 void SessionFrontendServices::Net_SendLobbyInfo() { ::Net_SendLobbyInfo(); }
 void SessionFrontendServices::Net_SendLobbyData() { ::Net_SendLobbyData(); }
 void SessionFrontendServices::Net_SendChat(const char* text) { ::Net_SendChat(text); }
-void SessionFrontendServices::Net_SendBackToMenu() { ::Net_SendBackToMenu(); }
+void SessionFrontendServices::Lobby_SendSlotState(int state) { Net_SendSlotState(state); }
+int SessionFrontendServices::Lobby_QueryHostState() { return Net_QueryHostState(); }
+
+void SessionFrontendServices::Lobby_CloseForStart() {
+  g_Net.lobbyState = kLobbyClosed;
+  Net_SendLobbyClosed();
+}
+
+void SessionFrontendServices::Lobby_KickSlot(int slot) { Net_KickClient(slot); }
 int SessionFrontendServices::Net_NetMode() { return g_Net.netMode; }
 void SessionFrontendServices::Net_SetNetMode(int mode) { g_Net.netMode = mode; }
 void SessionFrontendServices::Net_SetHostFlag(int host) { g_Net.hostFlag = host ? 1 : 0; }
@@ -60,3 +87,17 @@ void SessionFrontendServices::Net_SetLobbyHandlers(const fe::LobbyHandlers* hand
   hooks.openSlotReset = h.openSlotReset;
   Net_SetUiHooks(hooks);
 }
+
+int SessionFrontendNeighbours::Results_GetRecord(int slot, MatchResult* out) {
+  if (!out) return 0;
+  *out = MatchResult{};
+  if (slot < 0 || slot >= kPlayerSlots) return 0;
+  Results_ToFigures(g_Net.results[slot], out);
+  return 1;
+}
+
+int SessionFrontendNeighbours::Session_BackToMenuArrived() {
+  return g_Sim.sessionRole == kRoleClient && g_Net.backToMenu != 0 ? 1 : 0;
+}
+
+void SessionFrontendNeighbours::Session_SendBackToMenu() { Net_SendBackToMenu(); }

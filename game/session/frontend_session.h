@@ -1,7 +1,9 @@
 // The session's part of what the front-end screens ask of it: hosting, searching and joining
-// under the current profile's name, the lobby's poll and messages, and the session values.
+// under the current profile's name, the lobby's poll and messages, and the session values; and
+// for the statistics screen the match's result records and the host's back-to-menu message.
 #pragma once
 
+#include "game/frontend/frontend_neighbours.h"
 #include "game/frontend/frontend_session_services.h"
 
 class SessionFrontendServices : public fe::FrontendSessionServices {
@@ -17,7 +19,10 @@ class SessionFrontendServices : public fe::FrontendSessionServices {
   void Net_SendLobbyInfo() override;
   void Net_SendLobbyData() override;
   void Net_SendChat(const char* text) override;
-  void Net_SendBackToMenu() override;
+  void Lobby_SendSlotState(int state) override;
+  int Lobby_QueryHostState() override;
+  void Lobby_CloseForStart() override;
+  void Lobby_KickSlot(int slot) override;
   int Net_NetMode() override;
   void Net_SetNetMode(int mode) override;
   void Net_SetHostFlag(int host) override;
@@ -25,4 +30,13 @@ class SessionFrontendServices : public fe::FrontendSessionServices {
   void Net_SetLobbyState(int state) override;
   int Net_TakeSetupChanged() override;
   void Net_SetLobbyHandlers(const fe::LobbyHandlers* handlers) override;
+};
+
+class SessionFrontendNeighbours : public FrontendSessionNeighbours {
+ public:
+  // The result record of the slot as the end of the match filled it (local, host or client).
+  int Results_GetRecord(int slot, MatchResult* out) override;
+  // Only a client follows the host back; the flag is cleared at each level start.
+  int Session_BackToMenuArrived() override;
+  void Session_SendBackToMenu() override;
 };

@@ -38,17 +38,6 @@ void SessionInterfaceNeighbours::Net_AnnouncePause(int paused) { Net_SendPause(p
 
 void SessionInterfaceNeighbours::Net_SendChatLine(const char* text) { Net_SendInfoText(text); }
 
-void SessionInterfaceNeighbours::Lobby_SendSlotState(int state) { Net_SendSlotState(state); }
-
-int SessionInterfaceNeighbours::Lobby_QueryHostState() { return Net_QueryHostState(); }
-
-void SessionInterfaceNeighbours::Lobby_CloseForStart() {
-  g_Net.lobbyState = kLobbyClosed;
-  Net_SendLobbyClosed();
-}
-
-void SessionInterfaceNeighbours::Lobby_KickSlot(int slot) { Net_KickClient(slot); }
-
 void Session_InstallLobbyMessageHooks() {
   SessionUiHooks hooks = Net_UiHooks();
   hooks.packLocalSlot = [](uint8_t* m) { ::Setup_PackLocalSlot(m); };

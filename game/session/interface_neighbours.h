@@ -12,10 +12,6 @@ class SessionInterfaceNeighbours : public UiSessionNeighbours {
   int32_t Net_OwnAddressWord() override;
   void Net_AnnouncePause(int paused) override;
   void Net_SendChatLine(const char* text) override;
-  void Lobby_SendSlotState(int state) override;
-  int Lobby_QueryHostState() override;
-  void Lobby_CloseForStart() override;
-  void Lobby_KickSlot(int slot) override;
 };
 
 // Hands the lobby messages the poll receives to the front end's readers, and asks its packers

@@ -250,6 +250,8 @@ bool Net_ReceiveGameSetup(const uint8_t* m) {
 }
 
 void Net_AwaitSetup() {
+  // A new level: the host's back-to-menu message of the last match no longer counts.
+  g_Net.backToMenu = 0;
   if (!Await(200, [] { return g_Session.setupReceived || g_Session.sessionLost; }))
     g_Session.sessionLost = 1;
 }

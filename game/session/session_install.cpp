@@ -10,6 +10,7 @@ NetworkSessionServices g_Services;
 NetworkSessionHooks g_Hooks;
 SessionInterfaceNeighbours g_Neighbours;
 SessionFrontendServices g_FrontendServices;
+SessionFrontendNeighbours g_FrontendNeighbours;
 
 }  // namespace
 
@@ -19,4 +20,5 @@ void Session_InstallSubsystem() {
   UiSessionNeighbours_Install(&g_Neighbours);
   Session_InstallLobbyMessageHooks();
   fe::FrontendSession_Install(&g_FrontendServices);
+  FrontendSessionNeighbours_Install(&g_FrontendNeighbours);
 }

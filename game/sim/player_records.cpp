@@ -496,12 +496,14 @@ void Upgrades_LoadEdit() {
   }
 }
 
-void Upgrades_StoreEdit() {
-  PlayerRecord& r = g_Players[g_Sim.localPlayer & 3];
+void Upgrades_StoreEdit() { Upgrades_StoreRows(g_Sim.localPlayer & 3, g_UpgradeEdit); }
+
+void Upgrades_StoreRows(int player, const uint8_t rows[5]) {
+  PlayerRecord& r = g_Players[player & 3];
   r.maintLevels[0] = r.maintLevels[1] = r.maintLevels[2] = 0;
   for (int k = 0; k < kinds::kPieceKindCount; ++k) {
     const int row = RowOfKind(k);
     if (row < 0) continue;
-    r.maintLevels[k / 16] |= static_cast<uint32_t>(g_UpgradeEdit[row] & 3) << (2 * (k % 16));
+    r.maintLevels[k / 16] |= static_cast<uint32_t>(rows[row] & 3) << (2 * (k % 16));
   }
 }

@@ -265,3 +265,5 @@ void Text_CopyName24(char* destination, const char* source);
 extern uint8_t g_UpgradeEdit[5];
 void Upgrades_LoadEdit();
 void Upgrades_StoreEdit();
+// A player's maintenance levels from the five rows' levels (0-3 each).
+void Upgrades_StoreRows(int player, const uint8_t rows[5]);

@@ -53,6 +53,14 @@ void Cmd_ToggleUnitMode(int player, int slot) { Order(player, kSettingUnitMode, 
 void Cmd_RepairAtPrice(int player, int piece, int weaponSlot) {
   Order(player, kSettingRepair, piece, weaponSlot);
 }
+void Cmd_SetUpgradeLevels(int player, const uint8_t rows[5]) {
+  int packed = 0;
+  for (int row = 0; row < 5; ++row) packed |= (rows[row] & 3) << (2 * row);
+  Order(player, kSettingUpgrades, packed, 0);
+}
+void Cmd_SetMaintenanceReserve(int player, int hundreds) {
+  Order(player, kSettingMaintenanceReserve, hundreds, 0);
+}
 
 int32_t Repair_FullCost(int player, int piece, int weaponSlot) {
   if (!ValidPlayer(player) || !Piece_IsActive(player, piece)) return 0;
@@ -112,6 +120,16 @@ void Player_ApplySetting(int player, int setting, int a, int b) {
       }
       break;
     case kSettingRepair: Repair_Buy(player, a, b); break;
+    case kSettingUpgrades: {
+      if (a < 0 || a >= 1 << 10) break;
+      uint8_t rows[5];
+      for (int row = 0; row < 5; ++row) rows[row] = static_cast<uint8_t>((a >> (2 * row)) & 3);
+      Upgrades_StoreRows(player, rows);
+      break;
+    }
+    case kSettingMaintenanceReserve:
+      if (a >= 0 && a <= kMaxMaintenanceReserve) r.maintSetting = static_cast<int8_t>(a);
+      break;
     default: break;
   }
 }

@@ -1,5 +1,6 @@
 // Orders that change a player's own settings: a weapon's aim (orientation and power), the tax
-// rate, the special unit's mode and a repair bought at its price. The interface asks for them;
+// rate, the special unit's mode, a repair bought at its price, and the maintenance levels and
+// reserve. The interface asks for them;
 // the simulation carries them out, in a network game on every peer at the tick the session
 // stamped, so no peer's rules read a value another peer has not.
 #pragma once
@@ -11,7 +12,11 @@ enum PlayerSetting : int {
   kSettingTax = 1,       // a: the rate in percent
   kSettingUnitMode = 2,  // a: the special unit's slot; toggles its mode flag
   kSettingRepair = 3,    // a: the piece, b: the selected weapon slot (255 none)
+  kSettingUpgrades = 4,  // a: the maintenance page's five row levels, 2 bits each (row 0 lowest)
+  kSettingMaintenanceReserve = 5,  // a: the gold kept back from maintenance, in hundreds (0-99)
 };
+constexpr int kSettingLast = kSettingMaintenanceReserve;
+constexpr int kMaxMaintenanceReserve = 99;
 
 constexpr int kMaxTaxRate = 80;
 
@@ -20,6 +25,9 @@ void Cmd_SetAim(int player, int slot, int orientation, int power);
 void Cmd_SetTaxRate(int player, int rate);
 void Cmd_ToggleUnitMode(int player, int slot);
 void Cmd_RepairAtPrice(int player, int piece, int weaponSlot);
+// The maintenance page: the five rows' levels (0-3 each) and the reserve (0-99 hundreds of gold).
+void Cmd_SetUpgradeLevels(int player, const uint8_t rows[5]);
+void Cmd_SetMaintenanceReserve(int player, int hundreds);
 
 // What an order does when it is carried out; the session calls it for the game event.
 void Player_ApplySetting(int player, int setting, int a, int b);

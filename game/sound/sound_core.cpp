@@ -245,6 +245,7 @@ void Sound_Update() {
     c.paused = 0;
   }
   Sound_ReadCamera();
+  Sound_ReadRules();
   Sound_UpdateFlightSounds();
   Sound_UpdateWeatherLoops();
   Sound_UpdateFireLoop();

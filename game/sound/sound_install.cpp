@@ -36,6 +36,11 @@ class ShellSound final : public SoundServices {
   void Music_Close() override { snd::Music_Close(); }
   void Music_SetVolume(int volume) override { snd::Music_SetVolume(volume); }
   void Speech_SetVolume(int volume) override { snd::Speech_SetVolume(volume); }
+  void Sound_PlayTension(int player, int slot) override { snd::Sound_PlayTension(player, slot); }
+  void Sound_PlayLightning(int x, int y, int z) override { snd::Sound_PlayLightning(x, y, z); }
+  void Sound_PlaySpellCast(float x, float y, float z) override {
+    snd::Sound_PlaySpellCast(x, y, z);
+  }
 };
 
 // What the simulation asks of sound inside a tick: effect sounds, speech and the narrator.

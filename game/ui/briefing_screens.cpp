@@ -157,7 +157,14 @@ void Briefing_Build() {
   }
 }
 
+// The level loading loads the sheets; a screen built before it did (or after it failed) tries
+// once more, so that its buttons have their pictures.
+static void EnsureSheet(int slot, const char* name) {
+  if (g_InterfaceTextures[slot] == nullptr) LoadSheet(slot, name);
+}
+
 void Tutorial_Build() {
+  EnsureSheet(kButtonSheet5Slot, "mainbuttons05.tga");
   FreeSlot(kTutorialPictureSlot);
   const std::string picture = Tutorial_PictureName(Lesson(), Step());
   if (!picture.empty()) {
@@ -202,6 +209,7 @@ void Tutorial_Draw() {
 }
 
 void Hud_BuildTutorialButton() {
+  EnsureSheet(kTutorialSheetSlot, "1024tutorial.tga");
   const SpriteRect r = Tutorial_ButtonFrame();
   UiWidget* w = Button(r, kTutorialButtonId, Ui_LargeArt() ? 156 : 100, 5);
   w->draw = &Hud_DrawTutorialButton;

@@ -545,8 +545,24 @@ int Aim_OnDragEnd(UiWidget* w) {
   return 0;
 }
 
-// The simulation keeps no separate aim of the last shot yet; the button restores nothing.
-int Aim_OnRestoreAim(UiWidget*) { return 0; }
+int Aim_RestoredOrientation(int target, int last) {
+  return ElevationField(last) == 0 ? WithHeading(target, Heading(last)) : last;
+}
+
+// The last shot's aim back, as an order: its power, its heading, and its elevation once it fired.
+int Aim_OnRestoreAim(UiWidget*) {
+  WeaponSlot* s = AimedWeapon();
+  if (!s) return 0;
+  const int target = s->w.targetOrientation;
+  const int last = s->w.orientation2;
+  const bool otherElevation =
+      ElevationField(last) != 0 && ElevationField(last) != ElevationField(target);
+  if (Heading(target) == Heading(last) && !otherElevation && s->w.power == s->w.power2) return 0;
+  // A power of 0 is no shot's power (a slot that never had one): the current power stays.
+  const int power = s->w.power2 != 0 ? s->w.power2 : s->w.power;
+  OrderAim(Aim_RestoredOrientation(target, last), power);
+  return 0;
+}
 
 int Aim_OnPreviousWeapon(UiWidget*) {
   const uint8_t before = ML_MenueTyp;
@@ -623,11 +639,30 @@ int Special_OnToggleMode(UiWidget*) {
   return 0;
 }
 
-// The upgrade levels and the maintenance value are rule values: their orders are not built yet,
-// so the steps change nothing.
-int Maint_OnPriorityStep(UiWidget*) { return 0; }
-int Maint_OnValueDown(UiWidget*) { return 0; }
-int Maint_OnValueUp(UiWidget*) { return 0; }
+// The upgrade levels and the maintenance reserve are rule values: the page edits its own table
+// and orders the result.
+int Maint_OnPriorityStep(UiWidget* w) {
+  const int row = (w->id - 1040) / 2;
+  if (row < 0 || row > 4) return 0;
+  uint8_t& level = g_UpgradeEdit[row];
+  if ((w->id & 1) == 0) {
+    if (level > 0) --level;
+  } else if (level < 3) {
+    ++level;
+  }
+  Cmd_SetUpgradeLevels(Local(), g_UpgradeEdit);
+  return 0;
+}
+int Maint_OnValueDown(UiWidget*) {
+  const int value = static_cast<uint8_t>(Me().maintSetting);
+  if (value > 0) Cmd_SetMaintenanceReserve(Local(), value - 1);
+  return 0;
+}
+int Maint_OnValueUp(UiWidget*) {
+  const int value = static_cast<uint8_t>(Me().maintSetting);
+  if (value < kMaxMaintenanceReserve) Cmd_SetMaintenanceReserve(Local(), value + 1);
+  return 0;
+}
 
 int Options_StepVolume(int volume, bool up) {
   if (up) return volume > 110 ? 127 : volume + 16;
@@ -705,9 +740,29 @@ void Camera_OnRightDrag() {
 
 void Camera_OnRightRelease() {}
 
-// Turning the weapon camera needs the world's game camera, which the seams do not reach yet;
-// the right button only frees the view.
-void Aim_OnRightDrag() {}
+AimLook Aim_FreeLook(float pitch, float yaw, int dx, int dy, int footprint) {
+  constexpr float kPi = 3.1415927f;
+  constexpr float kTwoPi = 6.2831855f;
+  constexpr float kHighest = 5.4977875f;  // an eighth of a turn above the horizon
+  auto wrapOnce = [](float a) { return a < 0.0f ? a + kTwoPi : (a > kTwoPi ? a - kTwoPi : a); };
+  float p = wrapOnce(pitch + static_cast<float>(dy) * 0.003f);
+  const float lowest = (footprint == 1 ? 0.25f : 0.03f) * kPi;
+  if (p > kPi && p < kHighest) p = kHighest;
+  if (p < kPi && p > lowest) p = lowest;
+  return AimLook{p, wrapOnce(yaw - static_cast<float>(dx) * 0.003f)};
+}
+
+// The right button looks around from the weapon: the camera stays where it is and turns, and the
+// weapon-following camera holds still until the button is released.
+void Aim_OnRightDrag() {
+  if (g_Ui.shotView == 1 || !HasSelectedWeapon()) return;
+  g_Clicks.aimFreeLook = 1;
+  float position[3], angles[3];
+  if (Camera_GameView(position, angles) == 0) return;
+  const AimLook look = Aim_FreeLook(angles[0], angles[1], g_UiMouse.dx, g_UiMouse.dy,
+                                    kinds::Footprint(SelectedWeaponKind()));
+  Camera_SetGameTarget(position[0], position[1], position[2], look.pitch, look.yaw);
+}
 void Aim_OnRightRelease() { g_Clicks.aimFreeLook = 0; }
 
 }  // namespace ui

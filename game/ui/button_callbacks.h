@@ -70,6 +70,16 @@ int Maint_OnPriorityStep(UiWidget* w);
 int Aim_StepHeading(int heading, int direction);
 int Aim_DragHeading(int heading, int dx);
 int Aim_DragPower(int power, int dy);
+// The target orientation that restoring the last shot's aim gives: only its heading while the
+// last orientation holds no elevation (the weapon never fired), else the whole word.
+int Aim_RestoredOrientation(int target, int last);
+// The weapon camera's pitch and yaw after a right drag of dx, dy: the pitch stays out of the
+// band from a quarter (one-cell weapons; 0.03 for the others) of a half turn to seven eighths of
+// a full turn, so the camera never looks far up or turns over.
+struct AimLook {
+  float pitch, yaw;
+};
+AimLook Aim_FreeLook(float pitch, float yaw, int dx, int dy, int footprint);
 int Maint_OnValueDown(UiWidget* w);
 int Maint_OnValueUp(UiWidget* w);
 int Options_OnVolumeStep(UiWidget* w);

@@ -6,7 +6,9 @@
 #include "game/sim/player_settings.h"
 #include "game/sim/sim_state.h"
 #include "game/sim/ui_hooks.h"
+#include "game/ui/build_cursor.h"
 #include "game/ui/hud_draw.h"
+#include "game/ui/interface_neighbours.h"
 #include "game/ui/popup_commands.h"
 #include "game/ui/popup_rules.h"
 #include "game/ui/screen_switch.h"
@@ -40,26 +42,48 @@ int Weapons(int* slots) {
   return n;
 }
 
+// The weapon walk of the weapon buttons and keys: every call counts (the tutorial waits for one),
+// the carrier is skipped, the walk wraps, and the new weapon's view opens with its piece chosen.
 void StepWeapon(int direction) {
+  ++g_Ui.weaponSelectionCount;
   int slots[kWeaponSlots];
   const int n = Weapons(slots);
   if (n == 0) {
     g_Ui.selectedWeapon = kNone;
+    g_Ui.selectedPiece = kNone;
     return;
   }
+  const uint8_t before = g_Ui.selectedWeapon;
   int at = -1;
   for (int i = 0; i < n; ++i) {
     if (slots[i] == g_Ui.selectedWeapon) at = i;
   }
-  at = at < 0 ? (direction > 0 ? 0 : n - 1) : (at + direction + n) % n;
+  if (at >= 0) {
+    at = (at + direction + n) % n;
+  } else {
+    // Nothing selected: the list's head, or (walking back past a carrier at the head) the last.
+    const PlayerRecord& r = g_Players[Local()];
+    const bool headIsWeapon = r.weaponHead < kWeaponSlots && slots[0] == r.weaponHead;
+    at = headIsWeapon || direction > 0 ? 0 : n - 1;
+  }
   const int slot = slots[at];
   g_Ui.selectedWeapon = static_cast<uint8_t>(slot);
   const WeaponSlot& s = g_Players[Local()].weapons[slot];
-  const int idx = Castle_GridIndex(PlacementX(s.placement), PlacementZ(s.placement));
-  if (PlacementKind(s.placement) != 52 && idx >= 0) {
-    const uint8_t piece = g_Players[Local()].pieceGrid[idx];
-    g_Ui.selectedPiece = piece < kPieceSlots ? piece : kNone;
+  if (PlacementKind(s.placement) == 52) {
+    if (ML_MenueTyp != 6) Screen_SetType(6);
+    g_Ui.selectedPiece = kNone;
+  } else {
+    if (ML_MenueTyp != 4) Screen_SetType(4);
+    const int idx = Castle_GridIndex(PlacementX(s.placement), PlacementZ(s.placement));
+    const uint8_t piece = idx >= 0 ? g_Players[Local()].pieceGrid[idx] : kNone;
+    // A weapon on open ground has no piece under it: nothing else is chosen.
+    if (piece < kPieceSlots) {
+      Cursor_SelectPiece(piece);
+    } else {
+      g_Ui.selectedPiece = kNone;
+    }
   }
+  if (g_Ui.selectedWeapon != before) Camera_BeginMove();
 }
 
 void AimView(int direction) {

@@ -32,6 +32,8 @@ FrameUiState FrameUi_State() {
   s.ghostScreenX = g.anchorX;
   s.ghostScreenY = g.anchorY;
   s.mainMenuOpen = g_Game.menuFlag == 1 ? 1 : 0;
+  // The view highlights the picked object by its code (-1: nothing picked).
+  s.selectedObject = static_cast<uint32_t>(g_SelectedObject.code);
   return s;
 }
 

@@ -1,8 +1,10 @@
 #include "game/ui/info_panels.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "game/core/game_state.h"
+#include "game/sim/frontend_hooks.h"
 #include "game/sim/phrase_table.h"
 #include "game/sim/player_records.h"
 #include "game/sim/sim_state.h"
@@ -57,6 +59,12 @@ const char* Switch(int i) {
 }
 
 }  // namespace
+
+void Hud_TakeMatchSettings() {
+  g_MatchSettings = MatchSettingsView{};
+  for (int i = 0; i < 16; ++i) g_MatchSettings.switches[i] = std::max(0, Setup_GetSwitch(i));
+  for (int i = 0; i < 9; ++i) g_MatchSettings.counters[i] = std::max(0, Setup_GetCounter(i));
+}
 
 void Hud_FormatGameTime(int32_t seconds, char* out, size_t size) {
   if (seconds < 0) seconds = 0;

@@ -22,5 +22,7 @@ struct MatchSettingsView {
   int32_t switches[16] = {};
 };
 extern MatchSettingsView g_MatchSettings;
+// Copies the set-up's switches and counters into the view (nothing known stays 0).
+void Hud_TakeMatchSettings();
 
 }  // namespace ui

@@ -33,6 +33,10 @@ void Ui_DefaultReset2D();
   X(ZW_C, void, Render_Reset2D, (), (), Ui_DefaultReset2D()) \
   /* The castle view's orbit (pitch, yaw, distance and their previous values) that the camera keys move. */ \
   X(ZW_C, HudCameraOrbit*, Camera_Orbit, (), (), Ui_FallbackOrbit()) \
+  /* The game camera as it stands: position (renderer units) and angles about x, y, z (radians); 0 when there is none. */ \
+  X(ZW_C, int, Camera_GameView, (float* position, float* angles), (position, angles), 0) \
+  /* A new target for the game camera: position, pitch and yaw (no roll). */ \
+  X(ZW_C, void, Camera_SetGameTarget, (float x, float y, float z, float pitch, float yaw), (x, y, z, pitch, yaw), ) \
   /* The compass needle: its turn about the view axis (radians), and the 3D needle drawn at depth s. */ \
   X(ZW_C, float, Compass_NeedleAngle, (), (), 0.0f) \
   X(ZW_C, void, Compass_DrawNeedle, (float s), (s), ) \
@@ -77,12 +81,7 @@ void Ui_DefaultReset2D();
   X(ZW_C, int32_t, Net_OwnAddressWord, (), (), -1) \
   /* Network matches: the pause state and a typed chat line go to every peer. */ \
   X(ZW_C, void, Net_AnnouncePause, (int paused), (paused), ) \
-  X(ZW_C, void, Net_SendChatLine, (const char* text), (text), ) \
-  /* The lobby: the own ready state to the host; the host's answer whether its lobby is still open (1 open, 0 closed, -1 no answer); the host closes its lobby (state 30) and tells every client; the host sends a joined slot the leave message, closes its connection and frees it. */ \
-  X(ZW_C, void, Lobby_SendSlotState, (int state), (state), ) \
-  X(ZW_C, int, Lobby_QueryHostState, (), (), -1) \
-  X(ZW_C, void, Lobby_CloseForStart, (), (), ) \
-  X(ZW_C, void, Lobby_KickSlot, (int slot), (slot), )
+  X(ZW_C, void, Net_SendChatLine, (const char* text), (text), )
 
 #define ZW_UI_NEIGHBOURS(X, ZW_C) \
   ZW_UI_WORLD_NEIGHBOURS(X, ZW_C) \

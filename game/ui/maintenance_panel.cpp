@@ -185,7 +185,9 @@ void Hud_DrawMaintenancePanel() {
   prs_SetTextMode(1);
   prs_DrawText(x0 + Hud_Pick(kBudgetLabelX), budgetY + L.e, Phrase_Get(237));
   prs_SetTextMode(3);
-  std::snprintf(text, sizeof text, "%d", g_Players[g_Sim.localPlayer & 3].maintPercent);
+  // The reserve the maintenance leaves untouched, in gold.
+  std::snprintf(text, sizeof text, "%d",
+                static_cast<uint8_t>(g_Players[g_Sim.localPlayer & 3].maintSetting) * 100);
   prs_DrawText((budgetRuleX + budgetRuleEnd) / 2, budgetY + L.e, text);
 }
 

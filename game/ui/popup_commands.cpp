@@ -10,9 +10,10 @@
 #include "game/sim/sim_state.h"
 #include "game/sim/spell_learning.h"
 #include "game/sim/world_rules.h"
+#include "game/ui/info_panels.h"
 #include "game/ui/interface_neighbours.h"
 #include "game/ui/popup_rules.h"
-#include "game/ui/screen_builders_pending.h"
+#include "game/ui/screen_builders.h"
 #include "game/ui/screen_switch.h"
 
 namespace ui {
@@ -363,7 +364,10 @@ const PopupEntry* Popup_CurrentEntry() {
 }
 
 void Screen_OnKey(uint32_t code) {
-  if (code == 216) Screen_SetType(kScreenCastleView);
+  if (code != 216) return;
+  // The level is loaded: the game-info page lists the settings the match was set up with.
+  Hud_TakeMatchSettings();
+  Screen_SetType(kScreenCastleView);
 }
 
 void Setup_CloseScreens() {

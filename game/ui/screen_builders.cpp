@@ -1,6 +1,7 @@
-// The widgets of the in-game screens: the back button, the aiming, target and special-unit
-// controls, the maintenance and options steps, the side buttons and the weapon bar, placed by
-// screen width from the art set's pictures.
+// The widgets of the in-game screens: the common controls of the game views, the back button,
+// the aiming, target and special-unit controls, the maintenance and options steps, the side buttons
+// and the weapon bar, placed by screen width from the art set's pictures.
+#include "game/ui/screen_builders.h"
 #include "game/core/display_modes.h"
 #include "game/core/ui_services.h"
 #include "game/sim/kind_tables.h"
@@ -9,12 +10,13 @@
 #include "game/ui/button_callbacks.h"
 #include "game/ui/hud_widget_slots.h"
 #include "game/ui/interface_art.h"
-#include "game/ui/screen_builders_pending.h"
 #include "game/ui/weapon_bar.h"
 
 namespace ui {
 
 namespace {
+
+constexpr int kScreenGameInfo = 17;
 
 int Col() {
   const int i = g_Display.modeIndex;
@@ -84,10 +86,11 @@ void AddCastlePlanArea() {
   Push(w);
 }
 
-void AddDemolish() {
+void AddDemolish(int state = kWidgetNormal) {
   UiWidget* w = Make(kWidgetButton, 21, 1003, Centre() + SL(-174, -280), Bottom() + SL(-64, -110));
   w->draw = &Hud_DrawDemolishLabel;
   w->click = &Hud_OnDemolish;
+  w->state = state;
   Hud_Slots().context[0] = Push(w);
 }
 
@@ -103,7 +106,44 @@ UiWidget* AddAimButton(int kind, int sprite, int id, int sx, int lx, int sy, int
   return Push(Make(kind, sprite, id, Centre() + SL(sx, lx), Bottom() + SL(sy, ly)));
 }
 
+void AddViewArea() {
+  UiWidget* w = Make(kWidgetHotArea, -1, -1, 0, 0);
+  w->width = g_Display.width;
+  w->height = g_Display.height;
+  w->click = &Hud_OnViewClick;
+  Push(w);
+}
+
+// The two right-hand context buttons stay hidden until the castle status panel makes them buttons
+// (they keep the picture for then).
+UiWidget* AddHiddenContext(int id, int smallY, int largeY) {
+  UiWidget* w = Make(kWidgetHotArea, 21, id, Centre() + SL(53, 84), Bottom() + SL(smallY, largeY));
+  w->state = kWidgetDisabled;
+  return Push(w);
+}
+
 }  // namespace
+
+void Hud_BuildCommonControls() {
+  g_Clicks.aimFreeLook = 0;
+  if (ML_MenueTyp == kScreenCastleView1) {
+    g_UiMouse.rightDragHook = nullptr;
+    g_UiMouse.rightReleaseHook = &Hud_OnRightReleaseClose;
+  } else {
+    g_UiMouse.rightDragHook = &Camera_OnRightDrag;
+    g_UiMouse.rightReleaseHook = &Camera_OnRightRelease;
+  }
+  AddViewArea();
+  AddMessageStrip();
+  AddTaxButtons();
+  AddCastlePlanArea();
+  if (ML_MenueTyp == kScreenCastleView1 || ML_MenueTyp == kScreenGameInfo) return;
+  AddDemolish(kWidgetDisabled);
+  AddRepair();
+  HudWidgetSlots& s = Hud_Slots();
+  s.context[2] = AddHiddenContext(1005, -64, -110);
+  s.context[3] = AddHiddenContext(1006, -43, -76);
+}
 
 void Hud_BuildBackButton() {
   g_UiMouse.rightDragHook = nullptr;

@@ -10,7 +10,7 @@
 #include "game/sim/sim_state.h"
 #include "game/ui/hud_art_scope.h"
 #include "game/ui/interface_neighbours.h"
-#include "game/ui/screen_builders_pending.h"
+#include "game/ui/screen_builders.h"
 #include "game/ui/widget_list.h"
 
 namespace ui {

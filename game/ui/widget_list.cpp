@@ -1,5 +1,7 @@
 #include "game/ui/widget_list.h"
 
+#include <cstring>
+
 #include "game/core/game_clock.h"
 #include "game/core/game_state.h"
 #include "game/core/input_window.h"
@@ -18,22 +20,39 @@ bool Contains(const UiWidget* w, int x, int y) {
   return x >= w->x && x < w->x + w->width && y >= w->y && y < w->y + w->height;
 }
 
+// Whether the texel at (x, y) of a locked sheet is opaque, read by the lock's pixel format. A
+// point outside the sheet is no hit; a format without alpha, or rows too short for the width,
+// leave it to the rectangle.
+bool TexelOpaque(const TextureLockInfo& lock, int x, int y) {
+  if (!lock.pixels || x < 0 || y < 0 || x >= lock.width || y >= lock.height) return false;
+  const int bytes = lock.bytesPerPixel;
+  if (bytes < 1 || bytes > 4 || lock.pitch / bytes < lock.width) return true;
+  const uint8_t* texel = lock.pixels + static_cast<size_t>(y) * static_cast<size_t>(lock.pitch) +
+                         static_cast<size_t>(x) * static_cast<size_t>(bytes);
+  uint16_t word = 0;
+  uint32_t argb = 0;
+  switch (lock.format) {
+    case PRS_PIXEL_ARGB8888:
+    case PRS_PIXEL_ABGR8888:
+      if (bytes != 4) return true;
+      std::memcpy(&argb, texel, 4);
+      return (argb >> 24) != 0;
+    case PRS_PIXEL_ARGB4444:
+    case PRS_PIXEL_ARGB1555:
+      if (bytes != 2) return true;
+      std::memcpy(&word, texel, 2);
+      return (word & (lock.format == PRS_PIXEL_ARGB4444 ? 0xF000u : 0x8000u)) != 0;
+    case PRS_PIXEL_P8: return bytes != 1 || !lock.palette || (lock.palette[*texel] >> 24) != 0;
+    default: return true;
+  }
+}
+
 // Whether the widget's sheet is opaque under the pointer, in the normal frame's band.
 bool OpaqueUnderPointer(UiWidget* w) {
   TextureLockInfo lock{};
   if (!prs_LockTexture(w->texture, &lock, PRS_LOCK_READ)) return false;
-  const int tx = w->sourceX + g_UiMouse.x - w->x;
-  const int ty = w->sourceY + g_UiMouse.y - w->y;
-  bool hit = false;
-  if (lock.pixels && tx >= 0 && ty >= 0 && tx < lock.width && ty < lock.height) {
-    const int pitch = lock.pitch / 4;
-    if (pitch >= lock.width) {
-      const uint32_t* texels = reinterpret_cast<const uint32_t*>(lock.pixels);
-      hit = (texels[ty * pitch + tx] >> 24) != 0;
-    } else {
-      hit = true;  // not a 32-bit sheet: the rectangle decides
-    }
-  }
+  const bool hit =
+      TexelOpaque(lock, w->sourceX + g_UiMouse.x - w->x, w->sourceY + g_UiMouse.y - w->y);
   prs_UnlockTexture(w->texture);
   if (hit && w->id != g_UiMouse.lastHoverSoundId && w->id != -1) {
     Sound_PlaySample(w->hoverSample);
@@ -48,6 +67,11 @@ bool Ends(UiWidgetCallback callback, UiWidget* w, uint32_t generation) {
   if (!callback || !InputEnabled()) return false;
   const int result = callback(w);
   return result != 0 || g_UiMouse.generation != generation;
+}
+
+void Free(UiWidget* w) {
+  if (w->keptBy && *w->keptBy == w) *w->keptBy = nullptr;
+  delete w;
 }
 
 void StartDrag() {
@@ -88,14 +112,14 @@ void Widget_Unlink(UiWidget* widget) {
   }
   if (g_UiMouse.current == widget) g_UiMouse.current = nullptr;
   ++g_UiMouse.generation;
-  delete widget;
+  Free(widget);
 }
 
 void Widget_ClearAll() {
   UiWidget* w = g_UiMouse.head;
   while (w) {
     UiWidget* next = w->next;
-    delete w;
+    Free(w);
     w = next;
   }
   Input_RestoreCursor();

@@ -42,6 +42,9 @@ struct UiWidget {
   UiWidgetCallback hover = nullptr;
   UiWidgetCallback press = nullptr;
   UiWidgetCallback click = nullptr;
+  // A pointer outside the list that names this widget: the list nulls it when it frees the
+  // widget, so that it never dangles (null when nobody keeps one).
+  UiWidget** keptBy = nullptr;
 };
 
 namespace ui {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/core/game_clock.h"
+#include "game/core/sound_services.h"
 #include "game/sim/burning_spots.h"
 #include "game/sim/kind_tables.h"
 #include "game/sim/player_records.h"
@@ -166,6 +167,10 @@ void Fx_SpawnLightningAt(int player, int piece) {
   const float s[3] = {c.centreX, c.base - 100.0f, c.centreZ};
   const float top = kind < 34 ? kPieceTopHeight[kind] : 0.0f;
   const float p[3] = {ax, c.base - top, az};
+  // The thunder sounds halfway up the bolt, between the castle's origin and its centre.
+  Sound_PlayLightning(static_cast<int>((c.originX + c.centreX) * 0.5f * 51.2f),
+                      static_cast<int>((s[1] + p[1]) * 0.5f * 51.2f),
+                      static_cast<int>((c.originZ + c.centreZ) * 0.5f * 51.2f));
   const float dx = p[0] - s[0], dy = p[1] - s[1], dz = p[2] - s[2];
   const float length = std::sqrt(dx * dx + dy * dy + dz * dz);
   const float h = std::sqrt(dx * dx + dz * dz);
@@ -197,6 +202,7 @@ void SpellRing_StartAt(int player, int piece) {
   r.timer = 6.0f;
   Castle_PieceAnchor(player, piece, 27, &r.x, &r.z);
   r.y = Geometry(player).base;
+  Sound_PlaySpellCast(r.x, r.y, r.z);
 }
 
 void SpellRing_DrawAll() {

@@ -417,9 +417,7 @@ int GameFrame_Render(int fade) {
     prs_DrawBitmapRect(0, 0, 0, 0, 1, 1);
   }
 
-  // Fog: the weather rows are all clear until the weather reaches the simulation.
-  const uint8_t weather[4] = {0, 0, 0, 0};
-  const FrameFog fog = Frame_ComputeFog(weather, g_Sim.dayCounter);
+  const FrameFog fog = Frame_ComputeFog(Weather_FogLevels(), g_Sim.dayCounter);
   g_FrameState.fogStart = fog.start;
   g_FrameState.fogEnd = fog.end;
   g_FrameState.fogColour = fog.colour;

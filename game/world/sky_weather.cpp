@@ -6,8 +6,11 @@
 
 #include "game/core/game_clock.h"
 #include "game/sim/level_record.h"
+#include "game/sim/player_records.h"
 #include "game/sim/shot_context.h"
 #include "game/sim/sim_state.h"
+#include "game/sim/spells.h"
+#include "game/sim/world_rules.h"
 #include "game/world/day_cycle.h"
 #include "game/world/fx_random.h"
 #include "game/world/shared_assets.h"
@@ -18,7 +21,6 @@ int16_t g_GlowSineTable[kGlowSineEntries];
 CSkyGlow g_SkyGlow;
 CRainField g_RainField;
 CSnowField g_SnowField;
-WeatherView g_WeatherView;
 
 const LensFlareRow kLensFlareTable[14] = {
     {0.1f, 80, 203, 40, 170, 0, 0},    {0.2f, 30, 201, 60, 0, 0, 136},
@@ -434,18 +436,30 @@ void SkyWeather_DrawSunSprite() {
   g.projector = nullptr;
 }
 
+// The rules' six weather levels: rain, snow and the four fog levels.
+WeatherView Weather_Read(int nearestPlayer) {
+  WeatherView w;
+  w.rainLevel = g_World.effectLevels[0];
+  w.snowLevel = g_World.effectLevels[1];
+  if (nearestPlayer >= 0 && nearestPlayer < kPlayers)
+    w.snowCounter = g_Spells.iceCount[nearestPlayer];
+  return w;
+}
+
+const uint8_t* Weather_FogLevels() { return &g_World.effectLevels[2]; }
+
 void SkyWeather_DrawGlowAndWeather(int nearestPlayer, float nearestDistance) {
-  (void)nearestPlayer;
+  const WeatherView levels = Weather_Read(nearestPlayer);
   const uint32_t g = g_Sim.tick >> 5;
   const float wx = static_cast<float>(g_BaseWindX + g_WindTable[g & 0xFF].x);
   const float wz = static_cast<float>(g_BaseWindZ + g_WindTable[g & 0xFF].z);
   float t = 0.0f;
-  if (g_WeatherView.snowCounter > 0) t = std::min(255.0f, 35520.0f / (nearestDistance + 16.0f));
-  int snow = static_cast<int>(std::trunc(t * t)) * g_WeatherView.snowLevel / 65535 - 10;
+  if (levels.snowCounter > 0) t = std::min(255.0f, 35520.0f / (nearestDistance + 16.0f));
+  int snow = static_cast<int>(std::trunc(t * t)) * levels.snowLevel / 65535 - 10;
   if (snow < 0) snow = 0;
   const int map = Level_Current().map;
   if (map >= 14 && map <= 19 && snow < 60) snow = 60;
-  g_RainField.SetWind(-wx * 0.005f, -1.0f, -wz * 0.005f, 25.0f, g_WeatherView.rainLevel);
+  g_RainField.SetWind(-wx * 0.005f, -1.0f, -wz * 0.005f, 25.0f, levels.rainLevel);
   g_SnowField.SetWind(-wx * 0.03f, -1.0f, -wz * 0.03f, std::sqrt(wx * wx + wz * wz) * 0.01f + 2.5f,
                       snow);
   ObjectHandle stars = g_SceneRoots.starField;

@@ -96,14 +96,17 @@ extern CSkyGlow g_SkyGlow;
 extern CRainField g_RainField;
 extern CSnowField g_SnowField;
 
-// The weather the frame shows: rain and snow levels 0-255 and the nearest castle's snow
-// counter. The rules keep no weather yet, so these stay clear unless a caller sets them.
+// The weather the frame shows, as the rules keep it: the rain and snow levels 0-255 (the
+// largest over the players) and the snow counter of the nearest castle's player (its running
+// ice spells).
 struct WeatherView {
   int rainLevel = 0;
   int snowLevel = 0;
   int snowCounter = 0;
 };
-extern WeatherView g_WeatherView;
+WeatherView Weather_Read(int nearestPlayer);
+// The four fog levels 0-255 of the rules, in the order of the fog rows.
+const uint8_t* Weather_FogLevels();
 
 // Start-up and exit of the fields and textures.
 void SkyWeather_Start();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/core/sound_services.h"
 #include "game/sim/int_math.h"
 #include "game/sim/kind_tables.h"
 #include "game/sim/player_records.h"
@@ -126,6 +127,7 @@ void PoseThrower(int player, int slot, int kind, int t, int reload, int delay) {
     if (t <= 10) hideAmmo(true);
   } else if (t <= reload - 48) {
   } else if (t <= reload + 1) {
+    Sound_PlayTension(player, slot);
     if (winch) winch->rotations[0].angle += 0.15f;
   } else {
     hideAmmo(false);

@@ -7,6 +7,7 @@
 #include "game/world/billboard_pools.h"
 #include "game/world/camera.h"
 #include "game/world/castle_animation.h"
+#include "game/world/castle_effect_pools.h"
 #include "game/world/castle_nodes.h"
 #include "game/world/effect_instances.h"
 #include "game/world/fire_and_spells.h"
@@ -21,6 +22,7 @@
 #include "game/world/piece_models.h"
 #include "game/world/scorch_decals.h"
 #include "game/world/shared_assets.h"
+#include "game/world/shop_preview_models.h"
 #include "game/world/shot_visuals.h"
 #include "game/world/sky_weather.h"
 #include "game/world/weapon_firing.h"
@@ -54,7 +56,6 @@ class WorldPresentation : public WorldServices {
     CastleNodes_ReleaseAll();
     LevelAssets_Free();
   }
-  // The shell's call of the per-tick billboard step (the global name forwards back here).
   void Billboard_UpdateAll() override { Billboards_StepTick(); }
   // The first call of the level preparation after the castles are placed.
   void Terrain_ClearTiles() override {
@@ -131,6 +132,16 @@ class InterfaceWorld final : public UiWorldNeighbours {
   }
   void Render_Reset2D() override { Frame_Reset2D(); }
   HudCameraOrbit* Camera_Orbit() override { return &g_CameraOrbit; }
+  int Camera_GameView(float* position, float* angles) override {
+    for (int i = 0; i < 3; ++i) {
+      position[i] = g_Camera.position[i];
+      angles[i] = g_Camera.angles[i];
+    }
+    return 1;
+  }
+  void Camera_SetGameTarget(float x, float y, float z, float pitch, float yaw) override {
+    Camera_SetTarget(x, y, z, pitch, yaw, 0.0f);
+  }
   TextureHandle Level_HudArt(int slot) override {
     return slot >= 0 && slot < 8 ? g_LevelHandles.hudArt[slot] : nullptr;
   }
@@ -152,6 +163,8 @@ WorldModelHooks g_WorldHooks;
 void World_InstallSubsystem() {
   World_Install(&g_World);
   World_InstallHooks(&g_WorldHooks);
+  CastleEffects_Install(&CastleEffectPools());
   UiWorldNeighbours_Install(&g_InterfaceWorld);
   Sound_InstallScene(&g_SoundScene);
+  ShopPreviewModels_Install();
 }

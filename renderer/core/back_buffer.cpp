@@ -258,6 +258,8 @@ int CVideoOffscreenTexture::Lock(TextureLockInfo* out, int) {
     out->width = width_;
     out->height = height_;
     out->pitch = static_cast<int>(pitch_);
+    out->bytesPerPixel = bytesPerPixel;
+    out->format = format;
   }
   return 1;
 }

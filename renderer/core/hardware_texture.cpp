@@ -357,7 +357,10 @@ CNullTarget::CNullTarget() {
 int CNullTarget::Lock(TextureLockInfo* out, int requested) {
   lockFlags |= static_cast<uint8_t>(requested);
   ++lockCount;
-  if (out) *out = TextureLockInfo{pixels, nullptr, width_, height_, static_cast<int>(pitch_)};
+  if (out) {
+    *out = TextureLockInfo{pixels,        nullptr, width_, height_, static_cast<int>(pitch_),
+                           bytesPerPixel, format};
+  }
   return 1;
 }
 

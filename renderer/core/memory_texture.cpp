@@ -15,6 +15,17 @@
 namespace prs {
 namespace {
 
+// A lock hands out the texture's own format code: the public codes are the image codes.
+static_assert(PRS_PIXEL_P8 == zw::image::kImageP8 &&
+              PRS_PIXEL_ABGR8888 == zw::image::kImageAbgr8888 &&
+              PRS_PIXEL_ARGB8888 == zw::image::kImageArgb8888 &&
+              PRS_PIXEL_BGR888 == zw::image::kImageBgr888 &&
+              PRS_PIXEL_RGB888 == zw::image::kImageRgb888 &&
+              PRS_PIXEL_RGB565 == zw::image::kImageRgb565 &&
+              PRS_PIXEL_RGB555 == zw::image::kImageRgb555 &&
+              PRS_PIXEL_ARGB4444 == zw::image::kImageArgb4444 &&
+              PRS_PIXEL_ARGB1555 == zw::image::kImageArgb1555);
+
 uint32_t g_colorKey = 0;
 int g_imageFilter = 0;
 uint32_t g_monoRamp[256];
@@ -153,6 +164,8 @@ int CMemoryTexture::Lock(TextureLockInfo* out, int requested) {
     out->width = width_;
     out->height = height_;
     out->pitch = static_cast<int>(pitch_);
+    out->bytesPerPixel = bytesPerPixel;
+    out->format = format;
   };
   if (lockCount != 0) {
     lockFlags |= static_cast<uint8_t>(requested);

@@ -89,6 +89,8 @@ int CNullOffscreenTexture::Lock(TextureLockInfo* out, int) {
     out->width = width_;
     out->height = height_;
     out->pitch = 0;
+    out->bytesPerPixel = 0;
+    out->format = 0;
   }
   return 1;
 }
@@ -105,7 +107,7 @@ CNullPrimarySurface::~CNullPrimarySurface() {
 }
 
 int CNullPrimarySurface::Lock(TextureLockInfo* out, int) {
-  if (out) *out = TextureLockInfo{nullptr, nullptr, 0, 0, 0};
+  if (out) *out = TextureLockInfo{nullptr, nullptr, 0, 0, 0, 0, 0};
   return 1;
 }
 

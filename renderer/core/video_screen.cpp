@@ -613,7 +613,10 @@ int CVideoPrimarySurface::Flip(int flags) {
 }
 
 int CVideoPrimarySurface::Lock(TextureLockInfo* out, int) {
-  if (out) *out = TextureLockInfo{pixels, palette, width_, height_, static_cast<int>(pitch_)};
+  if (out) {
+    *out = TextureLockInfo{pixels,        palette, width_, height_, static_cast<int>(pitch_),
+                           bytesPerPixel, format};
+  }
   return 1;
 }
 

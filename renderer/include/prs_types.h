@@ -85,13 +85,28 @@ typedef struct ClipperInfo {
   int reserved;
 } ClipperInfo;
 
+// Pixel format codes of TextureLockInfo.format.
+#define PRS_PIXEL_P8 1         // 8-bit palette indices
+#define PRS_PIXEL_ABGR8888 3   // 32-bit, alpha 0xFF000000, red 0x000000FF
+#define PRS_PIXEL_ARGB8888 4   // 32-bit, alpha 0xFF000000, red 0x00FF0000
+#define PRS_PIXEL_BGR888 5     // 24-bit, red 0x000000FF
+#define PRS_PIXEL_RGB888 6     // 24-bit, red 0xFF0000
+#define PRS_PIXEL_RGB565 7     // 16-bit, green 0x07E0, no alpha
+#define PRS_PIXEL_RGB555 8     // 16-bit, green 0x03E0, no alpha
+#define PRS_PIXEL_ARGB4444 9   // 16-bit, alpha 0xF000
+#define PRS_PIXEL_ARGB1555 10  // 16-bit, alpha 0x8000
+
 // Filled by prs_LockTexture. palette is a 256-entry ARGB copy, null for 32-bit textures.
+// bytesPerPixel and format (a PRS_PIXEL_ code) say how to read a row of pitch bytes; both are
+// 0 when the renderer does not know the format.
 typedef struct TextureLockInfo {
   uint8_t* pixels;
   uint32_t* palette;
   int width;
   int height;
   int pitch;
+  int bytesPerPixel;
+  int format;
 } TextureLockInfo;
 
 // Lock flags of prs_LockTexture.

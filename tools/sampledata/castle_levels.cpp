@@ -73,6 +73,10 @@ LevelRecord SkirmishRecord(int level) {
     r.unlock[p] = (1u << 16) | (1u << 17);  // weapon limit 4
     r.buildable[p] = 0x3FFFFFFFu & ~((1u << 14) | (1u << 16) | (1u << 23));
     r.startDelay[p] = 0;
+    // Outside arcade rules a castle that loses its keep loses the match, as the skirmish set-up
+    // rules it; the set-up screens' matches take this from the record. Without it every other
+    // castle counts as beaten and the first victory check ends the match.
+    if (level >= 2) r.vitalBuildings[p] = 1u << (29 - 18);
   }
   // Research script columns: each faction its own weapons, every one with the catapult (34, the
   // only weapon a castle without a smithy produces) and with the kind each of its weapons becomes

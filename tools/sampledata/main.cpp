@@ -14,6 +14,7 @@ int main(int argc, char** argv) {
   sampledata::AddCoreTables(set);
   sampledata::AddPhraseTables(set);
   sampledata::AddLevels(set);
+  sampledata::AddTutorialLessonOne(set);
   sampledata::AddRendererData(set);
   sampledata::AddWorldData(set);
   sampledata::AddWorldMeshes(set);

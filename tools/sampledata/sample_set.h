@@ -20,6 +20,9 @@ void AddPhraseTables(SampleSet& set);
 // The skirmish scenario records of chapter 8 and the standard castle platform 254.
 void AddLevels(SampleSet& set);
 
+// The record of the first tutorial lesson (chapter 6, level 1).
+void AddTutorialLessonOne(SampleSet& set);
+
 // The interface's bitmap fonts (rendered from DejaVu) and a texture container of our own
 // pictures ("Graphics/Beispiele.tex").
 void AddRendererData(SampleSet& set);

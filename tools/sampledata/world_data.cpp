@@ -347,7 +347,9 @@ void AddLevelPictures(SampleSet& set) {
           Tga(32, 64, 0xFF2C6420, 1);
     }
   }
-  set.archive["Graphics/b_ga_01.tex"] = Container({{500, 0xFF8090A0}, {520, 0xFFA0B0C0}}, 32);
+  // The stage's container also holds the string of the ballistas (503).
+  set.archive["Graphics/b_ga_01.tex"] =
+      Container({{500, 0xFF8090A0}, {503, 0xFF8C7450}, {520, 0xFFA0B0C0}}, 32);
   set.archive["Graphics/Wolken.tex"] = Container({{530, 0xC0FFFFFF}}, 32);
   set.archive["Graphics/GebaeudeSet_Grass.tex"] = Container({{1500, 0xFFA08060}}, 32);
   set.archive["Graphics/BodenSet_Grass.tex"] = Container({{1600, 0xFF5C8040}}, 32);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "game/frontend/setup_lists.h"
 #include "game/frontend/setup_record.h"
 #include "game/frontend/tests/frontend_test_support.h"
 #include "game/sim/sound_hooks.h"
@@ -355,6 +356,29 @@ TEST_F(DropDownListTest, ACatcherFreedWithTheWidgetsIsLeftAlone) {
   SetupList_OnToggle(list->header);
   EXPECT_EQ(DropList_ChooseRow(list->rows[1]), 1);
   EXPECT_EQ(list->selection, 1);
+}
+
+TEST_F(DropDownListTest, TheCatcherIsForgottenWhenItsWidgetGoes) {
+  // A cleared list (a screen switch, a test's fixture) takes the catcher with it; closing a list
+  // afterwards must not touch the freed widget.
+  ASSERT_NE(g_ListCatcher, nullptr);
+  ui::Widget_ClearAll();
+  EXPECT_EQ(g_ListCatcher, nullptr);
+  SetupList_CloseOpen(kListClosed);
+  // Unlinking the catcher alone forgets it too.
+  UiWidget* first = ListCatcher_Create(kSetupListCatcherId, SetupList_OnToggle);
+  ui::Widget_Unlink(first);
+  EXPECT_EQ(g_ListCatcher, nullptr);
+  // A catcher of an earlier build that goes later leaves the newer one in place.
+  UiWidget* older = ListCatcher_Create(kSetupListCatcherId, SetupList_OnToggle);
+  UiWidget* newer = ListCatcher_Create(kSetupListCatcherId, SetupList_OnToggle);
+  ui::Widget_Unlink(older);
+  EXPECT_EQ(g_ListCatcher, newer);
+  DropDownList* list = Make(0, 3, 83);
+  SetupList_OnToggle(list->header);
+  EXPECT_EQ(newer->state, static_cast<uint32_t>(kWidgetNormal));
+  SetupList_CloseOpen(kListClosed);
+  EXPECT_EQ(newer->state, static_cast<uint32_t>(kWidgetDisabled));
 }
 
 TEST(TextCut, ByAverageWidthsAndTwoMore) {

@@ -23,6 +23,7 @@ class FakeSession : public fe::FrontendSessionServices {
   int setupChanged = 0;
   std::vector<uint8_t> results = std::vector<uint8_t>(2048, 0xFF);
   int gamesFound = 0;
+  int hostAnswer = -1;  // the host's answer to the lobby query
   std::vector<std::string> calls;
   std::vector<std::string> chats;
   const fe::LobbyHandlers* handlers = nullptr;
@@ -51,7 +52,10 @@ class FakeSession : public fe::FrontendSessionServices {
     Log("Chat");
     chats.emplace_back(text);
   }
-  void Net_SendBackToMenu() override { Log("BackToMenu"); }
+  void Lobby_SendSlotState(int state) override { Log("SlotState " + std::to_string(state)); }
+  int Lobby_QueryHostState() override { return Log("QueryHost"), hostAnswer; }
+  void Lobby_CloseForStart() override { Log("CloseLobby"); }
+  void Lobby_KickSlot(int slot) override { Log("Kick " + std::to_string(slot)); }
   int Net_NetMode() override { return netMode; }
   void Net_SetNetMode(int mode) override { netMode = mode; }
   void Net_SetHostFlag(int host) override { hostFlag = host; }

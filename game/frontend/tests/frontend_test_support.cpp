@@ -16,6 +16,7 @@
 #include "game/frontend/options_popup.h"
 #include "game/frontend/setup_record.h"
 #include "game/sim/level_record.h"
+#include "game/sim/phrase_table.h"
 #include "game/sim/profile_file.h"
 #include "game/sim/sim_state.h"
 #include "game/ui/interface_art.h"
@@ -194,6 +195,10 @@ Fixture::Fixture() {
   g_RendererSlots.prs_StrLen = &StrLen;
   g_Now = 1000;
   win_SetClock(&FakeTime, &FakeSleep);
+  // What a whole-program test leaves behind: the phrases it read and the message pump's
+  // truncating rounding.
+  Phrases_Load(nullptr);
+  win_SetRoundingNearest();
   Frontend_InstallSubsystem();
   ui::Popup_Init();
 }
@@ -202,6 +207,7 @@ Fixture::~Fixture() {
   ui::Widget_ClearAll();
   g_RendererSlots = RendererSlots{};
   win_SetClock(nullptr, nullptr);
+  win_SetRoundingNearest();
 }
 
 }  // namespace fetest

@@ -10,8 +10,7 @@
 #include <string>
 
 #include "game/frontend/tests/frontend_test_support.h"
-#include "platform/archive/archive.h"
-#include "platform/window/window.h"
+#include "tools/testkit/headless_renderer.h"
 
 namespace fetest {
 
@@ -23,9 +22,7 @@ class GoldenScreenTest : public ::testing::Test {
   void Compare(const std::string& golden);
 
   Fixture fixture;
-  void* module_ = nullptr;
-  ArcContainer* container_ = nullptr;
-  WinHandle window_ = nullptr;
+  testkit::HeadlessRenderer renderer_;
 };
 
 }  // namespace fetest

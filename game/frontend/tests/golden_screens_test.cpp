@@ -32,8 +32,7 @@
 #include "platform/archive/archive.h"
 #include "platform/window/window.h"
 #include "renderer/include/prismara.h"
-#include "tools/testkit/golden_picture.h"
-#include "tools/testkit/scratch_folder.h"
+#include "tools/testkit/headless_renderer.h"
 
 namespace fe {
 namespace {
@@ -66,28 +65,12 @@ class MatchFigures : public FrontendSessionNeighbours {
 class FrontendGoldenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::string data = std::string(ZW_DATA_DIR) + "/Data/Main.cpr";
-    if (!fs::exists(data)) GTEST_SKIP() << "no sample data at " << data;
-    module_ = Renderer_Load((std::string(ZW_BINARY_DIR) + "/bin/" + kRendererLibraryName).c_str());
-    ASSERT_NE(module_, nullptr);
-    win_UseHeadlessVideo();
-    ASSERT_TRUE(win_Startup());
-    container_ = arc_CreateContainerEx("Talvar", 0);
-    ASSERT_EQ(arc_AppendArchive(container_, data.c_str()), 1);
-    prs_SetArchive(container_);
-    ASSERT_NE(prs_InitHardware(), 0);
-    Phrases_Load(container_);
-    g_RendererSlots = RendererSlots{};
-    Renderer_BindExports(module_);
+    renderer_.Start();
+    if (IsSkipped() || HasFatalFailure()) return;
     // The frames stay in the back buffer for the grab.
     g_RendererSlots.prs_SwapBuffer = [](int) { return 1; };
     g_RendererSlots.prs_Flip = [] { return 1; };
-    window_ = win_CreateWindow("frontend golden", 800, 600);
-    ASSERT_NE(window_, nullptr);
-    ScreenMode mode{800, 600, 32, 60};
-    ASSERT_NE(prs_InitScreen(window_, 1, nullptr, &mode), nullptr);
-    g_Display.width = 800;
-    g_Display.height = 600;
+    ASSERT_NO_FATAL_FAILURE(renderer_.OpenScreen("frontend golden", 800, 600));
     g_Settings.textureDepth = 32;
     prs_SetRenderDest(PRS_TEXTURE_BACK_BUFFER);
     prs_ClearBuffer(3, 0xFF203040u, 0);
@@ -99,21 +82,10 @@ class FrontendGoldenTest : public ::testing::Test {
     FrontendSessionNeighbours_Install(nullptr);
     ui::Popup_SetOpen(-1);
     ui::Widget_ClearAll();
-    if (module_) {
-      prs_FreeAllTextures();
-      Renderer_Unload();
-    }
+    renderer_.Stop();
     g_RendererSlots = RendererSlots{};
-    if (window_) win_DestroyWindow(window_);
-    if (container_) arc_ReleaseContainer(container_);
-    Phrases_Load(nullptr);
   }
-  void Compare(const std::string& golden) {
-    testkit::ScratchFolder scratch;
-    const std::string base = (scratch.Path() / "grab").string();
-    ASSERT_NE(prs_GrabScreen(6, base.c_str()), 0);
-    testkit::ExpectMatchesGolden(base + ".tga", fs::path(ZW_TEST_SOURCE_DIR) / "golden", golden);
-  }
+  void Compare(const std::string& golden) { testkit::ExpectBackBufferMatches(golden); }
   void OpenMenu() {
     MainMenu_LoadArt();
     ML_MenueTyp = kScreenMainMenu;
@@ -141,9 +113,7 @@ class FrontendGoldenTest : public ::testing::Test {
       }
     }
   }
-  void* module_ = nullptr;
-  ArcContainer* container_ = nullptr;
-  WinHandle window_ = nullptr;
+  testkit::HeadlessRenderer renderer_;
   fetest::Fixture fixture;
   MatchFigures figures;
 };

@@ -8,21 +8,23 @@
 
 #include "game/core/game_state.h"
 #include "game/core/ui_services.h"
+#include "game/frontend/frontend_session_services.h"
 #include "game/frontend/setup_lists.h"
 #include "game/frontend/setup_record.h"
 #include "game/frontend/tests/frontend_test_support.h"
 #include "game/sim/phrase_table.h"
 #include "game/sim/session_hooks.h"
-#include "game/ui/interface_neighbours.h"
 #include "game/ui/widget_list.h"
 
 namespace fe {
 namespace {
 
 // The session as the lobby sees it: what it was asked to send, and the host's answer.
-struct FakeSession : UiSessionNeighbours {
+struct LobbySession : FrontendSessionServices {
   std::vector<std::string> calls;
   int hostAnswer = 1;
+  LobbySession() { FrontendSession_Install(this); }
+  ~LobbySession() override { FrontendSession_Install(nullptr); }
   void Lobby_SendSlotState(int state) override {
     calls.push_back("state " + std::to_string(state));
   }
@@ -40,13 +42,12 @@ struct FakeSession : UiSessionNeighbours {
 class LobbySlotsTest : public ::testing::Test {
  protected:
   fetest::Fixture fixture;
-  FakeSession session;
+  LobbySession session;
   const char* saved[3];
   UiWidget row;
 
   LobbySlotsTest() {
     g_Session = SessionState{};
-    UiSessionNeighbours_Install(&session);
     saved[0] = g_PhraseTable[387], saved[1] = g_PhraseTable[393], saved[2] = g_PhraseTable[468];
     g_PhraseTable[387] = "kick";
     g_PhraseTable[393] = "open";
@@ -65,7 +66,6 @@ class LobbySlotsTest : public ::testing::Test {
   }
   ~LobbySlotsTest() override {
     SetupList_FreeAll();
-    UiSessionNeighbours_Install(nullptr);
     g_PhraseTable[387] = saved[0], g_PhraseTable[393] = saved[1], g_PhraseTable[468] = saved[2];
     g_ScenarioSetupOpen = g_HotseatSetupOpen = g_LobbyHost = 0;
     g_Session = SessionState{};

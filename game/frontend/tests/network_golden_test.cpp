@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "game/core/settings_file.h"
 #include "game/frontend/drop_down_list.h"
 #include "game/frontend/lan_browser.h"
 #include "game/frontend/lobby_chat.h"
@@ -30,6 +31,7 @@ class NetworkGoldenTest : public uitest::GoldenTest {
     g_Session = SessionState{};
     g_Setup = SetupRecord{};
     g_LobbyHost = 0;
+    g_Settings = GameSettings{};  // the screens' own art in the default depth, whatever ran before
   }
   void TearDown() override {
     LanBrowser_Free();

@@ -7,104 +7,43 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "game/core/game_main.h"
 #include "game/core/game_state.h"
-#include "game/core/input_window.h"
 #include "game/core/settings_file.h"
-#include "game/core/ui_services.h"
-#include "game/frontend/frontend_install.h"
 #include "game/frontend/options_popup.h"
+#include "game/frontend/tests/program_script.h"
 #include "game/sim/profile_file.h"
 #include "game/sim/ui_hooks.h"
 #include "game/ui/popup_commands.h"
 #include "game/ui/popup_panel.h"
-#include "game/ui/ui_install.h"
 #include "game/ui/widget_list.h"
-#include "platform/window/clock.h"
-#include "platform/window/message_box.h"
 #include "platform/window/window.h"
-#include "tools/testkit/scratch_folder.h"
 
 namespace fe {
 namespace {
 
-namespace fs = std::filesystem;
+using fetest::ClickWidget;
+using fetest::Key;
+using fetest::Move;
+using fetest::PopupRowShowing;
+using fetest::Post;
+using fetest::WidgetWithId;
 
 constexpr int kNewPlayerEntry = 98;
 constexpr int kOptionsEntry = 46;
 constexpr int kSoundEntry = 13;
 
-intptr_t At(int x, int y) { return static_cast<intptr_t>((y << 16) | (x & 0xFFFF)); }
-WinHandle Window() { return Input_MainWindow() ? Input_MainWindow()->Handle() : nullptr; }
-
-void Post(uint32_t message, uintptr_t w, intptr_t l) {
-  if (Window()) win_PostMessage(Window(), message, w, l);
-}
-void Move(int x, int y) { Post(WM_MOUSEMOVE, 0, At(x, y)); }
-void Click(int x, int y) {
-  Move(x, y);
-  Post(WM_LBUTTONDOWN, 1, At(x, y));
-  Post(WM_LBUTTONUP, 0, At(x, y));
-}
-void ClickWidget(const UiWidget* w) { Click(w->x + w->width / 2, w->y + w->height / 2); }
-void Key(int key) {
-  Post(WM_KEYDOWN, static_cast<uintptr_t>(key), 0);
-  Post(WM_KEYUP, static_cast<uintptr_t>(key), 0);
-}
-
-// The row widget that shows a popup entry, or null.
-const UiWidget* RowShowing(int entry) {
-  for (int i = 0; i < ui::kPanelVisibleRows; ++i) {
-    const int row = g_Ui.scrollOffset + i;
-    if (row >= g_Ui.rowCount) break;
-    if (ui::Popup_EntryIdAt(ui::Popup_OpenMenu(), g_Ui.rowList[row]) == entry) {
-      return ui::g_PopupPanel.rowWidgets[i];
-    }
-  }
-  return nullptr;
-}
-
-const UiWidget* WidgetWithId(int id) {
-  for (const UiWidget* w = g_UiMouse.head; w; w = w->next) {
-    if (w->id == id) return w;
-  }
-  return nullptr;
-}
-
 // The player: one step each time the clock is slept on, once the previous step's effect shows.
-struct Script {
-  int step = 0;
-  uint32_t now = 1000;
-  uint32_t lastPoke = 0;
-  uint32_t waitUntil = 0;
-  int sleeps = 0;
-  std::vector<std::string> trail;
-
-  void Advance() {
-    if (++sleeps > 60000) g_Game.quitFlag = 1;  // a stuck script fails instead of hanging
-    if (std::getenv("ZW_SCRIPT_TRACE") && sleeps % 2000 == 0) {
-      std::fprintf(stderr, "t %u step %d screen %d popup %d input %d sleeps %d\n", now, step,
-                   ML_MenueTyp, ui::Popup_OpenMenu(), g_Game.widgetInput, sleeps);
-    }
-    if (!Window()) return;
-    // Picture shows end at a mouse button.
-    if (g_Game.widgetInput == 0 && now - lastPoke > 200) {
-      lastPoke = now;
-      Post(WM_RBUTTONDOWN, 2, At(5, 5));
-      Post(WM_RBUTTONUP, 0, At(5, 5));
-    }
-    if (now < waitUntil || g_Game.widgetInput == 0) return;
+struct Script : fetest::ProgramScript {
+  void Act() override {
     const bool menu = ML_MenueTyp == kScreenMainMenu && g_Ui.mainMenuSubScreen == 0;
     switch (step) {
       case 0:  // the menu with its first popup
-        if (!menu || ui::Popup_OpenMenu() < 0 || !RowShowing(kNewPlayerEntry)) return;
+        if (!menu || ui::Popup_OpenMenu() < 0 || !PopupRowShowing(kNewPlayerEntry)) return;
         trail.push_back("menu " + std::to_string(ui::Popup_OpenMenu()));
-        ClickWidget(RowShowing(kNewPlayerEntry));
+        ClickWidget(PopupRowShowing(kNewPlayerEntry));
         Next(1);
         return;
       case 1:
@@ -124,7 +63,7 @@ struct Script {
         if (!menu || ui::Popup_OpenMenu() < 0) return;
         if (ui::Popup_OpenMenu() == 25) {
           trail.push_back("options");
-          const UiWidget* sound = RowShowing(kSoundEntry);
+          const UiWidget* sound = PopupRowShowing(kSoundEntry);
           if (!sound) return;
           Move(sound->x + sound->width / 2, sound->y + sound->height / 2);
           Next(4);
@@ -138,14 +77,14 @@ struct Script {
           }
           std::fprintf(stderr, "\n");
         }
-        if (const UiWidget* row = RowShowing(kOptionsEntry)) {
+        if (const UiWidget* row = PopupRowShowing(kOptionsEntry)) {
           ClickWidget(row);
         } else if (ui::Popup_OpenMenu() != 0) {
           if (const UiWidget* back = WidgetWithId(ui::kFrameButtonId)) ClickWidget(back);
         } else if (const UiWidget* down = WidgetWithId(ui::kDownArrowId)) {
           ClickWidget(down);
         }
-        waitUntil = now + 300;
+        Wait(300);
         return;
       case 4: {
         if (g_Options.buttons[3] == nullptr || g_Options.buttons[3]->kind != kWidgetButton) {
@@ -165,62 +104,21 @@ struct Script {
       default: return;
     }
   }
-  void Next(int s) {
-    step = s;
-    waitUntil = now + 200;
-  }
 };
-Script* g_Script = nullptr;
-
-uint32_t ScriptTime() { return g_Script->now; }
-void ScriptSleep(uint32_t ms) {
-  // Picture shows run on time alone: their waits pass five times faster, so fewer frames are drawn.
-  g_Script->now += g_Game.widgetInput == 0 ? ms * 5 : (ms ? ms : 1);
-  g_Script->Advance();
-}
-
-std::vector<uint8_t> Bytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 TEST(FrontendSession, TitleToMenuNewPlayerAndVolumeAreSavedExactly) {
-  const fs::path data = fs::path(ZW_DATA_DIR) / "Data" / "Main.cpr";
-  if (!fs::exists(data)) GTEST_SKIP() << "no sample data at " << data;
-  testkit::ScratchFolder folder("Data");
-  fs::copy_file(data, folder.File("Data/Main.cpr"));
-
   // The files as they stand before the session.
   ProfileBlock before{};  // the guest entries are not the defaults' to fill
   Profile_SetDefaultsIn(&before);
   before.commentaryLevel = 4;
-  GameSettings settings;
-  settings.resolutionX = settings.gameWidth = 800;
-  settings.resolutionY = 600;
-  ASSERT_TRUE(Profile_SaveTo(folder.File("Data/Spieler.dat"), before));
-  ASSERT_TRUE(Settings_SaveTo(folder.File("Settings.dat"), settings, before));
+  const GameSettings settings = fetest::MenuSettings();
 
-  const fs::path previous = fs::current_path();
-  fs::current_path(folder.Path());
   Script script;
-  g_Script = &script;
-  win_UseHeadlessVideo();
-  win_SetClock(&ScriptTime, &ScriptSleep);
-  win_RecordMessageBoxes(true);
-  Ui_InstallSubsystem();
-  Frontend_InstallSubsystem();
-  g_Game = GameState{};
-  int result = 0;
-  {
-    CMainWnd window;
-    result = Game_Main(window, (std::string(ZW_BINARY_DIR) + "/bin/libprismara.so").c_str());
-  }
-  Ui_Install(nullptr);
-  Ui_InstallHooks(nullptr);
-  win_SetClock(nullptr, nullptr);
-  win_RecordMessageBoxes(false);
-  fs::current_path(previous);
-  g_Script = nullptr;
+  bool skipped = false;
+  std::vector<uint8_t> saved;
+  std::string text;
+  const int result = fetest::RunProgram(script, before, settings, false, &skipped, &saved, &text);
+  if (skipped) GTEST_SKIP() << "no sample data";
 
   EXPECT_EQ(result, 1);
   const std::vector<std::string> trail = {"menu 3", "new player page", "options", "sound row",
@@ -234,7 +132,6 @@ TEST(FrontendSession, TitleToMenuNewPlayerAndVolumeAreSavedExactly) {
   std::memset(expected.names[0], 0, kProfileNameSize);
   std::strcpy(expected.names[0], "tester");  // typed without shift
   expected.musicVolume = 64;
-  const std::vector<uint8_t> saved = Bytes(folder.File("Data/Spieler.dat"));
   ASSERT_EQ(saved.size(), sizeof(ProfileBlock));
   ProfileBlock after;
   std::memcpy(&after, saved.data(), sizeof after);
@@ -243,9 +140,7 @@ TEST(FrontendSession, TitleToMenuNewPlayerAndVolumeAreSavedExactly) {
               reinterpret_cast<const uint8_t*>(&expected)[i])
         << "profile byte " << i;
   }
-  const std::vector<uint8_t> text = Bytes(folder.File("Settings.dat"));
-  const std::string composed = Settings_Compose(settings, expected);
-  EXPECT_EQ(std::string(text.begin(), text.end()), composed);
+  EXPECT_EQ(text, Settings_Compose(settings, expected));
 }
 
 }  // namespace

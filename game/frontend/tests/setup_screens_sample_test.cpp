@@ -74,5 +74,22 @@ TEST(SetupScreensSampleData, EveryFileThePageAndTheHotseatSetupOpenIsInTheSample
   g_ModePicture = nullptr;
 }
 
+TEST(SetupScreensSampleData, TheSetUpMatchesRecordsMakeTheKeepVitalOutsideArcade) {
+  // The set-up screens' matches keep the record's vital buildings; without them the first
+  // victory check would find every other castle beaten.
+  const std::string path = std::string(ZW_DATA_DIR) + "/Data/Main.cpr";
+  if (!std::filesystem::exists(path)) GTEST_SKIP() << "no sample data at " << path;
+  ArcContainer* container = arc_CreateContainerEx("Talvar", 0);
+  ASSERT_EQ(arc_AppendArchive(container, path.c_str()), 1);
+  for (int level = 1; level <= 4; ++level) {
+    LevelRecord r{};
+    ASSERT_EQ(Level_ReadRecordFile(container, 8, level, 1, &r), kLevelOk) << level;
+    for (int p = 0; p < 4; ++p) {
+      EXPECT_EQ(r.vitalBuildings[p], level == 1 ? 0 : 1u << (29 - 18)) << level << " " << p;
+    }
+  }
+  arc_ReleaseContainer(container);
+}
+
 }  // namespace
 }  // namespace fe

@@ -311,7 +311,9 @@ TEST_F(EventStreamTest, ValidatorRefusesBadEvents) {
       {"target itself", {0, 0, 0, 0, 21, 0, 0x41, 0xFF, 1, 0, 1}, 12},
       {"target direction 3", {0, 0, 0, 0, 21, 0, 0x41, 0xFF, 2, 3, 1}, 12},
       {"target of player 2", {0, 0, 0, 0, 21, 0, 0x42, 0xFF, 0, 0, 2}, 12},
-      {"setting 4", {0, 0, 0, 0, 22, 0, 0x41, 0xFF, 4, 1}, 20},
+      {"setting 6", {0, 0, 0, 0, 22, 0, 0x41, 0xFF, 6, 1}, 20},
+      {"upgrade rows past five", {0, 0, 0, 0, 22, 0, 0x41, 0xFF, 4, 1, 0, 0, 0, 4}, 20},
+      {"maintenance reserve 100", {0, 0, 0, 0, 22, 0, 0x41, 0xFF, 5, 1, 0, 0, 100}, 20},
       {"tax 81", {0, 0, 0, 0, 22, 0, 0x41, 0xFF, 1, 1, 0, 0, 81}, 20},
       {"aim slot 13", {0, 0, 0, 0, 22, 0, 0x41, 0xFF, 0, 1, 0, 0, 13}, 20},
       {"repair piece 200", {0, 0, 0, 0, 22, 0, 0x41, 0xFF, 3, 1, 0, 0, 200, 0, 0, 0, 0xFF}, 20},
@@ -321,6 +323,10 @@ TEST_F(EventStreamTest, ValidatorRefusesBadEvents) {
   for (const BadEvent& row : rows) {
     EXPECT_FALSE(Event_Validate(row.bytes, row.length, 1, true)) << row.what;
   }
+  const uint8_t reserve[20] = {0, 0, 0, 0, 22, 0, 0x41, 0xFF, 5, 1, 0, 0, 99};
+  EXPECT_TRUE(Event_Validate(reserve, 20, 1, true));
+  const uint8_t upgrades[20] = {0, 0, 0, 0, 22, 0, 0x41, 0xFF, 4, 1, 0, 0, 0xFF, 3};
+  EXPECT_TRUE(Event_Validate(upgrades, 20, 1, true));
   const uint8_t good[12] = {0, 0, 0, 0, 9, 0, 0x31, 95, 95, 1};
   EXPECT_TRUE(Event_Validate(good, 12, 1, true));
   EXPECT_FALSE(Event_Validate(good, 11, 1, true));

@@ -145,3 +145,39 @@ TEST_F(PlayerSettingsTest, APriceOfZeroIsFreeAndARefusedOrderCostsNothing) {
 }
 
 }  // namespace
+
+TEST_F(PlayerSettingsTest, MaintenanceLevelsAndReserveAreOrdersHeldToTheirRanges) {
+  // Rows: kinds 29, 0, 20, 24, 31; each row sets every kind of its group.
+  const uint8_t rows[5] = {3, 0, 2, 1, 3};
+  Cmd_SetUpgradeLevels(2, rows);
+  auto level = [](int p, int k) {
+    return (g_Players[p].maintLevels[k / 16] >> (2 * (k % 16))) & 3;
+  };
+  EXPECT_EQ(level(2, 29), 3u);
+  EXPECT_EQ(level(2, 0), 0u);
+  EXPECT_EQ(level(2, 12), 0u);
+  EXPECT_EQ(level(2, 18), 2u);
+  EXPECT_EQ(level(2, 20), 2u);
+  EXPECT_EQ(level(2, 26), 1u);
+  EXPECT_EQ(level(2, 32), 3u);
+  EXPECT_EQ(level(2, 16), 0u);                           // no row: never repaired by maintenance
+  Player_ApplySetting(2, kSettingUpgrades, 1 << 10, 0);  // more than five rows: ignored
+  EXPECT_EQ(level(2, 29), 3u);
+
+  for (const auto& c : {std::pair{7, 7}, std::pair{0, 0}, std::pair{99, 99}, std::pair{100, 99},
+                        std::pair{-1, 99}}) {
+    Cmd_SetMaintenanceReserve(1, c.first);
+    EXPECT_EQ(g_Players[1].maintSetting, c.second) << c.first;
+  }
+
+  RecordingSession session;
+  Session_InstallHooks(&session);
+  g_Sim.sessionRole = 2;
+  Cmd_SetMaintenanceReserve(0, 12);
+  Cmd_SetUpgradeLevels(0, rows);
+  ASSERT_EQ(session.events.size(), 2u);
+  EXPECT_EQ(session.events[0].setting, kSettingMaintenanceReserve);
+  EXPECT_EQ(session.events[0].a, 12);
+  EXPECT_EQ(session.events[1].setting, kSettingUpgrades);
+  EXPECT_EQ(session.events[1].a, 3 | 0 << 2 | 2 << 4 | 1 << 6 | 3 << 8);
+}

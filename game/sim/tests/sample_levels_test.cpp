@@ -102,3 +102,20 @@ TEST_F(SampleLevelsTest, FourCastlesStandOnLevel8_1) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SampleLevelsTest, TheFirstLessonHasThePupilAndOneEnemyOnTheStandardPlatform) {
+  LevelRecord r;
+  ASSERT_EQ(Level_ReadRecordFile(container_, 6, 1, 1, &r), kLevelOk);
+  EXPECT_EQ(r.localPlayer, 0);  // the lesson's script leads player 0
+  EXPECT_EQ(r.skill[0], 0);
+  EXPECT_EQ(r.platform[0], 254);
+  EXPECT_EQ(r.platform[2], 254);  // the enemy the lesson points at
+  EXPECT_EQ(r.platform[1], 255);
+  EXPECT_EQ(r.platform[3], 255);
+  EXPECT_NE(r.enemy1[0] & (1 << 2), 0);
+  EXPECT_GT(r.timeLimit, 0);
+}
+
+}  // namespace

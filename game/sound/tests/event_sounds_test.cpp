@@ -2,9 +2,11 @@
 // proximity loops, the interface player and its melodies.
 #include <cmath>
 
+#include "game/core/sound_services.h"
 #include "game/sim/projectile_flight.h"
 #include "game/sim/spells.h"
 #include "game/sound/presentation_random.h"
+#include "game/sound/sound_install.h"
 #include "game/sound/tests/sound_test_support.h"
 
 namespace {
@@ -213,6 +215,35 @@ TEST_F(EventSounds, TurningLoopRisesWhileTurningAndFadesAfter) {
   AudioNull_ClearLog();
   snd::Sound_UpdateTurnLoop(1, 3);
   EXPECT_TRUE(AudioNull_Log().empty());
+  g_Ui.selectedWeapon = 255;
+}
+
+// The presentation reaches the crank through the shell's sound seam.
+TEST_F(EventSounds, TheCrankPlaysOnceForTheLocalWeaponOnTheAimingScreenOnly) {
+  Sound_InstallSubsystem();
+  g_Sim.localPlayer = 0;
+  g_Ui.selectedWeapon = 3;
+  ML_MenueTyp = kScreenAiming;
+  g_Players[0].weapons[3].placement = MakePlacement(34, 1, 1);
+  g_Players[1].weapons[3].placement = MakePlacement(34, 1, 1);
+  ::Sound_PlayTension(1, 3);  // another player's weapon
+  ::Sound_PlayTension(0, 2);  // not the selected one
+  EXPECT_EQ(AudioNull_Count("AIL_start_sample"), 0);
+  ::Sound_PlayTension(0, 3);
+  AudioVoiceState v = AudioNull_Inspect(Voice2D(5));
+  EXPECT_EQ(v.status, kAudioPlaying);
+  EXPECT_EQ(v.file, snd::g_SoundCore.bank[6]);
+  EXPECT_EQ(v.loopCount, 1);
+  EXPECT_EQ(v.volume, 200);
+  // Called every tick of the winding, it is not started again while it plays.
+  ::Sound_PlayTension(0, 3);
+  EXPECT_EQ(AudioNull_Inspect(Voice2D(5)).starts, 1);
+  // A cannon has no crank: nothing new starts.
+  g_Players[0].weapons[3].placement = MakePlacement(46, 1, 1);
+  ::Sound_PlayTension(0, 3);
+  EXPECT_EQ(AudioNull_Inspect(Voice2D(5)).starts, 1);
+  Sound_UninstallSubsystem();
+  ::Sound_PlayTension(0, 3);  // the silent default
   g_Ui.selectedWeapon = 255;
 }
 

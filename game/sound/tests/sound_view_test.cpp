@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "game/sim/player_records.h"
+#include "game/sim/world_rules.h"
 #include "game/sound/sound_scene_services.h"
 #include "game/sound/sound_view.h"
 #include "game/sound/tests/sound_test_support.h"
@@ -53,6 +55,44 @@ TEST_F(SoundTest, FramePassTakesTheListenerFromTheMainWorld) {
   Sound_InstallScene(nullptr);
   snd::Sound_ReadCamera();
   EXPECT_FLOAT_EQ(snd::g_SoundView.camera[2], 30.0f);
+}
+
+// The weather loops hear the rules: the rain level, the strongest fog level, and per player the
+// earthquake and plague timers and the shield's fade, copied once a frame.
+TEST_F(SoundTest, FramePassTakesTheWeatherAndSpellValuesFromTheRules) {
+  const WorldRules keptWorld = g_World;
+  const int16_t keptTimers[4] = {g_Players[2].spellTimers[0], g_Players[2].spellTimers[2],
+                                 g_Players[1].spellTimers[0], g_Players[1].spellTimers[2]};
+  const uint8_t keptByte = g_Players[1].spellEffectByte;
+  const uint8_t levels[6] = {128, 40, 0, 200, 90, 0};
+  std::memcpy(g_World.effectLevels, levels, sizeof levels);
+  g_Players[2].spellTimers[0] = 64;
+  g_Players[2].spellTimers[2] = 96;
+  g_Players[1].spellTimers[0] = -3;  // never counts as a running earthquake
+  g_Players[1].spellTimers[2] = 0;
+  g_Players[1].spellEffectByte = 7;
+  snd::Sound_ReadRules();
+  EXPECT_EQ(snd::g_SoundView.rainLevel, 128);
+  EXPECT_EQ(snd::g_SoundView.fogLevel, 200);  // the snow level is no fog
+  EXPECT_EQ(snd::g_SoundView.earthquakeTimer[2], 64);
+  EXPECT_EQ(snd::g_SoundView.plagueTimer[2], 96);
+  EXPECT_EQ(snd::g_SoundView.earthquakeTimer[1], 0);
+  EXPECT_EQ(snd::g_SoundView.plagueTimer[1], 0);
+  EXPECT_EQ(snd::g_SoundView.shieldStrength[1], 7);
+  EXPECT_EQ(snd::g_SoundView.sandstormLevel, 0);
+
+  // Calm weather is calm again on the next frame.
+  std::memset(g_World.effectLevels, 0, sizeof g_World.effectLevels);
+  snd::Sound_ReadRules();
+  EXPECT_EQ(snd::g_SoundView.rainLevel, 0);
+  EXPECT_EQ(snd::g_SoundView.fogLevel, 0);
+
+  g_World = keptWorld;
+  g_Players[2].spellTimers[0] = keptTimers[0];
+  g_Players[2].spellTimers[2] = keptTimers[1];
+  g_Players[1].spellTimers[0] = keptTimers[2];
+  g_Players[1].spellTimers[2] = keptTimers[3];
+  g_Players[1].spellEffectByte = keptByte;
 }
 
 }  // namespace

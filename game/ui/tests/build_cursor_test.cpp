@@ -3,6 +3,9 @@
 // building, and grid values that name no piece.
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "game/core/input_window.h"
 #include "game/sim/kind_tables.h"
 #include "game/sim/session_hooks.h"
@@ -10,6 +13,7 @@
 #include "game/sim/tests/shot_test_support.h"
 #include "game/sim/ui_hooks.h"
 #include "game/ui/build_cursor.h"
+#include "game/ui/command_handlers.h"
 #include "game/ui/screen_switch.h"
 #include "game/ui/target_select.h"
 #include "game/ui/tests/ui_test_support.h"
@@ -304,6 +308,69 @@ TEST_F(TargetTest, ANetworkMatchSendsTheChoiceAsAnOrder) {
   EXPECT_EQ(g_Players[0].targetPlayer, 1);
   Target_Apply(0, 3, 1);  // not at that index: ignored
   EXPECT_EQ(g_Players[0].targetPlayer, 1);
+}
+
+TEST_F(BuildCursorTest, NextWeaponWalkSkipsTheCarrierAndWraps) {
+  // Listed newest first: B, A, carrier once placed as carrier, A, B.
+  PlaceUnit(0, kinds::kCarrier, 0, 0, 0);
+  const uint8_t a = PlaceWeapon(0, 34, 4, 4);
+  const uint8_t b = PlaceWeapon(0, 34, 10, 4);
+  std::vector<int> walk;
+  g_Ui.selectedWeapon = a;
+  for (int i = 0; i < 3; ++i) {
+    Cursor_SelectNextWeapon();
+    walk.push_back(g_Ui.selectedWeapon);
+  }
+  // From A the walk reaches the carrier's place in the list, skips it and comes round to B.
+  EXPECT_EQ(walk, (std::vector<int>{b, a, b}));
+  EXPECT_EQ(ML_MenueTyp, kScreenAiming);
+  EXPECT_EQ(g_Ui.weaponSelectionCount, 3);
+  Cursor_SelectPreviousWeapon();
+  EXPECT_EQ(g_Ui.selectedWeapon, a);
+}
+
+TEST_F(BuildCursorTest, StrongestOfTwoTavernsIsTheOneWithMoreHitPoints) {
+  const uint8_t weak = PlacePiece(0, 19, 2, 2, 20);
+  const uint8_t strong = PlacePiece(0, 19, 8, 2, 24);
+  (void)weak;
+  Cursor_SelectStrongest(19);
+  EXPECT_EQ(g_Ui.selectedPiece, strong);
+}
+
+TEST_F(BuildCursorTest, RepairOfTheSelectionPaysThreeQuartersOfTheMissingShare) {
+  // Kind 25 costs 400; at 18 of 24 hit points (75 %) the full repair is
+  // (100 - 75) * 400 * 75 / 10000 = 75 gold.
+  const uint8_t mill = PlacePiece(0, 25, 2, 2, 18);
+  g_Ui.selectedPiece = mill;
+  g_Ui.selectedWeapon = kNone;
+  me().gold = 1000;
+  me().reserved = 0;
+  Cmd_RepairSelected();
+  EXPECT_EQ(me().gold, 925);
+  // With only 50 gold available it buys 24 * 50 * 100 / 30000 = 4 hit points and spends all.
+  const uint8_t other = PlacePiece(0, 25, 8, 2, 18);
+  g_Ui.selectedPiece = other;
+  me().gold = 100;
+  me().reserved = -50;
+  Cmd_RepairSelected();
+  EXPECT_EQ(me().gold + me().reserved, 0);
+}
+
+TEST_F(BuildCursorTest, TaxStepsStopAtEightyAndAtZero) {
+  for (const auto& c : {std::pair{75, std::vector<int>{80, 80}}}) {
+    me().taxRate = static_cast<uint8_t>(c.first);
+    std::vector<int> got;
+    for (int i = 0; i < 2; ++i) {
+      Cmd_TaxUp();
+      got.push_back(me().taxRate);
+    }
+    EXPECT_EQ(got, c.second);
+  }
+  me().taxRate = 5;
+  Cmd_TaxDown();
+  EXPECT_EQ(me().taxRate, 0);
+  Cmd_TaxDown();
+  EXPECT_EQ(me().taxRate, 0);
 }
 
 }  // namespace

@@ -1,56 +1,27 @@
 #include "game/ui/tests/golden_fixture.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
 
-#include "game/core/display_modes.h"
 #include "game/core/game_state.h"
-#include "game/core/renderer_binding.h"
 #include "game/core/ui_services.h"
-#include "game/sim/phrase_table.h"
 #include "game/sim/profile_file.h"
 #include "game/ui/interface_art.h"
-#include "tools/testkit/golden_picture.h"
-#include "tools/testkit/scratch_folder.h"
 
 namespace uitest {
 
-namespace fs = std::filesystem;
-
 void GoldenTest::SetUp() {
-  const std::string data = std::string(ZW_DATA_DIR) + "/Data/Main.cpr";
-  if (!fs::exists(data)) GTEST_SKIP() << "no sample data at " << data;
-  module_ = Renderer_Load((std::string(ZW_BINARY_DIR) + "/bin/" + kRendererLibraryName).c_str());
-  ASSERT_NE(module_, nullptr);
-  win_UseHeadlessVideo();
-  ASSERT_TRUE(win_Startup());
-  container_ = arc_CreateContainerEx("Talvar", 0);
-  ASSERT_EQ(arc_AppendArchive(container_, data.c_str()), 1);
-  prs_SetArchive(container_);
-  ASSERT_NE(prs_InitHardware(), 0);
-  Phrases_Load(container_);
-  RemoveRecordingRenderer();
-  Renderer_BindExports(module_);
+  renderer_.Start();
+  container_ = renderer_.Container();
 }
 
 void GoldenTest::TearDown() {
-  if (module_) {
-    prs_FreeAllTextures();
-    Renderer_Unload();
-  }
-  if (window_) win_DestroyWindow(window_);
-  if (container_) arc_ReleaseContainer(container_);
-  Phrases_Load(nullptr);
+  renderer_.Stop();
+  container_ = nullptr;
 }
 
 void GoldenTest::OpenScreen(const char* title, int width, int height) {
-  window_ = win_CreateWindow(title, width, height);
-  ASSERT_NE(window_, nullptr);
-  ScreenMode mode{width, height, 32, 60};
-  ASSERT_NE(prs_InitScreen(window_, 1, nullptr, &mode), nullptr);
-  g_Display.width = width;
-  g_Display.height = height;
+  ASSERT_NO_FATAL_FAILURE(renderer_.OpenScreen(title, width, height));
   // 2D drawing in screen pixels, as the frame drawers set it.
   prs_SetScreenDimensions(0, 0, width, height, 1.0f, 10000.0f);
   prs_SetRenderDest(PRS_TEXTURE_BACK_BUFFER);
@@ -95,11 +66,6 @@ FontHandle GoldenTest::Font(const char* name, bool kerning) {
                  : prs_MemoryFont_CreateProportional(kCharset, texture, 18, 20, 1, 7);
 }
 
-void GoldenTest::Compare(const std::string& golden) {
-  testkit::ScratchFolder scratch;
-  const std::string base = (scratch.Path() / "grab").string();
-  ASSERT_NE(prs_GrabScreen(6, base.c_str()), 0);  // 32-bit run-length TGA
-  testkit::ExpectMatchesGolden(base + ".tga", fs::path(ZW_TEST_SOURCE_DIR) / "golden", golden);
-}
+void GoldenTest::Compare(const std::string& golden) { testkit::ExpectBackBufferMatches(golden); }
 
 }  // namespace uitest

@@ -6,9 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "game/ui/tests/ui_test_support.h"
-#include "platform/archive/archive.h"
-#include "platform/window/window.h"
 #include "renderer/include/prismara.h"
+#include "tools/testkit/headless_renderer.h"
 
 namespace uitest {
 
@@ -27,9 +26,8 @@ class GoldenTest : public ::testing::Test {
   void Compare(const std::string& golden);
 
   Fixture fixture;
-  void* module_ = nullptr;
-  ArcContainer* container_ = nullptr;
-  WinHandle window_ = nullptr;
+  testkit::HeadlessRenderer renderer_;
+  ArcContainer* container_ = nullptr;  // the sample archive, while the renderer runs
 };
 
 }  // namespace uitest

@@ -26,7 +26,7 @@
 #include "game/ui/options_panel.h"
 #include "game/ui/popup_rows.h"
 #include "game/ui/ray_pick.h"
-#include "game/ui/screen_builders_pending.h"
+#include "game/ui/screen_builders.h"
 #include "game/ui/screen_switch.h"
 #include "game/ui/shop_panel.h"
 #include "game/ui/shop_preview.h"
@@ -508,6 +508,7 @@ TEST(FrameUiTest, StateComesFromTheInterface) {
   ui::g_PlacementGhost.anchorY = 200;
   ui::g_PlacementGhost.position[1] = -4.0f;
   g_Game.menuFlag = 0;
+  ui::g_SelectedObject = ui::SelectedObject{};
   FrameUiState s = ui::FrameUi_State();
   EXPECT_FLOAT_EQ(s.weaponViewTime, 3.5f);
   EXPECT_EQ(s.weaponViewMode, 1);
@@ -520,8 +521,17 @@ TEST(FrameUiTest, StateComesFromTheInterface) {
   EXPECT_EQ(s.ghostScreenY, 200);
   EXPECT_FLOAT_EQ(s.ghostPosition[1], -4.0f);
   EXPECT_EQ(s.mainMenuOpen, 0);
+  EXPECT_EQ(s.selectedObject, 0xFFFFFFFFu);  // nothing picked
   ui::g_PlacementGhost = ui::PlacementGhost{};
   ui::g_BuildCursor = ui::BuildCursor{};
+
+  // A picked castle piece is highlighted by its object code; a fitting ghost by the state.
+  ui::g_SelectedObject = ui::SelectedObject{1, 7, (1 | 16) << 16 | 7};
+  g_Ui.cursorMode = 2;
+  s = ui::FrameUi_State();
+  EXPECT_EQ(s.selectedObject, 0x110007u);
+  EXPECT_EQ(s.cursorState, 2);
+  ui::g_SelectedObject = ui::SelectedObject{};
 
   // The frame's timers go back into the interface.
   ui::FrameUi_Install();

@@ -9,6 +9,7 @@
 
 #include "game/core/display_modes.h"
 #include "game/core/game_state.h"
+#include "game/sim/frontend_hooks.h"
 #include "game/sim/int_math.h"
 #include "game/sim/kind_tables.h"
 #include "game/sim/level_record.h"
@@ -25,6 +26,7 @@
 #include "game/ui/info_panels.h"
 #include "game/ui/interface_art.h"
 #include "game/ui/maintenance_panel.h"
+#include "game/ui/popup_commands.h"
 #include "game/ui/screen_switch.h"
 #include "game/ui/side_column.h"
 #include "game/ui/status_panel.h"
@@ -443,6 +445,72 @@ TEST(HudAimingTest, TargetMarkerIsAnArrowOutsideTheBoxAndADiscInside) {
   }
 }
 
+// The arrow outside the enemy box: its record is 178 + the octant of the offset turned by the
+// target castle's rotation and by the plan's quarter turn, and it sits 15 cells from the plan's
+// centre in that direction (0 up, then clockwise).
+TEST(HudAimingTest, TargetArrowRecordAndPlaceFollowTheTurnedOctant) {
+  const struct {
+    int rotation;          // the target castle's
+    int offsetX, offsetZ;  // target point from the box centre, world units
+    int record;
+    float ex, ey;  // direction from the plan's centre, screen
+  } cases[] = {
+      // Local castle at the origin, target box centre (1500, 0) straight along x: rotation 1
+      // leaves the plan unturned, rotation 0 turns it by three quarters.
+      {1, 3000, 0, 178, 0.0f, -1.0f},
+      {1, 0, -3000, 180, 1.0f, 0.0f},
+      {1, -3000, 0, 182, 0.0f, 1.0f},
+      {1, 0, 3000, 184, -1.0f, 0.0f},
+      {1, 3000, 3000, 185, -0.70710678f, -0.70710678f},
+      {1, -3000, -3000, 181, 0.70710678f, 0.70710678f},
+      {0, 0, 3000, 184, -1.0f, 0.0f},
+      {0, 3000, 0, 178, 0.0f, -1.0f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.rotation << " " << c.offsetX << "," << c.offsetZ);
+    uitest::Fixture f;
+    hudtest::FillSine();
+    hudtest::SetScreen(800);
+    hudtest::ResetCastles();
+    hudtest::AddPiece(0, 0, 8, 3, 40);
+    const int slot = hudtest::AddWeapon(0, 34, 8, 3);
+    PlayerRecord& t = g_Players[1];
+    t.boxXMin = 1000;
+    t.boxXMax = 2000;
+    t.boxZMin = -500;
+    t.boxZMax = 500;
+    t.rotation = static_cast<uint8_t>(c.rotation);
+    g_Players[0].targetPlayer = 1;
+    WeaponSlot& s = g_Players[0].weapons[slot];
+    s.w.targetX = static_cast<int16_t>(1500 + c.offsetX);
+    s.w.targetZ = static_cast<int16_t>(c.offsetZ);
+    g_Ui.selectedWeapon = static_cast<uint8_t>(slot);
+    ML_MenueTyp = kScreenAiming;
+    ui::Hud_DrawAimingPanel();
+    const uitest::DrawnRect* arrow = nullptr;
+    int arrows = 0;
+    for (const auto& r : g_Recorded.rects) {
+      for (int o = 0; o < 8; ++o) {
+        const ui::SpriteRect& a = ui::Sprite_Small(178 + o);
+        if (r.srcX == a.left && r.srcY == a.top && r.width == a.Width()) {
+          ++arrows;
+          if (o == c.record - 178) arrow = &r;
+        }
+      }
+    }
+    EXPECT_EQ(arrows, 1);
+    ASSERT_NE(arrow, nullptr);
+    const int32_t cell = ui::Hud_PlanCell();
+    int32_t sx, sy;
+    ui::Hud_PlanSquare(1, &sx, &sy);
+    const float reach = 15.0f * static_cast<float>(cell);
+    const int32_t ax = sx + 16 * cell + 1 + static_cast<int32_t>(reach * c.ex);
+    const int32_t ay = sy + 16 * cell + 1 + static_cast<int32_t>(reach * c.ey);
+    EXPECT_NEAR(arrow->dstX + arrow->width / 2, ax, 1);
+    EXPECT_NEAR(arrow->dstY + arrow->height / 2, ay, 1);
+  }
+}
+
 TEST(HudStatusPanelTest, PercentagesAndTaxButtons) {
   EXPECT_EQ(ui::Hud_PiecePercent(1, 40), 2);
   EXPECT_EQ(ui::Hud_PiecePercent(0, 40), 1);
@@ -550,6 +618,35 @@ TEST(HudInfoTest, GameTimeIsHoursMinutesSeconds) {
   ASSERT_EQ(g_Recorded.texts.size(), 1u);  // the tutorial shows the time alone
   EXPECT_EQ(g_Recorded.texts[0].text, "1h 02m 05s");
   EXPECT_EQ(g_Recorded.texts[0].x, 400 - 200 + 400 - 110);
+}
+
+// A set-up whose switch n is on for odd n and whose counter n is 10 n.
+class OddSwitches : public FrontendHooks {
+ public:
+  int Setup_GetSwitch(int n) override { return n & 1; }
+  int Setup_GetCounter(int n) override { return 10 * n; }
+};
+
+TEST(HudInfoTest, TheLoadedLevelTakesTheSetUpsSettingsForTheInfoPage) {
+  uitest::Fixture f;
+  hudtest::SetScreen(800);
+  OddSwitches setup;
+  Frontend_InstallHooks(&setup);
+  ui::Screen_OnKey(216);  // the level is loaded
+  Frontend_InstallHooks(nullptr);
+  for (int n = 0; n < 16; ++n) EXPECT_EQ(ui::g_MatchSettings.switches[n], n & 1) << n;
+  for (int n = 0; n < 9; ++n) EXPECT_EQ(ui::g_MatchSettings.counters[n], 10 * n) << n;
+  EXPECT_EQ(ui::g_MatchSettings.counters[9], 0);
+  g_Sim.chapter = 8;
+  g_Sim.gameType = 2;
+  ui::Hud_DrawGameInfoPanel();
+  EXPECT_NE(FindText("60 min " + std::string(Phrase_Get(429))), nullptr);               // counter 6
+  EXPECT_NE(FindText(std::string(Phrase_Get(418)) + ": " + Phrase_Get(653)), nullptr);  // S3 on
+  EXPECT_NE(FindText(std::string(Phrase_Get(417)) + ": " + Phrase_Get(652)), nullptr);  // S2 off
+  // Without a front end nothing is known: every setting reads 0.
+  ui::Screen_OnKey(216);
+  for (int n = 0; n < 16; ++n) EXPECT_EQ(ui::g_MatchSettings.switches[n], 0) << n;
+  for (int n = 0; n < 9; ++n) EXPECT_EQ(ui::g_MatchSettings.counters[n], 0) << n;
 }
 
 TEST(HudInfoTest, ArcadeNetworkMatchShowsItsTextAndBriefingPauses) {

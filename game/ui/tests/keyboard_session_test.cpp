@@ -42,6 +42,9 @@ class KeyboardPlayer : public WorldServices {
   int slot = -1;
   int power = -1;
   int heading = -1;
+  int powerBefore = -1;
+  int headingBefore = -1;
+  int firedOwner = -1;
   int firedPower = -1;
   int firedHeading = -1;
   uint32_t firedTick = 0;
@@ -70,7 +73,7 @@ class KeyboardPlayer : public WorldServices {
         if (ML_MenueTyp != kScreenAiming || g_Ui.selectedWeapon != slot) return;
         trail.push_back("aiming");
         Key(WM_KEYUP, '1');
-        power = r.weapons[slot].w.power;
+        power = powerBefore = r.weapons[slot].w.power;
         Key(WM_KEYDOWN, 0x26);  // up: power + 1
         step = 2;
         return;
@@ -78,7 +81,7 @@ class KeyboardPlayer : public WorldServices {
         if (r.weapons[slot].w.power == power) return;
         Key(WM_KEYUP, 0x26);
         power = r.weapons[slot].w.power;
-        heading = r.weapons[slot].w.targetOrientation & 0x3FF;
+        heading = headingBefore = r.weapons[slot].w.targetOrientation & 0x3FF;
         Key(WM_KEYDOWN, 0x25);  // left: heading + 1
         step = 3;
         return;
@@ -101,6 +104,7 @@ class KeyboardPlayer : public WorldServices {
         for (int a = g_Actions.activeHead; a != kNoAction; a = g_Actions.records[a].next) {
           const TimedAction& t = g_Actions.records[a];
           if (t.type == kActFire && t.slot == slot && t.subtype == 0) {
+            firedOwner = t.owner;
             firedPower = t.p.fire.power;
             firedHeading = t.p.fire.heading;
             firedTick = g_Sim.tick;
@@ -141,6 +145,10 @@ TEST(KeyboardSession, ANumberKeyTheAimingKeysAndSpaceFireTheShotAsAimed) {
   const std::vector<std::string> trail = {"aiming", "aimed", "fired", "flies"};
   EXPECT_EQ(player.trail, trail) << "step " << player.step << " frames " << player.frames
                                  << " screen " << int(ML_MenueTyp) << " tick " << g_Sim.tick;
+  // One press of each key moved the aim by one step; the shot is the local player's.
+  EXPECT_EQ(player.power, player.powerBefore + 1);
+  EXPECT_EQ(player.heading, (player.headingBefore + 1) % 720);
+  EXPECT_EQ(player.firedOwner, g_Sim.localPlayer & 3);
   EXPECT_EQ(player.firedPower, player.power);
   // The heading of the shot is the world heading of the aimed half degrees.
   const int rotation = g_Players[g_Sim.localPlayer & 3].rotation;

@@ -1,6 +1,7 @@
 // A scripted mouse session on the whole program, headless with the real renderer library on the
-// sample data: from the castle view of a running skirmish the player opens the castle popup and
-// its build menu, points at a free cell of the own castle, sees the ghost follow, presses and
+// sample data: from the castle view of a running skirmish the player clicks into the view on open
+// ground (the cursor goes to the first free cell), opens the build menu with its key,
+// points at a free cell of the own castle, sees the ghost follow, presses and
 // turns it by the pointer, releases to place the building, and the simulation's piece list holds it
 // after its build time. The world presentation's camera and ghost are stood in for by a camera
 // straight above the cell.
@@ -26,7 +27,7 @@
 #include "game/ui/popup_commands.h"
 #include "game/ui/popup_tables.h"
 #include "game/ui/ray_pick.h"
-#include "game/ui/screen_builders_pending.h"
+#include "game/ui/screen_builders.h"
 #include "game/ui/tests/session_fixture.h"
 #include "game/ui/ui_install.h"
 #include "platform/window/clock.h"
@@ -72,6 +73,11 @@ class OverheadScene : public PlacementScene {
 
 bool IsTurnable(int kind) { return Placement_IsTurnable(kind); }
 
+constexpr int kBuildMenuKeySlot = 22;
+void Key(uint32_t message, int key) {
+  win_PostMessage(Input_MainWindow()->Handle(), message, static_cast<uintptr_t>(key), 0);
+}
+
 // The player, one step per frame once the previous step's effect is seen.
 class PlacingPlayer : public WorldServices {
  public:
@@ -82,6 +88,9 @@ class PlacingPlayer : public WorldServices {
   int cellX = -1, cellZ = -1;
   uint32_t orderedAt = 0;
   int rotation = -1;
+  int firstFree = -1;  // x * 100 + z
+  bool wall = false;   // a wall beside the north wall instead of a turnable building
+  int menu = 12;
   std::vector<std::string> trail;
   void Render_Frame(int fade) override {
     WorldServices::Render_Frame(fade);
@@ -90,39 +99,64 @@ class PlacingPlayer : public WorldServices {
     if (!g_Sim.matchRunning) return;
     const int local = g_Sim.localPlayer & 3;
     switch (step) {
-      case 0:
+      case 0: {
         if (ML_MenueTyp != kScreenCastleView || g_Sim.tick < 3) return;
-        // Nothing selected: confirming the cursor opens the castle popup.
-        g_Ui.selectedPiece = kNone;
-        g_Ui.selectedWeapon = kNone;
-        g_Ui.cursorMode = kCursorEmpty;
-        Click(400, 200);
-        step = 1;
-        return;
-      case 1: {
-        if (Popup_OpenMenu() != 4 || ML_MenueTyp != kScreenCastleView1) return;
-        trail.push_back("castle popup");
-        for (int r = 0; r < g_Ui.rowCount; ++r) {
-          const PopupEntry& e = Popup_Entry(Popup_EntryIdAt(4, g_Ui.rowList[r]));
-          if (e.kind == kEntrySubmenu && e.target == 12) {
-            ClickRow(r);
-            step = 2;
-            return;
+        // A click into the view on open ground: nothing is met, so the cursor goes to the first
+        // free cell of the own castle.
+        scene->LookAt(0, 0);
+        firstFree = -1;
+        for (int z = 0; z < kGridH && firstFree < 0; ++z) {
+          for (int x = 0; x < kGridW && firstFree < 0; ++x) {
+            if (g_Players[local].pieceGrid[Castle_GridIndex(x, z)] == kNone)
+              firstFree = x * 100 + z;
           }
         }
-        Finish("no build row");
+        g_Ui.cellX = g_Ui.cellZ = 31;
+        Click(g_Display.width / 2, g_Display.height / 3);
+        step = 1;
         return;
       }
+      case 1: {
+        if (g_Ui.cellX * 100 + g_Ui.cellZ != firstFree) return;
+        trail.push_back("free cell");
+        step = 11;
+        return;
+      }
+      case 11:
+        // The build menu's key (the side buttons have no pictures in the sample art yet).
+        Key(WM_KEYDOWN, g_KeyBindings[kBuildMenuKeySlot]);
+        step = 12;
+        return;
+      case 12:
+        if (Popup_OpenMenu() != 12) return;
+        Key(WM_KEYUP, g_KeyBindings[kBuildMenuKeySlot]);
+        step = 2;
+        return;
       case 2: {
         if (Popup_OpenMenu() != 12) return;
         trail.push_back("build popup");
+        menu = 12;
+        step = 21;
+        [[fallthrough]];
+      }
+      case 21: {
+        if (Popup_OpenMenu() != menu) return;
+        int submenu = -1;
         for (int r = 0; r < g_Ui.rowCount; ++r) {
           if (!g_Ui.enabled[g_Ui.rowList[r]]) continue;
-          const PopupEntry& e = Popup_Entry(Popup_EntryIdAt(12, g_Ui.rowList[r]));
-          if (e.kind != kEntryAction || !IsTurnable(e.parameter)) continue;
+          const PopupEntry& e = Popup_Entry(Popup_EntryIdAt(menu, g_Ui.rowList[r]));
+          if (e.kind == kEntrySubmenu && submenu < 0) submenu = r;
+          if (e.kind != kEntryAction) continue;
+          if (wall ? e.parameter > 11 : !IsTurnable(e.parameter)) continue;
           kind = e.parameter;
           ClickRow(r);
           step = 3;
+          return;
+        }
+        // The walls may stand in a menu of their own.
+        if (wall && submenu >= 0 && menu == 12) {
+          menu = Popup_Entry(Popup_EntryIdAt(12, g_Ui.rowList[submenu])).target;
+          ClickRow(submenu);
           return;
         }
         Finish("nothing to build");
@@ -143,6 +177,8 @@ class PlacingPlayer : public WorldServices {
                 }
               }
             }
+            // A wall needs an own piece beside it: the cell outside the north wall.
+            if (wall) free = free && x == 10 && z == 3;
             if (free && x > 2 && z > 2) {
               cellX = x;
               cellZ = z;
@@ -163,6 +199,13 @@ class PlacingPlayer : public WorldServices {
         if (scene->placed == 0) trail.push_back("no ghost");
         win_PostMessage(Input_MainWindow()->Handle(), WM_LBUTTONDOWN, 1,
                         At(g_Display.width / 2, g_Display.height / 2));
+        if (wall) {
+          // A wall does not turn by the pointer: the release places it as it stands.
+          win_PostMessage(Input_MainWindow()->Handle(), WM_LBUTTONUP, 0,
+                          At(g_Display.width / 2, g_Display.height / 2));
+          step = 5;
+          return;
+        }
         step = 41;
         return;
       case 41:
@@ -227,9 +270,8 @@ TEST(ScriptedPlacement, ThePlayerPlacesABuildingWithTheMouseAndTheSimulationBuil
   if (!ran) return;
 
   EXPECT_EQ(result, 1);
-  const std::vector<std::string> trail = {"castle popup",  "build popup", "placement",
-                                          "ghost allowed", "turning",     "rotation 1",
-                                          "ordered",       "built"};
+  const std::vector<std::string> trail = {"free cell", "build popup", "placement", "ghost allowed",
+                                          "turning",   "rotation 1",  "ordered",   "built"};
   EXPECT_EQ(player.trail, trail) << "step " << player.step << " frames " << player.frames
                                  << " screen " << int(ML_MenueTyp) << " tick " << g_Sim.tick
                                  << " kind " << player.kind << " cell " << player.cellX << ","
@@ -238,6 +280,29 @@ TEST(ScriptedPlacement, ThePlayerPlacesABuildingWithTheMouseAndTheSimulationBuil
                                  << g_UiMouse.y << " display " << g_Display.width;
   EXPECT_GE(scene.ghosts, 1);
   EXPECT_EQ(player.rotation, 1);  // the own turn, below the castle's
+}
+
+TEST(ScriptedPlacement, ThePlayerPlacesAWallBesideTheCastleWallAndTheSimulationBuildsIt) {
+  OverheadScene scene;
+  PlacingPlayer player;
+  player.scene = &scene;
+  player.wall = true;
+  StartingFrontend frontend;
+  PlacementScene_Install(&scene);
+  int result = 0;
+  const bool ran = uitest::RunSession(player, frontend, &result);
+  PlacementScene_Install(nullptr);
+  if (!ran) return;
+
+  EXPECT_EQ(result, 1);
+  const std::vector<std::string> trail = {"free cell",     "build popup", "placement",
+                                          "ghost allowed", "ordered",     "built"};
+  EXPECT_EQ(player.trail, trail) << "step " << player.step << " frames " << player.frames
+                                 << " kind " << player.kind << " cell " << player.cellX << ","
+                                 << player.cellZ;
+  EXPECT_LE(player.kind, 11);
+  EXPECT_EQ(player.cellX, 10);
+  EXPECT_EQ(player.cellZ, 3);
 }
 
 }  // namespace

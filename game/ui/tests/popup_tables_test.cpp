@@ -10,8 +10,20 @@ namespace ui {
 namespace {
 
 TEST(PopupTables, TranscriptionChecksum) {
-  // Any change to an entry, a symbol or the menu stream changes this value.
-  EXPECT_EQ(PopupTables_Checksum(), 850650369u);
+  // Any change to an entry, a symbol or the menu stream changes this value. (It changed when
+  // the multiplayer menu took the hotseat entry.)
+  EXPECT_EQ(PopupTables_Checksum(), 194386246u);
+}
+
+TEST(PopupTables, TheMultiplayerMenuOffersTheHotseatSetUp) {
+  uitest::Fixture fixture;
+  // Host a game, the LAN browser, then the hotseat set-up (the entry the menu's command switches
+  // to screen 8 for, listed in no menu of its own).
+  ASSERT_EQ(Popup_MenuEntryCount(27), 3);
+  EXPECT_EQ(Popup_EntryIdAt(27, 0), 45);
+  EXPECT_EQ(Popup_EntryIdAt(27, 1), 44);
+  EXPECT_EQ(Popup_EntryIdAt(27, 2), 23);
+  EXPECT_EQ(Popup_EntrySymbol(23), 13);  // the hotseat picture
 }
 
 TEST(PopupTables, SpotEntries) {

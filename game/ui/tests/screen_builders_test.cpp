@@ -15,7 +15,7 @@
 #include "game/ui/button_callbacks.h"
 #include "game/ui/hud_widget_slots.h"
 #include "game/ui/ray_pick.h"
-#include "game/ui/screen_builders_pending.h"
+#include "game/ui/screen_builders.h"
 #include "game/ui/screen_switch.h"
 #include "game/ui/tests/ui_test_support.h"
 #include "platform/window/clock.h"
@@ -213,6 +213,171 @@ TEST_F(ScreenBuildersTest, ASelectedPieceAnswersWithItsSample) {
   EXPECT_EQ(Hud_SelectionSample(19, 0x4000), 63);
   EXPECT_EQ(Hud_SelectionSample(19, 0xC000), 63);
   EXPECT_EQ(Hud_SelectionSample(19, 0x8000), 98);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ScreenBuildersTest, CommonControlsHaveContextButtonsOnlyOnTheCastleView) {
+  struct Case {
+    int screen;
+    bool context;
+    bool closeHook;  // the game menu's right button closes it; the others turn the camera
+  };
+  for (const Case& c : {Case{kScreenCastleView1, false, true}, Case{kScreenCastleView, true, false},
+                        Case{17, false, false}}) {
+    Widget_ClearAll();
+    ML_MenueTyp = static_cast<uint8_t>(c.screen);
+    g_Clicks.aimFreeLook = 1;
+    Hud_BuildCommonControls();
+    EXPECT_EQ(g_Clicks.aimFreeLook, 0);
+    EXPECT_EQ(g_UiMouse.rightReleaseHook,
+              c.closeHook ? &Hud_OnRightReleaseClose : &Camera_OnRightRelease)
+        << c.screen;
+    EXPECT_EQ(g_UiMouse.rightDragHook, c.closeHook ? nullptr : &Camera_OnRightDrag) << c.screen;
+    // In the order pushed (the list's head is the last one): the view area first, so that every
+    // other widget is hit before it.
+    std::vector<UiWidget*> list;
+    for (UiWidget* w = g_UiMouse.head; w; w = w->next) list.insert(list.begin(), w);
+    ASSERT_EQ(list.size(), c.context ? 9u : 5u) << c.screen;
+    EXPECT_EQ(list[0]->click, &Hud_OnViewClick);
+    EXPECT_EQ(list[0]->width, g_Display.width);
+    EXPECT_EQ(list[0]->height, g_Display.height);
+    EXPECT_EQ(list[1]->press, &Hud_OnInfoBarToggle);
+    EXPECT_EQ(list[2]->id, 1001);
+    EXPECT_EQ(list[3]->id, 1002);
+    EXPECT_EQ(list[4]->click, &Hud_OnCastlePlanClick);
+    if (!c.context) {
+      EXPECT_EQ(FindId(1003), nullptr);
+      continue;
+    }
+    EXPECT_EQ(list[5]->id, 1003);
+    EXPECT_EQ(list[5]->state, kWidgetDisabled);
+    EXPECT_EQ(list[6]->id, 1004);
+    EXPECT_EQ(list[6]->state, kWidgetDisabled);
+    for (int i : {7, 8}) {
+      EXPECT_EQ(list[i]->id, 1005 + i - 7);
+      EXPECT_EQ(list[i]->kind, kWidgetHotArea);
+      EXPECT_EQ(list[i]->state, kWidgetDisabled);
+      EXPECT_EQ(list[i]->click, nullptr);
+      EXPECT_EQ(list[i]->x, g_Display.width / 2 + 53);
+    }
+    EXPECT_EQ(list[7]->y, g_Display.height - 64);
+    EXPECT_EQ(list[8]->y, g_Display.height - 43);
+    EXPECT_EQ(Hud_Slots().context[2], list[7]);
+  }
+}
+
+TEST_F(ScreenBuildersTest, MaintenanceStepsOrderTheLevelsAndTheReserve) {
+  const uint8_t rows[5] = {1, 1, 1, 1, 1};
+  Upgrades_StoreRows(0, rows);
+  me().maintSetting = 98;
+  ML_MenueTyp = 7;
+  Widget_ClearAll();
+  Hud_BuildMaintenanceControls();
+  // Row 2 (kinds 18 and 20): up twice, and a third step stays at 3; row 0 (the keep) down twice.
+  for (int i = 0; i < 3; ++i) FindId(1045)->click(FindId(1045));
+  for (int i = 0; i < 2; ++i) FindId(1040)->click(FindId(1040));
+  auto level = [&](int k) { return (me().maintLevels[k / 16] >> (2 * (k % 16))) & 3; };
+  EXPECT_EQ(level(20), 3u);
+  EXPECT_EQ(level(18), 3u);
+  EXPECT_EQ(level(29), 0u);
+  EXPECT_EQ(level(0), 1u);
+  UiWidget* up = FindId(1051);
+  UiWidget* down = FindId(1050);
+  up->press(up);
+  up->press(up);
+  EXPECT_EQ(me().maintSetting, 99);
+  me().maintSetting = 1;
+  down->press(down);
+  down->press(down);
+  EXPECT_EQ(me().maintSetting, 0);
+}
+
+TEST_F(ScreenBuildersTest, RestoreAimBringsBackTheLastShot) {
+  const uint8_t slot = PlaceWeapon(0, 43, 4, 4);
+  WeaponSlot& s = me().weapons[slot];
+  g_Ui.selectedWeapon = slot;
+  // Never fired: the stored orientation has no elevation, so only heading and power come back.
+  s.w.targetOrientation = (20 << 10) | 300;
+  s.w.power = 90;
+  s.w.orientation2 = 100;
+  s.w.power2 = 60;
+  Aim_OnRestoreAim(nullptr);
+  EXPECT_EQ(s.w.targetOrientation, (20 << 10) | 100);
+  EXPECT_EQ(s.w.power, 60);
+  // After a shot the whole orientation comes back.
+  s.w.orientation2 = (7 << 10) | 650;
+  Aim_OnRestoreAim(nullptr);
+  EXPECT_EQ(s.w.targetOrientation, (7 << 10) | 650);
+  // A busy weapon takes no aim.
+  s.w.targetOrientation = 5;
+  s.state = 0xC000;
+  Aim_OnRestoreAim(nullptr);
+  EXPECT_EQ(s.w.targetOrientation, 5);
+  EXPECT_EQ(Aim_RestoredOrientation((3 << 10) | 9, 400), (3 << 10) | 400);
+}
+
+// The weapon camera as the world keeps it.
+class FreeLookCamera : public UiWorldNeighbours {
+ public:
+  float position[3] = {1.0f, -2.0f, 3.0f};
+  float angles[3] = {0.1f, 1.0f, 0.0f};
+  int set = 0;
+  float target[5] = {};
+  int Camera_GameView(float* p, float* a) override {
+    for (int i = 0; i < 3; ++i) p[i] = position[i], a[i] = angles[i];
+    return 1;
+  }
+  void Camera_SetGameTarget(float x, float y, float z, float pitch, float yaw) override {
+    ++set;
+    const float t[5] = {x, y, z, pitch, yaw};
+    for (int i = 0; i < 5; ++i) target[i] = t[i];
+  }
+};
+
+TEST_F(ScreenBuildersTest, TheRightButtonTurnsTheWeaponCameraWithinItsLimits) {
+  constexpr float kPi = 3.1415927f;
+  struct Case {
+    float pitch, yaw;
+    int dx, dy, footprint;
+    float wantPitch, wantYaw;
+  };
+  const Case cases[] = {
+      {0.1f, 1.0f, 100, 300, 1, 0.25f * kPi, 0.7f},       // down: a quarter pi for one-cell weapons
+      {0.1f, 1.0f, 0, -200, 1, 6.2831855f - 0.5f, 1.0f},  // up past 0 wraps and is let through
+      {0.05f, 1.0f, 0, 100, 3, 0.03f * kPi, 1.0f},        // heavy weapons look down 0.03 pi
+      {5.6f, 1.0f, 0, -300, 1, 5.4977875f, 1.0f},         // never above seven eighths of a turn
+      {0.0f, 0.1f, 100, 0, 1, 0.0f, 0.1f - 0.3f + 6.2831855f},  // the yaw wraps once
+  };
+  for (const Case& c : cases) {
+    const AimLook look = Aim_FreeLook(c.pitch, c.yaw, c.dx, c.dy, c.footprint);
+    EXPECT_NEAR(look.pitch, c.wantPitch, 1e-4f) << c.pitch << " " << c.dy;
+    EXPECT_NEAR(look.yaw, c.wantYaw, 1e-4f) << c.yaw << " " << c.dx;
+  }
+
+  FreeLookCamera camera;
+  UiWorldNeighbours_Install(&camera);
+  g_UiMouse.dx = 10;
+  g_UiMouse.dy = 0;
+  Aim_OnRightDrag();  // no weapon selected: nothing
+  EXPECT_EQ(camera.set, 0);
+  EXPECT_EQ(g_Clicks.aimFreeLook, 0);
+  g_Ui.selectedWeapon = PlaceWeapon(0, 34, 4, 4);
+  g_Ui.shotView = 1;  // the weapon view runs: nothing
+  Aim_OnRightDrag();
+  EXPECT_EQ(camera.set, 0);
+  g_Ui.shotView = 0;
+  Aim_OnRightDrag();
+  EXPECT_EQ(g_Clicks.aimFreeLook, 1);
+  ASSERT_EQ(camera.set, 1);
+  EXPECT_EQ(camera.target[0], 1.0f);
+  EXPECT_EQ(camera.target[2], 3.0f);
+  EXPECT_NEAR(camera.target[4], 1.0f - 0.03f, 1e-5f);
+  Aim_OnRightRelease();
+  EXPECT_EQ(g_Clicks.aimFreeLook, 0);
+  UiWorldNeighbours_Install(&fixture.neighbours);
 }
 
 }  // namespace

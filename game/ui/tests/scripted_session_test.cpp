@@ -1,6 +1,7 @@
 // A scripted mouse session on the whole program, headless with the real renderer library on the
-// sample data: a skirmish starts, a click on the castle opens the castle popup, the player walks
-// to the research menu and picks an entry, and the research order reaches the simulation.
+// sample data: a skirmish starts, the research key opens the research menu of the selected
+// inventor, the player picks an entry with the mouse, and the research order reaches the
+// simulation.
 // The mouse goes through the window layer's message queue as the desktop's would.
 #include <gtest/gtest.h>
 
@@ -16,8 +17,9 @@
 #include "game/sim/action_pool.h"
 #include "game/sim/player_records.h"
 #include "game/sim/sim_state.h"
+#include "game/ui/build_cursor.h"
 #include "game/ui/popup_commands.h"
-#include "game/ui/screen_builders_pending.h"
+#include "game/ui/screen_builders.h"
 #include "game/ui/tests/session_fixture.h"
 #include "game/ui/ui_install.h"
 #include "platform/window/clock.h"
@@ -32,12 +34,9 @@ using uitest::ClickRow;
 using uitest::g_Now;
 using uitest::StartingFrontend;
 
-// The stand-in popup rows: the row showing the entry, or -1.
-int RowOf(int entry) {
-  for (int r = 0; r < g_Ui.rowCount; ++r) {
-    if (Popup_EntryIdAt(Popup_OpenMenu(), g_Ui.rowList[r]) == entry) return r;
-  }
-  return -1;
+constexpr int kResearchKeySlot = 9;
+void Key(uint32_t message, int key) {
+  win_PostMessage(Input_MainWindow()->Handle(), message, static_cast<uintptr_t>(key), 0);
 }
 
 // The player, one step per frame once the previous step's effect is seen.
@@ -55,31 +54,25 @@ class ScriptedPlayer : public WorldServices {
     if (!g_Sim.matchRunning) return;
     const int local = g_Sim.localPlayer & 3;
     switch (step) {
-      case 0:
+      case 0: {
         if (ML_MenueTyp != kScreenCastleView || g_Sim.tick < 3) return;
-        // The build cursor is not built yet: the script selects the inventor it would point at.
         piece = Castle_FirstPieceOfKind(local, 26);
         if (piece == kNone) {
           Finish("no inventor");
           return;
         }
-        g_Ui.selectedPiece = static_cast<uint8_t>(piece);
-        g_Ui.selectedWeapon = kNone;
-        Click(400, 200);
+        // The research menu's key (the side buttons have no pictures in the sample art yet),
+        // with the inventor selected as its side button would select it.
+        Cursor_SelectPiece(piece);
+        Key(WM_KEYDOWN, g_KeyBindings[kResearchKeySlot]);
         step = 1;
         return;
-      case 1: {
-        if (Popup_OpenMenu() != 4 || ML_MenueTyp != kScreenCastleView1) return;
-        trail.push_back("castle popup");
-        const int row = RowOf(157);
-        if (row < 0) {
-          Finish("no research row");
-          return;
-        }
-        ClickRow(row);
+      }
+      case 1:
+        if (Popup_OpenMenu() != 16) return;
+        Key(WM_KEYUP, g_KeyBindings[kResearchKeySlot]);
         step = 2;
         return;
-      }
       case 2: {
         if (Popup_OpenMenu() != 16) return;
         trail.push_back("research popup");
@@ -119,14 +112,14 @@ class ScriptedPlayer : public WorldServices {
   std::vector<Order> ordered;
 };
 
-TEST(ScriptedSession, ACastleClickOpensThePopupAndAResearchChoiceReachesTheSimulation) {
+TEST(ScriptedSession, TheResearchKeyOpensThePopupAndAResearchChoiceReachesTheSimulation) {
   ScriptedPlayer player;
   StartingFrontend frontend;
   int result = 0;
   if (!uitest::RunSession(player, frontend, &result)) return;
 
   EXPECT_EQ(result, 1);
-  const std::vector<std::string> trail = {"castle popup", "research popup", "closed on 2", "done"};
+  const std::vector<std::string> trail = {"research popup", "closed on 2", "done"};
   EXPECT_EQ(player.trail, trail) << "step " << player.step << " frames " << player.frames
                                  << " screen " << int(ML_MenueTyp) << " tick " << g_Sim.tick
                                  << " popup " << Popup_OpenMenu() << " result " << result;

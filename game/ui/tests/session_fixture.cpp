@@ -16,7 +16,7 @@
 #include "game/ui/interface_neighbours.h"
 #include "game/ui/popup_commands.h"
 #include "game/ui/popup_rows.h"
-#include "game/ui/screen_builders_pending.h"
+#include "game/ui/screen_builders.h"
 #include "game/ui/ui_install.h"
 #include "platform/window/clock.h"
 #include "platform/window/message_box.h"

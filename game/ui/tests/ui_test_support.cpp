@@ -27,12 +27,20 @@ namespace {
 
 int LockTexture(TextureHandle, TextureLockInfo* out, int) {
   ++g_Recorded.locks;
-  if (g_Recorded.texels.empty()) return 0;
-  out->pixels = reinterpret_cast<uint8_t*>(g_Recorded.texels.data());
-  out->palette = nullptr;
-  out->width = g_Recorded.texelWidth;
-  out->height = g_Recorded.texelHeight;
-  out->pitch = g_Recorded.texelWidth * 4;
+  RecordedRenderer& r = g_Recorded;
+  if (!r.texels.empty()) {
+    *out = TextureLockInfo{reinterpret_cast<uint8_t*>(r.texels.data()),
+                           nullptr,
+                           r.texelWidth,
+                           r.texelHeight,
+                           r.texelWidth * 4,
+                           4,
+                           PRS_PIXEL_ARGB8888};
+    return 1;
+  }
+  if (r.otherTexels.empty()) return 0;
+  *out = TextureLockInfo{r.otherTexels.data(), r.texelPalette,       r.texelWidth, r.texelHeight,
+                         r.texelPitch,         r.texelBytesPerPixel, r.texelFormat};
   return 1;
 }
 int UnlockTexture(TextureHandle) {

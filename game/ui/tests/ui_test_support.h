@@ -37,10 +37,17 @@ struct RecordedRenderer {
       polyColours;  // the constant colour (or first vertex colour) of each polygon
   uint32_t colour = 0xFFFFFFFFu;
   int textMode = 1;
-  // The texels a lock hands out (32-bit, width x height); no lock succeeds while empty.
+  // The texels a lock hands out (32-bit ARGB, width x height); no lock succeeds while both
+  // these and the other-format rows are empty.
   std::vector<uint32_t> texels;
   int texelWidth = 0;
   int texelHeight = 0;
+  // A sheet of another format, used when texels is empty: rows of texelPitch bytes.
+  std::vector<uint8_t> otherTexels;
+  int texelPitch = 0;
+  int texelBytesPerPixel = 0;
+  int texelFormat = 0;
+  uint32_t* texelPalette = nullptr;
   int locks = 0;
   int unlocks = 0;
   std::vector<std::string> loaded;  // names of the memory textures loaded

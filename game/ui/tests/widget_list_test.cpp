@@ -2,6 +2,8 @@
 // test, input switched off, pause, and a callback that empties the list mid-pass.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "game/core/game_clock.h"
 #include "game/core/game_state.h"
 #include "game/ui/tests/ui_test_support.h"
@@ -195,6 +197,58 @@ TEST_F(WidgetListTest, ButtonsHitOnlyOpaqueTexelsAndPlayTheirSamplesOnce) {
   Down();
   EXPECT_EQ(g_UiMouse.current, quiet);
   EXPECT_EQ(fixture.sound.samples.size(), 3u);  // id -1 plays nothing
+}
+
+// The sheet is read by the lock's pixel format at both depths; the rectangle is wider than the
+// 60-texel sheet, and a pointer past the sheet's edge is never read.
+TEST_F(WidgetListTest, TexelTestReadsTheLocksPixelFormat) {
+  uint32_t palette[256] = {};
+  palette[1] = 0xFF102030u;  // index 0 stays transparent
+  struct Case {
+    const char* name;
+    int bytes, format, pitch;
+    uint32_t opaque, clear;
+    bool clearHits;  // no alpha in the format, or rows too short: the rectangle decides
+  };
+  const Case cases[] = {
+      {"argb8888 padded", 4, PRS_PIXEL_ARGB8888, 256, 0xFF000000u, 0x00FFFFFFu, false},
+      {"argb4444", 2, PRS_PIXEL_ARGB4444, 120, 0xF000u, 0x0FFFu, false},
+      {"argb1555 padded", 2, PRS_PIXEL_ARGB1555, 128, 0x8000u, 0x7FFFu, false},
+      {"rgb565", 2, PRS_PIXEL_RGB565, 120, 0xFFFFu, 0x0000u, true},
+      {"rgb555", 2, PRS_PIXEL_RGB555, 120, 0x7FFFu, 0x0000u, true},
+      {"rows too short", 2, PRS_PIXEL_ARGB4444, 100, 0xF000u, 0x0000u, true},
+      {"palettised", 1, PRS_PIXEL_P8, 60, 1u, 0u, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Widget_ClearAll();
+    UiWidget* a = Area(kWidgetButton, 0, 0, 7);
+    uitest::RecordedRenderer& r = uitest::g_Recorded;
+    r.texels.clear();
+    r.texelWidth = 60;
+    r.texelHeight = 20;
+    r.texelPitch = c.pitch;
+    r.texelBytesPerPixel = c.bytes;
+    r.texelFormat = c.format;
+    r.texelPalette = palette;
+    r.otherTexels.assign(static_cast<size_t>(c.pitch) * 20 + 60 * 4, 0);
+    for (int y = 0; y < 20; ++y) {
+      for (int x = 0; x < 60; ++x) {
+        const uint32_t v = x == 50 && y == 10 ? c.clear : c.opaque;
+        std::memcpy(&r.otherTexels[static_cast<size_t>(y) * c.pitch + x * c.bytes], &v,
+                    static_cast<size_t>(c.bytes));
+      }
+    }
+    Move(10, 10);
+    EXPECT_EQ(a->state, kWidgetHover);
+    Move(50, 10);
+    EXPECT_EQ(a->state, c.clearHits ? kWidgetHover : kWidgetNormal);
+    Move(80, 10);  // inside the rectangle, past the sheet
+    EXPECT_EQ(a->state, kWidgetNormal);
+    Move(10, 25);  // below the rectangle
+    EXPECT_EQ(a->state, kWidgetNormal);
+  }
+  EXPECT_EQ(uitest::g_Recorded.locks, uitest::g_Recorded.unlocks);
 }
 
 TEST_F(WidgetListTest, InputSwitchedOffRunsNoCallbackAndDropsTheHover) {

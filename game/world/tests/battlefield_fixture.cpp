@@ -13,6 +13,7 @@
 #include "game/sim/world_hooks.h"
 #include "game/sound/sound_scene_services.h"
 #include "game/ui/interface_neighbours.h"
+#include "game/world/castle_effects.h"
 #include "game/world/castle_nodes.h"
 #include "game/world/level_assets.h"
 #include "game/world/shared_assets.h"
@@ -33,6 +34,7 @@ Battlefield::~Battlefield() {
     World_InstallHooks(nullptr);
     UiWorldNeighbours_Install(nullptr);
     Sound_InstallScene(nullptr);
+    CastleEffects_Install(nullptr);
   } else if (level_) {
     CastleNodes_ReleaseAll();
     LevelAssets_Free();
@@ -50,7 +52,7 @@ Battlefield::~Battlefield() {
   ML_MenueTyp = 0;
 }
 
-bool Battlefield::Open(int width, int height, std::string* why) {
+bool Battlefield::Open(int width, int height, std::string* why, int depth) {
   const std::string data = std::string(ZW_DATA_DIR) + "/Data/Main.cpr";
   win_RecordMessageBoxes(true);
   module_ = Renderer_Load((std::string(ZW_BINARY_DIR) + "/bin/" + kRendererLibraryName).c_str());
@@ -63,7 +65,7 @@ bool Battlefield::Open(int width, int height, std::string* why) {
   if (prs_InitHardware() == 0) return *why = "renderer hardware", false;
   window_ = win_CreateWindow("battlefield", width, height);
   if (!window_) return *why = "window", false;
-  ScreenMode mode{width, height, 32, 60};
+  ScreenMode mode{width, height, depth, 60};
   if (!prs_InitScreen(window_, 1, nullptr, &mode)) return *why = "screen", false;
   g_Display.width = width;
   g_Display.height = height;
@@ -97,6 +99,7 @@ bool Battlefield::PrepareMatch(uint32_t seed, bool withWorld, std::string* why) 
 }
 
 void Battlefield::Tick() {
+  Billboard_UpdateAll();
   simrun::Match_RunTick();
   Model_UpdateBuildingStates();
 }
@@ -105,6 +108,20 @@ void Battlefield::Frame(float seconds) {
   g_Clock.frameSeconds = seconds;
   Model_AnimateCastles();
   Render_Frame(255);
+}
+
+void Battlefield::Orbit(float pitch, float yaw, float distance) {
+  CameraOrbit& o = g_CameraOrbit;
+  o.previousPitch = pitch + 1.0f;
+  o.pitch = pitch;
+  o.previousYaw = yaw + 1.0f;
+  o.yaw = yaw;
+  o.previousDistance = distance + 1.0f;
+  o.distance = distance;
+}
+
+void Battlefield::Settle() {
+  for (int i = 0; i < 5; ++i) Frame(0.25f);
 }
 
 std::string Battlefield::Grab(const fs::path& folder) {

@@ -19,14 +19,19 @@ class Battlefield {
   Battlefield(const Battlefield&) = delete;
   Battlefield& operator=(const Battlefield&) = delete;
 
-  // Opens the screen and loads the assets; false (with the reason) when something is missing.
-  bool Open(int width, int height, std::string* why);
+  // Opens the screen (16 or 32 bits) and loads the assets; false (with the reason) when
+  // something is missing.
+  bool Open(int width, int height, std::string* why, int depth = 32);
   // Prepares the match with the world subsystem in place (or without it, for comparison).
   bool PrepareMatch(uint32_t seed, bool withWorld, std::string* why);
   // One tick of the game loop's simulation part with the presentation's per-tick step.
   void Tick();
   // One drawn frame of the given length: the castle animation, then the whole frame.
   void Frame(float seconds);
+  // Points the castle orbit (the previous values differ, so the camera moves there).
+  void Orbit(float pitch, float yaw, float distance);
+  // Frames enough for the camera's one-second move to land.
+  void Settle();
   // Grabs the screen into a scratch file; the TGA path, or empty.
   std::string Grab(const std::filesystem::path& folder);
 

@@ -5,6 +5,7 @@
 //   ZW_UPDATE_GOLDEN=1 build/<yours>/bin/world_tests --gtest_filter='Battlefield*'
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -15,10 +16,13 @@
 #include "game/sim/sim_state.h"
 #include "game/sim/state_hash.h"
 #include "game/sim/ui_hooks.h"
+#include "game/world/billboard_pools.h"
 #include "game/world/castle_nodes.h"
 #include "game/world/level_assets.h"
 #include "game/world/tests/battlefield_fixture.h"
 #include "game/world/weapon_firing.h"
+#include "game/world/weapon_models.h"
+#include "renderer/include/prismara.h"
 #include "tools/testkit/golden_picture.h"
 #include "tools/testkit/scratch_folder.h"
 
@@ -27,21 +31,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr uint32_t kSeed = 1234;
-
-void SetOrbit(float pitch, float yaw, float distance) {
-  CameraOrbit& o = g_CameraOrbit;
-  o.previousPitch = pitch + 1.0f;
-  o.pitch = pitch;
-  o.previousYaw = yaw + 1.0f;
-  o.yaw = yaw;
-  o.previousDistance = distance + 1.0f;
-  o.distance = distance;
-}
-
-// Frames enough for the camera's one-second move to land.
-void Settle(worldtest::Battlefield& b) {
-  for (int i = 0; i < 5; ++i) b.Frame(0.25f);
-}
 
 void Compare(worldtest::Battlefield& b, const std::string& golden) {
   testkit::ScratchFolder scratch;
@@ -78,8 +67,8 @@ TEST_F(BattlefieldGolden, OrbitViewOfTheFourCastles) {
     for (ObjectHandle n : g_PlayerSceneNodes[p].pieceModel) pieces += n ? 1 : 0;
   EXPECT_GT(pieces, 40);
   ML_MenueTyp = kScreenCastleView;
-  SetOrbit(0.55f, 0.6f, 420.0f);
-  Settle(field);
+  field.Orbit(0.55f, 0.6f, 420.0f);
+  field.Settle();
   Compare(field, "battlefield_orbit.tga");
 }
 
@@ -89,7 +78,7 @@ TEST_F(BattlefieldGolden, AimingViewOfAWeapon) {
   ASSERT_GE(slot, 0) << "the local castle has no weapon";
   g_Ui.selectedWeapon = static_cast<uint8_t>(slot);
   ML_MenueTyp = kScreenAiming;
-  Settle(field);
+  field.Settle();
   Compare(field, "battlefield_aiming.tga");
   g_Ui.selectedWeapon = 255;
 }
@@ -103,20 +92,52 @@ TEST_F(BattlefieldGolden, DamagedCastleWithAFiringWeapon) {
        i = r.pieces[i].next, ++guard, ++n) {
     if (n % 3 == 0) r.pieces[i].hitPoints = static_cast<uint8_t>(r.pieces[i].hitPoints / 4);
   }
-  field.Tick();
+  // Long enough for the damaged pieces to smoke.
+  for (int t = 0; t < 24; ++t) field.Tick();
   const int slot = ModelledWeapon(p);
   ASSERT_GE(slot, 0);
   WeaponAnim_SetPose(p, slot, 1);
   ML_MenueTyp = kScreenCastleView;
-  SetOrbit(0.45f, 2.2f, 170.0f);
-  Settle(field);
+  field.Orbit(0.45f, 2.2f, 170.0f);
+  field.Settle();
   WeaponAnim_SetPose(p, slot, 1);
   field.Frame(0.0f);
+  EXPECT_GT(Billboard_CountActive(g_EffectPool), 0) << "the damaged pieces smoke";
   Compare(field, "battlefield_damaged.tga");
 }
 
+// The level's texture containers bring the ballistas' string texture, so the strings are drawn.
+TEST(BattlefieldLevel, TheStringTextureComesWithTheLevel) {
+  worldtest::Battlefield field;
+  std::string why;
+  ASSERT_TRUE(field.Open(640, 480, &why)) << why;
+  EXPECT_EQ(prs_GetTexture(503), nullptr);
+  ASSERT_TRUE(field.PrepareMatch(kSeed, true, &why)) << why;
+  EXPECT_NE(prs_GetTexture(503), nullptr);
+}
+
+// What both runs of the determinism test change in the match before its first tick: every
+// third piece of the local castle at a quarter of its hit points (its smoke) and one catapult
+// made a fire catapult (its fire-pot glow). Returns the weapon slot changed, or -1.
+int DamageAndArm() {
+  PlayerRecord& r = g_Players[g_Sim.localPlayer];
+  int n = 0;
+  for (uint8_t i = r.pieceHead, guard = 0; i < kPieceSlots && guard < kPieceSlots;
+       i = r.pieces[i].next, ++guard, ++n) {
+    if (n % 3 == 0) r.pieces[i].hitPoints = static_cast<uint8_t>(r.pieces[i].hitPoints / 4);
+  }
+  for (int i = 0; i < kWeaponSlots; ++i) {
+    WeaponSlot& w = r.weapons[i];
+    if (PlacementKind(w.placement) == 34 && (w.state >> 14) == 0) {
+      w.placement = MakePlacement(35, PlacementX(w.placement), PlacementZ(w.placement));
+      return i;
+    }
+  }
+  return -1;
+}
+
 // The same match, ticked alone and with the presentation drawing one or three frames a tick,
-// gives the same state hash at every tick.
+// gives the same state hash at every tick, while the castles' effects are at work.
 TEST(BattlefieldDeterminism, FrameRatesDoNotChangeTheMatch) {
   constexpr int kTicks = 48;  // three turns; each frame is a whole software-drawn picture
   worldtest::Battlefield field;
@@ -126,26 +147,33 @@ TEST(BattlefieldDeterminism, FrameRatesDoNotChangeTheMatch) {
   ML_MenueTyp = kScreenCastleView;
   std::vector<uint64_t> alone;
   ASSERT_TRUE(field.PrepareMatch(kSeed, false, &why)) << why;
+  ASSERT_GE(DamageAndArm(), 0);
   for (int t = 0; t < kTicks; ++t) {
     field.Tick();
     alone.push_back(Sim_StateHash());
   }
   for (const int frames : {1, 3}) {
     ASSERT_TRUE(field.PrepareMatch(kSeed, true, &why)) << why;
-    SetOrbit(0.55f, 0.6f, 420.0f);
-    int differing = -1;
+    const int armed = DamageAndArm();
+    WeaponModel_Create(g_Sim.localPlayer, armed);
+    ASSERT_NE(g_PlayerSceneNodes[g_Sim.localPlayer].weaponFirePot[armed], nullptr);
+    field.Orbit(0.55f, 0.6f, 420.0f);
+    int differing = -1, smoke = 0;
     for (int t = 0; t < kTicks; ++t) {
       field.Tick();
       for (int f = 0; f < frames; ++f) field.Frame(0.062f / static_cast<float>(frames));
       if (differing < 0 && Sim_StateHash() != alone[static_cast<size_t>(t)]) differing = t;
+      smoke = std::max(smoke, Billboard_CountActive(g_EffectPool));
     }
     EXPECT_EQ(differing, -1) << frames << " frames a tick";
+    EXPECT_GT(smoke, 10) << frames << " frames a tick";
+    EXPECT_EQ(Billboard_CountActive(g_FirePool), 1) << "the glow lives on";
   }
   ML_MenueTyp = 0;
 }
 
-// Milliseconds a frame of the orbit view at two screen sizes (set ZW_WORLD_BENCH to run; quote
-// figures from an optimised build pinned to one core).
+// Milliseconds a frame of the orbit view at two screen sizes (set ZW_WORLD_BENCH to run). Figures
+// to quote come from tools/bench/world_bench in the release build, pinned to one core.
 TEST(BattlefieldBench, OrbitFrameTimes) {
   if (!std::getenv("ZW_WORLD_BENCH")) GTEST_SKIP() << "set ZW_WORLD_BENCH to run";
   for (const auto& size : {std::pair{800, 600}, std::pair{1024, 768}}) {
@@ -155,8 +183,8 @@ TEST(BattlefieldBench, OrbitFrameTimes) {
     ASSERT_TRUE(field.PrepareMatch(kSeed, true, &why)) << why;
     for (int t = 0; t < 160; ++t) field.Tick();
     ML_MenueTyp = kScreenCastleView;
-    SetOrbit(0.55f, 0.6f, 420.0f);
-    Settle(field);
+    field.Orbit(0.55f, 0.6f, 420.0f);
+    field.Settle();
     constexpr int kFrames = 40;
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < kFrames; ++i) field.Frame(0.0f);

@@ -11,13 +11,16 @@
 
 #include "game/core/game_clock.h"
 #include "game/core/renderer_binding.h"
+#include "game/core/sound_services.h"
 #include "game/sim/int_math.h"
 #include "game/sim/kind_tables.h"
 #include "game/sim/level_record.h"
 #include "game/sim/player_records.h"
 #include "game/sim/random.h"
 #include "game/sim/sim_state.h"
+#include "game/world/billboard_pools.h"
 #include "game/world/castle_animation.h"
+#include "game/world/castle_effect_pools.h"
 #include "game/world/castle_effects.h"
 #include "game/world/castle_nodes.h"
 #include "game/world/fx_random.h"
@@ -491,6 +494,36 @@ TEST_F(CastleModels, FiringPosesTheCatapultArmAndAmmunition) {
   EXPECT_EQ(CountChildren(g_PlayerSceneNodes[0].weaponModel[still]), 0);
 }
 
+// Records the crank calls the firing animation makes of the sound.
+class CrankRecorder : public SoundServices {
+ public:
+  std::vector<std::vector<int>> calls;
+  int tick = 0;
+  void Sound_PlayTension(int player, int slot) override { calls.push_back({player, slot, tick}); }
+};
+
+TEST_F(CastleModels, ThrowersCrankWhileTheyWindUpAndBallistasDoNot) {
+  const int catapult = AddWeapon(2, 34, 4, 4, 0x4000, 0);
+  const int ballista = AddWeapon(2, 43, 8, 4, 0x4000, 0);
+  for (int w : {catapult, ballista}) {
+    WeaponModel_Create(2, w);
+    g_Players[2].weapons[w].state = 0;
+    WeaponModel_Create(2, w);
+  }
+  CrankRecorder sound;
+  Sound_Install(&sound);
+  for (int t = 1; t <= 300; ++t) {
+    sound.tick = t;
+    WeaponAnim_SetPose(2, catapult, t);
+    WeaponAnim_SetPose(2, ballista, t);
+  }
+  Sound_Install(nullptr);
+  // R = 288, so from R - 47 to R + 1, once a tick, for the catapult only.
+  ASSERT_EQ(sound.calls.size(), 49u);
+  EXPECT_EQ(sound.calls.front(), (std::vector<int>{2, catapult, 241}));
+  EXPECT_EQ(sound.calls.back(), (std::vector<int>{2, catapult, 289}));
+}
+
 TEST_F(CastleModels, CannonFlashesAndTrailSmoke) {
   const int w = AddWeapon(0, 46, 4, 4, 0x4000, 0);
   WeaponModel_Create(0, w);
@@ -608,6 +641,129 @@ TEST_F(CastleModels, EveryMeshTheModelsNameIsInTheSampleMeshList) {
     ASSERT_TRUE(full.count(id) == 1 && !full[id].empty()) << "mesh " << id;
   }
   EXPECT_GT(ids.size(), 150u);
+}
+
+// The same models with the world's own effect pools in place.
+class CastleModelsOnPools : public CastleModels {
+ protected:
+  void SetUp() override {
+    CastleModels::SetUp();
+    Billboard_InitPools();
+    CastleEffects_Install(&CastleEffectPools());
+  }
+  void TearDown() override {
+    CastleModels::TearDown();
+    Billboard_InitPools();
+  }
+};
+
+std::vector<const Billboard*> Active(const BillboardPool& pool) {
+  std::vector<const Billboard*> out;
+  for (const Billboard* b = pool.activeHead; b; b = Billboard_Next(b)) out.push_back(b);
+  return out;
+}
+
+TEST_F(CastleModelsOnPools, ARisingBuildingRaisesDustThatFadesAndIsRetired) {
+  g_MeshTables.full[2] = FakeMesh();
+  g_Players[0].baseHeight = -512;
+  const int i = AddPiece(0, 2, 3, 3, 0x4000 | 0x10, 50);
+  PieceModel_Rebuild(0, i);
+  ASSERT_NE(g_PlayerSceneNodes[0].pieceModel[i], nullptr);
+  g_Sim.tick = 40;
+  CastleAnim_Tick();
+  std::vector<const Billboard*> dust = Active(g_EffectPool);
+  ASSERT_EQ(dust.size(), 1u);
+  const Billboard& d = *dust[0];
+  EXPECT_EQ(d.deathTick, 70);
+  EXPECT_EQ(d.sprite.textureIndex, 16);
+  EXPECT_EQ(d.sprite.color, EffectColour_Argb(1, 240));
+  EXPECT_FLOAT_EQ(d.sprite.centre[1], -10.0f - 0.3f);
+  EXPECT_FLOAT_EQ(d.sprite.halfWidth, 0.5f);
+  EXPECT_EQ(d.colourChange[3], 248);  // alpha -8 a tick
+  EXPECT_EQ(d.kind, kBillboardPlain);
+  // Spread about the model within its footprint.
+  const ObjectHandle m = g_PlayerSceneNodes[0].pieceModel[i];
+  EXPECT_LE(std::fabs(d.sprite.centre[0] - m->translation[0]), 0.000225f * 0x4000 * 2);
+  // The pool's own step fades it and retires it at its death tick.
+  for (uint32_t t = 41; t <= 50; ++t) {
+    g_Sim.tick = t;
+    Billboards_StepTick();
+  }
+  EXPECT_EQ(d.sprite.color >> 24, 240u - 80u);
+  g_Sim.tick = 70;
+  Billboards_StepTick();
+  EXPECT_EQ(Billboard_CountActive(g_EffectPool), 0);
+}
+
+TEST_F(CastleModelsOnPools, ADamagedPieceSmokesIntoTheEffectPool) {
+  g_MeshTables.full[2] = FakeMesh();
+  const int i = AddPiece(0, 2, 3, 3, 0x4000, 1);  // h = 6: every second tick
+  PieceModel_Rebuild(0, i);
+  g_Players[0].pieces[i].state = 0;
+  PieceModel_Rebuild(0, i);
+  for (uint32_t t = 0; t < 10; ++t) {
+    g_Sim.tick = t;
+    CastleAnim_Tick();
+  }
+  const std::vector<const Billboard*> smoke = Active(g_EffectPool);
+  ASSERT_EQ(smoke.size(), 5u);
+  for (const Billboard* b : smoke) {
+    EXPECT_EQ(b->sprite.color, EffectColour_Argb(5, 240));
+    EXPECT_FLOAT_EQ(b->velocity[1], -0.4f);
+    EXPECT_FLOAT_EQ(b->sizeChange[0], 0.2f);
+  }
+  EXPECT_EQ(Billboard_CountActive(g_FirePool), 0);
+}
+
+TEST_F(CastleModelsOnPools, FirePotGlowsStayOnTheirPotsDarkenWhileThrownAndAreRetired) {
+  for (int id : {115, 114, 113, 65, 35}) g_MeshTables.shadow[id] = Source();
+  const int w = AddWeapon(0, 35, 4, 4, 0x4000, 0);
+  WeaponModel_Create(0, w);
+  EXPECT_EQ(Billboard_CountActive(g_FirePool), 0);  // no glow while in production
+  g_Players[0].weapons[w].state = 0;
+  WeaponModel_Create(0, w);
+  PlayerSceneNodes& n = g_PlayerSceneNodes[0];
+  ASSERT_NE(n.weaponFirePot[w], nullptr);
+  std::vector<const Billboard*> glow = Active(g_FirePool);
+  ASSERT_EQ(glow.size(), 1u);
+  const Billboard& g = *glow[0];
+  EXPECT_EQ(static_cast<const void*>(&g), n.weaponFirePot[w]);
+  EXPECT_EQ(g.kind, 3);
+  EXPECT_EQ(g.sprite.color, 0xFFFFFFFFu);
+  EXPECT_FLOAT_EQ(g.sprite.halfHeight, 0.25f);
+  // Every tick extends its life past the pool's step.
+  for (uint32_t t = 101; t < 110; ++t) {
+    g_Sim.tick = t;
+    Billboards_StepTick();
+    CastleAnim_Tick();
+  }
+  EXPECT_EQ(Billboard_CountActive(g_FirePool), 1);
+  EXPECT_EQ(g.deathTick, 111);
+  // Thrown: kind 4 and black, its alpha kept.
+  WeaponAnim_SetPose(0, w, 1);
+  CastleAnim_Tick();
+  EXPECT_EQ(g.kind, 4);
+  EXPECT_EQ(g.sprite.color, 0xFF000000u);
+  WeaponAnim_SetPose(0, w, 5000);  // past the reload: loaded again
+  CastleAnim_Tick();
+  EXPECT_EQ(g.sprite.color, 0xFFFFFFFFu);
+  // Placed on the pot in the frame of the effects: the pot's offset from the camera, turned
+  // back by the camera's rotation, 0.35 higher.
+  ObjectHandle pot = n.weaponModel[w]->firstChild[0]->firstChild[0];
+  ASSERT_NE(pot, nullptr);
+  pot->worldPosition[0] = 12.0f, pot->worldPosition[1] = 5.0f, pot->worldPosition[2] = 30.0f;
+  ObjectHandle camera = g_SceneRoots.mainWorld;
+  std::memset(camera->worldMatrix, 0, sizeof camera->worldMatrix);
+  camera->worldMatrix[0][2] = 1.0f, camera->worldMatrix[1][1] = 1.0f;
+  camera->worldMatrix[2][0] = 1.0f;
+  camera->worldPosition[0] = 2.0f, camera->worldPosition[1] = 1.0f, camera->worldPosition[2] = 0;
+  Model_PlaceFirePots();
+  EXPECT_FLOAT_EQ(g.sprite.centre[0], 30.0f);
+  EXPECT_FLOAT_EQ(g.sprite.centre[1], 4.0f - 0.35f);
+  EXPECT_FLOAT_EQ(g.sprite.centre[2], 10.0f);
+  WeaponModel_Remove(0, w);
+  EXPECT_EQ(n.weaponFirePot[w], nullptr);
+  EXPECT_EQ(Billboard_CountActive(g_FirePool), 0);
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
+#include "game/core/sound_services.h"
 #include "game/sim/action_pool.h"
 #include "game/sim/burning_spots.h"
 #include "game/sim/kind_tables.h"
@@ -393,6 +395,15 @@ TEST_F(Effects, ADyingFireSmokesLess) {
   EXPECT_EQ(s->windFlags, kWindFull);
 }
 
+// Records the thunder and spell sounds the effects ask for.
+class ThunderRecorder : public SoundServices {
+ public:
+  std::vector<std::vector<int>> lightning;
+  std::vector<std::vector<float>> casts;
+  void Sound_PlayLightning(int x, int y, int z) override { lightning.push_back({x, y, z}); }
+  void Sound_PlaySpellCast(float x, float y, float z) override { casts.push_back({x, y, z}); }
+};
+
 TEST_F(Effects, LightningStraightBelowItsStartStaysFinite) {
   PlayerRecord& p = g_Players[1];
   p.originX = 0;
@@ -408,7 +419,15 @@ TEST_F(Effects, LightningStraightBelowItsStartStaysFinite) {
   Castle_PieceAnchor(1, 3, 23, &ax, &az);
   EXPECT_FLOAT_EQ(ax, 2.5f * static_cast<float>(f));
   EXPECT_FLOAT_EQ(az, -2.5f * static_cast<float>(f));
+  ThunderRecorder sound;
+  Sound_Install(&sound);
   Fx_SpawnLightningAt(1, 3);
+  Sound_Install(nullptr);
+  // Halfway between (origin, bolt start) and (centre, piece top), in world units.
+  ASSERT_EQ(sound.lightning.size(), 1u);
+  EXPECT_EQ(sound.lightning[0][0], 64 * f);
+  EXPECT_EQ(sound.lightning[0][1], -2560);
+  EXPECT_EQ(sound.lightning[0][2], -64 * f);
   ASSERT_EQ(CountMovers(), 1);
   const FxMover& m = g_FxMovers[g_FxMoverHead];
   EXPECT_TRUE(std::isfinite(m.angleX));
@@ -419,8 +438,17 @@ TEST_F(Effects, LightningStraightBelowItsStartStaysFinite) {
 }
 
 TEST_F(Effects, TheSpellRingFadesOverItsLastTwoSeconds) {
+  ThunderRecorder sound;
+  Sound_Install(&sound);
+  g_Players[0].baseHeight = -512;
   SpellRing_StartAt(0, 0);
+  Sound_Install(nullptr);
   EXPECT_FLOAT_EQ(g_SpellRings[0].timer, 6.0f);
+  // The spell sound starts at the ring's centre, in renderer units.
+  ASSERT_EQ(sound.casts.size(), 1u);
+  EXPECT_FLOAT_EQ(sound.casts[0][0], g_SpellRings[0].x);
+  EXPECT_FLOAT_EQ(sound.casts[0][1], -10.0f);
+  EXPECT_FLOAT_EQ(sound.casts[0][2], g_SpellRings[0].z);
   EXPECT_EQ(g_SpellRings[1].timer, -1.0f);
 }
 

@@ -15,9 +15,11 @@
 #include "game/sim/player_records.h"
 #include "game/sim/sim_state.h"
 #include "game/sim/ui_hooks.h"
+#include "game/sim/world_rules.h"
 #include "game/world/camera.h"
 #include "game/world/level_assets.h"
 #include "game/world/shared_assets.h"
+#include "game/world/sky_weather.h"
 #include "game/world/tests/test_renderer.h"
 
 namespace {
@@ -306,6 +308,23 @@ TEST_F(GameFrame, TowerViewFacesTheTargetCastle) {
   EXPECT_EQ(g_Camera.targetPosition[0], 1.0f);
   EXPECT_EQ(g_Camera.targetPosition[2], 3.0f);
   g_Ui.selectedPiece = 255;
+}
+
+// The frame's fog and rain follow the weather levels the rules keep.
+TEST_F(GameFrame, FogAndRainFollowTheRulesWeather) {
+  ML_MenueTyp = 2;
+  GameFrame_Render(255);
+  EXPECT_EQ(g_FrameState.fogStart, 20000.0f);
+  EXPECT_EQ(g_RainField.level, 0);
+  // Rain, snow, then fog rows 0-3: a full fog on row 2 and rain at half strength.
+  const uint8_t levels[6] = {128, 0, 0, 0, 255, 0};
+  std::memcpy(g_World.effectLevels, levels, sizeof levels);
+  GameFrame_Render(255);
+  EXPECT_EQ(g_FrameState.fogStart, -1200.0f);
+  EXPECT_EQ(g_FrameState.fogEnd, 450.0f);
+  EXPECT_EQ(g_RainField.level, 128);
+  std::memset(g_World.effectLevels, 0, sizeof g_World.effectLevels);
+  g_RainField.SetWind(0.0f, -1.0f, 0.0f, 25.0f, 0);
 }
 
 TEST(FrameFog, WeatherRowsAndNightTint) {

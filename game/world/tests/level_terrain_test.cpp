@@ -61,7 +61,7 @@ struct Picture {
   std::vector<uint8_t> pixels;
   TextureLockInfo lock{};
   Picture(int side, int pitch) : pixels(static_cast<size_t>(pitch) * side) {
-    lock = {pixels.data(), nullptr, side, side, pitch};
+    lock = {pixels.data(), nullptr, side, side, pitch, 4, PRS_PIXEL_ARGB8888};
   }
   void Set(int row, int x, uint32_t bgr) {
     uint8_t* p = pixels.data() + static_cast<size_t>(row) * lock.pitch + x * 4;

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "game/sim/random.h"
+#include "game/sim/spells.h"
+#include "game/sim/world_rules.h"
 #include "game/world/tests/test_renderer.h"
 #include "platform/archive/archive.h"
 
@@ -25,6 +27,25 @@ void Project(TestRenderer& r) {
   r.projection.zoomY = 240.0f;
   r.projection.originX = 320.0f;
   r.projection.originY = 240.0f;
+}
+
+TEST(Weather, LevelsAndTheNearestCastlesSnowCounterComeFromTheRules) {
+  const uint8_t levels[6] = {10, 20, 30, 40, 50, 60};
+  std::memcpy(g_World.effectLevels, levels, sizeof levels);
+  g_Spells.iceCount[1] = 2;
+  const WeatherView near1 = Weather_Read(1);
+  EXPECT_EQ(near1.rainLevel, 10);
+  EXPECT_EQ(near1.snowLevel, 20);
+  EXPECT_EQ(near1.snowCounter, 2);
+  EXPECT_EQ(Weather_Read(0).snowCounter, 0);
+  // No nearest castle (or a bad index): no snow counter.
+  EXPECT_EQ(Weather_Read(-1).snowCounter, 0);
+  EXPECT_EQ(Weather_Read(4).snowCounter, 0);
+  const uint8_t* fog = Weather_FogLevels();
+  EXPECT_EQ(fog[0], 30);
+  EXPECT_EQ(fog[3], 60);
+  std::memset(g_World.effectLevels, 0, sizeof g_World.effectLevels);
+  g_Spells.iceCount[1] = 0;
 }
 
 TEST(RainField, LevelsGiveTheirShareOfStreaks) {

@@ -83,13 +83,20 @@ TEST_F(WholeLoad, EverySampleLevelFindsEveryNameItOpens) {
     g_Display.width = mode[0];
     g_Settings.screenDepth = mode[1];
     ASSERT_EQ(SharedAssets_Load(), 1);
-    for (int map = 0; map < 4; ++map) {
+    // Every map whose level the sample set holds: the set-up screens offer those maps.
+    int maps = 0;
+    for (int map = 0; map < 28; ++map) {
+      char pln[32];
+      std::snprintf(pln, sizeof pln, "Level/Level%.2d.pln", map);
+      if (!Exists(pln)) continue;
+      ++maps;
       std::memset(&Level_Current(), 0, sizeof(LevelRecord));
       Level_Current().map = static_cast<uint8_t>(map);
       EXPECT_EQ(LevelAssets_Load(map), 1) << map;
       EXPECT_TRUE(g_LevelTerrain.heightsValid) << map;
       LevelAssets_Free();
     }
+    EXPECT_GE(maps, 4);
     SharedAssets_Free();
   }
   g_Display = DisplayMode{};

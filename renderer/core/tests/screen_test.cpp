@@ -202,6 +202,29 @@ TEST_F(ScreenTest, LostSurfacesAreRestoredAndThePresentRetried) {
   EXPECT_EQ(BackPixel(3, 3), 0xFF0000FFu);
 }
 
+TEST_F(ScreenTest, LockedBackBufferReportsTheScreenDepthsPixelFormat) {
+  for (int bits : {16, 32}) {
+    ASSERT_NE(Open(640, 480, bits, 1), nullptr) << bits;  // full screen: the mode's depth
+    prs::CMemoryTexture* back = prs::Screen_GetBackBuffer();
+    ASSERT_NE(back, nullptr);
+    zw::image::Image surface;
+    ASSERT_TRUE(back->LockSurface(&surface));
+    TextureLockInfo lock{};
+    ASSERT_TRUE(prs_LockTexture(PRS_TEXTURE_BACK_BUFFER_3D, &lock, 1)) << bits;
+    EXPECT_EQ(lock.bytesPerPixel, bits / 8);
+    EXPECT_EQ(lock.format, surface.format);
+    if (bits == 16) {
+      EXPECT_TRUE(lock.format >= PRS_PIXEL_RGB565 && lock.format <= PRS_PIXEL_ARGB1555);
+    } else {
+      EXPECT_EQ(lock.format, PRS_PIXEL_ARGB8888);
+    }
+    EXPECT_GE(lock.pitch, lock.width * lock.bytesPerPixel);
+    prs_UnlockTexture(PRS_TEXTURE_BACK_BUFFER_3D);
+    back->UnlockSurface();
+    prs_DestroyActiveScreen();
+  }
+}
+
 TEST_F(ScreenTest, WindowedSizeMessageSetsTheDrawSize) {
   ASSERT_NE(Open(640, 480, 16, 0), nullptr);
   win_SendMessage(window, WM_SIZE, 0, win_MakeLParam(320, 200));

@@ -368,6 +368,26 @@ TEST_F(TextureTest, SharedPalettesAreCounted) {
   EXPECT_EQ(T(b)->paletteEntry->references, 1);
 }
 
+TEST_F(TextureTest, LockReportsThePixelFormat) {
+  AddFile("f8.bmp", Bmp8(2, 2, {0, 1, 1, 0}, {0x000000, 0xFF0000}));
+  TextureHandle indexed = prs_LoadTexture("f8.bmp", 32, 0);
+  TextureHandle argb = prs_CreateTexture(3, 2, 0, 33);
+  ASSERT_TRUE(indexed && argb);
+  struct Case {
+    TextureHandle texture;
+    int bytesPerPixel, format;
+  };
+  const Case cases[] = {{indexed, 1, PRS_PIXEL_P8}, {argb, 4, PRS_PIXEL_ARGB8888}};
+  for (const Case& c : cases) {
+    TextureLockInfo info{};
+    ASSERT_TRUE(prs_LockTexture(c.texture, &info, 1));
+    EXPECT_EQ(info.bytesPerPixel, c.bytesPerPixel);
+    EXPECT_EQ(info.format, c.format);
+    EXPECT_GE(info.pitch, info.width * info.bytesPerPixel);
+    prs_UnlockTexture(c.texture);
+  }
+}
+
 TEST_F(TextureTest, SepiaAndMonoRamps) {
   std::vector<uint32_t> px = {0xFF804020};
   AddFile("c.tga", WriteTga32(1, 1, px));

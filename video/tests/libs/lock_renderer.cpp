@@ -36,7 +36,7 @@ EXPORT int prs_LockTexture(TextureHandle, TextureLockInfo* out, int flags) {
   g_LastFlags = flags;
   if (g_FailLock || g_Pixels == nullptr || out == nullptr) return 0;
   ++g_Locks;
-  *out = TextureLockInfo{g_Pixels, nullptr, g_Width, g_Height, g_Pitch};
+  *out = TextureLockInfo{g_Pixels, nullptr, g_Width, g_Height, g_Pitch, 4, PRS_PIXEL_ARGB8888};
   return 1;
 }
 #endif

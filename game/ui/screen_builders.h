@@ -1,6 +1,4 @@
-// The builders of the in-game screens that the screen switch and the popup commands call. The
-// common controls are still a stand-in that lets a match be played through the popup menus: the
-// castle view's click on the castle opens the castle popup.
+// The builders of the in-game screens that the screen switch and the popup commands call.
 #pragma once
 
 #include <cstdint>
@@ -15,8 +13,9 @@
 
 namespace ui {
 
+// The game views' view area, message strip, tax buttons and castle plan, and on the castle
+// view the four context buttons.
 void Hud_BuildCommonControls();
-// The other in-game screens.
 void Hud_BuildBackButton();
 void Hud_BuildSideButtons();
 void Hud_BuildWeaponBar();
@@ -25,8 +24,5 @@ void Hud_BuildSpecialWeaponControls();
 void Hud_BuildMaintenanceControls();
 void Hud_BuildTargetControls();
 void Hud_BuildOptionsControls();
-
-// The stand-in castle area of the castle view (the whole screen above the bottom bar).
-constexpr int kStandInCastleHeight = 400;
 
 }  // namespace ui

@@ -1,0 +1,312 @@
+// A scripted session on the whole program, headless with the real renderer library on the sample
+// data: the first tutorial lesson starts, and the pupil walks it step by step with the mouse and
+// the keys as the lesson asks: the tutorial button and its continue button, the orbit camera
+// turned toward the enemy with the right button, a piece chosen on the castle plan and another
+// picked in the view, a double click on a tower that carries a weapon, the weapon laid onto the
+// enemy's windmill, a shot, and the weapon view held. The world presentation's camera is stood in
+// for: the orbit's heading goes to the tutorial as the frame would hand it on, and the view's
+// pick starts from a camera straight above the piece.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "game/core/display_modes.h"
+#include "game/core/frontend_services.h"
+#include "game/core/game_state.h"
+#include "game/core/input_window.h"
+#include "game/core/ui_services.h"
+#include "game/core/world_services.h"
+#include "game/sim/collision_grid.h"
+#include "game/sim/frontend_hooks.h"
+#include "game/sim/int_math.h"
+#include "game/sim/kind_tables.h"
+#include "game/sim/player_records.h"
+#include "game/sim/sim_state.h"
+#include "game/sim/world_hooks.h"
+#include "game/sim/world_rules.h"
+#include "game/ui/briefing_screens.h"
+#include "game/ui/button_callbacks.h"
+#include "game/ui/interface_neighbours.h"
+#include "game/ui/placement_scene.h"
+#include "game/ui/popup_commands.h"
+#include "game/ui/tests/session_fixture.h"
+#include "platform/window/window.h"
+
+namespace ui {
+namespace {
+
+using uitest::At;
+using uitest::Click;
+using uitest::g_Now;
+
+constexpr int kPupil = 0;
+constexpr int kEnemy = 2;
+constexpr int kHeadingUpSlot = 100;
+constexpr int kHeadingDownSlot = 101;
+constexpr int kWeaponViewSlot = 107;
+constexpr int kFireKey = 0x20;
+
+void Post(uint32_t message, uintptr_t w, intptr_t l) {
+  win_PostMessage(Input_MainWindow()->Handle(), message, w, l);
+}
+void Key(uint32_t message, int key) { Post(message, static_cast<uintptr_t>(key), 0); }
+
+UiWidget* FindId(int id) {
+  for (UiWidget* w = g_UiMouse.head; w; w = w->next) {
+    if (w->id == id) return w;
+  }
+  return nullptr;
+}
+UiWidget* FindClick(UiWidgetCallback click) {
+  for (UiWidget* w = g_UiMouse.head; w; w = w->next) {
+    if (w->click == click) return w;
+  }
+  return nullptr;
+}
+
+// The bearing the lesson measures, in whole degrees of the pupil's view.
+int32_t Bearing(int32_t dx, int32_t dz) {
+  const int32_t a =
+      (Math_IntAtan2(dx / 4, dz / 4) + (g_Players[kPupil].rotation + 1) * 1024) & 4095;
+  return a * 360 / 4096;
+}
+int32_t CentreX(int p) { return (g_Players[p].boxXMin + g_Players[p].boxXMax) / 2; }
+int32_t CentreZ(int p) { return (g_Players[p].boxZMin + g_Players[p].boxZMax) / 2; }
+
+// Starts the first lesson from the menu; closes the window should the menu come back.
+class TutorialFrontend : public FrontendServices {
+ public:
+  bool started = false;
+  void MainMenu_Draw(int brightness) override {
+    if (brightness != 255 || g_Game.menuFlag != 1) return;
+    if (started) {
+      Post(WM_CLOSE, 0, 0);
+      return;
+    }
+    Popup_SetOpen(-1);
+    g_Sim.chapter = 6;
+    g_Sim.level = 1;
+    g_Game.menuFlag = 0;
+    started = true;
+  }
+};
+
+// The set-up as a quick game leaves it, so that the castle keeps its catapult and cannons.
+class QuickGameSetup : public FrontendHooks {
+ public:
+  int Setup_GetGameType() override { return 1; }
+};
+
+// A camera straight above a world point, looking down, for the view's pick.
+class OverheadCamera : public PlacementScene {
+ public:
+  float position[3] = {};
+  int Camera_GetView(float* p, float* axes) override {
+    for (int i = 0; i < 3; ++i) p[i] = position[i];
+    const float down[9] = {1, 0, 0, 0, 0, 1, 0, 1, 0};
+    for (int i = 0; i < 9; ++i) axes[i] = down[i];
+    return 1;
+  }
+  void LookAt(int32_t x, int32_t z) {
+    position[0] = static_cast<float>(x) / 51.2f;
+    position[1] = static_cast<float>(Terrain_GroundAt(x, z) - 4000) / 51.2f;
+    position[2] = static_cast<float>(z) / 51.2f;
+  }
+};
+
+// The pupil, one action per frame once the lesson shows the previous one's effect.
+class Pupil : public WorldServices {
+ public:
+  OverheadCamera* camera = nullptr;
+  int action = 0;
+  int frames = 0;
+  int lastStep = -1;
+  int slot = -1;
+  int wantedHeading = -1;
+  int heldKey = 0;
+  std::vector<std::string> trail;
+
+  void Render_Frame(int fade) override {
+    WorldServices::Render_Frame(fade);
+    g_Now += 62;
+    if (++frames > 4000) g_Game.quitFlag = 1;  // a stuck script fails instead of hanging
+    if (!g_Sim.matchRunning) return;
+    // The orbit's heading as the frame hands it on to the rules.
+    const HudCameraOrbit* o = Camera_Orbit();
+    const int deg = 180 - static_cast<int>(o->yaw * 57.29578f);
+    g_GameCamera.headingDegrees = (deg % 360 + 360) % 360;
+    const int step = g_World.tutorialStep;
+    if (step != lastStep) {
+      trail.push_back("step " + std::to_string(step));
+      lastStep = step;
+    }
+    Act(step);
+  }
+
+  void Act(int step) {
+    const int c = g_Display.width >= 1024 ? 5 : 3;
+    switch (action) {
+      case 0: {
+        // The tutorial button of the game views opens the lesson's page.
+        UiWidget* b = FindId(kTutorialButtonId);
+        if (ML_MenueTyp != kScreenCastleView || g_Sim.tick < 3 || b == nullptr) return;
+        Click(b->x + b->width / 2, b->y + b->height / 2);
+        action = 1;
+        return;
+      }
+      case 1: {
+        UiWidget* next = FindId(kTutorialContinueId);
+        if (ML_MenueTyp != kScreenTutorial || next == nullptr) return;
+        trail.push_back("tutorial page");
+        Click(next->x + next->width / 2, next->y + next->height / 2);
+        action = 2;
+        return;
+      }
+      case 2: {
+        // Step 1: the camera looks toward the enemy castle; the right button turns the orbit.
+        if (step >= 2) {
+          action = 3;
+          return;
+        }
+        if (step != 1 || ML_MenueTyp != kScreenCastleView) return;
+        const int32_t b =
+            Bearing(CentreX(kEnemy) - CentreX(kPupil), CentreZ(kEnemy) - CentreZ(kPupil));
+        int d = b - g_GameCamera.headingDegrees;
+        d = ((d % 360) + 540) % 360 - 180;  // -180..179
+        if (std::abs(d) <= 2) return;
+        // The heading falls as the yaw grows: a degree is 1 / 57.3 radians, 0.004 a pixel.
+        int dx = static_cast<int>(std::lround(-d / 57.29578 / 0.004));
+        if (dx > 150) dx = 150;
+        if (dx < -150) dx = -150;
+        const int cx = g_UiMouse.windowWidth / 2, cy = g_UiMouse.windowHeight / 2;
+        Post(WM_RBUTTONDOWN, 2, At(cx, cy));
+        Post(WM_MOUSEMOVE, 2, At(cx + dx, cy));
+        Post(WM_RBUTTONUP, 0, At(cx + dx, cy));
+        return;
+      }
+      case 3: {
+        // Step 2: a piece chosen on the castle plan (the keep) ...
+        UiWidget* plan = FindClick(&Hud_OnCastlePlanClick);
+        if (plan == nullptr) return;
+        Click(plan->x + 15 * c + 1, plan->y + 11 * c + 1);
+        action = 4;
+        return;
+      }
+      case 4: {
+        // ... and another picked in the view (the tavern), from a camera above it.
+        const uint8_t tavern = Castle_FirstPieceOfKind(kPupil, 19);
+        if (tavern == kNone) return Finish("no tavern");
+        const uint16_t at = g_Players[kPupil].pieces[tavern].placement;
+        int32_t wx, wz;
+        Castle_CellToWorld(kPupil, PlacementX(at), PlacementZ(at), kinds::Footprint(19), &wx, &wz);
+        camera->LookAt(wx, wz);
+        Click(g_Display.width / 2, g_Display.height / 2);
+        action = 5;
+        return;
+      }
+      case 5:
+        if (step < 3) return;
+        action = 6;
+        return;
+      case 6:
+      case 7: {
+        // Step 3: a double click on the tower that carries a cannon opens its aiming view.
+        UiWidget* plan = FindClick(&Hud_OnCastlePlanClick);
+        if (plan == nullptr || ML_MenueTyp != kScreenCastleView) return;
+        Click(plan->x + 6 * c + 1, plan->y + 4 * c + 1);
+        ++action;
+        return;
+      }
+      case 8:
+        if (step < 4 || ML_MenueTyp != kScreenAiming || g_Ui.selectedWeapon >= kWeaponSlots) return;
+        slot = g_Ui.selectedWeapon;
+        action = 9;
+        return;
+      case 9: {
+        // Step 4: the cannon laid onto the enemy's windmill, a half degree a key press.
+        if (heldKey != 0) {
+          Key(WM_KEYUP, heldKey);
+          heldKey = 0;
+          return;
+        }
+        if (step >= 5) {
+          action = 10;
+          return;
+        }
+        const uint8_t mill = Castle_FirstPieceOfKind(kEnemy, 25);
+        if (mill == kNone) return Finish("no windmill");
+        const int32_t b = Bearing(
+            Castle_BuildingCoord(kEnemy, mill, 'x') - Castle_WeaponCoord(kPupil, slot, 'x'),
+            Castle_BuildingCoord(kEnemy, mill, 'z') - Castle_WeaponCoord(kPupil, slot, 'z'));
+        const int wanted = ((360 - b) * 2 % 720 + 720) % 720;
+        const int h = g_Players[kPupil].weapons[slot].w.targetOrientation & 0x3FF;
+        int d = wanted - h;
+        d = ((d % 720) + 1080) % 720 - 360;
+        if (d == 0) return;
+        heldKey = g_KeyBindings[d > 0 ? kHeadingUpSlot : kHeadingDownSlot];
+        Key(WM_KEYDOWN, heldKey);
+        return;
+      }
+      case 10: {
+        // Step 5: a shot once the cannon has turned, then the weapon view held.
+        const WeaponSlot& w = g_Players[kPupil].weapons[slot];
+        if ((w.w.orientation & 0x3FF) != (w.w.targetOrientation & 0x3FF) || (w.state & 0x3FF) != 0)
+          return;
+        Key(WM_KEYDOWN, kFireKey);
+        action = 11;
+        return;
+      }
+      case 11:
+        Key(WM_KEYUP, kFireKey);
+        action = 12;
+        return;
+      case 12:
+        if (g_Sim.tutorialWeaponNote == 0) return;
+        trail.push_back("fired");
+        Key(WM_KEYDOWN, g_KeyBindings[kWeaponViewSlot]);
+        action = 13;
+        return;
+      case 13:
+        if (step < 6) return;
+        Key(WM_KEYUP, g_KeyBindings[kWeaponViewSlot]);
+        Finish("done");
+        return;
+      default: return;
+    }
+  }
+
+  void Finish(const std::string& why) {
+    trail.push_back(why);
+    action = 99;
+    Post(WM_CLOSE, 0, 0);
+  }
+};
+
+TEST(TutorialSession, TheFirstLessonAdvancesStepByStepUnderScriptedInput) {
+  OverheadCamera camera;
+  Pupil pupil;
+  pupil.camera = &camera;
+  TutorialFrontend frontend;
+  QuickGameSetup setup;
+  PlacementScene_Install(&camera);
+  Frontend_InstallHooks(&setup);
+  int result = 0;
+  const bool ran = uitest::RunSession(pupil, frontend, &result);
+  Frontend_InstallHooks(nullptr);
+  PlacementScene_Install(nullptr);
+  if (!ran) return;
+
+  EXPECT_EQ(result, 1);
+  const std::vector<std::string> trail = {"step 0", "tutorial page", "step 1", "step 2", "step 3",
+                                          "step 4", "step 5",        "fired",  "step 6", "done"};
+  EXPECT_EQ(pupil.trail, trail) << "action " << pupil.action << " frames " << pupil.frames
+                                << " screen " << int(ML_MenueTyp) << " tick " << g_Sim.tick
+                                << " heading " << g_GameCamera.headingDegrees << " weapon "
+                                << int(g_Ui.selectedWeapon) << " note "
+                                << int(g_Sim.tutorialWeaponNote);
+}
+
+}  // namespace
+}  // namespace ui

@@ -1,0 +1,47 @@
+// Milliseconds a frame of the whole battlefield frame: the orbit view of skirmish 8-1 with its
+// four castles, drawn by the real renderer library on a headless screen. Quote figures from the
+// release preset on one core:
+//   ZW_DEVICE_THREADS=1 taskset -c 3 build/release/bin/world_bench
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "game/core/settings_file.h"
+#include "game/sim/ui_hooks.h"
+#include "game/world/tests/battlefield_fixture.h"
+
+namespace {
+
+constexpr uint32_t kSeed = 1234;
+
+void BM_OrbitFrame(benchmark::State& state) {
+  const int width = static_cast<int>(state.range(0));
+  const int height = static_cast<int>(state.range(1));
+  const int depth = static_cast<int>(state.range(2));
+  g_Settings.screenDepth = depth;  // the level loads the art of the screen's depth
+  worldtest::Battlefield field;
+  std::string why;
+  if (!field.Open(width, height, &why, depth) || !field.PrepareMatch(kSeed, true, &why)) {
+    state.SkipWithError(("the battlefield could not be set up: " + why).c_str());
+    return;
+  }
+  // The castles stand as the computers built them in their first ten seconds.
+  for (int t = 0; t < 160; ++t) field.Tick();
+  ML_MenueTyp = kScreenCastleView;
+  field.Orbit(0.55f, 0.6f, 420.0f);
+  field.Settle();
+  for (auto _ : state) field.Frame(0.0f);
+  ML_MenueTyp = 0;
+  state.SetLabel(std::to_string(width) + " x " + std::to_string(height) + " x " +
+                 std::to_string(depth));
+}
+BENCHMARK(BM_OrbitFrame)
+    ->Args({800, 600, 16})
+    ->Args({800, 600, 32})
+    ->Args({1024, 768, 32})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();
