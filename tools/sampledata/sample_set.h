@@ -74,7 +74,7 @@ void AddResultArt(SampleSet& set);
 // both parts (needs the standard platform of AddLevels).
 void AddCampaignMissions(SampleSet& set);
 
-// The tutorial's three lessons (chapter 6): level records and the learner's bare castle.
+// The tutorial's lessons two and three (chapter 6): level records and the learner's bare castle.
 void AddTutorialLessons(SampleSet& set);
 
 // The spoken lines of the campaign and the tutorial: briefings, story comments, lesson steps.

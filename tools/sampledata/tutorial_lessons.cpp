@@ -1,10 +1,8 @@
-// Our own tutorial: the level records of the three lessons (chapter 6) and the bare castle the
-// learner starts the building lessons from. The learner is player 0. Lesson one shows the
-// castle, the view and the aiming: the learner has the standard castle and a computer castle
-// stands as player 2, with the windmill and the catapult the lesson's steps point at. Lessons
-// two and three teach building and research from a keep with walls, a tavern, a windmill and
-// a few farms; the computer castle is player 3. A lesson ends when its last step is done, or
-// when the enemy keep falls.
+// Our own tutorial lessons two and three (chapter 6; the first lesson's record has its own
+// file) and the bare castle the learner starts them from: a keep with walls, a tavern, a
+// windmill and a few farms, so that the building and research the steps ask for are really
+// built. The learner is player 0, the computer castle player 3. A lesson ends when its last step
+// is done, or when the enemy keep falls.
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -49,7 +47,7 @@ std::vector<PlatformEntry> LessonCastle() {
 LevelRecord Lesson(int lesson) {
   LevelRecord r;
   std::memset(&r, 0, sizeof r);
-  const int enemy = lesson == 1 ? 2 : 3;
+  const int enemy = 3;
   r.map = static_cast<uint8_t>(lesson - 1);
   r.localPlayer = 0;
   for (int p = 0; p < 4; ++p) {
@@ -63,7 +61,7 @@ LevelRecord Lesson(int lesson) {
     // Enough gold for every building, weapon and research a lesson asks for.
     r.startGold[p] = learner ? 2000 : 800;
     r.startPopulation[p] = 20;
-    const int platform = learner && lesson > 1 ? kLessonPlatform : kStandardPlatform;
+    const int platform = learner ? kLessonPlatform : kStandardPlatform;
     r.platform[p] = static_cast<uint8_t>(present ? platform : kNoPlatform);
     r.incomeFactor[p] = static_cast<uint8_t>(learner ? 20 : 6);
     r.colour[p] = static_cast<uint8_t>(13 + p);
@@ -82,7 +80,7 @@ LevelRecord Lesson(int lesson) {
   r.keepMustStand = 1;
   r.gravity = 32;
   r.windAngle = 1024;
-  r.windStrength = static_cast<uint8_t>(lesson == 1 ? 0 : 1);  // lesson one aims without wind
+  r.windStrength = 1;
   r.windVariability = 0;
   r.timeOfDay = 1;  // always day
   r.aiNightWork = 1;
@@ -101,7 +99,7 @@ LevelRecord Lesson(int lesson) {
 }  // namespace
 
 void AddTutorialLessons(SampleSet& set) {
-  for (int lesson = 1; lesson <= 3; ++lesson) {
+  for (int lesson = 2; lesson <= 3; ++lesson) {
     set.archive[datakit::LevelRecordName(6, lesson, 1)] = datakit::WriteLevelRecord(Lesson(lesson));
   }
   set.archive[datakit::PlatformName(kLessonPlatform)] = datakit::WritePlatform(LessonCastle());
