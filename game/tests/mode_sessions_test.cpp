@@ -26,6 +26,7 @@
 #include "game/frontend/lobby_slots.h"
 #include "game/frontend/new_player.h"
 #include "game/frontend/scenario_setup.h"
+#include "game/frontend/setup_panel.h"
 #include "game/frontend/setup_record.h"
 #include "game/session/session_install.h"
 #include "game/sim/level_record.h"
@@ -91,11 +92,27 @@ void* OpenClip(const char* path, int unused, int buffer) {
 constexpr snd::TalkingHeadVideo kNotingVideo = {OpenClip, ZLV_StartVideo, ZLV_RenderVideoFrame,
                                                 ZLV_CloseVideo};
 
+bool Found(const Notes& notes, const std::string& name) {
+  const auto it = notes.find(name);
+  return it != notes.end() && it->second;
+}
+
 // Names the game asks for knowing they may not exist: platform 255 is the mark of a position
-// without a player, and the particle loader counts the animations and each one's frames
+// without a player, the set-up screens offer the maps of their list up to the first whose height
+// file is missing, and the particle loader counts the animations and each one's frames
 // (numbered from 1) by asking for the one after the last.
 bool AskedToFindTheEnd(const std::string& name, const Notes& notes) {
   if (name == "Data/Plateaus/Plateau.255") return true;
+  int map = 0;
+  if (std::sscanf(name.c_str(), "Level/Level%2d.pln", &map) == 1) {
+    for (int row = 2; row <= 28; ++row) {
+      if (fe::SetupPanel_MapOfRow(row) != map) continue;
+      char before[32];
+      std::snprintf(before, sizeof before, "Level/Level%.2d.pln", fe::SetupPanel_MapOfRow(row - 1));
+      return Found(notes, before);
+    }
+    return false;
+  }
   int animation = 0, frame = 0;
   char tail = 0;
   if (std::sscanf(name.c_str(), "Particles/%4d/%4d.pd%c", &animation, &frame, &tail) != 3 ||
@@ -108,8 +125,7 @@ bool AskedToFindTheEnd(const std::string& name, const Notes& notes) {
   } else {
     std::snprintf(before, sizeof before, "Particles/%.4d/%.4d.pda", animation, frame - 1);
   }
-  const auto it = notes.find(before);
-  return it != notes.end() && it->second;
+  return Found(notes, before);
 }
 
 WinHandle Window() { return Input_MainWindow() ? Input_MainWindow()->Handle() : nullptr; }
@@ -373,15 +389,11 @@ TEST_P(ModeSession, EveryFileTheSessionOpensIsInTheSampleSet) {
   std::string trail;
   for (const std::string& t : driver.trail) trail += t + "; ";
   EXPECT_NE(trail.find("menu again"), std::string::npos) << trail;
-  // The match ran until the walk ended it: no rule ended it at its start. The matches the set-up
-  // screens and the lobby build keep the victory goals of the skirmish record they start from,
-  // which names no vital building yet: their rules may end them at once; they still reach their
-  // results.
-  const bool fromSetup =
-      mode.kind == Kind::Scenario || mode.kind == Kind::Hotseat || mode.kind == Kind::Network;
-  const char* played = mode.kind == Kind::Tutorial ? "lesson 3"
-                       : fromSetup                 ? "statistics"
-                                                   : "won part 1";
+  // The match ran until the walk ended it: no rule ended it at its start. (The host alone in
+  // its lobby plays a match that its rules may end at once; it still reaches its results.)
+  const char* played = mode.kind == Kind::Tutorial  ? "lesson 3"
+                       : mode.kind == Kind::Network ? "statistics"
+                                                    : "won part 1";
   EXPECT_NE(trail.find(played), std::string::npos) << trail;
 
   Notes all = driver.archiveNotes;
