@@ -147,10 +147,8 @@ struct Driver {
   int screenFrames = 0;
   int statisticsFrames = 0;
   int lastScreen = -1;
-  int lessonsSeen = 0;
   int concluded = 0;
   int tutorialStepShown = 0;
-  uint32_t matchTicks = 0;
   Notes archiveNotes;
   std::vector<std::string> trail;
 
@@ -172,7 +170,7 @@ struct Driver {
   }
 
   void Step() {
-    if (++sleeps > 400000) {  // a stuck walk fails instead of hanging
+    if (++sleeps > 60000) {  // a stuck walk fails instead of hanging
       stuck = true;
       g_Game.quitFlag = 1;
       return;
