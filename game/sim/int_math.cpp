@@ -7,6 +7,8 @@ int16_t g_flatMap[kHeightMapCells];
 }
 int16_t* g_HeightMap = g_flatMap;
 
+void Terrain_UseFlatGround() { g_HeightMap = g_flatMap; }
+
 int SineTable_LoadBytes(const uint8_t* bytes, int32_t size) {
   if (bytes == nullptr || size != kSineEntries * 2) return 0;
   for (int i = 0; i < kSineEntries; ++i) {

@@ -15,6 +15,8 @@ extern int16_t g_SineTable[kSineEntries];
 extern int16_t g_TangentTable[kTangentEntries];
 // The height map the rules sample (128 x 128, row z); the level load installs its own.
 extern int16_t* g_HeightMap;
+// Points the height map at the built-in flat ground (all heights 0).
+void Terrain_UseFlatGround();
 
 inline int32_t Math_Sin(int32_t a) { return g_SineTable[a & 0xFFF]; }
 inline int32_t Math_Cos(int32_t a) { return g_SineTable[(a + 1024) & 0xFFF]; }

@@ -58,4 +58,7 @@ void Level_CalibrateWeapons(int16_t* flatMap) {
     g_WeaponCalibration[k - 34].drift = static_cast<int16_t>(
         Math_IntAtan2(g_ShotSim.hitX >> 4, (g_ShotSim.hitZ + 31200) >> 4) - 3072);
   }
+  // The caller frees the buffer after the level start, before the level's own ground is
+  // installed: until then the ground stays flat without pointing into it.
+  Terrain_UseFlatGround();
 }

@@ -161,8 +161,23 @@ struct ArcContainer {
   std::string name;
   std::vector<std::unique_ptr<ArchiveSource>> archives;
 
+  struct Note {
+    std::string name;
+    bool found;
+  };
+  bool noting = false;
+  std::mutex notesLock;  // the video library reads on its own thread
+  std::vector<Note> notes;
+  std::unordered_map<std::string, size_t> noted;  // name as asked -> index in notes
+
   // Reads a member whole; false when no archive holds it or the read fails.
   bool Load(const char* member_name, std::string* spelled, std::vector<uint8_t>* data) {
+    const bool found = Find(member_name, spelled, data);
+    if (noting && member_name != nullptr) NoteRequest(member_name, found);
+    return found;
+  }
+
+  bool Find(const char* member_name, std::string* spelled, std::vector<uint8_t>* data) {
     std::string normalised;
     if (member_name == nullptr || !zw::NormaliseMemberName(member_name, &normalised)) return false;
     std::string key = zw::MemberKey(normalised);
@@ -174,6 +189,17 @@ struct ArcContainer {
       return true;
     }
     return false;
+  }
+
+  // A name found once counts as found.
+  void NoteRequest(const char* member_name, bool found) {
+    std::lock_guard<std::mutex> guard(notesLock);
+    auto [it, added] = noted.emplace(member_name, notes.size());
+    if (added) {
+      notes.push_back({member_name, found});
+    } else if (found) {
+      notes[it->second].found = true;
+    }
   }
 };
 
@@ -302,5 +328,30 @@ int32_t cpr_GetFileLength(CprFile* file) {
 }
 
 void cpr_CloseFile(CprFile* file) { delete file; }
+
+void arc_NoteRequests(ArcContainer* container, int on) {
+  if (container == nullptr) return;
+  std::lock_guard<std::mutex> guard(container->notesLock);
+  container->noting = on != 0;
+  if (container->noting) {
+    container->notes.clear();
+    container->noted.clear();
+  }
+}
+
+int32_t arc_NotedCount(ArcContainer* container) {
+  if (container == nullptr) return 0;
+  std::lock_guard<std::mutex> guard(container->notesLock);
+  return static_cast<int32_t>(container->notes.size());
+}
+
+const char* arc_NotedName(ArcContainer* container, int32_t index, int* found) {
+  if (container == nullptr) return nullptr;
+  std::lock_guard<std::mutex> guard(container->notesLock);
+  if (index < 0 || static_cast<size_t>(index) >= container->notes.size()) return nullptr;
+  const auto& note = container->notes[static_cast<size_t>(index)];
+  if (found != nullptr) *found = note.found ? 1 : 0;
+  return note.name.c_str();
+}
 
 }  // extern "C"

@@ -59,4 +59,13 @@ int32_t cpr_SeekFile(CprFile* file, int32_t offset, int origin);
 int32_t cpr_GetFileLength(CprFile* file);
 void cpr_CloseFile(CprFile* file);
 
+// Request notes, for tests that check a whole run finds its data: while switched on, the
+// container notes every name it is asked for (opened, mapped or probed), once, in the order first
+// asked, with whether it was found. The notes live in the container, so reads through a lent
+// container (the renderer library's) are noted with the game's own. Switching on clears them.
+void arc_NoteRequests(ArcContainer* container, int on);
+int32_t arc_NotedCount(ArcContainer* container);
+// The noted name at the index and, in *found, 1 when it was found; null past the end.
+const char* arc_NotedName(ArcContainer* container, int32_t index, int* found);
+
 }  // extern "C"

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <string>
 #include <utility>
 #include <vector>
@@ -93,7 +94,11 @@ std::string MemberKey(std::string_view normalised) {
   return key;
 }
 
-std::string ResolveExistingPath(std::string_view name) {
+namespace {
+
+std::atomic<LookupObserver> g_LookupObserver{nullptr};
+
+std::string FindExisting(std::string_view name) {
   if (name.empty()) return {};
   std::string direct(name);
   if (PathExists(direct)) return direct;
@@ -104,6 +109,16 @@ std::string ResolveExistingPath(std::string_view name) {
     current = next;
   }
   return current;
+}
+
+}  // namespace
+
+void SetLookupObserver(LookupObserver observer) { g_LookupObserver.store(observer); }
+
+std::string ResolveExistingPath(std::string_view name) {
+  std::string found = FindExisting(name);
+  if (const LookupObserver observer = g_LookupObserver.load()) observer(name, !found.empty());
+  return found;
 }
 
 std::string ResolveWritePath(std::string_view name) {

@@ -25,4 +25,10 @@ std::string ResolveExistingPath(std::string_view name);
 // "settings.dat" and both names always mean one file.
 std::string ResolveWritePath(std::string_view name);
 
+// Tests that check a whole run finds its loose files watch the disk lookups: the observer is
+// told every name ResolveExistingPath is asked for and whether it was found; null stops it.
+// Each library that carries its own copy of this layer has its own observer.
+using LookupObserver = void (*)(std::string_view name, bool found);
+void SetLookupObserver(LookupObserver observer);
+
 }  // namespace zw

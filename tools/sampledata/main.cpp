@@ -30,6 +30,9 @@ int main(int argc, char** argv) {
   sampledata::AddSetupScreensArt(set);
   sampledata::AddResultArt(set);
   sampledata::AddNetworkScreens(set);
+  sampledata::AddCampaignMissions(set);
+  sampledata::AddTutorialLessons(set);
+  sampledata::AddStorySpeech(set);
 
   std::string error;
   for (const auto& [name, bytes] : set.loose) {

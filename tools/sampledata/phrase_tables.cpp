@@ -9,6 +9,7 @@
 
 #include "game/sim/phrase_table.h"
 #include "tools/datakit/phrase_table_writer.h"
+#include "tools/sampledata/campaign_texts.h"
 #include "tools/sampledata/sample_set.h"
 
 namespace sampledata {
@@ -120,8 +121,14 @@ void AddPhraseTables(SampleSet& set) {
   std::vector<std::string> phrases;
   for (int n = 0; n < kPhraseCount; ++n) {
     auto it = KnownPhrases().find(n);
-    phrases.push_back(it != KnownPhrases().end() ? datakit::SingleByteText(it->second)
-                                                 : Numbered("Text", n));
+    auto story = CampaignPhrases().find(n);
+    if (it != KnownPhrases().end()) {
+      phrases.push_back(datakit::SingleByteText(it->second));
+    } else if (story != CampaignPhrases().end()) {
+      phrases.push_back(datakit::SingleByteText(story->second));
+    } else {
+      phrases.push_back(Numbered("Text", n));
+    }
   }
   std::vector<std::pair<std::string, std::string>> tooltips;
   for (int t = 0; t < kTooltipCount; ++t) {

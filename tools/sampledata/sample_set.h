@@ -70,4 +70,14 @@ void AddSetupScreensArt(SampleSet& set);
 // The art of the result, medal and statistics screens and of the menu's record pages.
 void AddResultArt(SampleSet& set);
 
+// The campaign's missions (chapters 1-4) and the fifth level set (chapter 5): level records of
+// both parts (needs the standard platform of AddLevels).
+void AddCampaignMissions(SampleSet& set);
+
+// The tutorial's lessons two and three (chapter 6): level records and the learner's bare castle.
+void AddTutorialLessons(SampleSet& set);
+
+// The spoken lines of the campaign and the tutorial: briefings, story comments, lesson steps.
+void AddStorySpeech(SampleSet& set);
+
 }  // namespace sampledata

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "game/sim/int_math.h"
 #include "game/sim/kind_tables.h"
 #include "game/sim/player_commands.h"
 #include "game/sim/state_hash.h"
@@ -137,6 +138,18 @@ TEST(LevelStart, CalibrationPowersStayInRangeForAnyGravity) {
       EXPECT_LE(c.power, 127) << gravity;
     }
   }
+}
+
+// The level work buffer the calibration shoots over is freed after the level start, before the
+// level's own ground comes: the height map must not point into it then.
+TEST(LevelStart, TheLevelStartLeavesNoHeightMapInItsWorkBuffer) {
+  std::vector<int16_t> work(kHeightMapCells, 77);
+  LevelRecord r = PlainLevelRecord();
+  ResetWorld(r);
+  Level_Start(work.data());
+  EXPECT_NE(g_HeightMap, work.data());
+  ASSERT_NE(g_HeightMap, nullptr);
+  EXPECT_EQ(Terrain_HeightAt(1000, -2000, g_HeightMap), 0);  // flat until the ground is read
 }
 
 TEST(LevelStart, TimeOfDayAndNight) {

@@ -223,9 +223,14 @@ TEST_F(Streams, ALineRunsItsTimeRestartingClipsAndStopsTheSpeechOnceAtItsEnd) {
   g_Sim.chapter = 6;
   snd::Music_Open(28);
   snd::Music_Play();
-  snd::Speech_Play(1);  // a tutorial line: no such file in the sample set, the time still runs
+  // A line the sample set lacks: its time and its head still run, until the next line cuts it.
+  snd::Speech_PlayComment(0, 0, "Kampagne/K9990");
+  EXPECT_EQ(AudioNull_Count("AIL_open_stream Sound/Speech/Kampagne/K99901.mp3 missing"), 1);
+  EXPECT_EQ(snd::g_Speech.remaining, snd::Speech_Entry(snd::kCommentEntryBase).duration);
+  snd::Speech_Play(1);  // a tutorial line, which the sample set has
   EXPECT_EQ(g_Paths.back().rfind("Videos/0800/DIK_000", 0), 0u);
-  EXPECT_EQ(AudioNull_Count("AIL_open_stream Sound/Speech/A01b.mp3 missing"), 1);
+  EXPECT_EQ(AudioNull_Count("AIL_open_stream Sound/Speech/A01b.mp3"), 1);
+  EXPECT_EQ(AudioNull_Count("AIL_open_stream Sound/Speech/A01b.mp3 missing"), 0);
   snd::Speech_PlayComment(0, 0, "GENIE/U101");  // cuts it; speaker ERF
   EXPECT_EQ(g_Paths.back().rfind("Videos/0800/ERF_000", 0), 0u);
   snd::g_Speech.remaining = 160;

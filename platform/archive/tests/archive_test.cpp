@@ -122,6 +122,44 @@ TEST_P(BothForms, MappingGivesTheMemberBytes) {
   EXPECT_EQ(arc_CreateMemMapped(container, "nope", &data, &length), nullptr);
 }
 
+TEST_P(BothForms, NotesEveryNameAskedOnceWithWhetherItWasFound) {
+  const void* data = nullptr;
+  int32_t length = 0;
+  arc_ReleaseFile(arc_CreateFile(container, "Data/Empty.dat"));  // before noting: not noted
+  arc_NoteRequests(container, 1);
+  arc_ReleaseFile(arc_CreateFile(container, "Data/Sub/Mixed.Bin"));
+  arc_ReleaseFile(arc_CreateFile(container, "Data/Sub/Mixed.Bin"));
+  EXPECT_EQ(arc_CreateFile(container, "Data/Missing.dat"), nullptr);
+  arc_ReleaseMemMapped(container, arc_CreateMemMapped(container, "data/lines.txt", &data, &length));
+  CGameFile probe(container);
+  EXPECT_FALSE(probe.Exists("Data/Probed.dat"));
+  EXPECT_EQ(cpr_OpenFile("../outside.txt", container), nullptr);
+  arc_NoteRequests(container, 0);
+  arc_ReleaseFile(arc_CreateFile(container, "Data/Empty.dat"));  // after: not noted either
+
+  const std::vector<std::pair<std::string, int>> expected = {{"Data/Sub/Mixed.Bin", 1},
+                                                             {"Data/Missing.dat", 0},
+                                                             {"data/lines.txt", 1},
+                                                             {"Data/Probed.dat", 0},
+                                                             {"../outside.txt", 0}};
+  ASSERT_EQ(arc_NotedCount(container), static_cast<int32_t>(expected.size()));
+  for (size_t i = 0; i < expected.size(); ++i) {
+    int found = -1;
+    const char* name = arc_NotedName(container, static_cast<int32_t>(i), &found);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name, expected[i].first);
+    EXPECT_EQ(found, expected[i].second) << name;
+  }
+  EXPECT_EQ(arc_NotedName(container, static_cast<int32_t>(expected.size()), nullptr), nullptr);
+  EXPECT_EQ(arc_NotedName(container, -1, nullptr), nullptr);
+  // Switching on again starts a new list.
+  arc_NoteRequests(container, 1);
+  EXPECT_EQ(arc_NotedCount(container), 0);
+  EXPECT_EQ(arc_NotedCount(nullptr), 0);
+  EXPECT_EQ(arc_NotedName(nullptr, 0, nullptr), nullptr);
+  arc_NoteRequests(nullptr, 1);
+}
+
 TEST_P(BothForms, GameFileReadsLinesFromTheContainer) {
   CGameFile f(container);
   ASSERT_TRUE(f.Open("Data/Lines.txt", kGameFileRead));
@@ -352,6 +390,27 @@ TEST(GameFile, WriteDoesNothingForAnArchiveMember) {
   EXPECT_EQ(f.Write("zz", 2), 0);
   f.Close();
   arc_ReleaseContainer(c);
+}
+
+std::vector<std::pair<std::string, bool>> g_Lookups;
+void NoteLookup(std::string_view name, bool found) { g_Lookups.emplace_back(name, found); }
+
+TEST(PathResolver, TheObserverSeesEveryLookupWithItsResult) {
+  testkit::ScratchFolder dir;
+  WriteBytes(dir.File("Sound/Speech/Line1.mp3"), "x");
+  g_Lookups.clear();
+  zw::SetLookupObserver(&NoteLookup);
+  const std::string there = dir.File("sound/speech/LINE1.mp3");
+  const std::string absent = dir.File("Sound/Speech/Line2.mp3");
+  EXPECT_FALSE(zw::ResolveExistingPath(there).empty());
+  EXPECT_TRUE(zw::ResolveExistingPath(absent).empty());
+  CDiskFile file;
+  EXPECT_FALSE(file.Open(absent.c_str(), kGameFileRead));
+  zw::SetLookupObserver(nullptr);
+  EXPECT_FALSE(zw::ResolveExistingPath(there).empty());  // no longer seen
+  const std::vector<std::pair<std::string, bool>> expected = {
+      {there, true}, {absent, false}, {absent, false}};
+  EXPECT_EQ(g_Lookups, expected);
 }
 
 TEST(PathResolver, WritePathKeepsExistingSpelling) {
