@@ -332,7 +332,16 @@ void DriverSleep(uint32_t ms) {
   g_Driver->Step();
 }
 
-class ModeSession : public ::testing::TestWithParam<Mode> {};
+class ModeSession : public ::testing::TestWithParam<Mode> {
+ protected:
+  // Headless whatever the caller's environment: without a sound device the speech would not
+  // open its files, and the session would seem to lack them.
+  static void SetUpTestSuite() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("ALSOFT_DRIVERS", "null", 0);
+  }
+};
 
 TEST_P(ModeSession, EveryFileTheSessionOpensIsInTheSampleSet) {
   const Mode& mode = GetParam();
