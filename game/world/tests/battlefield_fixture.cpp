@@ -13,6 +13,7 @@
 #include "game/sim/world_hooks.h"
 #include "game/sound/sound_scene_services.h"
 #include "game/ui/interface_neighbours.h"
+#include "game/ui/placement_scene.h"
 #include "game/world/castle_effects.h"
 #include "game/world/castle_nodes.h"
 #include "game/world/level_assets.h"
@@ -35,6 +36,7 @@ Battlefield::~Battlefield() {
     UiWorldNeighbours_Install(nullptr);
     Sound_InstallScene(nullptr);
     CastleEffects_Install(nullptr);
+    PlacementScene_Install(nullptr);
   } else if (level_) {
     CastleNodes_ReleaseAll();
     LevelAssets_Free();
