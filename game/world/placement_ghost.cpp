@@ -52,8 +52,8 @@ int PlacementGhost_Create(int kind, int player) {
   PlacementGhost_Remove();
   if (kind < 0 || kind >= kinds::kKindCount || kind >= kMeshIdCount) return 0;
   if (!g_MeshTables.full[kind]) return 0;
-  g_Ghost = Node_MakeTagged(g_SceneRoots.castleNode[player & 3], kind, kGhostOwner, 0.0f, 0.0f,
-                            0.0f);
+  g_Ghost =
+      Node_MakeTagged(g_SceneRoots.castleNode[player & 3], kind, kGhostOwner, 0.0f, 0.0f, 0.0f);
   if (!g_Ghost) return 0;
   // No shadow parent and no shadow switch: the ghost casts no shadow.
   if (kind < kinds::kPieceKindCount) {

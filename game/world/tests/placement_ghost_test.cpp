@@ -247,9 +247,8 @@ TEST_F(PlacementGhostTest, AOneCellWeaponGhostMarksTheWallUnderItAndGivesTheWord
   ASSERT_NE(PlacementGhost_Node(), nullptr);
   EXPECT_EQ(Node_Owner(a), kGhostOwner);
   // The ghost stands on the wall's top.
-  const int hostKind = PlacementKind(r.pieces[r.pieceGrid[Castle_GridIndex(
-                                                   walls[0].first, walls[0].second)]]
-                                         .placement);
+  const int hostKind = PlacementKind(
+      r.pieces[r.pieceGrid[Castle_GridIndex(walls[0].first, walls[0].second)]].placement);
   EXPECT_FLOAT_EQ(PlacementGhost_Node()->translation[1],
                   (static_cast<float>(r.baseHeight) - kinds::TopHeight(hostKind)) * 0.01953125f);
 
