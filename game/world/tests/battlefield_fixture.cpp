@@ -100,6 +100,12 @@ bool Battlefield::PrepareMatch(uint32_t seed, bool withWorld, std::string* why) 
   return true;
 }
 
+bool Battlefield::OpenMatch(uint32_t seed, int ticks, std::string* why) {
+  if (!Open(640, 480, why) || !PrepareMatch(seed, true, why)) return false;
+  for (int t = 0; t < ticks; ++t) Tick();
+  return true;
+}
+
 void Battlefield::Tick() {
   Billboard_UpdateAll();
   simrun::Match_RunTick();

@@ -55,9 +55,7 @@ class PlacementGhostTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string why;
-    ASSERT_TRUE(field.Open(640, 480, &why)) << why;
-    ASSERT_TRUE(field.PrepareMatch(kSeed, true, &why)) << why;
-    for (int t = 0; t < 160; ++t) field.Tick();
+    ASSERT_TRUE(field.OpenMatch(kSeed, 160, &why)) << why;
     local = g_Sim.localPlayer & 3;
     castle = g_SceneRoots.castleNode[local];
     ASSERT_NE(castle, nullptr);
