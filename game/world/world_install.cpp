@@ -20,6 +20,7 @@
 #include "game/world/mesh_drawing.h"
 #include "game/world/particle_animations.h"
 #include "game/world/piece_models.h"
+#include "game/world/placement_ghost.h"
 #include "game/world/scorch_decals.h"
 #include "game/world/shared_assets.h"
 #include "game/world/shop_preview_models.h"
@@ -53,6 +54,7 @@ class WorldPresentation : public WorldServices {
   }
   void Level_FreeAssets() override {
     FrameEffects_LevelEnd();
+    PlacementGhost_Remove();  // it hangs under a castle node
     CastleNodes_ReleaseAll();
     LevelAssets_Free();
   }
@@ -167,4 +169,5 @@ void World_InstallSubsystem() {
   UiWorldNeighbours_Install(&g_InterfaceWorld);
   Sound_InstallScene(&g_SoundScene);
   ShopPreviewModels_Install();
+  PlacementGhost_Install();
 }

@@ -13,6 +13,7 @@
 #include "game/sim/world_hooks.h"
 #include "game/sound/sound_scene_services.h"
 #include "game/ui/interface_neighbours.h"
+#include "game/ui/placement_scene.h"
 #include "game/world/castle_effects.h"
 #include "game/world/castle_nodes.h"
 #include "game/world/level_assets.h"
@@ -35,6 +36,7 @@ Battlefield::~Battlefield() {
     UiWorldNeighbours_Install(nullptr);
     Sound_InstallScene(nullptr);
     CastleEffects_Install(nullptr);
+    PlacementScene_Install(nullptr);
   } else if (level_) {
     CastleNodes_ReleaseAll();
     LevelAssets_Free();
@@ -95,6 +97,12 @@ bool Battlefield::PrepareMatch(uint32_t seed, bool withWorld, std::string* why) 
   if (installed_) CastleNodes_ReleaseAll();
   if (!simrun::Match_Prepare(options)) return *why = "match", false;
   if (withWorld) Terrain_ClearTiles();
+  return true;
+}
+
+bool Battlefield::OpenMatch(uint32_t seed, int ticks, std::string* why) {
+  if (!Open(640, 480, why) || !PrepareMatch(seed, true, why)) return false;
+  for (int t = 0; t < ticks; ++t) Tick();
   return true;
 }
 

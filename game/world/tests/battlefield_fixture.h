@@ -24,6 +24,8 @@ class Battlefield {
   bool Open(int width, int height, std::string* why, int depth = 32);
   // Prepares the match with the world subsystem in place (or without it, for comparison).
   bool PrepareMatch(uint32_t seed, bool withWorld, std::string* why);
+  // Opens a 640 x 480 screen, prepares the match with the world and plays the given ticks.
+  bool OpenMatch(uint32_t seed, int ticks, std::string* why);
   // One tick of the game loop's simulation part with the presentation's per-tick step.
   void Tick();
   // One drawn frame of the given length: the castle animation, then the whole frame.

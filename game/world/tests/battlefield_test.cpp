@@ -53,9 +53,7 @@ class BattlefieldGolden : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string why;
-    ASSERT_TRUE(field.Open(640, 480, &why)) << why;
-    ASSERT_TRUE(field.PrepareMatch(kSeed, true, &why)) << why;
-    for (int t = 0; t < 160; ++t) field.Tick();
+    ASSERT_TRUE(field.OpenMatch(kSeed, 160, &why)) << why;
   }
   void TearDown() override { ML_MenueTyp = 0; }
   worldtest::Battlefield field;

@@ -22,6 +22,7 @@
 #include "game/sim/world_hooks.h"
 #include "game/sim/world_rules.h"
 #include "game/ui/interface_neighbours.h"
+#include "game/ui/placement_scene.h"
 #include "game/world/billboard_pools.h"
 #include "game/world/effect_instances.h"
 #include "game/world/frame_effects.h"
@@ -137,6 +138,7 @@ TEST(EffectsDeterminism, EffectsAtAnyFrameRateLeaveTheStateHashAsTheMatchRunnerH
   World_InstallHooks(nullptr);
   World_Install(nullptr);
   UiWorldNeighbours_Install(nullptr);
+  PlacementScene_Install(nullptr);
   ParticleAnimations_Free();
   g_Game.archive = nullptr;
   arc_ReleaseContainer(archive);

@@ -36,8 +36,7 @@
 #include "platform/window/message_box.h"
 #include "platform/window/window.h"
 #include "renderer/include/prismara.h"
-#include "tools/testkit/golden_picture.h"
-#include "tools/testkit/scratch_folder.h"
+#include "tools/testkit/headless_renderer.h"
 
 namespace {
 
@@ -48,23 +47,11 @@ constexpr float kRenderPerWorld = 0.01953125f;
 class EffectsGolden : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::string data = std::string(ZW_DATA_DIR) + "/Data/Main.cpr";
-    ASSERT_TRUE(fs::exists(data)) << data;
     win_RecordMessageBoxes(true);
-    module_ = Renderer_Load((std::string(ZW_BINARY_DIR) + "/bin/" + kRendererLibraryName).c_str());
-    ASSERT_NE(module_, nullptr);
-    win_UseHeadlessVideo();
-    ASSERT_TRUE(win_Startup());
-    g_Game.archive = arc_CreateContainerEx("Talvar", 0);
-    ASSERT_EQ(arc_AppendArchive(g_Game.archive, data.c_str()), 1);
-    prs_SetArchive(g_Game.archive);
-    ASSERT_NE(prs_InitHardware(), 0);
-    window_ = win_CreateWindow("effects golden", 640, 480);
-    ASSERT_NE(window_, nullptr);
-    ScreenMode mode{640, 480, 32, 60};
-    ASSERT_NE(prs_InitScreen(window_, 1, nullptr, &mode), nullptr);
-    g_Display.width = 640;
-    g_Display.height = 480;
+    renderer_.Start();
+    if (IsSkipped() || HasFatalFailure()) return;
+    g_Game.archive = renderer_.Container();
+    ASSERT_NO_FATAL_FAILURE(renderer_.OpenScreen("effects golden", 640, 480));
     previous_ = fs::current_path();
     fs::current_path(ZW_DATA_DIR);
     ASSERT_EQ(SharedAssets_Load(), 1);
@@ -90,12 +77,9 @@ class EffectsGolden : public ::testing::Test {
     SkyWeather_Stop();
     ParticleAnimations_Free();
     SharedAssets_Free();
-    fs::current_path(previous_);
-    prs_FreeAllTextures();
-    Renderer_Unload();
-    if (window_) win_DestroyWindow(window_);
-    if (g_Game.archive) arc_ReleaseContainer(g_Game.archive);
+    if (!previous_.empty()) fs::current_path(previous_);
     g_Game.archive = nullptr;
+    renderer_.Stop();
     win_RecordMessageBoxes(false);
   }
   void Tick(int n) {
@@ -159,15 +143,11 @@ class EffectsGolden : public ::testing::Test {
     main->firstChild[0] = nullptr;
   }
   void Compare(const std::string& golden) {
-    testkit::ScratchFolder scratch;
-    const std::string base = (scratch.Path() / "grab").string();
-    ASSERT_NE(prs_GrabScreen(6, base.c_str()), 0);
-    testkit::ExpectMatchesGolden(base + ".tga", fs::path(ZW_TEST_SOURCE_DIR) / "golden", golden);
+    testkit::ExpectBackBufferMatches(golden);
     EXPECT_TRUE(win_RecordedMessageBoxes().empty());
   }
   int32_t ground_ = 0;
-  void* module_ = nullptr;
-  WinHandle window_ = nullptr;
+  testkit::HeadlessRenderer renderer_;
   fs::path previous_;
 };
 

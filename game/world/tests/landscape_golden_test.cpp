@@ -22,8 +22,7 @@
 #include "platform/window/message_box.h"
 #include "platform/window/window.h"
 #include "renderer/include/prismara.h"
-#include "tools/testkit/golden_picture.h"
-#include "tools/testkit/scratch_folder.h"
+#include "tools/testkit/headless_renderer.h"
 
 namespace {
 
@@ -32,23 +31,11 @@ namespace fs = std::filesystem;
 class LandscapeGolden : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::string data = std::string(ZW_DATA_DIR) + "/Data/Main.cpr";
-    ASSERT_TRUE(fs::exists(data)) << data;
     win_RecordMessageBoxes(true);
-    module_ = Renderer_Load((std::string(ZW_BINARY_DIR) + "/bin/" + kRendererLibraryName).c_str());
-    ASSERT_NE(module_, nullptr);
-    win_UseHeadlessVideo();
-    ASSERT_TRUE(win_Startup());
-    g_Game.archive = arc_CreateContainerEx("Talvar", 0);
-    ASSERT_EQ(arc_AppendArchive(g_Game.archive, data.c_str()), 1);
-    prs_SetArchive(g_Game.archive);
-    ASSERT_NE(prs_InitHardware(), 0);
-    window_ = win_CreateWindow("world golden", 640, 480);
-    ASSERT_NE(window_, nullptr);
-    ScreenMode mode{640, 480, 32, 60};
-    ASSERT_NE(prs_InitScreen(window_, 1, nullptr, &mode), nullptr);
-    g_Display.width = 640;
-    g_Display.height = 480;
+    renderer_.Start();
+    if (IsSkipped() || HasFatalFailure()) return;
+    g_Game.archive = renderer_.Container();
+    ASSERT_NO_FATAL_FAILURE(renderer_.OpenScreen("world golden", 640, 480));
     previous_ = fs::current_path();
     fs::current_path(ZW_DATA_DIR);
     ASSERT_EQ(SharedAssets_Load(), 1);
@@ -59,12 +46,9 @@ class LandscapeGolden : public ::testing::Test {
   void TearDown() override {
     LevelAssets_Free();
     SharedAssets_Free();
-    fs::current_path(previous_);
-    prs_FreeAllTextures();
-    Renderer_Unload();
-    if (window_) win_DestroyWindow(window_);
-    if (g_Game.archive) arc_ReleaseContainer(g_Game.archive);
+    if (!previous_.empty()) fs::current_path(previous_);
     g_Game.archive = nullptr;
+    renderer_.Stop();
     win_RecordMessageBoxes(false);
   }
   // The landscape from above the south-west, looking north-east and down.
@@ -99,25 +83,18 @@ class LandscapeGolden : public ::testing::Test {
     prs_RemoveChildObject(camera);
     prs_FreeObject(camera);
   }
-  void Compare(const std::string& golden) {
-    testkit::ScratchFolder scratch;
-    const std::string base = (scratch.Path() / "grab").string();
-    ASSERT_NE(prs_GrabScreen(6, base.c_str()), 0);
-    testkit::ExpectMatchesGolden(base + ".tga", fs::path(ZW_TEST_SOURCE_DIR) / "golden", golden);
-  }
-  void* module_ = nullptr;
-  WinHandle window_ = nullptr;
+  testkit::HeadlessRenderer renderer_;
   fs::path previous_;
 };
 
 TEST_F(LandscapeGolden, Noon) {
   Draw(64 << 5);
-  Compare("landscape_noon.tga");
+  testkit::ExpectBackBufferMatches("landscape_noon.tga");
 }
 
 TEST_F(LandscapeGolden, Dusk) {
   Draw(140 << 5);
-  Compare("landscape_dusk.tga");
+  testkit::ExpectBackBufferMatches("landscape_dusk.tga");
 }
 
 // The real renderer reads every generated mesh and object of the sample set.

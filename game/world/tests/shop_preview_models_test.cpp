@@ -18,6 +18,7 @@
 #include "game/sim/world_hooks.h"
 #include "game/sound/sound_scene_services.h"
 #include "game/ui/interface_neighbours.h"
+#include "game/ui/placement_scene.h"
 #include "game/ui/shop_preview.h"
 #include "game/world/castle_nodes.h"
 #include "game/world/mesh_drawing.h"
@@ -196,6 +197,7 @@ TEST_F(ShopPreviewModels, ThePresentationInstallsThePreviewModels) {
   World_InstallHooks(nullptr);
   UiWorldNeighbours_Install(nullptr);
   Sound_InstallScene(nullptr);
+  PlacementScene_Install(nullptr);
 }
 
 }  // namespace
