@@ -19,7 +19,6 @@
 #include "game/core/ui_services.h"
 #include "game/core/world_services.h"
 #include "game/sim/collision_grid.h"
-#include "game/sim/frontend_hooks.h"
 #include "game/sim/int_math.h"
 #include "game/sim/kind_tables.h"
 #include "game/sim/player_records.h"
@@ -91,12 +90,6 @@ class TutorialFrontend : public FrontendServices {
     g_Game.menuFlag = 0;
     started = true;
   }
-};
-
-// The set-up as a quick game leaves it, so that the castle keeps its catapult and cannons.
-class QuickGameSetup : public FrontendHooks {
- public:
-  int Setup_GetGameType() override { return 1; }
 };
 
 // A camera straight above a world point, looking down, for the view's pick.
@@ -289,12 +282,9 @@ TEST(TutorialSession, TheFirstLessonAdvancesStepByStepUnderScriptedInput) {
   Pupil pupil;
   pupil.camera = &camera;
   TutorialFrontend frontend;
-  QuickGameSetup setup;
   PlacementScene_Install(&camera);
-  Frontend_InstallHooks(&setup);
   int result = 0;
   const bool ran = uitest::RunSession(pupil, frontend, &result);
-  Frontend_InstallHooks(nullptr);
   PlacementScene_Install(nullptr);
   if (!ran) return;
 
