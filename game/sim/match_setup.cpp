@@ -127,11 +127,18 @@ int RetainSingle(Fit& f, int kind) {
   return kind;
 }
 
+// Only the matches a player configures start from the standard platform and get fitted:
+// campaign and tutorial levels keep their own castles and weapon limits.
+bool ConfiguredMatch() {
+  const int ch = g_Sim.chapter;
+  return ch == 8 || ch == 7 || (ch == 5 && g_Sim.level >= 9);
+}
+
 }  // namespace
 
 int Match_FitPlatforms() {
-  const int ch = g_Sim.chapter;
-  const bool skirmish = ch == 8 && g_Sim.level != 5;
+  if (!ConfiguredMatch()) return 0;
+  const bool skirmish = g_Sim.chapter == 8 && g_Sim.level != 5;
   int g = g_Sim.gameType & 3;
   if (!skirmish) {
     g = Setup_GetGameType() & 3;
@@ -221,6 +228,7 @@ int Match_FitPlatforms() {
 }
 
 void Match_SetWeaponLimits() {
+  if (!ConfiguredMatch()) return;
   LevelRecord& r = Level_Current();
   const int g = g_Sim.gameType;
   for (int i = 0; i < kPlayers; ++i) {

@@ -29,8 +29,10 @@ LevelRecord LessonOneRecord() {
   r.skill[0] = 0;
   r.startGold[0] = 2000;
   r.startPopulation[0] = 20;
-  // The enemy: the weakest computer without money, so that it stands and waits for the shots.
+  // The enemy: the weakest computer without money or income, so that it stands and waits for the
+  // shots and cannot repair what they break.
   r.platform[2] = 254;
+  r.incomeFactor[2] = 0;
   r.skill[2] = 1;
   r.personality[2] = 4;
   r.startGold[2] = 0;

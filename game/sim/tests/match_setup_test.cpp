@@ -126,6 +126,43 @@ TEST_F(MatchSetupTest, AbsentPlayersStayOutAfterTheRecordsAreFilled) {
   EXPECT_EQ(Action_FindByType(0, kActResearch), kNoAction);
 }
 
+// Campaign and tutorial levels keep their hand-made castles whatever the set-up's game type;
+// the hotseat levels from 9 on are fitted like the other configured matches.
+TEST_F(MatchSetupTest, OnlyConfiguredMatchesAreFitted) {
+  struct Case {
+    int chapter, level;
+    bool fitted;
+  };
+  const Case cases[] = {{6, 1, false}, {1, 3, false}, {5, 8, false},
+                        {5, 9, true},  {7, 3, true},  {8, 5, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "chapter " << c.chapter << " level " << c.level);
+    g_Sim.chapter = static_cast<int8_t>(c.chapter);
+    g_Sim.level = static_cast<int8_t>(c.level);
+    g_Sim.gameType = 1;
+    for (int p = 0; p < 4; ++p) g_Platforms[p][0] = kPlatformEnd;
+    Fill(0, 34, 2);  // catapults
+    Fill(0, 46, 3);  // cannons
+    Fill(0, 12, 2);  // small towers
+    LevelRecord& r = Level_Current();
+    r.unlock[0] = r.researchOffered[0] = 1u << 16;
+    Match_FitPlatforms();
+    Match_SetWeaponLimits();
+    if (c.fitted) {
+      // The default set-up is tactics, which allows no cannon.
+      EXPECT_EQ(Count(0, 46), 0);
+      EXPECT_NE(r.unlock[0], 1u << 16);
+    } else {
+      EXPECT_EQ(Count(0, 34), 2);
+      EXPECT_EQ(Count(0, 46), 3);
+      EXPECT_EQ(Count(0, 12), 2);
+      EXPECT_EQ(r.unlock[0], 1u << 16);
+      EXPECT_EQ(r.researchOffered[0], 1u << 16);
+      EXPECT_EQ(g_Sim.gameType, 1);
+    }
+  }
+}
+
 TEST_F(MatchSetupTest, QuickGameTurnsTrebuchetsByResearchScript) {
   g_Sim.gameType = 1;
   for (int p = 0; p < 4; ++p) g_Platforms[p][0] = kPlatformEnd;

@@ -1,11 +1,13 @@
 // A scripted session on the whole program, headless with the real renderer library on the sample
-// data: the first tutorial lesson starts, and the pupil walks it step by step with the mouse and
+// data: the first tutorial lesson starts, and the pupil walks it to its end with the mouse and
 // the keys as the lesson asks: the tutorial button and its continue button, the orbit camera
 // turned toward the enemy with the right button, a piece chosen on the castle plan and another
 // picked in the view, a double click on a tower that carries a weapon, the weapon laid onto the
-// enemy's windmill, a shot, and the weapon view held. The world presentation's camera is stood in
-// for: the orbit's heading goes to the tutorial as the frame would hand it on, and the view's
-// pick starts from a camera straight above the piece.
+// enemy's windmill and shots until it falls with the weapon view held, another weapon chosen, a
+// free cell of the plan back to the castle view, the enemy's catapult shot down, and the
+// lesson's last page opened. The world presentation's camera is stood in for: the orbit's heading
+// goes to the tutorial as the frame would hand it on, and the view's pick starts from a camera
+// straight above the piece.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,11 +20,13 @@
 #include "game/core/input_window.h"
 #include "game/core/ui_services.h"
 #include "game/core/world_services.h"
+#include "game/sim/action_pool.h"
 #include "game/sim/collision_grid.h"
-#include "game/sim/frontend_hooks.h"
 #include "game/sim/int_math.h"
 #include "game/sim/kind_tables.h"
+#include "game/sim/level_record.h"
 #include "game/sim/player_records.h"
+#include "game/sim/projectile_flight.h"
 #include "game/sim/sim_state.h"
 #include "game/sim/world_hooks.h"
 #include "game/sim/world_rules.h"
@@ -45,6 +49,9 @@ constexpr int kPupil = 0;
 constexpr int kEnemy = 2;
 constexpr int kHeadingUpSlot = 100;
 constexpr int kHeadingDownSlot = 101;
+constexpr int kNextWeaponSlot = 4;
+constexpr int kPowerUpSlot = 102;
+constexpr int kPowerDownSlot = 103;
 constexpr int kWeaponViewSlot = 107;
 constexpr int kFireKey = 0x20;
 
@@ -93,12 +100,6 @@ class TutorialFrontend : public FrontendServices {
   }
 };
 
-// The set-up as a quick game leaves it, so that the castle keeps its catapult and cannons.
-class QuickGameSetup : public FrontendHooks {
- public:
-  int Setup_GetGameType() override { return 1; }
-};
-
 // A camera straight above a world point, looking down, for the view's pick.
 class OverheadCamera : public PlacementScene {
  public:
@@ -126,17 +127,26 @@ class Pupil : public WorldServices {
   int slot = -1;
   int wantedHeading = -1;
   int heldKey = 0;
+  enum { kMill, kCatapult } target = kMill;
+  int shots = 0;
+  int firedAt = 0;
+  int millHitPoints = 0;
+  bool viewHeld = false;
+  int power = 0;  // 0: the estimate
+  bool shellSeen = false, landed = false;
+  int32_t shellFirst[2] = {}, shellLast[2] = {};
   std::vector<std::string> trail;
 
   void Render_Frame(int fade) override {
     WorldServices::Render_Frame(fade);
     g_Now += 62;
-    if (++frames > 4000) g_Game.quitFlag = 1;  // a stuck script fails instead of hanging
+    if (++frames > 20000) g_Game.quitFlag = 1;  // a stuck script fails instead of hanging
     if (!g_Sim.matchRunning) return;
     // The orbit's heading as the frame hands it on to the rules.
     const HudCameraOrbit* o = Camera_Orbit();
     const int deg = 180 - static_cast<int>(o->yaw * 57.29578f);
     g_GameCamera.headingDegrees = (deg % 360 + 360) % 360;
+    WatchShot();
     const int step = g_World.tutorialStep;
     if (step != lastStep) {
       trail.push_back("step " + std::to_string(step));
@@ -147,6 +157,13 @@ class Pupil : public WorldServices {
 
   void Act(int step) {
     const int c = g_Display.width >= 1024 ? 5 : 3;
+    // The third reminder of a slow step opens the lesson's page: back to the game.
+    if (action >= 2 && action < 20 && ML_MenueTyp == kScreenTutorial) {
+      if (UiWidget* next = FindId(kTutorialContinueId)) {
+        Click(next->x + next->width / 2, next->y + next->height / 2);
+      }
+      return;
+    }
     switch (action) {
       case 0: {
         // The tutorial button of the game views opens the lesson's page.
@@ -225,35 +242,23 @@ class Pupil : public WorldServices {
         action = 9;
         return;
       case 9: {
-        // Step 4: the cannon laid onto the enemy's windmill, a half degree a key press.
-        if (heldKey != 0) {
-          Key(WM_KEYUP, heldKey);
-          heldKey = 0;
-          return;
-        }
-        if (step >= 5) {
-          action = 10;
-          return;
-        }
-        const uint8_t mill = Castle_FirstPieceOfKind(kEnemy, 25);
-        if (mill == kNone) return Finish("no windmill");
-        const int32_t b = Bearing(
-            Castle_BuildingCoord(kEnemy, mill, 'x') - Castle_WeaponCoord(kPupil, slot, 'x'),
-            Castle_BuildingCoord(kEnemy, mill, 'z') - Castle_WeaponCoord(kPupil, slot, 'z'));
-        const int wanted = ((360 - b) * 2 % 720 + 720) % 720;
-        const int h = g_Players[kPupil].weapons[slot].w.targetOrientation & 0x3FF;
-        int d = wanted - h;
-        d = ((d % 720) + 1080) % 720 - 360;
-        if (d == 0) return;
-        heldKey = g_KeyBindings[d > 0 ? kHeadingUpSlot : kHeadingDownSlot];
-        Key(WM_KEYDOWN, heldKey);
+        // Step 4: the cannon laid onto the enemy's windmill, a half degree a key press, and its
+        // power for the distance.
+        int32_t x, z;
+        if (!Target(&x, &z)) return;
+        if (!LayOn(x, z)) return;
+        if (step < 5 && target == kMill) return;
+        action = 10;
         return;
       }
       case 10: {
-        // Step 5: a shot once the cannon has turned, then the weapon view held.
+        // Step 5: a shot once the cannon has turned and reloaded.
         const WeaponSlot& w = g_Players[kPupil].weapons[slot];
-        if ((w.w.orientation & 0x3FF) != (w.w.targetOrientation & 0x3FF) || (w.state & 0x3FF) != 0)
+        if ((w.w.orientation & 0x3FF) != (w.w.targetOrientation & 0x3FF) || (w.state & 0xFFF) != 0)
           return;
+        const uint8_t mill = Castle_FirstPieceOfKind(kEnemy, 25);
+        millHitPoints = mill == kNone ? 0 : g_Players[kEnemy].pieces[mill].hitPoints;
+        firedAt = frames;
         Key(WM_KEYDOWN, kFireKey);
         action = 11;
         return;
@@ -264,17 +269,214 @@ class Pupil : public WorldServices {
         return;
       case 12:
         if (g_Sim.tutorialWeaponNote == 0) return;
-        trail.push_back("fired");
-        Key(WM_KEYDOWN, g_KeyBindings[kWeaponViewSlot]);
+        if (!viewHeld && step == 5) {
+          // ... then the weapon view held.
+          trail.push_back("fired");
+          Key(WM_KEYDOWN, g_KeyBindings[kWeaponViewSlot]);
+          viewHeld = true;
+        }
         action = 13;
         return;
-      case 13:
-        if (step < 6) return;
-        Key(WM_KEYUP, g_KeyBindings[kWeaponViewSlot]);
-        Finish("done");
+      case 13: {
+        // Step 6 waits for the windmill to fall, step 9 for the catapult: shots until then.
+        const bool down = target == kMill ? step >= 7 : step >= 10;
+        if (viewHeld && step >= 6) {
+          Key(WM_KEYUP, g_KeyBindings[kWeaponViewSlot]);
+          viewHeld = false;
+          return;
+        }
+        if (down) {
+          action = target == kMill ? 14 : 20;
+          return;
+        }
+        const WeaponSlot& w = g_Players[kPupil].weapons[slot];
+        if (frames - firedAt < 40 || (w.state & 0xFFF) != 0 || shellSeen) return;
+        // Keep a power that damaged the windmill, else try the next one around the estimate.
+        const uint8_t mill = Castle_FirstPieceOfKind(kEnemy, 25);
+        const bool hit = target == kMill && mill != kNone &&
+                         g_Players[kEnemy].pieces[mill].hitPoints < millHitPoints;
+        int32_t x, z;
+        if (!hit && Target(&x, &z)) Correct(x, z);
+        landed = false;
+        if (++shots > 120) return Finish("too many shots");
+        action = 9;
+        return;
+      }
+      case 14: {
+        // Step 7: another weapon chosen: the next-weapon key in the aiming view, or a double
+        // click on the cannon's tower from the castle view.
+        if (step >= 8) {
+          if (heldKey != 0) Key(WM_KEYUP, heldKey);
+          heldKey = 0;
+          action = 15;
+          return;
+        }
+        if (heldKey != 0) {
+          Key(WM_KEYUP, heldKey);
+          heldKey = 0;
+          return;
+        }
+        if (ML_MenueTyp == kScreenAiming) {
+          heldKey = g_KeyBindings[kNextWeaponSlot];
+          Key(WM_KEYDOWN, heldKey);
+          return;
+        }
+        UiWidget* plan = FindClick(&Hud_OnCastlePlanClick);
+        if (plan != nullptr && ML_MenueTyp == kScreenCastleView) {
+          Click(plan->x + 6 * c + 1, plan->y + 4 * c + 1);
+        }
+        return;
+      }
+      case 15: {
+        // Step 8: a click on a free cell of the castle plan switches back to the castle view.
+        if (step >= 9) {
+          action = 16;
+          return;
+        }
+        if (step != 8) return;
+        UiWidget* plan = FindClick(&Hud_OnCastlePlanClick);
+        if (plan == nullptr) return;
+        for (int x = 0; x < kGridW; ++x) {
+          for (int z = 0; z < kGridH; ++z) {
+            const int i = Castle_GridIndex(x, z);
+            if (i < 0 || g_Players[kPupil].pieceGrid[i] < 200) continue;
+            Click(plan->x + x * c + 1, plan->y + z * c + 1);
+            return;
+          }
+        }
+        return Finish("no free cell");
+      }
+      case 16:
+      case 17: {
+        // Step 9: the cannon's tower opened again, and the enemy's catapult shot down.
+        UiWidget* plan = FindClick(&Hud_OnCastlePlanClick);
+        if (plan == nullptr || ML_MenueTyp != kScreenCastleView) return;
+        Click(plan->x + 6 * c + 1, plan->y + 4 * c + 1);
+        ++action;
+        return;
+      }
+      case 18:
+        if (ML_MenueTyp != kScreenAiming || g_Ui.selectedWeapon >= kWeaponSlots) return;
+        slot = g_Ui.selectedWeapon;
+        target = kCatapult;
+        power = 0;
+        action = 9;
+        return;
+      case 20: {
+        // Step 10: the tutorial button opens the lesson's last page.
+        UiWidget* b = FindId(kTutorialButtonId);
+        if (ML_MenueTyp == kScreenTutorial || b == nullptr) {
+          action = 21;
+          return;
+        }
+        Click(b->x + b->width / 2, b->y + b->height / 2);
+        action = 21;
+        return;
+      }
+      case 21:
+        // The lesson's last page is open.
+        if (ML_MenueTyp != kScreenTutorial || FindId(kTutorialContinueId) == nullptr) return;
+        Finish("last page");
         return;
       default: return;
     }
+  }
+
+  // Follows the pupil's shell in flight: where it started and where it was last seen.
+  void WatchShot() {
+    bool flying = false;
+    int guard = 0;
+    for (int i = g_Actions.activeHead; i >= 0 && i < kActionPoolSize && guard < kActionPoolSize;
+         i = g_Actions.records[i].next, ++guard) {
+      const TimedAction& a = g_Actions.records[i];
+      if (a.type != kActProjectileFlight || (a.owner & 3) != kPupil) continue;
+      const ProjectileRecord r = Flight_Record(a);
+      if (!shellSeen) {
+        shellFirst[0] = r.x;
+        shellFirst[1] = r.z;
+        shellSeen = true;
+      }
+      shellLast[0] = r.result != 0 ? r.hitX : r.x;
+      shellLast[1] = r.result != 0 ? r.hitZ : r.z;
+      flying = true;
+    }
+    if (!flying && shellSeen) {
+      shellSeen = false;
+      landed = true;
+    }
+  }
+
+  // The next power from the last shot's range against the target's, the range growing with the
+  // square of the power.
+  void Correct(int32_t x, int32_t z) {
+    if (!landed) return;
+    landed = false;
+    const int32_t wx = Castle_WeaponCoord(kPupil, slot, 'x');
+    const int32_t wz = Castle_WeaponCoord(kPupil, slot, 'z');
+    const double scale = std::hypot(shellFirst[0], shellFirst[1]) / std::hypot(wx, wz);
+    const double want = scale * std::hypot(x - wx, z - wz);
+    const double got = std::hypot(shellLast[0] - shellFirst[0], shellLast[1] - shellFirst[1]);
+    if (got < 1 || power <= 0) return;
+    double f = std::sqrt(want / got);
+    f = f < 0.7 ? 0.7 : f > 1.4 ? 1.4 : f;
+    power = static_cast<int>(std::lround(power * f));
+  }
+
+  // Where the current target stands: the enemy's windmill, then its catapult.
+  bool Target(int32_t* x, int32_t* z) {
+    if (target == kMill) {
+      const uint8_t mill = Castle_FirstPieceOfKind(kEnemy, 25);
+      if (mill == kNone) return false;
+      *x = Castle_BuildingCoord(kEnemy, mill, 'x');
+      *z = Castle_BuildingCoord(kEnemy, mill, 'z');
+      return true;
+    }
+    const PlayerRecord& r = g_Players[kEnemy];
+    int steps = 0;
+    for (uint8_t i = r.weaponHead; i < kWeaponSlots && steps < kWeaponSlots;
+         i = r.weapons[i].next, ++steps) {
+      if (PlacementKind(r.weapons[i].placement) != 34) continue;
+      *x = Castle_WeaponCoord(kEnemy, i, 'x');
+      *z = Castle_WeaponCoord(kEnemy, i, 'z');
+      return true;
+    }
+    return false;
+  }
+
+  // One key press a frame toward the heading onto the point and the power for its distance (the
+  // calibrated power of the kind, as a first computer shot takes it, and a trial offset); true
+  // once both are set.
+  bool LayOn(int32_t x, int32_t z) {
+    if (heldKey != 0) {
+      Key(WM_KEYUP, heldKey);
+      heldKey = 0;
+      return false;
+    }
+    const WeaponSlot& w = g_Players[kPupil].weapons[slot];
+    const int32_t wx = Castle_WeaponCoord(kPupil, slot, 'x');
+    const int32_t wz = Castle_WeaponCoord(kPupil, slot, 'z');
+    const int32_t b = Bearing(x - wx, z - wz);
+    const int wanted = ((360 - b) * 2 % 720 + 720) % 720;
+    int d = wanted - (w.w.targetOrientation & 0x3FF);
+    d = ((d % 720) + 1080) % 720 - 360;
+    if (d != 0) {
+      heldKey = g_KeyBindings[d > 0 ? kHeadingUpSlot : kHeadingDownSlot];
+      Key(WM_KEYDOWN, heldKey);
+      return false;
+    }
+    if (power == 0) {
+      const int kind = PlacementKind(w.placement);
+      const int32_t P = kind >= 34 && kind <= 51 ? g_WeaponCalibration[kind - 34].power : 0;
+      const double dx = (x - wx) >> 8, dz = (z - wz) >> 8;
+      const int32_t R = static_cast<int32_t>(std::sqrt(dx * dx + dz * dz)) +
+                        ((g_Players[kPupil].baseHeight - g_Players[kEnemy].baseHeight) >> 8);
+      power = (P * R) / 160 + ((P * R) % 160 > 80 ? 1 : 0);
+    }
+    power = power < 1 ? 1 : power > 255 ? 255 : power;
+    if (power == w.w.power) return true;
+    heldKey = g_KeyBindings[power > w.w.power ? kPowerUpSlot : kPowerDownSlot];
+    Key(WM_KEYDOWN, heldKey);
+    return false;
   }
 
   void Finish(const std::string& why) {
@@ -284,28 +486,27 @@ class Pupil : public WorldServices {
   }
 };
 
-TEST(TutorialSession, TheFirstLessonAdvancesStepByStepUnderScriptedInput) {
+TEST(TutorialSession, TheFirstLessonRunsStepByStepToItsEndUnderScriptedInput) {
   OverheadCamera camera;
   Pupil pupil;
   pupil.camera = &camera;
   TutorialFrontend frontend;
-  QuickGameSetup setup;
   PlacementScene_Install(&camera);
-  Frontend_InstallHooks(&setup);
   int result = 0;
   const bool ran = uitest::RunSession(pupil, frontend, &result);
-  Frontend_InstallHooks(nullptr);
   PlacementScene_Install(nullptr);
   if (!ran) return;
 
   EXPECT_EQ(result, 1);
-  const std::vector<std::string> trail = {"step 0", "tutorial page", "step 1", "step 2", "step 3",
-                                          "step 4", "step 5",        "fired",  "step 6", "done"};
+  const std::vector<std::string> trail = {
+      "step 0", "tutorial page", "step 1", "step 2", "step 3", "step 4",  "step 5",
+      "fired",  "step 6",        "step 7", "step 8", "step 9", "step 10", "last page"};
   EXPECT_EQ(pupil.trail, trail) << "action " << pupil.action << " frames " << pupil.frames
                                 << " screen " << int(ML_MenueTyp) << " tick " << g_Sim.tick
                                 << " heading " << g_GameCamera.headingDegrees << " weapon "
                                 << int(g_Ui.selectedWeapon) << " note "
-                                << int(g_Sim.tutorialWeaponNote);
+                                << int(g_Sim.tutorialWeaponNote) << " shots " << pupil.shots
+                                << " power " << pupil.power;
 }
 
 }  // namespace
