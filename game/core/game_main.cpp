@@ -11,6 +11,7 @@
 #include "game/core/game_loop.h"
 #include "game/core/game_state.h"
 #include "game/core/input_window.h"
+#include "game/core/replay_mode.h"
 #include "game/core/session_services.h"
 #include "game/core/settings_file.h"
 #include "game/core/sound_services.h"
@@ -346,6 +347,7 @@ PassEnd LevelPreparation(CInputWnd& window) {
   prs_Flip();
   if (role == kRoleLocal) g_Session.gameSeed = win_TimeGetTime() & 0xFFFFu;
   Rng_Seed(g_Session.gameSeed);
+  Replay_LogMatchStart();
   EventLog_Reset();
   ChatTicker_Reset();
   Level_Start(g_Game.levelWork);
