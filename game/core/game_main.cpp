@@ -352,7 +352,6 @@ PassEnd LevelPreparation(CInputWnd& window) {
   ChatTicker_Reset();
   Level_Start(g_Game.levelWork);
   Players_FillFromLevel();
-  FreeLevelBuffers();
 
   if (role != kRoleLocal) {
     Players_FillNames();
@@ -364,6 +363,9 @@ PassEnd LevelPreparation(CInputWnd& window) {
   Level_LoadAssets(Level_Current().map);
   Level_ReadGround(g_Game.archive, Level_Current().map);
   Level_LoadRules(Level_Current().map);
+  // Only now: until the level's own ground is installed, the height map is the level start's
+  // flat map in the level work buffer, and the scenery is scattered on it.
+  FreeLevelBuffers();
   g_Game.pauseFlag = 0;
   g_Game.statisticsTimer = 10.0f;
   Sound_ResetEmitters();

@@ -54,7 +54,7 @@ class WorldPresentation : public WorldServices {
     CastleNodes_ReleaseAll();
     LevelAssets_Free();
   }
-  void Billboard_UpdateAll() override { ::Billboard_UpdateAll(); }
+  void Billboard_UpdateAll() override { Billboards_StepTick(); }
   // The first call of the level preparation after the castles are placed.
   void Terrain_ClearTiles() override {
     Landscape_ClearTiles();
