@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr unsigned kGrabTga = 6;     // 32-bit run-length TGA; the renderer appends ".tga"
+constexpr unsigned kGrabTga = 6;        // 32-bit run-length TGA; the renderer appends ".tga"
 constexpr uint32_t kClockStart = 1000;  // ms: not 0, which would seed the generator with 0
 
 std::unique_ptr<ReplayPlayer> g_Player;

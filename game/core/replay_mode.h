@@ -6,8 +6,8 @@
 // replays of network matches running side by side cannot meet.
 #pragma once
 
-// Reads the settings (after the network defaults are set); false, with the reason on standard error, when the script is bad or
-// a file cannot be opened.
+// Reads the settings (after the network defaults are set); false, with the reason on standard
+// error, when the script is bad or a file cannot be opened.
 bool Replay_StartFromEnvironment();
 // At the start of each frame, before its messages are taken: the due input, grabs and quit.
 void Replay_Frame();

@@ -20,10 +20,10 @@ struct KeyName {
   int vk;
 };
 constexpr KeyName kKeyNames[] = {
-    {"RETURN", VK_RETURN}, {"ESCAPE", VK_ESCAPE}, {"SPACE", VK_SPACE}, {"BACK", VK_BACK},
+    {"RETURN", VK_RETURN}, {"ESCAPE", VK_ESCAPE}, {"SPACE", VK_SPACE},     {"BACK", VK_BACK},
     {"TAB", VK_TAB},       {"SHIFT", VK_SHIFT},   {"CONTROL", VK_CONTROL}, {"LEFT", VK_LEFT},
-    {"RIGHT", VK_RIGHT},   {"UP", VK_UP},         {"DOWN", VK_DOWN},   {"PRIOR", VK_PRIOR},
-    {"NEXT", VK_NEXT},     {"HOME", VK_HOME},     {"END", VK_END},     {"INSERT", VK_INSERT},
+    {"RIGHT", VK_RIGHT},   {"UP", VK_UP},         {"DOWN", VK_DOWN},       {"PRIOR", VK_PRIOR},
+    {"NEXT", VK_NEXT},     {"HOME", VK_HOME},     {"END", VK_END},         {"INSERT", VK_INSERT},
     {"DELETE", VK_DELETE},
 };
 
@@ -132,7 +132,7 @@ std::string ParseLine(const std::string& text, ReplayLine* out) {
     return point(false);
   }
   if (action == "click" || action == "down" || action == "up") {
-    l.action = action == "click" ? ReplayAction::kClick
+    l.action = action == "click"  ? ReplayAction::kClick
                : action == "down" ? ReplayAction::kDown
                                   : ReplayAction::kUp;
     return point(true);

@@ -41,5 +41,4 @@ struct ReplayLine {
 bool Replay_ParseScript(const std::string& text, const std::string& name,
                         std::vector<ReplayLine>* lines, std::string* error);
 // Reads and parses a script file (at most 1 MB).
-bool Replay_LoadScript(const std::string& path, std::vector<ReplayLine>* lines,
-                       std::string* error);
+bool Replay_LoadScript(const std::string& path, std::vector<ReplayLine>* lines, std::string* error);

@@ -123,11 +123,13 @@ TEST(ReplayPlayer, PostsEachLineWhenDueAndInOrder) {
   const std::filesystem::path marker =
       std::filesystem::temp_directory_path() / ("replay_marker_" + std::to_string(getpid()));
   std::filesystem::remove(marker);
-  const std::string text = "frame 3 click 10 20\n"
-                           "frame +2 key A\n"
-                           "tick 5 grab a.tga\n"
-                           "frame +0 type 1 2\n"
-                           "after " + marker.string() + " quit\n";
+  const std::string text =
+      "frame 3 click 10 20\n"
+      "frame +2 key A\n"
+      "tick 5 grab a.tga\n"
+      "frame +0 type 1 2\n"
+      "after " +
+      marker.string() + " quit\n";
   std::vector<ReplayLine> lines;
   std::string error;
   ASSERT_TRUE(Replay_ParseScript(text, "s.txt", &lines, &error)) << error;
