@@ -10,7 +10,7 @@ bool ReplayPlayer::Due(const ReplayLine& line, const Moment& now) const {
     case ReplayWhen::kTick: return now.matchRunning && now.tick >= line.stamp;
     case ReplayWhen::kFileExists: {
       std::error_code ec;
-      return std::filesystem::exists(line.file, ec);
+      return std::filesystem::exists(line.waitFor, ec);
     }
   }
   return false;

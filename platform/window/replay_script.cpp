@@ -102,7 +102,7 @@ std::string ParseLine(const std::string& text, ReplayLine* out) {
   } else if (w[0] == "after") {
     l.when = ReplayWhen::kFileExists;
     if (w[1].size() > kMaxFileName) return "the file name is too long";
-    l.file = w[1];
+    l.waitFor = w[1];
   } else {
     return "unknown time \"" + w[0] + "\" (frame, tick or after)";
   }

@@ -34,7 +34,8 @@ struct ReplayLine {
   int y = 0;
   bool rightButton = false;
   std::vector<int> keys;  // virtual-key codes: one, or the keys of a typed text
-  std::string file;       // the file waited for ("after") or written ("grab")
+  std::string waitFor;    // the file an "after" line waits for
+  std::string file;       // the picture a grab writes
 };
 
 // Parses the script; false with "<name> line <n>: <reason>" in error on the first bad line.

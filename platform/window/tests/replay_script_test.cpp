@@ -51,6 +51,7 @@ TEST(ReplayScript, ReadsEveryKindOfLine) {
   EXPECT_EQ(lines[7].keys, std::vector<int>{0x41});
   EXPECT_EQ(lines[8].keys, (std::vector<int>{'A', 'B', VK_SPACE, '9'}));
   EXPECT_EQ(lines[9].when, ReplayWhen::kFileExists);
+  EXPECT_EQ(lines[9].waitFor, "peer/lobby.tga");
   EXPECT_EQ(lines[9].file, "out/menu.tga");
   EXPECT_EQ(lines[10].action, ReplayAction::kQuit);
   EXPECT_EQ(lines[10].line, 13);
@@ -129,7 +130,7 @@ TEST(ReplayPlayer, PostsEachLineWhenDueAndInOrder) {
       "tick 5 grab a.tga\n"
       "frame +0 type 1 2\n"
       "after " +
-      marker.string() + " quit\n";
+      marker.string() + " grab b.tga\nframe +0 quit\n";
   std::vector<ReplayLine> lines;
   std::string error;
   ASSERT_TRUE(Replay_ParseScript(text, "s.txt", &lines, &error)) << error;
@@ -174,6 +175,7 @@ TEST(ReplayPlayer, PostsEachLineWhenDueAndInOrder) {
   EXPECT_EQ(player.WaitingLine(), 5);
   { std::ofstream(marker) << "x"; }
   EXPECT_TRUE(step(10, true, 7));
+  EXPECT_EQ(grabs, (std::vector<std::string>{"a.tga", "b.tga"}));
   EXPECT_TRUE(player.Finished());
   EXPECT_EQ(player.WaitingLine(), 0);
   std::filesystem::remove(marker);
