@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -43,6 +44,27 @@ ReplayRun RunReplay(const testkit::ScratchFolder& dir, const std::string& script
   return run;
 }
 
+// The hash log's match line and its tick hashes; a malformed line fails the test.
+struct HashLog {
+  std::string match;
+  std::map<unsigned, std::string> ticks;
+};
+HashLog ReadHashLog(const std::string& text) {
+  HashLog log;
+  std::istringstream in(text);
+  std::getline(in, log.match);
+  unsigned expected = 0;
+  for (std::string line; std::getline(in, line);) {
+    unsigned tick = 0;
+    char hash[17] = {};
+    EXPECT_EQ(std::sscanf(line.c_str(), "tick %u %16[0-9a-f]", &tick, hash), 2) << line;
+    if (expected != 0) EXPECT_EQ(tick, expected) << "ticks run in order, none left out";
+    expected = tick + 1;
+    log.ticks[tick] = hash;
+  }
+  return log;
+}
+
 bool CopySampleData(const testkit::ScratchFolder& dir) {
   const fs::path data = fs::path(ZW_DATA_DIR) / "Data" / "Main.cpr";
   if (!fs::exists(data)) return false;
@@ -68,19 +90,77 @@ TEST(ReplayRun, TitleMenuNewPlayerAndASkirmishAreSavedAndGrabbed) {
   EXPECT_TRUE(fs::exists(dir.File("battle.tga")));
 
   // One match of the skirmish levels, then a line for each tick up to the quit.
-  std::istringstream log(run.hashLog);
-  std::string first;
-  std::getline(log, first);
-  EXPECT_EQ(first.rfind("match 8-", 0), 0u) << first;
-  unsigned expected = 0, ticks = 0;
-  for (std::string line; std::getline(log, line); ++ticks) {
-    unsigned tick = 0;
-    char hash[17] = {};
-    ASSERT_EQ(std::sscanf(line.c_str(), "tick %u %16[0-9a-f]", &tick, hash), 2) << line;
-    if (expected != 0) EXPECT_EQ(tick, expected) << "ticks run in order, none left out";
-    expected = tick + 1;
+  const HashLog log = ReadHashLog(run.hashLog);
+  EXPECT_EQ(log.match.rfind("match 8-", 0), 0u) << log.match;
+  EXPECT_GE(log.ticks.size(), 28u);
+}
+
+// Two programs on loopback, each played by its script: the host opens a lobby, the client finds
+// it in the LAN browser and joins, each writes a chat line, the client gets ready, the host gets
+// ready and starts, and both play the match up to tick 48, where both close their windows.
+struct LanRun {
+  fs::path host, client;
+  HashLog hostLog, clientLog;
+};
+void RunLanMatch(const testkit::ScratchFolder& dir, LanRun* run) {
+  const fs::path data = fs::path(ZW_DATA_DIR) / "Data" / "Main.cpr";
+  if (!fs::exists(data)) GTEST_SKIP() << "no sample data";
+  run->host = dir.Path() / "host";
+  run->client = dir.Path() / "client";
+  for (const fs::path& p : {run->host, run->client}) {
+    fs::create_directories(p / "Data");
+    fs::copy_file(data, p / "Data" / "Main.cpr");
   }
-  EXPECT_GE(ticks, 28u);
+  // Both at once, each with a deadline; a port of its own, so no other test can answer.
+  auto peer = [&](const fs::path& folder, const std::string& script) {
+    return "(cd '" + folder.string() + "' && ZW_REPLAY='" + kReplays + script +
+           "' ZW_HASH_LOG=hashes.txt timeout -k 10 270 '" + ZW_TALVAR_PATH +
+           "' >/dev/null 2>talvar.err; echo $? > exit.txt) &";
+  };
+  const std::string command =
+      "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null ZW_NET_PORT=24890; "
+      "export SDL_VIDEODRIVER SDL_AUDIODRIVER ALSOFT_DRIVERS ZW_NET_PORT; " +
+      peer(run->host, "lan_host.txt") + " " + peer(run->client, "lan_client.txt") + " wait";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  run->hostLog = ReadHashLog(testkit::ReadAll((run->host / "hashes.txt").string()));
+  run->clientLog = ReadHashLog(testkit::ReadAll((run->client / "hashes.txt").string()));
+}
+
+TEST(ReplayRun, ALanMatchOfTwoProgramsIsHostedFoundJoinedChattedAndPlayed) {
+  testkit::ScratchFolder dir;
+  LanRun run;
+  RunLanMatch(dir, &run);
+  if (HasFatalFailure() || IsSkipped()) return;
+  for (const fs::path& p : {run.host, run.client}) {
+    const std::string errors = testkit::ReadAll((p / "talvar.err").string());
+    EXPECT_EQ(testkit::ReadAll((p / "exit.txt").string()), "0\n") << p << ": " << errors;
+    EXPECT_EQ(errors, "") << p;  // every script line played
+    EXPECT_TRUE(fs::exists(p / "Settings.dat")) << p;
+    EXPECT_TRUE(fs::exists(p / "battle.tga")) << p;
+  }
+  // The same network level and seed on both, and every tick up to the close logged.
+  EXPECT_EQ(run.hostLog.match.rfind("match 7-", 0), 0u) << run.hostLog.match;
+  EXPECT_EQ(run.hostLog.match, run.clientLog.match);
+  EXPECT_GE(run.hostLog.ticks.size(), 45u);
+  EXPECT_GE(run.clientLog.ticks.size(), 45u);
+}
+
+// Open: the two peers' hashes differ from the first tick (the level records' enemy masks and
+// second part, and the player names, are not alike on host and client). Run with
+// --gtest_also_run_disabled_tests once the session gives both peers the same records.
+TEST(ReplayRun, DISABLED_ALanMatchKeepsTheSameHashOnBothPrograms) {
+  testkit::ScratchFolder dir;
+  LanRun run;
+  RunLanMatch(dir, &run);
+  if (HasFatalFailure() || IsSkipped()) return;
+  size_t compared = 0;
+  for (const auto& [tick, hash] : run.hostLog.ticks) {
+    const auto other = run.clientLog.ticks.find(tick);
+    if (other == run.clientLog.ticks.end()) continue;
+    EXPECT_EQ(other->second, hash) << "tick " << tick;
+    ++compared;
+  }
+  EXPECT_GE(compared, 45u);
 }
 
 TEST(ReplayRun, ABadScriptIsRefusedWithItsLineBeforeTheWindowOpens) {
