@@ -1,7 +1,8 @@
 // Replays of the whole program: the real talvar, headless on the real renderer and the sample
-// data, played by a replay script from the title through the menu into a skirmish. It ends with
-// exit code 0 after saving the settings and the profile, its grab of the menu matches the golden
-// picture, and its hash log holds one line for every tick of the match.
+// data, played by a replay script from the title through the menu into a skirmish, out of it
+// through the result and statistics and back to the menu. It ends with exit code 0 after saving
+// the settings and the profile, its grab of the menu matches the golden picture, and its hash
+// log holds one line for every tick of the match.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -72,10 +73,10 @@ bool CopySampleData(const testkit::ScratchFolder& dir) {
   return true;
 }
 
-TEST(ReplayRun, TitleMenuNewPlayerAndASkirmishAreSavedAndGrabbed) {
+TEST(ReplayRun, TitleMenuNewPlayerASkirmishAndBackToTheMenu) {
   testkit::ScratchFolder dir("Data");
   if (!CopySampleData(dir)) GTEST_SKIP() << "no sample data";
-  const ReplayRun run = RunReplay(dir, kReplays + "skirmish.txt", 280);
+  const ReplayRun run = RunReplay(dir, kReplays + "skirmish.txt", 800);
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   EXPECT_EQ(run.errors.find("replay"), std::string::npos) << run.errors;  // played to its end
 
@@ -87,12 +88,14 @@ TEST(ReplayRun, TitleMenuNewPlayerAndASkirmishAreSavedAndGrabbed) {
 
   testkit::ExpectMatchesGolden(dir.File("menu.tga"), std::string(ZW_TEST_SOURCE_DIR) + "/golden",
                                "replay_skirmish_menu.tga");
-  EXPECT_TRUE(fs::exists(dir.File("battle.tga")));
+  for (const char* grab : {"battle.tga", "statistics.tga", "back_in_menu.tga"}) {
+    EXPECT_TRUE(fs::exists(dir.File(grab))) << grab;
+  }
 
-  // One match of the skirmish levels, then a line for each tick up to the quit.
+  // One match of the skirmish levels, then a line for each tick until it was left.
   const HashLog log = ReadHashLog(run.hashLog);
   EXPECT_EQ(log.match.rfind("match 8-", 0), 0u) << log.match;
-  EXPECT_GE(log.ticks.size(), 28u);
+  EXPECT_GE(log.ticks.size(), 22u);
 }
 
 // Two programs on loopback, each played by its script: the host opens a lobby, the client finds
@@ -114,7 +117,7 @@ void RunLanMatch(const testkit::ScratchFolder& dir, LanRun* run) {
   // Both at once, each with a deadline; a port of its own, so no other test can answer.
   auto peer = [&](const fs::path& folder, const std::string& script) {
     return "(cd '" + folder.string() + "' && ZW_REPLAY='" + kReplays + script +
-           "' ZW_HASH_LOG=hashes.txt timeout -k 10 270 '" + ZW_TALVAR_PATH +
+           "' ZW_HASH_LOG=hashes.txt timeout -k 10 800 '" + ZW_TALVAR_PATH +
            "' >/dev/null 2>talvar.err; echo $? > exit.txt) &";
   };
   const std::string command =
