@@ -35,11 +35,15 @@ function(zw_library)
   target_link_libraries(${ARG_NAME} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# zw_tests(NAME <binary> LABEL <label> DIR <tests folder> [DEPS <lib>...])
+# zw_tests(NAME <binary> LABEL <label> DIR <tests folder> [TIMEOUT <seconds>] [DEPS <lib>...])
 # One GoogleTest binary of every .cpp in the folder, registered with ctest under the label.
-# The tests run in their own folder so that fixtures are found by relative names.
+# The tests run in their own folder so that fixtures are found by relative names. Each test may
+# take 300 seconds unless TIMEOUT says otherwise.
 function(zw_tests)
-  cmake_parse_arguments(ARG "" "NAME;LABEL;DIR" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "NAME;LABEL;DIR;TIMEOUT" "DEPS" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 300)
+  endif()
   if(NOT ZW_TESTS)
     return()
   endif()
@@ -57,5 +61,5 @@ function(zw_tests)
   gtest_discover_tests(${ARG_NAME}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES LABELS ${ARG_LABEL} TIMEOUT 300)
+    PROPERTIES LABELS ${ARG_LABEL} TIMEOUT ${ARG_TIMEOUT})
 endfunction()

@@ -2,6 +2,7 @@
 // or a screen could not be opened.
 #include "game/core/game_main.h"
 #include "game/core/input_window.h"
+#include "game/core/replay_mode.h"
 #include "game/frontend/frontend_install.h"
 #include "game/session/session_install.h"
 #include "game/sound/sound_install.h"
@@ -16,11 +17,13 @@ int main() {
   Sound_InstallSubsystem();
   Session_InstallSubsystem();
   App_SetNetworkDefaults();
+  if (!Replay_StartFromEnvironment()) return 1;
   int result = 0;
   {
     CMainWnd window;
     result = Game_Main(window);
   }
+  Replay_Stop();
   win_Shutdown();
   return result == 1 ? 0 : 1;
 }

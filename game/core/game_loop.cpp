@@ -3,6 +3,7 @@
 #include "game/core/game_clock.h"
 #include "game/core/game_state.h"
 #include "game/core/input_window.h"
+#include "game/core/replay_mode.h"
 #include "game/core/screen_capture.h"
 #include "game/core/session_services.h"
 #include "game/core/sound_services.h"
@@ -66,6 +67,7 @@ void CheckPlacement() {
 }  // namespace
 
 int App_PumpMessages() {
+  Replay_Frame();
   WinMessage m;
   while (win_PeekMessage(&m)) {
     if (m.message == WM_QUIT) {
@@ -138,6 +140,7 @@ void Game_RunTick() {
     }
   }
   ++g_Sim.tick;
+  Replay_LogTick();
   if (g_Sim.tick >= kLongTimeoutUntilTick) g_Session.timeoutMs = kShortTimeoutMs;
   const uint8_t timeOfDay = Level_Current().timeOfDay;
   if (timeOfDay == 0 || timeOfDay == 4) ++g_Sim.dayCounter;

@@ -11,6 +11,7 @@
 #include "game/core/game_loop.h"
 #include "game/core/game_state.h"
 #include "game/core/input_window.h"
+#include "game/core/replay_mode.h"
 #include "game/core/session_services.h"
 #include "game/core/settings_file.h"
 #include "game/core/sound_services.h"
@@ -346,11 +347,11 @@ PassEnd LevelPreparation(CInputWnd& window) {
   prs_Flip();
   if (role == kRoleLocal) g_Session.gameSeed = win_TimeGetTime() & 0xFFFFu;
   Rng_Seed(g_Session.gameSeed);
+  Replay_LogMatchStart();
   EventLog_Reset();
   ChatTicker_Reset();
   Level_Start(g_Game.levelWork);
   Players_FillFromLevel();
-  FreeLevelBuffers();
 
   if (role != kRoleLocal) {
     Players_FillNames();
@@ -362,6 +363,9 @@ PassEnd LevelPreparation(CInputWnd& window) {
   Level_LoadAssets(Level_Current().map);
   Level_ReadGround(g_Game.archive, Level_Current().map);
   Level_LoadRules(Level_Current().map);
+  // Only now: until the level's own ground is installed, the height map is the level start's
+  // flat map in the level work buffer, and the scenery is scattered on it.
+  FreeLevelBuffers();
   g_Game.pauseFlag = 0;
   g_Game.statisticsTimer = 10.0f;
   Sound_ResetEmitters();

@@ -16,6 +16,15 @@ void RealSleep(uint32_t milliseconds) {
   std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
+uint32_t g_SteppedNow = 0;
+
+uint32_t SteppedTime() { return g_SteppedNow; }
+
+void SteppedSleep(uint32_t milliseconds) {
+  RealSleep(milliseconds);
+  g_SteppedNow += milliseconds;
+}
+
 WinTimeFn g_Time = &RealTime;
 WinSleepFn g_Sleep = &RealSleep;
 
@@ -28,6 +37,11 @@ void win_Sleep(uint32_t milliseconds) { g_Sleep(milliseconds); }
 void win_SetClock(WinTimeFn time, WinSleepFn sleep) {
   g_Time = time ? time : &RealTime;
   g_Sleep = sleep ? sleep : &RealSleep;
+}
+
+void win_UseSteppedClock(uint32_t start) {
+  g_SteppedNow = start;
+  win_SetClock(&SteppedTime, &SteppedSleep);
 }
 
 void win_SetRoundingTruncate() { std::fesetround(FE_TOWARDZERO); }

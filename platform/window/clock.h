@@ -13,6 +13,11 @@ using WinTimeFn = uint32_t (*)();
 using WinSleepFn = void (*)(uint32_t milliseconds);
 void win_SetClock(WinTimeFn time, WinSleepFn sleep);
 
+// A clock for replays: time moves only by what is slept, from the given start, so the same
+// input gives the same frame times however busy the machine is. Sleeping still waits as long
+// in real time, so that other programs (a network peer) go on meanwhile.
+void win_UseSteppedClock(uint32_t start);
+
 // Floating-point rounding: only the rounding-control bits change.
 void win_SetRoundingTruncate();
 bool win_IsRoundingTruncate();

@@ -1,0 +1,107 @@
+#include "game/core/replay_mode.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/core/game_state.h"
+#include "game/core/input_window.h"
+#include "game/sim/session_hooks.h"
+#include "game/sim/sim_state.h"
+#include "game/sim/state_hash.h"
+#include "platform/window/clock.h"
+#include "platform/window/replay_player.h"
+#include "renderer/include/prismara.h"
+
+namespace {
+
+constexpr unsigned kGrabTga = 6;        // 32-bit run-length TGA; the renderer appends ".tga"
+constexpr uint32_t kClockStart = 1000;  // ms: not 0, which would seed the generator with 0
+
+std::unique_ptr<ReplayPlayer> g_Player;
+std::string g_ScriptName;
+std::FILE* g_HashLog = nullptr;
+uint32_t g_Frame = 0;
+
+void Grab(const std::string& file) {
+  const std::string base = file.substr(0, file.size() - 4);
+  if (!prs_GrabScreen(kGrabTga, base.c_str())) {
+    std::fprintf(stderr, "talvar: the replay could not grab %s\n", file.c_str());
+  }
+}
+
+}  // namespace
+
+bool Replay_StartFromEnvironment() {
+  if (const char* port = std::getenv("ZW_NET_PORT"); port && *port) {
+    // Digits only, and room for the search port above it.
+    char* end = nullptr;
+    const unsigned long p = std::strtoul(port, &end, 10);
+    if (*end != '\0' || port[0] < '0' || port[0] > '9' || p < 1024 || p > 65534) {
+      std::fprintf(stderr, "talvar: ZW_NET_PORT takes a port 1024-65534, not \"%s\"\n", port);
+      return false;
+    }
+    g_Session.gamePort = static_cast<uint16_t>(p);
+    g_Session.lanSearchPort = static_cast<uint16_t>(p + 1);
+  }
+  if (const char* log = std::getenv("ZW_HASH_LOG"); log && *log) {
+    g_HashLog = std::fopen(log, "w");
+    if (!g_HashLog) {
+      std::fprintf(stderr, "talvar: the hash log %s cannot be written\n", log);
+      return false;
+    }
+  }
+  const char* script = std::getenv("ZW_REPLAY");
+  if (!script || !*script) return true;
+  std::vector<ReplayLine> lines;
+  std::string error;
+  if (!Replay_LoadScript(script, &lines, &error)) {
+    std::fprintf(stderr, "talvar: replay %s\n", error.c_str());
+    Replay_Stop();
+    return false;
+  }
+  g_ScriptName = script;
+  g_Player = std::make_unique<ReplayPlayer>(std::move(lines));
+  g_Frame = 0;
+  win_UseSteppedClock(kClockStart);
+  return true;
+}
+
+void Replay_Frame() {
+  if (!g_Player) return;
+  ++g_Frame;
+  const CInputWnd* window = Input_MainWindow();
+  if (!window || !window->Handle()) return;
+  const ReplayPlayer::Moment now{g_Frame, g_Sim.matchRunning != 0, g_Sim.tick};
+  std::vector<std::string> grabs;
+  const bool quit = g_Player->Step(window->Handle(), now, &grabs);
+  for (const std::string& g : grabs) Grab(g);
+  if (quit) win_PostQuitMessage(0);
+}
+
+void Replay_LogMatchStart() {
+  if (!g_HashLog) return;
+  std::fprintf(g_HashLog, "match %d-%d seed %u\n", g_Sim.chapter, g_Sim.level,
+               static_cast<unsigned>(g_Session.gameSeed));
+  std::fflush(g_HashLog);
+}
+
+void Replay_LogTick() {
+  if (!g_HashLog) return;
+  std::fprintf(g_HashLog, "tick %u %016" PRIx64 "\n", static_cast<unsigned>(g_Sim.tick),
+               Sim_StateHash());
+  std::fflush(g_HashLog);
+}
+
+void Replay_Stop() {
+  if (g_HashLog) std::fclose(g_HashLog);
+  g_HashLog = nullptr;
+  if (g_Player && !g_Player->Finished()) {
+    std::fprintf(stderr, "talvar: replay %s ended waiting at line %d\n", g_ScriptName.c_str(),
+                 g_Player->WaitingLine());
+  }
+  g_Player.reset();
+}

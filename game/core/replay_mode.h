@@ -1,0 +1,17 @@
+// Replays for tests of the whole program. ZW_REPLAY=<script> plays a replay script (see
+// platform/window/replay_script.h) into the window on a stepped clock, so a run is the same on
+// a busy machine; ZW_HASH_LOG=<file> writes the state hash after every tick of a match, one
+// "tick <n> <hash>" line each, after a "match <chapter>-<level> seed <seed>" line;
+// ZW_NET_PORT=<port> moves the game port there and the LAN search port one above, so that
+// replays of network matches running side by side cannot meet.
+#pragma once
+
+// Reads the settings (after the network defaults are set); false, with the reason on standard
+// error, when the script is bad or a file cannot be opened.
+bool Replay_StartFromEnvironment();
+// At the start of each frame, before its messages are taken: the due input, grabs and quit.
+void Replay_Frame();
+void Replay_LogMatchStart();
+void Replay_LogTick();
+// Closes the log and says on standard error when the script was not played to its end.
+void Replay_Stop();

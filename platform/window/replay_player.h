@@ -1,0 +1,38 @@
+// Plays a replay script into the window's message queue, one frame at a time, as the desktop
+// would post the input. Grabs and the quit are the caller's to carry out: the player hands
+// them back when their line is due.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/window/replay_script.h"
+#include "platform/window/window.h"
+
+class ReplayPlayer {
+ public:
+  explicit ReplayPlayer(std::vector<ReplayLine> lines) : lines_(std::move(lines)) {}
+
+  // The program's state at the start of a frame, before its messages are taken.
+  struct Moment {
+    uint32_t frame = 0;
+    bool matchRunning = false;
+    uint32_t tick = 0;
+  };
+  // Posts the input of every line that is due to the window, in order; the grab files of due
+  // grab lines go to grabs, and true is returned when a quit line was played.
+  bool Step(WinHandle window, const Moment& now, std::vector<std::string>* grabs);
+
+  bool Finished() const { return next_ >= lines_.size(); }
+  // The script line that is waited for (0 when finished), for a message on a stuck replay.
+  int WaitingLine() const { return Finished() ? 0 : lines_[next_].line; }
+
+ private:
+  bool Due(const ReplayLine& line, const Moment& now) const;
+  void Play(WinHandle window, const ReplayLine& line);
+
+  std::vector<ReplayLine> lines_;
+  size_t next_ = 0;
+  uint32_t lastPlayedFrame_ = 0;
+};

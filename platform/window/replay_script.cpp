@@ -1,0 +1,234 @@
+#include "platform/window/replay_script.h"
+
+#include <cctype>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "platform/window/keyboard.h"
+
+namespace {
+
+constexpr size_t kMaxScriptBytes = 1u << 20;
+constexpr size_t kMaxFileName = 1000;
+constexpr uint32_t kMaxStamp = 100000000;  // frames or ticks: days of play
+constexpr int kMaxCoordinate = 4096;
+
+struct KeyName {
+  const char* name;
+  int vk;
+};
+constexpr KeyName kKeyNames[] = {
+    {"RETURN", VK_RETURN}, {"ESCAPE", VK_ESCAPE}, {"SPACE", VK_SPACE},     {"BACK", VK_BACK},
+    {"TAB", VK_TAB},       {"SHIFT", VK_SHIFT},   {"CONTROL", VK_CONTROL}, {"LEFT", VK_LEFT},
+    {"RIGHT", VK_RIGHT},   {"UP", VK_UP},         {"DOWN", VK_DOWN},       {"PRIOR", VK_PRIOR},
+    {"NEXT", VK_NEXT},     {"HOME", VK_HOME},     {"END", VK_END},         {"INSERT", VK_INSERT},
+    {"DELETE", VK_DELETE},
+};
+
+// A whole decimal number in [0, limit]: digits only, no sign, no trailing text.
+bool ParseNumber(const std::string& s, uint32_t limit, uint32_t* out) {
+  if (s.empty() || s.size() > 9) return false;
+  uint32_t v = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + static_cast<uint32_t>(c - '0');
+  }
+  if (v > limit) return false;
+  *out = v;
+  return true;
+}
+
+int KeyCode(const std::string& name) {
+  if (name.size() == 1) {
+    const char c = name[0];
+    if (c >= 'A' && c <= 'Z') return c;
+    if (c >= 'a' && c <= 'z') return c - 'a' + 'A';
+    if (c >= '0' && c <= '9') return c;
+    return 0;
+  }
+  for (const KeyName& k : kKeyNames) {
+    if (name == k.name) return k.vk;
+  }
+  if (name.size() >= 2 && name[0] == 'F') {
+    uint32_t n = 0;
+    if (ParseNumber(name.substr(1), 10, &n) && n >= 1) return VK_F1 + static_cast<int>(n) - 1;
+    return 0;
+  }
+  if (name.size() == 4 && name[0] == '0' && (name[1] == 'x' || name[1] == 'X') &&
+      std::isxdigit(static_cast<unsigned char>(name[2])) &&
+      std::isxdigit(static_cast<unsigned char>(name[3]))) {
+    const int v = static_cast<int>(std::strtol(name.c_str() + 2, nullptr, 16));
+    return v >= 0x01 && v <= 0xFE ? v : 0;
+  }
+  return 0;
+}
+
+// Where the text after the first n words begins.
+size_t AfterWords(const std::string& text, int n) {
+  size_t at = 0;
+  for (int i = 0; i < n; ++i) {
+    at = text.find_first_not_of(" \t", at);
+    at = text.find_first_of(" \t", at);
+    if (at == std::string::npos) return text.size();
+  }
+  return at;
+}
+
+std::vector<std::string> Words(const std::string& text) {
+  std::istringstream in(text);
+  std::vector<std::string> words;
+  for (std::string w; in >> w;) words.push_back(w);
+  return words;
+}
+
+// Parses one line without its comment; an empty reason when it is good.
+std::string ParseLine(const std::string& text, ReplayLine* out) {
+  const std::vector<std::string> w = Words(text);
+  if (w.size() < 3) return "expected \"<when> <action> [arguments]\"";
+  ReplayLine& l = *out;
+  if (w[0] == "frame") {
+    const bool after = w[1][0] == '+';
+    l.when = after ? ReplayWhen::kFrameAfter : ReplayWhen::kFrame;
+    if (!ParseNumber(after ? w[1].substr(1) : w[1], kMaxStamp, &l.stamp)) {
+      return "frame takes N or +N (0-100000000), not \"" + w[1] + "\"";
+    }
+  } else if (w[0] == "tick") {
+    l.when = ReplayWhen::kTick;
+    if (!ParseNumber(w[1], kMaxStamp, &l.stamp)) {
+      return "tick takes a whole number 0-100000000, not \"" + w[1] + "\"";
+    }
+  } else if (w[0] == "after") {
+    l.when = ReplayWhen::kFileExists;
+    if (w[1].size() > kMaxFileName) return "the file name is too long";
+    l.waitFor = w[1];
+  } else {
+    return "unknown time \"" + w[0] + "\" (frame, tick or after)";
+  }
+
+  const std::string& action = w[2];
+  const size_t args = w.size() - 3;
+  auto point = [&](bool buttonWord) -> std::string {
+    if (args != 2 && !(buttonWord && args == 3)) {
+      return action + (buttonWord ? " takes X Y [right]" : " takes X Y");
+    }
+    uint32_t x = 0, y = 0;
+    if (!ParseNumber(w[3], kMaxCoordinate, &x) || !ParseNumber(w[4], kMaxCoordinate, &y)) {
+      return action + " takes a point of 0-4096, not \"" + w[3] + " " + w[4] + "\"";
+    }
+    l.x = static_cast<int>(x);
+    l.y = static_cast<int>(y);
+    if (args == 3) {
+      if (w[5] != "right" && w[5] != "left") {
+        return "the button is left or right, not \"" + w[5] + "\"";
+      }
+      l.rightButton = w[5] == "right";
+    }
+    return "";
+  };
+  if (action == "move") {
+    l.action = ReplayAction::kMove;
+    return point(false);
+  }
+  if (action == "click" || action == "down" || action == "up") {
+    l.action = action == "click"  ? ReplayAction::kClick
+               : action == "down" ? ReplayAction::kDown
+                                  : ReplayAction::kUp;
+    return point(true);
+  }
+  if (action == "key" || action == "keydown" || action == "keyup") {
+    l.action = action == "key"       ? ReplayAction::kKey
+               : action == "keydown" ? ReplayAction::kKeyDown
+                                     : ReplayAction::kKeyUp;
+    if (args != 1) return action + " takes one key name";
+    const int vk = KeyCode(w[3]);
+    if (vk == 0) return "unknown key \"" + w[3] + "\"";
+    l.keys.push_back(vk);
+    return "";
+  }
+  if (action == "type") {
+    l.action = ReplayAction::kType;
+    // The rest of the line after the word "type", spaces kept between its words.
+    std::string rest = text.substr(AfterWords(text, 3));
+    rest.erase(0, rest.find_first_not_of(" \t"));
+    rest.erase(rest.find_last_not_of(" \t\r") + 1);
+    if (rest.empty()) return "type takes a text";
+    for (char c : rest) {
+      const int vk = c == ' ' ? VK_SPACE : KeyCode(std::string(1, c));
+      if (vk == 0 || c == '\t') {
+        return std::string("type takes letters, digits and spaces, not '") + c + "'";
+      }
+      l.keys.push_back(vk);
+    }
+    return "";
+  }
+  if (action == "grab") {
+    l.action = ReplayAction::kGrab;
+    if (args != 1) return "grab takes one file name";
+    const std::string& f = w[3];
+    if (f.size() > kMaxFileName) return "the file name is too long";
+    if (f.size() < 5 || f.compare(f.size() - 4, 4, ".tga") != 0) {
+      return "grab writes a .tga picture, not \"" + f + "\"";
+    }
+    l.file = f;
+    return "";
+  }
+  if (action == "quit") {
+    l.action = ReplayAction::kQuit;
+    return args == 0 ? "" : "quit takes nothing";
+  }
+  return "unknown action \"" + action + "\"";
+}
+
+}  // namespace
+
+bool Replay_ParseScript(const std::string& text, const std::string& name,
+                        std::vector<ReplayLine>* lines, std::string* error) {
+  lines->clear();
+  if (text.size() > kMaxScriptBytes) {
+    *error = name + ": a script is at most 1 MB";
+    return false;
+  }
+  std::istringstream in(text);
+  std::string raw;
+  int number = 0;
+  while (std::getline(in, raw)) {
+    ++number;
+    for (char c : raw) {
+      if ((static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\r') ||
+          static_cast<unsigned char>(c) >= 0x7F) {
+        *error = name + " line " + std::to_string(number) + ": only printable ASCII is allowed";
+        return false;
+      }
+    }
+    const size_t hash = raw.find('#');
+    const std::string body = hash == std::string::npos ? raw : raw.substr(0, hash);
+    if (Words(body).empty()) continue;
+    ReplayLine line;
+    line.line = number;
+    const std::string reason = ParseLine(body, &line);
+    if (!reason.empty()) {
+      *error = name + " line " + std::to_string(number) + ": " + reason;
+      return false;
+    }
+    lines->push_back(line);
+  }
+  return true;
+}
+
+bool Replay_LoadScript(const std::string& path, std::vector<ReplayLine>* lines,
+                       std::string* error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    *error = path + ": cannot be read";
+    return false;
+  }
+  std::string text;
+  char buffer[4096];
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+    text.append(buffer, static_cast<size_t>(in.gcount()));
+    if (text.size() > kMaxScriptBytes) break;
+  }
+  return Replay_ParseScript(text, path, lines, error);
+}
