@@ -294,6 +294,12 @@ int FirstScreen() {
   return kScreenCastleView;
 }
 
+void CopySlotTeams() {
+  for (const PlayerSlot& slot : g_Session.slots) {
+    if (ValidPlayer(slot.playerIndex)) g_Players[slot.playerIndex].team = slot.team;
+  }
+}
+
 PassEnd LevelPreparation(CInputWnd& window) {
   const int role = g_Sim.sessionRole;
   if (role != kRoleLocal) {
@@ -350,14 +356,19 @@ PassEnd LevelPreparation(CInputWnd& window) {
   Replay_LogMatchStart();
   EventLog_Reset();
   ChatTicker_Reset();
+  if (role != kRoleLocal) {
+    // The level start derives the enemy masks from the teams: every peer must start from the
+    // lobby's teams, not from whatever its records kept of an earlier match. A network match has
+    // one part, so the second record is cleared alike on every peer.
+    CopySlotTeams();
+    g_LevelRecords[1] = LevelRecord{};
+  }
   Level_Start(g_Game.levelWork);
   Players_FillFromLevel();
 
   if (role != kRoleLocal) {
     Players_FillNames();
-    for (const PlayerSlot& slot : g_Session.slots) {
-      if (ValidPlayer(slot.playerIndex)) g_Players[slot.playerIndex].team = slot.team;
-    }
+    CopySlotTeams();
   }
   prs_SetTextureDetail(g_Settings.textureDetail);
   Level_LoadAssets(Level_Current().map);

@@ -256,6 +256,9 @@ void Players_FillNames() {
     if (slot.playerIndex < 0 || slot.playerIndex > 3) continue;
     char* name = g_PlayerNames[slot.playerIndex];
     const int source = static_cast<int8_t>(slot.nameSource);
+    // The whole field is written, so no byte of an earlier name stays behind the new one: every
+    // peer of a network match must hold the same bytes.
+    if (source >= -3 && source <= 10) std::memset(name, 0, sizeof g_PlayerNames[0]);
     if (source >= 0 && source <= 9) {
       Text_CopyName24(name, g_Profile.names[source]);
     } else if (source == -2) {

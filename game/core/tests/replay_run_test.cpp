@@ -131,7 +131,7 @@ void RunLanMatch(const testkit::ScratchFolder& dir, LanRun* run) {
   run->clientLog = ReadHashLog(testkit::ReadAll((run->client / "hashes.txt").string()));
 }
 
-TEST(ReplayRun, ALanMatchOfTwoProgramsIsHostedFoundJoinedChattedAndPlayed) {
+TEST(ReplayRun, ALanMatchOfTwoProgramsIsHostedFoundJoinedChattedAndPlayedAlike) {
   testkit::ScratchFolder dir;
   LanRun run;
   RunLanMatch(dir, &run);
@@ -148,16 +148,7 @@ TEST(ReplayRun, ALanMatchOfTwoProgramsIsHostedFoundJoinedChattedAndPlayed) {
   EXPECT_EQ(run.hostLog.match, run.clientLog.match);
   EXPECT_GE(run.hostLog.ticks.size(), 45u);
   EXPECT_GE(run.clientLog.ticks.size(), 45u);
-}
-
-// Open: the two peers' hashes differ from the first tick (the level records' enemy masks and
-// second part, and the player names, are not alike on host and client). Run with
-// --gtest_also_run_disabled_tests once the session gives both peers the same records.
-TEST(ReplayRun, DISABLED_ALanMatchKeepsTheSameHashOnBothPrograms) {
-  testkit::ScratchFolder dir;
-  LanRun run;
-  RunLanMatch(dir, &run);
-  if (HasFatalFailure() || IsSkipped()) return;
+  // Both programs play the same match: the same state hash at every tick both logged.
   size_t compared = 0;
   for (const auto& [tick, hash] : run.hostLog.ticks) {
     const auto other = run.clientLog.ticks.find(tick);

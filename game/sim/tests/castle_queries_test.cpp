@@ -75,7 +75,13 @@ TEST(CastleQueries, NamesFromTheSessionSlots) {
   g_Session.slots[3] = PlayerSlot{};
   g_Session.slots[3].playerIndex = 0;
   g_Session.slots[3].nameSource = static_cast<uint8_t>(-1);
+  // Bytes of an earlier, longer name: every peer must end up with the same 24 bytes.
+  std::memset(g_PlayerNames, 'x', sizeof g_PlayerNames);
   Players_FillNames();
+  for (int p = 0; p < 4; ++p) {
+    const size_t n = std::strlen(g_PlayerNames[p]);
+    for (size_t i = n; i < sizeof g_PlayerNames[p]; ++i) EXPECT_EQ(g_PlayerNames[p][i], 0) << p;
+  }
   EXPECT_STREQ(g_PlayerNames[1], "Brunhild");
   EXPECT_STREQ(g_PlayerNames[2], "Gast");
   EXPECT_STREQ(g_PlayerNames[3], "Player");
