@@ -59,7 +59,9 @@ HashLog ReadHashLog(const std::string& text) {
     unsigned tick = 0;
     char hash[17] = {};
     EXPECT_EQ(std::sscanf(line.c_str(), "tick %u %16[0-9a-f]", &tick, hash), 2) << line;
-    if (expected != 0) EXPECT_EQ(tick, expected) << "ticks run in order, none left out";
+    if (expected != 0) {
+      EXPECT_EQ(tick, expected) << "ticks run in order, none left out";
+    }
     expected = tick + 1;
     log.ticks[tick] = hash;
   }

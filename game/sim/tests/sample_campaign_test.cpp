@@ -68,7 +68,9 @@ TEST_F(SampleCampaignTest, EveryMissionHasItsRecordsAndCanBeWonAndLost) {
         EXPECT_GE(computers, 1) << chapter << "-" << level;
         EXPECT_GE(vital, 1) << chapter << "-" << level << " part " << part;
         // The campaign goes on in the second part (the fifth level set ends with the first).
-        if (second && part == 1 && chapter <= 4) EXPECT_LT(vital, computers) << "part 2";
+        if (second && part == 1 && chapter <= 4) {
+          EXPECT_LT(vital, computers) << "part 2";
+        }
       }
     }
   }
