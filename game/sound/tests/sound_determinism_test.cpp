@@ -18,56 +18,11 @@
 #include "game/sound/sound_install.h"
 #include "game/sound/tests/sound_test_support.h"
 #include "tools/simrun/match.h"
+#include "tools/testkit/sim_snapshot.h"
 
 namespace {
 
 constexpr int kTicks = 3000;
-
-// The match runner prepares a match the way a fresh program does; state it leaves as a former
-// match left it is put back to how the process began, so two matches start alike.
-class Snapshot {
- public:
-  Snapshot() {
-    Add(g_Players);
-    Add(g_PlayerNames);
-    Add(g_Actions);
-    Add(g_BurnSpots);
-    Add(g_Collision);
-    Add(g_LevelRecords);
-    Add(g_LevelBackup);
-    Add(g_Platforms);
-    Add(g_WindTable);
-    Add(g_WeaponCalibration);
-    Add(g_BaseWindX);
-    Add(g_BaseWindZ);
-    Add(g_WindOff);
-    Add(g_Sim);
-    Add(g_World);
-    Add(g_Spells);
-    Add(g_ShotContext);
-    Add(g_ShotSim);
-    Add(g_ShotSimulationActive);
-    Add(g_CoverQuery);
-    seed_ = Rng_GetSeed();
-  }
-  void Restore() const {
-    for (const Entry& e : entries_) std::memcpy(e.at, e.bytes.data(), e.bytes.size());
-    Rng_Seed(seed_);
-  }
-
- private:
-  struct Entry {
-    void* at;
-    std::vector<unsigned char> bytes;
-  };
-  template <typename T>
-  void Add(T& value) {
-    const auto* b = reinterpret_cast<const unsigned char*>(&value);
-    entries_.push_back({&value, std::vector<unsigned char>(b, b + sizeof(T))});
-  }
-  std::vector<Entry> entries_;
-  uint32_t seed_ = 0;
-};
 
 simrun::MatchOptions Options() {
   simrun::MatchOptions o;
@@ -78,8 +33,8 @@ simrun::MatchOptions Options() {
   return o;
 }
 
-const Snapshot& StartState() {
-  static const Snapshot start;
+const testkit::SimSnapshot& StartState() {
+  static const testkit::SimSnapshot start;
   return start;
 }
 

@@ -30,55 +30,11 @@
 #include "game/world/world_install.h"
 #include "platform/archive/archive.h"
 #include "tools/simrun/match.h"
+#include "tools/testkit/sim_snapshot.h"
 
 namespace {
 
 constexpr int kTicks = 2500;
-
-// What a match leaves behind is put back to how the process began, so two matches start alike.
-class Snapshot {
- public:
-  Snapshot() {
-    Add(g_Players);
-    Add(g_PlayerNames);
-    Add(g_Actions);
-    Add(g_BurnSpots);
-    Add(g_Collision);
-    Add(g_LevelRecords);
-    Add(g_LevelBackup);
-    Add(g_Platforms);
-    Add(g_WindTable);
-    Add(g_WeaponCalibration);
-    Add(g_BaseWindX);
-    Add(g_BaseWindZ);
-    Add(g_WindOff);
-    Add(g_Sim);
-    Add(g_World);
-    Add(g_Spells);
-    Add(g_ShotContext);
-    Add(g_ShotSim);
-    Add(g_ShotSimulationActive);
-    Add(g_CoverQuery);
-    seed_ = Rng_GetSeed();
-  }
-  void Restore() const {
-    for (const Entry& e : entries_) std::memcpy(e.at, e.bytes.data(), e.bytes.size());
-    Rng_Seed(seed_);
-  }
-
- private:
-  struct Entry {
-    void* at;
-    std::vector<unsigned char> bytes;
-  };
-  template <typename T>
-  void Add(T& value) {
-    const auto* b = reinterpret_cast<const unsigned char*>(&value);
-    entries_.push_back({&value, std::vector<unsigned char>(b, b + sizeof(T))});
-  }
-  std::vector<Entry> entries_;
-  uint32_t seed_ = 0;
-};
 
 simrun::MatchOptions Options() {
   simrun::MatchOptions o;
@@ -90,7 +46,7 @@ simrun::MatchOptions Options() {
 }
 
 std::vector<uint64_t> Play(int framesMode, int* bursts, int* trails) {
-  static const Snapshot start;
+  static const testkit::SimSnapshot start;
   start.Restore();
   std::vector<uint64_t> hashes;
   EXPECT_TRUE(simrun::Match_Prepare(Options()));
