@@ -433,6 +433,35 @@ __attribute__((target("avx2"), noinline)) void SpanAlone(const RunConsts& kc, co
   WideSpanBody<ZB, Textured, Blend, Flat>(kc, s);
 }
 
+// Pixels [from, to) of a row drawn as one run: depth and colour from the row's start values,
+// texel values from those at pixel start.
+template <int ZB, bool Textured, bool Blend, bool Flat>
+__attribute__((target("avx2"), noinline)) void DrawRun(const RunConsts& kc, int32_t y, int32_t x,
+                                                       int32_t from, int32_t to, int32_t start,
+                                                       uint32_t z, uint32_t dz, uint32_t u,
+                                                       uint32_t du, uint32_t v, uint32_t dv,
+                                                       __m128i col, __m128i dcol) {
+  using ZT = std::conditional_t<ZB == 32, uint32_t, uint16_t>;
+  const uint32_t skip = static_cast<uint32_t>(from - start);
+  PixelRun run;
+  run.first.z = z + dz * static_cast<uint32_t>(from);
+  run.first.dz = dz;
+  run.first.u = u + du * skip;
+  run.first.du = du;
+  run.first.v = v + dv * skip;
+  run.first.dv = dv;
+  const int32_t lo = x + from;
+  if constexpr (ZB != 0) {
+    run.first.zp =
+        reinterpret_cast<ZT*>(kc.zpixels + static_cast<std::ptrdiff_t>(y) * kc.zpitch) + lo;
+    run.room = kc.right - lo;
+  }
+  run.col = Flat || from == 0 ? col : Advance(col, dcol, from);
+  run.dcol = dcol;
+  run.dst = reinterpret_cast<uint32_t*>(kc.pixels + static_cast<std::ptrdiff_t>(y) * kc.pitch) + lo;
+  Pixels<ZB, Textured, Blend, Flat>(kc, run, to - from);
+}
+
 // Up to four rows of a triangle, set up together in the lanes of one vector; lanes past count
 // repeat row 0.
 struct RowBatch {
@@ -513,6 +542,10 @@ __attribute__((target("avx2"), noinline)) void DrawBatch(TriangleRows& tr, RowBa
   DepthFixed4(at(t.z, x1), zw1);
   _mm_store_si128(reinterpret_cast<__m128i*>(dz),
                   TruncLow32(_mm256_mul_pd(_mm256_sub_pd(zw1, zw0), inv)));
+  // Rows drawn in two runs: where the first run ends, and the second run's texel start point
+  // and steps (the first run's steps are du, dv).
+  alignas(16) int32_t split[4] = {};
+  alignas(16) uint32_t u1[4] = {}, v1[4] = {}, du1[4] = {}, dv1[4] = {};
   if constexpr (Textured) {
     if (t.persp) {
       const __m128 uw = _mm256_cvtpd_ps(at(t.uw, x0)), vw = _mm256_cvtpd_ps(at(t.vw, x0));
@@ -520,47 +553,114 @@ __attribute__((target("avx2"), noinline)) void DrawBatch(TriangleRows& tr, RowBa
       _mm_store_ps(uws, uw);
       _mm_store_ps(vws, vw);
       _mm_store_ps(ws, w);
-      // A row of at most kSegment pixels is one run; its first segment ends at its last pixel.
-      const __m128i len = _mm_sub_epi32(nv, _mm_set1_epi32(1));
-      const __m128 fl = _mm_cvtepi32_ps(len);
-      const __m128 wEnd = _mm_add_ps(w, _mm_mul_ps(_mm_set1_ps(s.dw), fl));
-      const __m256 uw8 = _mm256_set_m128(_mm_add_ps(uw, _mm_mul_ps(_mm_set1_ps(s.duw), fl)), uw);
-      const __m256 vw8 = _mm256_set_m128(_mm_add_ps(vw, _mm_mul_ps(_mm_set1_ps(s.dvw), fl)), vw);
-      // PerspectiveAt of the start and end points: max(x, limit) gives the limit for NaN.
-      const __m256 w8 = _mm256_max_ps(_mm256_set_m128(wEnd, w), _mm256_set1_ps(1.0e-20f));
-      const __m256 iw = _mm256_div_ps(_mm256_set1_ps(1.0f), w8);
-      auto fixed = [&](__m256 uv, float size) __attribute__((target("avx2"))) {
-        __m256 f = _mm256_mul_ps(_mm256_mul_ps(_mm256_mul_ps(uv, iw), _mm256_set1_ps(size)),
-                                 _mm256_set1_ps(65536.0f));
-        f = _mm256_min_ps(_mm256_max_ps(f, _mm256_set1_ps(-1.0e15f)), _mm256_set1_ps(1.0e15f));
-        return _mm256_floor_ps(f);
-      };
-      const __m256 fu = fixed(uw8, kc.fw), fv = fixed(vw8, kc.fh);
-      const __m256d tu = _mm256_cvtps_pd(_mm256_castps256_ps128(fu));
-      const __m256d eu = _mm256_cvtps_pd(_mm256_extractf128_ps(fu, 1));
-      const __m256d tv = _mm256_cvtps_pd(_mm256_castps256_ps128(fv));
-      const __m256d ev = _mm256_cvtps_pd(_mm256_extractf128_ps(fv, 1));
-      const __m256d deu = _mm256_sub_pd(eu, tu), dev = _mm256_sub_pd(ev, tv);  // exact
-      // NextSegment's test of the first length: the run stays whole when the linear steps stay
-      // within a quarter texel (always for runs of one or two pixels).
+      const __m128 duw = _mm_set1_ps(s.duw), dvw = _mm_set1_ps(s.dvw), dw = _mm_set1_ps(s.dw);
       const __m256d absMask = _mm256_castsi256_pd(_mm256_set1_epi64x(INT64_MAX));
-      const __m128 crossed =
-          _mm256_cvtpd_ps(_mm256_max_pd(_mm256_and_pd(deu, absMask), _mm256_and_pd(dev, absMask)));
-      const __m128 lhs = _mm_mul_ps(_mm_and_ps(_mm_mul_ps(_mm_set1_ps(s.dw), fl),
-                                               _mm_castsi128_ps(_mm_set1_epi32(INT32_MAX))),
-                                    crossed);
-      const __m128 rhs = _mm_mul_ps(_mm_min_ps(w, wEnd), _mm_set1_ps(65536.0f));
       const __m128 zero = _mm_setzero_ps();
-      const __m128 keep = _mm_and_ps(_mm_and_ps(_mm_cmpgt_ps(w, zero), _mm_cmpgt_ps(wEnd, zero)),
-                                     _mm_cmple_ps(lhs, rhs));
-      const __m128i shortRun = _mm_cmplt_epi32(len, _mm_set1_epi32(2));
-      const __m128i oneRun = _mm_cmplt_epi32(nv, _mm_set1_epi32(kSegment + 1));
-      _mm_store_si128(reinterpret_cast<__m128i*>(ok),
-                      _mm_and_si128(oneRun, _mm_or_si128(shortRun, _mm_castps_si128(keep))));
+      // PerspectiveAt of eight points (max(x, limit) gives the limit for NaN), as doubles:
+      // whole numbers, so that their differences are exact.
+      auto fixed8 = [&](__m256 uw8, __m256 vw8, __m256 w8, __m256d out[4])
+          __attribute__((target("avx2"))) {
+        const __m256 iw =
+            _mm256_div_ps(_mm256_set1_ps(1.0f), _mm256_max_ps(w8, _mm256_set1_ps(1.0e-20f)));
+        auto fixed = [&](__m256 uv, float size) __attribute__((target("avx2"))) {
+          __m256 f = _mm256_mul_ps(_mm256_mul_ps(_mm256_mul_ps(uv, iw), _mm256_set1_ps(size)),
+                                   _mm256_set1_ps(65536.0f));
+          f = _mm256_min_ps(_mm256_max_ps(f, _mm256_set1_ps(-1.0e15f)), _mm256_set1_ps(1.0e15f));
+          return _mm256_floor_ps(f);
+        };
+        const __m256 fu = fixed(uw8, kc.fw), fv = fixed(vw8, kc.fh);
+        out[0] = _mm256_cvtps_pd(_mm256_castps256_ps128(fu));  // u of the low four points
+        out[1] = _mm256_cvtps_pd(_mm256_extractf128_ps(fu, 1));
+        out[2] = _mm256_cvtps_pd(_mm256_castps256_ps128(fv));
+        out[3] = _mm256_cvtps_pd(_mm256_extractf128_ps(fv, 1));
+      };
+      // NextSegment's test of a length: the run stays whole when the linear steps from (tu, tv)
+      // to (eu, ev) stay within a quarter texel (always for runs of one or two pixels).
+      auto whole = [&](__m128i len, __m128 fl, __m128 wa, __m128 wb, __m256d deu, __m256d dev)
+          __attribute__((target("avx2"))) {
+        const __m128 crossed = _mm256_cvtpd_ps(
+            _mm256_max_pd(_mm256_and_pd(deu, absMask), _mm256_and_pd(dev, absMask)));
+        const __m128 lhs = _mm_mul_ps(
+            _mm_and_ps(_mm_mul_ps(dw, fl), _mm_castsi128_ps(_mm_set1_epi32(INT32_MAX))), crossed);
+        const __m128 rhs = _mm_mul_ps(_mm_min_ps(wa, wb), _mm_set1_ps(65536.0f));
+        const __m128 keep = _mm_and_ps(_mm_and_ps(_mm_cmpgt_ps(wa, zero), _mm_cmpgt_ps(wb, zero)),
+                                       _mm_cmple_ps(lhs, rhs));
+        return _mm_or_si128(_mm_cmplt_epi32(len, _mm_set1_epi32(2)), _mm_castps_si128(keep));
+      };
+      // The first length tried: to the last pixel, or kSegment pixels on.
+      const __m128i seg = _mm_set1_epi32(kSegment);
+      const __m128i len = _mm_min_epi32(_mm_sub_epi32(nv, _mm_set1_epi32(1)), seg);
+      const __m128 fl = _mm_cvtepi32_ps(len);
+      const __m128 wEnd = _mm_add_ps(w, _mm_mul_ps(dw, fl));
+      __m256d p[4];
+      fixed8(_mm256_set_m128(_mm_add_ps(uw, _mm_mul_ps(duw, fl)), uw),
+             _mm256_set_m128(_mm_add_ps(vw, _mm_mul_ps(dvw, fl)), vw), _mm256_set_m128(wEnd, w), p);
+      const __m256d tu = p[0], tv = p[2];
+      const __m256d deu = _mm256_sub_pd(p[1], tu), dev = _mm256_sub_pd(p[3], tv);
+      const __m128i firstWhole = whole(len, fl, w, wEnd, deu, dev);
+      const __m128i oneRun = _mm_cmplt_epi32(nv, _mm_add_epi32(seg, _mm_set1_epi32(1)));
+      _mm_store_si128(reinterpret_cast<__m128i*>(ok), _mm_and_si128(oneRun, firstWhole));
       _mm_store_si128(reinterpret_cast<__m128i*>(u0), Low32(tu));
       _mm_store_si128(reinterpret_cast<__m128i*>(v0), Low32(tv));
       _mm_store_si128(reinterpret_cast<__m128i*>(du), TruncLow32(_mm256_mul_pd(deu, inv)));
       _mm_store_si128(reinterpret_cast<__m128i*>(dv), TruncLow32(_mm256_mul_pd(dev, inv)));
+      // Two runs: a longer row whose first run is whole (split after kSegment pixels), or a
+      // row whose first try failed (split at half its length, as NextSegment halves it).
+      const __m128i longer = _mm_andnot_si128(oneRun, firstWhole);
+      const __m128i halved = _mm_andnot_si128(firstWhole, oneRun);
+      const __m128i two = _mm_or_si128(longer, halved);
+      if (_mm_movemask_epi8(two)) {
+        const __m128i l0 = _mm_blendv_epi8(_mm_srai_epi32(nv, 1), seg, longer);
+        const __m128 fl0 = _mm_cvtepi32_ps(l0);
+        // The second run starts where NextSegment leaves the values: stepped in floats.
+        const __m128 uwB = _mm_add_ps(uw, _mm_mul_ps(duw, fl0));
+        const __m128 vwB = _mm_add_ps(vw, _mm_mul_ps(dvw, fl0));
+        const __m128 wB = _mm_add_ps(w, _mm_mul_ps(dw, fl0));
+        const __m128i len1 = _mm_sub_epi32(_mm_sub_epi32(nv, l0), _mm_set1_epi32(1));
+        const __m128 fl1 = _mm_cvtepi32_ps(_mm_max_epi32(len1, _mm_setzero_si128()));
+        const __m128 wEnd1 = _mm_add_ps(wB, _mm_mul_ps(dw, fl1));
+        fixed8(_mm256_set_m128(_mm_add_ps(uwB, _mm_mul_ps(duw, fl1)), uwB),
+               _mm256_set_m128(_mm_add_ps(vwB, _mm_mul_ps(dvw, fl1)), vwB),
+               _mm256_set_m128(wEnd1, wB), p);
+        // The first run to (p[0], p[2]), which is where the second starts (uwB, vwB, wB).
+        const __m256d de0u = _mm256_sub_pd(p[0], tu), de0v = _mm256_sub_pd(p[2], tv);
+        const __m128i whole0 = whole(l0, fl0, w, wB, de0u, de0v);
+        auto reciprocals = [&](__m128i k) __attribute__((target("avx2"))) {
+          k = _mm_min_epi32(_mm_max_epi32(k, _mm_setzero_si128()),
+                            _mm_set1_epi32(Reciprocals::kCount - 1));
+          return _mm256_mask_i32gather_pd(_mm256_setzero_pd(), kReciprocals.v, k,
+                                          _mm256_castsi256_pd(_mm256_set1_epi64x(-1)), 8);
+        };
+        const __m256d inv0 = reciprocals(l0), inv1 = reciprocals(len1);
+        const __m256d dtu0 =
+            _mm256_round_pd(_mm256_mul_pd(de0u, inv0), _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+        const __m256d dtv0 =
+            _mm256_round_pd(_mm256_mul_pd(de0v, inv0), _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+        // The second run starts from the first one's steps: exact whole numbers.
+        const __m256d l0d = _mm256_cvtepi32_pd(l0);
+        const __m256d tu1 = _mm256_add_pd(tu, _mm256_mul_pd(dtu0, l0d));
+        const __m256d tv1 = _mm256_add_pd(tv, _mm256_mul_pd(dtv0, l0d));
+        const __m256d de1u = _mm256_sub_pd(p[1], tu1), de1v = _mm256_sub_pd(p[3], tv1);
+        const __m128i whole1 = whole(len1, fl1, wB, wEnd1, de1u, de1v);
+        // The rest must be one run, whole at its first length.
+        const __m128i rest =
+            _mm_cmplt_epi32(_mm_sub_epi32(nv, l0), _mm_add_epi32(seg, _mm_set1_epi32(1)));
+        const __m128i ok2 = _mm_and_si128(_mm_and_si128(two, rest), _mm_and_si128(whole0, whole1));
+        _mm_store_si128(reinterpret_cast<__m128i*>(split), _mm_and_si128(ok2, l0));
+        const __m128i keepFirst = _mm_load_si128(reinterpret_cast<const __m128i*>(ok));
+        _mm_store_si128(reinterpret_cast<__m128i*>(ok), _mm_or_si128(keepFirst, ok2));
+        const __m128i d0u = Low32(dtu0), d0v = Low32(dtv0);
+        _mm_store_si128(
+            reinterpret_cast<__m128i*>(du),
+            _mm_blendv_epi8(_mm_load_si128(reinterpret_cast<const __m128i*>(du)), d0u, ok2));
+        _mm_store_si128(
+            reinterpret_cast<__m128i*>(dv),
+            _mm_blendv_epi8(_mm_load_si128(reinterpret_cast<const __m128i*>(dv)), d0v, ok2));
+        _mm_store_si128(reinterpret_cast<__m128i*>(u1), Low32(tu1));
+        _mm_store_si128(reinterpret_cast<__m128i*>(v1), Low32(tv1));
+        _mm_store_si128(reinterpret_cast<__m128i*>(du1), TruncLow32(_mm256_mul_pd(de1u, inv1)));
+        _mm_store_si128(reinterpret_cast<__m128i*>(dv1), TruncLow32(_mm256_mul_pd(de1v, inv1)));
+      }
     } else {
       // FloorToFixed: the limits first (NaN gives the lower one), then the floor.
       auto floorFixed = [&](__m256d d) __attribute__((target("avx2"))) {
@@ -598,6 +698,19 @@ __attribute__((target("avx2"), noinline)) void DrawBatch(TriangleRows& tr, RowBa
       SpanAlone<ZB, Textured, Blend, Flat>(kc, s);
       continue;
     }
+    const __m128i acc = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.col));
+    const __m128i step = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.dcol));
+    const int32_t cut = split[i];
+    if (cut != 0) {
+      // Pixels [first, cut) from the row's start values, [cut, last) from the second run's.
+      if (first < cut)
+        DrawRun<ZB, Textured, Blend, Flat>(kc, y, x, first, std::min(cut, last), 0, z0[i], dz[i],
+                                           u0[i], du[i], v0[i], dv[i], acc, step);
+      if (last > cut)
+        DrawRun<ZB, Textured, Blend, Flat>(kc, y, x, std::max(cut, first), last, cut, z0[i], dz[i],
+                                           u1[i], du1[i], v1[i], dv1[i], acc, step);
+      continue;
+    }
     const uint32_t skip = static_cast<uint32_t>(first);
     PixelRun run;
     run.first.z = z0[i] + dz[i] * skip;
@@ -612,8 +725,6 @@ __attribute__((target("avx2"), noinline)) void DrawBatch(TriangleRows& tr, RowBa
           reinterpret_cast<ZT*>(kc.zpixels + static_cast<std::ptrdiff_t>(y) * kc.zpitch) + lo;
       run.room = kc.right - lo;
     }
-    const __m128i acc = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.col));
-    const __m128i step = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.dcol));
     run.col = Flat || skip == 0 ? acc : Advance(acc, step, first);
     run.dcol = step;
     run.dst =
