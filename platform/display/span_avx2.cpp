@@ -249,7 +249,7 @@ __attribute__((target("avx2"), always_inline)) inline void Pixels(const RunConst
   const __m256i lt = kc.lt, eq = kc.eq, gt = kc.gt;
   const __m256i zero = _mm256_setzero_si256();
   const __m256i c255 = _mm256_set1_epi16(255);
-  const bool lessEqual = kc.lessEqual;
+  const bool lessEqual = kc.lessEqual, zWrite = kc.zWrite;
   // Colour accumulators of pixels (0, 4), (1, 5), (2, 6) and (3, 7) of a block: packed to 16
   // bits and then to bytes they come out as the block's eight pixels in order.
   const __m128i acc = pr.col, st = pr.dcol;
@@ -276,7 +276,7 @@ __attribute__((target("avx2"), always_inline)) inline void Pixels(const RunConst
       } else {
         ok = _mm256_and_si256(ok, DepthTest(zv, zb, lt, eq, gt));
       }
-      if (kc.zWrite) StoreDepth<ZB>(zp + k, whole, _mm256_blendv_epi8(zb, zv, ok));
+      if (zWrite) StoreDepth<ZB>(zp + k, whole, _mm256_blendv_epi8(zb, zv, ok));
     }
     const unsigned bits = static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(ok)));
     if (bits != 0) {
@@ -524,8 +524,18 @@ __attribute__((target("avx2"), noinline)) void DrawBatch(TriangleRows& tr, RowBa
   alignas(16) int32_t n[4];
   _mm_store_si128(reinterpret_cast<__m128i*>(n), nv);
   alignas(32) double invs[4];
-  for (int i = 0; i < 4; ++i) invs[i] = n[i] > 1 ? Reciprocal(n[i] - 1) : 0.0;
-  const __m256d inv = _mm256_load_pd(invs);
+  // Reciprocal(n - 1), 0 for one pixel (the table's first entry), looked up four at once.
+  const __m128i nm1 = _mm_sub_epi32(nv, _mm_set1_epi32(1));
+  __m256d inv;
+  if (_mm_movemask_epi8(_mm_cmpgt_epi32(nm1, _mm_set1_epi32(Reciprocals::kCount - 1)))) {
+    for (int i = 0; i < 4; ++i) invs[i] = n[i] > 1 ? Reciprocal(n[i] - 1) : 0.0;
+    inv = _mm256_load_pd(invs);
+  } else {
+    inv = _mm256_mask_i32gather_pd(_mm256_setzero_pd(), kReciprocals.v,
+                                   _mm_max_epi32(nm1, _mm_setzero_si128()),
+                                   _mm256_castsi256_pd(_mm256_set1_epi64x(-1)), 8);
+    _mm256_store_pd(invs, inv);
+  }
   const __m256d fy = _mm256_cvtepi32_pd(_mm_load_si128(reinterpret_cast<const __m128i*>(b.y)));
   const __m256d x0 = _mm256_cvtepi32_pd(xl);
   const __m256d x1 = _mm256_cvtepi32_pd(_mm_sub_epi32(xr, _mm_set1_epi32(1)));
