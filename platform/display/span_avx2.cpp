@@ -244,9 +244,7 @@ __attribute__((target("avx2"), always_inline)) inline void Pixels(const RunConst
   const Lanes l = StartLanes(r);
   __m256i z = l.z, u = l.u, v = l.v;
   const __m256i dz8 = l.dz8, du8 = l.du8, dv8 = l.dv8;
-  const __m256i wm = kc.wm, hm = kc.hm;
-  const __m128i shift = kc.shift;
-  const __m256i lt = kc.lt, eq = kc.eq, gt = kc.gt;
+  // The masks and depth test lanes are read from kc where they are used: no copy per run.
   const __m256i zero = _mm256_setzero_si256();
   const __m256i c255 = _mm256_set1_epi16(255);
   const bool lessEqual = kc.lessEqual, zWrite = kc.zWrite;
@@ -274,7 +272,7 @@ __attribute__((target("avx2"), always_inline)) inline void Pixels(const RunConst
       if (lessEqual) {
         ok = _mm256_and_si256(ok, _mm256_cmpeq_epi32(_mm256_min_epu32(zv, zb), zv));
       } else {
-        ok = _mm256_and_si256(ok, DepthTest(zv, zb, lt, eq, gt));
+        ok = _mm256_and_si256(ok, DepthTest(zv, zb, kc.lt, kc.eq, kc.gt));
       }
       if (zWrite) StoreDepth<ZB>(zp + k, whole, _mm256_blendv_epi8(zb, zv, ok));
     }
@@ -286,8 +284,10 @@ __attribute__((target("avx2"), always_inline)) inline void Pixels(const RunConst
         y = _mm256_packs_epi32(_mm256_srli_epi32(c2, 16), _mm256_srli_epi32(c3, 16));
       }
       if constexpr (Textured) {
-        const __m256i row = _mm256_sll_epi32(_mm256_and_si256(_mm256_srli_epi32(v, 16), hm), shift);
-        const __m256i index = _mm256_add_epi32(row, _mm256_and_si256(_mm256_srli_epi32(u, 16), wm));
+        const __m256i row =
+            _mm256_sll_epi32(_mm256_and_si256(_mm256_srli_epi32(v, 16), kc.hm), kc.shift);
+        const __m256i index =
+            _mm256_add_epi32(row, _mm256_and_si256(_mm256_srli_epi32(u, 16), kc.wm));
         const __m256i t = _mm256_mask_i32gather_epi32(zero, reinterpret_cast<const int*>(kc.texels),
                                                       index, ok, 4);
         x = Div255x8(_mm256_mullo_epi16(_mm256_unpacklo_epi8(t, zero), x));
