@@ -426,8 +426,8 @@ __attribute__((target("avx2"))) void WideSpan(Context& c, const SpanSetup& s) {
   c.pixels += static_cast<uint64_t>(s.last - s.first);
 }
 
-// A span drawn alone through the span loop: rows the batches leave to it (perspective rows of
-// more than one run, or whose first run must be shortened).
+// A span drawn alone through the span loop: the rows the batches leave to it (perspective rows
+// of more than two runs, or whose runs are shortened more than once).
 template <int ZB, bool Textured, bool Blend, bool Flat>
 __attribute__((target("avx2"), noinline)) void SpanAlone(const RunConsts& kc, const SpanSetup& s) {
   WideSpanBody<ZB, Textured, Blend, Flat>(kc, s);
