@@ -845,14 +845,28 @@ void DrawTriangle(Context& c, const TLVertex& v0, const TLVertex& v1, const TLVe
       const uint32_t col = specular ? p->specular : p->diffuse;
       return static_cast<double>((col >> shift) & 255);
     };
-    if (flat) return plane(ch(v[0]), ch(v[0]), ch(v[0]));
-    return plane(ch(v[0]), ch(v[1]), ch(v[2]));
+    // A channel of one value has that value and steps of zero (the plane of three equal
+    // values, up to the sign of its zero steps, which no sum with them can show).
+    const double c0 = ch(v[0]);
+    if (flat) return Plane{c0, 0.0, 0.0};
+    const double c1 = ch(v[1]), c2 = ch(v[2]);
+    if (c0 == c1 && c1 == c2) return Plane{c0, 0.0, 0.0};
+    return plane(c0, c1, c2);
   };
-  t.a = colorPlane(24, false);
-  t.r = colorPlane(16, false);
-  t.g = colorPlane(8, false);
-  t.b = colorPlane(0, false);
-  t.f = c.st.fog ? colorPlane(24, true) : plane(255, 255, 255);
+  if (flat || (v0.diffuse == v1.diffuse && v1.diffuse == v2.diffuse)) {
+    // One colour: every channel is level (what colorPlane gives each of them).
+    const uint32_t col = v0.diffuse;
+    t.a = Plane{double(col >> 24), 0.0, 0.0};
+    t.r = Plane{double((col >> 16) & 255), 0.0, 0.0};
+    t.g = Plane{double((col >> 8) & 255), 0.0, 0.0};
+    t.b = Plane{double(col & 255), 0.0, 0.0};
+  } else {
+    t.a = colorPlane(24, false);
+    t.r = colorPlane(16, false);
+    t.g = colorPlane(8, false);
+    t.b = colorPlane(0, false);
+  }
+  t.f = c.st.fog ? colorPlane(24, true) : Plane{255.0, 0.0, 0.0};
   PrepareColorPlanes(t);
   if (c.textured) {
     const bool rhwOk = v0.rhw > 0 && v1.rhw > 0 && v2.rhw > 0 && std::isfinite(v0.rhw) &&

@@ -244,12 +244,10 @@ __attribute__((target("avx2"), always_inline)) inline void Pixels(const RunConst
   const Lanes l = StartLanes(r);
   __m256i z = l.z, u = l.u, v = l.v;
   const __m256i dz8 = l.dz8, du8 = l.du8, dv8 = l.dv8;
-  const __m256i wm = kc.wm, hm = kc.hm;
-  const __m128i shift = kc.shift;
-  const __m256i lt = kc.lt, eq = kc.eq, gt = kc.gt;
+  // The masks and depth test lanes are read from kc where they are used: no copy per run.
   const __m256i zero = _mm256_setzero_si256();
   const __m256i c255 = _mm256_set1_epi16(255);
-  const bool lessEqual = kc.lessEqual;
+  const bool lessEqual = kc.lessEqual, zWrite = kc.zWrite;
   // Colour accumulators of pixels (0, 4), (1, 5), (2, 6) and (3, 7) of a block: packed to 16
   // bits and then to bytes they come out as the block's eight pixels in order.
   const __m128i acc = pr.col, st = pr.dcol;
@@ -274,9 +272,9 @@ __attribute__((target("avx2"), always_inline)) inline void Pixels(const RunConst
       if (lessEqual) {
         ok = _mm256_and_si256(ok, _mm256_cmpeq_epi32(_mm256_min_epu32(zv, zb), zv));
       } else {
-        ok = _mm256_and_si256(ok, DepthTest(zv, zb, lt, eq, gt));
+        ok = _mm256_and_si256(ok, DepthTest(zv, zb, kc.lt, kc.eq, kc.gt));
       }
-      if (kc.zWrite) StoreDepth<ZB>(zp + k, whole, _mm256_blendv_epi8(zb, zv, ok));
+      if (zWrite) StoreDepth<ZB>(zp + k, whole, _mm256_blendv_epi8(zb, zv, ok));
     }
     const unsigned bits = static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(ok)));
     if (bits != 0) {
@@ -286,8 +284,10 @@ __attribute__((target("avx2"), always_inline)) inline void Pixels(const RunConst
         y = _mm256_packs_epi32(_mm256_srli_epi32(c2, 16), _mm256_srli_epi32(c3, 16));
       }
       if constexpr (Textured) {
-        const __m256i row = _mm256_sll_epi32(_mm256_and_si256(_mm256_srli_epi32(v, 16), hm), shift);
-        const __m256i index = _mm256_add_epi32(row, _mm256_and_si256(_mm256_srli_epi32(u, 16), wm));
+        const __m256i row =
+            _mm256_sll_epi32(_mm256_and_si256(_mm256_srli_epi32(v, 16), kc.hm), kc.shift);
+        const __m256i index =
+            _mm256_add_epi32(row, _mm256_and_si256(_mm256_srli_epi32(u, 16), kc.wm));
         const __m256i t = _mm256_mask_i32gather_epi32(zero, reinterpret_cast<const int*>(kc.texels),
                                                       index, ok, 4);
         x = Div255x8(_mm256_mullo_epi16(_mm256_unpacklo_epi8(t, zero), x));
@@ -426,62 +426,367 @@ __attribute__((target("avx2"))) void WideSpan(Context& c, const SpanSetup& s) {
   c.pixels += static_cast<uint64_t>(s.last - s.first);
 }
 
-// The row walk with each span drawn in place; returns the pixels drawn. Flat: the triangle's
+// A span drawn alone through the span loop: the rows the batches leave to it (perspective rows
+// of more than two runs, or whose runs are shortened more than once).
+template <int ZB, bool Textured, bool Blend, bool Flat>
+__attribute__((target("avx2"), noinline)) void SpanAlone(const RunConsts& kc, const SpanSetup& s) {
+  WideSpanBody<ZB, Textured, Blend, Flat>(kc, s);
+}
+
+// Pixels [from, to) of a row drawn as one run: depth and colour from the row's start values,
+// texel values from those at pixel start.
+template <int ZB, bool Textured, bool Blend, bool Flat>
+__attribute__((target("avx2"), noinline)) void DrawRun(const RunConsts& kc, int32_t y, int32_t x,
+                                                       int32_t from, int32_t to, int32_t start,
+                                                       uint32_t z, uint32_t dz, uint32_t u,
+                                                       uint32_t du, uint32_t v, uint32_t dv,
+                                                       __m128i col, __m128i dcol) {
+  using ZT = std::conditional_t<ZB == 32, uint32_t, uint16_t>;
+  const uint32_t skip = static_cast<uint32_t>(from - start);
+  PixelRun run;
+  run.first.z = z + dz * static_cast<uint32_t>(from);
+  run.first.dz = dz;
+  run.first.u = u + du * skip;
+  run.first.du = du;
+  run.first.v = v + dv * skip;
+  run.first.dv = dv;
+  const int32_t lo = x + from;
+  if constexpr (ZB != 0) {
+    run.first.zp =
+        reinterpret_cast<ZT*>(kc.zpixels + static_cast<std::ptrdiff_t>(y) * kc.zpitch) + lo;
+    run.room = kc.right - lo;
+  }
+  run.col = Flat || from == 0 ? col : Advance(col, dcol, from);
+  run.dcol = dcol;
+  run.dst = reinterpret_cast<uint32_t*>(kc.pixels + static_cast<std::ptrdiff_t>(y) * kc.pitch) + lo;
+  Pixels<ZB, Textured, Blend, Flat>(kc, run, to - from);
+}
+
+// Up to four rows of a triangle, set up together in the lanes of one vector; lanes past count
+// repeat row 0.
+struct RowBatch {
+  alignas(16) int32_t y[4], xl[4], xr[4], first[4], last[4];
+  int count = 0;
+};
+
+// What the rows of one triangle share.
+struct TriangleRows {
+  RunConsts kc;
+  const TriangleSetup* t = nullptr;
+  SpanSetup* s = nullptr;
+  __m256d texW, texH;       // texels of the level in 16.16 (affine mapping)
+  uint32_t du = 0, dv = 0;  // affine texel steps
+  uint64_t pixels = 0;
+};
+
+// The low 32 bits of whole numbers below 2^53 in magnitude, lane by lane: exact.
+__attribute__((target("avx2"), always_inline)) inline __m128i Low32(__m256d whole) {
+  const __m256d q = _mm256_floor_pd(_mm256_mul_pd(whole, _mm256_set1_pd(1.0 / 4294967296.0)));
+  const __m256d m = _mm256_sub_pd(whole, _mm256_mul_pd(q, _mm256_set1_pd(4294967296.0)));
+  return _mm_add_epi32(_mm256_cvttpd_epi32(_mm256_sub_pd(m, _mm256_set1_pd(2147483648.0))),
+                       _mm_set1_epi32(INT32_MIN));
+}
+
+// DepthFixed of four values; whole gets them as doubles (whole numbers below 2^32).
+__attribute__((target("avx2"), always_inline)) inline __m128i DepthFixed4(__m256d z,
+                                                                          __m256d& whole) {
+  z = _mm256_min_pd(_mm256_max_pd(z, _mm256_setzero_pd()), _mm256_set1_pd(1.0));  // NaN is 0
+  __m256d t = _mm256_round_pd(_mm256_mul_pd(z, _mm256_set1_pd(4294967296.0)),
+                              _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+  t = _mm256_min_pd(t, _mm256_set1_pd(4294967295.0));
+  whole = t;
+  return _mm_add_epi32(_mm256_cvttpd_epi32(_mm256_sub_pd(t, _mm256_set1_pd(2147483648.0))),
+                       _mm_set1_epi32(INT32_MIN));
+}
+
+// static_cast<int64_t>(v) of four values below 2^53 in magnitude, its low 32 bits.
+__attribute__((target("avx2"), always_inline)) inline __m128i TruncLow32(__m256d v) {
+  return Low32(_mm256_round_pd(v, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC));
+}
+
+// Draws a batch of rows: their depth ends, texel start points and (perspective) first segment
+// ends computed four rows at once, with the arithmetic of the span set-up and the span loop lane
+// by lane; each row that is one run with its first segment whole is then drawn in place, any
+// other row through the span loop.
+template <int ZB, bool Textured, bool Blend, bool Flat>
+__attribute__((target("avx2"), noinline)) void DrawBatch(TriangleRows& tr, RowBatch& b) {
+  const TriangleSetup& t = *tr.t;
+  SpanSetup& s = *tr.s;
+  const RunConsts& kc = tr.kc;
+  for (int i = b.count; i < 4; ++i) {
+    b.y[i] = b.y[0];
+    b.xl[i] = b.xl[0];
+    b.xr[i] = b.xr[0];
+  }
+  const __m128i xl = _mm_load_si128(reinterpret_cast<const __m128i*>(b.xl));
+  const __m128i xr = _mm_load_si128(reinterpret_cast<const __m128i*>(b.xr));
+  const __m128i nv = _mm_sub_epi32(xr, xl);
+  alignas(16) int32_t n[4];
+  _mm_store_si128(reinterpret_cast<__m128i*>(n), nv);
+  alignas(32) double invs[4];
+  // Reciprocal(n - 1), 0 for one pixel (the table's first entry), looked up four at once.
+  const __m128i nm1 = _mm_sub_epi32(nv, _mm_set1_epi32(1));
+  __m256d inv;
+  if (_mm_movemask_epi8(_mm_cmpgt_epi32(nm1, _mm_set1_epi32(Reciprocals::kCount - 1)))) {
+    for (int i = 0; i < 4; ++i) invs[i] = n[i] > 1 ? Reciprocal(n[i] - 1) : 0.0;
+    inv = _mm256_load_pd(invs);
+  } else {
+    inv = _mm256_mask_i32gather_pd(_mm256_setzero_pd(), kReciprocals.v,
+                                   _mm_max_epi32(nm1, _mm_setzero_si128()),
+                                   _mm256_castsi256_pd(_mm256_set1_epi64x(-1)), 8);
+    _mm256_store_pd(invs, inv);
+  }
+  const __m256d fy = _mm256_cvtepi32_pd(_mm_load_si128(reinterpret_cast<const __m128i*>(b.y)));
+  const __m256d x0 = _mm256_cvtepi32_pd(xl);
+  const __m256d x1 = _mm256_cvtepi32_pd(_mm_sub_epi32(xr, _mm_set1_epi32(1)));
+  // c + dx * x + dy * y, as Plane::At computes it.
+  auto at = [&](const Plane& p, __m256d x) __attribute__((target("avx2"))) {
+    return _mm256_add_pd(_mm256_add_pd(_mm256_set1_pd(p.c), _mm256_mul_pd(_mm256_set1_pd(p.dx), x)),
+                         _mm256_mul_pd(_mm256_set1_pd(p.dy), fy));
+  };
+  __m256d zw0, zw1;
+  alignas(16) uint32_t z0[4], dz[4], u0[4] = {}, v0[4] = {}, du[4] = {}, dv[4] = {};
+  alignas(16) float uws[4] = {}, vws[4] = {}, ws[4] = {};
+  alignas(16) int32_t ok[4] = {-1, -1, -1, -1};
+  _mm_store_si128(reinterpret_cast<__m128i*>(z0), DepthFixed4(at(t.z, x0), zw0));
+  DepthFixed4(at(t.z, x1), zw1);
+  _mm_store_si128(reinterpret_cast<__m128i*>(dz),
+                  TruncLow32(_mm256_mul_pd(_mm256_sub_pd(zw1, zw0), inv)));
+  // Rows drawn in two runs: where the first run ends, and the second run's texel start point
+  // and steps (the first run's steps are du, dv).
+  alignas(16) int32_t split[4] = {};
+  alignas(16) uint32_t u1[4] = {}, v1[4] = {}, du1[4] = {}, dv1[4] = {};
+  if constexpr (Textured) {
+    if (t.persp) {
+      const __m128 uw = _mm256_cvtpd_ps(at(t.uw, x0)), vw = _mm256_cvtpd_ps(at(t.vw, x0));
+      const __m128 w = _mm256_cvtpd_ps(at(t.w, x0));
+      _mm_store_ps(uws, uw);
+      _mm_store_ps(vws, vw);
+      _mm_store_ps(ws, w);
+      const __m128 duw = _mm_set1_ps(s.duw), dvw = _mm_set1_ps(s.dvw), dw = _mm_set1_ps(s.dw);
+      const __m256d absMask = _mm256_castsi256_pd(_mm256_set1_epi64x(INT64_MAX));
+      const __m128 zero = _mm_setzero_ps();
+      // PerspectiveAt of eight points (max(x, limit) gives the limit for NaN), as doubles:
+      // whole numbers, so that their differences are exact.
+      auto fixed8 = [&](__m256 uw8, __m256 vw8, __m256 w8, __m256d out[4])
+          __attribute__((target("avx2"))) {
+        const __m256 iw =
+            _mm256_div_ps(_mm256_set1_ps(1.0f), _mm256_max_ps(w8, _mm256_set1_ps(1.0e-20f)));
+        auto fixed = [&](__m256 uv, float size) __attribute__((target("avx2"))) {
+          __m256 f = _mm256_mul_ps(_mm256_mul_ps(_mm256_mul_ps(uv, iw), _mm256_set1_ps(size)),
+                                   _mm256_set1_ps(65536.0f));
+          f = _mm256_min_ps(_mm256_max_ps(f, _mm256_set1_ps(-1.0e15f)), _mm256_set1_ps(1.0e15f));
+          return _mm256_floor_ps(f);
+        };
+        const __m256 fu = fixed(uw8, kc.fw), fv = fixed(vw8, kc.fh);
+        out[0] = _mm256_cvtps_pd(_mm256_castps256_ps128(fu));  // u of the low four points
+        out[1] = _mm256_cvtps_pd(_mm256_extractf128_ps(fu, 1));
+        out[2] = _mm256_cvtps_pd(_mm256_castps256_ps128(fv));
+        out[3] = _mm256_cvtps_pd(_mm256_extractf128_ps(fv, 1));
+      };
+      // NextSegment's test of a length: the run stays whole when the linear steps from (tu, tv)
+      // to (eu, ev) stay within a quarter texel (always for runs of one or two pixels).
+      auto whole = [&](__m128i len, __m128 fl, __m128 wa, __m128 wb, __m256d deu, __m256d dev)
+          __attribute__((target("avx2"))) {
+        const __m128 crossed = _mm256_cvtpd_ps(
+            _mm256_max_pd(_mm256_and_pd(deu, absMask), _mm256_and_pd(dev, absMask)));
+        const __m128 lhs = _mm_mul_ps(
+            _mm_and_ps(_mm_mul_ps(dw, fl), _mm_castsi128_ps(_mm_set1_epi32(INT32_MAX))), crossed);
+        const __m128 rhs = _mm_mul_ps(_mm_min_ps(wa, wb), _mm_set1_ps(65536.0f));
+        const __m128 keep = _mm_and_ps(_mm_and_ps(_mm_cmpgt_ps(wa, zero), _mm_cmpgt_ps(wb, zero)),
+                                       _mm_cmple_ps(lhs, rhs));
+        return _mm_or_si128(_mm_cmplt_epi32(len, _mm_set1_epi32(2)), _mm_castps_si128(keep));
+      };
+      // The first length tried: to the last pixel, or kSegment pixels on.
+      const __m128i seg = _mm_set1_epi32(kSegment);
+      const __m128i len = _mm_min_epi32(_mm_sub_epi32(nv, _mm_set1_epi32(1)), seg);
+      const __m128 fl = _mm_cvtepi32_ps(len);
+      const __m128 wEnd = _mm_add_ps(w, _mm_mul_ps(dw, fl));
+      __m256d p[4];
+      fixed8(_mm256_set_m128(_mm_add_ps(uw, _mm_mul_ps(duw, fl)), uw),
+             _mm256_set_m128(_mm_add_ps(vw, _mm_mul_ps(dvw, fl)), vw), _mm256_set_m128(wEnd, w), p);
+      const __m256d tu = p[0], tv = p[2];
+      const __m256d deu = _mm256_sub_pd(p[1], tu), dev = _mm256_sub_pd(p[3], tv);
+      const __m128i firstWhole = whole(len, fl, w, wEnd, deu, dev);
+      const __m128i oneRun = _mm_cmplt_epi32(nv, _mm_add_epi32(seg, _mm_set1_epi32(1)));
+      _mm_store_si128(reinterpret_cast<__m128i*>(ok), _mm_and_si128(oneRun, firstWhole));
+      _mm_store_si128(reinterpret_cast<__m128i*>(u0), Low32(tu));
+      _mm_store_si128(reinterpret_cast<__m128i*>(v0), Low32(tv));
+      _mm_store_si128(reinterpret_cast<__m128i*>(du), TruncLow32(_mm256_mul_pd(deu, inv)));
+      _mm_store_si128(reinterpret_cast<__m128i*>(dv), TruncLow32(_mm256_mul_pd(dev, inv)));
+      // Two runs: a longer row whose first run is whole (split after kSegment pixels), or a
+      // row whose first try failed (split at half its length, as NextSegment halves it).
+      const __m128i longer = _mm_andnot_si128(oneRun, firstWhole);
+      const __m128i halved = _mm_andnot_si128(firstWhole, oneRun);
+      const __m128i two = _mm_or_si128(longer, halved);
+      if (_mm_movemask_epi8(two)) {
+        const __m128i l0 = _mm_blendv_epi8(_mm_srai_epi32(nv, 1), seg, longer);
+        const __m128 fl0 = _mm_cvtepi32_ps(l0);
+        // The second run starts where NextSegment leaves the values: stepped in floats.
+        const __m128 uwB = _mm_add_ps(uw, _mm_mul_ps(duw, fl0));
+        const __m128 vwB = _mm_add_ps(vw, _mm_mul_ps(dvw, fl0));
+        const __m128 wB = _mm_add_ps(w, _mm_mul_ps(dw, fl0));
+        const __m128i len1 = _mm_sub_epi32(_mm_sub_epi32(nv, l0), _mm_set1_epi32(1));
+        const __m128 fl1 = _mm_cvtepi32_ps(_mm_max_epi32(len1, _mm_setzero_si128()));
+        const __m128 wEnd1 = _mm_add_ps(wB, _mm_mul_ps(dw, fl1));
+        fixed8(_mm256_set_m128(_mm_add_ps(uwB, _mm_mul_ps(duw, fl1)), uwB),
+               _mm256_set_m128(_mm_add_ps(vwB, _mm_mul_ps(dvw, fl1)), vwB),
+               _mm256_set_m128(wEnd1, wB), p);
+        // The first run to (p[0], p[2]), which is where the second starts (uwB, vwB, wB).
+        const __m256d de0u = _mm256_sub_pd(p[0], tu), de0v = _mm256_sub_pd(p[2], tv);
+        const __m128i whole0 = whole(l0, fl0, w, wB, de0u, de0v);
+        auto reciprocals = [&](__m128i k) __attribute__((target("avx2"))) {
+          k = _mm_min_epi32(_mm_max_epi32(k, _mm_setzero_si128()),
+                            _mm_set1_epi32(Reciprocals::kCount - 1));
+          return _mm256_mask_i32gather_pd(_mm256_setzero_pd(), kReciprocals.v, k,
+                                          _mm256_castsi256_pd(_mm256_set1_epi64x(-1)), 8);
+        };
+        const __m256d inv0 = reciprocals(l0), inv1 = reciprocals(len1);
+        const __m256d dtu0 =
+            _mm256_round_pd(_mm256_mul_pd(de0u, inv0), _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+        const __m256d dtv0 =
+            _mm256_round_pd(_mm256_mul_pd(de0v, inv0), _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+        // The second run starts from the first one's steps: exact whole numbers.
+        const __m256d l0d = _mm256_cvtepi32_pd(l0);
+        const __m256d tu1 = _mm256_add_pd(tu, _mm256_mul_pd(dtu0, l0d));
+        const __m256d tv1 = _mm256_add_pd(tv, _mm256_mul_pd(dtv0, l0d));
+        const __m256d de1u = _mm256_sub_pd(p[1], tu1), de1v = _mm256_sub_pd(p[3], tv1);
+        const __m128i whole1 = whole(len1, fl1, wB, wEnd1, de1u, de1v);
+        // The rest must be one run, whole at its first length.
+        const __m128i rest =
+            _mm_cmplt_epi32(_mm_sub_epi32(nv, l0), _mm_add_epi32(seg, _mm_set1_epi32(1)));
+        const __m128i ok2 = _mm_and_si128(_mm_and_si128(two, rest), _mm_and_si128(whole0, whole1));
+        _mm_store_si128(reinterpret_cast<__m128i*>(split), _mm_and_si128(ok2, l0));
+        const __m128i keepFirst = _mm_load_si128(reinterpret_cast<const __m128i*>(ok));
+        _mm_store_si128(reinterpret_cast<__m128i*>(ok), _mm_or_si128(keepFirst, ok2));
+        const __m128i d0u = Low32(dtu0), d0v = Low32(dtv0);
+        _mm_store_si128(
+            reinterpret_cast<__m128i*>(du),
+            _mm_blendv_epi8(_mm_load_si128(reinterpret_cast<const __m128i*>(du)), d0u, ok2));
+        _mm_store_si128(
+            reinterpret_cast<__m128i*>(dv),
+            _mm_blendv_epi8(_mm_load_si128(reinterpret_cast<const __m128i*>(dv)), d0v, ok2));
+        _mm_store_si128(reinterpret_cast<__m128i*>(u1), Low32(tu1));
+        _mm_store_si128(reinterpret_cast<__m128i*>(v1), Low32(tv1));
+        _mm_store_si128(reinterpret_cast<__m128i*>(du1), TruncLow32(_mm256_mul_pd(de1u, inv1)));
+        _mm_store_si128(reinterpret_cast<__m128i*>(dv1), TruncLow32(_mm256_mul_pd(de1v, inv1)));
+      }
+    } else {
+      // FloorToFixed: the limits first (NaN gives the lower one), then the floor.
+      auto floorFixed = [&](__m256d d) __attribute__((target("avx2"))) {
+        d = _mm256_min_pd(_mm256_max_pd(d, _mm256_set1_pd(-1.0e15)), _mm256_set1_pd(1.0e15));
+        return Low32(_mm256_floor_pd(d));
+      };
+      _mm_store_si128(reinterpret_cast<__m128i*>(u0),
+                      floorFixed(_mm256_mul_pd(at(t.uw, x0), tr.texW)));
+      _mm_store_si128(reinterpret_cast<__m128i*>(v0),
+                      floorFixed(_mm256_mul_pd(at(t.vw, x0), tr.texH)));
+      for (int i = 0; i < 4; ++i) {
+        du[i] = tr.du;
+        dv[i] = tr.dv;
+      }
+    }
+  }
+  using ZT = std::conditional_t<ZB == 32, uint32_t, uint16_t>;
+  for (int i = 0; i < b.count; ++i) {
+    const int32_t y = b.y[i], x = b.xl[i], first = b.first[i], last = b.last[i];
+    if constexpr (!Flat) {
+      ChannelRun4(t, double(x), double(b.xr[i] - 1), double(y), invs[i], s.col, s.dcol);
+    }
+    tr.pixels += static_cast<uint64_t>(last - first);
+    if (!ok[i]) {
+      s.x = x;
+      s.y = y;
+      s.n = n[i];
+      s.first = first;
+      s.last = last;
+      s.z = z0[i];
+      s.dz = static_cast<int32_t>(dz[i]);  // only the low 32 bits count
+      s.uw = uws[i];
+      s.vw = vws[i];
+      s.w = ws[i];
+      SpanAlone<ZB, Textured, Blend, Flat>(kc, s);
+      continue;
+    }
+    const __m128i acc = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.col));
+    const __m128i step = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.dcol));
+    const int32_t cut = split[i];
+    if (cut != 0) {
+      // Pixels [first, cut) from the row's start values, [cut, last) from the second run's.
+      if (first < cut)
+        DrawRun<ZB, Textured, Blend, Flat>(kc, y, x, first, std::min(cut, last), 0, z0[i], dz[i],
+                                           u0[i], du[i], v0[i], dv[i], acc, step);
+      if (last > cut)
+        DrawRun<ZB, Textured, Blend, Flat>(kc, y, x, std::max(cut, first), last, cut, z0[i], dz[i],
+                                           u1[i], du1[i], v1[i], dv1[i], acc, step);
+      continue;
+    }
+    const uint32_t skip = static_cast<uint32_t>(first);
+    PixelRun run;
+    run.first.z = z0[i] + dz[i] * skip;
+    run.first.dz = dz[i];
+    run.first.u = u0[i] + du[i] * skip;
+    run.first.du = du[i];
+    run.first.v = v0[i] + dv[i] * skip;
+    run.first.dv = dv[i];
+    const int32_t lo = x + first;
+    if constexpr (ZB != 0) {
+      run.first.zp =
+          reinterpret_cast<ZT*>(kc.zpixels + static_cast<std::ptrdiff_t>(y) * kc.zpitch) + lo;
+      run.room = kc.right - lo;
+    }
+    run.col = Flat || skip == 0 ? acc : Advance(acc, step, first);
+    run.dcol = step;
+    run.dst =
+        reinterpret_cast<uint32_t*>(kc.pixels + static_cast<std::ptrdiff_t>(y) * kc.pitch) + lo;
+    Pixels<ZB, Textured, Blend, Flat>(kc, run, last - first);
+  }
+  b.count = 0;
+}
+
+// The row walk with the rows drawn in batches; returns the pixels drawn. Flat: the triangle's
 // colour is the same everywhere.
 template <int ZB, bool Textured, bool Blend, bool Flat>
 __attribute__((target("avx2"), always_inline)) inline uint64_t WalkWide(Context& c,
                                                                         const TriangleSetup& t,
                                                                         const RowWalk& r,
                                                                         SpanSetup& s) {
+  TriangleRows tr;
   // The level and filter are the triangle's, so every run shares these.
-  const RunConsts kc = MakeConsts<Textured>(c, s.tex);
-  // Depth at both ends and u/w, v/w at the start of a row in the four lanes of one plane
-  // evaluation: c + dx * x + dy * y, as Plane::At computes it.
-  const __m256d pc = _mm256_setr_pd(t.z.c, t.z.c, t.uw.c, t.vw.c);
-  const __m256d pdx = _mm256_setr_pd(t.z.dx, t.z.dx, t.uw.dx, t.vw.dx);
-  const __m256d pdy = _mm256_setr_pd(t.z.dy, t.z.dy, t.uw.dy, t.vw.dy);
-  uint64_t pixels = 0;
+  tr.kc = MakeConsts<Textured>(c, s.tex);
+  tr.t = &t;
+  tr.s = &s;
+  tr.texW = tr.texH = _mm256_setzero_pd();
+  if constexpr (Textured) {
+    if (!t.persp) {
+      const double W = s.tex->width * 65536.0, H = s.tex->height * 65536.0;
+      tr.texW = _mm256_set1_pd(W);
+      tr.texH = _mm256_set1_pd(H);
+      tr.du = static_cast<uint32_t>(FloorToFixed(t.uw.dx * W + 0.5));
+      tr.dv = static_cast<uint32_t>(FloorToFixed(t.vw.dx * H + 0.5));
+    }
+  }
+  RowBatch b;
   WalkRows(
       c, r, s,
-      [&](int32_t xl, int32_t xr, int32_t y) __attribute__((target("avx2"))) {
-        const double fy = y, x0 = xl, x1 = xr - 1;
-        const double inv = PlaceSpan(y, xl, xr, s);
-        const __m256d at =
-            _mm256_add_pd(_mm256_add_pd(pc, _mm256_mul_pd(pdx, _mm256_setr_pd(x0, x1, x0, x0))),
-                          _mm256_mul_pd(pdy, _mm256_set1_pd(fy)));
-        const uint64_t ends = DepthFixed2(_mm256_castpd256_pd128(at));
-        const int64_t z0 = int64_t(ends & 0xFFFFFFFFu), z1 = int64_t(ends >> 32);
-        s.z = z0;
-        s.dz = static_cast<int64_t>(double(z1 - z0) * inv);
-        if constexpr (!Flat) ChannelRun4(t, x0, x1, fy, inv, s.col, s.dcol);
-        if (c.st.fog) ChannelRun(t.f, x0, x1, fy, inv, s.f, s.df);
-        if constexpr (Textured) {
-          const __m128d uv = _mm256_extractf128_pd(at, 1);
-          if (t.persp) {
-            const __m128 f = _mm_cvtpd_ps(uv);
-            s.uw = _mm_cvtss_f32(f);
-            s.vw = _mm_cvtss_f32(_mm_shuffle_ps(f, f, 0x55));
-            s.w = static_cast<float>(t.w.At(x0, fy));
-          } else {
-            const double W = s.tex->width * 65536.0, H = s.tex->height * 65536.0;
-            s.tu = FloorToFixed(_mm_cvtsd_f64(uv) * W);
-            s.tv = FloorToFixed(_mm_cvtsd_f64(_mm_unpackhi_pd(uv, uv)) * H);
-            s.dtu = FloorToFixed(t.uw.dx * W + 0.5);
-            s.dtv = FloorToFixed(t.vw.dx * H + 0.5);
-          }
-        }
+      [&](int32_t xl, int32_t xr, int32_t y) {
+        b.xl[b.count] = xl;
+        b.xr[b.count] = xr;
+        b.y[b.count] = y;
       },
-      [&](const SpanSetup& span) __attribute__((target("avx2"))) {
-        WideSpanBody<ZB, Textured, Blend, Flat>(kc, span);
-        pixels += static_cast<uint64_t>(span.last - span.first);
+      [&](const SpanSetup& span) {
+        b.first[b.count] = span.first;
+        b.last[b.count] = span.last;
+        if (++b.count == 4) DrawBatch<ZB, Textured, Blend, Flat>(tr, b);
       });
-  return pixels;
+  if (b.count) DrawBatch<ZB, Textured, Blend, Flat>(tr, b);
+  return tr.pixels;
 }
 
-// Everything inlined: the row walk and the span drawn in place.
+// The row walk inlined; the batches drawn by their own functions.
 template <int ZB, bool Textured, bool Blend>
-__attribute__((target("avx2"), flatten)) void WideRows(Context& c, const TriangleSetup& t,
-                                                       const RowWalk& r, SpanSetup& s) {
+__attribute__((target("avx2"))) void WideRows(Context& c, const TriangleSetup& t, const RowWalk& r,
+                                              SpanSetup& s) {
   c.pixels += t.flatColor ? WalkWide<ZB, Textured, Blend, true>(c, t, r, s)
                           : WalkWide<ZB, Textured, Blend, false>(c, t, r, s);
 }
