@@ -221,6 +221,8 @@ DdResult DirectDrawCreate(const AdapterId* id, DirectDraw** out) {
 
 DirectDraw::~DirectDraw() {
   Core& c = TheCore();
+  // The pictures of a display that is gone are shown no more.
+  if (state_->window) ReleasePresenter(state_->window);
   for (Surface* s : state_->surfaces) s->InternalState()->owner = nullptr;
   if (c.exclusiveOwner == this) c.exclusiveOwner = nullptr;
   delete state_;

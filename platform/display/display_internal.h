@@ -84,6 +84,8 @@ void LoseVideoSurfaces();
 bool Headless();
 // Shows the visible surface in its window (or counts the frame when headless).
 void PresentSurface(Surface& front);
+// Frees what showing pictures in the window made (all windows when window is null).
+void ReleasePresenter(void* window);
 // Size of the window's client area when it is a live SDL window.
 bool WindowClientSize(void* window, int* w, int* h);
 // The rasteriser's view of a texture surface and its mip levels.

@@ -19,6 +19,7 @@ struct Presenter {
   SDL_Texture* texture = nullptr;
   int width = 0, height = 0;
   uint32_t format = 0;
+  bool ownRenderer = false;  // made here, not found on the window
 };
 
 Presenter& ThePresenter() {
@@ -75,6 +76,18 @@ bool Headless() {
          std::strcmp(driver, "dummy") == 0;
 }
 
+void ReleasePresenter(void* window) {
+  Presenter& p = ThePresenter();
+  if (window && p.window != window) return;
+  // SDL does not free a renderer with its window, so the texture and a renderer made here go
+  // while the window still lives; once the window is gone they can no longer be freed safely.
+  if (p.renderer && LiveWindow(p.window) == p.window && SDL_GetRenderer(p.window) == p.renderer) {
+    if (p.texture) SDL_DestroyTexture(p.texture);
+    if (p.ownRenderer) SDL_DestroyRenderer(p.renderer);
+  }
+  p = Presenter();
+}
+
 void PresentSurface(Surface& front) {
   FinishDrawing();
   ++TheCore().presents;
@@ -83,12 +96,14 @@ void PresentSurface(Surface& front) {
   SDL_Window* window = LiveWindow(WindowOf(front));
   if (!window) return;
   Presenter& p = ThePresenter();
-  // A renderer destroyed with its window takes its texture along.
   if (p.window != window || SDL_GetRenderer(window) != p.renderer || p.renderer == nullptr) {
-    p = Presenter();
+    ReleasePresenter(nullptr);
     p.window = window;
     p.renderer = SDL_GetRenderer(window);
-    if (!p.renderer) p.renderer = SDL_CreateRenderer(window, -1, 0);
+    if (!p.renderer) {
+      p.renderer = SDL_CreateRenderer(window, -1, 0);
+      p.ownRenderer = p.renderer != nullptr;
+    }
     if (!p.renderer) return;
   }
   const uint32_t format = s.fmt == Fmt::RGB565 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_ARGB8888;

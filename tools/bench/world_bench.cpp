@@ -1,5 +1,6 @@
 // Milliseconds a frame of the whole battlefield frame: the orbit view of skirmish 8-1 with its
-// four castles, drawn by the real renderer library on a headless screen. Quote figures from the
+// four castles, and the same in the middle of a siege, drawn by the real renderer library on a
+// headless screen. Quote figures from the
 // release preset on one core:
 //   ZW_DEVICE_THREADS=1 taskset -c 3 build/release/bin/world_bench
 #include <benchmark/benchmark.h>
@@ -14,7 +15,9 @@ namespace {
 
 constexpr uint32_t kSeed = 1234;
 
-void BM_OrbitFrame(benchmark::State& state) {
+// The castles stand as the computers built them in their first ten seconds; a siege adds shots
+// in flight, fires and weather (battlefield fixture). The camera orbits at the tests' view.
+void OrbitFrame(benchmark::State& state, bool siege) {
   const int width = static_cast<int>(state.range(0));
   const int height = static_cast<int>(state.range(1));
   const int depth = static_cast<int>(state.range(2));
@@ -25,18 +28,37 @@ void BM_OrbitFrame(benchmark::State& state) {
     state.SkipWithError(("the battlefield could not be set up: " + why).c_str());
     return;
   }
-  // The castles stand as the computers built them in their first ten seconds.
   for (int t = 0; t < 160; ++t) field.Tick();
+  if (siege) field.Siege();
   ML_MenueTyp = kScreenCastleView;
   field.Orbit(0.55f, 0.6f, 420.0f);
   field.Settle();
   for (auto _ : state) field.Frame(0.0f);
+  const worldtest::SiegeCounts c = worldtest::Battlefield::CountSiege();
   ML_MenueTyp = 0;
+  state.counters["shots"] = c.shots;
+  state.counters["flames"] = c.flames;
+  state.counters["smoke"] = c.smoke;
+  state.counters["rain"] = c.rain;
+  state.counters["snow"] = c.snow;
   state.SetLabel(std::to_string(width) + " x " + std::to_string(height) + " x " +
                  std::to_string(depth));
 }
+
+void BM_OrbitFrame(benchmark::State& state) { OrbitFrame(state, false); }
 BENCHMARK(BM_OrbitFrame)
     ->Args({800, 600, 16})
+    ->Args({800, 600, 32})
+    ->Args({1024, 768, 32})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+
+// The battle: the same view with a volley of shots in the air, a big fire in every castle, and
+// rain, snow and fog falling.
+void BM_SiegeFrame(benchmark::State& state) { OrbitFrame(state, true); }
+BENCHMARK(BM_SiegeFrame)
+    ->Args({800, 600, 16})
+    ->Args({1024, 768, 16})
     ->Args({800, 600, 32})
     ->Args({1024, 768, 32})
     ->Unit(benchmark::kMillisecond)

@@ -7,17 +7,25 @@
 #include "game/core/game_state.h"
 #include "game/core/renderer_binding.h"
 #include "game/core/world_services.h"
+#include "game/sim/burning_spots.h"
 #include "game/sim/level_record.h"
+#include "game/sim/player_commands.h"
+#include "game/sim/player_records.h"
 #include "game/sim/sim_state.h"
 #include "game/sim/ui_hooks.h"
 #include "game/sim/world_hooks.h"
 #include "game/sound/sound_scene_services.h"
 #include "game/ui/interface_neighbours.h"
 #include "game/ui/placement_scene.h"
+#include "game/world/billboard_pools.h"
 #include "game/world/castle_effects.h"
 #include "game/world/castle_nodes.h"
+#include "game/world/game_frame.h"
 #include "game/world/level_assets.h"
+#include "game/world/particle_animations.h"
 #include "game/world/shared_assets.h"
+#include "game/world/shot_visuals.h"
+#include "game/world/sky_weather.h"
 #include "game/world/world_install.h"
 #include "platform/archive/archive.h"
 #include "platform/window/message_box.h"
@@ -40,6 +48,10 @@ Battlefield::~Battlefield() {
   } else if (level_) {
     CastleNodes_ReleaseAll();
     LevelAssets_Free();
+  }
+  if (weather_) {
+    SkyWeather_Stop();
+    ParticleAnimations_Free();
   }
   if (assets_) SharedAssets_Free();
   if (!previous_.empty()) fs::current_path(previous_);
@@ -130,6 +142,55 @@ void Battlefield::Orbit(float pitch, float yaw, float distance) {
 
 void Battlefield::Settle() {
   for (int i = 0; i < 5; ++i) Frame(0.25f);
+}
+
+void Battlefield::Siege() {
+  // The sky and weather fields and the particle animations, as the game loads them with the
+  // shared assets.
+  if (!weather_) {
+    ParticleAnimations_Load();
+    SkyWeather_Start();
+    weather_ = true;
+  }
+  // Rain (with the fog of its first row) from the first castle on the second; ice (snow with
+  // the fog of the second row) from the first two castles on their enemies, so that every castle
+  // the camera may be nearest has snow falling.
+  Cmd_CastSpell(0, 1, 112, 1);
+  Cmd_CastSpell(0, 1, 124, 1);
+  Cmd_CastSpell(1, 0, 124, 1);
+  // The spells take hold four seconds after the cast and come to full strength over four more;
+  // the rain then puts out the small fires: the big ones laid afterwards go on burning.
+  for (int t = 0; t < 140; ++t) Tick();
+  for (int p = 0; p < kPlayers; ++p) {
+    const PlayerRecord& r = g_Players[p];
+    Fire_Ignite((r.boxXMin + r.boxXMax) / 2, (r.boxZMin + r.boxZMax) / 2, 1);
+  }
+  // A volley of every aimed weapon, at the aims the computers gave them, whether it has
+  // reloaded from the computers' own shots or not.
+  for (int p = 0; p < kPlayers; ++p) {
+    for (int slot = 0; slot < kWeaponSlots; ++slot) {
+      const WeaponSlot& w = g_Players[p].weapons[slot];
+      const int kind = PlacementKind(w.placement);
+      if (kind >= 34 && kind <= 51 && w.w.power > 0) Cmd_Fire(p, slot);
+    }
+  }
+  // The shots leave after their weapons' fire delays, within six ticks; twelve ticks on, some
+  // twenty are in the air.
+  for (int t = 0; t < 12; ++t) Tick();
+}
+
+SiegeCounts Battlefield::CountSiege() {
+  SiegeCounts c;
+  for (uint8_t s = g_ShotSlots.usedHead, guard = 0; s < kShotSlots && guard < kShotSlots;
+       s = g_ShotSlots.slots[s].next, ++guard) {
+    ++c.shots;
+  }
+  c.flames = Billboard_CountActive(g_FirePool);
+  c.smoke = Billboard_CountActive(g_EffectPool);
+  c.rain = g_RainField.activeCount;
+  c.snow = g_SnowField.drawn;
+  c.fog = g_FrameState.strongestWeather;
+  return c;
 }
 
 std::string Battlefield::Grab(const fs::path& folder) {

@@ -12,6 +12,16 @@
 
 namespace worldtest {
 
+// What a siege frame holds, counted after the frame was drawn.
+struct SiegeCounts {
+  int shots = 0;   // shot nodes in flight
+  int flames = 0;  // fire billboards
+  int smoke = 0;   // smoke and dust billboards
+  int rain = 0;    // rain streaks
+  int snow = 0;    // snow flakes drawn
+  int fog = 0;     // the strongest fog level
+};
+
 class Battlefield {
  public:
   Battlefield() = default;
@@ -34,6 +44,12 @@ class Battlefield {
   void Orbit(float pitch, float yaw, float distance);
   // Frames enough for the camera's one-second move to land.
   void Settle();
+  // The battle at its height on the castles as they stand: rain with its fog and ice spells
+  // with their snow and fog falling on every castle, a big fire in each castle, and a volley of
+  // every loaded weapon, played until the shots are in the air.
+  void Siege();
+  // What the last frame drew of the siege.
+  static SiegeCounts CountSiege();
   // Grabs the screen into a scratch file; the TGA path, or empty.
   std::string Grab(const std::filesystem::path& folder);
 
@@ -44,6 +60,7 @@ class Battlefield {
   bool assets_ = false;
   bool level_ = false;
   bool installed_ = false;
+  bool weather_ = false;
   int map_ = -1;
 };
 

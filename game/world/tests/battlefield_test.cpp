@@ -104,6 +104,23 @@ TEST_F(BattlefieldGolden, DamagedCastleWithAFiringWeapon) {
   Compare(field, "battlefield_damaged.tga");
 }
 
+// The siege of the frame benchmark draws what it stands for: a volley of shots in the air, the
+// flames and smoke of a fire in every castle, rain, snow and fog.
+TEST_F(BattlefieldGolden, SiegeWithShotsFiresAndWeather) {
+  field.Siege();
+  ML_MenueTyp = kScreenCastleView;
+  field.Orbit(0.55f, 0.6f, 420.0f);
+  field.Settle();
+  const worldtest::SiegeCounts c = worldtest::Battlefield::CountSiege();
+  EXPECT_GE(c.shots, 15);
+  EXPECT_GE(c.flames, 4 * 20);  // twenty flames a fire
+  EXPECT_GT(c.smoke, 100);
+  EXPECT_GT(c.rain, 0);
+  EXPECT_GT(c.snow, 0);
+  EXPECT_EQ(c.fog, 255);
+  Compare(field, "battlefield_siege.tga");
+}
+
 // The level's texture containers bring the ballistas' string texture, so the strings are drawn.
 TEST(BattlefieldLevel, TheStringTextureComesWithTheLevel) {
   worldtest::Battlefield field;
