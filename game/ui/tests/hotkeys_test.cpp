@@ -228,6 +228,34 @@ TEST_F(HotkeysTest, PauseWaitsForTheReleaseAndResumesOnTheNextKey) {
   EXPECT_EQ(ML_MenueTyp, kScreenCastleView);
 }
 
+// A key pressed earlier in the match leaves a resume request behind; the pages that lie over a
+// paused match and close by their own buttons stay open, the help screen of the pause resumes.
+TEST_F(HotkeysTest, AnEarlierKeyResumesOnlyThePauseNotTheBriefingOrTheTutorialPage) {
+  struct Case {
+    int screen;
+    int pausedAfter;
+    int screenAfter;
+  };
+  for (const Case c : {Case{kScreenTutorial, 1, kScreenTutorial},
+                       Case{kScreenBriefing, 1, kScreenBriefing}, Case{22, 0, kScreenCastleView}}) {
+    ui::g_Hotkeys = ui::HotkeyState{};
+    Input_ResetState();
+    ML_MenueTyp = kScreenCastleView;
+    g_Game.pauseFlag = 0;
+    g_Input.keyDown[' '] = 1;  // a shot, long before
+    ui::Hotkeys_Process();
+    g_Input.keyDown[' '] = 0;
+    ui::Hotkeys_Process();
+    ML_MenueTyp = static_cast<uint8_t>(c.screen);  // opened paused by its button
+    g_Game.pauseFlag = 1;
+    ui::Hotkeys_Process();
+    ui::Hotkeys_Process();
+    EXPECT_EQ(g_Game.pauseFlag, c.pausedAfter) << c.screen;
+    EXPECT_EQ(ML_MenueTyp, c.screenAfter) << c.screen;
+  }
+  g_Game.pauseFlag = 0;
+}
+
 TEST_F(HotkeysTest, TheChatLineTakesAtMost63CharactersAndItsWidth) {
   g_Sim.sessionRole = 1;
   ML_MenueTyp = kScreenCastleView;

@@ -5,7 +5,8 @@
 // picked in the view, a double click on a tower that carries a weapon, the weapon laid onto the
 // enemy's windmill and shots until it falls with the weapon view held, another weapon chosen, a
 // free cell of the plan back to the castle view, the enemy's catapult shot down, and the
-// lesson's last page opened. The world presentation's camera is stood in for: the orbit's heading
+// lesson's last page opened, whose continue starts the second lesson; that lesson's page quits
+// to the main menu. The world presentation's camera is stood in for: the orbit's heading
 // goes to the tutorial as the frame would hand it on, and the view's pick starts from a camera
 // straight above the piece.
 #include <gtest/gtest.h>
@@ -86,10 +87,12 @@ int32_t CentreZ(int p) { return (g_Players[p].boxZMin + g_Players[p].boxZMax) / 
 class TutorialFrontend : public FrontendServices {
  public:
   bool started = false;
+  bool backInMenu = false;
   void MainMenu_Draw(int brightness) override {
     if (brightness != 255 || g_Game.menuFlag != 1) return;
     if (started) {
-      Post(WM_CLOSE, 0, 0);
+      if (!backInMenu) Post(WM_CLOSE, 0, 0);
+      backInMenu = true;
       return;
     }
     Popup_SetOpen(-1);
@@ -373,11 +376,33 @@ class Pupil : public WorldServices {
         action = 21;
         return;
       }
-      case 21:
-        // The lesson's last page is open.
-        if (ML_MenueTyp != kScreenTutorial || FindId(kTutorialContinueId) == nullptr) return;
-        Finish("last page");
+      case 21: {
+        // The lesson's last page is open; its continue ends the lesson.
+        UiWidget* next = FindId(kTutorialContinueId);
+        if (ML_MenueTyp != kScreenTutorial || next == nullptr) return;
+        trail.push_back("last page");
+        Click(next->x + next->width / 2, next->y + next->height / 2);
+        action = 22;
         return;
+      }
+      case 22: {
+        // The second lesson follows; its page's quit leads to the main menu.
+        if (g_Sim.level != 2 || ML_MenueTyp != kScreenCastleView || g_Sim.tick < 3) return;
+        UiWidget* b = FindId(kTutorialButtonId);
+        if (b == nullptr) return;
+        trail.push_back("lesson 2");
+        Click(b->x + b->width / 2, b->y + b->height / 2);
+        action = 23;
+        return;
+      }
+      case 23: {
+        UiWidget* quit = FindId(kTutorialQuitId);
+        if (ML_MenueTyp != kScreenTutorial || quit == nullptr) return;
+        trail.push_back("quit");
+        Click(quit->x + quit->width / 2, quit->y + quit->height / 2);
+        action = 99;
+        return;
+      }
       default: return;
     }
   }
@@ -499,14 +524,18 @@ TEST(TutorialSession, TheFirstLessonRunsStepByStepToItsEndUnderScriptedInput) {
 
   EXPECT_EQ(result, 1);
   const std::vector<std::string> trail = {
-      "step 0", "tutorial page", "step 1", "step 2", "step 3", "step 4",  "step 5",
-      "fired",  "step 6",        "step 7", "step 8", "step 9", "step 10", "last page"};
+      "step 0",  "tutorial page", "step 1", "step 2",   "step 3", "step 4",
+      "step 5",  "fired",         "step 6", "step 7",   "step 8", "step 9",
+      "step 10", "last page",     "step 0", "lesson 2", "quit"};
   EXPECT_EQ(pupil.trail, trail) << "action " << pupil.action << " frames " << pupil.frames
                                 << " screen " << int(ML_MenueTyp) << " tick " << g_Sim.tick
                                 << " heading " << g_GameCamera.headingDegrees << " weapon "
                                 << int(g_Ui.selectedWeapon) << " note "
                                 << int(g_Sim.tutorialWeaponNote) << " shots " << pupil.shots
                                 << " power " << pupil.power;
+  // The quit of the second lesson's page led back to the menu.
+  EXPECT_TRUE(frontend.backInMenu);
+  EXPECT_EQ(g_Sim.level, 0);
 }
 
 }  // namespace
