@@ -13,67 +13,13 @@
 #include <sstream>
 #include <string>
 
+#include "game/core/tests/replay_run.h"
 #include "tools/testkit/golden_picture.h"
 #include "tools/testkit/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-const std::string kReplays = std::string(ZW_TEST_SOURCE_DIR) + "/replays/";
-
-struct ReplayRun {
-  int exitCode = -1;
-  std::string errors;
-  std::string hashLog;
-};
-
-// Runs talvar in the folder with the script and a hash log; a program that does not end is
-// killed after the deadline, so the test cannot hang.
-ReplayRun RunReplay(const testkit::ScratchFolder& dir, const std::string& script, int seconds) {
-  const std::string errors = dir.File("talvar.err");
-  const std::string command =
-      "cd '" + dir.Path().string() +
-      "' && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null ZW_REPLAY='" +
-      script + "' ZW_HASH_LOG=hashes.txt timeout -k 10 " + std::to_string(seconds) + " '" +
-      ZW_TALVAR_PATH + "' >/dev/null 2>'" + errors + "'";
-  const int status = std::system(command.c_str());
-  ReplayRun run;
-  run.exitCode = (status != -1 && (status & 0x7F) == 0) ? ((status >> 8) & 0xFF) : -1;
-  run.errors = testkit::ReadAll(errors);
-  run.hashLog = testkit::ReadAll(dir.File("hashes.txt"));
-  return run;
-}
-
-// The hash log's match line and its tick hashes; a malformed line fails the test.
-struct HashLog {
-  std::string match;
-  std::map<unsigned, std::string> ticks;
-};
-HashLog ReadHashLog(const std::string& text) {
-  HashLog log;
-  std::istringstream in(text);
-  std::getline(in, log.match);
-  unsigned expected = 0;
-  for (std::string line; std::getline(in, line);) {
-    unsigned tick = 0;
-    char hash[17] = {};
-    EXPECT_EQ(std::sscanf(line.c_str(), "tick %u %16[0-9a-f]", &tick, hash), 2) << line;
-    if (expected != 0) {
-      EXPECT_EQ(tick, expected) << "ticks run in order, none left out";
-    }
-    expected = tick + 1;
-    log.ticks[tick] = hash;
-  }
-  return log;
-}
-
-bool CopySampleData(const testkit::ScratchFolder& dir) {
-  const fs::path data = fs::path(ZW_DATA_DIR) / "Data" / "Main.cpr";
-  if (!fs::exists(data)) return false;
-  fs::copy_file(data, dir.File("Data/Main.cpr"));
-  return true;
-}
 
 TEST(ReplayRun, TitleMenuNewPlayerASkirmishAndBackToTheMenu) {
   testkit::ScratchFolder dir("Data");

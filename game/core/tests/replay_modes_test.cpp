@@ -1,0 +1,92 @@
+// Replays of whole matches of the menu's modes: the real talvar, headless on the sample data,
+// played by a script from the title through the menu and a set-up screen into a match that the
+// rules end with a result the player's own input brought about, through the result and
+// statistics screens and back to the menu, where the window is closed. Each run ends with exit
+// code 0, every script line played, the settings and the profile saved, and a hash log line
+// for every tick of the match up to the victory check that ended it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "game/core/tests/replay_run.h"
+#include "tools/testkit/scratch_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ModeReplay {
+  const char* name;
+  const char* script;
+  const char* match;  // the start of the hash log's match line
+  std::vector<std::string> players;
+  // The match's last tick: the one whose victory check ended it. The first tick is run by the
+  // level preparation and has no line of its own; a match decided in it logs no tick at all.
+  unsigned lastTick;
+  std::vector<std::string> grabs;
+};
+
+std::ostream& operator<<(std::ostream& out, const ModeReplay& r) { return out << r.name; }
+
+class ReplayModes : public ::testing::TestWithParam<ModeReplay> {};
+
+TEST_P(ReplayModes, TheMatchIsPlayedToItsResultAndTheProgramEndsBackInTheMenu) {
+  const ModeReplay& mode = GetParam();
+  testkit::ScratchFolder dir("Data");
+  if (!CopySampleData(dir)) GTEST_SKIP() << "no sample data";
+  const ReplayRun run = RunReplay(dir, kReplays + mode.script, 850);
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_EQ(run.errors, "");  // every line played, nothing refused
+
+  // The settings and the profile were saved, with every player the script made.
+  EXPECT_TRUE(fs::exists(dir.File("Settings.dat")));
+  const std::string profile = testkit::ReadAll(dir.File("Data/Spieler.dat"));
+  ASSERT_EQ(profile.size(), 4600u);
+  for (const std::string& name : mode.players) {
+    EXPECT_NE(profile.find(name + std::string(1, '\0')), std::string::npos) << name;
+  }
+
+  // One match of the mode's level, a line for every tick, and no tick after the check that
+  // decided it: the rules ended the match, nobody left it.
+  const HashLog log = ReadHashLog(run.hashLog);
+  EXPECT_EQ(log.match.rfind(mode.match, 0), 0u) << log.match;
+  const unsigned last = log.ticks.empty() ? 1 : log.ticks.rbegin()->first;
+  EXPECT_EQ(last, mode.lastTick);
+  if (!log.ticks.empty()) {
+    EXPECT_EQ(log.ticks.begin()->first, 2u);
+    EXPECT_EQ(log.ticks.size(), last - 1);
+  }
+
+  // The result and statistics screens were shown, and the menu after them.
+  for (const std::string& grab : mode.grabs) {
+    EXPECT_TRUE(fs::exists(dir.File(grab))) << grab;
+  }
+}
+
+const ModeReplay kModeReplays[] = {
+    // Two players at one machine in an arcade match: the first scraps its weapons in its turn
+    // and is out at the next victory check.
+    {"hotseat",
+     "hotseat.txt",
+     "match 5-9 ",
+     {"tester", "second"},
+     33,
+     {"hotseat_setup.tga", "briefing.tga", "scrapped.tga", "result.tga", "statistics.tga",
+      "back_in_menu.tga"}},
+    // The scenario set-up with the computer player on the player's own team: nobody stands
+    // against the player, and the victory check of the first tick gives the win.
+    {"scenario",
+     "scenario.txt",
+     "match 8-5 ",
+     {"tester"},
+     1,
+     {"scenario_setup.tga", "result.tga", "statistics.tga", "back_in_menu.tga"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(EveryMode, ReplayModes, ::testing::ValuesIn(kModeReplays),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

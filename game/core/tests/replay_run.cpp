@@ -1,0 +1,56 @@
+#include "game/core/tests/replay_run.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+const std::string kReplays = std::string(ZW_TEST_SOURCE_DIR) + "/replays/";
+
+ReplayRun RunReplay(const testkit::ScratchFolder& dir, const std::string& script, int seconds) {
+  const std::string errors = dir.File("talvar.err");
+  const std::string command =
+      "cd '" + dir.Path().string() +
+      "' && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null ZW_REPLAY='" +
+      script + "' ZW_HASH_LOG=hashes.txt timeout -k 10 " + std::to_string(seconds) + " '" +
+      ZW_TALVAR_PATH + "' >/dev/null 2>'" + errors + "'";
+  const int status = std::system(command.c_str());
+  ReplayRun run;
+  run.exitCode = (status != -1 && (status & 0x7F) == 0) ? ((status >> 8) & 0xFF) : -1;
+  run.errors = testkit::ReadAll(errors);
+  run.hashLog = testkit::ReadAll(dir.File("hashes.txt"));
+  return run;
+}
+
+HashLog ReadHashLog(const std::string& text) {
+  HashLog log;
+  std::istringstream in(text);
+  std::getline(in, log.match);
+  unsigned expected = 0;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("result", 0) == 0) {
+      log.result = line;
+      continue;
+    }
+    unsigned tick = 0;
+    char hash[17] = {};
+    EXPECT_EQ(std::sscanf(line.c_str(), "tick %u %16[0-9a-f]", &tick, hash), 2) << line;
+    if (expected != 0) {
+      EXPECT_EQ(tick, expected) << "ticks run in order, none left out";
+    }
+    expected = tick + 1;
+    log.ticks[tick] = hash;
+  }
+  return log;
+}
+
+bool CopySampleData(const testkit::ScratchFolder& dir) {
+  const fs::path data = fs::path(ZW_DATA_DIR) / "Data" / "Main.cpr";
+  if (!fs::exists(data)) return false;
+  fs::copy_file(data, dir.File("Data/Main.cpr"));
+  return true;
+}

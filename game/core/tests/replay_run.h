@@ -1,0 +1,33 @@
+// Running the real talvar on a replay script, for the tests of whole replays: the run in a
+// scratch folder on a copy of the sample data, and the hash log it wrote.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "tools/testkit/scratch_folder.h"
+
+// The folder of the replay scripts.
+extern const std::string kReplays;
+
+struct ReplayRun {
+  int exitCode = -1;
+  std::string errors;
+  std::string hashLog;
+};
+
+// Runs talvar in the folder with the script and a hash log; a program that does not end is
+// killed after the deadline, so the test cannot hang.
+ReplayRun RunReplay(const testkit::ScratchFolder& dir, const std::string& script, int seconds);
+
+// The hash log's first match line, its tick hashes, and the result line a finished match
+// writes (empty when there is none); a malformed line fails the test.
+struct HashLog {
+  std::string match;
+  std::map<unsigned, std::string> ticks;
+  std::string result;
+};
+HashLog ReadHashLog(const std::string& text);
+
+// Copies the sample data's archive into the folder's Data folder; false without sample data.
+bool CopySampleData(const testkit::ScratchFolder& dir);
