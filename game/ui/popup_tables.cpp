@@ -177,9 +177,11 @@ const uint8_t kPopupEntrySymbol[kPopupEntryCount] = {
 #undef S10
 #undef S
 
+// The root also opens the campaign (entry 4), the tutorial (42) and the extras (8): their menus
+// are reached from nowhere else.
 // clang-format off
 const int16_t kPopupMenuDef[] = {
-    /* 0 */ -1, 21, 43, 46, -2,
+    /* 0 */ -1, 4, 42, 21, 43, 8, 46, -2,
     /* 1 */ 0, 9, 198, -2,
     /* 2 */ -1, 10, 11, 12, 13, -2,
     /* 3 */ 0, 98, 100, 101, 102, 103, 104, 105, 106, 107, 108, 109, -2,

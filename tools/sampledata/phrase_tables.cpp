@@ -100,14 +100,78 @@ const std::map<int, const char*>& KnownPhrases() {
       {484, "Stufe"},
       {530, "Hotseat"},
       {646, "Szenario wählen"},
+      // Menu titles and the frame button (quit on the root, back on the others).
+      {239, "Zurück"},
+      {241, "Beenden"},
+      {636, "Hauptmenü"},
+      {637, "Optionen"},
+      {638, "Wirklich beenden?"},
+      {639, "Tutorial"},
+      {640, "Kampagne"},
+      {641, "Mehrspieler"},
+      {642, "Extras"},
+      {643, "Videos"},
+      {647, "Spieler"},
+      {648, "Spieler löschen"},
   };
   return phrases;
+}
+
+// The menu rows a player meets on the way to every mode: label and description by entry
+// number (UTF-8 here; stored single-byte). Chapter and lesson rows are numbered below.
+const std::map<int, std::pair<const char*, const char*>>& KnownTooltips() {
+  static const std::map<int, std::pair<const char*, const char*>> tooltips = {
+      {3, {"Profile", "Spieler wählen, anlegen oder löschen"}},
+      {4, {"Kampagne", "Die Kapitel 1 bis 4 und die fünfte Stufe"}},
+      {5, {"Bestenliste", "Die besten Spieler"}},
+      {6, {"Mitwirkende", "Wer dieses Spiel gemacht hat"}},
+      {8, {"Extras", "Medaillen, Bestenliste, Rekorde, Mitwirkende, Videos"}},
+      {9, {"Optionen", "Bild und Ton einstellen"}},
+      {10, {"Auflösung", "Die Bildschirmauflösung"}},
+      {11, {"Texturdetails", "Die Feinheit der Texturen"}},
+      {13, {"Sound", "Musik, Geräusche und Sprache"}},
+      {16, {"Ja", "Ja"}},
+      {17, {"Nein", "Nein"}},
+      {21, {"Szenario", "Ein Spiel gegen Computergegner"}},
+      {23, {"Hotseat", "Zwei bis vier Spieler an einem Rechner"}},
+      {42, {"Tutorial", "Drei Lektionen: Bauen, Forschen, Schießen"}},
+      {43, {"Mehrspieler", "Netzwerk- und Hotseat-Spiele"}},
+      {44, {"LAN-Spiele", "Ein Netzwerkspiel im LAN suchen"}},
+      {45, {"Spiel eröffnen", "Ein Netzwerkspiel im LAN eröffnen"}},
+      {46, {"Optionen", "Profile, Auflösung, Texturen, Sound"}},
+      {47, {"Medaillen", "Die Medaillen des Spielers"}},
+      {48, {"Levelrekorde", "Die Rekorde jeder Mission"}},
+      {56, {"Videos", "Die Filme des Spiels"}},
+      {98, {"Neuer Spieler", "Einen neuen Spieler anlegen"}},
+      {99, {"Spieler löschen", "Einen Spieler löschen"}},
+      {198, {"Spiel verlassen", "Das Spiel verlassen"}},
+  };
+  return tooltips;
 }
 
 std::string Numbered(const char* word, int n) {
   char text[32];
   std::snprintf(text, sizeof text, "%s %d", word, n);
   return text;
+}
+
+// Rows numbered in order: the chapters, the missions of each chapter and the lessons.
+void AddNumberedRows(std::vector<std::pair<std::string, std::string>>* tooltips) {
+  struct Run {
+    int first, count;
+    const char* word;
+  };
+  const Run runs[] = {{110, 4, "Kapitel"}, {114, 8, "Mission"}, {127, 8, "Mission"},
+                      {271, 8, "Mission"}, {284, 8, "Mission"}, {232, 8, "Level"},
+                      {18, 3, "Lektion"}};
+  for (const Run& run : runs) {
+    for (int i = 0; i < run.count; ++i) {
+      const std::string label = Numbered(run.word, i + 1);
+      (*tooltips)[run.first + i] = {label, label};
+    }
+  }
+  (*tooltips)[230] = {datakit::SingleByteText("Fünfte Stufe"),
+                      datakit::SingleByteText("Acht Level der fünften Stufe")};
 }
 
 void Fail(const std::string& error) {
@@ -132,8 +196,15 @@ void AddPhraseTables(SampleSet& set) {
   }
   std::vector<std::pair<std::string, std::string>> tooltips;
   for (int t = 0; t < kTooltipCount; ++t) {
-    tooltips.emplace_back(Numbered("Hinweis", t), Numbered("Hinweis", t) + " (2)");
+    auto known = KnownTooltips().find(t);
+    if (known != KnownTooltips().end()) {
+      tooltips.emplace_back(datakit::SingleByteText(known->second.first),
+                            datakit::SingleByteText(known->second.second));
+    } else {
+      tooltips.emplace_back(Numbered("Hinweis", t), Numbered("Hinweis", t) + " (2)");
+    }
   }
+  AddNumberedRows(&tooltips);
 
   datakit::TextTableFiles files;
   std::string error;

@@ -88,7 +88,7 @@ TEST_F(PopupDrawTest, LabelSlotsHoldSixtyThreeCharactersAndStaleWidgetsAreForgot
   const std::string longLabel(200, 'L');
   g_TooltipTable[2 * 21] = longLabel.c_str();
   Popup_Command(kPopupToggle);
-  EXPECT_EQ(std::string(g_Ui.labels[0]), std::string(63, 'L'));
+  EXPECT_EQ(std::string(g_Ui.labels[2]), std::string(63, 'L'));  // the third root row
   g_TooltipTable[2 * 21] = "";
   Widget_ClearAll();  // a screen change empties the list under the panel
   Popup_Draw();

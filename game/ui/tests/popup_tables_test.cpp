@@ -11,8 +11,9 @@ namespace {
 
 TEST(PopupTables, TranscriptionChecksum) {
   // Any change to an entry, a symbol or the menu stream changes this value. (It changed when
-  // the multiplayer menu took the hotseat entry.)
-  EXPECT_EQ(PopupTables_Checksum(), 194386246u);
+  // the multiplayer menu took the hotseat entry, and when the root took the campaign, tutorial
+  // and extras menus.)
+  EXPECT_EQ(PopupTables_Checksum(), 444465548u);
 }
 
 TEST(PopupTables, TheMultiplayerMenuOffersTheHotseatSetUp) {
@@ -24,6 +25,19 @@ TEST(PopupTables, TheMultiplayerMenuOffersTheHotseatSetUp) {
   EXPECT_EQ(Popup_EntryIdAt(27, 1), 44);
   EXPECT_EQ(Popup_EntryIdAt(27, 2), 23);
   EXPECT_EQ(Popup_EntrySymbol(23), 13);  // the hotseat picture
+}
+
+TEST(PopupTables, TheRootMenuOpensEveryMode) {
+  uitest::Fixture fixture;
+  // The campaign, the tutorial, the scenario page, the network menu, the extras and the options:
+  // without the first two and the extras a player could not reach those menus at all.
+  const int expected[] = {4, 42, 21, 43, 8, 46};
+  ASSERT_EQ(Popup_MenuEntryCount(0), 6);
+  for (int row = 0; row < 6; ++row) EXPECT_EQ(Popup_EntryIdAt(0, row), expected[row]) << row;
+  EXPECT_EQ(Popup_Entry(4).target, 6);    // campaign
+  EXPECT_EQ(Popup_Entry(42).target, 26);  // tutorial lessons
+  EXPECT_EQ(Popup_Entry(8).target, 24);   // extras
+  for (int menu : {6, 24, 26}) EXPECT_EQ(Popup_BackMenu(menu), 0) << menu;
 }
 
 TEST(PopupTables, SpotEntries) {
@@ -56,8 +70,8 @@ TEST(PopupTables, BuildIndexOffsetsAndCounts) {
   struct Menu {
     int id, start, count, back;
   };
-  const Menu menus[] = {{0, 0, 3, -1},   {1, 5, 2, 0},   {2, 9, 4, -1},   {3, 15, 11, 0},
-                        {4, 28, 12, -1}, {8, 0, 0, 0},   {15, 0, 18, -1}, {16, 0, 20, -1},
+  const Menu menus[] = {{0, 0, 6, -1},   {1, 8, 2, 0},   {2, 12, 4, -1},  {3, 18, 11, 0},
+                        {4, 31, 12, -1}, {8, 0, 0, 0},   {15, 0, 18, -1}, {16, 0, 20, -1},
                         {28, 0, 0, 27},  {42, 0, 7, -1}, {48, 0, 1, 42}};
   for (const Menu& m : menus) {
     if (m.start || m.id < 5) {
