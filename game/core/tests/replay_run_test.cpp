@@ -5,6 +5,7 @@
 // log holds one line for every tick of the match.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include <sstream>
 #include <string>
 
+#include "game/core/tests/simrun_replay_check.h"
 #include "tools/testkit/golden_picture.h"
 #include "tools/testkit/scratch_folder.h"
 
@@ -35,8 +37,8 @@ ReplayRun RunReplay(const testkit::ScratchFolder& dir, const std::string& script
   const std::string command =
       "cd '" + dir.Path().string() +
       "' && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null ZW_REPLAY='" +
-      script + "' ZW_HASH_LOG=hashes.txt timeout -k 10 " + std::to_string(seconds) + " '" +
-      ZW_TALVAR_PATH + "' >/dev/null 2>'" + errors + "'";
+      script + "' ZW_HASH_LOG=hashes.txt ZW_ORDER_LOG=orders.txt timeout -k 10 " +
+      std::to_string(seconds) + " '" + ZW_TALVAR_PATH + "' >/dev/null 2>'" + errors + "'";
   const int status = std::system(command.c_str());
   ReplayRun run;
   run.exitCode = (status != -1 && (status & 0x7F) == 0) ? ((status >> 8) & 0xFF) : -1;
@@ -100,6 +102,26 @@ TEST(ReplayRun, TitleMenuNewPlayerASkirmishAndBackToTheMenu) {
   const HashLog log = ReadHashLog(run.hashLog);
   EXPECT_EQ(log.match.rfind("match 8-", 0), 0u) << log.match;
   EXPECT_GE(log.ticks.size(), 22u);
+  // simrun, from the logged set-up, reaches the same state at every tick.
+  EXPECT_GE(ExpectSimrunPlaysTheSame(dir.Path().string()), 22u);
+}
+
+TEST(ReplayRun, ASkirmishsTaxOrdersArePlayedAlikeBySimrun) {
+  testkit::ScratchFolder dir("Data");
+  if (!CopySampleData(dir)) GTEST_SKIP() << "no sample data";
+  const ReplayRun run = RunReplay(dir, kReplays + "skirmish_orders.txt", 800);
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_EQ(run.errors.find("replay"), std::string::npos) << run.errors;  // played to its end
+  // The three hotkey orders of the human player (1 in a skirmish) in the order log, in turn.
+  const std::string orders = testkit::ReadAll(dir.File(kReplayOrderLog));
+  const std::string tail = orders.substr(std::min(orders.size(), orders.rfind("ready")));
+  const size_t up = orders.find(" 1 tax 35\n");
+  const size_t again = orders.find(" 1 tax 40\n");
+  const size_t down = orders.find(" 1 tax 35\n", again);
+  EXPECT_NE(up, std::string::npos) << tail;
+  EXPECT_TRUE(again != std::string::npos && again > up) << tail;
+  EXPECT_NE(down, std::string::npos) << tail;
+  EXPECT_GE(ExpectSimrunPlaysTheSame(dir.Path().string()), 58u);
 }
 
 // Two programs on loopback, each played by its script: the host opens a lobby, the client finds
