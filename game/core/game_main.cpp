@@ -412,6 +412,7 @@ PassEnd LevelPreparation(CInputWnd& window) {
       g_Sim.localPlayer = static_cast<uint8_t>(g_Session.slots[own].playerIndex);
     }
   }
+  Replay_LogMatchReady();
   g_Clock.accumulator = 0;
   g_Clock.frameTime = 0;
   Clock_PaceFrame(1);
@@ -517,6 +518,7 @@ PassEnd RunPass(CInputWnd& window) {
   end = LevelPreparation(window);
   if (end != PassEnd::NextPass) return end;
   Game_RunLoop();
+  Replay_LogMatchEnd();
   return EndOfGame(window);
 }
 

@@ -9,6 +9,7 @@
 
 #include "game/core/game_state.h"
 #include "game/core/input_window.h"
+#include "game/core/order_log.h"
 #include "game/sim/session_hooks.h"
 #include "game/sim/sim_state.h"
 #include "game/sim/state_hash.h"
@@ -54,6 +55,12 @@ bool Replay_StartFromEnvironment() {
       return false;
     }
   }
+  if (const char* log = std::getenv("ZW_ORDER_LOG"); log && *log) {
+    if (!OrderLog_Open(log)) {
+      Replay_Stop();
+      return false;
+    }
+  }
   const char* script = std::getenv("ZW_REPLAY");
   if (!script || !*script) return true;
   std::vector<ReplayLine> lines;
@@ -83,6 +90,7 @@ void Replay_Frame() {
 }
 
 void Replay_LogMatchStart() {
+  OrderLog_MatchStart();
   if (!g_HashLog) return;
   std::fprintf(g_HashLog, "match %d-%d seed %u\n", g_Sim.chapter, g_Sim.level,
                static_cast<unsigned>(g_Session.gameSeed));
@@ -96,7 +104,12 @@ void Replay_LogTick() {
   std::fflush(g_HashLog);
 }
 
+void Replay_LogMatchReady() { OrderLog_MatchReady(); }
+
+void Replay_LogMatchEnd() { OrderLog_MatchEnd(); }
+
 void Replay_Stop() {
+  OrderLog_Close();
   if (g_HashLog) std::fclose(g_HashLog);
   g_HashLog = nullptr;
   if (g_Player && !g_Player->Finished()) {

@@ -2,8 +2,9 @@
 // platform/window/replay_script.h) into the window on a stepped clock, so a run is the same on
 // a busy machine; ZW_HASH_LOG=<file> writes the state hash after every tick of a match, one
 // "tick <n> <hash>" line each, after a "match <chapter>-<level> seed <seed>" line;
-// ZW_NET_PORT=<port> moves the game port there and the LAN search port one above, so that
-// replays of network matches running side by side cannot meet.
+// ZW_ORDER_LOG=<file> writes the match set-up and the human players' orders for "simrun replay"
+// (game/core/order_log.h); ZW_NET_PORT=<port> moves the game port there and the LAN search port one
+// above, so that replays of network matches running side by side cannot meet.
 #pragma once
 
 // Reads the settings (after the network defaults are set); false, with the reason on standard
@@ -11,7 +12,12 @@
 bool Replay_StartFromEnvironment();
 // At the start of each frame, before its messages are taken: the due input, grabs and quit.
 void Replay_Frame();
+// After the seed, before the level start.
 void Replay_LogMatchStart();
+// Once the match runs (its first tick is due).
+void Replay_LogMatchReady();
 void Replay_LogTick();
+// The match loop has ended.
+void Replay_LogMatchEnd();
 // Closes the log and says on standard error when the script was not played to its end.
 void Replay_Stop();

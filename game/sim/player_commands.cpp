@@ -7,6 +7,7 @@
 #include "game/sim/int_math.h"
 #include "game/sim/kind_tables.h"
 #include "game/sim/level_record.h"
+#include "game/sim/order_listener.h"
 #include "game/sim/player_records.h"
 #include "game/sim/random.h"
 #include "game/sim/session_hooks.h"
@@ -45,6 +46,7 @@ void ReserveCells(uint8_t* grid, int p, int kind, int x, int z) {
 }  // namespace
 
 int Cmd_Build(int player, int kind, int x, int z, int rotation) {
+  const OrderNote note(player, "build", {kind, x, z, rotation});
   // Orders from peers, files and the interface alike: a kind of the tables and a footprint
   // inside the castle grid, or nothing is written. Units take no cells: the carrier's x and z
   // carry its destination player and amount.
@@ -105,6 +107,7 @@ int Cmd_Build(int player, int kind, int x, int z, int rotation) {
 }
 
 int Cmd_Repair(int player, int piece, int hitPoints) {
+  const OrderNote note(player, "repairpiece", {piece, hitPoints});
   if (player < 0 || player > 3 || !Piece_IsActive(player, piece)) return 1;
   if (Network(player)) {
     NetEvent_Repair(player, piece, hitPoints);
@@ -114,6 +117,7 @@ int Cmd_Repair(int player, int piece, int hitPoints) {
 }
 
 int Cmd_RepairNow(int player, int piece, int hitPoints) {
+  const OrderNote note(player, "repairnow", {piece, hitPoints});
   if (player < 0 || player > 3 || !Piece_IsActive(player, piece)) return 1;
   CastlePiece& c = g_Players[player].pieces[piece];
   if (c.state & 0x4000) return 1;
@@ -134,6 +138,7 @@ int Cmd_RepairNow(int player, int piece, int hitPoints) {
 }
 
 int Cmd_Demolish(int player, int kind, int index) {
+  const OrderNote note(player, "demolishobject", {kind, index});
   if (player < 0 || player > 3) return 1;
   const bool piece = kind < kinds::kFirstWeapon;
   if (piece ? !Piece_IsActive(player, index) : !Weapon_IsActive(player, index)) return 1;
@@ -157,6 +162,7 @@ int Cmd_Demolish(int player, int kind, int index) {
 }
 
 void Cmd_SetHeading(int player, int slot, int value) {
+  const OrderNote note(player, "heading", {slot, value});
   if (player < 0 || player > 3) return;
   if (NetworkRunning(player)) {
     NetEvent_SetHeading(player, slot, value);
@@ -170,6 +176,7 @@ void Cmd_SetHeading(int player, int slot, int value) {
 }
 
 void Cmd_Upgrade(int player, int fromKind, int toKind) {
+  const OrderNote note(player, "upgrade", {fromKind, toKind});
   if (player < 0 || player > 3) return;
   // Kind 0 stands for the walls 0-5. Every kind of the range must land on a kind of the same
   // list (pieces or weapons), or the objects would leave the object tables.
@@ -202,6 +209,7 @@ void Cmd_Upgrade(int player, int fromKind, int toKind) {
 }
 
 void Cmd_Research(int player, int item) {
+  const OrderNote note(player, "research", {item});
   if (player < 0 || player > 3 || item < 90 || item > 109) return;
   if (Network(player)) {
     NetEvent_Research(player, item);
@@ -219,6 +227,7 @@ void Cmd_Research(int player, int item) {
 }
 
 void Cmd_CancelResearch(int player, int reason) {
+  const OrderNote note(player, "cancel", {reason});
   if (player < 0 || player > 3) return;
   if (Network(player)) {
     NetEvent_CancelResearch(player, reason);
@@ -234,6 +243,7 @@ void Cmd_CancelResearch(int player, int reason) {
 }
 
 void Cmd_SendGold(int player, int target, int amount) {
+  const OrderNote note(player, "sendgold", {target, amount});
   // The target is another player; the gold carrier carries 14 bits of the amount.
   if (player < 0 || player > 3 || target < 0 || target > 3 || target == player) return;
   if (g_Players[player].carrierUnderWay == 1) return;
@@ -254,6 +264,7 @@ void Cmd_SendGold(int player, int target, int amount) {
 }
 
 void Cmd_CastSpell(int player, int target, int spell, int count) {
+  const OrderNote note(player, "spell", {target, spell, count});
   if (player < 0 || player > 3) return;
   if (Network(player)) {
     NetEvent_CastSpell(player, target, spell, count);
@@ -289,6 +300,7 @@ void AimOf(int p, const WeaponSlot& s, int32_t* heading, int32_t* elevation) {
 }  // namespace
 
 int Cmd_Fire(int player, int slot) {
+  const OrderNote note(player, "firenow", {slot});
   if (player < 0 || player > 3 || slot < 0 || slot >= kWeaponSlots) return 0;
   if (Network(player)) {
     NetEvent_Fire(player, slot);
@@ -321,6 +333,7 @@ int Cmd_Fire(int player, int slot) {
 }
 
 void Weapon_BookShot(int player, int slot) {
+  const OrderNote note(player, "bookshot", {slot});
   if (player < 0 || player > 3 || slot < 0 || slot >= kWeaponSlots) return;
   PlayerRecord& r = g_Players[player];
   WeaponSlot& s = r.weapons[slot];
@@ -353,6 +366,7 @@ void Weapon_BookShot(int player, int slot) {
 }
 
 bool Weapon_BookUnitShot(int player, int slot) {
+  const OrderNote note(player, "bookunitshot", {slot});
   if (player < 0 || player > 3 || slot < 0 || slot >= kWeaponSlots) return false;
   PlayerRecord& r = g_Players[player];
   WeaponSlot& s = r.weapons[slot];
@@ -373,6 +387,7 @@ bool Weapon_BookUnitShot(int player, int slot) {
 }
 
 void Weapon_Fire(int player, int slot) {
+  const OrderNote note(player, "fire", {slot});
   if (player < 0 || player > 3 || slot < 0 || slot >= kWeaponSlots) return;
   PlayerRecord& r = g_Players[player];
   WeaponSlot& s = r.weapons[slot];

@@ -2,6 +2,7 @@
 
 #include "game/sim/castle_destruction.h"
 #include "game/sim/kind_tables.h"
+#include "game/sim/order_listener.h"
 #include "game/sim/player_commands.h"
 #include "game/sim/player_records.h"
 #include "game/sim/session_hooks.h"
@@ -46,19 +47,29 @@ void ApplyAim(int player, int slot, int packed) {
 }  // namespace
 
 void Cmd_SetAim(int player, int slot, int orientation, int power) {
+  const OrderNote note(player, "aim", {slot, orientation, power});
   Order(player, kSettingAim, slot, (orientation & 0xFFFF) | ((power & 0xFF) << 16));
 }
-void Cmd_SetTaxRate(int player, int rate) { Order(player, kSettingTax, rate, 0); }
-void Cmd_ToggleUnitMode(int player, int slot) { Order(player, kSettingUnitMode, slot, 0); }
+void Cmd_SetTaxRate(int player, int rate) {
+  const OrderNote note(player, "tax", {rate});
+  Order(player, kSettingTax, rate, 0);
+}
+void Cmd_ToggleUnitMode(int player, int slot) {
+  const OrderNote note(player, "unitmode", {slot});
+  Order(player, kSettingUnitMode, slot, 0);
+}
 void Cmd_RepairAtPrice(int player, int piece, int weaponSlot) {
+  const OrderNote note(player, "buyrepair", {piece, weaponSlot});
   Order(player, kSettingRepair, piece, weaponSlot);
 }
 void Cmd_SetUpgradeLevels(int player, const uint8_t rows[5]) {
+  const OrderNote note(player, "maintlevels", {rows[0], rows[1], rows[2], rows[3], rows[4]});
   int packed = 0;
   for (int row = 0; row < 5; ++row) packed |= (rows[row] & 3) << (2 * row);
   Order(player, kSettingUpgrades, packed, 0);
 }
 void Cmd_SetMaintenanceReserve(int player, int hundreds) {
+  const OrderNote note(player, "reserve", {hundreds});
   Order(player, kSettingMaintenanceReserve, hundreds, 0);
 }
 

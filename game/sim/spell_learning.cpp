@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "game/sim/level_record.h"
+#include "game/sim/order_listener.h"
 #include "game/sim/player_records.h"
 #include "game/sim/random.h"
 #include "game/sim/session_hooks.h"
@@ -64,6 +65,7 @@ void Spell_ApplyLearningOrder(int player, int cancel) {
 
 // A network game carries the order to every peer, which carries it out at the stamped tick.
 void Cmd_LearnSpell(int player) {
+  const OrderNote note(player, "learnspell", {});
   if (!ValidPlayer(player)) return;
   if (Sim_IsNetworkGame()) {
     NetEvent_LearnSpell(player, 0);
@@ -73,6 +75,7 @@ void Cmd_LearnSpell(int player) {
 }
 
 void Cmd_CancelSpellLearning(int player) {
+  const OrderNote note(player, "cancelspell", {});
   if (!ValidPlayer(player)) return;
   if (Sim_IsNetworkGame()) {
     NetEvent_LearnSpell(player, 1);

@@ -1,10 +1,12 @@
 #include "game/sim/target_choice.h"
 
+#include "game/sim/order_listener.h"
 #include "game/sim/player_records.h"
 #include "game/sim/session_hooks.h"
 #include "game/sim/sim_state.h"
 
 void Cmd_SetTarget(int player, int target, int index) {
+  const OrderNote note(player, "target", {target, index});
   if (player < 0 || player >= kPlayers) return;
   if (Sim_IsNetworkGame()) {
     NetEvent_SetTarget(player, target, index);

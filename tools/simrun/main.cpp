@@ -25,6 +25,7 @@
 #include "tools/simrun/data_files.h"
 #include "tools/simrun/match.h"
 #include "tools/simrun/order_script.h"
+#include "tools/simrun/replay.h"
 #include "tools/simrun/shot_commands.h"
 
 namespace {
@@ -38,6 +39,7 @@ void Usage(std::FILE* to) {
       "       simrun match [--data DIR] [--seed N] ...   (a whole computer match)\n"
       "       simrun shot <data folder> ...               (one shot, tick by tick)\n"
       "       simrun calibrate <data folder> <chapter> <level>\n"
+      "       simrun replay <order log> ...               (the game's match again)\n"
       "Each command prints its full usage with --help.\n"
       "\n"
       "Places the level's castles, runs the ticks with the orders of the script, and prints the\n"
@@ -56,6 +58,7 @@ void Usage(std::FILE* to) {
       "  heading <weapon slot> <value>      a 12-bit heading\n"
       "  fire <weapon slot>\n"
       "  spell <target player> <spell> <count>\n"
+      "  and the game's own orders (simrun replay), listed at tools/simrun/order_script.h.\n"
       "A refused order is printed with its line; a malformed line ends simrun before it runs.\n"
       "\n"
       "Exit codes: 0 done, 1 data missing or damaged or the hash differs, 2 a bad command line\n"
@@ -76,6 +79,8 @@ int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "match") == 0)
     return simrun::RunMatchCommand(argc - 1, argv + 1);
   if (argc > 1 && std::strcmp(argv[1], "shot") == 0) return simrun::ShotCommand(argc - 1, argv + 1);
+  if (argc > 1 && std::strcmp(argv[1], "replay") == 0)
+    return simrun::ReplayCommand(argc - 1, argv + 1);
   if (argc > 1 && std::strcmp(argv[1], "calibrate") == 0)
     return simrun::CalibrateCommand(argc - 1, argv + 1);
   std::vector<std::string> pos;

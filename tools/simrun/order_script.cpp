@@ -4,8 +4,12 @@
 #include <map>
 #include <sstream>
 
+#include "game/sim/debug_orders.h"
 #include "game/sim/player_commands.h"
 #include "game/sim/player_records.h"
+#include "game/sim/player_settings.h"
+#include "game/sim/spell_learning.h"
+#include "game/sim/target_choice.h"
 
 namespace simrun {
 
@@ -13,8 +17,36 @@ namespace {
 
 const std::map<std::string, size_t>& ArgumentCounts() {
   static const std::map<std::string, size_t> counts = {
-      {"build", 4},  {"repair", 3},   {"demolish", 2}, {"upgrade", 2}, {"research", 1},
-      {"cancel", 1}, {"sendgold", 2}, {"heading", 2},  {"fire", 1},    {"spell", 3}};
+      {"build", 4},
+      {"repair", 3},
+      {"demolish", 2},
+      {"upgrade", 2},
+      {"research", 1},
+      {"cancel", 1},
+      {"sendgold", 2},
+      {"heading", 2},
+      {"fire", 1},
+      {"spell", 3},
+      // The game's own orders, as its order log writes them: objects by their index.
+      {"repairpiece", 2},
+      {"repairnow", 2},
+      {"demolishobject", 2},
+      {"firenow", 1},
+      {"bookshot", 1},
+      {"bookunitshot", 1},
+      {"aim", 3},
+      {"tax", 1},
+      {"unitmode", 1},
+      {"buyrepair", 2},
+      {"maintlevels", 5},
+      {"reserve", 1},
+      {"target", 2},
+      {"learnspell", 0},
+      {"cancelspell", 0},
+      {"debugspells", 0},
+      {"debugwin", 0},
+      {"debuggold", 1},
+      {"debugdamage", 1}};
   return counts;
 }
 
@@ -26,40 +58,56 @@ bool ToInt(const std::string& word, long* value) {
 
 }  // namespace
 
+std::vector<std::string> SplitLine(std::string raw) {
+  const size_t hash = raw.find('#');
+  if (hash != std::string::npos) raw.erase(hash);
+  std::istringstream words(raw);
+  std::vector<std::string> w;
+  for (std::string s; words >> s;) w.push_back(s);
+  return w;
+}
+
+bool ParseOrderWords(const std::vector<std::string>& w, int line, Order* order, std::string* why) {
+  auto fail = [&](const std::string& reason) {
+    *why = reason;
+    return false;
+  };
+  if (w.size() < 3) return fail("expected: tick player command arguments");
+  long tick, player;
+  if (!ToInt(w[0], &tick) || tick < 0) return fail("bad tick '" + w[0] + "'");
+  if (!ToInt(w[1], &player) || player < 0 || player > 3) return fail("player must be 0-3");
+  const auto it = ArgumentCounts().find(w[2]);
+  if (it == ArgumentCounts().end()) return fail("unknown command '" + w[2] + "'");
+  if (w.size() - 3 != it->second) {
+    return fail("'" + w[2] + "' takes " + std::to_string(it->second) + " arguments");
+  }
+  Order o;
+  o.tick = static_cast<uint32_t>(tick);
+  o.player = static_cast<int>(player);
+  o.command = w[2];
+  o.line = line;
+  for (size_t i = 3; i < w.size(); ++i) {
+    long v;
+    if (!ToInt(w[i], &v)) return fail("bad number '" + w[i] + "'");
+    o.args.push_back(static_cast<int>(v));
+  }
+  *order = o;
+  return true;
+}
+
 bool ParseOrders(const std::string& text, std::vector<Order>* orders, std::string* error) {
   std::istringstream in(text);
   std::string raw;
   int line = 0;
   while (std::getline(in, raw)) {
     ++line;
-    const size_t hash = raw.find('#');
-    if (hash != std::string::npos) raw.erase(hash);
-    std::istringstream words(raw);
-    std::vector<std::string> w;
-    for (std::string s; words >> s;) w.push_back(s);
+    const std::vector<std::string> w = SplitLine(raw);
     if (w.empty()) continue;
-    auto fail = [&](const std::string& why) {
+    Order o;
+    std::string why;
+    if (!ParseOrderWords(w, line, &o, &why)) {
       *error = "line " + std::to_string(line) + ": " + why;
       return false;
-    };
-    if (w.size() < 3) return fail("expected: tick player command arguments");
-    long tick, player;
-    if (!ToInt(w[0], &tick) || tick < 0) return fail("bad tick '" + w[0] + "'");
-    if (!ToInt(w[1], &player) || player < 0 || player > 3) return fail("player must be 0-3");
-    const auto it = ArgumentCounts().find(w[2]);
-    if (it == ArgumentCounts().end()) return fail("unknown command '" + w[2] + "'");
-    if (w.size() - 3 != it->second) {
-      return fail("'" + w[2] + "' takes " + std::to_string(it->second) + " arguments");
-    }
-    Order o;
-    o.tick = static_cast<uint32_t>(tick);
-    o.player = static_cast<int>(player);
-    o.command = w[2];
-    o.line = line;
-    for (size_t i = 3; i < w.size(); ++i) {
-      long v;
-      if (!ToInt(w[i], &v)) return fail("bad number '" + w[i] + "'");
-      o.args.push_back(static_cast<int>(v));
     }
     orders->push_back(o);
   }
@@ -83,6 +131,29 @@ int IssueOrder(const Order& o) {
       return Cmd_Demolish(p, PlacementKind(r.pieces[piece].placement), piece);
     return 1;
   }
+  if (o.command == "repairpiece") return Cmd_Repair(p, a[0], a[1]);
+  if (o.command == "repairnow") return Cmd_RepairNow(p, a[0], a[1]);
+  if (o.command == "demolishobject") return Cmd_Demolish(p, a[0], a[1]);
+  if (o.command == "firenow") return Cmd_Fire(p, a[0]);
+  if (o.command == "bookunitshot") return Weapon_BookUnitShot(p, a[0]) ? 0 : 1;
+  if (o.command == "debugspells") return Debug_LearnAllSpells(p) ? 0 : 1;
+  if (o.command == "debugwin") return Debug_WinMatch(p) ? 0 : 1;
+  if (o.command == "debuggold") return Debug_AddGold(p, a[0]) ? 0 : 1;
+  if (o.command == "debugdamage") return Debug_DamagePiece(p, a[0]) ? 0 : 1;
+  if (o.command == "maintlevels") {
+    uint8_t rows[5];
+    for (int i = 0; i < 5; ++i) rows[i] = static_cast<uint8_t>(a[static_cast<size_t>(i)]);
+    Cmd_SetUpgradeLevels(p, rows);
+  }
+  if (o.command == "bookshot") Weapon_BookShot(p, a[0]);
+  if (o.command == "aim") Cmd_SetAim(p, a[0], a[1], a[2]);
+  if (o.command == "tax") Cmd_SetTaxRate(p, a[0]);
+  if (o.command == "unitmode") Cmd_ToggleUnitMode(p, a[0]);
+  if (o.command == "buyrepair") Cmd_RepairAtPrice(p, a[0], a[1]);
+  if (o.command == "reserve") Cmd_SetMaintenanceReserve(p, a[0]);
+  if (o.command == "target") Cmd_SetTarget(p, a[0], a[1]);
+  if (o.command == "learnspell") Cmd_LearnSpell(p);
+  if (o.command == "cancelspell") Cmd_CancelSpellLearning(p);
   if (o.command == "upgrade") Cmd_Upgrade(p, a[0], a[1]);
   if (o.command == "research") Cmd_Research(p, a[0]);
   if (o.command == "cancel") Cmd_CancelResearch(p, a[0]);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game/core/tests/replay_run.h"
+#include "game/core/tests/simrun_replay_check.h"
 #include "tools/testkit/scratch_folder.h"
 
 namespace fs = std::filesystem;
@@ -58,6 +59,8 @@ TEST_P(ReplayModes, TheMatchIsPlayedToItsResultAndTheProgramEndsBackInTheMenu) {
   if (!log.ticks.empty()) {
     EXPECT_EQ(log.ticks.begin()->first, 2u);
     EXPECT_EQ(log.ticks.size(), last - 1);
+    // simrun, given the match's orders, plays every logged tick to the same state.
+    EXPECT_GE(ExpectSimrunPlaysTheSame(dir.Path().string()), log.ticks.size());
   }
 
   // The result and statistics screens were shown, and the menu after them.

@@ -16,8 +16,8 @@ ReplayRun RunReplay(const testkit::ScratchFolder& dir, const std::string& script
   const std::string command =
       "cd '" + dir.Path().string() +
       "' && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null ZW_REPLAY='" +
-      script + "' ZW_HASH_LOG=hashes.txt timeout -k 10 " + std::to_string(seconds) + " '" +
-      ZW_TALVAR_PATH + "' >/dev/null 2>'" + errors + "'";
+      script + "' ZW_HASH_LOG=hashes.txt ZW_ORDER_LOG=orders.txt timeout -k 10 " +
+      std::to_string(seconds) + " '" + ZW_TALVAR_PATH + "' >/dev/null 2>'" + errors + "'";
   const int status = std::system(command.c_str());
   ReplayRun run;
   run.exitCode = (status != -1 && (status & 0x7F) == 0) ? ((status >> 8) & 0xFF) : -1;

@@ -5,6 +5,7 @@
 // log holds one line for every tick of the match.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include <string>
 
 #include "game/core/tests/replay_run.h"
+#include "game/core/tests/simrun_replay_check.h"
 #include "tools/testkit/golden_picture.h"
 #include "tools/testkit/scratch_folder.h"
 
@@ -46,6 +48,26 @@ TEST(ReplayRun, TitleMenuNewPlayerASkirmishAndBackToTheMenu) {
   const HashLog log = ReadHashLog(run.hashLog);
   EXPECT_EQ(log.match.rfind("match 8-", 0), 0u) << log.match;
   EXPECT_GE(log.ticks.size(), 22u);
+  // simrun, from the logged set-up, reaches the same state at every tick.
+  EXPECT_GE(ExpectSimrunPlaysTheSame(dir.Path().string()), 22u);
+}
+
+TEST(ReplayRun, ASkirmishsTaxOrdersArePlayedAlikeBySimrun) {
+  testkit::ScratchFolder dir("Data");
+  if (!CopySampleData(dir)) GTEST_SKIP() << "no sample data";
+  const ReplayRun run = RunReplay(dir, kReplays + "skirmish_orders.txt", 800);
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_EQ(run.errors.find("replay"), std::string::npos) << run.errors;  // played to its end
+  // The three hotkey orders of the human player (1 in a skirmish) in the order log, in turn.
+  const std::string orders = testkit::ReadAll(dir.File(kReplayOrderLog));
+  const std::string tail = orders.substr(std::min(orders.size(), orders.rfind("ready")));
+  const size_t up = orders.find(" 1 tax 35\n");
+  const size_t again = orders.find(" 1 tax 40\n");
+  const size_t down = orders.find(" 1 tax 35\n", again);
+  EXPECT_NE(up, std::string::npos) << tail;
+  EXPECT_TRUE(again != std::string::npos && again > up) << tail;
+  EXPECT_NE(down, std::string::npos) << tail;
+  EXPECT_GE(ExpectSimrunPlaysTheSame(dir.Path().string()), 58u);
 }
 
 // Two programs on loopback, each played by its script: the host opens a lobby, the client finds

@@ -54,6 +54,14 @@ TEST(OrderScript, ExtremeNumbersKeepTheCastlesInsideTheTables) {
       "1 0 build 99999 -5 40 7\n2 0 repair 2 2 -100000\n3 0 demolish 100000 -100000\n",
       "1 0 heading 200 -100000\n2 0 fire -1\n3 0 spell 9 300 100000\n4 0 research 100000\n",
       "1 0 sendgold 0 100000\n2 0 sendgold 9 5\n3 0 cancel -100000\n",
+      // The game's own orders, objects by index.
+      "1 0 build 34 8 8 0\n2 0 aim 200 -100000 100000\n3 0 aim 0 65535 255\n"
+      "4 0 buyrepair 100000 -5\n5 0 repairpiece -1 100000\n6 0 repairnow 500 5\n"
+      "7 0 demolishobject 99 100000\n8 0 firenow 100000\n9 0 bookshot -3\n"
+      "10 0 bookunitshot 99\n11 0 target 7 -1\n12 0 unitmode 40\n"
+      "13 0 maintlevels 9 -9 100000 3 3\n14 0 reserve 100000\n15 0 debugdamage 100000\n"
+      "16 0 debuggold -100000\n17 0 tax -5\n18 0 learnspell\n19 0 cancelspell\n"
+      "20 0 debugspells\n21 0 debugwin\n22 0 demolishobject 34 0\n23 0 firenow 0\n",
   };
   for (const char* text : scripts) {
     std::vector<simrun::Order> orders;

@@ -1,0 +1,24 @@
+// The orders a human player gives between the ticks of a running local match, told to one
+// listener as they enter the simulation: the replay kit logs them, so that a headless run can
+// give the same orders at the same ticks. Nothing here changes the simulation.
+#pragma once
+
+#include <initializer_list>
+
+// command: the order's name in simrun's order scripts; args: its numbers, count of them.
+using OrderListener = void (*)(int player, const char* command, const int* args, int count);
+// Null: no listener (the default).
+void Orders_SetListener(OrderListener listener);
+
+// The first statement of an order: tells the listener of it when a human player gives it outside
+// a tick of a running local match, and not from within another order (the fire button's shot, a
+// bought repair), which the headless run's own order gives again. The computer players and the
+// rules give their orders inside a tick, the castle placement before the match runs, and a
+// network game's orders enter the simulation as game events: none of them is told.
+class OrderNote {
+ public:
+  OrderNote(int player, const char* command, std::initializer_list<int> args);
+  ~OrderNote();
+  OrderNote(const OrderNote&) = delete;
+  OrderNote& operator=(const OrderNote&) = delete;
+};

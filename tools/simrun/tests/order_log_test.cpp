@@ -1,0 +1,240 @@
+// The reader of the game's order log (outside input for "simrun replay"): a good log is read
+// whole, every damaged line is refused with its line number and the reason, and a logged match
+// set up again gives the same state and carries out the logged orders.
+#include "tools/simrun/order_log.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "game/sim/player_records.h"
+#include "game/sim/sim_state.h"
+#include "game/sim/state_hash.h"
+#include "game/sim/tests/sim_test_support.h"
+#include "tools/simrun/data_files.h"
+#include "tools/simrun/replay.h"
+#include "tools/testkit/byte_mutations.h"
+
+namespace {
+
+std::string Hex(const void* data, size_t n) {
+  static const char kDigits[] = "0123456789abcdef";
+  const auto* p = static_cast<const uint8_t*>(data);
+  std::string s;
+  for (size_t i = 0; i < n; ++i) {
+    s += kDigits[p[i] >> 4];
+    s += kDigits[p[i] & 15];
+  }
+  return s;
+}
+
+std::string RecordHex(const LevelRecord& r) { return Hex(&r, sizeof r); }
+
+// A platform of one keep (kind 29) at cell 10, 10, then the end word.
+std::string PlatformHex() {
+  int32_t words[kPlatformWords];
+  for (int32_t& w : words) w = kPlatformEnd;
+  words[0] = (29 << 16) | (10 << 10) | (10 << 4);
+  return Hex(words, sizeof words);
+}
+
+std::string NameHex(const char* name) {
+  char bytes[24] = {};
+  std::strncpy(bytes, name, sizeof bytes - 1);
+  return Hex(bytes, sizeof bytes);
+}
+
+// The lines of one match as the game writes them: set-up, players, ready, orders, end.
+std::vector<std::string> MatchLines(const LevelRecord& record) {
+  std::vector<std::string> l = {
+      "match 8-1 seed 4660",           "setup part 0 type 1 role 0 serial 7 note 0",
+      "record 0 " + RecordHex(record), "record 1 " + RecordHex(record),
+      "backup " + RecordHex(record),
+  };
+  for (int p = 0; p < 4; ++p) l.push_back("platform " + std::to_string(p) + " " + PlatformHex());
+  l.push_back("weaponfloor 0 1 2 3");
+  l.push_back("teams 0 1 1 1");
+  for (int p = 0; p < 4; ++p) {
+    l.push_back("player " + std::to_string(p) + " team " + std::to_string(p == 0 ? 0 : 1) +
+                " coat " + std::to_string(p) + " name " + NameHex(p == 0 ? "tester" : "Hugo"));
+  }
+  l.push_back("ready 1 local 0 hash 0123456789abcdef");
+  l.push_back("5 0 tax 35");
+  l.push_back("5 0 learnspell");
+  l.push_back("9 0 maintlevels 1 2 3 0 1");
+  l.push_back("end 20");
+  return l;
+}
+
+std::string Join(const std::vector<std::string>& lines) {
+  std::string s = "# talvar order log\n";
+  for (const std::string& l : lines) s += l + "\n";
+  return s;
+}
+
+TEST(OrderLog, AGoodLogIsReadWhole) {
+  LevelRecord record = PlainLevelRecord();
+  record.personality[2] = 2;
+  std::vector<std::string> lines = MatchLines(record);
+  const std::vector<std::string> second = MatchLines(PlainLevelRecord());
+  lines.insert(lines.end(), second.begin(), second.end());
+  std::vector<simrun::LoggedMatch> matches;
+  std::string error;
+  ASSERT_TRUE(simrun::ParseOrderLog(Join(lines), &matches, &error)) << error;
+  ASSERT_EQ(matches.size(), 2u);
+  const simrun::LoggedMatch& m = matches[0];
+  EXPECT_EQ(m.line, 2);
+  EXPECT_EQ(m.chapter, 8);
+  EXPECT_EQ(m.level, 1);
+  EXPECT_EQ(m.seed, 4660u);
+  EXPECT_EQ(m.gameType, 1);
+  EXPECT_EQ(m.actionSerial, 7);
+  EXPECT_EQ(std::memcmp(&m.records[0], &record, sizeof record), 0);
+  EXPECT_EQ(m.platforms[3][0], (29 << 16) | (10 << 10) | (10 << 4));
+  EXPECT_EQ(m.platforms[3][1], kPlatformEnd);
+  EXPECT_EQ(m.weaponFloor[3], 3);
+  EXPECT_EQ(m.teamsBefore[1], 1);
+  EXPECT_STREQ(m.players[0].name, "tester");
+  EXPECT_EQ(m.players[2].coat, 2);
+  EXPECT_EQ(m.readyTick, 1u);
+  EXPECT_EQ(m.readyHash, 0x0123456789abcdefull);
+  ASSERT_EQ(m.orders.size(), 3u);
+  EXPECT_EQ(m.orders[0].command, "tax");
+  EXPECT_EQ(m.orders[0].args, std::vector<int>{35});
+  EXPECT_EQ(m.orders[1].command, "learnspell");
+  EXPECT_EQ(m.orders[2].args, (std::vector<int>{1, 2, 3, 0, 1}));
+  EXPECT_EQ(m.orders[2].line, 20);
+  EXPECT_EQ(m.endTick, 20u);
+  EXPECT_EQ(matches[1].line, 22);
+}
+
+TEST(OrderLog, BadLinesAreRefusedWithTheirLineAndReason) {
+  const std::vector<std::string> good = MatchLines(PlainLevelRecord());
+  LevelRecord badMap = PlainLevelRecord();
+  badMap.map = 40;
+  int32_t badKind[kPlatformWords];
+  for (int32_t& w : badKind) w = kPlatformEnd;
+  badKind[0] = 60 << 16;
+  struct Case {
+    size_t index;  // the line of good (0-based) replaced, or inserted before when insert
+    bool insert;
+    std::string text;
+    std::string reason;
+  } const cases[] = {
+      {0, false, "match 8 seed 1", "expected: match <chapter 1-8>-<level 0-99> seed"},
+      {0, false, "match 9-1 seed 1", "expected: match <chapter 1-8>"},
+      {0, false, "match 8-1 seed 99999999999", "expected: match"},
+      {1, false, "setup part 2 type 1 role 0 serial 7 note 0", "'part' takes 0-1, not '2'"},
+      {1, false, "setup part 0 kind 1 role 0 serial 7 note 0", "expected 'type', not 'kind'"},
+      {1, false, "setup part 0", "'setup' takes 5 key and value pairs"},
+      {2, false, "record 0 00ff", "a level record is 648 hexadecimal digits"},
+      {2, false, "record 0 " + RecordHex(badMap), "level record refused: map number out of range"},
+      {2, false, "record 2 " + RecordHex(PlainLevelRecord()), "the record's part is 0 or 1"},
+      {3, false, "record 0 " + RecordHex(PlainLevelRecord()), "'record' given twice"},
+      {5, false, "platform 0 " + Hex(badKind, sizeof badKind),
+       "platform refused: platform kind out of range"},
+      {5, false, "platform 4 " + PlatformHex(), "expected: platform <player 0-3> <words>"},
+      {5, false, "platform 0 zz", "a platform is 2048 hexadecimal digits"},
+      {9, false, "weaponfloor 0 1 2", "'weaponfloor' takes four values"},
+      {10, false, "teams 0 1 5 1", "a team is 0-3"},
+      {11, false, "player 0 team 0 coat 300 name " + NameHex("x"), "'coat' takes 0-255"},
+      {11, false, "player 0 team 0 coat 1 name abc", "'name' and 48 hexadecimal digits"},
+      {11, false, "player 7 team 0 coat 1 name " + NameHex("x"), "expected: player <0-3>"},
+      {11, false, "colour 1 2 3 4", "unknown set-up line 'colour'"},
+      {12, false, "12 0 tax 35", "an order before 'ready'"},
+      {14, false, "ready 1 local 0 hash 0123456789abcdef", "'ready' before the whole set-up"},
+      {16, true, "ready 1 local 0 hash 0", "'ready' given twice"},
+      {15, false, "ready 1 local 4 hash 0", "expected: ready <tick> local <player 0-3>"},
+      {16, false, "0 0 tax 35", "an order's tick is 1-10000000"},
+      {16, false, "5 0 launch 3", "unknown command 'launch'"},
+      {16, false, "5 0 tax", "'tax' takes 1 arguments"},
+      {16, false, "5 5 tax 3", "player must be 0-3"},
+      {17, false, "3 0 tax 30", "an order's tick is 5-10000000"},
+      {17, false, "teams 0 0 0 0", "'teams' after 'ready'"},
+      {19, false, "end 8", "expected: end <tick 9-10000000>"},
+      {18, false, "match 8-1 seed 1", "a match before the last one ended"},
+      {0, true, "5 0 tax 35", "'5' outside a match"},
+      {15, true, "end 20", "'end' before 'ready'"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> lines = good;
+    if (c.insert) {
+      lines.insert(lines.begin() + static_cast<long>(c.index), c.text);
+    } else {
+      lines[c.index] = c.text;
+    }
+    std::vector<simrun::LoggedMatch> matches;
+    std::string error;
+    EXPECT_FALSE(simrun::ParseOrderLog(Join(lines), &matches, &error)) << c.text;
+    // Line numbers count the log's first line, a comment.
+    const std::string want = "line " + std::to_string(c.index + 2) + ": ";
+    EXPECT_EQ(error.rfind(want, 0), 0u) << c.text << ": " << error;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << c.text << ": " << error;
+    EXPECT_TRUE(matches.empty());
+  }
+  // A log that stops inside its match (the game ended before the match did).
+  std::vector<std::string> cut(good.begin(), good.end() - 1);
+  std::vector<simrun::LoggedMatch> matches;
+  std::string error;
+  EXPECT_FALSE(simrun::ParseOrderLog(Join(cut), &matches, &error));
+  EXPECT_NE(error.find("the log ends inside the match of line 2"), std::string::npos) << error;
+}
+
+TEST(OrderLog, DamagedLogsAreReadOrRefusedWithALine) {
+  const std::string valid = Join(MatchLines(PlainLevelRecord()));
+  testkit::ByteMutator mutator(2601);
+  const testkit::MutationBytes bytes(valid.begin(), valid.end());
+  int accepted = 0;
+  for (int i = 0; i < 1500; ++i) {
+    const testkit::MutationBytes b = mutator.Next(bytes);
+    std::vector<simrun::LoggedMatch> matches;
+    std::string error;
+    if (simrun::ParseOrderLog(std::string(b.begin(), b.end()), &matches, &error)) {
+      ++accepted;
+      for (const simrun::LoggedMatch& m : matches) {
+        ASSERT_EQ(Level_ValidateRecord(m.records[0], false), kLevelOk) << i;
+        ASSERT_LE(m.localPlayer, 3) << i;
+      }
+    } else {
+      EXPECT_EQ(error.rfind("line ", 0), 0u) << i << ": " << error;
+    }
+  }
+  EXPECT_GT(accepted, 0);
+}
+
+// A logged skirmish of the sample data set up twice gives the same state, and its orders are
+// carried out at their ticks.
+TEST(OrderLog, ALoggedMatchIsSetUpAlikeAndItsOrdersCarriedOut) {
+  ArcContainer* container = simrun::OpenDataArchive(ZW_DATA_DIR);
+  ASSERT_NE(container, nullptr);
+  ASSERT_TRUE(simrun::LoadSineTable(container));
+  LevelRecord record;
+  ASSERT_EQ(Level_ReadRecordFile(container, 8, 1, 1, &record), kLevelOk);
+  record.skill[0] = 0;         // player 0 human, the others computers
+  g_LevelRecords[0] = record;  // the personalities remapped, as the game logs them
+  Level_ConvertPersonalities(0);
+  record = g_LevelRecords[0];
+  std::vector<simrun::LoggedMatch> matches;
+  std::string error;
+  ASSERT_TRUE(simrun::ParseOrderLog(Join(MatchLines(record)), &matches, &error)) << error;
+  const simrun::LoggedMatch& m = matches[0];
+
+  simrun::Replay_Prepare(m, container);
+  const uint64_t first = Sim_StateHash();
+  EXPECT_EQ(g_Sim.tick, 1u);
+  EXPECT_EQ(g_Sim.matchRunning, 1);
+  EXPECT_STREQ(g_PlayerNames[0], "tester");
+  EXPECT_EQ(g_Players[2].coatOfArms, 2);
+  EXPECT_EQ(g_Players[0].taxRate, 30);
+  simrun::Replay_Prepare(m, container);
+  EXPECT_EQ(Sim_StateHash(), first);
+
+  EXPECT_EQ(simrun::Replay_Play(m, nullptr), 0);
+  EXPECT_EQ(g_Sim.tick, 20u);
+  EXPECT_EQ(g_Players[0].taxRate, 35);
+  arc_ReleaseContainer(container);
+}
+
+}  // namespace
