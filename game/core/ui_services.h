@@ -55,6 +55,8 @@ void Ui_CloseAllPopups();
   X(ZW_C, void, ChatTicker_Reset, (), (), ) \
   /* The level loading of a tutorial level loads the briefing and tutorial button sheets. */ \
   X(ZW_C, void, Hud_LoadButtonSheets, (), (), ) \
+  /* The level loading forgets the shop's preview, so that a new match builds its own. */ \
+  X(ZW_C, void, ShopPreview_Release, (), (), ) \
   /* The head-up display over the drawn 3D scene, before the fade and the flip. */ \
   X(ZW_C, int, Hud_Draw, (), (), 0)
 // clang-format on

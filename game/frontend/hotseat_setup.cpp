@@ -35,11 +35,8 @@ uint8_t g_HotseatChosenProfiles[2] = {0, 1};
 namespace {
 
 using ui::g_InterfaceTextures;
-using ui::g_MenuFonts;
 
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
-constexpr uint32_t kBlack = 0xFF000000u;
-constexpr uint32_t kHighlight = 0xFFFFEB9Bu;
 constexpr int kListHeight = 83;
 constexpr int kPopupMultiplayer = 27;
 
@@ -51,39 +48,11 @@ constexpr SwitchPlace kSwitches[11] = {
     {1003, 40, 410, 0, 27},   {1004, 40, 433, 0, 28},   {1005, 290, 295, 66, 32},
     {1006, 290, 318, 66, 33}, {1007, 290, 341, 66, 34}, {1008, 290, 364, 66, 35},
     {1010, 310, 410, 66, 37}, {1012, 530, 276, 0, 41}};
-// Counter controls by index i (minus 2000 + i, plus 2010 + i).
-struct CounterPlace {
-  int index, minusX, plusX, y, tooltip;
-};
-constexpr CounterPlace kCounters[7] = {
+constexpr SetupCounterPlace kCounters[7] = {
     {0, 40, 91, 249, 20},   {1, 40, 91, 272, 21},   {2, 40, 91, 295, 22},  {3, 40, 91, 318, 23},
     {4, 277, 360, 226, 29}, {7, 530, 581, 226, 39}, {8, 530, 581, 251, 40}};
-constexpr int kTabX[5] = {28, 178, 327, 476, 625};
-constexpr int kTabTooltips[5] = {0, 1, 2, 3, 59};
 
 int RowY(int slot) { return 75 + 27 * slot; }
-
-UiWidget* AddWidget(int32_t kind, int32_t id, int x, int y, int w, int h, TextureHandle texture,
-                    int sx, int sy, int tooltip) {
-  UiWidget* widget = ui::Widget_Create();
-  widget->kind = kind;
-  widget->id = id;
-  widget->x = x;
-  widget->y = y;
-  widget->width = w;
-  widget->height = h;
-  widget->texture = texture;
-  widget->sourceX = sx;
-  widget->sourceY = sy;
-  widget->tooltipId = tooltip;
-  ui::Widget_Add(widget);
-  return widget;
-}
-
-void FreeSlot(int slot) {
-  if (g_InterfaceTextures[slot]) prs_FreeMemoryTexture(g_InterfaceTextures[slot]);
-  g_InterfaceTextures[slot] = nullptr;
-}
 
 DropDownList* List(int id) { return SetupList(id); }
 
@@ -141,40 +110,14 @@ void ChooseProfiles() {
 void BuildWidgets() {
   TextureHandle sheet = g_InterfaceTextures[6];
   for (const SwitchPlace& p : kSwitches) {
-    UiWidget* w =
-        AddWidget(kWidgetButton, p.id, p.x, p.y, 22, 22, sheet, 232, p.sourceY, p.tooltip);
+    UiWidget* w = SetupScreen_AddWidget(kWidgetButton, p.id, p.x, p.y, 22, 22, sheet, 232,
+                                        p.sourceY, p.tooltip);
     w->click = &Setup_OnSwitchToggle;
     g_Setup.switchControls[p.id - 1000] = w;
   }
-  for (const CounterPlace& p : kCounters) {
-    UiWidget* w = AddWidget(kWidgetRepeatButton, 2000 + p.index, p.minusX, p.y, 19, 22, sheet, 123,
-                            0, p.tooltip);
-    w->press = &Setup_OnCounterMinus;
-    g_Setup.minusControls[p.index] = w;
-  }
-  for (const CounterPlace& p : kCounters) {
-    UiWidget* w = AddWidget(kWidgetRepeatButton, 2010 + p.index, p.plusX, p.y, 19, 22, sheet, 144,
-                            0, p.tooltip);
-    w->press = &Setup_OnCounterPlus;
-    g_Setup.plusControls[p.index] = w;
-  }
-  UiWidget* start = AddWidget(kWidgetButton, kHotseatStartId, 658, 507, 109, 64,
-                              g_InterfaceTextures[7], 0, 0, 10);
-  start->click = &HotseatSetup_OnStart;
-  start->pressSample = 79;
-  g_Setup.startOrReadyButton = start;
-  UiWidget* back = AddWidget(kWidgetHotArea, kHotseatBackId, 658, 475, 109, 30, nullptr, 0, 0, 45);
-  back->click = &HotseatSetup_OnBack;
-  back->hoverSample = 66;
-  back->pressSample = 68;
-  g_Setup.backArea = back;
-  for (int t = 0; t < 5; ++t) {
-    UiWidget* tab = AddWidget(kWidgetHotArea, t, kTabX[t], 197, t == 0 ? 147 : 146, 21, nullptr, 0,
-                              0, kTabTooltips[t]);
-    tab->click = &Setup_OnGameTypeButton;
-    g_Setup.gameTypeButtons[t] = tab;
-  }
-  g_ListCatcher = ListCatcher_Create(kSetupListCatcherId, &SetupList_OnToggle);
+  SetupScreen_AddCounters(kCounters, 7);
+  SetupScreen_AddFrameControls(kHotseatStartId, &HotseatSetup_OnStart, kHotseatBackId,
+                               &HotseatSetup_OnBack, 45);
 }
 
 void BuildLists() {
@@ -237,23 +180,7 @@ void BuildLists() {
 }  // namespace
 
 void HotseatSetup_Build() {
-  for (int slot : {7, 8, 9}) FreeSlot(slot);
-  char path[160];
-  DepthArtName(path, sizeof path, "mainbuttons04.tga");
-  g_InterfaceTextures[7] = prs_LoadMemoryTexture(path, ArtFlagsByDepth());
-  DepthArtName(path, sizeof path, "mainbuttons05.tga");
-  g_InterfaceTextures[8] = prs_LoadMemoryTexture(path, ArtFlagsByDepth());
-  g_InterfaceTextures[9] = prs_LoadMemoryTexture("images/MenuItems/multiplayer_bck.jpg", 0x1000003);
-  g_MenuArt.loadedPage = kUnknown;
-
-  g_Setup.active = 1;
-  SetOpenDropList(nullptr);
-  g_HotseatSetupOpen = 1;
-  g_Setup.gameType = kTypeCustom;
-  Setup_ApplyTacticsPreset();
-  g_Setup.reserved = 0;
-  g_Setup.extraList = 0;
-  for (int t = 0; t < 5; ++t) g_Setup.gameTypeNames[t] = Phrase_Get(388 + t);
+  SetupScreen_Begin(&g_HotseatSetupOpen);
 
   SetSlotName(0, CurrentProfileName());
   for (int s = 1; s < 4; ++s) SetSlotName(s, Phrase_Get(393));
@@ -282,7 +209,7 @@ void HotseatSetup_Free() {
     prs_FreeMemoryTexture(g_ModePicture);
     g_ModePicture = nullptr;
   }
-  for (int slot : {7, 8, 9}) FreeSlot(slot);
+  SetupScreen_FreeArt();
   g_Setup.active = 0;
   g_HotseatSetupOpen = 0;
   for (int id = 0; id < kSetupLists; ++id) {
@@ -326,55 +253,12 @@ void HotseatSetup_Draw() {
   g_LobbyHost = 1;
   HotseatSetup_SyncControls();
   g_LobbyHost = 0;
-  prs_SetRenderSource(g_InterfaceTextures[9]);
-  prs_DrawBitmapRect(0, 0, 0, 0, 800, 600);
-  prs_SetFont(g_MenuFonts.large);
-  prs_SetTextMode(3);
-  prs_DrawText(400, 7, Phrase_Get(530));
-  prs_SetFont(g_MenuFonts.medium);
-  prs_SetTextMode(1);
-  ui::Widget_DrawAll();
-  prs_SetFont(g_MenuFonts.large);
-  prs_SetTextMode(3);
-  const UiWidget* start = g_Setup.startOrReadyButton;
-  const uint32_t startState = start ? (start->state & ~kWidgetCaptured) : 0;
-  prs_SetConstantColor(startState != kWidgetNormal ? kHighlight : kWhite);
-  prs_DrawText(712, 527, Phrase_Get(437));
-  prs_SetConstantColor(kWhite);
-  prs_SetFont(g_MenuFonts.medium);
-  prs_SetTextMode(1);
+  SetupScreen_DrawBackdrop(530);
   SetupScreen_DrawBackButton();
-  prs_SetConstantColor(kWhite);
   SetupScreen_DrawColourBoxes();
   SetupScreen_DrawTabs();
   const bool custom = g_Setup.gameType == kTypeCustom;
-  if (custom) {
-    prs_SetFont(g_MenuFonts.medium);
-    prs_SetTextMode(3);
-    prs_SetConstantColor(kBlack);
-    prs_DrawText(655, 390, Phrase_Get(400));
-    prs_SetConstantColor(kWhite);
-    DropList_Draw(List(0), false);
-  }
-  prs_SetConstantColor(kWhite);
-  for (int id = 1; id < kSetupLists; ++id) {
-    if (id != 18) DropList_Draw(List(id), false);
-  }
-  SetupScreen_DrawPreview();
-  SetupPanel_DrawMinimapFrame();
-  prs_SetConstantColor(kBlack);
-  prs_SetFont(g_MenuFonts.medium);
-  prs_SetTextMode(3);
-  prs_DrawText(93, 53, Phrase_Get(396));
-  prs_DrawText(154, 53, Phrase_Get(634));
-  prs_DrawText(255, 53, Phrase_Get(397));
-  prs_DrawText(430, 53, Phrase_Get(398));
-  prs_DrawText(582, 53, Phrase_Get(399));
-  const int own = g_Session.ownSlot >= 0 && g_Session.ownSlot < 4 ? g_Session.ownSlot : 0;
-  if (custom && g_Session.slots[own].ready == 0) {
-    prs_SetTextMode(1);
-    prs_DrawText(40, 226, Phrase_Get(394));
-  }
+  SetupScreen_DrawListsAndTitles(custom);
   SetupScreen_DrawTooltipBox();
   if (custom) {
     SetupPanel_DrawOptionLabels();

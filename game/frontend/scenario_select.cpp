@@ -166,7 +166,9 @@ void ScenarioSelect_Build() {
   g_ScenarioPage.levelMinus->click = ScenarioSelect_OnLowerLevel;
   g_ScenarioPage.levelPlus = Button(1041, 170, 224, 23, 26, kSlotSheet, 100, 0, 5, 69, 70);
   g_ScenarioPage.levelPlus->click = ScenarioSelect_OnHigherLevel;
-  g_ScenarioPage.catcher = ListCatcher_Create(0, ScenarioList_OnToggle);
+  // The lists reach their catcher as g_ListCatcher, which the widget list nulls when it frees
+  // the widget; the page keeps no pointer of its own to it.
+  ListCatcher_Create(0, ScenarioList_OnToggle);
   ScenarioLists_Fill();
   g_Ui.factionChoice = 0;
   g_ScenarioPage.built = true;

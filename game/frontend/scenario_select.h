@@ -26,7 +26,6 @@ struct ScenarioSelectPage {
   int32_t loadedRow = 0;  // the row whose picture the minimap holds
   UiWidget* levelMinus = nullptr;
   UiWidget* levelPlus = nullptr;
-  UiWidget* catcher = nullptr;
 };
 extern ScenarioSelectPage g_ScenarioPage;
 

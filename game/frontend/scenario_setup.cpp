@@ -43,81 +43,28 @@ constexpr Place kSwitchPlaces[15] = {{40, 341, 24},  {40, 364, 25},  {40, 387, 2
                                      {40, 433, 28},  {290, 295, 32}, {290, 318, 33}, {290, 341, 34},
                                      {290, 364, 35}, {310, 387, 36}, {310, 410, 37}, {310, 433, 38},
                                      {530, 276, 41}, {530, 301, 42}, {530, 326, 43}};
-// Counter controls i (minus 2000 + i, plus 2010 + i): minus x, plus x, y, tooltip.
-struct CounterPlace {
-  int minusX, plusX, y, tooltip;
-};
-constexpr CounterPlace kCounterPlaces[9] = {
-    {40, 91, 249, 20},   {40, 91, 272, 21},   {40, 91, 295, 22},
-    {40, 91, 318, 23},   {277, 360, 226, 29}, {277, 360, 249, 30},
-    {277, 360, 272, 31}, {530, 581, 226, 39}, {530, 581, 251, 40}};
-// The game-type tabs: left, top, width; their tooltips.
+constexpr SetupCounterPlace kCounterPlaces[9] = {
+    {0, 40, 91, 249, 20},   {1, 40, 91, 272, 21},   {2, 40, 91, 295, 22},
+    {3, 40, 91, 318, 23},   {4, 277, 360, 226, 29}, {5, 277, 360, 249, 30},
+    {6, 277, 360, 272, 31}, {7, 530, 581, 226, 39}, {8, 530, 581, 251, 40}};
+// The game-type tabs' left edges and their tooltips.
 constexpr int kTabX[5] = {28, 178, 327, 476, 625};
 constexpr int kTabTooltips[5] = {0, 1, 2, 3, 59};
-
-UiWidget* AddWidget(int32_t kind, int32_t id, int x, int y, int w, int h, TextureHandle texture,
-                    int sx, int sy, int tooltip) {
-  UiWidget* widget = ui::Widget_Create();
-  widget->kind = kind;
-  widget->id = id;
-  widget->x = x;
-  widget->y = y;
-  widget->width = w;
-  widget->height = h;
-  widget->texture = texture;
-  widget->sourceX = sx;
-  widget->sourceY = sy;
-  widget->tooltipId = tooltip;
-  ui::Widget_Add(widget);
-  return widget;
-}
-
-void FreeSlot(int slot) {
-  if (g_InterfaceTextures[slot]) prs_FreeMemoryTexture(g_InterfaceTextures[slot]);
-  g_InterfaceTextures[slot] = nullptr;
-}
 
 void BuildWidgets() {
   TextureHandle sheet = g_InterfaceTextures[6];
   for (int k = 0; k < 15; ++k) {
     const Place& p = kSwitchPlaces[k];
     const int sw = SwitchOfControl(1000 + k);
-    UiWidget* w = AddWidget(kWidgetButton, 1000 + k, p.x, p.y, 22, 22, sheet, 232,
-                            g_Setup.switches[sw] ? kSwitchOnSourceY : kSwitchOffSourceY, p.tooltip);
+    UiWidget* w = SetupScreen_AddWidget(kWidgetButton, 1000 + k, p.x, p.y, 22, 22, sheet, 232,
+                                        g_Setup.switches[sw] ? kSwitchOnSourceY : kSwitchOffSourceY,
+                                        p.tooltip);
     w->click = &Setup_OnSwitchToggle;
     g_Setup.switchControls[k] = w;
   }
-  for (int i = 0; i < 9; ++i) {
-    const CounterPlace& p = kCounterPlaces[i];
-    UiWidget* w =
-        AddWidget(kWidgetRepeatButton, 2000 + i, p.minusX, p.y, 19, 22, sheet, 123, 0, p.tooltip);
-    w->press = &Setup_OnCounterMinus;
-    g_Setup.minusControls[i] = w;
-  }
-  for (int i = 0; i < 9; ++i) {
-    const CounterPlace& p = kCounterPlaces[i];
-    UiWidget* w =
-        AddWidget(kWidgetRepeatButton, 2010 + i, p.plusX, p.y, 19, 22, sheet, 144, 0, p.tooltip);
-    w->press = &Setup_OnCounterPlus;
-    g_Setup.plusControls[i] = w;
-  }
-  UiWidget* start = AddWidget(kWidgetButton, kScenarioStartId, 658, 507, 109, 64,
-                              g_InterfaceTextures[7], 0, 0, 10);
-  start->click = &ScenarioSetup_OnStart;
-  start->pressSample = 79;
-  g_Setup.startOrReadyButton = start;
-  UiWidget* back = AddWidget(kWidgetHotArea, kScenarioBackId, 658, 475, 109, 30, nullptr, 0, 0, 16);
-  back->click = &ScenarioSetup_OnBack;
-  back->hoverSample = 66;
-  back->pressSample = 68;
-  g_Setup.backArea = back;
-  for (int t = 0; t < 5; ++t) {
-    UiWidget* tab = AddWidget(kWidgetHotArea, t, kTabX[t], 197, t == 0 ? 147 : 146, 21, nullptr, 0,
-                              0, kTabTooltips[t]);
-    tab->click = &Setup_OnGameTypeButton;
-    g_Setup.gameTypeButtons[t] = tab;
-  }
-  g_ListCatcher = ListCatcher_Create(kSetupListCatcherId, &SetupList_OnToggle);
+  SetupScreen_AddCounters(kCounterPlaces, 9);
+  SetupScreen_AddFrameControls(kScenarioStartId, &ScenarioSetup_OnStart, kScenarioBackId,
+                               &ScenarioSetup_OnBack, 16);
 }
 
 // A list at its place with its items; created as the set-up family's list.
@@ -294,8 +241,68 @@ DropDownList* SetupList(int id) {
   return static_cast<DropDownList*>(g_Setup.lists[id]);
 }
 
-void ScenarioSetup_Build() {
-  for (int slot : {7, 8, 9}) FreeSlot(slot);
+UiWidget* SetupScreen_AddWidget(int32_t kind, int32_t id, int x, int y, int w, int h,
+                                TextureHandle texture, int sx, int sy, int tooltip) {
+  UiWidget* widget = ui::Widget_Create();
+  widget->kind = kind;
+  widget->id = id;
+  widget->x = x;
+  widget->y = y;
+  widget->width = w;
+  widget->height = h;
+  widget->texture = texture;
+  widget->sourceX = sx;
+  widget->sourceY = sy;
+  widget->tooltipId = tooltip;
+  ui::Widget_Add(widget);
+  return widget;
+}
+
+void SetupScreen_FreeArt() {
+  for (int slot : {7, 8, 9}) {
+    if (g_InterfaceTextures[slot]) prs_FreeMemoryTexture(g_InterfaceTextures[slot]);
+    g_InterfaceTextures[slot] = nullptr;
+  }
+}
+
+void SetupScreen_AddCounters(const SetupCounterPlace* places, int count) {
+  TextureHandle sheet = g_InterfaceTextures[6];
+  for (const bool plus : {false, true}) {
+    for (int i = 0; i < count; ++i) {
+      const SetupCounterPlace& p = places[i];
+      UiWidget* w = SetupScreen_AddWidget(kWidgetRepeatButton, (plus ? 2010 : 2000) + p.index,
+                                          plus ? p.plusX : p.minusX, p.y, 19, 22, sheet,
+                                          plus ? 144 : 123, 0, p.tooltip);
+      w->press = plus ? &Setup_OnCounterPlus : &Setup_OnCounterMinus;
+      (plus ? g_Setup.plusControls : g_Setup.minusControls)[p.index] = w;
+    }
+  }
+}
+
+void SetupScreen_AddFrameControls(int32_t startId, int (*onStart)(UiWidget*), int32_t backId,
+                                  int (*onBack)(UiWidget*), int backTooltip) {
+  UiWidget* start = SetupScreen_AddWidget(kWidgetButton, startId, 658, 507, 109, 64,
+                                          g_InterfaceTextures[7], 0, 0, 10);
+  start->click = onStart;
+  start->pressSample = 79;
+  g_Setup.startOrReadyButton = start;
+  UiWidget* back =
+      SetupScreen_AddWidget(kWidgetHotArea, backId, 658, 475, 109, 30, nullptr, 0, 0, backTooltip);
+  back->click = onBack;
+  back->hoverSample = 66;
+  back->pressSample = 68;
+  g_Setup.backArea = back;
+  for (int t = 0; t < 5; ++t) {
+    UiWidget* tab = SetupScreen_AddWidget(kWidgetHotArea, t, kTabX[t], 197, t == 0 ? 147 : 146, 21,
+                                          nullptr, 0, 0, kTabTooltips[t]);
+    tab->click = &Setup_OnGameTypeButton;
+    g_Setup.gameTypeButtons[t] = tab;
+  }
+  g_ListCatcher = ListCatcher_Create(kSetupListCatcherId, &SetupList_OnToggle);
+}
+
+void SetupScreen_Begin(uint32_t* openFlag) {
+  SetupScreen_FreeArt();
   char path[160];
   DepthArtName(path, sizeof path, "mainbuttons04.tga");
   g_InterfaceTextures[7] = prs_LoadMemoryTexture(path, ArtFlagsByDepth());
@@ -304,15 +311,18 @@ void ScenarioSetup_Build() {
   g_InterfaceTextures[9] =
       prs_LoadMemoryTexture("images/MenuItems/multiplayer_bck.jpg", 0x1000003u);
   g_MenuArt.loadedPage = kUnknown;
-
   g_Setup.active = 1;
   SetOpenDropList(nullptr);
-  g_ScenarioSetupOpen = 1;
+  *openFlag = 1;  // before the preset, which trims the hotseat's switches
   g_Setup.gameType = kTypeCustom;
   Setup_ApplyTacticsPreset();
   g_Setup.extraList = 0;
   g_Setup.reserved = 0;
   for (int t = 0; t < 5; ++t) g_Setup.gameTypeNames[t] = Phrase_Get(388 + t);
+}
+
+void ScenarioSetup_Build() {
+  SetupScreen_Begin(&g_ScenarioSetupOpen);
 
   const int own = g_Session.ownSlot >= 0 && g_Session.ownSlot < 4 ? g_Session.ownSlot : 0;
   const uint8_t profile = g_Profile.currentProfile < kProfileSlots ? g_Profile.currentProfile : 0;
@@ -346,7 +356,7 @@ void ScenarioSetup_Build() {
 void ScenarioSetup_Free() {
   if (g_ModePicture) prs_FreeMemoryTexture(g_ModePicture);
   g_ModePicture = nullptr;
-  for (int slot : {7, 8, 9}) FreeSlot(slot);
+  SetupScreen_FreeArt();
   g_Setup.active = 0;
   g_ScenarioSetupOpen = 0;
   if (OpenDropList()) SetOpenDropList(nullptr);

@@ -134,6 +134,57 @@ void DrawTooltip() {
   }
 }
 
+// The background, the title, the widgets and the start button's caption.
+void DrawBackdrop(int titlePhrase) {
+  prs_SetRenderSource(g_InterfaceTextures[9]);
+  prs_DrawBitmapRect(0, 0, 0, 0, 800, 600);
+  prs_SetFont(g_MenuFonts.large);
+  prs_SetTextMode(3);
+  prs_DrawText(400, 7, Phrase_Get(titlePhrase));
+  prs_SetTextMode(1);
+  prs_SetFont(g_MenuFonts.medium);
+
+  ui::Widget_DrawAll();
+
+  prs_SetFont(g_MenuFonts.large);
+  prs_SetTextMode(3);
+  prs_SetConstantColor(StateOf(g_Setup.startOrReadyButton) != kWidgetNormal ? kHighlight : kWhite);
+  prs_DrawText(712, 527, Phrase_Get(437));
+  prs_SetConstantColor(kWhite);
+}
+
+// The closed lists (the rules list only for the custom game type), the map preview, the
+// column titles and, while the own slot may still change the options, their heading.
+void DrawListsAndTitles(bool custom) {
+  if (custom) {
+    prs_SetFont(g_MenuFonts.medium);
+    prs_SetTextMode(3);
+    prs_SetConstantColor(kBlack);
+    prs_DrawText(655, 390, Phrase_Get(400));
+    prs_SetConstantColor(kWhite);
+    DrawList(0, false);
+  }
+  prs_SetConstantColor(kWhite);
+  for (int id = 1; id < kSetupLists; ++id) {
+    if (id != 18) DrawList(id, false);
+  }
+  DrawPreview();
+  SetupPanel_DrawMinimapFrame();
+
+  prs_SetConstantColor(kBlack);
+  prs_SetFont(g_MenuFonts.medium);
+  prs_SetTextMode(3);
+  prs_DrawText(93, 53, Phrase_Get(396));
+  prs_DrawText(154, 53, Phrase_Get(634));
+  prs_DrawText(255, 53, Phrase_Get(397));
+  prs_DrawText(430, 53, Phrase_Get(398));
+  prs_DrawText(582, 53, Phrase_Get(399));
+  if (custom && !g_Session.slots[OwnSlot()].ready) {
+    prs_SetTextMode(1);
+    prs_DrawText(40, 226, Phrase_Get(394));
+  }
+}
+
 }  // namespace
 
 int ScenarioSetup_PreviewMinimap(int row) {
@@ -191,54 +242,13 @@ void ScenarioSetup_Draw() {
   ScenarioSetup_SyncControls();
   g_LobbyHost = host;
 
-  prs_SetRenderSource(g_InterfaceTextures[9]);
-  prs_DrawBitmapRect(0, 0, 0, 0, 800, 600);
-  prs_SetFont(g_MenuFonts.large);
-  prs_SetTextMode(3);
-  prs_DrawText(400, 7, Phrase_Get(529));
-  prs_SetTextMode(1);
-  prs_SetFont(g_MenuFonts.medium);
-
-  ui::Widget_DrawAll();
-
-  prs_SetFont(g_MenuFonts.large);
-  prs_SetTextMode(3);
-  prs_SetConstantColor(StateOf(g_Setup.startOrReadyButton) != kWidgetNormal ? kHighlight : kWhite);
-  prs_DrawText(712, 527, Phrase_Get(437));
-  prs_SetConstantColor(kWhite);
-
+  DrawBackdrop(529);
   DrawBackButton();
   DrawColourBoxes();
   DrawTabs();
 
   const bool custom = g_Setup.gameType == kTypeCustom;
-  if (custom) {
-    prs_SetFont(g_MenuFonts.medium);
-    prs_SetTextMode(3);
-    prs_SetConstantColor(kBlack);
-    prs_DrawText(655, 390, Phrase_Get(400));
-    prs_SetConstantColor(kWhite);
-    DrawList(0, false);
-  }
-  prs_SetConstantColor(kWhite);
-  for (int id = 1; id < kSetupLists; ++id) {
-    if (id != 18) DrawList(id, false);
-  }
-  DrawPreview();
-  SetupPanel_DrawMinimapFrame();
-
-  prs_SetConstantColor(kBlack);
-  prs_SetFont(g_MenuFonts.medium);
-  prs_SetTextMode(3);
-  prs_DrawText(93, 53, Phrase_Get(396));
-  prs_DrawText(154, 53, Phrase_Get(634));
-  prs_DrawText(255, 53, Phrase_Get(397));
-  prs_DrawText(430, 53, Phrase_Get(398));
-  prs_DrawText(582, 53, Phrase_Get(399));
-  if (custom && !g_Session.slots[OwnSlot()].ready) {
-    prs_SetTextMode(1);
-    prs_DrawText(40, 226, Phrase_Get(394));
-  }
+  DrawListsAndTitles(custom);
   if (custom) {
     SetupPanel_DrawOptionLabels();
     g_LobbyHost = 1;
@@ -261,9 +271,11 @@ void ScenarioSetup_Draw() {
 namespace fe {
 
 // The pieces the hotseat set-up draws alike.
+void SetupScreen_DrawBackdrop(int titlePhrase) { DrawBackdrop(titlePhrase); }
 void SetupScreen_DrawBackButton() { DrawBackButton(); }
 void SetupScreen_DrawColourBoxes() { DrawColourBoxes(); }
 void SetupScreen_DrawTabs() { DrawTabs(); }
+void SetupScreen_DrawListsAndTitles(bool custom) { DrawListsAndTitles(custom); }
 void SetupScreen_DrawPreview() { DrawPreview(); }
 void SetupScreen_DrawTooltipBox() { DrawTooltip(); }
 

@@ -14,11 +14,14 @@ void ScenarioSetup_Draw();
 
 namespace fe {
 
-// Pieces of the set-up screens' frame that the hotseat set-up shares: the back button, the
-// slots' colour boxes, the game-type tabs, the map preview and the tooltip box.
+// Pieces of the set-up screens' frame that the hotseat set-up shares: the backdrop (background,
+// title, widgets, start caption), the back button, the slots' colour boxes, the game-type tabs,
+// the lists with the column titles, the map preview and the tooltip box.
+void SetupScreen_DrawBackdrop(int titlePhrase);
 void SetupScreen_DrawBackButton();
 void SetupScreen_DrawColourBoxes();
 void SetupScreen_DrawTabs();
+void SetupScreen_DrawListsAndTitles(bool custom);
 void SetupScreen_DrawPreview();
 void SetupScreen_DrawTooltipBox();
 

@@ -14,6 +14,7 @@
 #include "game/ui/popup_commands.h"
 #include "game/ui/popup_rules.h"
 #include "game/ui/screen_switch.h"
+#include "game/ui/shop_preview.h"
 #include "game/ui/widget_list.h"
 
 namespace {
@@ -33,6 +34,7 @@ class InterfaceServices : public UiServices {
   void Hotkeys_Process() override { ui::Hotkeys_Process(); }
   void Cursor_SelectNextWeapon() override { ui::Cursor_SelectNextWeapon(); }
   void Hud_LoadButtonSheets() override { ui::Hud_LoadButtonSheets(); }
+  void ShopPreview_Release() override { ui::ShopPreview_Release(); }
   int Hud_Draw() override {
     ui::HudArtScope art;
     return ui::Hud_Draw();

@@ -356,6 +356,9 @@ int LevelAssets_Load(int mapNumber) {
   g_CameraOrbit.distance = 150.0f;
   g_CameraOrbit.previousDistance = 600.0f;
   g_CameraOrbit.yaw = g_CameraOrbit.previousYaw = 0.0f;
+  // The shop's preview of an earlier match (its item, its model in the earlier local player's
+  // colours) would otherwise stand when the same item is highlighted again.
+  ShopPreview_Release();
   Shading_Load(mapNumber);
   if (g_DoubleBlendAvailable == 0) Shading_DoubleLightColumns();
   prs_SetYAxis(1);

@@ -3,68 +3,19 @@
 // tutorial's title banner, and a picture for every step of the three lessons. The help picture
 // comes with the level art.
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
-#include <vector>
 
-#include "platform/image/image.h"
-#include "tools/datakit/tga_writer.h"
+#include "tools/sampledata/menu_pictures.h"
 #include "tools/sampledata/sample_set.h"
 
 namespace sampledata {
 
 namespace {
 
-uint32_t Rgb(int r, int g, int b) {
-  auto c = [](int v) { return static_cast<uint32_t>(v < 0 ? 0 : v > 255 ? 255 : v); };
-  return 0xFF000000u | c(r) << 16 | c(g) << 8 | c(b);
-}
-
-struct Picture {
-  int width, height;
-  std::vector<uint32_t> px;
-  Picture(int w, int h, uint32_t fill = 0)
-      : width(w), height(h), px(static_cast<size_t>(w) * h, fill) {}
-  void Fill(int x0, int y0, int x1, int y1, uint32_t c) {
-    for (int y = y0 < 0 ? 0 : y0; y < y1 && y < height; ++y) {
-      for (int x = x0 < 0 ? 0 : x0; x < x1 && x < width; ++x) {
-        px[static_cast<size_t>(y) * width + x] = c;
-      }
-    }
-  }
-  void Frame(int x0, int y0, int x1, int y1, uint32_t light, uint32_t dark) {
-    Fill(x0, y0, x1, y0 + 2, light);
-    Fill(x0, y0, x0 + 2, y1, light);
-    Fill(x0, y1 - 2, x1, y1, dark);
-    Fill(x1 - 2, y0, x1, y1, dark);
-  }
-  void Disc(int cx, int cy, int r, uint32_t c) {
-    for (int y = -r; y <= r; ++y) {
-      for (int x = -r; x <= r; ++x) {
-        if (x * x + y * y <= r * r) Fill(cx + x, cy + y, cx + x + 1, cy + y + 1, c);
-      }
-    }
-  }
-};
-
-datakit::Bytes Tga(const Picture& p) { return datakit::WriteTga32(p.width, p.height, p.px); }
-
-datakit::Bytes Jpeg(const Picture& p) {
-  zw::image::Image image;
-  image.pixels = reinterpret_cast<uint8_t*>(const_cast<uint32_t*>(p.px.data()));
-  image.width = p.width;
-  image.height = p.height;
-  image.bytesPerPixel = 4;
-  image.format = zw::image::kImageArgb8888;
-  image.pitch = p.width * 4;
-  std::vector<uint8_t> bytes;
-  if (zw::image::EncodeToMemory(image, 190, bytes) != zw::image::ImageResult::kOk) {
-    std::fprintf(stderr, "sampledata: a briefing picture could not be encoded\n");
-    std::exit(1);
-  }
-  return bytes;
-}
+using menupictures::Jpeg;
+using menupictures::Picture;
+using menupictures::Rgb;
+using menupictures::Tga;
 
 // Four frames of a button (normal, hover, pressed, disabled), one under the other.
 void ButtonFrames(Picture& p, int x, int y, int w, int h, uint32_t base) {

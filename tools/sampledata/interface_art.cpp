@@ -3,16 +3,14 @@
 // and the main menu's symbol pictures.
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "game/ui/popup_tables.h"
-#include "platform/image/image.h"
 #include "tools/datakit/tga_writer.h"
 #include "tools/sampledata/canvas.h"
 #include "tools/sampledata/hud_art.h"
+#include "tools/sampledata/menu_pictures.h"
 #include "tools/sampledata/sample_set.h"
 #include "tools/sampledata/setup_art.h"
 
@@ -20,21 +18,7 @@ namespace sampledata {
 
 namespace {
 
-datakit::Bytes Jpeg(const Canvas& c) {
-  zw::image::Image image;
-  image.pixels = reinterpret_cast<uint8_t*>(const_cast<uint32_t*>(c.px.data()));
-  image.width = c.width;
-  image.height = c.height;
-  image.bytesPerPixel = 4;
-  image.format = zw::image::kImageArgb8888;
-  image.pitch = c.width * 4;
-  std::vector<uint8_t> bytes;
-  if (zw::image::EncodeToMemory(image, 190, bytes) != zw::image::ImageResult::kOk) {
-    std::fprintf(stderr, "sampledata: a sample picture could not be encoded\n");
-    std::exit(1);
-  }
-  return bytes;
-}
+datakit::Bytes Jpeg(const Canvas& c) { return menupictures::Jpeg(c.width, c.height, c.px); }
 
 constexpr uint32_t kBronze = 0xFF8A6A2Au;
 constexpr uint32_t kGold = 0xFFD8B048u;

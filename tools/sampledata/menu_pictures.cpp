@@ -34,19 +34,28 @@ void Picture::Block(int x0, int y0, int x1, int y1, int r, int g, int b) {
   Fill(x1 - 2, y0, x1, y1, Rgb(r - 50, g - 50, b - 50));
 }
 
+void Picture::Frame(int x0, int y0, int x1, int y1, uint32_t light, uint32_t dark) {
+  Fill(x0, y0, x1, y0 + 2, light);
+  Fill(x0, y0, x0 + 2, y1, light);
+  Fill(x0, y1 - 2, x1, y1, dark);
+  Fill(x1 - 2, y0, x1, y1, dark);
+}
+
 datakit::Bytes Tga(const Picture& p) { return datakit::WriteTga32(p.width, p.height, p.px); }
 
-datakit::Bytes Jpeg(const Picture& p) {
+datakit::Bytes Jpeg(const Picture& p) { return Jpeg(p.width, p.height, p.px); }
+
+datakit::Bytes Jpeg(int width, int height, const std::vector<uint32_t>& argb) {
   zw::image::Image image;
-  image.pixels = reinterpret_cast<uint8_t*>(const_cast<uint32_t*>(p.px.data()));
-  image.width = p.width;
-  image.height = p.height;
+  image.pixels = reinterpret_cast<uint8_t*>(const_cast<uint32_t*>(argb.data()));
+  image.width = width;
+  image.height = height;
   image.bytesPerPixel = 4;
   image.format = zw::image::kImageArgb8888;
-  image.pitch = p.width * 4;
+  image.pitch = width * 4;
   std::vector<uint8_t> bytes;
   if (zw::image::EncodeToMemory(image, 190, bytes) != zw::image::ImageResult::kOk) {
-    std::fprintf(stderr, "sampledata: a menu picture could not be encoded\n");
+    std::fprintf(stderr, "sampledata: a sample picture could not be encoded\n");
     std::exit(1);
   }
   return bytes;

@@ -1,5 +1,5 @@
-// Drawing helpers of the menus' sample pictures: colours, a picture buffer with blocks and
-// discs, a landscape of its own for every number, and the writers to TGA and JPEG.
+// Drawing helpers of the menus' sample pictures: colours, a picture buffer with blocks, frames
+// and discs, a landscape of its own for every number, and the writers to TGA and JPEG.
 #pragma once
 
 #include <cstdint>
@@ -23,10 +23,14 @@ struct Picture {
   void Disc(int cx, int cy, int r, uint32_t c);
   // A framed block: light top and left, dark bottom and right.
   void Block(int x0, int y0, int x1, int y1, int r, int g, int b);
+  // A frame two pixels wide: `light` top and left, `dark` bottom and right.
+  void Frame(int x0, int y0, int x1, int y1, uint32_t light, uint32_t dark);
 };
 
 datakit::Bytes Tga(const Picture& p);
 datakit::Bytes Jpeg(const Picture& p);
+// Any width x height ARGB pixels, row by row from the top, as the sample set's JPEG.
+datakit::Bytes Jpeg(int width, int height, const std::vector<uint32_t>& argb);
 // A landscape of its own for every number: sky, hills and a castle of towers.
 Picture Landscape(int n, int width, int height);
 

@@ -3,12 +3,10 @@
 // background.
 #include "tools/sampledata/setup_art.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "platform/image/image.h"
+#include "tools/sampledata/menu_pictures.h"
 #include "tools/sampledata/sample_set.h"
 
 namespace sampledata {
@@ -30,21 +28,7 @@ uint32_t Look(uint32_t base, int state) {
   }
 }
 
-datakit::Bytes Jpeg(const Canvas& c) {
-  zw::image::Image image;
-  image.pixels = reinterpret_cast<uint8_t*>(const_cast<uint32_t*>(c.px.data()));
-  image.width = c.width;
-  image.height = c.height;
-  image.bytesPerPixel = 4;
-  image.format = zw::image::kImageArgb8888;
-  image.pitch = c.width * 4;
-  std::vector<uint8_t> bytes;
-  if (zw::image::EncodeToMemory(image, 190, bytes) != zw::image::ImageResult::kOk) {
-    std::fprintf(stderr, "sampledata: a set-up picture could not be encoded\n");
-    std::exit(1);
-  }
-  return bytes;
-}
+datakit::Bytes Jpeg(const Canvas& c) { return menupictures::Jpeg(c.width, c.height, c.px); }
 
 // A switch box 22 x 22 at (x, y); on shows a gold mark.
 void SwitchBox(Canvas& c, int x, int y, bool on, uint32_t frame) {

@@ -8,6 +8,7 @@
 #include "game/core/settings_file.h"
 #include "game/frontend/hotseat_setup.h"
 #include "game/frontend/new_player.h"
+#include "game/frontend/scenario_select.h"
 #include "game/frontend/setup_record.h"
 #include "game/frontend/tests/frontend_test_support.h"
 #include "game/sim/level_record.h"
@@ -120,6 +121,9 @@ TEST_F(MenuFrameTest, SubScreenPagesLoadOnceByTheirMarkers) {
     EXPECT_EQ(g_MenuArt.loadedSymbol, kUnknown) << k.sub;
   }
   g_Ui.mainMenuSubScreen = 0;
+  // The last page stays built, as it would until the player leaves it; its two lists are
+  // released here, not left to whichever test runs next.
+  ScenarioSelect_Free();
 }
 
 TEST_F(MenuFrameTest, NewPlayerPageComesBeforeThePopupAndForgetsThePage) {

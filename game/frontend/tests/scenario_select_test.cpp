@@ -249,6 +249,30 @@ TEST_F(ScenarioSelectTest, DrawShowsTheCountersFrameAndTooltipBox) {
   }
 }
 
+TEST_F(ScenarioSelectTest, ThePagesCatcherIsForgottenWhenItsWidgetGoes) {
+  ScenarioSelect_Build();
+  UiWidget* catcher = g_ListCatcher;
+  ASSERT_NE(catcher, nullptr);
+  EXPECT_EQ(catcher->click, &ScenarioList_OnToggle);
+  EXPECT_EQ(catcher->keptBy, &g_ListCatcher);
+  // A screen switch clears the widget list under the built page: nothing keeps the freed
+  // catcher, and opening and closing a list afterwards reaches no freed widget.
+  ui::Widget_ClearAll();
+  EXPECT_EQ(g_ListCatcher, nullptr);
+  // A rebuild's catcher goes with an unlink as well.
+  ScenarioSelect_Build();
+  ASSERT_NE(g_ListCatcher, nullptr);
+  ui::Widget_Unlink(g_ListCatcher);
+  EXPECT_EQ(g_ListCatcher, nullptr);
+  DropDownList* map = g_ScenarioLists[1];
+  ASSERT_NE(map, nullptr);
+  ASSERT_NE(map->header, nullptr);
+  map->header->click(map->header);
+  EXPECT_EQ(OpenDropList(), map);
+  map->header->click(map->header);
+  EXPECT_EQ(OpenDropList(), nullptr);
+}
+
 TEST_F(ScenarioSelectTest, BackAndContinueReleaseThePage) {
   ScenarioSelect_Build();
   g_Ui.mainMenuSubScreen = 5;

@@ -47,15 +47,13 @@ bool ClickWidget(int id) {
 }
 
 // The player, one step per frame once the previous step's effect is seen.
-class ClickingPlayer : public WorldServices {
+class ClickingPlayer : public uitest::ScriptedWorld {
  public:
   bool aim = false;  // the aiming button instead of the build button
-  int step = 0;
   int frames = 0;
   int slot = -1;
   int heading = -1;
   uint32_t firedTick = 0;
-  std::vector<std::string> trail;
   void Render_Frame(int fade) override {
     WorldServices::Render_Frame(fade);
     g_Now += 62;
@@ -128,11 +126,6 @@ class ClickingPlayer : public WorldServices {
         return;
       default: return;
     }
-  }
-  void Finish(const std::string& why) {
-    trail.push_back(why);
-    step = 9;
-    win_PostMessage(Input_MainWindow()->Handle(), WM_CLOSE, 0, 0);
   }
 };
 

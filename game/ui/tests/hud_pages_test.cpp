@@ -32,6 +32,7 @@
 #include "game/ui/shop_preview.h"
 #include "game/ui/tests/hud_test_support.h"
 #include "game/ui/tests/ui_test_support.h"
+#include "game/ui/ui_install.h"
 #include "game/ui/weapon_bar.h"
 #include "game/ui/widget_list.h"
 #include "renderer/include/prs_scene_types.h"
@@ -329,6 +330,29 @@ TEST(ShopPreviewTest, KindWithoutModelBuildsNothingAndKeepsTheItem) {
   EXPECT_FLOAT_EQ(node->translation[2], 60.0f);
   ASSERT_EQ(p.scene.calls.size(), 1u);
   EXPECT_EQ(p.scene.calls[0], "attachments 18");
+}
+
+TEST(ShopPreviewTest, TheLevelStartForgetsThePreviewOfTheEarlierMatch) {
+  PreviewFixture p;
+  p.scene.models = {18};
+  ui::ShopPreview_ShowBuilding(18);
+  ASSERT_EQ(ui::g_ShopPreviewItem, 18);
+  ASSERT_NE(p.scene.world.firstChild[0], nullptr);
+  // The level loading asks the installed interface, as the program does.
+  Ui_InstallSubsystem();
+  ShopPreview_Release();
+  Ui_Install(nullptr);
+  Ui_InstallHooks(nullptr);
+  ui::FrameUi_Uninstall();
+  EXPECT_EQ(ui::g_ShopPreviewItem, ui::kNoPreview);
+  EXPECT_EQ(p.scene.world.firstChild[0], nullptr);
+  ASSERT_EQ(p.scene.calls.size(), 2u);
+  EXPECT_EQ(p.scene.calls[1], "release");
+  // The same item highlighted in the next match is built anew (in that match's colours).
+  ui::ShopPreview_ShowBuilding(18);
+  EXPECT_EQ(ui::g_ShopPreviewItem, 18);
+  EXPECT_NE(p.scene.world.firstChild[0], nullptr);
+  EXPECT_EQ(p.scene.calls.back(), "attachments 18");
 }
 
 TEST(ShopPreviewTest, SpellZeroShowsTheBaseAloneAtTheLowerPlace) {

@@ -35,9 +35,8 @@ void Key(uint32_t message, int key) {
   win_PostMessage(Input_MainWindow()->Handle(), message, static_cast<uintptr_t>(key), 0);
 }
 
-class KeyboardPlayer : public WorldServices {
+class KeyboardPlayer : public uitest::ScriptedWorld {
  public:
-  int step = 0;
   int frames = 0;
   int slot = -1;
   int power = -1;
@@ -49,7 +48,6 @@ class KeyboardPlayer : public WorldServices {
   int firedHeading = -1;
   uint32_t firedTick = 0;
   bool flew = false;
-  std::vector<std::string> trail;
   void Render_Frame(int fade) override {
     WorldServices::Render_Frame(fade);
     g_Now += 62;
@@ -127,11 +125,6 @@ class KeyboardPlayer : public WorldServices {
         return;
       default: return;
     }
-  }
-  void Finish(const std::string& why) {
-    trail.push_back(why);
-    step = 9;
-    win_PostMessage(Input_MainWindow()->Handle(), WM_CLOSE, 0, 0);
   }
 };
 

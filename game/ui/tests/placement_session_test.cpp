@@ -79,10 +79,9 @@ void Key(uint32_t message, int key) {
 }
 
 // The player, one step per frame once the previous step's effect is seen.
-class PlacingPlayer : public WorldServices {
+class PlacingPlayer : public uitest::ScriptedWorld {
  public:
   OverheadScene* scene = nullptr;
-  int step = 0;
   int frames = 0;
   int kind = -1;
   int cellX = -1, cellZ = -1;
@@ -91,7 +90,6 @@ class PlacingPlayer : public WorldServices {
   int firstFree = -1;  // x * 100 + z
   bool wall = false;   // a wall beside the north wall instead of a turnable building
   int menu = 12;
-  std::vector<std::string> trail;
   void Render_Frame(int fade) override {
     WorldServices::Render_Frame(fade);
     g_Now += 62;
@@ -250,11 +248,6 @@ class PlacingPlayer : public WorldServices {
       }
       default: return;
     }
-  }
-  void Finish(const std::string& why) {
-    trail.push_back(why);
-    step = 9;
-    win_PostMessage(Input_MainWindow()->Handle(), WM_CLOSE, 0, 0);
   }
 };
 

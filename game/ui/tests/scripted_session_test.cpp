@@ -40,13 +40,11 @@ void Key(uint32_t message, int key) {
 }
 
 // The player, one step per frame once the previous step's effect is seen.
-class ScriptedPlayer : public WorldServices {
+class ScriptedPlayer : public uitest::ScriptedWorld {
  public:
-  int step = 0;
   int frames = 0;
   int item = -1;  // the research chosen
   int piece = -1;
-  std::vector<std::string> trail;
   void Render_Frame(int fade) override {
     WorldServices::Render_Frame(fade);
     g_Now += 62;
@@ -95,8 +93,6 @@ class ScriptedPlayer : public WorldServices {
     }
   }
   void Finish(const std::string& why) {
-    trail.push_back(why);
-    step = 9;
     // The order was given this frame; look at it before the next tick runs it.
     for (int a = g_Actions.activeHead; a != kNoAction; a = g_Actions.records[a].next) {
       const TimedAction& t = g_Actions.records[a];
@@ -104,7 +100,7 @@ class ScriptedPlayer : public WorldServices {
         ordered.push_back({t.p.research.player, t.p.research.item});
       }
     }
-    win_PostMessage(Input_MainWindow()->Handle(), WM_CLOSE, 0, 0);
+    ScriptedWorld::Finish(why);
   }
   struct Order {
     int player, item;

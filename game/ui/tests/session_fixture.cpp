@@ -58,6 +58,12 @@ void FakeSleep(uint32_t ms) { g_Now += ms; }
 
 }  // namespace
 
+void ScriptedWorld::Finish(const std::string& why) {
+  trail.push_back(why);
+  step = 9;
+  win_PostMessage(Input_MainWindow()->Handle(), WM_CLOSE, 0, 0);
+}
+
 intptr_t At(int x, int y) { return static_cast<intptr_t>((y << 16) | (x & 0xFFFF)); }
 
 uint32_t g_Now = 1000;

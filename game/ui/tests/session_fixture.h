@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "game/core/frontend_services.h"
 #include "game/core/world_services.h"
@@ -25,6 +27,17 @@ class StartingFrontend : public FrontendServices {
  public:
   bool started = false;
   void MainMenu_Draw(int brightness) override;
+};
+
+// A script run from the world's frame: the step it is at and the trail of what it saw.
+class ScriptedWorld : public WorldServices {
+ public:
+  int step = 0;
+  std::vector<std::string> trail;
+
+ protected:
+  // Ends the script: notes why in the trail, parks it at step 9 and closes the window.
+  void Finish(const std::string& why);
 };
 
 // Runs the program with these services in a scratch folder holding the sample data and stores

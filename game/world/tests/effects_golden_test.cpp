@@ -5,8 +5,6 @@
 //   ZW_UPDATE_GOLDEN=1 build/<yours>/bin/world_tests --gtest_filter='EffectsGolden*'
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <filesystem>
 #include <string>
 
 #include "game/core/display_modes.h"
@@ -32,6 +30,7 @@
 #include "game/world/shared_assets.h"
 #include "game/world/shot_visuals.h"
 #include "game/world/sky_weather.h"
+#include "game/world/tests/landscape_view.h"
 #include "platform/archive/archive.h"
 #include "platform/window/message_box.h"
 #include "platform/window/window.h"
@@ -40,28 +39,18 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr float kRenderPerWorld = 0.01953125f;
 
-class EffectsGolden : public ::testing::Test {
+class EffectsGolden : public worldtest::LandscapeGoldenTest {
  protected:
   void SetUp() override {
-    win_RecordMessageBoxes(true);
-    renderer_.Start();
+    OpenWithSharedAssets("effects golden");
     if (IsSkipped() || HasFatalFailure()) return;
-    g_Game.archive = renderer_.Container();
-    ASSERT_NO_FATAL_FAILURE(renderer_.OpenScreen("effects golden", 640, 480));
-    previous_ = fs::current_path();
-    fs::current_path(ZW_DATA_DIR);
-    ASSERT_EQ(SharedAssets_Load(), 1);
     ParticleAnimations_Load();
     ASSERT_GE(ParticleAnimations_Count(), 11);
     FxRng_Seed(1);  // the same picture whatever ran before
     SkyWeather_Start();
-    Level_Current() = LevelRecord{};
-    Level_Current().map = 0;
-    ASSERT_EQ(LevelAssets_Load(0), 1);
+    ASSERT_NO_FATAL_FAILURE(LoadFirstLevel());
     FrameEffects_LevelStart();
     g_Sim = SimState{};
     g_Sim.tick = 1000;
@@ -76,11 +65,7 @@ class EffectsGolden : public ::testing::Test {
     LevelAssets_Free();
     SkyWeather_Stop();
     ParticleAnimations_Free();
-    SharedAssets_Free();
-    if (!previous_.empty()) fs::current_path(previous_);
-    g_Game.archive = nullptr;
-    renderer_.Stop();
-    win_RecordMessageBoxes(false);
+    Close();
   }
   void Tick(int n) {
     for (int i = 0; i < n; ++i) {
@@ -95,35 +80,9 @@ class EffectsGolden : public ::testing::Test {
     g_Sim.dayCounter = dayCounter;
     g_DayCycle.lastDrawnDay = static_cast<int32_t>(dayCounter);
     DayCycle_Update();
-    WorldHandle main = g_SceneRoots.mainWorld;
-    prs_SetActiveWorld(main);
-    ObjectHandle camera = prs_AddNullObject(main, 0, 0, 0, 0, 10.0f);
-    ASSERT_NE(camera, nullptr);
-    const float a = 0.35f;
-    const float rows[3][3] = {
-        {1, 0, 0}, {0, std::cos(a), -std::sin(a)}, {0, std::sin(a), std::cos(a)}};
     const float eye[3] = {0.0f, ground_ * kRenderPerWorld - 40.0f, -110.0f};
-    main->flags |= PRS_OBJ_FIXED_MATRIX;
-    for (int i = 0; i < 3; ++i) {
-      camera->worldPosition[i] = 0.0f;
-      main->translation[i] = 0.0f;
-      for (int j = 0; j < 3; ++j) {
-        camera->worldMatrix[i][j] = rows[i][j];
-        main->localMatrix[i][j] = rows[i][j];
-        camera->worldPosition[i] -= rows[i][j] * eye[j];
-        main->translation[i] += rows[i][j] * eye[j];
-      }
-      camera->translation[i] = camera->pivot[i] = main->pivot[i] = 0.0f;
-    }
-    prs_SetYAxis(1);
-    prs_SetZoomFactor(640.0f, 640.0f);
-    prs_SetScreenDimensions(0, 0, 640, 480, 1.0f, 10000.0f);
-    prs_SetRenderDest(PRS_TEXTURE_BACK_BUFFER);
-    prs_ClearBuffer(3, 0xFF000000u, 0x3F800000u);
-    Sky_DrawGradient(camera);
-    Terrain_Draw(camera);
-    prs_RemoveChildObject(camera);
-    prs_FreeObject(camera);
+    ASSERT_NO_FATAL_FAILURE(worldtest::DrawLandscapeView(0.35f, eye, true));
+    WorldHandle main = g_SceneRoots.mainWorld;
     // The scene pass computes the main world's matrices; the decals and fields read them.
     FrameEffects_Prepare();
     prs_Begin3D();
@@ -147,8 +106,6 @@ class EffectsGolden : public ::testing::Test {
     EXPECT_TRUE(win_RecordedMessageBoxes().empty());
   }
   int32_t ground_ = 0;
-  testkit::HeadlessRenderer renderer_;
-  fs::path previous_;
 };
 
 TEST_F(EffectsGolden, AShotInFlightWithItsTrail) {

@@ -118,13 +118,18 @@ TEST_F(WholeLoad, EverySampleLevelFindsEveryNameItOpens) {
   EXPECT_TRUE(win_RecordedMessageBoxes().empty());
 }
 
-// The interface as the level loading sees it: it counts the loads of its button sheets.
+// The interface as the level loading sees it: it counts the loads of its button sheets and the
+// releases of the shop's preview.
 class CountingInterface : public UiServices {
  public:
   int sheetLoads = 0;
+  int previewReleases = 0;
   void Hud_LoadButtonSheets() override { ++sheetLoads; }
+  void ShopPreview_Release() override { ++previewReleases; }
 };
 
+// Only a tutorial level loads the button sheets; every level load forgets the shop's preview
+// of the match before.
 TEST_F(WholeLoad, ATutorialLevelLoadsTheInterfacesButtonSheetsAndOtherLevelsDoNot) {
   CountingInterface ui;
   Ui_Install(&ui);
@@ -140,8 +145,10 @@ TEST_F(WholeLoad, ATutorialLevelLoadsTheInterfacesButtonSheetsAndOtherLevelsDoNo
     Level_Current().map = static_cast<uint8_t>(map);
     g_Sim.chapter = static_cast<decltype(g_Sim.chapter)>(chapter);
     const int before = ui.sheetLoads;
+    const int releasesBefore = ui.previewReleases;
     LevelAssets_Load(map);
     EXPECT_EQ(ui.sheetLoads - before, chapter == 6 ? 1 : 0) << "chapter " << chapter;
+    EXPECT_EQ(ui.previewReleases - releasesBefore, 1) << "chapter " << chapter;
     LevelAssets_Free();
   }
   SharedAssets_Free();
