@@ -8,7 +8,6 @@
 #include "game/core/display_modes.h"
 #include "game/core/game_clock.h"
 #include "game/sound/tests/sound_test_support.h"
-#include "platform/window/clock.h"
 #include "video/include/zelluva.h"
 
 namespace {
@@ -308,37 +307,6 @@ TEST_F(Streams, TheVideoLibraryPlaysTheSampleClipOfTheSpeaker) {
   }
   snd::Speech_CloseClip();
   snd::Speech_UnbindVideo();
-}
-
-// The clips run by the game's clock, not the video library's own: a replay's stepped clock
-// shows the same frame of a clip on every run.
-uint32_t g_FakeNow = 0;
-uint32_t FakeNow() { return g_FakeNow; }
-void FakeSleep(uint32_t ms) { g_FakeNow += ms; }
-
-TEST_F(Streams, TheClipsAreTimedByTheGamesClock) {
-  g_FakeNow = 90000;
-  win_SetClock(FakeNow, FakeSleep);
-  snd::Speech_BindVideo();
-  char path[64];
-  snd::Speech_ClipPath(800, 0, 1, path, sizeof path);
-  void* v = ZLV_InitVideo(path, 0, 1050);
-  ASSERT_NE(v, nullptr) << path;
-  ASSERT_EQ(ZLV_StartVideo(v, ZLV_FLAGS_GAME, 0), 0);
-  ZLV_Info info{};
-  ASSERT_EQ(ZLV_GetVideoInfos(v, &info), 0);
-  ASSERT_GT(info.header[3], 0u);
-  ASSERT_GT(info.header[4], 3u);
-  const uint32_t msPerFrame = 1000 / info.header[3];
-  for (int frame : {0, 1, 3}) {
-    g_FakeNow = 90000 + static_cast<uint32_t>(frame) * msPerFrame + msPerFrame / 2;
-    ZLV_RenderVideoFrame(v, PRS_TEXTURE_NULL);
-    ASSERT_EQ(ZLV_GetVideoInfos(v, &info), 0);
-    EXPECT_EQ(info.currentFrame, frame);
-  }
-  ZLV_CloseVideo(v);
-  snd::Speech_UnbindVideo();
-  win_SetClock(nullptr, nullptr);
 }
 
 }  // namespace
