@@ -81,11 +81,10 @@ ZELLUVA_API void ZLV_CloseVideo(void* video);
 // video or info is null.
 ZELLUVA_API int ZLV_GetVideoInfos(void* video, ZLV_Info* info);
 
-// --- The clock ------------------------------------------------------------------------------
+// --- For tests ------------------------------------------------------------------------------
 
 // Puts a millisecond clock of the caller's in place of the system clock for the frame timing
-// (the read-ahead thread still sleeps in real time); null restores the system clock. The game
-// passes its window clock, tests a clock of their own.
+// (the read-ahead thread still sleeps in real time); null restores the system clock.
 typedef uint32_t (*ZLV_ClockFn)(void);
 ZELLUVA_API void ZLV_SetClock(ZLV_ClockFn clock);
 
