@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cfenv>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -154,6 +155,9 @@ void DrawQueue::Use(Surface* target, Surface* zbuffer, int32_t height) {
 uint32_t DrawQueue::AddDraw(const raster::Context& c) {
   draws_.push_back(c);
   draws_.back().pixels = 0;
+  // The caller's rounding mode goes with the draw: the arithmetic of its spans rounds the same
+  // on whichever thread draws it.
+  roundings_.push_back(std::fegetround());
   return static_cast<uint32_t>(draws_.size() - 1);
 }
 
@@ -229,6 +233,8 @@ uint64_t DrawQueue::RunTile(const std::vector<uint32_t>& bin, int32_t top, int32
   raster::Context c;
   uint32_t current = UINT32_MAX;
   uint64_t pixels = 0;
+  const int ownRounding = std::fegetround();
+  int rounding = ownRounding;
   for (const uint32_t index : bin) {
     const Prim& p = prims_[index];
     if (p.kind == Kind::Clear) {
@@ -251,6 +257,10 @@ uint64_t DrawQueue::RunTile(const std::vector<uint32_t>& bin, int32_t top, int32
       c.buf.clip.bottom = std::min(c.buf.clip.bottom, bottom);
       c.winLeft = left;
       c.winRight = right;
+      if (roundings_[current] != rounding) {
+        rounding = roundings_[current];
+        std::fesetround(rounding);
+      }
     }
     switch (p.kind) {
       case Kind::Triangle: raster::DrawTriangle(c, p.v[0], p.v[1], p.v[2]); break;
@@ -258,6 +268,7 @@ uint64_t DrawQueue::RunTile(const std::vector<uint32_t>& bin, int32_t top, int32
       default: raster::DrawPoint(c, p.v[0]); break;
     }
   }
+  if (rounding != ownRounding) std::fesetround(ownRounding);
   return pixels + c.pixels;
 }
 
@@ -276,6 +287,7 @@ uint64_t DrawQueue::Finish() {
   }
   if (prims_.empty() && !kicked_) {
     draws_.clear();
+    roundings_.clear();
     clears_.clear();
     return 0;
   }
@@ -286,6 +298,7 @@ uint64_t DrawQueue::Finish() {
   for (uint64_t p : bandPixels_) pixels += p;
   shaded_ += pixels;
   draws_.clear();
+  roundings_.clear();
   clears_.clear();
   prims_.clear();
   for (auto& bin : bins_) bin.clear();

@@ -1,9 +1,10 @@
 // The 3D device's work on several threads: a frame's primitives are kept with their prepared
 // states, sorted into bands of rows, and the bands are drawn side by side, each band's
-// primitives in the order they were submitted. A pixel belongs to one band and gets the same
-// value as when everything is drawn on one thread, so the picture never depends on the thread
-// count. Everything that touches a surface outside the device finishes the queued work first
-// (FinishDrawingInto, FinishDrawing).
+// primitives in the order they were submitted, each in the floating-point rounding mode of the
+// thread that asked for it. A pixel belongs to one band and gets the same value as when
+// everything is drawn on one thread, so the picture never depends on the thread count or on
+// which thread draws which band. Everything that touches a surface outside the device finishes the
+// queued work first (FinishDrawingInto, FinishDrawing).
 #pragma once
 
 #include <cstdint>
@@ -80,6 +81,7 @@ class DrawQueue {
   Surface* zbuffer_ = nullptr;
   int32_t height_ = 0, bandRows_ = 16;
   std::vector<raster::Context> draws_;
+  std::vector<int> roundings_;  // the floating-point rounding mode each draw was asked in
   std::vector<ClearJob> clears_;
   std::vector<Prim> prims_;
   std::vector<std::vector<uint32_t>> bins_;

@@ -36,12 +36,13 @@ TEST(ReplayRun, TitleMenuNewPlayerASkirmishAndBackToTheMenu) {
   ASSERT_EQ(profile.size(), 4600u);
   EXPECT_NE(profile.find(std::string("tester\0", 7)), std::string::npos);
 
-  // The title picture is the same on every run; the later screens are not yet (see
-  // docs/replays.md), so they are only required to have been grabbed.
-  testkit::ExpectMatchesGolden(dir.File("title.tga"), std::string(ZW_TEST_SOURCE_DIR) + "/golden",
-                               "replay_title.tga");
-  for (const char* grab : {"menu.tga", "battle.tga", "statistics.tga", "back_in_menu.tga"}) {
-    EXPECT_TRUE(fs::exists(dir.File(grab))) << grab;
+  // Every grab is the same on every run, however busy the machine and however many threads
+  // the device draws with.
+  for (const char* grab : {"title", "menu", "battle", "statistics", "back_in_menu"}) {
+    SCOPED_TRACE(grab);
+    testkit::ExpectMatchesGolden(dir.File(std::string(grab) + ".tga"),
+                                 std::string(ZW_TEST_SOURCE_DIR) + "/golden",
+                                 std::string("replay_") + grab + ".tga");
   }
 
   // One match of the skirmish levels, then a line for each tick until it was left.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cfenv>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -255,6 +256,89 @@ TEST_F(ThreadedDevice, RandomFramesAreIdenticalForAnyTileWidth) {
     }
     testing::Reset();
   }
+}
+
+// Large perspective triangles, point-sampled from a wrapped texture of distinct texels, with
+// colour and fog gradients: texel and colour steps fall where the last bit of a sum does, so the
+// frame changes with the floating-point rounding mode of whoever draws it.
+Frame PerspectiveFrame() {
+  Rig rig(200, 150, 32, 16);
+  Ref<Surface> tex = test::MakeTexture(rig.dd.get(), 32, 32, test::ArgbFormat8888(), Mips);
+  Ref<Texture> t = test::TextureOf(tex.get());
+  rig.Clear(0xFF204060, 1.0f);
+  rig.device->SetTexture(0, t.get());
+  rig.Stage(D3DTSS_COLOROP, D3DTOP_MODULATE);
+  rig.Stage(D3DTSS_ADDRESS, D3DTADDRESS_WRAP);
+  rig.Stage(D3DTSS_MAGFILTER, D3DTFG_POINT);
+  rig.Stage(D3DTSS_MINFILTER, D3DTFN_POINT);
+  rig.State(D3DRENDERSTATE_ZENABLE, 1);
+  rig.State(D3DRENDERSTATE_FOGENABLE, 1);
+  rig.State(D3DRENDERSTATE_FOGCOLOR, 0xFF808890);
+  rig.State(D3DRENDERSTATE_SHADEMODE, D3DSHADE_GOURAUD);
+  uint64_t seed = 99;
+  auto unit = [&] { return float(Lcg(seed) % 100003) / 100003.0f; };
+  for (int i = 0; i < 80; ++i) {
+    std::vector<TLVertex> v;
+    for (int k = 0; k < 3; ++k) {
+      v.push_back(Vertex(unit() * 260.0f - 30.0f, unit() * 200.0f - 25.0f, unit(),
+                         0.01f + unit() * 3.0f, Lcg(seed) | 0xFF000000u, unit() * 37.0f - 11.0f,
+                         unit() * 29.0f - 7.0f, Lcg(seed)));
+    }
+    EXPECT_EQ(rig.Draw(D3DPT_TRIANGLELIST, v, {0, 1, 2}), DD_OK);
+  }
+  Frame f;
+  f.shaded = rig.device->ShadedPixels();
+  f.pixels = rig.Pixels();
+  f.depth = DepthBytes(rig);
+  return f;
+}
+
+// The workers draw in the rounding mode of the thread that asks for the drawing (the game
+// truncates), whatever mode they were started in, so no band comes out a shade apart for having
+// been drawn by another thread than the one before.
+TEST_F(ThreadedDevice, PerspectiveFramesAreIdenticalForEveryThreadCountInTheCallersRounding) {
+  struct Rounding {
+    int mode, other;
+    const char* name;
+  };
+  for (const Rounding r : {Rounding{FE_TOWARDZERO, FE_TONEAREST, "truncating"},
+                           Rounding{FE_TONEAREST, FE_TOWARDZERO, "to nearest"}}) {
+    ASSERT_EQ(std::fesetround(r.mode), 0);
+    SetDeviceThreads(1);
+    const Frame one = PerspectiveFrame();
+    for (int threads : test::ThreadCounts()) {
+      for (int rows : {0, 1}) {
+        SCOPED_TRACE(std::string(r.name) + ", threads " + std::to_string(threads) + ", rows " +
+                     std::to_string(rows));
+        // The workers start, and draw a frame, in the other mode.
+        std::fesetround(r.other);
+        SetDeviceThreads(threads);
+        testing::SetDeviceBandRows(rows);
+        PerspectiveFrame();
+        std::fesetround(r.mode);
+        const Frame f = PerspectiveFrame();
+        EXPECT_EQ(f.shaded, one.shaded);
+        size_t differ = 0, first = 0;
+        for (size_t i = 0; i < f.pixels.size(); ++i) {
+          if (f.pixels[i] != one.pixels[i] && differ++ == 0) first = i;
+        }
+        EXPECT_EQ(differ, 0u) << "first at (" << first % 200 << ", " << first / 200 << ")";
+        EXPECT_TRUE(f.depth == one.depth);
+        testing::Reset();
+      }
+    }
+  }
+  std::fesetround(FE_TONEAREST);
+}
+
+// The frame above rounds differently in the two modes, so it tells them apart.
+TEST_F(ThreadedDevice, ThePerspectiveFrameDependsOnTheRoundingMode) {
+  SetDeviceThreads(1);
+  std::fesetround(FE_TOWARDZERO);
+  const Frame truncating = PerspectiveFrame();
+  std::fesetround(FE_TONEAREST);
+  const Frame nearest = PerspectiveFrame();
+  EXPECT_FALSE(truncating.pixels == nearest.pixels);
 }
 
 // A blit reads the target only after the queued drawing is done, and a draw counts as a change
