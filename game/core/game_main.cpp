@@ -453,6 +453,7 @@ PassEnd EndOfGame(CInputWnd& window) {
   g_Game.widgetInput = 1;
 
   if (g_Game.quitFlag == 0 && g_Sim.gameEnd != kGameAbandoned && !lost) {
+    Replay_LogMatchEnd();
     const int role = g_Sim.sessionRole;
     const bool poll = role != kRoleLocal;
     if (g_Sim.chapter >= 1 && g_Sim.chapter <= 4 && g_Sim.level == 8 &&

@@ -9,6 +9,7 @@
 
 #include "game/core/game_state.h"
 #include "game/core/input_window.h"
+#include "game/sim/player_records.h"
 #include "game/sim/session_hooks.h"
 #include "game/sim/sim_state.h"
 #include "game/sim/state_hash.h"
@@ -93,6 +94,13 @@ void Replay_LogTick() {
   if (!g_HashLog) return;
   std::fprintf(g_HashLog, "tick %u %016" PRIx64 "\n", static_cast<unsigned>(g_Sim.tick),
                Sim_StateHash());
+  std::fflush(g_HashLog);
+}
+
+void Replay_LogMatchEnd() {
+  if (!g_HashLog) return;
+  std::fprintf(g_HashLog, "result %d %d %d %d\n", g_Players[0].outcome, g_Players[1].outcome,
+               g_Players[2].outcome, g_Players[3].outcome);
   std::fflush(g_HashLog);
 }
 
