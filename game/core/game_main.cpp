@@ -397,6 +397,8 @@ PassEnd LevelPreparation(CInputWnd& window) {
     Screen_SetType(kScreenCastleView);
     Render_Frame(255);
     ++g_Sim.tick;
+    // The warm-up tick runs the rules too (a match can end in it), so it is logged as well.
+    Replay_LogTick();
   }
   g_Sim.matchRunning = 1;
   Screen_SetType(FirstScreen());

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <sstream>
 #include <string>
@@ -45,10 +46,12 @@ ReplayRun RunReplay(const testkit::ScratchFolder& dir, const std::string& script
   return run;
 }
 
-// The hash log's match line and its tick hashes; a malformed line fails the test.
+// The hash log's match line, its tick hashes and, when the match came to its end, the
+// players' outcomes; a malformed line, or a line after the result, fails the test.
 struct HashLog {
   std::string match;
   std::map<unsigned, std::string> ticks;
+  std::string result;  // "result <o0> <o1> <o2> <o3>", empty when the match did not end
 };
 HashLog ReadHashLog(const std::string& text) {
   HashLog log;
@@ -56,6 +59,17 @@ HashLog ReadHashLog(const std::string& text) {
   std::getline(in, log.match);
   unsigned expected = 0;
   for (std::string line; std::getline(in, line);) {
+    EXPECT_EQ(log.result, "") << "nothing follows the result: " << line;
+    if (line.rfind("result ", 0) == 0) {
+      int o[4] = {};
+      char end = 0;
+      EXPECT_EQ(std::sscanf(line.c_str(), "result %d %d %d %d%c", &o[0], &o[1], &o[2], &o[3], &end),
+                4)
+          << line;
+      for (int v : o) EXPECT_TRUE(v >= -1 && v <= 1) << line;
+      log.result = line;
+      continue;
+    }
     unsigned tick = 0;
     char hash[17] = {};
     EXPECT_EQ(std::sscanf(line.c_str(), "tick %u %16[0-9a-f]", &tick, hash), 2) << line;
@@ -100,16 +114,18 @@ TEST(ReplayRun, TitleMenuNewPlayerASkirmishAndBackToTheMenu) {
   const HashLog log = ReadHashLog(run.hashLog);
   EXPECT_EQ(log.match.rfind("match 8-", 0), 0u) << log.match;
   EXPECT_GE(log.ticks.size(), 22u);
+  EXPECT_EQ(log.result, "");  // left from its popup: no end by the rules
 }
 
-// Two programs on loopback, each played by its script: the host opens a lobby, the client finds
-// it in the LAN browser and joins, each writes a chat line, the client gets ready, the host gets
-// ready and starts, and both play the match up to tick 48, where both close their windows.
+// Two programs on loopback, each played by its script, in folders named host and client side by
+// side: the host opens a lobby, the client finds it in the LAN browser and joins, each writes a
+// chat line, the client gets ready, the host gets ready and starts.
 struct LanRun {
   fs::path host, client;
   HashLog hostLog, clientLog;
 };
-void RunLanMatch(const testkit::ScratchFolder& dir, LanRun* run) {
+void RunLanMatch(const testkit::ScratchFolder& dir, const std::string& hostScript,
+                 const std::string& clientScript, int port, LanRun* run) {
   const fs::path data = fs::path(ZW_DATA_DIR) / "Data" / "Main.cpr";
   if (!fs::exists(data)) GTEST_SKIP() << "no sample data";
   run->host = dir.Path() / "host";
@@ -125,32 +141,29 @@ void RunLanMatch(const testkit::ScratchFolder& dir, LanRun* run) {
            "' >/dev/null 2>talvar.err; echo $? > exit.txt) &";
   };
   const std::string command =
-      "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null ZW_NET_PORT=24890; "
-      "export SDL_VIDEODRIVER SDL_AUDIODRIVER ALSOFT_DRIVERS ZW_NET_PORT; " +
-      peer(run->host, "lan_host.txt") + " " + peer(run->client, "lan_client.txt") + " wait";
+      "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null ZW_NET_PORT=" +
+      std::to_string(port) +
+      "; export SDL_VIDEODRIVER SDL_AUDIODRIVER ALSOFT_DRIVERS ZW_NET_PORT; " +
+      peer(run->host, hostScript) + " " + peer(run->client, clientScript) + " wait";
   ASSERT_EQ(std::system(command.c_str()), 0);
   run->hostLog = ReadHashLog(testkit::ReadAll((run->host / "hashes.txt").string()));
   run->clientLog = ReadHashLog(testkit::ReadAll((run->client / "hashes.txt").string()));
 }
 
-TEST(ReplayRun, ALanMatchOfTwoProgramsIsHostedFoundJoinedChattedAndPlayedAlike) {
-  testkit::ScratchFolder dir;
-  LanRun run;
-  RunLanMatch(dir, &run);
-  if (HasFatalFailure() || IsSkipped()) return;
+// Both ended with exit code 0 after playing every line of their scripts and saving, with the
+// grabs made.
+void ExpectBothPlayedTheirScripts(const LanRun& run, std::initializer_list<const char*> grabs) {
   for (const fs::path& p : {run.host, run.client}) {
     const std::string errors = testkit::ReadAll((p / "talvar.err").string());
     EXPECT_EQ(testkit::ReadAll((p / "exit.txt").string()), "0\n") << p << ": " << errors;
     EXPECT_EQ(errors, "") << p;  // every script line played
     EXPECT_TRUE(fs::exists(p / "Settings.dat")) << p;
-    EXPECT_TRUE(fs::exists(p / "battle.tga")) << p;
+    for (const char* grab : grabs) EXPECT_TRUE(fs::exists(p / grab)) << p << " " << grab;
   }
-  // The same network level and seed on both, and every tick up to the close logged.
-  EXPECT_EQ(run.hostLog.match.rfind("match 7-", 0), 0u) << run.hostLog.match;
-  EXPECT_EQ(run.hostLog.match, run.clientLog.match);
-  EXPECT_GE(run.hostLog.ticks.size(), 45u);
-  EXPECT_GE(run.clientLog.ticks.size(), 45u);
-  // Both programs play the same match: the same state hash at every tick both logged.
+}
+
+// The same state hash at every tick both logged; returns how many that were.
+size_t CompareTicks(const LanRun& run) {
   size_t compared = 0;
   for (const auto& [tick, hash] : run.hostLog.ticks) {
     const auto other = run.clientLog.ticks.find(tick);
@@ -158,7 +171,52 @@ TEST(ReplayRun, ALanMatchOfTwoProgramsIsHostedFoundJoinedChattedAndPlayedAlike) 
     EXPECT_EQ(other->second, hash) << "tick " << tick;
     ++compared;
   }
-  EXPECT_GE(compared, 45u);
+  return compared;
+}
+
+// The match of two opponents, played up to tick 48, where both close their windows.
+TEST(ReplayRun, ALanMatchOfTwoProgramsIsHostedFoundJoinedChattedAndPlayedAlike) {
+  testkit::ScratchFolder dir;
+  LanRun run;
+  RunLanMatch(dir, "lan_host.txt", "lan_client.txt", 24890, &run);
+  if (HasFatalFailure() || IsSkipped()) return;
+  ExpectBothPlayedTheirScripts(run, {"battle.tga"});
+  // The same network level and seed on both, and every tick up to the close logged.
+  EXPECT_EQ(run.hostLog.match.rfind("match 7-", 0), 0u) << run.hostLog.match;
+  EXPECT_EQ(run.hostLog.match, run.clientLog.match);
+  EXPECT_GE(run.hostLog.ticks.size(), 45u);
+  EXPECT_GE(run.clientLog.ticks.size(), 45u);
+  // Both programs play the same match: the same state hash at every tick both logged.
+  EXPECT_GE(CompareTicks(run), 45u);
+  // Closed while the match ran: no end by the rules.
+  EXPECT_EQ(run.hostLog.result, "");
+  EXPECT_EQ(run.clientLog.result, "");
+}
+
+// The host puts the client into its own team: a match of allies is won by their team at the first
+// victory check, which runs in the match's first tick. Both show the result and the statistics,
+// come back to the lobby, leave it for the menu and close their windows there.
+TEST(ReplayRun, ALanMatchOfAlliesIsPlayedToItsEndWithTheSameResultOnBoth) {
+  testkit::ScratchFolder dir;
+  LanRun run;
+  RunLanMatch(dir, "lan_end_host.txt", "lan_end_client.txt", 24892, &run);
+  if (HasFatalFailure() || IsSkipped()) return;
+  ExpectBothPlayedTheirScripts(
+      run, {"end.tga", "result.tga", "statistics.tga", "lobby_again.tga", "back_in_menu.tga"});
+  EXPECT_EQ(run.hostLog.match.rfind("match 7-", 0), 0u) << run.hostLog.match;
+  EXPECT_EQ(run.hostLog.match, run.clientLog.match);
+  // The one tick of the match, the same on both, and the same result after it.
+  EXPECT_EQ(run.hostLog.ticks.size(), 1u);
+  EXPECT_EQ(run.clientLog.ticks.size(), 1u);
+  EXPECT_EQ(CompareTicks(run), 1u);
+  ASSERT_NE(run.hostLog.result, "");
+  EXPECT_EQ(run.clientLog.result, run.hostLog.result);
+  int o[4] = {};
+  ASSERT_EQ(
+      std::sscanf(run.hostLog.result.c_str(), "result %d %d %d %d", &o[0], &o[1], &o[2], &o[3]), 4);
+  // The host (slot 0) plays player 1, the client (slot 1) player 2: both won.
+  EXPECT_EQ(o[1], 1) << run.hostLog.result;
+  EXPECT_EQ(o[2], 1) << run.hostLog.result;
 }
 
 TEST(ReplayRun, ABadScriptIsRefusedWithItsLineBeforeTheWindowOpens) {
