@@ -2,7 +2,7 @@
 // platform/window/replay_script.h) into the window on a stepped clock, so a run is the same on
 // a busy machine; ZW_HASH_LOG=<file> writes the state hash after every tick of a match, one
 // "tick <n> <hash>" line each, after a "match <chapter>-<level> seed <seed>" line, and
-// "result <o0> <o1> <o2> <o3>" (each player's outcome) when the match has come to its end;
+// "result <o0> <o1> <o2> <o3>" (each player's outcome) when its result screens follow;
 // ZW_NET_PORT=<port> moves the game port there and the LAN search port one above, so that
 // replays of network matches running side by side cannot meet.
 #pragma once
@@ -14,7 +14,7 @@ bool Replay_StartFromEnvironment();
 void Replay_Frame();
 void Replay_LogMatchStart();
 void Replay_LogTick();
-// When a match has ended by its rules (not left, quit or lost), before its result screens.
+// When a match has ended and its result screens follow (it was not quit, abandoned or lost).
 void Replay_LogMatchEnd();
 // Closes the log and says on standard error when the script was not played to its end.
 void Replay_Stop();

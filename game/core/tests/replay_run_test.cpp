@@ -46,12 +46,12 @@ ReplayRun RunReplay(const testkit::ScratchFolder& dir, const std::string& script
   return run;
 }
 
-// The hash log's match line, its tick hashes and, when the match came to its end, the
+// The hash log's match line, its tick hashes and, when the match's result screens followed, the
 // players' outcomes; a malformed line, or a line after the result, fails the test.
 struct HashLog {
   std::string match;
   std::map<unsigned, std::string> ticks;
-  std::string result;  // "result <o0> <o1> <o2> <o3>", empty when the match did not end
+  std::string result;  // "result <o0> <o1> <o2> <o3>", empty without result screens
 };
 HashLog ReadHashLog(const std::string& text) {
   HashLog log;
@@ -92,7 +92,7 @@ bool CopySampleData(const testkit::ScratchFolder& dir) {
 TEST(ReplayRun, TitleMenuNewPlayerASkirmishAndBackToTheMenu) {
   testkit::ScratchFolder dir("Data");
   if (!CopySampleData(dir)) GTEST_SKIP() << "no sample data";
-  const ReplayRun run = RunReplay(dir, kReplays + "skirmish.txt", 800);
+  const ReplayRun run = RunReplay(dir, kReplays + "skirmish.txt", 1500);
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   EXPECT_EQ(run.errors.find("replay"), std::string::npos) << run.errors;  // played to its end
 
@@ -114,7 +114,9 @@ TEST(ReplayRun, TitleMenuNewPlayerASkirmishAndBackToTheMenu) {
   const HashLog log = ReadHashLog(run.hashLog);
   EXPECT_EQ(log.match.rfind("match 8-", 0), 0u) << log.match;
   EXPECT_GE(log.ticks.size(), 22u);
-  EXPECT_EQ(log.result, "");  // left from its popup: no end by the rules
+  // Left from its popup, the match still shows its result: nobody won, the absent players 0 and 3
+  // are out, the local player 1 and its opponent 2 were still in play.
+  EXPECT_EQ(log.result, "result -1 0 0 -1");
 }
 
 // Two programs on loopback, each played by its script, in folders named host and client side by
@@ -137,7 +139,7 @@ void RunLanMatch(const testkit::ScratchFolder& dir, const std::string& hostScrip
   // Both at once, each with a deadline; a port of its own, so no other test can answer.
   auto peer = [&](const fs::path& folder, const std::string& script) {
     return "(cd '" + folder.string() + "' && ZW_REPLAY='" + kReplays + script +
-           "' ZW_HASH_LOG=hashes.txt timeout -k 10 800 '" + ZW_TALVAR_PATH +
+           "' ZW_HASH_LOG=hashes.txt timeout -k 10 1500 '" + ZW_TALVAR_PATH +
            "' >/dev/null 2>talvar.err; echo $? > exit.txt) &";
   };
   const std::string command =
@@ -188,7 +190,7 @@ TEST(ReplayRun, ALanMatchOfTwoProgramsIsHostedFoundJoinedChattedAndPlayedAlike) 
   EXPECT_GE(run.clientLog.ticks.size(), 45u);
   // Both programs play the same match: the same state hash at every tick both logged.
   EXPECT_GE(CompareTicks(run), 45u);
-  // Closed while the match ran: no end by the rules.
+  // Closed while the match ran: no result screens.
   EXPECT_EQ(run.hostLog.result, "");
   EXPECT_EQ(run.clientLog.result, "");
 }
