@@ -397,6 +397,8 @@ PassEnd LevelPreparation(CInputWnd& window) {
     Screen_SetType(kScreenCastleView);
     Render_Frame(255);
     ++g_Sim.tick;
+    // The warm-up tick runs the rules too (a match can end in it), so it is logged as well.
+    Replay_LogTick();
   }
   g_Sim.matchRunning = 1;
   Screen_SetType(FirstScreen());
@@ -454,6 +456,7 @@ PassEnd EndOfGame(CInputWnd& window) {
   g_Game.widgetInput = 1;
 
   if (g_Game.quitFlag == 0 && g_Sim.gameEnd != kGameAbandoned && !lost) {
+    Replay_LogMatchEnd();
     const int role = g_Sim.sessionRole;
     const bool poll = role != kRoleLocal;
     if (g_Sim.chapter >= 1 && g_Sim.chapter <= 4 && g_Sim.level == 8 &&
@@ -518,7 +521,7 @@ PassEnd RunPass(CInputWnd& window) {
   end = LevelPreparation(window);
   if (end != PassEnd::NextPass) return end;
   Game_RunLoop();
-  Replay_LogMatchEnd();
+  Replay_LogLoopEnd();
   return EndOfGame(window);
 }
 

@@ -10,6 +10,7 @@
 #include "game/core/game_state.h"
 #include "game/core/input_window.h"
 #include "game/core/order_log.h"
+#include "game/sim/player_records.h"
 #include "game/sim/session_hooks.h"
 #include "game/sim/sim_state.h"
 #include "game/sim/state_hash.h"
@@ -106,7 +107,14 @@ void Replay_LogTick() {
 
 void Replay_LogMatchReady() { OrderLog_MatchReady(); }
 
-void Replay_LogMatchEnd() { OrderLog_MatchEnd(); }
+void Replay_LogLoopEnd() { OrderLog_MatchEnd(); }
+
+void Replay_LogMatchEnd() {
+  if (!g_HashLog) return;
+  std::fprintf(g_HashLog, "result %d %d %d %d\n", g_Players[0].outcome, g_Players[1].outcome,
+               g_Players[2].outcome, g_Players[3].outcome);
+  std::fflush(g_HashLog);
+}
 
 void Replay_Stop() {
   OrderLog_Close();

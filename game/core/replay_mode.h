@@ -1,7 +1,8 @@
 // Replays for tests of the whole program. ZW_REPLAY=<script> plays a replay script (see
 // platform/window/replay_script.h) into the window on a stepped clock, so a run is the same on
 // a busy machine; ZW_HASH_LOG=<file> writes the state hash after every tick of a match, one
-// "tick <n> <hash>" line each, after a "match <chapter>-<level> seed <seed>" line;
+// "tick <n> <hash>" line each, after a "match <chapter>-<level> seed <seed>" line, and
+// "result <o0> <o1> <o2> <o3>" (each player's outcome) when its result screens follow;
 // ZW_ORDER_LOG=<file> writes the match set-up and the human players' orders for "simrun replay"
 // (game/core/order_log.h); ZW_NET_PORT=<port> moves the game port there and the LAN search port one
 // above, so that replays of network matches running side by side cannot meet.
@@ -18,6 +19,8 @@ void Replay_LogMatchStart();
 void Replay_LogMatchReady();
 void Replay_LogTick();
 // The match loop has ended.
+void Replay_LogLoopEnd();
+// When a match has ended and its result screens follow (it was not quit, abandoned or lost).
 void Replay_LogMatchEnd();
 // Closes the log and says on standard error when the script was not played to its end.
 void Replay_Stop();

@@ -29,6 +29,13 @@ namespace {
 
 int16_t g_FlatMap[kHeightMapCells];
 
+void LogTick(std::FILE* hashLog) {
+  if (hashLog) {
+    std::fprintf(hashLog, "tick %u %016" PRIx64 "\n", static_cast<unsigned>(g_Sim.tick),
+                 Sim_StateHash());
+  }
+}
+
 // One tick of the game loop's simulation part, as the game runs it: the game logs the hash
 // between the tick counter and the day counter.
 void RunTick(std::FILE* hashLog) {
@@ -37,10 +44,7 @@ void RunTick(std::FILE* hashLog) {
   World_Tick();
   g_Sim.inTick = 0;
   ++g_Sim.tick;
-  if (hashLog) {
-    std::fprintf(hashLog, "tick %u %016" PRIx64 "\n", static_cast<unsigned>(g_Sim.tick),
-                 Sim_StateHash());
-  }
+  LogTick(hashLog);
   const uint8_t timeOfDay = Level_Current().timeOfDay;
   if (timeOfDay == 0 || timeOfDay == 4) ++g_Sim.dayCounter;
 }
@@ -60,7 +64,7 @@ void ReplayUsage(std::FILE* to) {
 
 }  // namespace
 
-void Replay_Prepare(const LoggedMatch& m, ArcContainer* container) {
+void Replay_Prepare(const LoggedMatch& m, ArcContainer* container, std::FILE* hashLog) {
   // The level preparation of the game, from the state it gives the level start.
   g_Sim = SimState{};
   g_Sim.chapter = static_cast<int8_t>(m.chapter);
@@ -93,10 +97,11 @@ void Replay_Prepare(const LoggedMatch& m, ArcContainer* container) {
   Level_ReadGround(container, Level_Current().map);
   Level_LoadRules(Level_Current().map);
   g_Sim.gameEnd = kGameRunning;
-  // The warm-up tick (the castle placement), then the match runs.
+  // The warm-up tick (the castle placement), logged as the game logs it, then the match runs.
   Action_RunTick();
   World_Tick();
   ++g_Sim.tick;
+  LogTick(hashLog);
   g_Sim.matchRunning = 1;
   g_Sim.localPlayer = static_cast<uint8_t>(m.localPlayer);
 }
@@ -183,7 +188,7 @@ int ReplayCommand(int argc, char** argv) {
   int result = 0;
   for (const LoggedMatch& m : matches) {
     if (hashLog) std::fprintf(hashLog, "match %d-%d seed %u\n", m.chapter, m.level, m.seed);
-    Replay_Prepare(m, container);
+    Replay_Prepare(m, container, hashLog);
     const uint64_t ready = Sim_StateHash();
     if (ready != m.readyHash || g_Sim.tick != m.readyTick) {
       std::fprintf(stderr,

@@ -10,8 +10,10 @@
 
 namespace simrun {
 
-// Sets the logged match up as the game's level preparation does.
-void Replay_Prepare(const LoggedMatch& match, ArcContainer* container);
+// Sets the logged match up as the game's level preparation does, its warm-up tick logged to
+// hashLog (may be null) as the game logs it.
+void Replay_Prepare(const LoggedMatch& match, ArcContainer* container,
+                    std::FILE* hashLog = nullptr);
 // Plays the prepared match to its end tick, the orders each at its tick, writing "tick <n>
 // <hash>" after every tick to hashLog (may be null). Returns the orders the simulation refused.
 int Replay_Play(const LoggedMatch& match, std::FILE* hashLog);

@@ -24,8 +24,8 @@ struct ModeReplay {
   const char* script;
   const char* match;  // the start of the hash log's match line
   std::vector<std::string> players;
-  // The match's last tick: the one whose victory check ended it. The first tick is run by the
-  // level preparation and has no line of its own; a match decided in it logs no tick at all.
+  // The match's last tick: the one whose victory check ended it. The first tick is the warm-up
+  // tick of the level preparation, where a match can already be decided.
   unsigned lastTick;
   std::vector<std::string> grabs;
 };
@@ -38,7 +38,7 @@ TEST_P(ReplayModes, TheMatchIsPlayedToItsResultAndTheProgramEndsBackInTheMenu) {
   const ModeReplay& mode = GetParam();
   testkit::ScratchFolder dir("Data");
   if (!CopySampleData(dir)) GTEST_SKIP() << "no sample data";
-  const ReplayRun run = RunReplay(dir, kReplays + mode.script, 850);
+  const ReplayRun run = RunReplay(dir, kReplays + mode.script, 1500);
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   EXPECT_EQ(run.errors, "");  // every line played, nothing refused
 
@@ -54,11 +54,13 @@ TEST_P(ReplayModes, TheMatchIsPlayedToItsResultAndTheProgramEndsBackInTheMenu) {
   // decided it: the rules ended the match, nobody left it.
   const HashLog log = ReadHashLog(run.hashLog);
   EXPECT_EQ(log.match.rfind(mode.match, 0), 0u) << log.match;
-  const unsigned last = log.ticks.empty() ? 1 : log.ticks.rbegin()->first;
+  ASSERT_FALSE(log.ticks.empty());
+  const unsigned last = log.ticks.rbegin()->first;
   EXPECT_EQ(last, mode.lastTick);
-  if (!log.ticks.empty()) {
-    EXPECT_EQ(log.ticks.begin()->first, 2u);
-    EXPECT_EQ(log.ticks.size(), last - 1);
+  EXPECT_NE(log.result, "");  // the result screens followed
+  {
+    EXPECT_EQ(log.ticks.begin()->first, 1u);
+    EXPECT_EQ(log.ticks.size(), last);
     // simrun, given the match's orders, plays every logged tick to the same state.
     EXPECT_GE(ExpectSimrunPlaysTheSame(dir.Path().string()), log.ticks.size());
   }

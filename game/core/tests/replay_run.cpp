@@ -32,7 +32,14 @@ HashLog ReadHashLog(const std::string& text) {
   std::getline(in, log.match);
   unsigned expected = 0;
   for (std::string line; std::getline(in, line);) {
-    if (line.rfind("result", 0) == 0) {
+    EXPECT_EQ(log.result, "") << "nothing follows the result: " << line;
+    if (line.rfind("result ", 0) == 0) {
+      int o[4] = {};
+      char end = 0;
+      EXPECT_EQ(std::sscanf(line.c_str(), "result %d %d %d %d%c", &o[0], &o[1], &o[2], &o[3], &end),
+                4)
+          << line;
+      for (int v : o) EXPECT_TRUE(v >= -1 && v <= 1) << line;
       log.result = line;
       continue;
     }

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <sstream>
 #include <string>
@@ -26,7 +27,7 @@ namespace {
 TEST(ReplayRun, TitleMenuNewPlayerASkirmishAndBackToTheMenu) {
   testkit::ScratchFolder dir("Data");
   if (!CopySampleData(dir)) GTEST_SKIP() << "no sample data";
-  const ReplayRun run = RunReplay(dir, kReplays + "skirmish.txt", 800);
+  const ReplayRun run = RunReplay(dir, kReplays + "skirmish.txt", 1500);
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   EXPECT_EQ(run.errors.find("replay"), std::string::npos) << run.errors;  // played to its end
 
@@ -51,12 +52,15 @@ TEST(ReplayRun, TitleMenuNewPlayerASkirmishAndBackToTheMenu) {
   EXPECT_GE(log.ticks.size(), 22u);
   // simrun, from the logged set-up, reaches the same state at every tick.
   EXPECT_GE(ExpectSimrunPlaysTheSame(dir.Path().string()), 22u);
+  // Left from its popup, the match still shows its result: nobody won, the absent players 0 and 3
+  // are out, the local player 1 and its opponent 2 were still in play.
+  EXPECT_EQ(log.result, "result -1 0 0 -1");
 }
 
 TEST(ReplayRun, ASkirmishsTaxOrdersArePlayedAlikeBySimrun) {
   testkit::ScratchFolder dir("Data");
   if (!CopySampleData(dir)) GTEST_SKIP() << "no sample data";
-  const ReplayRun run = RunReplay(dir, kReplays + "skirmish_orders.txt", 800);
+  const ReplayRun run = RunReplay(dir, kReplays + "skirmish_orders.txt", 1500);
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   EXPECT_EQ(run.errors.find("replay"), std::string::npos) << run.errors;  // played to its end
   // The three hotkey orders of the human player (1 in a skirmish) in the order log, in turn.
@@ -71,14 +75,15 @@ TEST(ReplayRun, ASkirmishsTaxOrdersArePlayedAlikeBySimrun) {
   EXPECT_GE(ExpectSimrunPlaysTheSame(dir.Path().string()), 58u);
 }
 
-// Two programs on loopback, each played by its script: the host opens a lobby, the client finds
-// it in the LAN browser and joins, each writes a chat line, the client gets ready, the host gets
-// ready and starts, and both play the match up to tick 48, where both close their windows.
+// Two programs on loopback, each played by its script, in folders named host and client side by
+// side: the host opens a lobby, the client finds it in the LAN browser and joins, each writes a
+// chat line, the client gets ready, the host gets ready and starts.
 struct LanRun {
   fs::path host, client;
   HashLog hostLog, clientLog;
 };
-void RunLanMatch(const testkit::ScratchFolder& dir, LanRun* run) {
+void RunLanMatch(const testkit::ScratchFolder& dir, const std::string& hostScript,
+                 const std::string& clientScript, int port, LanRun* run) {
   const fs::path data = fs::path(ZW_DATA_DIR) / "Data" / "Main.cpr";
   if (!fs::exists(data)) GTEST_SKIP() << "no sample data";
   run->host = dir.Path() / "host";
@@ -90,36 +95,33 @@ void RunLanMatch(const testkit::ScratchFolder& dir, LanRun* run) {
   // Both at once, each with a deadline; a port of its own, so no other test can answer.
   auto peer = [&](const fs::path& folder, const std::string& script) {
     return "(cd '" + folder.string() + "' && ZW_REPLAY='" + kReplays + script +
-           "' ZW_HASH_LOG=hashes.txt timeout -k 10 800 '" + ZW_TALVAR_PATH +
+           "' ZW_HASH_LOG=hashes.txt timeout -k 10 1500 '" + ZW_TALVAR_PATH +
            "' >/dev/null 2>talvar.err; echo $? > exit.txt) &";
   };
   const std::string command =
-      "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null ZW_NET_PORT=24890; "
-      "export SDL_VIDEODRIVER SDL_AUDIODRIVER ALSOFT_DRIVERS ZW_NET_PORT; " +
-      peer(run->host, "lan_host.txt") + " " + peer(run->client, "lan_client.txt") + " wait";
+      "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null ZW_NET_PORT=" +
+      std::to_string(port) +
+      "; export SDL_VIDEODRIVER SDL_AUDIODRIVER ALSOFT_DRIVERS ZW_NET_PORT; " +
+      peer(run->host, hostScript) + " " + peer(run->client, clientScript) + " wait";
   ASSERT_EQ(std::system(command.c_str()), 0);
   run->hostLog = ReadHashLog(testkit::ReadAll((run->host / "hashes.txt").string()));
   run->clientLog = ReadHashLog(testkit::ReadAll((run->client / "hashes.txt").string()));
 }
 
-TEST(ReplayRun, ALanMatchOfTwoProgramsIsHostedFoundJoinedChattedAndPlayedAlike) {
-  testkit::ScratchFolder dir;
-  LanRun run;
-  RunLanMatch(dir, &run);
-  if (HasFatalFailure() || IsSkipped()) return;
+// Both ended with exit code 0 after playing every line of their scripts and saving, with the
+// grabs made.
+void ExpectBothPlayedTheirScripts(const LanRun& run, std::initializer_list<const char*> grabs) {
   for (const fs::path& p : {run.host, run.client}) {
     const std::string errors = testkit::ReadAll((p / "talvar.err").string());
     EXPECT_EQ(testkit::ReadAll((p / "exit.txt").string()), "0\n") << p << ": " << errors;
     EXPECT_EQ(errors, "") << p;  // every script line played
     EXPECT_TRUE(fs::exists(p / "Settings.dat")) << p;
-    EXPECT_TRUE(fs::exists(p / "battle.tga")) << p;
+    for (const char* grab : grabs) EXPECT_TRUE(fs::exists(p / grab)) << p << " " << grab;
   }
-  // The same network level and seed on both, and every tick up to the close logged.
-  EXPECT_EQ(run.hostLog.match.rfind("match 7-", 0), 0u) << run.hostLog.match;
-  EXPECT_EQ(run.hostLog.match, run.clientLog.match);
-  EXPECT_GE(run.hostLog.ticks.size(), 45u);
-  EXPECT_GE(run.clientLog.ticks.size(), 45u);
-  // Both programs play the same match: the same state hash at every tick both logged.
+}
+
+// The same state hash at every tick both logged; returns how many that were.
+size_t CompareTicks(const LanRun& run) {
   size_t compared = 0;
   for (const auto& [tick, hash] : run.hostLog.ticks) {
     const auto other = run.clientLog.ticks.find(tick);
@@ -127,7 +129,52 @@ TEST(ReplayRun, ALanMatchOfTwoProgramsIsHostedFoundJoinedChattedAndPlayedAlike) 
     EXPECT_EQ(other->second, hash) << "tick " << tick;
     ++compared;
   }
-  EXPECT_GE(compared, 45u);
+  return compared;
+}
+
+// The match of two opponents, played up to tick 48, where both close their windows.
+TEST(ReplayRun, ALanMatchOfTwoProgramsIsHostedFoundJoinedChattedAndPlayedAlike) {
+  testkit::ScratchFolder dir;
+  LanRun run;
+  RunLanMatch(dir, "lan_host.txt", "lan_client.txt", 24890, &run);
+  if (HasFatalFailure() || IsSkipped()) return;
+  ExpectBothPlayedTheirScripts(run, {"battle.tga"});
+  // The same network level and seed on both, and every tick up to the close logged.
+  EXPECT_EQ(run.hostLog.match.rfind("match 7-", 0), 0u) << run.hostLog.match;
+  EXPECT_EQ(run.hostLog.match, run.clientLog.match);
+  EXPECT_GE(run.hostLog.ticks.size(), 45u);
+  EXPECT_GE(run.clientLog.ticks.size(), 45u);
+  // Both programs play the same match: the same state hash at every tick both logged.
+  EXPECT_GE(CompareTicks(run), 45u);
+  // Closed while the match ran: no result screens.
+  EXPECT_EQ(run.hostLog.result, "");
+  EXPECT_EQ(run.clientLog.result, "");
+}
+
+// The host puts the client into its own team: a match of allies is won by their team at the first
+// victory check, which runs in the match's first tick. Both show the result and the statistics,
+// come back to the lobby, leave it for the menu and close their windows there.
+TEST(ReplayRun, ALanMatchOfAlliesIsPlayedToItsEndWithTheSameResultOnBoth) {
+  testkit::ScratchFolder dir;
+  LanRun run;
+  RunLanMatch(dir, "lan_end_host.txt", "lan_end_client.txt", 24892, &run);
+  if (HasFatalFailure() || IsSkipped()) return;
+  ExpectBothPlayedTheirScripts(
+      run, {"end.tga", "result.tga", "statistics.tga", "lobby_again.tga", "back_in_menu.tga"});
+  EXPECT_EQ(run.hostLog.match.rfind("match 7-", 0), 0u) << run.hostLog.match;
+  EXPECT_EQ(run.hostLog.match, run.clientLog.match);
+  // The one tick of the match, the same on both, and the same result after it.
+  EXPECT_EQ(run.hostLog.ticks.size(), 1u);
+  EXPECT_EQ(run.clientLog.ticks.size(), 1u);
+  EXPECT_EQ(CompareTicks(run), 1u);
+  ASSERT_NE(run.hostLog.result, "");
+  EXPECT_EQ(run.clientLog.result, run.hostLog.result);
+  int o[4] = {};
+  ASSERT_EQ(
+      std::sscanf(run.hostLog.result.c_str(), "result %d %d %d %d", &o[0], &o[1], &o[2], &o[3]), 4);
+  // The host (slot 0) plays player 1, the client (slot 1) player 2: both won.
+  EXPECT_EQ(o[1], 1) << run.hostLog.result;
+  EXPECT_EQ(o[2], 1) << run.hostLog.result;
 }
 
 TEST(ReplayRun, ABadScriptIsRefusedWithItsLineBeforeTheWindowOpens) {
