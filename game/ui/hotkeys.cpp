@@ -378,8 +378,9 @@ void Hotkeys_Process() {
   }
   // The briefing and the tutorial page lie over a paused match and are left by their own
   // buttons: a key or button pressed before one of them opened must not close it.
-  if (h.resumeRequest == 1 && ClockRunning() && !g_ChatLine.open && ML_MenueTyp != 18 &&
-      ML_MenueTyp != kScreenTutorial && g_Game.pauseFlag && h.pauseKeyCode == -1) {
+  if (h.resumeRequest == 1 && ClockRunning() && !g_ChatLine.open &&
+      ML_MenueTyp != kScreenBriefing && ML_MenueTyp != kScreenTutorial && g_Game.pauseFlag &&
+      h.pauseKeyCode == -1) {
     h.resumeRequest = 0;
     Resume();
   }

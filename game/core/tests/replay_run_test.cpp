@@ -1,8 +1,8 @@
 // Replays of the whole program: the real talvar, headless on the real renderer and the sample
 // data, played by a replay script from the title through the menu into a skirmish, out of it
 // through the result and statistics and back to the menu. It ends with exit code 0 after saving
-// the settings and the profile, its grab of the title matches the golden picture, and its hash
-// log holds one line for every tick of the match.
+// the settings and the profile, its grabs match the golden pictures, and simrun, given its order
+// log, reaches the same state hash at every tick. The LAN replays run two programs side by side.
 #include <gtest/gtest.h>
 
 #include <algorithm>

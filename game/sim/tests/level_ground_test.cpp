@@ -8,6 +8,7 @@
 #include "game/sim/collision_grid.h"
 #include "game/sim/level_ground.h"
 #include "game/sim/level_load.h"
+#include "game/sim/tests/sample_archive_test.h"
 #include "game/sim/tests/sim_test_support.h"
 #include "platform/archive/archive.h"
 
@@ -50,17 +51,7 @@ TEST(GroundRead, NoArchiveOrBadMapGivesFlatGroundWithoutWater) {
   }
 }
 
-class SampleGroundTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    container_ = arc_CreateContainerEx("Talvar", 0);
-    const std::string cpr = std::string(ZW_DATA_DIR) + "/Data/Main.cpr";
-    if (arc_AppendArchive(container_, cpr.c_str()) != 1)
-      GTEST_SKIP() << "no sample data at " << cpr;
-  }
-  void TearDown() override { arc_ReleaseContainer(container_); }
-  ArcContainer* container_ = nullptr;
-};
+using SampleGroundTest = SampleArchiveTest;
 
 // The sample skirmish maps have hills and a lake; the rules see both once the level is loaded.
 TEST_F(SampleGroundTest, SkirmishMapsHaveHillsAndWaterForTheRules) {

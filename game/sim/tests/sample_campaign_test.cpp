@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/sim/level_record.h"
+#include "game/sim/tests/sample_archive_test.h"
 #include "game/sim/tests/sim_test_support.h"
 #include "game/sim/victory_statistics.h"
 #include "platform/archive/archive.h"
@@ -14,16 +15,8 @@ namespace {
 
 constexpr uint16_t kKeep = 1u << (29 - 18);
 
-class SampleCampaignTest : public ::testing::Test {
+class SampleCampaignTest : public SampleArchiveTest {
  protected:
-  void SetUp() override {
-    container_ = arc_CreateContainerEx("Talvar", 0);
-    const std::string cpr = std::string(ZW_DATA_DIR) + "/Data/Main.cpr";
-    if (arc_AppendArchive(container_, cpr.c_str()) != 1)
-      GTEST_SKIP() << "no sample data at " << cpr;
-  }
-  void TearDown() override { arc_ReleaseContainer(container_); }
-
   // Places the castles of a record as the level load does and runs the placement tick.
   void Place(const LevelRecord& record) {
     ResetWorld(record);
@@ -37,7 +30,6 @@ class SampleCampaignTest : public ::testing::Test {
     Match_PlaceCastles(record.map);
     Action_RunTick();
   }
-  ArcContainer* container_ = nullptr;
 };
 
 TEST_F(SampleCampaignTest, EveryMissionHasItsRecordsAndCanBeWonAndLost) {

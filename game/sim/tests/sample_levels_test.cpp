@@ -4,22 +4,13 @@
 
 #include <string>
 
+#include "game/sim/tests/sample_archive_test.h"
 #include "game/sim/tests/sim_test_support.h"
 #include "platform/archive/archive.h"
 
 namespace {
 
-class SampleLevelsTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    container_ = arc_CreateContainerEx("Talvar", 0);
-    const std::string cpr = std::string(ZW_DATA_DIR) + "/Data/Main.cpr";
-    if (arc_AppendArchive(container_, cpr.c_str()) != 1)
-      GTEST_SKIP() << "no sample data at " << cpr;
-  }
-  void TearDown() override { arc_ReleaseContainer(container_); }
-  ArcContainer* container_ = nullptr;
-};
+using SampleLevelsTest = SampleArchiveTest;
 
 TEST_F(SampleLevelsTest, SkirmishRecordsAndStandardPlatformAreValid) {
   for (int level = 1; level <= 4; ++level) {

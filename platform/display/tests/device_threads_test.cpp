@@ -55,6 +55,15 @@ std::vector<uint8_t> DepthBytes(Rig& rig) {
   return out;
 }
 
+// What the rig's device drew: its pixels, depths and shaded-pixel count.
+Frame Capture(Rig& rig) {
+  Frame f;
+  f.shaded = rig.device->ShadedPixels();
+  f.pixels = rig.Pixels();
+  f.depth = DepthBytes(rig);
+  return f;
+}
+
 // Random primitives of every type in random states, with clears and viewport changes between
 // them and a texture rewritten halfway.
 Frame RandomFrame(uint32_t bits, uint32_t zbits) {
@@ -131,11 +140,7 @@ Frame RandomFrame(uint32_t bits, uint32_t zbits) {
     }
     EXPECT_EQ(rig.Draw(type, v, idx), DD_OK);
   }
-  Frame f;
-  f.shaded = rig.device->ShadedPixels();
-  f.pixels = rig.Pixels();
-  f.depth = DepthBytes(rig);
-  return f;
+  return Capture(rig);
 }
 
 // Many small and thin triangles in the states the one-pass AVX2 runs draw (32-bit target,
@@ -177,11 +182,7 @@ Frame CommonStatesFrame(uint32_t zbits) {
     }
     EXPECT_EQ(rig.Draw(D3DPT_TRIANGLELIST, v, {0, 1, 2}), DD_OK);
   }
-  Frame f;
-  f.shaded = rig.device->ShadedPixels();
-  f.pixels = rig.Pixels();
-  f.depth = DepthBytes(rig);
-  return f;
+  return Capture(rig);
 }
 
 TEST_F(ThreadedDevice, CommonStatesAreIdenticalWithAndWithoutAvx2) {
@@ -286,11 +287,7 @@ Frame PerspectiveFrame() {
     }
     EXPECT_EQ(rig.Draw(D3DPT_TRIANGLELIST, v, {0, 1, 2}), DD_OK);
   }
-  Frame f;
-  f.shaded = rig.device->ShadedPixels();
-  f.pixels = rig.Pixels();
-  f.depth = DepthBytes(rig);
-  return f;
+  return Capture(rig);
 }
 
 // The workers draw in the rounding mode of the thread that asks for the drawing (the game
