@@ -17,12 +17,13 @@ void RealSleep(uint32_t milliseconds) {
 }
 
 uint32_t g_SteppedNow = 0;
+uint32_t g_SteppedPace = 1;
 
 uint32_t SteppedTime() { return g_SteppedNow; }
 
 void SteppedSleep(uint32_t milliseconds) {
   RealSleep(milliseconds);
-  g_SteppedNow += milliseconds;
+  g_SteppedNow += milliseconds * g_SteppedPace;
 }
 
 WinTimeFn g_Time = &RealTime;
@@ -41,7 +42,12 @@ void win_SetClock(WinTimeFn time, WinSleepFn sleep) {
 
 void win_UseSteppedClock(uint32_t start) {
   g_SteppedNow = start;
+  g_SteppedPace = 1;
   win_SetClock(&SteppedTime, &SteppedSleep);
+}
+
+void win_SetSteppedPace(uint32_t factor) {
+  g_SteppedPace = factor < 1 ? 1 : factor > kMaxSteppedPace ? kMaxSteppedPace : factor;
 }
 
 void win_SetRoundingTruncate() { std::fesetround(FE_TOWARDZERO); }

@@ -17,6 +17,11 @@ void win_SetClock(WinTimeFn time, WinSleepFn sleep);
 // input gives the same frame times however busy the machine is. Sleeping still waits as long
 // in real time, so that other programs (a network peer) go on meanwhile.
 void win_UseSteppedClock(uint32_t start);
+// Time-lapse for long replays: from now on each sleep moves the stepped clock by `factor` times
+// its length (1 to 16; 1 is normal), while the real wait stays as long. A match then plays the
+// same ticks in fewer frames; the simulation does not depend on the frame rate.
+constexpr uint32_t kMaxSteppedPace = 16;
+void win_SetSteppedPace(uint32_t factor);
 
 // Floating-point rounding: only the rounding-control bits change.
 void win_SetRoundingTruncate();

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/window/clock.h"
+
 bool ReplayPlayer::Due(const ReplayLine& line, const Moment& now) const {
   switch (line.when) {
     case ReplayWhen::kFrame: return now.frame >= line.stamp;
@@ -49,6 +51,7 @@ void ReplayPlayer::Play(WinHandle window, const ReplayLine& line) {
     case ReplayAction::kKeyUp:
       win_PostMessage(window, WM_KEYUP, static_cast<uintptr_t>(line.keys.at(0)), 0);
       break;
+    case ReplayAction::kPace: win_SetSteppedPace(line.pace); break;
     case ReplayAction::kGrab:
     case ReplayAction::kQuit: break;
   }

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "platform/window/clock.h"
 #include "platform/window/keyboard.h"
 
 namespace {
@@ -172,6 +173,19 @@ std::string ParseLine(const std::string& text, ReplayLine* out) {
       return "grab writes a .tga picture, not \"" + f + "\"";
     }
     l.file = f;
+    return "";
+  }
+  if (action == "pace") {
+    l.action = ReplayAction::kPace;
+    if (args != 1) return "pace takes one factor";
+    const std::string& f = w[3];
+    if (f.empty() || f.size() > 2 || f.find_first_not_of("0123456789") != std::string::npos) {
+      return "the pace is a whole number of 1 to 16, not \"" + f + "\"";
+    }
+    l.pace = static_cast<uint32_t>(std::stoul(f));
+    if (l.pace < 1 || l.pace > kMaxSteppedPace) {
+      return "the pace is a whole number of 1 to 16, not \"" + f + "\"";
+    }
     return "";
   }
   if (action == "quit") {

@@ -13,6 +13,8 @@
 //                                of the line (letters come out small, as typed without Shift)
 //           grab FILE.tga        the last finished frame to a picture file
 //           quit                 as closing the window
+//           pace N               from here on each frame's wait moves the clock N times as far
+//                                (1-16; 1 is normal): a long match in fewer frames
 // Lines play in order: a line waits until every line before it has played. Key names are the
 // letters, the digits, RETURN ESCAPE SPACE BACK TAB SHIFT CONTROL LEFT RIGHT UP DOWN PRIOR NEXT
 // HOME END INSERT DELETE F1-F10, or a code 0x01-0xFE.
@@ -23,7 +25,7 @@
 #include <vector>
 
 enum class ReplayWhen { kFrame, kFrameAfter, kTick, kFileExists };
-enum class ReplayAction { kMove, kClick, kDown, kUp, kKey, kKeyDown, kKeyUp, kType, kGrab, kQuit };
+enum class ReplayAction { kMove, kClick, kDown, kUp, kKey, kKeyDown, kKeyUp, kType, kGrab, kQuit, kPace };
 
 struct ReplayLine {
   int line = 0;  // in the script file, for messages
@@ -36,6 +38,7 @@ struct ReplayLine {
   std::vector<int> keys;  // virtual-key codes: one, or the keys of a typed text
   std::string waitFor;    // the file an "after" line waits for
   std::string file;       // the picture a grab writes
+  uint32_t pace = 1;      // the clock's pace a pace line sets
 };
 
 // Parses the script; false with "<name> line <n>: <reason>" in error on the first bad line.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/window/clock.h"
 #include "platform/window/keyboard.h"
 #include "platform/window/replay_player.h"
 #include "platform/window/replay_script.h"
@@ -29,11 +30,12 @@ TEST(ReplayScript, ReadsEveryKindOfLine) {
       "frame +0 keyup 0x41\n"
       "frame +2 type ab 9\n"
       "after peer/lobby.tga grab out/menu.tga\n"
+      "tick 50 pace 4\n"
       "frame +0 quit\r\n";
   std::vector<ReplayLine> lines;
   std::string error;
   ASSERT_TRUE(Replay_ParseScript(text, "s.txt", &lines, &error)) << error;
-  ASSERT_EQ(lines.size(), 11u);
+  ASSERT_EQ(lines.size(), 12u);
   EXPECT_EQ(lines[0].when, ReplayWhen::kFrame);
   EXPECT_EQ(lines[0].stamp, 10u);
   EXPECT_EQ(lines[0].action, ReplayAction::kClick);
@@ -53,8 +55,10 @@ TEST(ReplayScript, ReadsEveryKindOfLine) {
   EXPECT_EQ(lines[9].when, ReplayWhen::kFileExists);
   EXPECT_EQ(lines[9].waitFor, "peer/lobby.tga");
   EXPECT_EQ(lines[9].file, "out/menu.tga");
-  EXPECT_EQ(lines[10].action, ReplayAction::kQuit);
-  EXPECT_EQ(lines[10].line, 13);
+  EXPECT_EQ(lines[10].action, ReplayAction::kPace);
+  EXPECT_EQ(lines[10].pace, 4u);
+  EXPECT_EQ(lines[11].action, ReplayAction::kQuit);
+  EXPECT_EQ(lines[11].line, 14);
 }
 
 TEST(ReplayScript, RefusesBadLinesWithTheirNumberAndReason) {
@@ -86,6 +90,11 @@ TEST(ReplayScript, RefusesBadLinesWithTheirNumberAndReason) {
       {"frame 1 grab shot.bmp", "grab writes a .tga picture"},
       {"frame 1 grab .tga", "grab writes a .tga picture"},
       {"frame 1 quit now", "quit takes nothing"},
+      {"frame 1 pace", "pace takes one factor"},
+      {"frame 1 pace 0", "the pace is a whole number of 1 to 16"},
+      {"frame 1 pace 17", "the pace is a whole number of 1 to 16"},
+      {"frame 1 pace 2.5", "the pace is a whole number of 1 to 16"},
+      {"frame 1 pace 1234", "the pace is a whole number of 1 to 16"},
       {"frame 1 quit \x01", "only printable ASCII"},
       {"frame 1 type \xC3\xA4", "only printable ASCII"},
   };
@@ -179,6 +188,35 @@ TEST(ReplayPlayer, PostsEachLineWhenDueAndInOrder) {
   EXPECT_TRUE(player.Finished());
   EXPECT_EQ(player.WaitingLine(), 0);
   std::filesystem::remove(marker);
+}
+
+// A pace line makes each sleep move the stepped clock that many times as far; a new stepped
+// clock starts at the normal pace again.
+TEST(ReplayPlayer, APaceLineSpeedsTheSteppedClockUp) {
+  std::vector<ReplayLine> lines;
+  std::string error;
+  ASSERT_TRUE(Replay_ParseScript("frame 2 pace 4\nframe +1 pace 1\n", "s.txt", &lines, &error))
+      << error;
+  ReplayPlayer player(lines);
+  std::vector<std::string> grabs;
+  WinHandle window = reinterpret_cast<WinHandle>(0x1234);
+  win_UseSteppedClock(1000);
+  win_Sleep(2);
+  EXPECT_EQ(win_TimeGetTime(), 1002u);
+  player.Step(window, ReplayPlayer::Moment{2, false, 0}, &grabs);
+  win_Sleep(2);
+  EXPECT_EQ(win_TimeGetTime(), 1010u);
+  player.Step(window, ReplayPlayer::Moment{3, false, 0}, &grabs);
+  win_Sleep(2);
+  EXPECT_EQ(win_TimeGetTime(), 1012u);
+  win_SetSteppedPace(99);  // clamped
+  win_Sleep(1);
+  EXPECT_EQ(win_TimeGetTime(), 1012u + kMaxSteppedPace);
+  win_UseSteppedClock(0);
+  win_Sleep(1);
+  EXPECT_EQ(win_TimeGetTime(), 1u);
+  win_SetClock(nullptr, nullptr);
+  EXPECT_TRUE(player.Finished());
 }
 
 }  // namespace
