@@ -25,7 +25,19 @@
 #include <vector>
 
 enum class ReplayWhen { kFrame, kFrameAfter, kTick, kFileExists };
-enum class ReplayAction { kMove, kClick, kDown, kUp, kKey, kKeyDown, kKeyUp, kType, kGrab, kQuit, kPace };
+enum class ReplayAction {
+  kMove,
+  kClick,
+  kDown,
+  kUp,
+  kKey,
+  kKeyDown,
+  kKeyUp,
+  kType,
+  kGrab,
+  kQuit,
+  kPace
+};
 
 struct ReplayLine {
   int line = 0;  // in the script file, for messages
