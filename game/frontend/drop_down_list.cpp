@@ -283,6 +283,14 @@ void ScenarioList_BuildRows(DropDownList* list, int tooltip) {
 void DropList_EnableRows(DropDownList* list) {
   if (!list) return;
   ScrollList& s = list->list;
+  // The open box is drawn over everything, and the headers of the lists below it are newer
+  // widgets: without this they would take the clicks meant for its rows.
+  for (UiWidget* row : list->rows) ui::Widget_MoveToHead(row);
+  if (list->hasScrollBar) {
+    ui::Widget_MoveToHead(s.upArrow);
+    ui::Widget_MoveToHead(s.downArrow);
+    ui::Widget_MoveToHead(s.thumb);
+  }
   if (list->hasScrollBar) {
     if (s.thumb) {
       MakeLive(s.thumb);

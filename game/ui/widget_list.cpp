@@ -115,6 +115,18 @@ void Widget_Unlink(UiWidget* widget) {
   Free(widget);
 }
 
+void Widget_MoveToHead(UiWidget* widget) {
+  if (!widget || g_UiMouse.head == widget) return;
+  for (UiWidget* w = g_UiMouse.head; w; w = w->next) {
+    if (w->next == widget) {
+      w->next = widget->next;
+      widget->next = g_UiMouse.head;
+      g_UiMouse.head = widget;
+      return;
+    }
+  }
+}
+
 void Widget_ClearAll() {
   UiWidget* w = g_UiMouse.head;
   while (w) {

@@ -55,6 +55,9 @@ constexpr float kRepeatStep = 0.1f;    // s between repeats
 UiWidget* Widget_Create();
 void Widget_Add(UiWidget* widget);
 void Widget_Unlink(UiWidget* widget);
+// Puts a widget of the list at its head, so that the hit test tries it first. Every widget stays
+// alive, so a running pass is not ended: it calls no further callback after one anyway.
+void Widget_MoveToHead(UiWidget* widget);
 void Widget_ClearAll();
 void Widget_DrawAll();
 void Widget_HandleMouse();

@@ -212,5 +212,36 @@ TEST_F(LobbyScreenTest, SlotOfALeavingPlayerOffersOpenAndClosedAgain) {
   EXPECT_EQ(g_Setup.changed, 1);
 }
 
+// An open list's box covers the headers of the slot rows below it, whose lists were made later:
+// its rows, not those headers, take the clicks.
+TEST_F(LobbyScreenTest, TheRowsOfAnOpenListTakeClicksOverTheHeadersBelowIt) {
+  Build(true);
+  const auto* team0 = static_cast<const DropDownList*>(g_Setup.lists[TeamList(0)]);
+  ASSERT_GE(team0->list.count, 3);
+  auto click = [](int x, int y) {
+    g_UiMouse.x = x;
+    g_UiMouse.y = y;
+    g_UiMouse.buttons = 0;
+    ui::Widget_HandleMouse();
+    g_UiMouse.buttons = 1;
+    ui::Widget_HandleMouse();
+    g_UiMouse.buttons = 0;
+    ui::Widget_HandleMouse();
+  };
+  const int x = team0->x + 10;
+  for (int row : {0, 1, 2}) {
+    SCOPED_TRACE(row);
+    click(x, team0->y + 13);
+    ASSERT_EQ(OpenDropList(), team0);
+    const int y = team0->y + 26 + 15 * row + 7;
+    const auto* below = static_cast<const DropDownList*>(g_Setup.lists[TeamList(row < 2 ? 1 : 2)]);
+    ASSERT_GE(y, below->y);  // on that slot's team header
+    ASSERT_LT(y, below->y + 26);
+    click(x, y);
+    EXPECT_EQ(OpenDropList(), nullptr);
+    EXPECT_EQ(SetupList_Selection(TeamList(0)), row);
+  }
+}
+
 }  // namespace
 }  // namespace fe

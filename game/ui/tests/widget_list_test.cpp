@@ -102,6 +102,27 @@ TEST_F(WidgetListTest, NewestIsHitFirstAndClearAllResetsTheMouseState) {
   EXPECT_NE(g_UiMouse.generation, generation);
 }
 
+TEST_F(WidgetListTest, AWidgetMovedToTheHeadIsHitFirstAndTheOthersKeepTheirOrder) {
+  UiWidget* a = Area(kWidgetHotArea, 0, 0, 1);
+  UiWidget* b = Area(kWidgetHotArea, 0, 0, 2);
+  UiWidget* c = Area(kWidgetHotArea, 0, 0, 3);
+  const uint32_t generation = g_UiMouse.generation;
+  Widget_MoveToHead(a);
+  EXPECT_EQ(g_UiMouse.head, a);
+  EXPECT_EQ(a->next, c);
+  EXPECT_EQ(c->next, b);
+  EXPECT_EQ(b->next, nullptr);
+  Widget_MoveToHead(a);  // already there
+  UiWidget stranger;
+  Widget_MoveToHead(&stranger);  // not in the list
+  Widget_MoveToHead(nullptr);
+  EXPECT_EQ(g_UiMouse.head, a);
+  EXPECT_EQ(Widget_Count(), 3);
+  EXPECT_EQ(g_UiMouse.generation, generation);
+  Move(10, 10);
+  EXPECT_EQ(g_UiMouse.current, a);
+}
+
 TEST_F(WidgetListTest, PressMoveOffReleaseClicksNothingAndMovingBackClicksOnce) {
   UiWidget* a = Area(kWidgetHotArea, 0, 0, 1);
   a->press = &PressA;
