@@ -2,7 +2,8 @@
 // set (chapter 5), each with the second part the game reads where it looks for one. Every
 // mission plays on one of the four sample maps from the standard castle platform 254: the
 // player (position 0) against one to three computer castles, won when every enemy keep has
-// fallen, lost when the player's own keep falls or the time runs out.
+// fallen, lost when the player's own keep falls or the time runs out (and in the first mission
+// when the player's windmill falls).
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
@@ -19,6 +20,7 @@ constexpr int kStandardPlatform = 254;
 constexpr int kNoPlatform = 255;
 constexpr int kLocal = 0;
 constexpr uint16_t kKeepBuilding = 1u << (29 - 18);  // the keep, as a vital building
+constexpr uint16_t kWindmill = 1u << (25 - 18);
 
 uint32_t Kinds(std::initializer_list<int> list) {
   uint32_t word = 0;
@@ -72,6 +74,7 @@ LevelRecord Mission(int chapter, int mission) {
     const bool laterPart = CampaignPlaysSecondPart(chapter, mission) && p == opponents;
     r.vitalBuildings[p] =
         static_cast<uint16_t>(present && !human && !laterPart ? kKeepBuilding : 0);
+    if (human && CampaignGuardsTheMill(chapter, mission)) r.vitalBuildings[p] = kWindmill;
   }
   r.teams = 0x54;  // the player team 0, everyone else team 1
   for (int p = 0; p < 4; ++p) {

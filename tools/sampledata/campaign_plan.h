@@ -19,4 +19,8 @@ inline int CampaignOpponents(int chapter, int mission) {
   return CampaignPlaysSecondPart(chapter, mission) && n < 2 ? 2 : n;
 }
 
+// The first mission guards the farmers' windmill outside the wall as well: it is lost when the
+// mill falls, to the enemy's shots or to its own owner's demolition.
+inline bool CampaignGuardsTheMill(int chapter, int mission) { return chapter == 1 && mission == 1; }
+
 }  // namespace sampledata

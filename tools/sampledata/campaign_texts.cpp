@@ -64,6 +64,7 @@ std::string MissionText(int chapter, int mission) {
                          : "Zerstöre die Bergfriede aller feindlichen Burgen.";
   }
   text += " @n Dein eigener Bergfried muss stehen bleiben.";
+  if (CampaignGuardsTheMill(chapter, mission)) text += " @n Auch die Mühle der Bauern muss stehen.";
   return text;
 }
 

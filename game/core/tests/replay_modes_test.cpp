@@ -13,6 +13,7 @@
 
 #include "game/core/tests/replay_run.h"
 #include "game/core/tests/simrun_replay_check.h"
+#include "tools/testkit/golden_picture.h"
 #include "tools/testkit/scratch_folder.h"
 
 namespace fs = std::filesystem;
@@ -28,6 +29,12 @@ struct ModeReplay {
   // tick of the level preparation, where a match can already be decided.
   unsigned lastTick;
   std::vector<std::string> grabs;
+  // The grabs compared with their golden pictures, "replay_<name>_<grab>".
+  std::vector<std::string> goldens;
+  // The hash log's result line; empty: any well-formed one.
+  const char* result;
+  // The speech and the talking heads' clips are copied beside the archive.
+  bool speech;
 };
 
 std::ostream& operator<<(std::ostream& out, const ModeReplay& r) { return out << r.name; }
@@ -38,6 +45,9 @@ TEST_P(ReplayModes, TheMatchIsPlayedToItsResultAndTheProgramEndsBackInTheMenu) {
   const ModeReplay& mode = GetParam();
   testkit::ScratchFolder dir("Data");
   if (!CopySampleData(dir)) GTEST_SKIP() << "no sample data";
+  if (mode.speech) {
+    ASSERT_TRUE(CopySampleSpeech(dir));
+  }
   const ReplayRun run = RunReplay(dir, kReplays + mode.script, 1500);
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   EXPECT_EQ(run.errors, "");  // every line played, nothing refused
@@ -58,6 +68,9 @@ TEST_P(ReplayModes, TheMatchIsPlayedToItsResultAndTheProgramEndsBackInTheMenu) {
   const unsigned last = log.ticks.rbegin()->first;
   EXPECT_EQ(last, mode.lastTick);
   EXPECT_NE(log.result, "");  // the result screens followed
+  if (*mode.result != '\0') {
+    EXPECT_EQ(log.result, mode.result);
+  }
   {
     EXPECT_EQ(log.ticks.begin()->first, 1u);
     EXPECT_EQ(log.ticks.size(), last);
@@ -68,6 +81,11 @@ TEST_P(ReplayModes, TheMatchIsPlayedToItsResultAndTheProgramEndsBackInTheMenu) {
   // The result and statistics screens were shown, and the menu after them.
   for (const std::string& grab : mode.grabs) {
     EXPECT_TRUE(fs::exists(dir.File(grab))) << grab;
+  }
+  for (const std::string& grab : mode.goldens) {
+    SCOPED_TRACE(grab);
+    testkit::ExpectMatchesGolden(dir.File(grab), std::string(ZW_TEST_SOURCE_DIR) + "/golden",
+                                 std::string("replay_") + mode.name + "_" + grab);
   }
 }
 
@@ -80,7 +98,10 @@ const ModeReplay kModeReplays[] = {
      {"tester", "second"},
      33,
      {"hotseat_setup.tga", "briefing.tga", "scrapped.tga", "result.tga", "statistics.tga",
-      "back_in_menu.tga"}},
+      "back_in_menu.tga"},
+     {},
+     "",
+     false},
     // The scenario set-up with the computer player on the player's own team: nobody stands
     // against the player, and the victory check of the first tick gives the win.
     {"scenario",
@@ -88,7 +109,24 @@ const ModeReplay kModeReplays[] = {
      "match 8-5 ",
      {"tester"},
      1,
-     {"scenario_setup.tga", "result.tga", "statistics.tga", "back_in_menu.tga"}},
+     {"scenario_setup.tga", "result.tga", "statistics.tga", "back_in_menu.tga"},
+     {},
+     "",
+     false},
+    // The first mission of the first chapter, with its spoken briefing: the castles play for a
+    // while, then the player demolishes the windmill the mission says must stand, and the next
+    // victory check loses it. Only the player's outcome is decided (-1); the enemy's stays 0,
+    // and the absent players are out.
+    {"campaign",
+     "campaign.txt",
+     "match 1-1 ",
+     {"tester"},
+     641,
+     {"briefing.tga", "battle.tga", "demolished.tga", "result.tga", "statistics.tga",
+      "back_in_menu.tga"},
+     {"briefing.tga", "battle.tga", "result.tga"},
+     "result -1 0 -1 -1",
+     true},
 };
 
 INSTANTIATE_TEST_SUITE_P(EveryMode, ReplayModes, ::testing::ValuesIn(kModeReplays),

@@ -61,3 +61,12 @@ bool CopySampleData(const testkit::ScratchFolder& dir) {
   fs::copy_file(data, dir.File("Data/Main.cpr"));
   return true;
 }
+
+bool CopySampleSpeech(const testkit::ScratchFolder& dir) {
+  for (const char* folder : {"Sound", "Videos"}) {
+    const fs::path from = fs::path(ZW_DATA_DIR) / folder;
+    if (!fs::is_directory(from)) return false;
+    fs::copy(from, dir.Path() / folder, fs::copy_options::recursive);
+  }
+  return true;
+}

@@ -31,3 +31,7 @@ HashLog ReadHashLog(const std::string& text);
 
 // Copies the sample data's archive into the folder's Data folder; false without sample data.
 bool CopySampleData(const testkit::ScratchFolder& dir);
+
+// Copies the sample data's loose speech and talking-head clips (the folders Sound and Videos)
+// into the folder; false when they are missing.
+bool CopySampleSpeech(const testkit::ScratchFolder& dir);

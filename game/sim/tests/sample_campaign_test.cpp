@@ -6,6 +6,8 @@
 #include <string>
 
 #include "game/sim/level_record.h"
+#include "game/sim/player_commands.h"
+#include "game/sim/player_records.h"
 #include "game/sim/tests/sample_archive_test.h"
 #include "game/sim/tests/sim_test_support.h"
 #include "game/sim/victory_statistics.h"
@@ -83,6 +85,38 @@ TEST_F(SampleCampaignTest, AFirstMissionStartsWithItsCastlesAndIsWonWhenTheEnemy
   Victory_Check();
   EXPECT_EQ(g_Sim.gameEnd, kGameRunning);  // not won at the start
   EXPECT_EQ(g_Players[r.localPlayer].outcome, 0);
+}
+
+// The first mission also guards the player's windmill outside the wall: while it stands the
+// mission goes on; once its owner has demolished it, the next victory check loses the mission.
+TEST_F(SampleCampaignTest, TheFirstMissionIsLostWhenThePlayersWindmillFalls) {
+  constexpr int kWindmill = 25;
+  LevelRecord r;
+  ASSERT_EQ(Level_ReadRecordFile(container_, 1, 1, 1, &r), kLevelOk);
+  const int L = r.localPlayer;
+  EXPECT_EQ(r.vitalBuildings[L], 1u << (kWindmill - 18));
+  g_Sim.chapter = 1;
+  g_Sim.level = 1;
+  g_Sim.levelPart = 0;
+  Place(r);
+  int mill = -1;
+  for (int i = g_Players[L].pieceHead, steps = 0; i < kPieceSlots && steps < kPieceSlots;
+       i = g_Players[L].pieces[i].next, ++steps) {
+    if (PlacementKind(g_Players[L].pieces[i].placement) == kWindmill) mill = i;
+  }
+  ASSERT_GE(mill, 0) << "the standard castle has its windmill";
+  g_Sim.matchRunning = 1;
+  g_Sim.tick = 32;
+  Victory_Check();
+  EXPECT_EQ(g_Sim.gameEnd, kGameRunning);
+
+  ASSERT_EQ(Cmd_Demolish(L, kWindmill, mill), 0);
+  for (int i = 0; i < 400 && Castle_CountObjects(L, kWindmill, 0) > 0; ++i) RunTicks(1);
+  ASSERT_EQ(Castle_CountObjects(L, kWindmill, 0), 0);
+  EXPECT_GT(Castle_CountObjects(L, 29, 0), 0);  // the keep still stands
+  Victory_Check();
+  EXPECT_EQ(g_Sim.gameEnd, kGameBackToMenu);
+  EXPECT_EQ(g_Players[L].outcome, -1);
 }
 
 TEST_F(SampleCampaignTest, TheLessonsCastlesHoldWhatTheirStepsPointAt) {
