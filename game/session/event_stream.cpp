@@ -9,14 +9,11 @@
 #include "game/sim/castle_destruction.h"
 #include "game/sim/int_math.h"
 #include "game/sim/kind_tables.h"
-#include "game/sim/level_record.h"
 #include "game/sim/player_commands.h"
 #include "game/sim/player_records.h"
 #include "game/sim/player_settings.h"
 #include "game/sim/shot_context.h"
 #include "game/sim/sim_state.h"
-#include "game/sim/spell_learning.h"
-#include "game/sim/target_choice.h"
 
 namespace {
 

@@ -45,7 +45,6 @@ uint8_t ClassOf(int kind) {
   }
 }
 
-
 void ReserveCells(uint8_t* grid, int p, int kind, int x, int z) {
   const int f = kinds::Footprint(kind);
   for (int i = 0; i < f; ++i) {
@@ -286,11 +285,11 @@ bool Event_Validate(const uint8_t* e, int length, int player, bool fromClient) {
              Read16(q + 10) == static_cast<uint16_t>(kinds::BuildTime(k) * 16) && slot == kNone;
     }
     case kActUpgrade:
-      return Event_UpgradeRangeValid(q[0], q[1], static_cast<int8_t>(q[4])) && q[2] == p && slot == q[0];
+      return Event_UpgradeRangeValid(q[0], q[1], static_cast<int8_t>(q[4])) && q[2] == p &&
+             slot == q[0];
     case kActRepair:
-      return Read16(q) < kinds::kFirstWeapon && Read16(q + 2) == p &&
-             Read16(q + 4) < kPieceSlots && Read16(q + 4) == slot &&
-             Read16(q + 6) >= 1 && Read16(q + 6) <= 255;
+      return Read16(q) < kinds::kFirstWeapon && Read16(q + 2) == p && Read16(q + 4) < kPieceSlots &&
+             Read16(q + 4) == slot && Read16(q + 6) >= 1 && Read16(q + 6) <= 255;
     case kActDemolish: {
       const int k = Read16(q);
       const int index = Read16(q + 4);
