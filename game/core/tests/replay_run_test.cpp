@@ -171,7 +171,7 @@ TEST(ReplayRun, ALanMatchOfTwoProgramsIsHostedFoundJoinedChattedAndPlayedAlike) 
   const std::vector<std::string> events = EventLines(run.host);
   EXPECT_EQ(EventLines(run.client), events);
   EXPECT_EQ(CountWith(events, " 1 event "), 2)
-      << testkit::ReadAll((run.host / "orders.txt").string());
+      << testkit::ReadAll((run.host / kReplayOrderLog).string());
   EXPECT_EQ(CountWith(events, " 2 event "), 1);
   // simrun, from either peer's order log, plays the same match: the same state at every tick.
   EXPECT_GE(ExpectSimrunPlaysTheSame(run.host.string()), 45u);
