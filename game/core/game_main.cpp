@@ -353,7 +353,6 @@ PassEnd LevelPreparation(CInputWnd& window) {
   prs_Flip();
   if (role == kRoleLocal) g_Session.gameSeed = win_TimeGetTime() & 0xFFFFu;
   Rng_Seed(g_Session.gameSeed);
-  Replay_LogMatchStart();
   EventLog_Reset();
   ChatTicker_Reset();
   if (role != kRoleLocal) {
@@ -363,6 +362,8 @@ PassEnd LevelPreparation(CInputWnd& window) {
     CopySlotTeams();
     g_LevelRecords[1] = LevelRecord{};
   }
+  // Logged as the level start takes it: with a network match's teams and cleared second record.
+  Replay_LogMatchStart();
   Level_Start(g_Game.levelWork);
   Players_FillFromLevel();
 

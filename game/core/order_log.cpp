@@ -49,6 +49,15 @@ void WriteOrder(int player, const char* command, const int* args, int count) {
   std::fflush(g_Log);
 }
 
+// A network match's orders as every peer applies them: "<tick> <player> event <bytes>", the
+// player being the event's owner.
+void WriteEvent(const uint8_t* event, int size) {
+  if (!g_Log || !g_Running) return;
+  std::fprintf(g_Log, "%u %d event %s\n", static_cast<unsigned>(g_Sim.tick), event[6] & 7,
+               Hex(event, static_cast<size_t>(size)).c_str());
+  std::fflush(g_Log);
+}
+
 }  // namespace
 
 bool OrderLog_Open(const char* path) {
@@ -60,6 +69,7 @@ bool OrderLog_Open(const char* path) {
   std::fprintf(g_Log, "# talvar order log: play it with \"simrun replay\"\n");
   std::fflush(g_Log);
   Orders_SetListener(WriteOrder);
+  Orders_SetEventListener(WriteEvent);
   return true;
 }
 
@@ -119,6 +129,7 @@ void OrderLog_Close() {
   if (!g_Log) return;
   OrderLog_MatchEnd();
   Orders_SetListener(nullptr);
+  Orders_SetEventListener(nullptr);
   std::fclose(g_Log);
   g_Log = nullptr;
   g_Start.clear();

@@ -2,8 +2,10 @@
 // the replay tests ("simrun replay" reads it). Per match: the set-up the level start takes
 // (level records, platforms, seed, teams, the players as the start left them) and then every
 // order a human player gives, with the tick it enters the simulation at, as an order-script
-// line "<tick> <player> <command> <arguments>"; "end <tick>" when the match loop ends. The log
-// only reads the simulation.
+// line "<tick> <player> <command> <arguments>"; in a network match, where every order enters the
+// simulation as a game event, every event each peer applies instead, as "<tick> <player> event
+// <bytes>" (the tick its batch is applied at, the event's owner, its bytes in hexadecimal); "end
+// <tick>" when the match loop ends. The log only reads the simulation.
 #pragma once
 
 // False, with the reason on standard error, when the file cannot be written.

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "game/sim/game_events.h"
+
 constexpr int kBatchBufferSize = 65536;
 constexpr int kBatchHeader = 16;
 // A batch must fit the receiver's message buffer, so it never grows past it.
@@ -15,10 +17,6 @@ constexpr int kClientEventsPerTurn = 64;
 constexpr int kPendingBatchLimit = 1024;
 
 constexpr int kCancelFilterSize = 1000;
-// The event kind of a spell learning order; kinds below it are the action types.
-constexpr int kEventLearnSpell = 20;
-constexpr int kEventSetTarget = 21;
-constexpr int kEventPlayerSetting = 22;
 
 struct CancelFilterEntry {
   int16_t prev;
@@ -50,13 +48,6 @@ void Net_AllocBatch();
 void Net_FreeBatch();
 uint8_t* Net_Batch();
 int Net_BatchFill();
-
-// The size of an event of this kind and subtype (header included), 0 for kinds never sent.
-int Event_Size(int kind, int subtype);
-// Checks an event: its length, kind and subtype, owner class and player, and every index it
-// carries. `player` is the player the sender plays (-1: any, for the host's own batch).
-// `fromClient` refuses the kinds only the host issues.
-bool Event_Validate(const uint8_t* event, int length, int player, bool fromClient);
 
 // Host: a client's event (bytes 12 to the end of its type-5 message) for the batch.
 bool Net_CollectClientEvent(int slot, const uint8_t* event, int length);

@@ -8,11 +8,18 @@ namespace {
 constexpr int kMaxArgs = 8;
 
 OrderListener g_Listener = nullptr;
+EventListener g_EventListener = nullptr;
 int g_Depth = 0;  // orders in progress: only the outermost is told
 
 }  // namespace
 
 void Orders_SetListener(OrderListener listener) { g_Listener = listener; }
+
+void Orders_SetEventListener(EventListener listener) { g_EventListener = listener; }
+
+void Orders_TellEvent(const uint8_t* event, int size) {
+  if (g_EventListener != nullptr && event != nullptr && size > 0) g_EventListener(event, size);
+}
 
 OrderNote::OrderNote(int player, const char* command, std::initializer_list<int> args) {
   const bool told = g_Listener != nullptr && g_Depth == 0 && player >= 0 && player < kPlayers &&

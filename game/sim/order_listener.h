@@ -1,8 +1,10 @@
-// The orders a human player gives between the ticks of a running local match, told to one
-// listener as they enter the simulation: the replay kit logs them, so that a headless run can
-// give the same orders at the same ticks. Nothing here changes the simulation.
+// The orders a human player gives between the ticks of a running local match, and the game
+// events of a network match, told to one listener each as they enter the simulation: the replay
+// kit logs them, so that a headless run can give the same orders at the same ticks. Nothing here
+// changes the simulation.
 #pragma once
 
+#include <cstdint>
 #include <initializer_list>
 
 // command: the order's name in simrun's order scripts; args: its numbers, count of them.
@@ -14,7 +16,7 @@ void Orders_SetListener(OrderListener listener);
 // a tick of a running local match, and not from within another order (the fire button's shot, a
 // bought repair), which the headless run's own order gives again. The computer players and the
 // rules give their orders inside a tick, the castle placement before the match runs, and a
-// network game's orders enter the simulation as game events: none of them is told.
+// network game's orders enter the simulation as game events, told to the event listener.
 class OrderNote {
  public:
   OrderNote(int player, const char* command, std::initializer_list<int> args);
@@ -22,3 +24,11 @@ class OrderNote {
   OrderNote(const OrderNote&) = delete;
   OrderNote& operator=(const OrderNote&) = delete;
 };
+
+// A game event of a network match as every peer applies it (its bytes, size of them), told at
+// the tick its batch is applied at, whoever issued it (computer players issue none).
+using EventListener = void (*)(const uint8_t* event, int size);
+// Null: no listener (the default).
+void Orders_SetEventListener(EventListener listener);
+// Tells the event listener of an event being applied (game/sim/game_events.h).
+void Orders_TellEvent(const uint8_t* event, int size);

@@ -4,6 +4,7 @@
 #include <sstream>
 #include <utility>
 
+#include "game/sim/game_events.h"
 #include "tools/simrun/arguments.h"
 
 namespace simrun {
@@ -86,6 +87,40 @@ bool Record(const std::string& word, LevelRecord* out, std::string* why) {
     return false;
   }
   *out = r;
+  return true;
+}
+
+// "<tick> <player> event <bytes>": a game event of a network match, checked as a peer checks the
+// events of a batch, its owner the player of the line.
+bool EventWords(const std::vector<std::string>& w, int line, Order* o, std::string* why) {
+  uint64_t tick = 0, player = 0;
+  if (w.size() != 4 || !Number(w[0], 0, kMaxLoggedTick, &tick) || !Number(w[1], 0, 3, &player)) {
+    *why = "expected: <tick> <player 0-3> event <bytes>";
+    return false;
+  }
+  const std::string& hex = w[3];
+  uint8_t e[kMaxEventSize];
+  const size_t n = hex.size() / 2;
+  if (hex.size() % 2 != 0 || n < 8 || n > sizeof e || !HexBytes(hex, e, n)) {
+    *why = "an event is 16-" + std::to_string(2 * kMaxEventSize) + " hexadecimal digits";
+    return false;
+  }
+  const int size = Event_Size(e[4], e[5]);
+  if (size == 0 || static_cast<size_t>(size) != n) {
+    *why = "an event of kind " + std::to_string(e[4]) + " subtype " + std::to_string(e[5]) +
+           (size == 0 ? " is never sent" : " is " + std::to_string(size) + " bytes");
+    return false;
+  }
+  if ((e[6] & 7) != player || !Event_Validate(e, size, static_cast<int>(player), false)) {
+    *why = "event refused: it does not hold a valid order of player " + std::to_string(player);
+    return false;
+  }
+  o->tick = static_cast<uint32_t>(tick);
+  o->player = static_cast<int>(player);
+  o->command = "event";
+  o->args.clear();
+  o->event.assign(e, e + size);
+  o->line = line;
   return true;
 }
 
@@ -262,8 +297,15 @@ bool Reader::Line(const std::vector<std::string>& w, int line, std::string* why)
       *why = "an order before 'ready'";
       return false;
     }
+    // A network match's orders enter the simulation as game events only, a local match's as
+    // the commands of its human players only.
+    const bool event = w.size() > 2 && w[2] == "event";
+    if (event != (m.role != 0)) {
+      *why = event ? "a game event in a local match" : "an order in a network match, not an event";
+      return false;
+    }
     Order o;
-    if (!ParseOrderWords(w, line, &o, why)) return false;
+    if (!(event ? EventWords(w, line, &o, why) : ParseOrderWords(w, line, &o, why))) return false;
     const uint32_t last = m.orders.empty() ? m.readyTick : m.orders.back().tick;
     if (o.tick < last || o.tick > kMaxLoggedTick) {
       *why = "an order's tick is " + std::to_string(last) + "-" + std::to_string(kMaxLoggedTick);

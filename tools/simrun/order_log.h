@@ -1,6 +1,7 @@
 // The order log of the game (ZW_ORDER_LOG, written by game/core/order_log.cpp), read as outside
 // input: per match its set-up, the players as the level start left them, the human players'
-// orders and the tick the match loop ended at. Every line is checked; a bad one is refused with
+// orders (a network match's: the game events the peer applied) and the tick the match loop ended
+// at. Every line is checked; a bad one is refused with
 // its line number and the reason.
 #pragma once
 
@@ -40,7 +41,8 @@ struct LoggedMatch {
   uint32_t readyTick = 0;
   int localPlayer = 0;
   uint64_t readyHash = 0;
-  std::vector<Order> orders;  // in the log's order, ticks never falling
+  // In the log's order, ticks never falling; a network match's are all events (command "event").
+  std::vector<Order> orders;
   uint32_t endTick = 0;
 };
 

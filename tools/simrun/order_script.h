@@ -22,6 +22,9 @@ struct Order {
   int player = 0;
   std::string command;
   std::vector<int> args;
+  // A network match's order as the order log holds it (command "event"): the game event every
+  // peer applied at the tick, its actions starting a turn later.
+  std::vector<uint8_t> event;
   int line = 0;
 };
 

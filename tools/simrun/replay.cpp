@@ -9,9 +9,11 @@
 
 #include "game/sim/action_pool.h"
 #include "game/sim/collision_grid.h"
+#include "game/sim/game_events.h"
 #include "game/sim/level_ground.h"
 #include "game/sim/level_load.h"
 #include "game/sim/random.h"
+#include "game/sim/session_hooks.h"
 #include "game/sim/sim_state.h"
 #include "game/sim/state_hash.h"
 #include "game/sim/world_rules.h"
@@ -54,7 +56,8 @@ void ReplayUsage(std::FILE* to) {
       to,
       "usage: simrun replay <order log> [--data DIR] [--hash-log FILE]\n"
       "Plays every match of the game's order log (talvar with ZW_ORDER_LOG=<file>) again: the\n"
-      "same set-up, the human players' orders at their ticks, to the tick the game's match\n"
+      "same set-up, the human players' orders at their ticks (a network match's: the game\n"
+      "events the peer applied, at the ticks it applied them), to the tick the game's match\n"
       "ended at. --hash-log writes the game's hash log alike: \"match <chapter>-<level> seed\n"
       "<seed>\", then \"tick <n> <hash>\" after every tick. --data is the game's data folder.\n"
       "A bad line of the log is refused with its line before anything runs.\n"
@@ -112,7 +115,12 @@ int Replay_Play(const LoggedMatch& m, std::FILE* hashLog) {
   while (true) {
     while (next < m.orders.size() && m.orders[next].tick <= g_Sim.tick) {
       const Order& o = m.orders[next++];
-      if (IssueOrder(o) != 0) ++refused;
+      if (o.command == "event") {
+        // As every peer applies its batch: before the tick, the actions starting a turn later.
+        Event_Apply(o.event.data(), static_cast<int32_t>(g_Sim.tick + kTurnTicks));
+      } else if (IssueOrder(o) != 0) {
+        ++refused;
+      }
     }
     if (g_Sim.tick >= m.endTick) break;
     RunTick(hashLog);
@@ -159,15 +167,6 @@ int ReplayCommand(int argc, char** argv) {
   if (!ParseOrderLog(text.str(), &matches, &error)) {
     std::fprintf(stderr, "simrun replay: %s: %s\n", logName.c_str(), error.c_str());
     return 2;
-  }
-  for (const LoggedMatch& m : matches) {
-    if (m.role != 0) {
-      // The orders of a network match enter the simulation as game events, which the log
-      // does not hold.
-      std::fprintf(stderr, "simrun replay: %s: line %d: a network match cannot be replayed\n",
-                   logName.c_str(), m.line);
-      return 2;
-    }
   }
   ArcContainer* container = OpenDataArchive(dataDir);
   if (container == nullptr) return 1;

@@ -14,6 +14,9 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include <sys/wait.h>
 
 #include "game/core/tests/replay_run.h"
 #include "game/core/tests/simrun_replay_check.h"
@@ -95,8 +98,8 @@ void RunLanMatch(const testkit::ScratchFolder& dir, const std::string& hostScrip
   // Both at once, each with a deadline; a port of its own, so no other test can answer.
   auto peer = [&](const fs::path& folder, const std::string& script) {
     return "(cd '" + folder.string() + "' && ZW_REPLAY='" + kReplays + script +
-           "' ZW_HASH_LOG=hashes.txt timeout -k 10 1500 '" + ZW_TALVAR_PATH +
-           "' >/dev/null 2>talvar.err; echo $? > exit.txt) &";
+           "' ZW_HASH_LOG=hashes.txt ZW_ORDER_LOG=orders.txt timeout -k 10 1500 '" +
+           ZW_TALVAR_PATH + "' >/dev/null 2>talvar.err; echo $? > exit.txt) &";
   };
   const std::string command =
       "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null ZW_NET_PORT=" +
@@ -132,7 +135,24 @@ size_t CompareTicks(const LanRun& run) {
   return compared;
 }
 
-// The match of two opponents, played up to tick 48, where both close their windows.
+// The lines of an order log's network matches that hold the events the peer applied.
+std::vector<std::string> EventLines(const fs::path& folder) {
+  std::vector<std::string> lines;
+  std::istringstream in(testkit::ReadAll((folder / kReplayOrderLog).string()));
+  for (std::string line; std::getline(in, line);) {
+    if (line.find(" event ") != std::string::npos) lines.push_back(line);
+  }
+  return lines;
+}
+
+int CountWith(const std::vector<std::string>& lines, const std::string& part) {
+  return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
+    return l.find(part) != std::string::npos;
+  }));
+}
+
+// The match of two opponents, played up to tick 48, where both close their windows; the host
+// raises its tax twice by the hotkey, the client lowers its own once.
 TEST(ReplayRun, ALanMatchOfTwoProgramsIsHostedFoundJoinedChattedAndPlayedAlike) {
   testkit::ScratchFolder dir;
   LanRun run;
@@ -146,6 +166,33 @@ TEST(ReplayRun, ALanMatchOfTwoProgramsIsHostedFoundJoinedChattedAndPlayedAlike) 
   EXPECT_GE(run.clientLog.ticks.size(), 45u);
   // Both programs play the same match: the same state hash at every tick both logged.
   EXPECT_GE(CompareTicks(run), 45u);
+  // Both peers applied the same game events at the same ticks: the host's (player 1) two tax
+  // orders and the client's (player 2) one.
+  const std::vector<std::string> events = EventLines(run.host);
+  EXPECT_EQ(EventLines(run.client), events);
+  EXPECT_EQ(CountWith(events, " 1 event "), 2)
+      << testkit::ReadAll((run.host / kReplayOrderLog).string());
+  EXPECT_EQ(CountWith(events, " 2 event "), 1);
+  // simrun, from either peer's order log, plays the same match: the same state at every tick.
+  EXPECT_GE(ExpectSimrunPlaysTheSame(run.host.string()), 45u);
+  EXPECT_GE(ExpectSimrunPlaysTheSame(run.client.string()), 45u);
+  // An event damaged in the log (another player's order) is refused with its line.
+  std::string orders = testkit::ReadAll((run.host / kReplayOrderLog).string());
+  const size_t at = orders.find(" 1 event ");
+  ASSERT_NE(at, std::string::npos);
+  orders[at + 1] = '3';
+  const auto lineStart = orders.begin() + static_cast<long>(at);
+  const int line = static_cast<int>(std::count(orders.begin(), lineStart, '\n')) + 1;
+  { std::ofstream(run.host / "damaged.txt") << orders; }
+  const std::string said = (run.host / "damaged.out").string();
+  const int status = std::system(("'" + std::string(ZW_SIMRUN_PATH) + "' replay '" +
+                                  (run.host / "damaged.txt").string() + "' >'" + said + "' 2>&1")
+                                     .c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;
+  EXPECT_NE(
+      testkit::ReadAll(said).find("damaged.txt: line " + std::to_string(line) + ": event refused"),
+      std::string::npos)
+      << testkit::ReadAll(said);
   // Closed while the match ran: no result screens.
   EXPECT_EQ(run.hostLog.result, "");
   EXPECT_EQ(run.clientLog.result, "");
@@ -167,6 +214,9 @@ TEST(ReplayRun, ALanMatchOfAlliesIsPlayedToItsEndWithTheSameResultOnBoth) {
   EXPECT_EQ(run.hostLog.ticks.size(), 1u);
   EXPECT_EQ(run.clientLog.ticks.size(), 1u);
   EXPECT_EQ(CompareTicks(run), 1u);
+  // And simrun plays that tick alike from either peer's order log.
+  EXPECT_EQ(ExpectSimrunPlaysTheSame(run.host.string()), 1u);
+  EXPECT_EQ(ExpectSimrunPlaysTheSame(run.client.string()), 1u);
   ASSERT_NE(run.hostLog.result, "");
   EXPECT_EQ(run.clientLog.result, run.hostLog.result);
   int o[4] = {};

@@ -1,6 +1,7 @@
 // The order listener: told of exactly the orders a human player gives between the ticks of a
 // running local match, each once, with its numbers; never of the computer players', the rules',
-// the placement's or a network game's orders, nor of the orders an order gives itself.
+// the placement's or a network game's orders, nor of the orders an order gives itself. A network
+// game's events are told to the event listener as they are applied, each whole.
 #include "game/sim/order_listener.h"
 
 #include <gtest/gtest.h>
@@ -8,9 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "game/sim/action_pool.h"
+#include "game/sim/game_events.h"
 #include "game/sim/player_commands.h"
 #include "game/sim/player_settings.h"
 #include "game/sim/spell_learning.h"
+#include "game/sim/state_hash.h"
 #include "game/sim/target_choice.h"
 #include "game/sim/tests/sim_test_support.h"
 
@@ -92,6 +96,40 @@ TEST_F(OrderListenerTest, OtherOrdersAreNotTold) {
   Orders_SetListener(nullptr);
   Cmd_SetTaxRate(0, 45);
   EXPECT_EQ(g_Players[0].taxRate, 45);
+}
+
+std::vector<std::vector<uint8_t>> g_Events;
+
+void RecordEvent(const uint8_t* event, int size) { g_Events.emplace_back(event, event + size); }
+
+TEST(OrderEventListener, EveryAppliedEventIsToldWholeAndChangesNothingOfItsOwn) {
+  // A tax setting of player 0 (issued at tick 3) and a research of player 1, as a batch holds
+  // them.
+  const std::vector<uint8_t> tax = {
+      3, 0, 0, 0, kEventPlayerSetting, 0, 0 | kOwnerKeep, kNone, kSettingTax, 0, 0, 0, 40, 0, 0, 0,
+      0, 0, 0, 0};
+  const std::vector<uint8_t> research = {4,  0, 0, 0, kActResearch, 0, 1 | kOwnerResearch, 95,
+                                         95, 1, 0, 0};
+  auto play = [&](bool listening) {
+    ResetWorld();
+    g_Sim.sessionRole = 1;
+    g_Events.clear();
+    Orders_SetEventListener(listening ? RecordEvent : nullptr);
+    for (const std::vector<uint8_t>* e : {&tax, &research}) {
+      EXPECT_TRUE(Event_Validate(e->data(), static_cast<int>(e->size()), -1, false));
+      Event_Apply(e->data(), static_cast<int32_t>(g_Sim.tick + 8));
+    }
+    RunTicks(20);
+    Orders_SetEventListener(nullptr);
+    return Sim_StateHash();
+  };
+  const uint64_t told = play(true);
+  EXPECT_EQ(g_Players[0].taxRate, 40);
+  ASSERT_EQ(g_Events.size(), 2u);
+  EXPECT_EQ(g_Events[0], tax);
+  EXPECT_EQ(g_Events[1], research);
+  EXPECT_EQ(play(false), told);
+  EXPECT_TRUE(g_Events.empty());
 }
 
 }  // namespace

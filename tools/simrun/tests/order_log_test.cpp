@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "game/sim/action_pool.h"
+#include "game/sim/game_events.h"
 #include "game/sim/player_records.h"
+#include "game/sim/player_settings.h"
 #include "game/sim/sim_state.h"
 #include "game/sim/state_hash.h"
 #include "game/sim/tests/sim_test_support.h"
@@ -65,6 +68,47 @@ std::vector<std::string> MatchLines(const LevelRecord& record) {
   l.push_back("5 0 learnspell");
   l.push_back("9 0 maintlevels 1 2 3 0 1");
   l.push_back("end 20");
+  return l;
+}
+
+// Game events as a peer applies them: the issue tick, kind, subtype, owner and slot, then the
+// parameters.
+std::vector<uint8_t> Event(uint32_t issued, int kind, int subtype, int owner, int slot,
+                           std::vector<uint8_t> params, int size) {
+  std::vector<uint8_t> e(static_cast<size_t>(size), 0);
+  for (int i = 0; i < 4; ++i) e[static_cast<size_t>(i)] = static_cast<uint8_t>(issued >> (8 * i));
+  e[4] = static_cast<uint8_t>(kind);
+  e[5] = static_cast<uint8_t>(subtype);
+  e[6] = static_cast<uint8_t>(owner);
+  e[7] = static_cast<uint8_t>(slot);
+  for (size_t i = 0; i < params.size() && 8 + i < e.size(); ++i) e[8 + i] = params[i];
+  return e;
+}
+std::vector<uint8_t> TaxEvent(int player, int rate) {
+  return Event(3, kEventPlayerSetting, 0, player | kOwnerKeep, kNone,
+               {kSettingTax, static_cast<uint8_t>(player), 0, 0, static_cast<uint8_t>(rate)}, 20);
+}
+std::vector<uint8_t> ResearchEvent(int player, int item) {
+  return Event(4, kActResearch, 0, player | kOwnerResearch, item,
+               {static_cast<uint8_t>(item), static_cast<uint8_t>(player)}, 12);
+}
+std::vector<uint8_t> LearnSpellEvent(int player) {
+  return Event(2, kEventLearnSpell, 0, player | kOwnerResearch, kNone,
+               {0, static_cast<uint8_t>(player)}, 12);
+}
+// The host (its own slot 0) tells that player 3 left.
+std::vector<uint8_t> PlayerLeftEvent() { return Event(6, kActImpact, 6, 0x20, 0, {3}, 12); }
+std::string EventLine(int tick, int player, const std::vector<uint8_t>& e) {
+  return std::to_string(tick) + " " + std::to_string(player) + " event " + Hex(e.data(), e.size());
+}
+
+// The same match as a network match's host logs it: its orders are the events it applied.
+std::vector<std::string> NetworkMatchLines(const LevelRecord& record) {
+  std::vector<std::string> l = MatchLines(record);
+  l[1] = "setup part 0 type 1 role 1 serial 7 note 0";
+  l[16] = EventLine(5, 0, TaxEvent(0, 35));
+  l[17] = EventLine(5, 0, ResearchEvent(0, 95));
+  l[18] = EventLine(9, 0, PlayerLeftEvent());
   return l;
 }
 
@@ -234,6 +278,122 @@ TEST(OrderLog, ALoggedMatchIsSetUpAlikeAndItsOrdersCarriedOut) {
   EXPECT_EQ(simrun::Replay_Play(m, nullptr), 0);
   EXPECT_EQ(g_Sim.tick, 20u);
   EXPECT_EQ(g_Players[0].taxRate, 35);
+  arc_ReleaseContainer(container);
+}
+
+// The events of a network match: each line holds the event whole, as the peer applied it.
+TEST(OrderLog, ANetworkMatchsEventsAreReadWhole) {
+  const struct Case {
+    std::string line;
+    uint32_t tick;
+    int player;
+    std::vector<uint8_t> event;
+  } cases[] = {
+      {EventLine(5, 0, TaxEvent(0, 35)), 5, 0, TaxEvent(0, 35)},
+      {EventLine(6, 2, TaxEvent(2, 0)), 6, 2, TaxEvent(2, 0)},
+      {EventLine(7, 1, ResearchEvent(1, 109)), 7, 1, ResearchEvent(1, 109)},
+      {EventLine(8, 3, LearnSpellEvent(3)), 8, 3, LearnSpellEvent(3)},
+      {EventLine(9, 0, PlayerLeftEvent()), 9, 0, PlayerLeftEvent()},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> lines = NetworkMatchLines(PlainLevelRecord());
+    lines.erase(lines.begin() + 16, lines.begin() + 19);
+    lines.insert(lines.begin() + 16, c.line);
+    std::vector<simrun::LoggedMatch> matches;
+    std::string error;
+    ASSERT_TRUE(simrun::ParseOrderLog(Join(lines), &matches, &error)) << c.line << ": " << error;
+    ASSERT_EQ(matches.size(), 1u);
+    ASSERT_EQ(matches[0].orders.size(), 1u) << c.line;
+    const simrun::Order& o = matches[0].orders[0];
+    EXPECT_EQ(o.command, "event") << c.line;
+    EXPECT_EQ(o.tick, c.tick) << c.line;
+    EXPECT_EQ(o.player, c.player) << c.line;
+    EXPECT_EQ(o.event, c.event) << c.line;
+    EXPECT_EQ(o.line, 18) << c.line;
+  }
+}
+
+TEST(OrderLog, BadEventLinesAreRefusedWithTheirLineAndReason) {
+  const std::vector<std::string> network = NetworkMatchLines(PlainLevelRecord());
+  const std::vector<std::string> local = MatchLines(PlainLevelRecord());
+  std::vector<uint8_t> shortTax = TaxEvent(0, 35);
+  shortTax.resize(12);
+  std::vector<uint8_t> unknownKind = TaxEvent(0, 35);
+  unknownKind[4] = 30;
+  std::vector<uint8_t> tooLong(40, 0);
+  const struct Case {
+    bool inNetworkMatch;
+    size_t index;  // the line replaced (0-based)
+    std::string text;
+    std::string reason;
+  } cases[] = {
+      {true, 16, "5 0 event 00ff", "an event is 16-72 hexadecimal digits"},
+      {true, 16, "5 0 event " + Hex(tooLong.data(), tooLong.size()), "an event is 16-72"},
+      {true, 16, "5 0 event 0500000016004" + std::string(26, '0'), "an event is 16-72"},
+      {true, 16, "5 0 event " + std::string(38, '0') + "zz", "an event is 16-72"},
+      {true, 16, "5 0 event", "expected: <tick> <player 0-3> event <bytes>"},
+      {true, 16, "5 4 event " + Hex(TaxEvent(0, 35).data(), 20), "expected: <tick> <player 0-3>"},
+      {true, 16, "5 0 event " + Hex(TaxEvent(0, 35).data(), 20) + " 7", "expected: <tick>"},
+      {true, 16, "5 0 event " + Hex(unknownKind.data(), 20), "kind 30 subtype 0 is never sent"},
+      {true, 16, EventLine(5, 0, shortTax), "kind 22 subtype 0 is 20 bytes"},
+      {true, 16, EventLine(5, 1, TaxEvent(0, 35)), "event refused"},
+      {true, 16, EventLine(5, 0, TaxEvent(0, 200)), "event refused"},
+      {true, 16, EventLine(5, 0, ResearchEvent(0, 89)), "event refused"},
+      {true, 18, EventLine(9, 1, PlayerLeftEvent()), "event refused"},
+      {true, 17, EventLine(3, 0, TaxEvent(0, 35)), "an order's tick is 5-10000000"},
+      {true, 16, "5 0 tax 35", "an order in a network match, not an event"},
+      {true, 13, EventLine(5, 0, TaxEvent(0, 35)), "an order before 'ready'"},
+      {false, 16, EventLine(5, 0, TaxEvent(0, 35)), "a game event in a local match"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> lines = c.inNetworkMatch ? network : local;
+    lines[c.index] = c.text;
+    std::vector<simrun::LoggedMatch> matches;
+    std::string error;
+    EXPECT_FALSE(simrun::ParseOrderLog(Join(lines), &matches, &error)) << c.text;
+    const std::string want = "line " + std::to_string(c.index + 2) + ": ";
+    EXPECT_EQ(error.rfind(want, 0), 0u) << c.text << ": " << error;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << c.text << ": " << error;
+    EXPECT_TRUE(matches.empty());
+  }
+}
+
+// A logged network match of the sample data: set up as the host had it, its events applied at
+// their ticks as every peer applies a batch, the timed actions they create starting a turn later.
+TEST(OrderLog, ALoggedNetworkMatchsEventsAreAppliedAtTheirTicks) {
+  ArcContainer* container = simrun::OpenDataArchive(ZW_DATA_DIR);
+  ASSERT_NE(container, nullptr);
+  ASSERT_TRUE(simrun::LoadSineTable(container));
+  LevelRecord record;
+  ASSERT_EQ(Level_ReadRecordFile(container, 8, 1, 1, &record), kLevelOk);
+  record.skill[0] = 0;
+  g_LevelRecords[0] = record;
+  Level_ConvertPersonalities(0);
+  record = g_LevelRecords[0];
+  std::vector<std::string> lines = NetworkMatchLines(record);
+  lines[19] = "end 6";
+  lines.erase(lines.begin() + 18);  // not the player left
+  std::vector<simrun::LoggedMatch> matches;
+  std::string error;
+  ASSERT_TRUE(simrun::ParseOrderLog(Join(lines), &matches, &error)) << error;
+  const simrun::LoggedMatch& m = matches[0];
+  simrun::Replay_Prepare(m, container);
+  EXPECT_EQ(g_Sim.sessionRole, 1);
+  EXPECT_EQ(g_Players[0].taxRate, 30);
+  EXPECT_EQ(simrun::Replay_Play(m, nullptr), 0);
+  EXPECT_EQ(g_Sim.tick, 6u);
+  // The setting at once, at tick 5; the research an action that starts at tick 13.
+  EXPECT_EQ(g_Players[0].taxRate, 35);
+  int research = 0;
+  for (int16_t i = g_Actions.activeHead; i != kNoAction; i = g_Actions.records[i].next) {
+    const TimedAction& a = g_Actions.records[i];
+    if (a.type == kActResearch && a.slot == 95) {
+      ++research;
+      EXPECT_EQ(a.startTick, 13);
+      EXPECT_EQ(a.owner, kOwnerResearch);
+    }
+  }
+  EXPECT_EQ(research, 1);
   arc_ReleaseContainer(container);
 }
 
