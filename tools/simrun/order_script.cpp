@@ -96,13 +96,17 @@ bool ParseOrderWords(const std::vector<std::string>& w, int line, Order* order, 
     o.args.push_back(static_cast<int>(v));
   }
   if (o.command == "interface") {
-    // Bytes, and the heading in whole degrees.
+    // Bytes, and the heading in whole degrees; the chosen weapon is a slot or none (255).
     for (size_t i = 0; i < o.args.size(); ++i) {
       const int high = i == 3 ? 359 : 255;
       if (o.args[i] < 0 || o.args[i] > high) {
         return fail("'interface' value " + std::to_string(i + 1) + " takes 0-" +
                     std::to_string(high));
       }
+    }
+    if (o.args[1] >= kWeaponSlots && o.args[1] != kNone) {
+      return fail("'interface' value 2 is a weapon slot 0-" + std::to_string(kWeaponSlots - 1) +
+                  " or 255");
     }
   }
   *order = o;

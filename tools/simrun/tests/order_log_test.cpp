@@ -157,6 +157,7 @@ TEST(OrderLog, BadLinesAreRefusedWithTheirLineAndReason) {
       {16, false, "5 0 interface 2 255 0 90 1 0 0 0 0", "'interface' takes 10 arguments"},
       {16, false, "5 0 interface 2 255 0 360 1 0 0 0 0 255", "'interface' value 4 takes 0-359"},
       {16, false, "5 0 interface 2 256 0 90 1 0 0 0 0 255", "'interface' value 2 takes 0-255"},
+      {16, false, "5 0 interface 2 200 0 90 1 0 0 0 0 255", "'interface' value 2 is a weapon slot"},
       {16, false, "5 0 interface 2 255 0 90 -1 0 0 0 0 255", "'interface' value 5 takes 0-255"},
       {17, false, "3 0 tax 30", "an order's tick is 5-10000000"},
       {17, false, "teams 0 0 0 0", "'teams' after 'ready'"},
