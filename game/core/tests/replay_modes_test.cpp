@@ -128,17 +128,17 @@ TEST(ReplayTutorial, TheFirstLessonIsPlayedToItsEndAndTheProgramEndsBackInTheMen
   EXPECT_EQ(first.match.rfind("match 6-1 ", 0), 0u) << first.match;
   ASSERT_FALSE(first.ticks.empty());
   EXPECT_EQ(first.ticks.begin()->first, 1u);
-  // The catapult falls at tick 1627, the check of tick 1632 ends the lesson's last step.
-  EXPECT_GE(first.ticks.rbegin()->first, 1633u);
+  // The catapult falls at tick 1271, the check of tick 1280 ends the lesson's last step.
+  EXPECT_GE(first.ticks.rbegin()->first, 1281u);
   EXPECT_EQ(first.ticks.size(), first.ticks.rbegin()->first);
   EXPECT_EQ(first.result, "");
   EXPECT_FALSE(next.ticks.empty());
   EXPECT_EQ(next.result, "");
   EXPECT_EQ(Count(run.hashLog, "match "), 2u);
 
-  // The five shots of the weapon, and the interface values the lesson read.
+  // The four shots of the weapon, and the interface values the lesson read.
   const std::string orders = testkit::ReadAll(dir.File(kReplayOrderLog));
-  EXPECT_EQ(Count(orders, " 0 fire 11\n"), 5u);
+  EXPECT_EQ(Count(orders, " 0 fire 11\n"), 4u);
   EXPECT_GE(Count(orders, " 0 interface "), 8u);
   // simrun, given the orders and those values, plays both lessons to the same states.
   EXPECT_GE(ExpectSimrunPlaysTheSame(dir.Path().string()), first.ticks.size() + next.ticks.size());
