@@ -113,6 +113,7 @@ void Game_RunTick() {
   if ((role == kRoleHost && g_Sim.tick == g_Session.releasedTick) || role == kRoleClient) {
     Net_PollAndReleaseTurn();
   }
+  Replay_TickDue();
   Billboard_UpdateAll();
   Decal_Age();
   Shock_Propagate();

@@ -12,12 +12,33 @@
 #include "game/sim/session_hooks.h"
 #include "game/sim/sim_state.h"
 #include "game/sim/state_hash.h"
+#include "game/sim/ui_hooks.h"
+#include "game/sim/world_hooks.h"
 
 namespace {
 
 std::FILE* g_Log = nullptr;
 std::string g_Start;  // the start's lines, written once the match runs
 bool g_Running = false;
+
+// The chapter whose levels are the tutorial lessons: the rules run the lesson's script there.
+constexpr int kTutorialChapter = 6;
+
+// The interface values a tutorial lesson reads inside its ticks, in the order of simrun's
+// "interface" order; -1 until the match's first tick.
+constexpr int kInterfaceValues = 10;
+int g_LastInterface[kInterfaceValues];
+
+void ReadInterface(int* v) {
+  const int heading = g_GameCamera.headingDegrees;
+  const int values[kInterfaceValues] = {
+      ML_MenueTyp,           g_Ui.selectedWeapon,
+      g_Ui.shotView,         heading >= 0 && heading < 360 ? heading : 0,
+      g_Ui.continueSignal,   g_Ui.selectionSignal,
+      g_Ui.piecePickSignal,  g_Ui.weaponSelectionCount,
+      g_Ui.castleViewSignal, g_Ui.openPopup};
+  for (int i = 0; i < kInterfaceValues; ++i) v[i] = values[i];
+}
 
 std::string Hex(const void* data, size_t n) {
   static const char kDigits[] = "0123456789abcdef";
@@ -116,6 +137,21 @@ void OrderLog_MatchReady() {
   std::fputs(s.c_str(), g_Log);
   std::fflush(g_Log);
   g_Running = true;
+  for (int& v : g_LastInterface) v = -1;
+}
+
+void OrderLog_TickDue() {
+  if (!g_Log || !g_Running || g_Sim.chapter != kTutorialChapter) return;
+  int now[kInterfaceValues];
+  ReadInterface(now);
+  bool same = true;
+  for (int i = 0; i < kInterfaceValues; ++i) same = same && now[i] == g_LastInterface[i];
+  if (same) return;
+  WriteOrder(g_Sim.localPlayer & 3, "interface", now, kInterfaceValues);
+}
+
+void OrderLog_TickDone() {
+  if (g_Log && g_Running) ReadInterface(g_LastInterface);
 }
 
 void OrderLog_MatchEnd() {

@@ -15,6 +15,12 @@ void OrderLog_MatchStart();
 // Once the match runs: the players as the start left them and the state hash; from here on
 // the orders of human players are logged.
 void OrderLog_MatchReady();
+// Before each tick of a running match: in a tutorial lesson, whose steps move on by interface
+// values read inside the tick, the values when they differ from those the last tick left
+// ("interface", as an order at the tick).
+void OrderLog_TickDue();
+// After each tick.
+void OrderLog_TickDone();
 // The match loop has ended.
 void OrderLog_MatchEnd();
 void OrderLog_Close();

@@ -98,7 +98,10 @@ void Replay_LogMatchStart() {
   std::fflush(g_HashLog);
 }
 
+void Replay_TickDue() { OrderLog_TickDue(); }
+
 void Replay_LogTick() {
+  OrderLog_TickDone();
   if (!g_HashLog) return;
   std::fprintf(g_HashLog, "tick %u %016" PRIx64 "\n", static_cast<unsigned>(g_Sim.tick),
                Sim_StateHash());

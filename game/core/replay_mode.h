@@ -17,6 +17,8 @@ void Replay_Frame();
 void Replay_LogMatchStart();
 // Once the match runs (its first tick is due).
 void Replay_LogMatchReady();
+// Before each tick of a running match, after the frame's input.
+void Replay_TickDue();
 void Replay_LogTick();
 // The match loop has ended.
 void Replay_LogLoopEnd();

@@ -10,6 +10,8 @@
 #include "game/sim/player_settings.h"
 #include "game/sim/spell_learning.h"
 #include "game/sim/target_choice.h"
+#include "game/sim/ui_hooks.h"
+#include "game/sim/world_hooks.h"
 
 namespace simrun {
 
@@ -46,7 +48,9 @@ const std::map<std::string, size_t>& ArgumentCounts() {
       {"debugspells", 0},
       {"debugwin", 0},
       {"debuggold", 1},
-      {"debugdamage", 1}};
+      {"debugdamage", 1},
+      // The interface values the tutorial reads, as they stood when the tick began.
+      {"interface", 10}};
   return counts;
 }
 
@@ -90,6 +94,20 @@ bool ParseOrderWords(const std::vector<std::string>& w, int line, Order* order, 
     long v;
     if (!ToInt(w[i], &v)) return fail("bad number '" + w[i] + "'");
     o.args.push_back(static_cast<int>(v));
+  }
+  if (o.command == "interface") {
+    // Bytes, and the heading in whole degrees; the chosen weapon is a slot or none (255).
+    for (size_t i = 0; i < o.args.size(); ++i) {
+      const int high = i == 3 ? 359 : 255;
+      if (o.args[i] < 0 || o.args[i] > high) {
+        return fail("'interface' value " + std::to_string(i + 1) + " takes 0-" +
+                    std::to_string(high));
+      }
+    }
+    if (o.args[1] >= kWeaponSlots && o.args[1] != kNone) {
+      return fail("'interface' value 2 is a weapon slot 0-" + std::to_string(kWeaponSlots - 1) +
+                  " or 255");
+    }
   }
   *order = o;
   return true;
@@ -161,6 +179,21 @@ int IssueOrder(const Order& o) {
   if (o.command == "heading") Cmd_SetHeading(p, a[0], a[1]);
   if (o.command == "fire") Weapon_Fire(p, a[0]);
   if (o.command == "spell") Cmd_CastSpell(p, a[0], a[1], a[2]);
+  if (o.command == "interface") {
+    // Set as they stood, not through the screen switch, whose side effects the game's own
+    // switch already had.
+    auto byte = [&a](size_t i) { return static_cast<uint8_t>(a[i]); };
+    ML_MenueTyp = byte(0);
+    g_Ui.selectedWeapon = byte(1);
+    g_Ui.shotView = byte(2);
+    g_GameCamera.headingDegrees = a[3];
+    g_Ui.continueSignal = byte(4);
+    g_Ui.selectionSignal = byte(5);
+    g_Ui.piecePickSignal = byte(6);
+    g_Ui.weaponSelectionCount = byte(7);
+    g_Ui.castleViewSignal = byte(8);
+    g_Ui.openPopup = byte(9);
+  }
   return 0;
 }
 

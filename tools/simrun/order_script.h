@@ -7,7 +7,9 @@
 // demolishobject kind index | firenow slot | bookshot slot | bookunitshot slot |
 // aim slot orientation power | tax rate | unitmode slot | buyrepair piece weaponslot |
 // maintlevels r0 r1 r2 r3 r4 | reserve hundreds | target player index | learnspell |
-// cancelspell | debugspells | debugwin | debuggold amount | debugdamage piece. '#' starts a
+// cancelspell | debugspells | debugwin | debuggold amount | debugdamage piece |
+// interface screen weapon shotview heading continue selection piecepick weaponcount castleview
+// popup (the interface values a tutorial lesson reads, set before the tick). '#' starts a
 // comment.
 #pragma once
 

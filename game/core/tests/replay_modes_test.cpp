@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/core/tests/replay_run.h"
@@ -131,5 +132,69 @@ const ModeReplay kModeReplays[] = {
 
 INSTANTIATE_TEST_SUITE_P(EveryMode, ReplayModes, ::testing::ValuesIn(kModeReplays),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// How often a text holds a piece of text.
+size_t Count(const std::string& text, const std::string& piece) {
+  size_t n = 0;
+  for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++n;
+  return n;
+}
+
+// The first tutorial lesson, from the root menu's tutorial, walked step by step by the script's
+// mouse and keys to its end: the continue of its last page starts the second lesson, whose page
+// quits to the menu. The lessons have no result screens. Every lesson step moves on by interface
+// values read inside a tick; the order log carries them, so simrun plays both lessons alike.
+TEST(ReplayTutorial, TheFirstLessonIsPlayedToItsEndAndTheProgramEndsBackInTheMenu) {
+  testkit::ScratchFolder dir("Data");
+  if (!CopySampleData(dir)) GTEST_SKIP() << "no sample data";
+  const ReplayRun run = RunReplay(dir, kReplays + "tutorial_lesson.txt", 1500);
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_EQ(run.errors, "");  // every line played, nothing refused
+
+  EXPECT_TRUE(fs::exists(dir.File("Settings.dat")));
+  const std::string profile = testkit::ReadAll(dir.File("Data/Spieler.dat"));
+  ASSERT_EQ(profile.size(), 4600u);
+  EXPECT_NE(profile.find(std::string("tester\0", 7)), std::string::npos);
+
+  // The first lesson, a line for every tick up to the continue of its last page, then the
+  // second lesson, which only that continue at the lesson's end starts.
+  const size_t second = run.hashLog.find("match 6-2 ");
+  ASSERT_NE(second, std::string::npos) << "the second lesson did not start";
+  const HashLog first = ReadHashLog(run.hashLog.substr(0, second));
+  const HashLog next = ReadHashLog(run.hashLog.substr(second));
+  EXPECT_EQ(first.match.rfind("match 6-1 ", 0), 0u) << first.match;
+  ASSERT_FALSE(first.ticks.empty());
+  EXPECT_EQ(first.ticks.begin()->first, 1u);
+  // The catapult falls at tick 1271, the check of tick 1280 ends the lesson's last step.
+  EXPECT_GE(first.ticks.rbegin()->first, 1281u);
+  EXPECT_EQ(first.ticks.size(), first.ticks.rbegin()->first);
+  EXPECT_EQ(first.result, "");
+  EXPECT_FALSE(next.ticks.empty());
+  EXPECT_EQ(next.result, "");
+  EXPECT_EQ(Count(run.hashLog, "match "), 2u);
+
+  // The four shots of the weapon, and the interface values the lesson read.
+  const std::string orders = testkit::ReadAll(dir.File(kReplayOrderLog));
+  EXPECT_EQ(Count(orders, " 0 fire 11\n"), 4u);
+  EXPECT_GE(Count(orders, " 0 interface "), 8u);
+  // simrun, given the orders and those values, plays both lessons to the same states.
+  EXPECT_GE(ExpectSimrunPlaysTheSame(dir.Path().string()), first.ticks.size() + next.ticks.size());
+
+  // The menu pictures are the same on every run (the title and the menu as in the skirmish
+  // replay). The lesson's grabs are only made: its talking head plays its clips on the video
+  // library's own clock, which the replay does not step.
+  for (const auto& [grab, golden] : {std::pair<const char*, const char*>{"title", "replay_title"},
+                                     {"menu", "replay_menu"},
+                                     {"lessons", "replay_lessons"},
+                                     {"back_in_menu", "replay_lesson_back_in_menu"}}) {
+    SCOPED_TRACE(grab);
+    testkit::ExpectMatchesGolden(dir.File(std::string(grab) + ".tga"),
+                                 std::string(ZW_TEST_SOURCE_DIR) + "/golden",
+                                 std::string(golden) + ".tga");
+  }
+  for (const char* grab : {"lesson_view.tga", "aiming.tga", "last_page.tga", "lesson2.tga"}) {
+    EXPECT_TRUE(fs::exists(dir.File(grab))) << grab;
+  }
+}
 
 }  // namespace

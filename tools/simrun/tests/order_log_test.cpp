@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -16,6 +17,8 @@
 #include "game/sim/sim_state.h"
 #include "game/sim/state_hash.h"
 #include "game/sim/tests/sim_test_support.h"
+#include "game/sim/ui_hooks.h"
+#include "game/sim/world_rules.h"
 #include "tools/simrun/data_files.h"
 #include "tools/simrun/replay.h"
 #include "tools/testkit/byte_mutations.h"
@@ -195,6 +198,11 @@ TEST(OrderLog, BadLinesAreRefusedWithTheirLineAndReason) {
       {16, false, "5 0 launch 3", "unknown command 'launch'"},
       {16, false, "5 0 tax", "'tax' takes 1 arguments"},
       {16, false, "5 5 tax 3", "player must be 0-3"},
+      {16, false, "5 0 interface 2 255 0 90 1 0 0 0 0", "'interface' takes 10 arguments"},
+      {16, false, "5 0 interface 2 255 0 360 1 0 0 0 0 255", "'interface' value 4 takes 0-359"},
+      {16, false, "5 0 interface 2 256 0 90 1 0 0 0 0 255", "'interface' value 2 takes 0-255"},
+      {16, false, "5 0 interface 2 200 0 90 1 0 0 0 0 255", "'interface' value 2 is a weapon slot"},
+      {16, false, "5 0 interface 2 255 0 90 -1 0 0 0 0 255", "'interface' value 5 takes 0-255"},
       {17, false, "3 0 tax 30", "an order's tick is 5-10000000"},
       {17, false, "teams 0 0 0 0", "'teams' after 'ready'"},
       {19, false, "end 8", "expected: end <tick 9-10000000>"},
@@ -394,6 +402,60 @@ TEST(OrderLog, ALoggedNetworkMatchsEventsAreAppliedAtTheirTicks) {
     }
   }
   EXPECT_EQ(research, 1);
+  arc_ReleaseContainer(container);
+}
+
+// The first tutorial lesson's first step passes on its page's continue, an interface value the
+// lesson reads inside its tick (every 16th): logged as an "interface" order before the tick, it
+// moves the lesson on at the same tick as in the game; without it, or given after that tick, the
+// lesson stays at its first step.
+TEST(OrderLog, ATutorialLessonMovesOnByTheLoggedInterfaceValues) {
+  ArcContainer* container = simrun::OpenDataArchive(ZW_DATA_DIR);
+  ASSERT_NE(container, nullptr);
+  ASSERT_TRUE(simrun::LoadSineTable(container));
+  LevelRecord record;
+  ASSERT_EQ(Level_ReadRecordFile(container, 6, 1, 1, &record), kLevelOk);
+  g_LevelRecords[0] = record;  // the personalities remapped, as the game logs them
+  Level_ConvertPersonalities(0);
+  record = g_LevelRecords[0];
+  std::vector<std::string> lines = MatchLines(record);
+  lines[0] = "match 6-1 seed 4660";
+  const auto orders = std::find(lines.begin(), lines.end(), "5 0 tax 35");
+  ASSERT_NE(orders, lines.end());
+  lines.erase(orders, lines.end() - 1);
+  lines.back() = "end 40";
+  struct Case {
+    const char* name;
+    std::vector<std::string> orders;
+    int step;
+  } const cases[] = {
+      {"no input", {}, 0},
+      // The page open, then its continue pressed before the tutorial's tick 32.
+      {"continue before tick 32",
+       {"3 0 interface 11 255 0 0 0 0 0 0 0 255", "32 0 interface 11 255 0 0 1 0 0 0 0 255"},
+       1},
+      {"continue after it", {"33 0 interface 11 255 0 0 1 0 0 0 0 255"}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> log = lines;
+    log.insert(log.end() - 1, c.orders.begin(), c.orders.end());
+    std::vector<simrun::LoggedMatch> matches;
+    std::string error;
+    ASSERT_TRUE(simrun::ParseOrderLog(Join(log), &matches, &error)) << error;
+    const simrun::LoggedMatch& m = matches[0];
+    ASSERT_EQ(m.orders.size(), c.orders.size());
+    simrun::Replay_Prepare(m, container);
+    EXPECT_EQ(g_World.tutorialStep, 0);
+    EXPECT_EQ(simrun::Replay_Play(m, nullptr), 0);
+    EXPECT_EQ(g_Sim.tick, 40u);
+    EXPECT_EQ(g_World.tutorialStep, c.step);
+    if (c.step == 1) {
+      // The lesson's script cleared the signal and switched to the castle view.
+      EXPECT_EQ(g_Ui.continueSignal, 0);
+      EXPECT_EQ(ML_MenueTyp, kScreenCastleView);
+    }
+  }
   arc_ReleaseContainer(container);
 }
 
