@@ -1,9 +1,10 @@
 // Replays of whole matches of the menu's modes: the real talvar, headless on the sample data,
 // played by a script from the title through the menu and a set-up screen into a match that the
-// rules end with a result the player's own input brought about, through the result and
-// statistics screens and back to the menu, where the window is closed. Each run ends with exit
-// code 0, every script line played, the settings and the profile saved, and a hash log line
-// for every tick of the match up to the victory check that ended it.
+// rules end with a result (brought about by the player's own input, or by the computers'),
+// through the result and statistics screens and back to the menu, where the window is closed.
+// Each run ends with exit code 0, every script line played, the settings and the profile saved,
+// and a hash log line for every tick of the match up to the victory check that ended it; a row
+// may also name its result line and the grabs it compares with golden pictures.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,6 +14,7 @@
 
 #include "game/core/tests/replay_run.h"
 #include "game/core/tests/simrun_replay_check.h"
+#include "tools/testkit/golden_picture.h"
 #include "tools/testkit/scratch_folder.h"
 
 namespace fs = std::filesystem;
@@ -28,6 +30,10 @@ struct ModeReplay {
   // tick of the level preparation, where a match can already be decided.
   unsigned lastTick;
   std::vector<std::string> grabs;
+  // The hash log's result line; empty checks only that there is one.
+  std::string result;
+  // Whether every grab is compared with its golden picture, "replay_<name>_<grab>".
+  bool goldenGrabs;
 };
 
 std::ostream& operator<<(std::ostream& out, const ModeReplay& r) { return out << r.name; }
@@ -58,6 +64,9 @@ TEST_P(ReplayModes, TheMatchIsPlayedToItsResultAndTheProgramEndsBackInTheMenu) {
   const unsigned last = log.ticks.rbegin()->first;
   EXPECT_EQ(last, mode.lastTick);
   EXPECT_NE(log.result, "");  // the result screens followed
+  if (!mode.result.empty()) {
+    EXPECT_EQ(log.result, mode.result);
+  }
   {
     EXPECT_EQ(log.ticks.begin()->first, 1u);
     EXPECT_EQ(log.ticks.size(), last);
@@ -68,6 +77,11 @@ TEST_P(ReplayModes, TheMatchIsPlayedToItsResultAndTheProgramEndsBackInTheMenu) {
   // The result and statistics screens were shown, and the menu after them.
   for (const std::string& grab : mode.grabs) {
     EXPECT_TRUE(fs::exists(dir.File(grab))) << grab;
+  }
+  for (const std::string& grab : mode.goldenGrabs ? mode.grabs : std::vector<std::string>{}) {
+    SCOPED_TRACE(grab);
+    testkit::ExpectMatchesGolden(dir.File(grab), std::string(ZW_TEST_SOURCE_DIR) + "/golden",
+                                 std::string("replay_") + mode.name + "_" + grab);
   }
 }
 
@@ -80,7 +94,9 @@ const ModeReplay kModeReplays[] = {
      {"tester", "second"},
      33,
      {"hotseat_setup.tga", "briefing.tga", "scrapped.tga", "result.tga", "statistics.tga",
-      "back_in_menu.tga"}},
+      "back_in_menu.tga"},
+     "",
+     false},
     // The scenario set-up with the computer player on the player's own team: nobody stands
     // against the player, and the victory check of the first tick gives the win.
     {"scenario",
@@ -88,7 +104,23 @@ const ModeReplay kModeReplays[] = {
      "match 8-5 ",
      {"tester"},
      1,
-     {"scenario_setup.tga", "result.tga", "statistics.tga", "back_in_menu.tga"}},
+     {"scenario_setup.tga", "result.tga", "statistics.tga", "back_in_menu.tga"},
+     "",
+     false},
+    // A skirmish on 8-1, the scenario page's arcade mode, against three computers of level 10.
+    // The player gives no order; the computers shoot its castle down, and the shot that takes
+    // its keep (at tick 1663 with the seed of these frames) loses the match for its shooter's
+    // team: in arcade skirmishes the castle whose keep falls wins. The human player 1 wins, the
+    // computers 0, 2 and 3 lose.
+    {"skirmish",
+     "skirmish_three.txt",
+     "match 8-1 ",
+     {"tester"},
+     1663,
+     {"setup.tga", "battle.tga", "match_end.tga", "result.tga", "statistics.tga",
+      "scenario_page.tga", "back_in_menu.tga"},
+     "result -1 1 -1 -1",
+     true},
 };
 
 INSTANTIATE_TEST_SUITE_P(EveryMode, ReplayModes, ::testing::ValuesIn(kModeReplays),
