@@ -167,8 +167,10 @@ void Game_RunLoop() {
       g_Game.musicStarted = 1;
     }
 
-    // A paused tick is consumed: the counter stands and the accumulator has moved on.
-    for (int i = 0; i < step.ticks; ++i) {
+    // A paused tick is consumed: the counter stands and the accumulator has moved on. The tick
+    // whose victory check ended the match is the last one: the ticks a slow frame still owes
+    // would play on past the result, more of them the slower the machine.
+    for (int i = 0; i < step.ticks && g_Sim.gameEnd == kGameRunning; ++i) {
       if (g_Game.pauseFlag == 0) Game_RunTick();
     }
 

@@ -91,8 +91,11 @@ LevelRecord SkirmishRecord(int level) {
   r.weaponKinds[1] = kinds({34, 35, 36, 37, 38, 43, 44, 46, 47});
   r.weaponKinds[2] = kinds({34, 36, 46, 47, 49});
   r.weaponKinds[3] = kinds({34, 36, 37, 45, 46, 47, 48, 50, 51, 52});
-  r.teams = 0x54;  // player 0 team 0, players 1-3 team 1
-  // Enemies are the players of the other team (the set-up adds the teams it forms).
+  // The local player 1 alone in team 0, the others in team 1, as the skirmish set-up forms the
+  // teams of a match against computers. Enemies are the players of the other team: the level
+  // start only adds the enemies that the set-up's teams make, so a record naming another lone
+  // player would keep the computers fighting one another instead of the player.
+  r.teams = 0x51;
   for (int p = 0; p < 4; ++p) {
     const int team = (r.teams >> (2 * p)) & 3;
     for (int q = 0; q < 4; ++q) {

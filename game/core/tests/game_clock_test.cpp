@@ -93,8 +93,12 @@ class FrameScript : public RecordingWorld {
   std::vector<int32_t> ticksOfFrame;
   std::vector<float> fractions;
   int billboardSteps = 0;
+  uint32_t endingTick = 0;  // the tick whose victory check ends the match (0: none)
 
-  void Billboard_UpdateAll() override { ++billboardSteps; }
+  void Billboard_UpdateAll() override {
+    ++billboardSteps;
+    if (endingTick != 0 && g_Sim.tick == endingTick) g_Sim.gameEnd = kGameBackToMenu;
+  }
   void Render_Frame(int fade) override {
     ticksAtFrame.push_back(g_Sim.tick);
     ticksOfFrame.push_back(g_Clock.ticksOfFrame);
@@ -199,6 +203,20 @@ TEST_F(GameLoop, EndsAtOnceOnALostSessionAndOnAGameEnd) {
   g_Sim.gameEnd = kGameAbandoned;
   Game_RunLoop();
   EXPECT_TRUE(world.ticksAtFrame.empty());
+}
+
+// A frame that owes two ticks, the first of which ends the match, runs only that one: the
+// match ends at the same tick and with the same state at any frame rate.
+TEST_F(GameLoop, NoTickRunsAfterTheTickThatEndedTheMatch) {
+  world.frameLength = 124;
+  world.framesLeft = 5;
+  world.endingTick = 2;
+  Game_RunLoop();
+  ASSERT_EQ(world.ticksOfFrame.size(), 2u);
+  EXPECT_EQ(world.ticksOfFrame[1], 2);  // the frame owed two ticks
+  EXPECT_EQ(world.billboardSteps, 2);   // the first frame's tick and the ending one
+  EXPECT_EQ(g_Sim.tick, 3u);
+  EXPECT_EQ(g_Sim.gameEnd, kGameBackToMenu);
 }
 
 TEST_F(GameLoop, FrameWorkRunsInOrderAndLeavesTruncation) {

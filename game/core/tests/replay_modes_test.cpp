@@ -1,9 +1,10 @@
 // Replays of whole matches of the menu's modes: the real talvar, headless on the sample data,
 // played by a script from the title through the menu and a set-up screen into a match that the
-// rules end with a result the player's own input brought about, through the result and
-// statistics screens and back to the menu, where the window is closed. Each run ends with exit
-// code 0, every script line played, the settings and the profile saved, and a hash log line
-// for every tick of the match up to the victory check that ended it.
+// rules end with a result (brought about by the player's own input, or by the computers'),
+// through the result and statistics screens and back to the menu, where the window is closed.
+// Each run ends with exit code 0, every script line played, the settings and the profile saved,
+// and a hash log line for every tick of the match up to the victory check that ended it; a row
+// may also name its result line and the grabs it compares with golden pictures.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -128,6 +129,22 @@ const ModeReplay kModeReplays[] = {
      {"briefing.tga", "battle.tga", "result.tga"},
      "result -1 0 -1 -1",
      true},
+    // A skirmish on 8-1, the scenario page's arcade mode, against three computers of level 10.
+    // The player gives no order; the computers shoot its castle down, and the shot that takes
+    // its keep (at tick 1663 with the seed of these frames) loses the match for its shooter's
+    // team: in arcade skirmishes the castle whose keep falls wins. The human player 1 wins, the
+    // computers 0, 2 and 3 lose.
+    {"skirmish",
+     "skirmish_three.txt",
+     "match 8-1 ",
+     {"tester"},
+     1663,
+     {"setup.tga", "battle.tga", "match_end.tga", "result.tga", "statistics.tga",
+      "scenario_page.tga", "back_in_menu.tga"},
+     {"setup.tga", "battle.tga", "match_end.tga", "result.tga", "statistics.tga",
+      "scenario_page.tga", "back_in_menu.tga"},
+     "result -1 1 -1 -1",
+     false},
 };
 
 INSTANTIATE_TEST_SUITE_P(EveryMode, ReplayModes, ::testing::ValuesIn(kModeReplays),

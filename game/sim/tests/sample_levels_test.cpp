@@ -6,6 +6,7 @@
 
 #include "game/sim/tests/sample_archive_test.h"
 #include "game/sim/tests/sim_test_support.h"
+#include "game/sim/ui_hooks.h"
 #include "platform/archive/archive.h"
 
 namespace {
@@ -56,6 +57,45 @@ TEST_F(SampleLevelsTest, EveryCastleCanProduceAndReplaceItsWeapons) {
           EXPECT_NE(word & (1u << (u[1] - 34)), 0u)
               << "level " << level << " player " << p << ": " << u[0];
         }
+      }
+    }
+  }
+}
+
+// A skirmish against computers puts the local player alone in one team and the computers in the
+// other. The level start only adds the enemies those teams make to the record's, so the record's
+// own teams must be the same: every computer then fights the player, and neither its allies nor
+// a position nobody plays.
+TEST_F(SampleLevelsTest, TheComputersOfASkirmishAreEnemiesOfThePlayerAlone) {
+  for (int level = 1; level <= 4; ++level) {
+    for (int opponents = 1; opponents <= 3; ++opponents) {
+      SCOPED_TRACE(testing::Message() << "level " << level << ", " << opponents << " opponents");
+      LevelRecord r;
+      ASSERT_EQ(Level_ReadRecordFile(container_, 8, level, 1, &r), kLevelOk);
+      ResetWorld(r);
+      g_Sim.chapter = 8;
+      g_Sim.level = static_cast<int8_t>(level);
+      g_Sim.matchRunning = 0;
+      g_Ui.computerOpponents = static_cast<uint8_t>(opponents);
+      g_Ui.computerSkill = 10;
+      g_Ui.factionChoice = 0;
+      g_Ui.matchGameType = static_cast<uint8_t>(level - 1);
+      Match_BuildLocalRecord();
+      g_LevelRecords[1] = g_LevelRecords[0];
+      Players_FillFromLevel();
+      const LevelRecord& lv = Level_Current();
+      const int local = lv.localPlayer;
+      uint8_t computers = 0;
+      for (int p = 0; p < 4; ++p) {
+        if (p != local && lv.platform[p] != 255) computers |= static_cast<uint8_t>(1 << p);
+      }
+      EXPECT_EQ(__builtin_popcount(computers), opponents);
+      EXPECT_EQ(lv.enemy1[local] & computers, computers);
+      EXPECT_EQ(lv.enemy2[local] & computers, computers);
+      for (int p = 0; p < 4; ++p) {
+        if (!(computers & (1 << p))) continue;
+        EXPECT_EQ(lv.enemy1[p], 1 << local) << p;
+        EXPECT_EQ(lv.enemy2[p], 1 << local) << p;
       }
     }
   }
