@@ -265,6 +265,50 @@ TEST_F(ThreadedDevice, RandomFramesAreIdenticalForAnyTileWidth) {
   }
 }
 
+// More triangles reaching several bands than there are set-up slots for: those past the slots are
+// set up in each band they reach, and the frame comes out as when each is drawn at once.
+Frame ManyBlendedTriangles() {
+  Rig rig(64, 48, 32, 16);
+  rig.Clear(0xFF204060, 1.0f);
+  rig.Stage(D3DTSS_COLOROP, D3DTOP_SELECTARG2);
+  rig.State(D3DRENDERSTATE_ALPHABLENDENABLE, 1);
+  rig.State(D3DRENDERSTATE_SRCBLEND, D3DBLEND_SRCALPHA);
+  rig.State(D3DRENDERSTATE_DESTBLEND, D3DBLEND_INVSRCALPHA);
+  uint64_t seed = 31;
+  for (int draw = 0; draw < 6; ++draw) {
+    std::vector<TLVertex> v;
+    std::vector<uint16_t> idx;
+    for (int i = 0; i < 7000; ++i) {
+      const float cx = float(Lcg(seed) % 6400) / 100.0f, cy = float(Lcg(seed) % 4800) / 100.0f;
+      const uint32_t colour = (Lcg(seed) & 0x00FFFFFFu) | 0x80000000u;
+      for (int k = 0; k < 3; ++k) {
+        v.push_back(Vertex(cx + float(Lcg(seed) % 500) / 100.0f - 2.5f,
+                           cy + float(Lcg(seed) % 500) / 100.0f - 2.5f, 0.5f, 1.0f, colour));
+        idx.push_back(uint16_t(idx.size()));
+      }
+    }
+    EXPECT_EQ(rig.Draw(D3DPT_TRIANGLELIST, v, idx), DD_OK);
+  }
+  return Capture(rig);
+}
+
+TEST_F(ThreadedDevice, MoreTrianglesInSeveralBandsThanSetUpSlotsDrawTheSame) {
+  SetDeviceThreads(1);
+  testing::SetDeviceDirect(true);
+  const Frame one = ManyBlendedTriangles();
+  EXPECT_GT(one.shaded, 50000u);
+  testing::SetDeviceDirect(false);
+  for (int threads : {1, 3}) {
+    SCOPED_TRACE("threads " + std::to_string(threads));
+    SetDeviceThreads(threads);
+    testing::SetDeviceBandRows(1);
+    const Frame f = ManyBlendedTriangles();
+    EXPECT_EQ(f.shaded, one.shaded);
+    EXPECT_TRUE(f.pixels == one.pixels);
+    EXPECT_TRUE(f.depth == one.depth);
+  }
+}
+
 // Large perspective triangles, point-sampled from a wrapped texture of distinct texels, with
 // colour and fog gradients: texel and colour steps fall where the last bit of a sum does, so the
 // frame changes with the floating-point rounding mode of whoever draws it.
