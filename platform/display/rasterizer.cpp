@@ -1064,18 +1064,11 @@ bool ClipRows(const Context& c, int64_t top, int64_t bottom, int32_t& outTop, in
 
 bool TriangleRows(const Context& c, const TLVertex& a, const TLVertex& b, const TLVertex& d,
                   int32_t& top, int32_t& bottom) {
-  const TLVertex* v[3] = {&a, &b, &d};
-  int32_t X[3], Y[3];
-  for (int i = 0; i < 3; ++i) {
-    if (!SnapOk(v[i]->x) || !SnapOk(v[i]->y)) return false;
-    X[i] = Snap(v[i]->x);
-    Y[i] = Snap(v[i]->y);
-  }
-  const int64_t area = int64_t(X[1] - X[0]) * (Y[2] - Y[0]) - int64_t(X[2] - X[0]) * (Y[1] - Y[0]);
-  if (area == 0) return false;
-  if (c.st.cull == D3DCULL_CW && area > 0) return false;
-  if (c.st.cull == D3DCULL_CCW && area < 0) return false;
-  const int32_t yMin = std::min({Y[0], Y[1], Y[2]}), yMax = std::max({Y[0], Y[1], Y[2]});
+  if (!SnapOk(a.x) || !SnapOk(a.y) || !SnapOk(b.x) || !SnapOk(b.y) || !SnapOk(d.x) || !SnapOk(d.y))
+    return false;
+  // Snapping keeps the order, so the top and bottom rows come from the smallest and largest y.
+  // Flat and culled triangles are left to the set-up, which draws nothing of them.
+  const int32_t yMin = Snap(std::min({a.y, b.y, d.y})), yMax = Snap(std::max({a.y, b.y, d.y}));
   return ClipRows(c, CeilDiv(yMin, 16), CeilDiv(yMax, 16), top, bottom);
 }
 

@@ -134,7 +134,7 @@ void DrawPreparedTriangle(Context& c, const PreparedTriangle& p);
 void DrawLine(Context& c, const TLVertex& a, const TLVertex& b);
 void DrawPoint(Context& c, const TLVertex& a);
 
-// Rows [top, bottom) of the clip rectangle a primitive can draw into; false when it draws
+// Rows [top, bottom) of the clip rectangle a primitive can draw into; false only where it draws
 // nothing at all. Drawing it with the clip rectangle cut to any band of rows gives exactly the
 // pixels of those rows that drawing it whole gives.
 bool TriangleRows(const Context& c, const TLVertex& a, const TLVertex& b, const TLVertex& d,
