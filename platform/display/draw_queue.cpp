@@ -151,10 +151,11 @@ void DrawQueue::Use(Surface* target, Surface* zbuffer, int32_t height) {
   if (rows > 0) {
     bandRows_ = rows;
   } else if (threads == 1) {
-    int64_t rowBytes = 1;
+    int64_t rowBytes = 0;
     if (target) rowBytes += std::abs(target->InternalState()->pitch);
     if (zbuffer) rowBytes += std::abs(zbuffer->InternalState()->pitch);
-    bandRows_ = static_cast<int32_t>(std::clamp<int64_t>(kOneThreadBandBytes / rowBytes, 16, 64));
+    bandRows_ = static_cast<int32_t>(
+        std::clamp<int64_t>(kOneThreadBandBytes / std::max<int64_t>(rowBytes, 1), 16, 64));
   } else {
     // About eight bands per thread, so that uneven bands still keep every thread busy; a
     // triangle set up again in each band it reaches costs less than threads waiting.
