@@ -148,6 +148,9 @@ void DrawQueue::Use(Surface* target, Surface* zbuffer, int32_t height) {
   height_ = std::max<int32_t>(height, 1);
   const int rows = gBandRows.load(std::memory_order_relaxed);
   const int threads = ResolvedDeviceThreads();
+  // Only one thread shares set-ups: a set-up made on another core costs more to fetch than to
+  // make again.
+  shareSetUps_ = threads == 1;
   if (rows > 0) {
     bandRows_ = rows;
   } else if (threads == 1) {
@@ -186,7 +189,8 @@ void DrawQueue::Add(Prim&& p, int32_t top, int32_t bottom) {
   const uint32_t index = static_cast<uint32_t>(prims_.size());
   const int32_t first = top / bandRows_, last = (bottom - 1) / bandRows_;
   p.shared = kNoSlot;
-  if (p.kind == Kind::Triangle && first != last && slotCount_ < kMaxSlots) p.shared = slotCount_++;
+  if (shareSetUps_ && p.kind == Kind::Triangle && first != last && slotCount_ < kMaxSlots)
+    p.shared = slotCount_++;
   prims_.push_back(std::move(p));
   for (int32_t b = first; b <= last; ++b) bins_[static_cast<size_t>(b)].push_back(index);
 }
@@ -297,29 +301,24 @@ uint64_t DrawQueue::RunTile(const std::vector<uint32_t>& bin, int32_t top, int32
 
 void DrawQueue::DrawShared(raster::Context& c, const Prim& p) {
   Slot& slot = slots_[p.shared];
-  uint8_t state = slot.state.load(std::memory_order_acquire);
-  if (state == kReady) {
-    if (slot.draws) raster::DrawPreparedTriangle(c, slot.p);
-    return;
-  }
-  if (state == kFree &&
-      slot.state.compare_exchange_strong(state, kBusy, std::memory_order_acquire)) {
+  if (slot.round != round_) {
     slot.draws = raster::SetUpTriangle(c, p.v[0], p.v[1], p.v[2], slot.p);
-    slot.state.store(kReady, std::memory_order_release);
-    if (slot.draws) raster::DrawPreparedTriangle(c, slot.p);
-    return;
+    slot.round = round_;
   }
-  // Another band is setting it up right now: the same set-up here costs less than waiting.
-  raster::DrawTriangle(c, p.v[0], p.v[1], p.v[2]);
+  if (slot.draws) raster::DrawPreparedTriangle(c, slot.p);
 }
 
 void DrawQueue::Ready() {
+  if (slotCount_ == 0) return;
+  ++round_;
   if (slotCapacity_ < slotCount_) {
     slotCapacity_ = std::max(slotCount_, slotCapacity_ * 2);
     slots_ = std::make_unique<Slot[]>(slotCapacity_);
-  } else {
-    for (uint32_t i = 0; i < slotCount_; ++i)
-      slots_[i].state.store(kFree, std::memory_order_relaxed);
+    round_ = 1;
+  } else if (round_ == 0) {
+    // The rounds came round: a slot of long ago could pass for this frame's.
+    for (uint32_t i = 0; i < slotCapacity_; ++i) slots_[i].round = 0;
+    round_ = 1;
   }
 }
 

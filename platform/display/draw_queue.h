@@ -4,12 +4,11 @@
 // thread that asked for it. A pixel belongs to one band and gets the same value as when each
 // primitive is drawn at once, so the picture never depends on the thread count or on
 // which thread draws which band. One thread draws the bands one after another on the caller's
-// thread, so that a band's colour and depth rows stay in the core's cache. A triangle reaching
-// several bands is set up once, by the first band that draws it. Everything that touches a
+// thread, so that a band's colour and depth rows stay in the core's cache, and sets up a
+// triangle reaching several bands once, in the first band that draws it. Everything that touches a
 // surface outside the device finishes the queued work first (FinishDrawingInto, FinishDrawing).
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -78,10 +77,12 @@ class DrawQueue {
     TLVertex v[3];
   };
   static constexpr uint32_t kNoSlot = UINT32_MAX;
-  static constexpr uint8_t kFree = 0, kBusy = 1, kReady = 2;
-  // A triangle set up by the first band that draws it, for the bands after it.
+  // A triangle set up by the first band that draws it, for the bands after it (one thread
+  // only, so no locking).
   struct Slot {
-    std::atomic<uint8_t> state{0};  // kFree, kBusy (being set up) or kReady
+    // The round of the frame it was set up in: numbering the rounds spares touching every slot
+    // to free it before a frame.
+    uint32_t round = 0;
     bool draws = false;
     raster::PreparedTriangle p;
   };
@@ -103,6 +104,8 @@ class DrawQueue {
   std::vector<Prim> prims_;
   std::unique_ptr<Slot[]> slots_;
   uint32_t slotCount_ = 0, slotCapacity_ = 0;
+  uint32_t round_ = 0;  // the slots' round for this frame (never 0)
+  bool shareSetUps_ = true;
   std::vector<std::vector<uint32_t>> bins_;
   std::vector<uint64_t> bandPixels_;
   uint64_t shaded_ = 0;
