@@ -148,6 +148,7 @@ void Reset() {
   SetDeviceThreads(0);
   SetDeviceBandRows(0);
   SetDeviceBandColumns(0);
+  SetDeviceDirect(false);
   SetDeviceAvx2(true);
 }
 

@@ -82,6 +82,9 @@ void SetDeviceBandRows(int rows);
 // Columns per tile of each band (0: whole rows). Every pixel must come out the same whatever
 // the tiles, since each row of a triangle is set up from its whole run.
 void SetDeviceBandColumns(int columns);
+// Draws each primitive at once on the caller's thread instead of through the bands (the
+// reference the banded drawing must match).
+void SetDeviceDirect(bool on);
 // Switches the device's AVX2 pixel paths off (or on again where the processor has AVX2).
 void SetDeviceAvx2(bool on);
 

@@ -20,10 +20,17 @@ namespace {
 constexpr int kMaxThreads = 64;
 // Past this many queued primitives the work is drawn before more is queued (bounds memory).
 constexpr size_t kMaxQueued = size_t(1) << 18;
+// One thread draws band after band: a band whose colour and depth rows take about this much
+// stays in the core's cache while its triangles are drawn.
+constexpr int64_t kOneThreadBandBytes = 384 * 1024;
+// Triangles past this many in a frame that reach several bands are set up in each (bounds
+// memory).
+constexpr uint32_t kMaxSlots = uint32_t(1) << 15;
 
 std::atomic<int> gThreadSetting{0};
 std::atomic<int> gBandRows{0};
 std::atomic<int> gBandColumns{0};
+std::atomic<bool> gDirect{false};
 
 std::vector<DrawQueue*>& Pending() {
   static std::vector<DrawQueue*> pending;
@@ -86,6 +93,10 @@ void SetDeviceBandColumns(int columns) {
   FinishDrawing();
   gBandColumns.store(std::max(columns, 0), std::memory_order_relaxed);
 }
+void SetDeviceDirect(bool on) {
+  FinishDrawing();
+  gDirect.store(on, std::memory_order_relaxed);
+}
 void SetDeviceAvx2(bool on) {
   FinishDrawing();
   raster::EnableAvx2(on);
@@ -124,7 +135,7 @@ void RunClear(const ClearJob& j, int32_t top, int32_t bottom) {
 
 DrawQueue::~DrawQueue() { Finish(); }
 
-bool DrawQueue::Enabled() { return ResolvedDeviceThreads() > 1; }
+bool DrawQueue::Enabled() { return !gDirect.load(std::memory_order_relaxed); }
 
 void DrawQueue::Use(Surface* target, Surface* zbuffer, int32_t height) {
   if (kicked_ ||
@@ -136,12 +147,22 @@ void DrawQueue::Use(Surface* target, Surface* zbuffer, int32_t height) {
   zbuffer_ = zbuffer;
   height_ = std::max<int32_t>(height, 1);
   const int rows = gBandRows.load(std::memory_order_relaxed);
+  const int threads = ResolvedDeviceThreads();
+  // Only one thread shares set-ups: a set-up made on another core costs more to fetch than to
+  // make again.
+  shareSetUps_ = threads == 1;
   if (rows > 0) {
     bandRows_ = rows;
+  } else if (threads == 1) {
+    int64_t rowBytes = 0;
+    if (target) rowBytes += std::abs(target->InternalState()->pitch);
+    if (zbuffer) rowBytes += std::abs(zbuffer->InternalState()->pitch);
+    bandRows_ = static_cast<int32_t>(
+        std::clamp<int64_t>(kOneThreadBandBytes / std::max<int64_t>(rowBytes, 1), 16, 64));
   } else {
     // About eight bands per thread, so that uneven bands still keep every thread busy; a
     // triangle set up again in each band it reaches costs less than threads waiting.
-    bandRows_ = std::clamp<int32_t>(height_ / (ResolvedDeviceThreads() * 8), 4, 32);
+    bandRows_ = std::clamp<int32_t>(height_ / (threads * 8), 4, 32);
   }
   const size_t bands = static_cast<size_t>((height_ + bandRows_ - 1) / bandRows_);
   if (bins_.size() < bands) bins_.resize(bands);
@@ -166,8 +187,11 @@ void DrawQueue::Add(Prim&& p, int32_t top, int32_t bottom) {
   bottom = std::min(bottom, height_);
   if (top >= bottom) return;
   const uint32_t index = static_cast<uint32_t>(prims_.size());
-  prims_.push_back(std::move(p));
   const int32_t first = top / bandRows_, last = (bottom - 1) / bandRows_;
+  p.shared = kNoSlot;
+  if (shareSetUps_ && p.kind == Kind::Triangle && first != last && slotCount_ < kMaxSlots)
+    p.shared = slotCount_++;
+  prims_.push_back(std::move(p));
   for (int32_t b = first; b <= last; ++b) bins_[static_cast<size_t>(b)].push_back(index);
 }
 
@@ -175,19 +199,19 @@ void DrawQueue::AddTriangle(uint32_t draw, const TLVertex& a, const TLVertex& b,
                             const TLVertex& d) {
   int32_t top, bottom;
   if (!raster::TriangleRows(draws_[draw], a, b, d, top, bottom)) return;
-  Add(Prim{draw, Kind::Triangle, {a, b, d}}, top, bottom);
+  Add(Prim{draw, Kind::Triangle, kNoSlot, {a, b, d}}, top, bottom);
 }
 
 void DrawQueue::AddLine(uint32_t draw, const TLVertex& a, const TLVertex& b) {
   int32_t top, bottom;
   if (!raster::LineRows(draws_[draw], a, b, top, bottom)) return;
-  Add(Prim{draw, Kind::Line, {a, b, b}}, top, bottom);
+  Add(Prim{draw, Kind::Line, kNoSlot, {a, b, b}}, top, bottom);
 }
 
 void DrawQueue::AddPoint(uint32_t draw, const TLVertex& a) {
   int32_t top, bottom;
   if (!raster::PointRows(draws_[draw], a, top, bottom)) return;
-  Add(Prim{draw, Kind::Point, {a, a, a}}, top, bottom);
+  Add(Prim{draw, Kind::Point, kNoSlot, {a, a, a}}, top, bottom);
 }
 
 void DrawQueue::AddClear(const ClearJob& job) {
@@ -201,7 +225,7 @@ void DrawQueue::AddClear(const ClearJob& job) {
     top = std::min(top, job.zrc.top);
     bottom = std::max(bottom, job.zrc.bottom);
   }
-  Add(Prim{static_cast<uint32_t>(clears_.size() - 1), Kind::Clear, {}}, top, bottom);
+  Add(Prim{static_cast<uint32_t>(clears_.size() - 1), Kind::Clear, kNoSlot, {}}, top, bottom);
 }
 
 void DrawQueue::RunBand(int band) {
@@ -263,7 +287,10 @@ uint64_t DrawQueue::RunTile(const std::vector<uint32_t>& bin, int32_t top, int32
       }
     }
     switch (p.kind) {
-      case Kind::Triangle: raster::DrawTriangle(c, p.v[0], p.v[1], p.v[2]); break;
+      case Kind::Triangle:
+        if (p.shared == kNoSlot) raster::DrawTriangle(c, p.v[0], p.v[1], p.v[2]);
+        else DrawShared(c, p);
+        break;
       case Kind::Line: raster::DrawLine(c, p.v[0], p.v[1]); break;
       default: raster::DrawPoint(c, p.v[0]); break;
     }
@@ -272,9 +299,35 @@ uint64_t DrawQueue::RunTile(const std::vector<uint32_t>& bin, int32_t top, int32
   return pixels + c.pixels;
 }
 
+void DrawQueue::DrawShared(raster::Context& c, const Prim& p) {
+  Slot& slot = slots_[p.shared];
+  if (slot.round != round_) {
+    slot.draws = raster::SetUpTriangle(c, p.v[0], p.v[1], p.v[2], slot.p);
+    slot.round = round_;
+  }
+  if (slot.draws) raster::DrawPreparedTriangle(c, slot.p);
+}
+
+void DrawQueue::Ready() {
+  if (slotCount_ == 0) return;
+  ++round_;
+  if (slotCapacity_ < slotCount_) {
+    slotCapacity_ = std::max(slotCount_, slotCapacity_ * 2);
+    slots_ = std::make_unique<Slot[]>(slotCapacity_);
+    round_ = 1;
+  } else if (round_ == 0) {
+    // The rounds came round: a slot of long ago could pass for this frame's.
+    for (uint32_t i = 0; i < slotCapacity_; ++i) slots_[i].round = 0;
+    round_ = 1;
+  }
+}
+
 void DrawQueue::Kick() {
   if (kicked_ || prims_.empty()) return;
+  // Without workers the bands are drawn by Finish, on the caller's thread.
+  if (Pool().Workers() == 0) return;
   kicked_ = true;
+  Ready();
   const int bands = static_cast<int>(bandPixels_.size());
   Pool().Start(bands, [this](int band) { RunBand(band); });
 }
@@ -292,8 +345,13 @@ uint64_t DrawQueue::Finish() {
     return 0;
   }
   Kick();
-  Pool().Wait();
-  kicked_ = false;
+  if (kicked_) {
+    Pool().Wait();
+    kicked_ = false;
+  } else {
+    Ready();
+    for (size_t band = 0; band < bandPixels_.size(); ++band) RunBand(static_cast<int>(band));
+  }
   uint64_t pixels = 0;
   for (uint64_t p : bandPixels_) pixels += p;
   shaded_ += pixels;
@@ -301,6 +359,7 @@ uint64_t DrawQueue::Finish() {
   roundings_.clear();
   clears_.clear();
   prims_.clear();
+  slotCount_ = 0;
   for (auto& bin : bins_) bin.clear();
   if (pixels) {
     if (target_) target_->Touch();

@@ -1,13 +1,16 @@
 // The 3D device's work on several threads: a frame's primitives are kept with their prepared
 // states, sorted into bands of rows, and the bands are drawn side by side, each band's
 // primitives in the order they were submitted, each in the floating-point rounding mode of the
-// thread that asked for it. A pixel belongs to one band and gets the same value as when
-// everything is drawn on one thread, so the picture never depends on the thread count or on
-// which thread draws which band. Everything that touches a surface outside the device finishes the
-// queued work first (FinishDrawingInto, FinishDrawing).
+// thread that asked for it. A pixel belongs to one band and gets the same value as when each
+// primitive is drawn at once, so the picture never depends on the thread count or on
+// which thread draws which band. One thread draws the bands one after another on the caller's
+// thread, so that a band's colour and depth rows stay in the core's cache, and sets up a
+// triangle reaching several bands once, in the first band that draws it. Everything that touches a
+// surface outside the device finishes the queued work first (FinishDrawingInto, FinishDrawing).
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/display/display.h"
@@ -43,7 +46,8 @@ class DrawQueue {
   DrawQueue(const DrawQueue&) = delete;
   DrawQueue& operator=(const DrawQueue&) = delete;
 
-  // True when the device should queue its work rather than draw at once.
+  // True when the device should queue its work rather than draw at once (always, unless a test
+  // asks for drawing at once).
   static bool Enabled();
 
   // Work for a target (and its Z buffer, possibly null) of the given height.
@@ -54,7 +58,8 @@ class DrawQueue {
   void AddPoint(uint32_t draw, const TLVertex& a);
   void AddClear(const ClearJob& job);
 
-  // Starts drawing what is queued on the worker threads and returns at once.
+  // Starts drawing what is queued on the worker threads and returns at once (without worker
+  // threads, Finish draws it on the caller's thread).
   void Kick();
   // Draws everything queued, touches the surfaces drawn into, and returns the shaded pixels.
   uint64_t Finish();
@@ -68,9 +73,22 @@ class DrawQueue {
   struct Prim {
     uint32_t index;  // draw, or clear for a clear
     Kind kind;
+    uint32_t shared;  // the set-up slot of a triangle in several bands, else kNoSlot
     TLVertex v[3];
   };
+  static constexpr uint32_t kNoSlot = UINT32_MAX;
+  // A triangle set up by the first band that draws it, for the bands after it (one thread
+  // only, so no locking).
+  struct Slot {
+    // The round of the frame it was set up in: numbering the rounds spares touching every slot
+    // to free it before a frame.
+    uint32_t round = 0;
+    bool draws = false;
+    raster::PreparedTriangle p;
+  };
+  void DrawShared(raster::Context& c, const Prim& p);
   void Add(Prim&& p, int32_t top, int32_t bottom);
+  // Makes room for this frame's set-up slots and frees them, before any band is drawn.
   void Ready();
   void RunBand(int band);
   // The band's primitives, writing only the columns [left, right) of the rows [top, bottom).
@@ -84,6 +102,10 @@ class DrawQueue {
   std::vector<int> roundings_;  // the floating-point rounding mode each draw was asked in
   std::vector<ClearJob> clears_;
   std::vector<Prim> prims_;
+  std::unique_ptr<Slot[]> slots_;
+  uint32_t slotCount_ = 0, slotCapacity_ = 0;
+  uint32_t round_ = 0;  // the slots' round for this frame (never 0)
+  bool shareSetUps_ = true;
   std::vector<std::vector<uint32_t>> bins_;
   std::vector<uint64_t> bandPixels_;
   uint64_t shaded_ = 0;

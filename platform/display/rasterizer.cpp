@@ -812,18 +812,24 @@ void Prepare(Context& c, const TargetBuffers& buf, const DrawStates& st) {
   }
 }
 
-void DrawTriangle(Context& c, const TLVertex& v0, const TLVertex& v1, const TLVertex& v2) {
+void DrawTriangle(Context& c, const TLVertex& a, const TLVertex& b, const TLVertex& d) {
+  PreparedTriangle p;
+  if (SetUpTriangle(c, a, b, d, p)) DrawPreparedTriangle(c, p);
+}
+
+bool SetUpTriangle(const Context& c, const TLVertex& v0, const TLVertex& v1, const TLVertex& v2,
+                   PreparedTriangle& out) {
   const TLVertex* v[3] = {&v0, &v1, &v2};
   int32_t X[3], Y[3];
   for (int i = 0; i < 3; ++i) {
-    if (!SnapOk(v[i]->x) || !SnapOk(v[i]->y)) return;
+    if (!SnapOk(v[i]->x) || !SnapOk(v[i]->y)) return false;
     X[i] = Snap(v[i]->x);
     Y[i] = Snap(v[i]->y);
   }
   const int64_t area = int64_t(X[1] - X[0]) * (Y[2] - Y[0]) - int64_t(X[2] - X[0]) * (Y[1] - Y[0]);
-  if (area == 0) return;
-  if (c.st.cull == D3DCULL_CW && area > 0) return;
-  if (c.st.cull == D3DCULL_CCW && area < 0) return;
+  if (area == 0) return false;
+  if (c.st.cull == D3DCULL_CW && area > 0) return false;
+  if (c.st.cull == D3DCULL_CCW && area < 0) return false;
 
   // Attribute planes over the snapped positions.
   const double px[3] = {X[0] / 16.0, X[1] / 16.0, X[2] / 16.0};
@@ -837,7 +843,10 @@ void DrawTriangle(Context& c, const TLVertex& v0, const TLVertex& v1, const TLVe
     p.c = a0 - p.dx * px[0] - p.dy * py[0];
     return p;
   };
-  TriangleSetup t;
+  TriangleSetup& t = out.t;
+  // What a triangle may leave unset, as a fresh set-up has it (out may hold an earlier one).
+  t.persp = false;
+  t.uw = t.vw = t.w = Plane{};
   t.z = plane(v0.z, v1.z, v2.z);
   const bool flat = c.st.shade == D3DSHADE_FLAT;
   auto colorPlane = [&](int shift, bool specular) {
@@ -893,8 +902,8 @@ void DrawTriangle(Context& c, const TLVertex& v0, const TLVertex& v1, const TLVe
     }
   }
 
-  // Sort by y, then walk the rows.
-  RowWalk r;
+  // Sort by y; the rows are walked by DrawPreparedTriangle.
+  RowWalk& r = out.r;
   std::memcpy(r.X, X, sizeof r.X);
   std::memcpy(r.Y, Y, sizeof r.Y);
   int i0 = 0, i1 = 1, i2 = 2;
@@ -907,8 +916,16 @@ void DrawTriangle(Context& c, const TLVertex& v0, const TLVertex& v1, const TLVe
   r.i1 = i1;
   r.i2 = i2;
   r.longLeft = side < 0;
-  r.yStart = std::max<int32_t>(static_cast<int32_t>(CeilDiv(Y[i0], 16)), c.buf.clip.top);
-  r.yEnd = std::min<int32_t>(static_cast<int32_t>(CeilDiv(Y[i2], 16)), c.buf.clip.bottom);
+  r.yStart = static_cast<int32_t>(CeilDiv(Y[i0], 16));
+  r.yEnd = static_cast<int32_t>(CeilDiv(Y[i2], 16));
+  return r.yStart < r.yEnd;
+}
+
+void DrawPreparedTriangle(Context& c, const PreparedTriangle& p) {
+  const TriangleSetup& t = p.t;
+  RowWalk r = p.r;
+  r.yStart = std::max(r.yStart, c.buf.clip.top);
+  r.yEnd = std::min(r.yEnd, c.buf.clip.bottom);
   if (r.yStart >= r.yEnd) return;
   SpanSetup s;
   SpanFn fn = c.spanPoint;
@@ -1047,18 +1064,11 @@ bool ClipRows(const Context& c, int64_t top, int64_t bottom, int32_t& outTop, in
 
 bool TriangleRows(const Context& c, const TLVertex& a, const TLVertex& b, const TLVertex& d,
                   int32_t& top, int32_t& bottom) {
-  const TLVertex* v[3] = {&a, &b, &d};
-  int32_t X[3], Y[3];
-  for (int i = 0; i < 3; ++i) {
-    if (!SnapOk(v[i]->x) || !SnapOk(v[i]->y)) return false;
-    X[i] = Snap(v[i]->x);
-    Y[i] = Snap(v[i]->y);
-  }
-  const int64_t area = int64_t(X[1] - X[0]) * (Y[2] - Y[0]) - int64_t(X[2] - X[0]) * (Y[1] - Y[0]);
-  if (area == 0) return false;
-  if (c.st.cull == D3DCULL_CW && area > 0) return false;
-  if (c.st.cull == D3DCULL_CCW && area < 0) return false;
-  const int32_t yMin = std::min({Y[0], Y[1], Y[2]}), yMax = std::max({Y[0], Y[1], Y[2]});
+  if (!SnapOk(a.x) || !SnapOk(a.y) || !SnapOk(b.x) || !SnapOk(b.y) || !SnapOk(d.x) || !SnapOk(d.y))
+    return false;
+  // Snapping keeps the order, so the top and bottom rows come from the smallest and largest y.
+  // Flat and culled triangles are left to the set-up, which draws nothing of them.
+  const int32_t yMin = Snap(std::min({a.y, b.y, d.y})), yMax = Snap(std::max({a.y, b.y, d.y}));
   return ClipRows(c, CeilDiv(yMin, 16), CeilDiv(yMax, 16), top, bottom);
 }
 

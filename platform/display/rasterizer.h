@@ -67,8 +67,38 @@ struct TargetBuffers {
 
 struct Context;
 struct SpanSetup;
-struct TriangleSetup;
-struct RowWalk;
+
+struct Plane {
+  double c = 0, dx = 0, dy = 0;
+  double At(double x, double y) const { return c + dx * x + dy * y; }
+};
+
+struct TriangleSetup {
+  Plane z, a, r, g, b, f, uw, vw, w;
+  bool persp = false;
+  // The colour planes side by side in the byte order of a pixel (blue, green, red, alpha).
+  alignas(16) double cc[4], cdx[4], cdy[4];
+  // When no colour plane changes over the triangle, the values of every span (steps 0).
+  bool flatColor = false;
+  int32_t flatCol[4];
+};
+
+// A triangle's rows: its snapped corners sorted by y (i0 at the top), the side of its long edge
+// and the rows [yStart, yEnd) it covers inside the clip rectangle.
+struct RowWalk {
+  int32_t X[3], Y[3];
+  int i0 = 0, i1 = 1, i2 = 2;
+  bool longLeft = false;
+  int32_t yStart = 0, yEnd = 0;
+};
+
+// A triangle set up once for all the bands it is drawn in: nothing in it depends on the rows
+// drawn (its rows are the whole triangle's).
+struct PreparedTriangle {
+  TriangleSetup t;
+  RowWalk r;
+};
+
 using SpanFn = void (*)(Context& c, const SpanSetup& s);
 // Draws every row of a triangle (s holds the values its spans share).
 using RowsFn = void (*)(Context& c, const TriangleSetup& t, const RowWalk& r, SpanSetup& s);
@@ -95,10 +125,16 @@ struct Context {
 // Prepares a context for a run of primitives with the same states.
 void Prepare(Context& c, const TargetBuffers& buf, const DrawStates& st);
 void DrawTriangle(Context& c, const TLVertex& a, const TLVertex& b, const TLVertex& d);
+// DrawTriangle in two steps: the set-up (false when the triangle draws nothing), which depends on
+// the context's states and rounding mode but not its clip rectangle or window, and the drawing
+// of the rows inside the clip rectangle.
+bool SetUpTriangle(const Context& c, const TLVertex& a, const TLVertex& b, const TLVertex& d,
+                   PreparedTriangle& out);
+void DrawPreparedTriangle(Context& c, const PreparedTriangle& p);
 void DrawLine(Context& c, const TLVertex& a, const TLVertex& b);
 void DrawPoint(Context& c, const TLVertex& a);
 
-// Rows [top, bottom) of the clip rectangle a primitive can draw into; false when it draws
+// Rows [top, bottom) of the clip rectangle a primitive can draw into; false only where it draws
 // nothing at all. Drawing it with the clip rectangle cut to any band of rows gives exactly the
 // pixels of those rows that drawing it whole gives.
 bool TriangleRows(const Context& c, const TLVertex& a, const TLVertex& b, const TLVertex& d,

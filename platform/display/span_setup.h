@@ -30,30 +30,6 @@ struct SpanSetup {
   const TexLevel* tex = nullptr;
 };
 
-struct Plane {
-  double c = 0, dx = 0, dy = 0;
-  double At(double x, double y) const { return c + dx * x + dy * y; }
-};
-
-struct TriangleSetup {
-  Plane z, a, r, g, b, f, uw, vw, w;
-  bool persp = false;
-  // The colour planes side by side in the byte order of a pixel (blue, green, red, alpha).
-  alignas(16) double cc[4], cdx[4], cdy[4];
-  // When no colour plane changes over the triangle, the values of every span (steps 0).
-  bool flatColor = false;
-  int32_t flatCol[4];
-};
-
-// A triangle's rows: its snapped corners sorted by y (i0 at the top), the side of its long edge
-// and the rows [yStart, yEnd) it covers inside the clip rectangle.
-struct RowWalk {
-  int32_t X[3], Y[3];
-  int i0 = 0, i1 = 1, i2 = 2;
-  bool longLeft = false;
-  int32_t yStart = 0, yEnd = 0;
-};
-
 namespace {
 
 // 1 / n for the run lengths of the spans, looked up instead of divided: the same value.

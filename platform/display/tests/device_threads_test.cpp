@@ -1,6 +1,6 @@
-// The device on several threads: the same picture, depth and pixel count for every thread count
-// and band height, with and without the AVX2 paths, and queued drawing finished before anything
-// else reads or writes a surface.
+// The device on several threads: the same picture, depth and pixel count as drawing each
+// primitive at once, for every thread count and band height, with and without the AVX2 paths,
+// and queued drawing finished before anything else reads or writes a surface.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -188,10 +188,12 @@ Frame CommonStatesFrame(uint32_t zbits) {
 TEST_F(ThreadedDevice, CommonStatesAreIdenticalWithAndWithoutAvx2) {
   for (uint32_t zbits : {16u, 32u}) {
     SetDeviceThreads(1);
+    testing::SetDeviceDirect(true);
     testing::SetDeviceAvx2(false);
     const Frame one = CommonStatesFrame(zbits);
     EXPECT_GT(one.shaded, 5000u);
     testing::SetDeviceAvx2(true);
+    testing::SetDeviceDirect(false);
     for (int threads : {1, 3}) {
       for (int columns : {0, 5}) {
         SCOPED_TRACE(std::to_string(zbits) + " depth bits, threads " + std::to_string(threads) +
@@ -212,10 +214,12 @@ TEST_F(ThreadedDevice, RandomFramesAreIdenticalForEveryThreadCountAndBandHeight)
   for (uint32_t bits : {16u, 32u}) {
     const uint32_t zbits = bits == 16 ? 32 : 16;
     SetDeviceThreads(1);
+    testing::SetDeviceDirect(true);
     testing::SetDeviceAvx2(false);
     const Frame one = RandomFrame(bits, zbits);
     EXPECT_GT(one.shaded, 3000u);  // the frame really draws
     testing::SetDeviceAvx2(true);
+    testing::SetDeviceDirect(false);
     for (int threads : test::ThreadCounts()) {
       for (int rows : {0, 1, 3, 16}) {
         SCOPED_TRACE(std::to_string(bits) + " bits, threads " + std::to_string(threads) +
@@ -241,8 +245,10 @@ TEST_F(ThreadedDevice, RandomFramesAreIdenticalForAnyTileWidth) {
   for (uint32_t bits : {16u, 32u}) {
     const uint32_t zbits = bits == 16 ? 16 : 32;
     SetDeviceThreads(1);
+    testing::SetDeviceDirect(true);
     const Frame one = RandomFrame(bits, zbits);
-    for (int threads : {2, 5}) {
+    testing::SetDeviceDirect(false);
+    for (int threads : {1, 2, 5}) {
       for (int columns : {1, 3, 17, 40}) {
         SCOPED_TRACE(std::to_string(bits) + " bits, threads " + std::to_string(threads) +
                      ", columns " + std::to_string(columns));
@@ -256,6 +262,50 @@ TEST_F(ThreadedDevice, RandomFramesAreIdenticalForAnyTileWidth) {
       }
     }
     testing::Reset();
+  }
+}
+
+// More triangles reaching several bands than there are set-up slots for: those past the slots are
+// set up in each band they reach, and the frame comes out as when each is drawn at once.
+Frame ManyBlendedTriangles() {
+  Rig rig(64, 48, 32, 16);
+  rig.Clear(0xFF204060, 1.0f);
+  rig.Stage(D3DTSS_COLOROP, D3DTOP_SELECTARG2);
+  rig.State(D3DRENDERSTATE_ALPHABLENDENABLE, 1);
+  rig.State(D3DRENDERSTATE_SRCBLEND, D3DBLEND_SRCALPHA);
+  rig.State(D3DRENDERSTATE_DESTBLEND, D3DBLEND_INVSRCALPHA);
+  uint64_t seed = 31;
+  for (int draw = 0; draw < 6; ++draw) {
+    std::vector<TLVertex> v;
+    std::vector<uint16_t> idx;
+    for (int i = 0; i < 7000; ++i) {
+      const float cx = float(Lcg(seed) % 6400) / 100.0f, cy = float(Lcg(seed) % 4800) / 100.0f;
+      const uint32_t colour = (Lcg(seed) & 0x00FFFFFFu) | 0x80000000u;
+      for (int k = 0; k < 3; ++k) {
+        v.push_back(Vertex(cx + float(Lcg(seed) % 500) / 100.0f - 2.5f,
+                           cy + float(Lcg(seed) % 500) / 100.0f - 2.5f, 0.5f, 1.0f, colour));
+        idx.push_back(uint16_t(idx.size()));
+      }
+    }
+    EXPECT_EQ(rig.Draw(D3DPT_TRIANGLELIST, v, idx), DD_OK);
+  }
+  return Capture(rig);
+}
+
+TEST_F(ThreadedDevice, MoreTrianglesInSeveralBandsThanSetUpSlotsDrawTheSame) {
+  SetDeviceThreads(1);
+  testing::SetDeviceDirect(true);
+  const Frame one = ManyBlendedTriangles();
+  EXPECT_GT(one.shaded, 50000u);
+  testing::SetDeviceDirect(false);
+  for (int threads : {1, 3}) {
+    SCOPED_TRACE("threads " + std::to_string(threads));
+    SetDeviceThreads(threads);
+    testing::SetDeviceBandRows(1);
+    const Frame f = ManyBlendedTriangles();
+    EXPECT_EQ(f.shaded, one.shaded);
+    EXPECT_TRUE(f.pixels == one.pixels);
+    EXPECT_TRUE(f.depth == one.depth);
   }
 }
 
@@ -302,7 +352,9 @@ TEST_F(ThreadedDevice, PerspectiveFramesAreIdenticalForEveryThreadCountInTheCall
                            Rounding{FE_TONEAREST, FE_TOWARDZERO, "to nearest"}}) {
     ASSERT_EQ(std::fesetround(r.mode), 0);
     SetDeviceThreads(1);
+    testing::SetDeviceDirect(true);
     const Frame one = PerspectiveFrame();
+    testing::SetDeviceDirect(false);
     for (int threads : test::ThreadCounts()) {
       for (int rows : {0, 1}) {
         SCOPED_TRACE(std::string(r.name) + ", threads " + std::to_string(threads) + ", rows " +
@@ -338,61 +390,67 @@ TEST_F(ThreadedDevice, ThePerspectiveFrameDependsOnTheRoundingMode) {
   EXPECT_FALSE(truncating.pixels == nearest.pixels);
 }
 
-// A blit reads the target only after the queued drawing is done, and a draw counts as a change
-// of the target's version.
+// A blit reads the target only after the queued drawing is done (one thread queues too), and a
+// draw counts as a change of the target's version.
 TEST_F(ThreadedDevice, BlitAndVersionSeeQueuedDrawing) {
-  SetDeviceThreads(4);
-  Rig rig(40, 30, 32, 16);
-  rig.Clear(0xFF000000, 1.0f);
-  const uint32_t before = rig.target->Version();
-  rig.Stage(D3DTSS_COLOROP, D3DTOP_SELECTARG2);
-  rig.DrawQuad(0, 0, 40, 30, 0.5f, 0xFF3366CC);
-  EXPECT_GT(rig.target->Version(), before);
-  SurfaceDesc d;
-  d.flags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
-  d.caps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
-  d.width = 40;
-  d.height = 30;
-  d.pixelFormat = test::RgbFormat(32);
-  Ref<Surface> copy;
-  ASSERT_EQ(rig.dd->CreateSurface(d, copy.put()), DD_OK);
-  rig.DrawQuad(10, 10, 20, 20, 0.25f, 0xFFFF0000);
-  ASSERT_EQ(copy->Blt(nullptr, rig.target.get(), nullptr, 0, nullptr), DD_OK);
-  SurfaceDesc lk;
-  ASSERT_EQ(copy->Lock(nullptr, &lk, DDLOCK_READONLY), DD_OK);
-  auto at = [&](int x, int y) {
-    uint32_t c;
-    std::memcpy(&c, static_cast<const uint8_t*>(lk.surface) + y * lk.pitch + x * 4, 4);
-    return c & 0xFFFFFF;
-  };
-  EXPECT_EQ(at(0, 0), 0x3366CCu);
-  EXPECT_EQ(at(15, 15), 0xFF0000u);
-  copy->Unlock(nullptr);
-  // A draw that covers nothing leaves the version alone.
-  const uint32_t drawn = rig.target->Version();
-  rig.DrawQuad(50, 50, 60, 60, 0.5f, 0xFFFFFFFF);
-  EXPECT_EQ(rig.target->Version(), drawn);
+  for (int threads : {1, 4}) {
+    SCOPED_TRACE("threads " + std::to_string(threads));
+    SetDeviceThreads(threads);
+    Rig rig(40, 30, 32, 16);
+    rig.Clear(0xFF000000, 1.0f);
+    const uint32_t before = rig.target->Version();
+    rig.Stage(D3DTSS_COLOROP, D3DTOP_SELECTARG2);
+    rig.DrawQuad(0, 0, 40, 30, 0.5f, 0xFF3366CC);
+    EXPECT_GT(rig.target->Version(), before);
+    SurfaceDesc d;
+    d.flags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
+    d.caps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
+    d.width = 40;
+    d.height = 30;
+    d.pixelFormat = test::RgbFormat(32);
+    Ref<Surface> copy;
+    ASSERT_EQ(rig.dd->CreateSurface(d, copy.put()), DD_OK);
+    rig.DrawQuad(10, 10, 20, 20, 0.25f, 0xFFFF0000);
+    ASSERT_EQ(copy->Blt(nullptr, rig.target.get(), nullptr, 0, nullptr), DD_OK);
+    SurfaceDesc lk;
+    ASSERT_EQ(copy->Lock(nullptr, &lk, DDLOCK_READONLY), DD_OK);
+    auto at = [&](int x, int y) {
+      uint32_t c;
+      std::memcpy(&c, static_cast<const uint8_t*>(lk.surface) + y * lk.pitch + x * 4, 4);
+      return c & 0xFFFFFF;
+    };
+    EXPECT_EQ(at(0, 0), 0x3366CCu);
+    EXPECT_EQ(at(15, 15), 0xFF0000u);
+    copy->Unlock(nullptr);
+    // A draw that covers nothing leaves the version alone.
+    const uint32_t drawn = rig.target->Version();
+    rig.DrawQuad(50, 50, 60, 60, 0.5f, 0xFFFFFFFF);
+    EXPECT_EQ(rig.target->Version(), drawn);
+  }
 }
 
 // Queued draws keep sampling a texture that the caller lets go of, and a device released with
 // queued work leaves its drawing in the target.
 TEST_F(ThreadedDevice, ReleasedTextureAndDeviceFinishTheirWork) {
-  SetDeviceThreads(3);
-  Rig rig(32, 32, 32, 0);
-  {
-    Ref<Surface> tex = test::MakeTexture(rig.dd.get(), 4, 4, test::ArgbFormat8888(), Stripes);
-    Ref<Texture> t = test::TextureOf(tex.get());
-    rig.device->SetTexture(0, t.get());
-    rig.DrawQuad(-0.5f, -0.5f, 31.5f, 31.5f, 0.5f, 0xFFFFFFFF);
-    rig.device->SetTexture(0, nullptr);
+  for (int threads : {1, 3}) {
+    SCOPED_TRACE("threads " + std::to_string(threads));
+    SetDeviceThreads(threads);
+    Rig rig(32, 32, 32, 0);
+    {
+      Ref<Surface> tex = test::MakeTexture(rig.dd.get(), 4, 4, test::ArgbFormat8888(), Stripes);
+      Ref<Texture> t = test::TextureOf(tex.get());
+      rig.device->SetTexture(0, t.get());
+      rig.DrawQuad(-0.5f, -0.5f, 31.5f, 31.5f, 0.5f, 0xFFFFFFFF);
+      rig.device->SetTexture(0, nullptr);
+    }
+    rig.Stage(D3DTSS_COLOROP, D3DTOP_SELECTARG2);
+    rig.DrawQuad(0, 0, 4, 4, 0.5f, 0xFF00FF00);
+    rig.viewport = Ref<Viewport>();
+    rig.device = Ref<Device>();
+    EXPECT_EQ(rig.Pixel(1, 1) & 0xFFFFFF, 0x00FF00u);
+    EXPECT_EQ(rig.Pixel(8, 8), Stripes(0, 1, 1));
+    EXPECT_EQ(rig.Pixel(16, 8), Stripes(0, 2, 1));
   }
-  rig.Stage(D3DTSS_COLOROP, D3DTOP_SELECTARG2);
-  rig.DrawQuad(0, 0, 4, 4, 0.5f, 0xFF00FF00);
-  rig.viewport = Ref<Viewport>();
-  rig.device = Ref<Device>();
-  EXPECT_EQ(rig.Pixel(1, 1) & 0xFFFFFF, 0x00FF00u);
-  EXPECT_EQ(rig.Pixel(8, 8), Stripes(0, 1, 1));
-  EXPECT_EQ(rig.Pixel(16, 8), Stripes(0, 2, 1));
 }
 
 TEST(DeviceThreadSetting, EnvironmentValues) {
@@ -413,8 +471,12 @@ TEST(DeviceThreadSetting, SettingOverridesTheMachine) {
   EXPECT_EQ(display::DeviceThreads(), 3);
   SetDeviceThreads(1);
   EXPECT_EQ(display::DeviceThreads(), 1);
+  // One thread queues too, and draws the bands itself when the work is finished.
+  EXPECT_TRUE(DrawQueue::Enabled());
+  testing::SetDeviceDirect(true);
   EXPECT_FALSE(DrawQueue::Enabled());
   testing::Reset();
+  EXPECT_TRUE(DrawQueue::Enabled());
 }
 
 TEST(WorkerPoolTest, EveryJobRunsOnceInEveryBatch) {

@@ -146,6 +146,24 @@ TEST_P(GoldenFrames, GoldenAtEveryThreadCountAndBandHeight) {
   testing::Reset();
 }
 
+// Each primitive drawn at once, without the bands: the same golden pictures.
+TEST_P(GoldenFrames, GoldenWhenDrawnWithoutBands) {
+  const std::string bits = std::to_string(GetParam());
+  SetDeviceThreads(1);
+  testing::SetDeviceDirect(true);
+  {
+    Rig rig(64, 64, GetParam(), 16);
+    DrawBlendModes(rig);
+    test::ExpectGolden("blend_modes_" + bits, 64, 64, rig.Pixels());
+  }
+  {
+    Rig rig(64, 64, GetParam(), 16);
+    Draw3DScene(rig);
+    test::ExpectGolden("scene_3d_" + bits, 64, 64, rig.Pixels());
+  }
+  testing::Reset();
+}
+
 // Bands cut into tiles of 1, 5 and 24 columns: a span cut at a tile edge gives the pixels of the
 // whole span, so each time exactly the golden picture.
 TEST_P(GoldenFrames, GoldenInTilesOfAnyWidth) {
