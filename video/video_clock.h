@@ -4,3 +4,5 @@
 #include <cstdint>
 
 uint32_t Video_Now();
+// Whether a render waits for the frame it is due (ZLV_SetFrameWait).
+bool Video_WaitsForFrames();

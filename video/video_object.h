@@ -21,6 +21,8 @@ inline constexpr uint32_t kSlotEmpty = 0xFFFFFFFF;  // the time word -1: empty, 
 inline constexpr int kMinRingMilliseconds = 250;
 inline constexpr int kMinRingSlots = 3;
 inline constexpr int kMaxRingSlots = 1024;
+// How long a render on a caller's clock waits for the reader (a stuck file must not hang it).
+inline constexpr int kFrameWaitSeconds = 2;
 
 struct RingSlot {
   std::atomic<uint32_t> time{kSlotEmpty};

@@ -1,7 +1,9 @@
 // The exported calls of one video: open, start, render, close, report.
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <new>
+#include <thread>
 
 #include "platform/jpeg/jpeg.h"
 #include "video/include/zelluva.h"
@@ -33,6 +35,21 @@ bool DecodeInto(const RingSlot& slot, const TextureLockInfo& lock) {
   }
   jpg_Free(&props);
   return ok;
+}
+
+// On a replay's clock the frame shown must not depend on how far the read-ahead thread has
+// come: wait, up to a limit, until it has read the due frame or the end.
+void WaitForFrame(Video* v, int32_t f) {
+  const int32_t n = static_cast<int32_t>(v->file.frameCount());
+  const uint32_t due = static_cast<uint32_t>(f) * static_cast<uint32_t>(v->msPerFrame);
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(kFrameWaitSeconds);
+  if (f > v->currentFrame.load()) v->currentFrame.store(f);  // the reader reads ahead of it
+  while (std::chrono::steady_clock::now() < limit) {
+    if (v->ring[f % v->ringSize].time.load(std::memory_order_acquire) == due) return;
+    if (f >= n && v->ended.load(std::memory_order_acquire)) return;
+    v->wake.notify_all();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
 }
 
 }  // namespace
@@ -88,6 +105,7 @@ ZELLUVA_API int ZLV_RenderVideoFrame(void* video, TextureHandle texture) {
   // A clock that went back never asks for a frame before the current one: the reader may
   // already be refilling its slot.
   f = std::max(f, current);
+  if (Video_WaitsForFrames()) WaitForFrame(v, f);
   const int32_t n = static_cast<int32_t>(v->file.frameCount());
   bool atEnd = false;
   if (f >= n && v->ended.load(std::memory_order_acquire)) {

@@ -373,6 +373,7 @@ PassEnd LevelPreparation(CInputWnd& window) {
   }
   prs_SetTextureDetail(g_Settings.textureDetail);
   Level_LoadAssets(Level_Current().map);
+  Speech_SetHeadResources(Level_TalkingHeadTexture(), Level_TalkingHeadMask());
   Level_ReadGround(g_Game.archive, Level_Current().map);
   Level_LoadRules(Level_Current().map);
   // Only now: until the level's own ground is installed, the height map is the level start's
@@ -452,6 +453,7 @@ PassEnd EndOfGame(CInputWnd& window) {
   Music_SetVolume(0);
   Speech_SetVolume(0);
   Music_Close();
+  Speech_SetHeadResources(nullptr, nullptr);  // the clip must not draw into a freed texture
   Level_FreeAssets();
   Sound_StopAll();
   g_Game.widgetInput = 1;

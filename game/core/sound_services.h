@@ -7,6 +7,7 @@
 
 #include "game/sim/seam.h"
 #include "game/sim/sound_hooks.h"
+#include "renderer/include/prs_types.h"
 
 // clang-format off
 #define ZW_SOUND_SERVICES(X, ZW_C) \
@@ -20,6 +21,7 @@
   X(ZW_C, void, Music_Close, (), (), ) \
   X(ZW_C, void, Music_SetVolume, (int volume), (volume), ) /* 0-255 */ \
   X(ZW_C, void, Speech_SetVolume, (int volume), (volume), ) \
+  X(ZW_C, void, Speech_SetHeadResources, (TextureHandle texture, TextureHandle mask), (texture, mask), ) /* null, null before the level frees them */ \
   X(ZW_C, void, Sound_PlayTension, (int player, int slot), (player, slot), ) /* the firing animation winds a thrower up */ \
   X(ZW_C, void, Sound_PlayLightning, (int x, int y, int z), (x, y, z), ) /* a bolt strikes; world units */ \
   X(ZW_C, void, Sound_PlaySpellCast, (float x, float y, float z), (x, y, z), ) /* a spell ring starts; renderer units */

@@ -20,6 +20,8 @@ void Assets_EmptyHook();
   X(ZW_C, void, Assets_FreeShared, (), (), ) \
   X(ZW_C, void, Level_LoadAssets, (int mapNumber), (mapNumber), ) /* then Level_LoadRules */ \
   X(ZW_C, void, Level_FreeAssets, (), (), ) \
+  X(ZW_C, TextureHandle, Level_TalkingHeadTexture, (), (), nullptr) /* the level's, for the speech */ \
+  X(ZW_C, TextureHandle, Level_TalkingHeadMask, (), (), nullptr) \
   X(ZW_C, void, Terrain_ClearTiles, (), (), ) \
   X(ZW_C, void, Render_WarmTextures, (), (), ) \
   X(ZW_C, void, Render_Frame, (int fade), (fade), World_PresentEmptyFrame(fade)) \

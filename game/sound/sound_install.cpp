@@ -35,6 +35,9 @@ class ShellSound final : public SoundServices {
   void Music_Play() override { snd::Music_Play(); }
   void Music_Close() override { snd::Music_Close(); }
   void Music_SetVolume(int volume) override { snd::Music_SetVolume(volume); }
+  void Speech_SetHeadResources(TextureHandle texture, TextureHandle mask) override {
+    snd::Speech_SetHeadResources(texture, mask);
+  }
   void Speech_SetVolume(int volume) override { snd::Speech_SetVolume(volume); }
   void Sound_PlayTension(int player, int slot) override { snd::Sound_PlayTension(player, slot); }
   void Sound_PlayLightning(int x, int y, int z) override { snd::Sound_PlayLightning(x, y, z); }

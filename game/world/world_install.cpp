@@ -52,6 +52,8 @@ class WorldPresentation : public WorldServices {
     MeshDraw_InstallCallbacks();
     FrameEffects_LevelStart();
   }
+  TextureHandle Level_TalkingHeadTexture() override { return g_LevelHandles.talkingHead; }
+  TextureHandle Level_TalkingHeadMask() override { return g_LevelHandles.talkFrame; }
   void Level_FreeAssets() override {
     FrameEffects_LevelEnd();
     PlacementGhost_Remove();  // it hangs under a castle node

@@ -46,6 +46,8 @@ void win_UseSteppedClock(uint32_t start) {
   win_SetClock(&SteppedTime, &SteppedSleep);
 }
 
+bool win_IsSteppedClock() { return g_Time == &SteppedTime; }
+
 void win_SetSteppedPace(uint32_t factor) {
   g_SteppedPace = factor < 1 ? 1 : factor > kMaxSteppedPace ? kMaxSteppedPace : factor;
 }

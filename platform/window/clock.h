@@ -20,6 +20,8 @@ void win_UseSteppedClock(uint32_t start);
 // Time-lapse for long replays: from now on each sleep moves the stepped clock by `factor` times
 // its length (1 to 16; 1 is normal), while the real wait stays as long. A match then plays the
 // same ticks in fewer frames; the simulation does not depend on the frame rate.
+// Whether the stepped clock is in force (a replay runs).
+bool win_IsSteppedClock();
 constexpr uint32_t kMaxSteppedPace = 16;
 void win_SetSteppedPace(uint32_t factor);
 

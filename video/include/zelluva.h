@@ -87,6 +87,9 @@ ZELLUVA_API int ZLV_GetVideoInfos(void* video, ZLV_Info* info);
 // (the read-ahead thread still sleeps in real time); null restores the system clock.
 typedef uint32_t (*ZLV_ClockFn)(void);
 ZELLUVA_API void ZLV_SetClock(ZLV_ClockFn clock);
+// Non-zero: a render waits (up to two seconds) until the read-ahead thread has read the frame
+// that is due, so that the frame shown does not depend on the thread's progress (replays).
+ZELLUVA_API void ZLV_SetFrameWait(int wait);
 
 #ifdef __cplusplus
 }  // extern "C"

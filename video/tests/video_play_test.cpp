@@ -136,6 +136,21 @@ TEST_F(VideoTest, FrameNotLoadedYetLeavesTheTextureAndThenComes) {
   }
 }
 
+// For replays a render can wait for the read-ahead thread: the frame that is due is drawn at
+// once, however far ahead of the ring it lies, and so is the end of the video.
+TEST_F(VideoTest, WaitingForTheDueFrameDrawsItAtOnce) {
+  ZLV_SetFrameWait(1);
+  void* v = OpenAndStart(Clip(40, 10), ZLV_FLAGS_GAME, 250);
+  ASSERT_EQ(Internals(v).ringSize, 3);
+  for (uint32_t f : {10u, 11u, 25u, 39u}) {
+    EXPECT_EQ(RenderAt(v, 100 * f), ZLV_FRAME_DRAWN) << f;
+    EXPECT_EQ(Pixel(0, 0), FrameColour(f)) << f;
+  }
+  EXPECT_EQ(RenderAt(v, 100 * 45), ZLV_FRAME_END);
+  EXPECT_EQ(Pixel(0, 0), FrameColour(39));
+  ZLV_SetFrameWait(0);
+}
+
 TEST_F(VideoTest, EndOfANonLoopingVideoKeepsTheLastFrame) {
   // Ring of 10 over 3 frames: the start already finds the end.
   void* game = OpenAndStart(Clip(3, 10), ZLV_FLAGS_GAME);
