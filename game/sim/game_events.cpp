@@ -45,21 +45,6 @@ uint8_t ClassOf(int kind) {
   }
 }
 
-void ReserveCells(uint8_t* grid, int p, int kind, int x, int z) {
-  const int f = kinds::Footprint(kind);
-  for (int i = 0; i < f; ++i) {
-    for (int j = 0; j < f; ++j) {
-      const int idx = Castle_GridIndex(x + i, z + j);
-      if (idx < 0) continue;
-      const uint8_t v = g_Players[p].ruinWeaponGrid[idx];
-      if (v >= kFirstRuinCell && v < kFirstRuinCell + kRuinSlots) {
-        Castle_FreeRuin(p, static_cast<uint8_t>(v - kFirstRuinCell));
-      }
-      grid[idx] = kReservedCell;
-    }
-  }
-}
-
 int16_t NewAction(const uint8_t* e, int type, int slot, int32_t start, int32_t end,
                   int paramBytes) {
   const int16_t a =
@@ -90,9 +75,9 @@ void ApplyBuild(const uint8_t* e, int kind, int32_t start, int32_t end) {
   }
   if (r.computerSkill == 0) r.reserved -= kinds::Price(kind);
   if (kind < kinds::kFirstWeapon) {
-    ReserveCells(r.pieceGrid, p, kind, x, z);
+    Castle_ReserveFootprint(r.pieceGrid, p, kind, x, z);
   } else if (kind != kinds::kZeppelin) {
-    ReserveCells(r.ruinWeaponGrid, p, kind, x, z);
+    Castle_ReserveFootprint(r.ruinWeaponGrid, p, kind, x, z);
   }
   Action_Insert(a);
 }

@@ -28,21 +28,6 @@ bool Network(int player) {
 bool NetworkRunning(int player) { return Network(player) && g_Sim.matchRunning; }
 bool CountedPiece(int kind) { return kind < 30 && kind != 16 && kind != 17; }
 
-void ReserveCells(uint8_t* grid, int p, int kind, int x, int z) {
-  const int f = kinds::Footprint(kind);
-  for (int i = 0; i < f; ++i) {
-    for (int j = 0; j < f; ++j) {
-      const int idx = Castle_GridIndex(x + i, z + j);
-      if (idx < 0) continue;
-      const uint8_t v = g_Players[p].ruinWeaponGrid[idx];
-      if (v >= kFirstRuinCell && v < kFirstRuinCell + kRuinSlots) {
-        Castle_FreeRuin(p, static_cast<uint8_t>(v - kFirstRuinCell));
-      }
-      grid[idx] = kReservedCell;
-    }
-  }
-}
-
 }  // namespace
 
 int Cmd_Build(int player, int kind, int x, int z, int rotation) {
@@ -85,9 +70,9 @@ int Cmd_Build(int player, int kind, int x, int z, int rotation) {
   }
   if (g_Sim.matchRunning && r.computerSkill == 0) r.reserved -= kinds::Price(kind);
   if (piece) {
-    ReserveCells(r.pieceGrid, player, kind, x, z);
+    Castle_ReserveFootprint(r.pieceGrid, player, kind, x, z);
   } else if (kind != kinds::kZeppelin && kind != kinds::kCarrier) {
-    ReserveCells(r.ruinWeaponGrid, player, kind, x, z);
+    Castle_ReserveFootprint(r.ruinWeaponGrid, player, kind, x, z);
   }
   BuildParams& b = g_Actions.records[a].p.build;
   b.kind = static_cast<int16_t>(kind);

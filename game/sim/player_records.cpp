@@ -21,6 +21,21 @@ void Castle_FillFootprint(uint8_t* grid, int kind, int x, int z, uint8_t value) 
   }
 }
 
+void Castle_ReserveFootprint(uint8_t* grid, int p, int kind, int x, int z) {
+  const int f = kinds::Footprint(kind);
+  for (int i = 0; i < f; ++i) {
+    for (int j = 0; j < f; ++j) {
+      const int idx = Castle_GridIndex(x + i, z + j);
+      if (idx < 0) continue;
+      const uint8_t v = g_Players[p].ruinWeaponGrid[idx];
+      if (v >= kFirstRuinCell && v < kFirstRuinCell + kRuinSlots) {
+        Castle_FreeRuin(p, static_cast<uint8_t>(v - kFirstRuinCell));
+      }
+      grid[idx] = kReservedCell;
+    }
+  }
+}
+
 bool Castle_FootprintInGrid(int kind, int x, int z) {
   if (kind < 0 || kind >= kinds::kKindCount) return false;
   const int f = kinds::Footprint(kind);

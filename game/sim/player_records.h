@@ -225,6 +225,9 @@ inline int Castle_GridIndex(int x, int z) {
 bool Castle_FootprintInGrid(int kind, int x, int z);
 // Writes the value into every cell of the kind's footprint at (x, z) that lies in the grid.
 void Castle_FillFootprint(uint8_t* grid, int kind, int x, int z, uint8_t value);
+// Marks the kind's footprint at (x, z) reserved in the grid for an order of player p, freeing
+// any ruin of p's that lies under it.
+void Castle_ReserveFootprint(uint8_t* grid, int p, int kind, int x, int z);
 // World centre of an object of footprint f at cell (x, z) of player p's castle.
 void Castle_CellToWorld(int p, int x, int z, int footprint, int32_t* wx, int32_t* wz);
 // The castle cell under a world point; false when the point lies on no cell of the grid.

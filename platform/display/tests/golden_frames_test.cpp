@@ -97,6 +97,22 @@ void Draw3DScene(Rig& rig) {
   ASSERT_EQ(rig.Draw(D3DPT_LINELIST, lines, {0, 1, 2, 3}), DD_OK);
 }
 
+// The blend modes and the 3D scene, each drawn with the device as it is set, against their
+// golden pictures.
+void ExpectBothGoldenScenes(uint32_t bits) {
+  const std::string depth = std::to_string(bits);
+  {
+    Rig rig(64, 64, bits, 16);
+    DrawBlendModes(rig);
+    test::ExpectGolden("blend_modes_" + depth, 64, 64, rig.Pixels());
+  }
+  {
+    Rig rig(64, 64, bits, 16);
+    Draw3DScene(rig);
+    test::ExpectGolden("scene_3d_" + depth, 64, 64, rig.Pixels());
+  }
+}
+
 class GoldenFrames : public ::testing::TestWithParam<uint32_t> {
  protected:
   void SetUp() override { testing::Reset(); }
@@ -124,23 +140,13 @@ TEST_P(GoldenFrames, SameFrameTwiceIsIdentical) {
 // Every golden scene on 1, 2, 3 and every core, in bands of the automatic height, of one row and
 // of seven rows, with and without the AVX2 paths: each time exactly the golden picture.
 TEST_P(GoldenFrames, GoldenAtEveryThreadCountAndBandHeight) {
-  const std::string bits = std::to_string(GetParam());
   for (int threads : test::ThreadCounts()) {
     for (int rows : {0, 1, 7}) {
       SCOPED_TRACE("threads " + std::to_string(threads) + ", band rows " + std::to_string(rows));
       SetDeviceThreads(threads);
       testing::SetDeviceBandRows(rows);
       testing::SetDeviceAvx2(rows != 7);
-      {
-        Rig rig(64, 64, GetParam(), 16);
-        DrawBlendModes(rig);
-        test::ExpectGolden("blend_modes_" + bits, 64, 64, rig.Pixels());
-      }
-      {
-        Rig rig(64, 64, GetParam(), 16);
-        Draw3DScene(rig);
-        test::ExpectGolden("scene_3d_" + bits, 64, 64, rig.Pixels());
-      }
+      ExpectBothGoldenScenes(GetParam());
     }
   }
   testing::Reset();
@@ -148,26 +154,15 @@ TEST_P(GoldenFrames, GoldenAtEveryThreadCountAndBandHeight) {
 
 // Each primitive drawn at once, without the bands: the same golden pictures.
 TEST_P(GoldenFrames, GoldenWhenDrawnWithoutBands) {
-  const std::string bits = std::to_string(GetParam());
   SetDeviceThreads(1);
   testing::SetDeviceDirect(true);
-  {
-    Rig rig(64, 64, GetParam(), 16);
-    DrawBlendModes(rig);
-    test::ExpectGolden("blend_modes_" + bits, 64, 64, rig.Pixels());
-  }
-  {
-    Rig rig(64, 64, GetParam(), 16);
-    Draw3DScene(rig);
-    test::ExpectGolden("scene_3d_" + bits, 64, 64, rig.Pixels());
-  }
+  ExpectBothGoldenScenes(GetParam());
   testing::Reset();
 }
 
 // Bands cut into tiles of 1, 5 and 24 columns: a span cut at a tile edge gives the pixels of the
 // whole span, so each time exactly the golden picture.
 TEST_P(GoldenFrames, GoldenInTilesOfAnyWidth) {
-  const std::string bits = std::to_string(GetParam());
   SetDeviceThreads(3);
   for (int columns : {1, 5, 24}) {
     for (int rows : {0, 7}) {
@@ -176,16 +171,7 @@ TEST_P(GoldenFrames, GoldenInTilesOfAnyWidth) {
       testing::SetDeviceBandColumns(columns);
       testing::SetDeviceBandRows(rows);
       testing::SetDeviceAvx2(rows == 0);
-      {
-        Rig rig(64, 64, GetParam(), 16);
-        DrawBlendModes(rig);
-        test::ExpectGolden("blend_modes_" + bits, 64, 64, rig.Pixels());
-      }
-      {
-        Rig rig(64, 64, GetParam(), 16);
-        Draw3DScene(rig);
-        test::ExpectGolden("scene_3d_" + bits, 64, 64, rig.Pixels());
-      }
+      ExpectBothGoldenScenes(GetParam());
     }
   }
   testing::Reset();

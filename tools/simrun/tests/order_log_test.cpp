@@ -121,6 +121,19 @@ std::string Join(const std::vector<std::string>& lines) {
   return s;
 }
 
+// The log is refused at its (0-based) line index, counted from the log's first line, a
+// comment, with the reason; nothing is read.
+void ExpectRefusedAt(const std::vector<std::string>& lines, size_t index, const std::string& text,
+                     const std::string& reason) {
+  std::vector<simrun::LoggedMatch> matches;
+  std::string error;
+  EXPECT_FALSE(simrun::ParseOrderLog(Join(lines), &matches, &error)) << text;
+  const std::string want = "line " + std::to_string(index + 2) + ": ";
+  EXPECT_EQ(error.rfind(want, 0), 0u) << text << ": " << error;
+  EXPECT_NE(error.find(reason), std::string::npos) << text << ": " << error;
+  EXPECT_TRUE(matches.empty());
+}
+
 TEST(OrderLog, AGoodLogIsReadWhole) {
   LevelRecord record = PlainLevelRecord();
   record.personality[2] = 2;
@@ -217,14 +230,7 @@ TEST(OrderLog, BadLinesAreRefusedWithTheirLineAndReason) {
     } else {
       lines[c.index] = c.text;
     }
-    std::vector<simrun::LoggedMatch> matches;
-    std::string error;
-    EXPECT_FALSE(simrun::ParseOrderLog(Join(lines), &matches, &error)) << c.text;
-    // Line numbers count the log's first line, a comment.
-    const std::string want = "line " + std::to_string(c.index + 2) + ": ";
-    EXPECT_EQ(error.rfind(want, 0), 0u) << c.text << ": " << error;
-    EXPECT_NE(error.find(c.reason), std::string::npos) << c.text << ": " << error;
-    EXPECT_TRUE(matches.empty());
+    ExpectRefusedAt(lines, c.index, c.text, c.reason);
   }
   // A log that stops inside its match (the game ended before the match did).
   std::vector<std::string> cut(good.begin(), good.end() - 1);
@@ -356,13 +362,7 @@ TEST(OrderLog, BadEventLinesAreRefusedWithTheirLineAndReason) {
   for (const Case& c : cases) {
     std::vector<std::string> lines = c.inNetworkMatch ? network : local;
     lines[c.index] = c.text;
-    std::vector<simrun::LoggedMatch> matches;
-    std::string error;
-    EXPECT_FALSE(simrun::ParseOrderLog(Join(lines), &matches, &error)) << c.text;
-    const std::string want = "line " + std::to_string(c.index + 2) + ": ";
-    EXPECT_EQ(error.rfind(want, 0), 0u) << c.text << ": " << error;
-    EXPECT_NE(error.find(c.reason), std::string::npos) << c.text << ": " << error;
-    EXPECT_TRUE(matches.empty());
+    ExpectRefusedAt(lines, c.index, c.text, c.reason);
   }
 }
 
