@@ -23,7 +23,7 @@ int SessionInterfaceNeighbours::Net_StartClient() {
 }
 
 void SessionInterfaceNeighbours::Net_ResetLobbySlots() {
-  Net_SessionResetLobbySlots(CurrentProfileName(), Phrase_Get(393));
+  Net_SessionResetLobbySlots(CurrentProfileName(), g_Profile.currentProfile, Phrase_Get(393));
 }
 
 void SessionInterfaceNeighbours::Net_SendQuit() { Net_SessionSendQuit(); }

@@ -152,7 +152,8 @@ extern NetSession g_Net;
 void Net_ResetSlot(int slot);
 void Net_InitSlots();
 void Net_ResetAllSlots();
-void Net_SessionResetLobbySlots(const char* profileName, const char* emptySlotText);
+void Net_SessionResetLobbySlots(const char* profileName, int profileIndex,
+                                const char* emptySlotText);
 int Net_HostGame(const char* profileName, int profileIndex);
 int Net_SessionStartClient();
 int Net_StartListening();

@@ -176,7 +176,8 @@ void Net_ResetAllSlots() {
   g_Session.ownSlot = 0;
 }
 
-void Net_SessionResetLobbySlots(const char* profileName, const char* emptySlotText) {
+void Net_SessionResetLobbySlots(const char* profileName, int profileIndex,
+                                const char* emptySlotText) {
   for (int s = 0; s < kPlayerSlots; ++s) {
     Net_ResetSlot(s);
     g_Session.slots[s].team = static_cast<uint8_t>(s);
@@ -184,6 +185,9 @@ void Net_SessionResetLobbySlots(const char* profileName, const char* emptySlotTe
   }
   if (g_Net.hostFlag) {
     Text_CopyName24(g_Session.slots[0].name, profileName ? profileName : "");
+    // The host plays under its profile's name: the slot reset above left it nameless, and the
+    // match takes each player's name from its slot's source (a client sees the carried name).
+    g_Session.slots[0].nameSource = static_cast<int8_t>(profileIndex);
     for (int s = 1; s < kPlayerSlots; ++s) {
       Text_CopyName24(g_Session.slots[s].name, emptySlotText ? emptySlotText : "");
     }

@@ -151,6 +151,17 @@ int CountWith(const std::vector<std::string>& lines, const std::string& part) {
   }));
 }
 
+// The name an order log's set-up gives a player, as the hexadecimal of its 24 bytes.
+std::string LoggedName(const fs::path& folder, int player) {
+  std::istringstream in(testkit::ReadAll((folder / kReplayOrderLog).string()));
+  const std::string start = "player " + std::to_string(player) + " ";
+  for (std::string line; std::getline(in, line);) {
+    const size_t name = line.find(" name ");
+    if (line.rfind(start, 0) == 0 && name != std::string::npos) return line.substr(name + 6);
+  }
+  return "";
+}
+
 // The match of two opponents, played up to tick 48, where both close their windows; the host
 // raises its tax twice by the hotkey, the client lowers its own once.
 TEST(ReplayRun, ALanMatchOfTwoProgramsIsHostedFoundJoinedChattedAndPlayedAlike) {
@@ -225,6 +236,11 @@ TEST(ReplayRun, ALanMatchOfAlliesIsPlayedToItsEndWithTheSameResultOnBoth) {
   // The host (slot 0) plays player 1, the client (slot 1) player 2: both won.
   EXPECT_EQ(o[1], 1) << run.hostLog.result;
   EXPECT_EQ(o[2], 1) << run.hostLog.result;
+  // Each plays under the name of its profile, the same bytes on both: "host" and "guest".
+  for (const fs::path& p : {run.host, run.client}) {
+    EXPECT_EQ(LoggedName(p, 1), "686f7374" + std::string(40, '0')) << p;
+    EXPECT_EQ(LoggedName(p, 2), "6775657374" + std::string(38, '0')) << p;
+  }
 }
 
 TEST(ReplayRun, ABadScriptIsRefusedWithItsLineBeforeTheWindowOpens) {

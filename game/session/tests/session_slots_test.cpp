@@ -1,10 +1,14 @@
 // Slots, hosting, joining and accepting, the keep-alive, time-outs and the send queue.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "game/session/tests/fake_transport.h"
+#include "game/sim/level_record.h"
 #include "game/sim/phrase_table.h"
+#include "game/sim/player_records.h"
+#include "game/sim/profile_file.h"
 
 namespace {
 
@@ -60,6 +64,32 @@ TEST_F(SessionSlotsTest, HostingSetsTheRoleAndTheLobby) {
   EXPECT_EQ(g_Sim.sessionRole, kRoleLocal);
   EXPECT_EQ(g_Net.message, nullptr);
   Net_SessionEnd();  // nothing is freed twice
+}
+
+// The lobby's slots are reset after hosting; the host still plays under its profile's name,
+// and a client, which is told that name, gives the host's player the same bytes.
+TEST_F(SessionSlotsTest, TheHostPlaysUnderItsProfilesNameAfterTheLobbyReset) {
+  std::memset(g_Profile.names[4], 0, sizeof g_Profile.names[4]);
+  std::strcpy(g_Profile.names[4], "Quendel");
+  ASSERT_EQ(Net_HostGame("Quendel", 4), 0);
+  g_Net.hostFlag = 1;
+  Net_SessionResetLobbySlots("Quendel", 4, "Niemand");
+  EXPECT_EQ(g_Session.slots[0].nameSource, 4);
+  EXPECT_STREQ(g_Session.slots[1].name, "Niemand");
+  EXPECT_EQ(g_Session.slots[1].nameSource, -1);
+  g_Session.slots[0].playerIndex = 1;
+  Players_FillNames();
+  EXPECT_STREQ(g_PlayerNames[1], "Quendel");
+
+  char onTheHost[sizeof g_PlayerNames[1]];
+  std::memcpy(onTheHost, g_PlayerNames[1], sizeof onTheHost);
+  std::memset(g_PlayerNames[1], 0x55, sizeof g_PlayerNames[1]);
+  g_Session.slots[0].nameSource = -2;  // what the lobby message makes of it on a client
+  Players_FillNames();
+  EXPECT_EQ(std::memcmp(g_PlayerNames[1], onTheHost, sizeof onTheHost), 0);
+  g_Session.slots[0].playerIndex = -1;
+  g_Net.hostFlag = 0;
+  Net_SessionEnd();
 }
 
 TEST_F(SessionSlotsTest, FailedStartLeavesALocalGame) {
