@@ -10,21 +10,22 @@
 #include "game/sim/phrase_table.h"
 #include "tools/datakit/phrase_table_writer.h"
 #include "tools/sampledata/campaign_texts.h"
+#include "tools/sampledata/interface_phrases.h"
 #include "tools/sampledata/sample_set.h"
 
 namespace sampledata {
 
 namespace {
 
-// Phrase numbers with a known use (UTF-8 here; stored single-byte).
+// Phrase numbers with a known use (UTF-8 here; stored single-byte); the interface's other words
+// are in interface_phrases.cpp.
 const std::map<int, const char*>& KnownPhrases() {
   static const std::map<int, const char*> phrases = {
       {0, "Ritter"},
       {1, "Ritterin"},
-      {25, "Nebel"},
       {110, "Menschen"},
       {111, "Zwerge"},
-      {126, "Kosten"},
+      {126, "Gold"},
       {244, "Schüsse"},
       {245, "Treffer"},
       {246, "Trefferquote"},
@@ -58,12 +59,12 @@ const std::map<int, const char*>& KnownPhrases() {
       {391, "Strategie"},
       {392, "Eigene"},
       {393, "Niemand"},
-      {394, "Bereit"},
+      {394, "Optionen"},
       // The set-up screens' column captions and option labels.
       {396, "Team"},
       {397, "Spieler"},
       {398, "Name"},
-      {399, "Stufe"},
+      {399, "Volk"},
       {400, "Regeln"},
       {412, "Volksforschung"},
       {413, "Forschung II"},
@@ -91,8 +92,8 @@ const std::map<int, const char*>& KnownPhrases() {
       {472, "Gastgeber"},
       {482, "Punkte"},
       {508, "Die Verbindung zum Spiel ist verloren."},
-      {509, "Ja"},
-      {510, "Nein"},
+      {509, "Dein Name:"},
+      {510, "Dein Wappen:"},
       {635, "Version 1.0"},
       {650, "Stufe"},
       {652, "Aus"},
@@ -182,17 +183,17 @@ void Fail(const std::string& error) {
 }  // namespace
 
 void AddPhraseTables(SampleSet& set) {
+  std::map<int, std::string> words(KnownPhrases().begin(), KnownPhrases().end());
+  for (const auto* more : {&CampaignPhrases(), &InterfacePhrases()}) {
+    for (const auto& [n, text] : *more) {
+      if (!words.emplace(n, text).second) Fail("phrase " + std::to_string(n) + " is named twice");
+    }
+  }
   std::vector<std::string> phrases;
   for (int n = 0; n < kPhraseCount; ++n) {
-    auto it = KnownPhrases().find(n);
-    auto story = CampaignPhrases().find(n);
-    if (it != KnownPhrases().end()) {
-      phrases.push_back(datakit::SingleByteText(it->second));
-    } else if (story != CampaignPhrases().end()) {
-      phrases.push_back(datakit::SingleByteText(story->second));
-    } else {
-      phrases.push_back(Numbered("Text", n));
-    }
+    auto it = words.find(n);
+    phrases.push_back(it != words.end() ? datakit::SingleByteText(it->second)
+                                        : Numbered("Text", n));
   }
   std::vector<std::pair<std::string, std::string>> tooltips;
   for (int t = 0; t < kTooltipCount; ++t) {

@@ -3,8 +3,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/archive/archive.h"
 #include "tools/testkit/scratch_folder.h"
@@ -42,6 +44,37 @@ TEST(SampleSet, BuiltContainerHoldsTheSineTable) {
   EXPECT_EQ(arc_FileLength(m), 8192);
   arc_ReleaseFile(m);
   arc_ReleaseContainer(c);
+}
+
+std::vector<char> ReadMember(ArcContainer* c, const char* name) {
+  std::vector<char> bytes;
+  ArcMember* m = arc_CreateFile(c, name);
+  if (!m) return bytes;
+  bytes.resize(static_cast<size_t>(arc_FileLength(m)));
+  arc_Read(m, bytes.data(), static_cast<int32_t>(bytes.size()));
+  arc_ReleaseFile(m);
+  return bytes;
+}
+
+// The result and statistics screens show these phrases as they stand: they must be words of
+// their own, not the numbered stand-in texts.
+TEST(SampleSet, ResultAndStatisticsPhrasesAreWords) {
+  const fs::path container = fs::path(ZW_DATA_DIR) / "Data" / "Main.cpr";
+  ArcContainer* c = arc_CreateContainerEx("Talvar", 1);
+  ASSERT_EQ(arc_AppendArchive(c, container.c_str()), 1) << container;
+  const std::vector<char> block = ReadMember(c, "Data/ml_phrasen.dat");
+  const std::vector<char> pointers = ReadMember(c, "Data/ml_phrasenpointer.dat");
+  arc_ReleaseContainer(c);
+  ASSERT_EQ(pointers.size(), 680u * 4);
+  for (int n : {466, 467, 243, 257, 263, 264, 265, 266, 267, 268}) {
+    const auto* p = reinterpret_cast<const unsigned char*>(pointers.data()) + 4 * n;
+    const size_t offset = p[0] | p[1] << 8 | p[2] << 16 | static_cast<size_t>(p[3]) << 24;
+    ASSERT_LT(offset, block.size()) << n;
+    const char* start = block.data() + offset;
+    const std::string text(start, strnlen(start, block.size() - offset));
+    EXPECT_FALSE(text.empty()) << n;
+    EXPECT_NE(text, "Text " + std::to_string(n)) << n;
+  }
 }
 
 TEST(SampleSet, RefusesAMissingOrUnwritableFolder) {
