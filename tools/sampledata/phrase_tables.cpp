@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/sim/phrase_table.h"
+#include "game/ui/popup_tables.h"
 #include "tools/datakit/phrase_table_writer.h"
 #include "tools/sampledata/campaign_texts.h"
 #include "tools/sampledata/interface_phrases.h"
@@ -171,6 +172,13 @@ void AddNumberedRows(std::vector<std::pair<std::string, std::string>>* tooltips)
       (*tooltips)[run.first + i] = {label, label};
     }
   }
+  // The films of the extras, by their row.
+  for (int e = 57; e <= 72; ++e) (*tooltips)[e] = {Numbered("Film", e - 56), "Den Film zeigen"};
+  // The profile rows name the profile in their entry's slot (@V, the current one highlighted).
+  for (int i = 0; i < 10; ++i) {
+    (*tooltips)[100 + i] = {"@V", "Als $v spielen"};
+    (*tooltips)[31 + i] = {"@V", datakit::SingleByteText("$v löschen")};
+  }
   (*tooltips)[230] = {datakit::SingleByteText("Fünfte Stufe"),
                       datakit::SingleByteText("Acht Level der fünften Stufe")};
 }
@@ -178,6 +186,95 @@ void AddNumberedRows(std::vector<std::pair<std::string, std::string>>* tooltips)
 void Fail(const std::string& error) {
   std::fprintf(stderr, "sampledata: %s\n", error.c_str());
   std::exit(1);
+}
+
+// The rows of the in-game menus that name no kind or item: the castle popup, the in-game root
+// and game menu, learning and cancelling. The castle popup's repair and demolish rows show what
+// they cost and give back.
+const std::map<int, std::pair<const char*, const char*>>& InGameRows() {
+  static const std::map<int, std::pair<const char*, const char*>> rows = {
+      {14, {"Abbrechen", "Bricht ab, was gerade gelernt oder erforscht wird"}},
+      {15, {"Zauber lernen", "Der Magierturm lernt einen neuen Zauber"}},
+      {147, {"Menü", "Das Menü im Spiel"}},
+      {148, {"Bauphase", "Noch darf gebaut werden"}},
+      {152, {"Spiel", "Gold senden oder das Spiel beenden"}},
+      {153, {"Waffen bauen", "Eine neue Waffe für die Burg"}},
+      {154, {"Burg bauen", "Mauern, Türme und Gebäude"}},
+      {156, {"Zauber", "Die Zauber des Magierturms"}},
+      {157, {"Forschung", "Die Erfindungen des Erfinders"}},
+      {158, {"Taverne", "Die Taverne der Burg"}},
+      {160, {"Wartung", "Steuern und Instandhaltung"}},
+      {161, {"Windmühle", "Die Windmühle der Bauern"}},
+      {195, {"Spiel beenden", "Das Spiel beenden"}},
+      {197, {"Gold senden", "1000 Gold an einen Mitspieler"}},
+      {214, {"Spielinfo", "Ziele und Regeln dieses Spiels"}},
+      {245, {"$o", "Die gewählte Waffe"}},
+      {246, {"$o", "Die gewählte Waffe"}},
+      {247, {"Reparieren: $r Gold", "Repariert $O auf $R %"}},
+      {248, {"Abreißen: $x Gold zurück", "Reißt $o ab"}},
+  };
+  return rows;
+}
+
+// The spells 110-125 by item, as the spell menu lists them.
+constexpr const char* kSpellNames[16] = {"Schild I",      "Schild II", "Regen",   "Windstille",
+                                         "Blitz",         "Gewitter",  "Sturm",   "Stille",
+                                         "Erdbeben",      "Seuche",    "Ruhe",    "Frieden",
+                                         "Wechselschild", "Goldregen", "Eiszeit", "Lavaregen"};
+
+// The entries of one menu, in row order, from the interface's own menu definition.
+std::vector<int> MenuEntries(int menu) {
+  std::vector<int> entries;
+  int m = 0;
+  for (int i = 1; i < ui::kPopupMenuDefLength; ++i) {
+    const int word = ui::kPopupMenuDef[i];
+    if (word == -2) {
+      if (m == menu) break;
+      ++m;
+      ++i;  // the next menu's back word
+    } else if (m == menu) {
+      entries.push_back(word);
+    }
+  }
+  return entries;
+}
+
+std::string PhraseWord(int n) {
+  const auto& phrases = InterfacePhrases();
+  auto it = phrases.find(n);
+  if (it == phrases.end()) Fail("phrase " + std::to_string(n) + " has no word for a menu row");
+  return it->second;
+}
+
+// The in-game menus' rows: a piece or weapon by its kind's name, an invention by its name, a
+// spell by its own; each with its price (and time) filled in by the row's template.
+void AddInGameRows(std::vector<std::pair<std::string, std::string>>* tooltips) {
+  auto set = [tooltips](int entry, const std::string& label, const std::string& description) {
+    auto& row = (*tooltips)[entry];
+    if (row.first.rfind("Hinweis ", 0) != 0)
+      Fail("menu row " + std::to_string(entry) + " named twice");
+    row = {datakit::SingleByteText(label), datakit::SingleByteText(description)};
+  };
+  for (const auto& [entry, texts] : InGameRows()) set(entry, texts.first, texts.second);
+  constexpr int kWeaponMenu = 11, kPieceMenu = 12, kSpellMenu = 15, kResearchMenu = 16,
+                kSendGoldMenu = 20;
+  for (int menu : {kWeaponMenu, kPieceMenu}) {
+    for (int e : MenuEntries(menu)) {
+      set(e, PhraseWord(8 + ui::Popup_Entry(e).parameter), "$p Gold, $b Sekunden Bauzeit");
+    }
+  }
+  for (int e : MenuEntries(kSpellMenu)) {
+    const int item = ui::Popup_Entry(e).parameter;
+    if (item >= 110 && item <= 125) set(e, kSpellNames[item - 110], "Kostet $p Gold");
+  }
+  for (int e : MenuEntries(kResearchMenu)) {
+    const int item = ui::Popup_Entry(e).parameter;
+    if (item >= 90 && item <= 109) set(e, PhraseWord(100 + item), "$p Gold, $b Sekunden Forschung");
+  }
+  for (int e : MenuEntries(kSendGoldMenu)) {
+    const std::string player = std::to_string(ui::Popup_Entry(e).parameter + 1);
+    set(e, "An Spieler " + player, "1000 Gold an Spieler " + player);
+  }
 }
 
 }  // namespace
@@ -206,6 +303,7 @@ void AddPhraseTables(SampleSet& set) {
     }
   }
   AddNumberedRows(&tooltips);
+  AddInGameRows(&tooltips);
 
   datakit::TextTableFiles files;
   std::string error;
