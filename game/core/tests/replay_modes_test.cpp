@@ -197,20 +197,20 @@ TEST(ReplayTutorial, TheFirstLessonIsPlayedToItsEndAndTheProgramEndsBackInTheMen
   // simrun, given the orders and those values, plays both lessons to the same states.
   EXPECT_GE(ExpectSimrunPlaysTheSame(dir.Path().string()), first.ticks.size() + next.ticks.size());
 
-  // The menu pictures are the same on every run (the title and the menu as in the skirmish
-  // replay). The lesson's grabs are only made: its talking head plays its clips on the video
-  // library's own clock, which the replay does not step.
+  // Every grab is the same picture on every run: the menus (the title and the menu as in the
+  // skirmish replay) and the lesson's views, pages and the second lesson's start.
   for (const auto& [grab, golden] : {std::pair<const char*, const char*>{"title", "replay_title"},
                                      {"menu", "replay_menu"},
                                      {"lessons", "replay_lessons"},
+                                     {"lesson_view", "replay_lesson_view"},
+                                     {"aiming", "replay_lesson_aiming"},
+                                     {"last_page", "replay_lesson_last_page"},
+                                     {"lesson2", "replay_lesson2"},
                                      {"back_in_menu", "replay_lesson_back_in_menu"}}) {
     SCOPED_TRACE(grab);
     testkit::ExpectMatchesGolden(dir.File(std::string(grab) + ".tga"),
                                  std::string(ZW_TEST_SOURCE_DIR) + "/golden",
                                  std::string(golden) + ".tga");
-  }
-  for (const char* grab : {"lesson_view.tga", "aiming.tga", "last_page.tga", "lesson2.tga"}) {
-    EXPECT_TRUE(fs::exists(dir.File(grab))) << grab;
   }
 }
 
