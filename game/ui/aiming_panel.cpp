@@ -512,8 +512,8 @@ void Hud_DrawTargetPanel() {
   DrawRecord(104, x0 + Hud_Pick(kLeftFrameX), h + Hud_Pick(kFrameDy));
   const Bar bar = BarAt(kLeftBarX);
   BarBackground(bar);
-  CentredText(bar.x + bar.width / 2, bar.y + TextOffset(),
-              Phrase_Get(403 + g_TargetView.targetMode), 0xFF000000u);
+  CentredText(bar.x + bar.width / 2, bar.y + TextOffset(), Phrase_Get(403 + g_Ui.pendingSpellItem),
+              0xFF000000u);
 }
 
 void Hud_DrawSpecialWeaponPanel() {

@@ -45,11 +45,10 @@ void Hud_EnableWidget(int32_t id);
 void Hud_SetWidgetEnabled(int32_t id, bool enabled);
 
 // Interface-side values of the target choice and the enemy plan, until the simulation keeps
-// them: whether the level allows targets on enemy plans, the target mode, and the per-piece
-// flags of the pieces the enemy plan shows.
+// them: whether the level allows targets on enemy plans, and the per-piece flags of the pieces
+// the enemy plan shows. The spell the target is chosen for is the popup's pending spell.
 struct TargetView {
   uint8_t targetsAllowed = 1;
-  uint8_t targetMode = 0;
   int32_t pieceFlags[200];
   TargetView();
 };

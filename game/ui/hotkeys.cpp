@@ -488,7 +488,8 @@ void Hotkeys_Process() {
     case 6: SpecialWeaponKeys(); break;
     case 10:
       if (Pressed(110, 132)) {
-        Cmd_CastSpell(w, r.targetPlayer, g_TargetView.targetMode, 1);
+        // The spell chosen in the spell menu, as the panel's confirm button casts it.
+        Cmd_CastSpell(w, r.targetPlayer, g_Ui.pendingSpellItem, 1);
         Screen_SetType(2);
       }
       if (Pressed(111, 133)) {

@@ -61,6 +61,9 @@ const Run kRuns[] = {
     {483, {"Gegner"}},
     {487, {"Verbündeter"}},
     {503, {"Effekte", "Musik", "Sprache", "Kommentar"}},
+    // The target choice names the spell it is for (phrase 403 + spell): the spells with a target.
+    {517, {"Blitz", "Gewitter"}},
+    {521, {"Erdbeben", "Seuche", "Ruhe"}},
     {660, {"Aus", "Selten", "Normal", "Oft", "Immer"}},
     {567, {"Nachricht", "Eingabe sendet, Esc bricht ab"}},
     {569, {"Zuschauer", "Rechte Maustaste: Ansicht drehen"}},

@@ -30,11 +30,18 @@ constexpr int kUp = 0x26, kDown = 0x28, kLeft = 0x25, kRight = 0x27, kCtrl = 0x1
 struct SettingEvent {
   int player, setting, a, b;
 };
+struct SpellEvent {
+  int player, target, spell, count;
+};
 class RecordingSession : public SessionHooks {
  public:
   std::vector<SettingEvent> events;
+  std::vector<SpellEvent> spells;
   void NetEvent_PlayerSetting(int player, int setting, int a, int b) override {
     events.push_back({player, setting, a, b});
+  }
+  void NetEvent_CastSpell(int player, int target, int spell, int count) override {
+    spells.push_back({player, target, spell, count});
   }
 };
 
@@ -203,6 +210,26 @@ TEST_F(HotkeysTest, AimAndUnitModeKeysAreOrdersInANetworkGame) {
   ASSERT_EQ(session.events.size(), 2u);
   EXPECT_EQ(session.events[1].setting, kSettingUnitMode);
   EXPECT_EQ(session.events[1].a, unit);
+}
+
+// On the target choice, the confirm key casts the spell chosen in the spell menu at the target
+// player, as the panel's confirm button does, and goes back to the castle view.
+TEST_F(HotkeysTest, TheConfirmKeyOfTheTargetChoiceCastsTheChosenSpell) {
+  RecordingSession session;
+  Session_InstallHooks(&session);
+  g_Sim.sessionRole = 1;  // a network game: the cast is an event the test can see
+  g_Players[0].targetPlayer = 2;
+  g_Ui.pendingSpellItem = 115;
+  ML_MenueTyp = 10;
+  g_Input.keyDown[0x20] = 1;  // Space
+  ui::Hotkeys_Process();
+  ASSERT_EQ(session.spells.size(), 1u);
+  EXPECT_EQ(session.spells[0].player, 0);
+  EXPECT_EQ(session.spells[0].target, 2);
+  EXPECT_EQ(session.spells[0].spell, 115);
+  EXPECT_EQ(session.spells[0].count, 1);
+  EXPECT_EQ(ML_MenueTyp, kScreenCastleView);
+  g_Ui.pendingSpellItem = 0;
 }
 
 TEST_F(HotkeysTest, PauseWaitsForTheReleaseAndResumesOnTheNextKey) {
