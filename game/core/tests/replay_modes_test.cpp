@@ -73,12 +73,10 @@ TEST_P(ReplayModes, TheMatchIsPlayedToItsResultAndTheProgramEndsBackInTheMenu) {
   if (*mode.result != '\0') {
     EXPECT_EQ(log.result, mode.result);
   }
-  {
-    EXPECT_EQ(log.ticks.begin()->first, 1u);
-    EXPECT_EQ(log.ticks.size(), last);
-    // simrun, given the match's orders, plays every logged tick to the same state.
-    EXPECT_GE(ExpectSimrunPlaysTheSame(dir.Path().string()), log.ticks.size());
-  }
+  EXPECT_EQ(log.ticks.begin()->first, 1u);
+  EXPECT_EQ(log.ticks.size(), last);
+  // simrun, given the match's orders, plays every logged tick to the same state.
+  EXPECT_GE(ExpectSimrunPlaysTheSame(dir.Path().string()), log.ticks.size());
 
   // The result and statistics screens were shown, and the menu after them.
   for (const std::string& grab : mode.grabs) {
