@@ -30,6 +30,12 @@ constexpr const char* kKindNames[54] = {
     "Steinwerfer",  "Balliste",    "Feuerballiste", "Seeballiste",   "Kanone",      "Doppelkanone",
     "Raketen MKII", "Dicke Luise", "Höllenorgel",   "Raketenwerfer", "Zeppelin",    "Goldtruhe"};
 
+// The spells 110-125 by item: the spell menu's rows and the target choice.
+constexpr const char* kSpellNames[16] = {"Schild I",      "Schild II", "Regen",   "Windstille",
+                                         "Blitz",         "Gewitter",  "Sturm",   "Stille",
+                                         "Erdbeben",      "Seuche",    "Ruhe",    "Frieden",
+                                         "Wechselschild", "Goldregen", "Eiszeit", "Lavaregen"};
+
 // The inventions 90-109 (phrase 100 + item): the inventor's bar and the event log.
 constexpr const char* kInventionNames[20] = {
     "Luftschiffbau", "Dicke Mauern", "Zielfernrohr", "Doppelkanone",  "Superwaffe",
@@ -61,9 +67,6 @@ const Run kRuns[] = {
     {483, {"Gegner"}},
     {487, {"Verbündeter"}},
     {503, {"Effekte", "Musik", "Sprache", "Kommentar"}},
-    // The target choice names the spell it is for (phrase 403 + spell): the spells with a target.
-    {517, {"Blitz", "Gewitter"}},
-    {521, {"Erdbeben", "Seuche", "Ruhe"}},
     {660, {"Aus", "Selten", "Normal", "Oft", "Immer"}},
     {567, {"Nachricht", "Eingabe sendet, Esc bricht ab"}},
     {569, {"Zuschauer", "Rechte Maustaste: Ansicht drehen"}},
@@ -228,10 +231,16 @@ std::map<int, std::string> Build() {
     for (const char* text : run.texts) add(n++, text);
   }
   for (const auto& [id, text] : kTooltips) add(571 + id, text);
+  // The target choice names the spell it is for (phrase 403 + spell): the spells with a target.
+  for (int item : {114, 115, 118, 119, 120}) add(403 + item, SpellName(item));
   return phrases;
 }
 
 }  // namespace
+
+const char* SpellName(int item) {
+  return item >= 110 && item <= 125 ? kSpellNames[item - 110] : "";
+}
 
 const std::map<int, std::string>& InterfacePhrases() {
   static const std::map<int, std::string> phrases = Build();

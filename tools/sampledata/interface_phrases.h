@@ -10,5 +10,7 @@ namespace sampledata {
 
 // Phrase number to UTF-8 text; the phrase table adds them to its own.
 const std::map<int, std::string>& InterfacePhrases();
+// The name of spell 110-125 (UTF-8); empty for any other item.
+const char* SpellName(int item);
 
 }  // namespace sampledata

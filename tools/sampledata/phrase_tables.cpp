@@ -216,12 +216,6 @@ const std::map<int, std::pair<const char*, const char*>>& InGameRows() {
   return rows;
 }
 
-// The spells 110-125 by item, as the spell menu lists them.
-constexpr const char* kSpellNames[16] = {"Schild I",      "Schild II", "Regen",   "Windstille",
-                                         "Blitz",         "Gewitter",  "Sturm",   "Stille",
-                                         "Erdbeben",      "Seuche",    "Ruhe",    "Frieden",
-                                         "Wechselschild", "Goldregen", "Eiszeit", "Lavaregen"};
-
 // The entries of one menu, in row order, from the interface's own menu definition.
 std::vector<int> MenuEntries(int menu) {
   std::vector<int> entries;
@@ -265,7 +259,7 @@ void AddInGameRows(std::vector<std::pair<std::string, std::string>>* tooltips) {
   }
   for (int e : MenuEntries(kSpellMenu)) {
     const int item = ui::Popup_Entry(e).parameter;
-    if (item >= 110 && item <= 125) set(e, kSpellNames[item - 110], "Kostet $p Gold");
+    if (item >= 110 && item <= 125) set(e, SpellName(item), "Kostet $p Gold");
   }
   for (int e : MenuEntries(kResearchMenu)) {
     const int item = ui::Popup_Entry(e).parameter;

@@ -262,18 +262,43 @@ TEST(OrderLog, DamagedLogsAreReadOrRefusedWithALine) {
   EXPECT_GT(accepted, 0);
 }
 
+// The sample data's archive for one test, with the sine table loaded.
+class SampleArchive {
+ public:
+  SampleArchive() : container_(simrun::OpenDataArchive(ZW_DATA_DIR)) {
+    loaded_ = container_ != nullptr && simrun::LoadSineTable(container_);
+  }
+  ~SampleArchive() {
+    if (container_) arc_ReleaseContainer(container_);
+  }
+  SampleArchive(const SampleArchive&) = delete;
+  SampleArchive& operator=(const SampleArchive&) = delete;
+  ArcContainer* get() const { return container_; }
+
+  // A level's first record with its personalities remapped, as the game logs it.
+  bool Record(int chapter, int level, LevelRecord* out) const {
+    if (!loaded_ || Level_ReadRecordFile(container_, chapter, level, 1, out) != kLevelOk) {
+      return false;
+    }
+    g_LevelRecords[0] = *out;
+    Level_ConvertPersonalities(0);
+    *out = g_LevelRecords[0];
+    return true;
+  }
+
+ private:
+  ArcContainer* container_;
+  bool loaded_ = false;
+};
+
 // A logged skirmish of the sample data set up twice gives the same state, and its orders are
 // carried out at their ticks.
 TEST(OrderLog, ALoggedMatchIsSetUpAlikeAndItsOrdersCarriedOut) {
-  ArcContainer* container = simrun::OpenDataArchive(ZW_DATA_DIR);
-  ASSERT_NE(container, nullptr);
-  ASSERT_TRUE(simrun::LoadSineTable(container));
+  SampleArchive archive;
+  ArcContainer* container = archive.get();
   LevelRecord record;
-  ASSERT_EQ(Level_ReadRecordFile(container, 8, 1, 1, &record), kLevelOk);
-  record.skill[0] = 0;         // player 0 human, the others computers
-  g_LevelRecords[0] = record;  // the personalities remapped, as the game logs them
-  Level_ConvertPersonalities(0);
-  record = g_LevelRecords[0];
+  ASSERT_TRUE(archive.Record(8, 1, &record));
+  record.skill[0] = 0;  // player 0 human, the others computers
   std::vector<simrun::LoggedMatch> matches;
   std::string error;
   ASSERT_TRUE(simrun::ParseOrderLog(Join(MatchLines(record)), &matches, &error)) << error;
@@ -292,7 +317,6 @@ TEST(OrderLog, ALoggedMatchIsSetUpAlikeAndItsOrdersCarriedOut) {
   EXPECT_EQ(simrun::Replay_Play(m, nullptr), 0);
   EXPECT_EQ(g_Sim.tick, 20u);
   EXPECT_EQ(g_Players[0].taxRate, 35);
-  arc_ReleaseContainer(container);
 }
 
 // The events of a network match: each line holds the event whole, as the peer applied it.
@@ -369,15 +393,11 @@ TEST(OrderLog, BadEventLinesAreRefusedWithTheirLineAndReason) {
 // A logged network match of the sample data: set up as the host had it, its events applied at
 // their ticks as every peer applies a batch, the timed actions they create starting a turn later.
 TEST(OrderLog, ALoggedNetworkMatchsEventsAreAppliedAtTheirTicks) {
-  ArcContainer* container = simrun::OpenDataArchive(ZW_DATA_DIR);
-  ASSERT_NE(container, nullptr);
-  ASSERT_TRUE(simrun::LoadSineTable(container));
+  SampleArchive archive;
+  ArcContainer* container = archive.get();
   LevelRecord record;
-  ASSERT_EQ(Level_ReadRecordFile(container, 8, 1, 1, &record), kLevelOk);
+  ASSERT_TRUE(archive.Record(8, 1, &record));
   record.skill[0] = 0;
-  g_LevelRecords[0] = record;
-  Level_ConvertPersonalities(0);
-  record = g_LevelRecords[0];
   std::vector<std::string> lines = NetworkMatchLines(record);
   lines[19] = "end 6";
   lines.erase(lines.begin() + 18);  // not the player left
@@ -402,7 +422,6 @@ TEST(OrderLog, ALoggedNetworkMatchsEventsAreAppliedAtTheirTicks) {
     }
   }
   EXPECT_EQ(research, 1);
-  arc_ReleaseContainer(container);
 }
 
 // The first tutorial lesson's first step passes on its page's continue, an interface value the
@@ -410,14 +429,10 @@ TEST(OrderLog, ALoggedNetworkMatchsEventsAreAppliedAtTheirTicks) {
 // moves the lesson on at the same tick as in the game; without it, or given after that tick, the
 // lesson stays at its first step.
 TEST(OrderLog, ATutorialLessonMovesOnByTheLoggedInterfaceValues) {
-  ArcContainer* container = simrun::OpenDataArchive(ZW_DATA_DIR);
-  ASSERT_NE(container, nullptr);
-  ASSERT_TRUE(simrun::LoadSineTable(container));
+  SampleArchive archive;
+  ArcContainer* container = archive.get();
   LevelRecord record;
-  ASSERT_EQ(Level_ReadRecordFile(container, 6, 1, 1, &record), kLevelOk);
-  g_LevelRecords[0] = record;  // the personalities remapped, as the game logs them
-  Level_ConvertPersonalities(0);
-  record = g_LevelRecords[0];
+  ASSERT_TRUE(archive.Record(6, 1, &record));
   std::vector<std::string> lines = MatchLines(record);
   lines[0] = "match 6-1 seed 4660";
   const auto orders = std::find(lines.begin(), lines.end(), "5 0 tax 35");
@@ -456,7 +471,6 @@ TEST(OrderLog, ATutorialLessonMovesOnByTheLoggedInterfaceValues) {
       EXPECT_EQ(ML_MenueTyp, kScreenCastleView);
     }
   }
-  arc_ReleaseContainer(container);
 }
 
 }  // namespace
