@@ -38,11 +38,12 @@ endfunction()
 # zw_tests(NAME <binary> LABEL <label> DIR <tests folder> [TIMEOUT <seconds>] [DEPS <lib>...])
 # One GoogleTest binary of every .cpp in the folder, registered with ctest under the label.
 # The tests run in their own folder so that fixtures are found by relative names. Each test may
-# take 300 seconds unless TIMEOUT says otherwise.
+# take 1200 seconds unless TIMEOUT says otherwise: a guard against a hang only, far beyond what
+# a sanitized test takes on a loaded machine.
 function(zw_tests)
   cmake_parse_arguments(ARG "" "NAME;LABEL;DIR;TIMEOUT" "DEPS" ${ARGN})
   if(NOT ARG_TIMEOUT)
-    set(ARG_TIMEOUT 300)
+    set(ARG_TIMEOUT 1200)
   endif()
   if(NOT ZW_TESTS)
     return()

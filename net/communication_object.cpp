@@ -23,6 +23,13 @@ void SetSearchPace(void* com, int rounds, int interval_ms) {
   c->search_interval_ms = interval_ms >= 0 ? interval_ms : 0;
 }
 
+void EndSearch(void* com) {
+  Network_Com* c = ComFrom(com);
+  if (c == nullptr) return;
+  std::lock_guard<std::recursive_mutex> guard(c->lock);
+  c->search_end = true;
+}
+
 }  // namespace fernwerk
 
 using fernwerk::ComState;

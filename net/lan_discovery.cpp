@@ -124,6 +124,7 @@ int StartSearch(Network_Com* com, char* results, int size, int* count, uint16_t 
   com->search_cursor = reinterpret_cast<uint8_t*>(results);
   com->search_left = size;
   BuildSearchPacket(com->search_packet, com->signature, OwnAddress());
+  com->search_end = false;
   com->state = ComState::Searching;
   return Code(NetworkResult::Ok);
 }
@@ -184,6 +185,7 @@ int Network_SearchForLanGames(void* com, char* results, int size, int* count, ui
   for (int i = 0; i < rounds; ++i) {
     {
       std::lock_guard<std::recursive_mutex> guard(c->lock);
+      if (c->search_end) break;
       SockStatus status;
       sock_SendTo(c->search_socket, c->search_packet, fernwerk::kSearchPacketSize, c->broadcast,
                   &status);

@@ -44,6 +44,7 @@ struct Network_Com {
   uint32_t broadcast_ip = kSockLimitedBroadcast;
   int search_rounds = 10;
   int search_interval_ms = 500;
+  bool search_end = false;  // set by EndSearch: the running search stops after this round
 };
 
 // The int form of a result, as the Network_ calls return it.
@@ -76,5 +77,7 @@ constexpr int kSendFlushTimeoutMs = 2000;
 // pace of a search. Call before the object starts hosting or searching.
 void SetBroadcastAddress(void* com, uint32_t ip);
 void SetSearchPace(void* com, int rounds, int interval_ms);
+// Ends the running search after its current round, for a test that has heard what it waits for.
+void EndSearch(void* com);
 
 }  // namespace fernwerk

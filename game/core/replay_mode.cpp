@@ -22,6 +22,7 @@ namespace {
 
 constexpr unsigned kGrabTga = 6;        // 32-bit run-length TGA; the renderer appends ".tga"
 constexpr uint32_t kClockStart = 1000;  // ms: not 0, which would seed the generator with 0
+constexpr int kRoleHost = 1;            // g_Sim.sessionRole of the hosting peer
 
 std::unique_ptr<ReplayPlayer> g_Player;
 std::string g_ScriptName;
@@ -83,7 +84,12 @@ void Replay_Frame() {
   ++g_Frame;
   const CInputWnd* window = Input_MainWindow();
   if (!window || !window->Handle()) return;
-  const ReplayPlayer::Moment now{g_Frame, g_Sim.matchRunning != 0, g_Sim.tick};
+  ReplayPlayer::Moment now{g_Frame, g_Sim.matchRunning != 0, g_Sim.tick};
+  if (g_Sim.sessionRole == kRoleHost) {
+    for (int s = 1; s < kPlayerSlots; ++s) {
+      if (g_Session.slots[s].inUse == 0 && g_Session.slots[s].ready != 0) ++now.peersReady;
+    }
+  }
   std::vector<std::string> grabs;
   const bool quit = g_Player->Step(window->Handle(), now, &grabs);
   for (const std::string& g : grabs) Grab(g);

@@ -48,6 +48,7 @@
 #include "platform/window/clock.h"
 #include "platform/window/message_box.h"
 #include "platform/window/window.h"
+#include "tools/testkit/held_ports.h"
 #include "tools/testkit/scratch_folder.h"
 #include "video/include/zelluva.h"
 
@@ -376,9 +377,11 @@ TEST_P(ModeSession, EveryFileTheSessionOpensIsInTheSampleSet) {
   Sound_InstallSubsystem();
   Session_InstallSubsystem();
   App_SetNetworkDefaults();
-  // A port of this run's own, so that parallel runs do not meet.
-  g_Session.gamePort = static_cast<uint16_t>(20000 + (getpid() % 10000) * 2);
-  g_Session.lanSearchPort = static_cast<uint16_t>(g_Session.gamePort + 1);
+  // The game port and the search port above it, held by this run, so parallel runs never meet.
+  const testkit::HeldPorts ports({SockKind::Stream, SockKind::Datagram});
+  EXPECT_TRUE(ports.Ok());
+  g_Session.gamePort = ports.Field(0);
+  g_Session.lanSearchPort = ports.Field(1);
   int result = 0;
   {
     CMainWnd window;

@@ -36,7 +36,7 @@ class RawUdp {
   // also takes those already queued behind them. Other datagrams (another test process that
   // happens to share the port) are ignored.
   std::vector<Bytes> CollectCopies(const uint8_t* expected, size_t size, size_t count,
-                                   int guard_ms = 10000) {
+                                   int guard_ms = kGuardMs) {
     std::vector<Bytes> got;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(guard_ms);
     bool draining = false;
@@ -56,21 +56,19 @@ class RawUdp {
       }
     }
   }
-  // Datagrams of the given kind that arrive within the time.
-  std::vector<Bytes> Collect(uint8_t kind, int ms) {
+  // Datagrams of the given kind, until one for which `last` holds (the guard deadline fails
+  // the test).
+  std::vector<Bytes> CollectUntil(uint8_t kind, const std::function<bool(const Bytes&)>& last) {
     std::vector<Bytes> got;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < deadline) {
+    WaitFor([&] {
       uint8_t buffer[4096];
       SockAddress from;
       SockStatus status;
       int n = sock_ReceiveFrom(h_, buffer, sizeof buffer, &from, &status);
-      if (status != SockStatus::Ok) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        continue;
-      }
-      if (n > 3 && buffer[3] == kind) got.emplace_back(buffer, buffer + n);
-    }
+      if (status != SockStatus::Ok || n <= 3 || buffer[3] != kind) return false;
+      got.emplace_back(buffer, buffer + n);
+      return last(got.back());
+    });
     return got;
   }
 
@@ -107,14 +105,16 @@ class Discovery : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(Network_Initialize(), 1);
-    search_port_ = FreePortValue(SockKind::Datagram);
-    game_port_ = FreePortValue(SockKind::Stream);
+    search_port_ = ports_.search();
+    game_port_ = ports_.game();
   }
   void TearDown() override { Network_Shutdown(); }
 
-  // Runs a search of about `rounds` x 50 ms on its own thread while `during` runs.
-  int Search(Com& searcher, std::vector<char>* results, const std::function<void()>& during) {
-    fernwerk::SetSearchPace(searcher.get(), 10, 50);
+  // Runs a search on its own thread while `during` runs, and ends it once `heard` holds (the
+  // guard deadline fails the test), so no answer is missed by a search window that passed.
+  int Search(Com& searcher, std::vector<char>* results, const std::function<void()>& during,
+             const std::function<bool()>& heard) {
+    fernwerk::SetSearchPace(searcher.get(), kGuardMs / 20, 20);
     int count = -1;
     int result = -1;
     std::thread search([&] {
@@ -126,6 +126,11 @@ class Discovery : public ::testing::Test {
       return searcher.object()->state == fernwerk::ComState::Searching;
     }));
     during();
+    WaitFor([&] {
+      std::lock_guard<std::recursive_mutex> guard(searcher.object()->lock);
+      return heard();
+    });
+    fernwerk::EndSearch(searcher.get());
     search.join();
     EXPECT_EQ(result, 1);
     return count;
@@ -135,6 +140,7 @@ class Discovery : public ::testing::Test {
     return fernwerk::HeardListHas(searcher.object()->search_packet, ip);
   }
 
+  TestPorts ports_;
   Signature signature_ = RandomSignature();
   uint16_t search_port_ = 0;
   uint16_t game_port_ = 0;
@@ -161,21 +167,26 @@ TEST_F(Discovery, HostileInfoBlocksAreIgnored) {
   Com searcher(signature_);
   std::vector<char> results(2048, 0x55);
   const uint32_t forged = sock_MakeIPv4(10, 9, 8, 7);
-  int count = Search(searcher, &results, [&] {
-    for (const HostileCase& c : cases) {
-      Bytes block = InfoBlock(signature_, c.n, c.payload < 0 ? 0 : c.payload, forged);
-      if (c.payload < 0) block.resize(static_cast<size_t>(20 + c.payload));
-      RawUdp(Local(c.source), 0, false).Broadcast(block, search_port_);
-    }
-    Signature other = signature_;
-    other.b[1] ^= 0x5A;
-    RawUdp(Local(9), 0, false).Broadcast(InfoBlock(other, 4, 4, forged), search_port_);
-    RawUdp(Local(10), 0, false).Broadcast(SearchRequest(signature_, 96), search_port_);
-    // A valid block naming a forged host, then a second block from the same sender.
-    RawUdp(Local(11), 0, false).Broadcast(InfoBlock(signature_, 4, 4, forged), search_port_);
-    std::this_thread::sleep_for(std::chrono::milliseconds(60));
-    RawUdp(Local(11), 0, false).Broadcast(InfoBlock(signature_, 6, 6, forged), search_port_);
-  });
+  int count = Search(
+      searcher, &results,
+      [&] {
+        for (const HostileCase& c : cases) {
+          Bytes block = InfoBlock(signature_, c.n, c.payload < 0 ? 0 : c.payload, forged);
+          if (c.payload < 0) block.resize(static_cast<size_t>(20 + c.payload));
+          RawUdp(Local(c.source), 0, false).Broadcast(block, search_port_);
+        }
+        Signature other = signature_;
+        other.b[1] ^= 0x5A;
+        RawUdp(Local(9), 0, false).Broadcast(InfoBlock(other, 4, 4, forged), search_port_);
+        RawUdp(Local(10), 0, false).Broadcast(SearchRequest(signature_, 96), search_port_);
+        // A valid block naming a forged host, then a second block from the same sender.
+        RawUdp(Local(11), 0, false).Broadcast(InfoBlock(signature_, 4, 4, forged), search_port_);
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        RawUdp(Local(11), 0, false).Broadcast(InfoBlock(signature_, 6, 6, forged), search_port_);
+        // Last, a block that is heard but not listed: once it is heard, all before it were read.
+        RawUdp(Local(12), 0, false).Broadcast(InfoBlock(signature_, -1, 0, forged), search_port_);
+      },
+      [&] { return Heard(searcher, Local(12)); });
   ASSERT_EQ(count, 1);
   const auto* block = reinterpret_cast<const uint8_t*>(results.data());
   uint32_t address;
@@ -193,13 +204,16 @@ TEST_F(Discovery, HostileInfoBlocksAreIgnored) {
 TEST_F(Discovery, OneSearchHearsAtMostTwentyHosts) {
   Com searcher(signature_);
   std::vector<char> results(2048);
-  int count = Search(searcher, &results, [&] {
-    for (uint8_t i = 0; i < 21; ++i) {
-      RawUdp(Local(static_cast<uint8_t>(40 + i)), 0, false)
-          .Broadcast(InfoBlock(signature_, 0, 0, 0), search_port_);
-      std::this_thread::sleep_for(std::chrono::milliseconds(3));  // keep their order
-    }
-  });
+  int count = Search(
+      searcher, &results,
+      [&] {
+        for (uint8_t i = 0; i < 21; ++i) {
+          RawUdp(Local(static_cast<uint8_t>(40 + i)), 0, false)
+              .Broadcast(InfoBlock(signature_, 0, 0, 0), search_port_);
+          std::this_thread::sleep_for(std::chrono::milliseconds(3));  // keep their order
+        }
+      },
+      [&] { return Heard(searcher, Local(59)); });
   EXPECT_EQ(count, 20);
   EXPECT_TRUE(Heard(searcher, Local(59)));
   EXPECT_FALSE(Heard(searcher, Local(60)));
@@ -211,12 +225,15 @@ TEST_F(Discovery, OneSearchHearsAtMostTwentyHosts) {
 TEST_F(Discovery, BlocksThatDoNotFitAreLeftOutButHeard) {
   Com searcher(signature_);
   std::vector<char> results(1024, 0x55);
-  int count = Search(searcher, &results, [&] {
-    for (uint8_t i = 0; i < 3; ++i) {
-      RawUdp(Local(static_cast<uint8_t>(70 + i)), 0, false)
-          .Broadcast(InfoBlock(signature_, 400, 400, 0), search_port_);
-    }
-  });
+  int count = Search(
+      searcher, &results,
+      [&] {
+        for (uint8_t i = 0; i < 3; ++i) {
+          RawUdp(Local(static_cast<uint8_t>(70 + i)), 0, false)
+              .Broadcast(InfoBlock(signature_, 400, 400, 0), search_port_);
+        }
+      },
+      [&] { return Heard(searcher, Local(72)); });
   EXPECT_EQ(count, 2);  // 1024 bytes hold two blocks of 420 and the end mark, not three
   for (uint8_t i = 0; i < 3; ++i) EXPECT_TRUE(Heard(searcher, Local(static_cast<uint8_t>(70 + i))));
   EXPECT_EQ(fernwerk::LoadU32(reinterpret_cast<uint8_t*>(results.data()) + 840), 0xFFFFFFFFu);
@@ -279,7 +296,14 @@ TEST_F(Discovery, LaterBroadcastsListTheHostsAlreadyHeard) {
   Com searcher(signature_);
   std::vector<char> results(2048);
   std::vector<Bytes> requests;
-  int count = Search(searcher, &results, [&] { requests = listener.Collect(3, 700); });
+  // The requests of the search until one lists the host, which has answered by then.
+  int count = Search(
+      searcher, &results,
+      [&] {
+        requests = listener.CollectUntil(
+            3, [](const Bytes& r) { return fernwerk::HeardListHas(r.data(), kLoopback); });
+      },
+      [] { return true; });
   EXPECT_EQ(count, 1);
   ASSERT_GE(requests.size(), 2u);
   Bytes expected(96);

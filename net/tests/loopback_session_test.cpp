@@ -16,8 +16,8 @@ class Loopback : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(Network_Initialize(), 1);
-    search_port_ = FreePortValue(SockKind::Datagram);
-    game_port_ = FreePortValue(SockKind::Stream);
+    search_port_ = ports_.search();
+    game_port_ = ports_.game();
     for (int i = 0; i < 100; ++i) description_[i] = static_cast<char>('A' + i % 26);
     description_[40] = '\0';  // the whole buffer travels, terminator and all
   }
@@ -43,18 +43,13 @@ class Loopback : public ::testing::Test {
     return r == 1 ? length : 0;
   }
 
-  // A search listens for a fixed window; on a loaded machine the host's receive thread may
-  // answer after it, so a search that must find the host is repeated until it does.
+  // A search listens for a few short rounds; on a loaded machine the host's receive thread may
+  // answer after them, so a search that must find the host is repeated until it does.
   int SearchUntilFound(void* searcher, std::vector<char>* results, int* count) {
-    int r = 0;
-    for (int attempt = 0; attempt < 50; ++attempt) {
-      r = Network_SearchForLanGames(searcher, results->data(), static_cast<int>(results->size()),
-                                    count, search_port_);
-      if (r != 1 || *count > 0) break;
-    }
-    return r;
+    return SearchUntil(searcher, results, count, search_port_, [&] { return *count > 0; });
   }
 
+  TestPorts ports_;
   Signature signature_ = RandomSignature();
   uint16_t search_port_ = 0;
   uint16_t game_port_ = 0;
@@ -153,8 +148,8 @@ TEST_F(Loopback, HostListensAgainRightAfterAMatch) {
 }
 
 TEST_F(Loopback, ListenFailsOnATakenPortButSearchesAreStillAnswered) {
-  SockHandle squatter = sock_Open(SockKind::Stream);
-  ASSERT_TRUE(sock_Bind(squatter, SockAddress{kSockAnyAddress, game_port_}));
+  // The test's own hold on the port listens: no one else may listen there now.
+  const SockHandle squatter = ports_.held().Holder(1);
   ASSERT_TRUE(sock_Listen(squatter, 1));
   Com host(signature_);
   ASSERT_EQ(Network_StartGame(host.get(), description_, 100, game_port_, search_port_), 1);
@@ -167,7 +162,6 @@ TEST_F(Loopback, ListenFailsOnATakenPortButSearchesAreStillAnswered) {
   int count = 0;
   ASSERT_EQ(SearchUntilFound(searcher.get(), &results, &count), 1);
   EXPECT_EQ(count, 1);
-  sock_Close(squatter);
 }
 
 TEST_F(Loopback, HostThatIsNotListeningIsNotFound) {

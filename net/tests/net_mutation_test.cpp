@@ -106,8 +106,9 @@ class RawUdp {
 
 // A host takes every damaged search request; afterwards it still answers a proper one.
 void RunSearchRequests(const std::vector<Bytes>& cases, const Signature& s) {
-  const uint16_t search_port = FreePortValue(SockKind::Datagram);
-  const uint16_t game_port = FreePortValue(SockKind::Stream);
+  const TestPorts ports;
+  const uint16_t search_port = ports.search();
+  const uint16_t game_port = ports.game();
   Com host(s);
   char description[64] = "Die Burg";
   ASSERT_EQ(Network_StartGame(host.get(), description, 64, game_port, search_port), 1);
@@ -152,7 +153,8 @@ void RunInfoBlocks(const std::vector<Bytes>& cases, const Signature& s) {
     senders.push_back(
         std::make_unique<RawUdp>(sock_MakeIPv4(127, 0, 1, static_cast<uint8_t>(10 + k))));
   }
-  const uint16_t search_port = FreePortValue(SockKind::Datagram);
+  const TestPorts ports;
+  const uint16_t search_port = ports.search();
   Com searcher(s);
   fernwerk::SetSearchPace(searcher.get(), 1, 60);
   auto search_batch = [&](size_t first) {
@@ -197,9 +199,9 @@ void RunInfoBlocks(const std::vector<Bytes>& cases, const Signature& s) {
   int taken = 0;
   for (size_t first = 0; first < cases.size(); first += kSenders) {
     int count = search_batch(first);
-    // Guard only: a search whose whole window passed before a sender ran is tried again.
-    for (int attempt = 0; first == 0 && count == 0 && attempt < 50; ++attempt) {
-      count = search_batch(first);
+    // A search whose whole window passed before a sender ran is tried again, up to the guard.
+    if (first == 0 && count == 0) {
+      WaitFor([&] { return (count = search_batch(first)) > 0; });
     }
     taken += count;
   }

@@ -1,5 +1,5 @@
-// Helpers shared by the network library's tests: free loopback ports, signatures that differ
-// between test processes, and waits with deadlines.
+// Helpers shared by the network library's tests: loopback ports held by the test, signatures
+// that differ between test processes, and waits on events with a guard against hangs.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,21 +14,25 @@
 #include "net/include/network.h"
 #include "net/network_com.h"
 #include "platform/sockets/sockets.h"
+#include "tools/testkit/held_ports.h"
 
 namespace net_test {
 
 inline const uint32_t kLoopback = sock_MakeIPv4(127, 0, 0, 1);
 inline const uint32_t kLoopbackBroadcast = sock_MakeIPv4(127, 255, 255, 255);
 
-// A port value for the library whose wire port the system has just handed out as free.
-inline uint16_t FreePortValue(SockKind kind) {
-  SockHandle probe = sock_Open(kind);
-  SockAddress bound;
-  bool ok = sock_Bind(probe, SockAddress{kLoopback, 0}) && sock_LocalAddress(probe, &bound);
-  sock_Close(probe);
-  EXPECT_TRUE(ok);
-  return bound.port;  // already the field form
-}
+// Ports the test holds for its whole run (tools/testkit/held_ports.h): the search port (a
+// datagram port) and the game port (a stream port) as the library's port fields take them.
+class TestPorts {
+ public:
+  TestPorts() : held_({SockKind::Datagram, SockKind::Stream}) { EXPECT_TRUE(held_.Ok()); }
+  uint16_t search() const { return held_.Field(0); }
+  uint16_t game() const { return held_.Field(1); }
+  const testkit::HeldPorts& held() const { return held_; }
+
+ private:
+  testkit::HeldPorts held_;
+};
 
 // Signature bytes of this test, so parallel test processes ignore each other's broadcasts.
 struct Signature {
@@ -43,14 +47,34 @@ inline Signature RandomSignature() {
   return s;
 }
 
-// Polls until the condition holds or the deadline passes.
-inline bool WaitFor(const std::function<bool()>& condition, int timeout_ms = 3000) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+// The guard against a hang for every wait on the peer: far beyond what a loaded machine needs.
+constexpr int kGuardMs = 60000;
+
+// Polls until the condition holds; at the guard deadline the test fails, saying so.
+inline bool WaitFor(const std::function<bool()>& condition, int guard_ms = kGuardMs) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(guard_ms);
   while (!condition()) {
-    if (std::chrono::steady_clock::now() >= deadline) return false;
+    if (std::chrono::steady_clock::now() >= deadline) {
+      ADD_FAILURE() << "the wait hit its guard deadline of " << guard_ms / 1000
+                    << " s: a hang, or a machine too loaded";
+      return false;
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   return true;
+}
+
+// Searches until `found` holds for the results (each search a few short rounds), failing at the
+// guard deadline; returns the last search's result code.
+inline int SearchUntil(void* searcher, std::vector<char>* results, int* count, uint16_t port,
+                       const std::function<bool()>& found) {
+  int r = 0;
+  WaitFor([&] {
+    r = Network_SearchForLanGames(searcher, results->data(), static_cast<int>(results->size()),
+                                  count, port);
+    return r != 1 || found();
+  });
+  return r;
 }
 
 // A communication object that is shut down when the test ends, broadcasting on loopback.

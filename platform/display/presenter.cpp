@@ -2,9 +2,13 @@
 // to the window layer; this file only draws into it, and only when the handle names a live SDL
 // window and SDL is not running headless.
 #include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "platform/display/display_internal.h"
 #include "platform/display/draw_queue.h"
@@ -60,6 +64,25 @@ void* WindowOf(Surface& front) {
   return s.owner ? s.owner->InternalState()->window : nullptr;
 }
 
+// Keeps every library loaded so far loaded until the process ends. A renderer brings in the
+// GL stack, whose driver is unloaded again when SDL lets go of it; what the driver keeps to the
+// end would then show in the leak check of a sanitized build from an unknown module, which no
+// suppression of a system library can name.
+void KeepLoadedLibrariesLoaded() {
+  std::vector<std::string> names;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* out) {
+        if (info->dlpi_name && info->dlpi_name[0]) {
+          static_cast<std::vector<std::string>*>(out)->push_back(info->dlpi_name);
+        }
+        return 0;
+      },
+      &names);
+  // Outside the walk, which holds the loader's lock; the handles are kept on purpose.
+  for (const std::string& name : names)
+    dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+}
+
 }  // namespace
 
 bool WindowClientSize(void* handle, int* w, int* h) {
@@ -103,6 +126,7 @@ void PresentSurface(Surface& front) {
     if (!p.renderer) {
       p.renderer = SDL_CreateRenderer(window, -1, 0);
       p.ownRenderer = p.renderer != nullptr;
+      if (p.renderer) KeepLoadedLibrariesLoaded();
     }
     if (!p.renderer) return;
   }

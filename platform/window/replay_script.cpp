@@ -14,6 +14,7 @@ namespace {
 constexpr size_t kMaxScriptBytes = 1u << 20;
 constexpr size_t kMaxFileName = 1000;
 constexpr uint32_t kMaxStamp = 100000000;  // frames or ticks: days of play
+constexpr uint32_t kMaxPeers = 3;          // the clients a host's lobby takes
 constexpr int kMaxCoordinate = 4096;
 
 struct KeyName {
@@ -104,8 +105,13 @@ std::string ParseLine(const std::string& text, ReplayLine* out) {
     l.when = ReplayWhen::kFileExists;
     if (w[1].size() > kMaxFileName) return "the file name is too long";
     l.waitFor = w[1];
+  } else if (w[0] == "ready") {
+    l.when = ReplayWhen::kPeersReady;
+    if (!ParseNumber(w[1], kMaxPeers, &l.stamp) || l.stamp == 0) {
+      return "ready takes a number of peers 1-3, not \"" + w[1] + "\"";
+    }
   } else {
-    return "unknown time \"" + w[0] + "\" (frame, tick or after)";
+    return "unknown time \"" + w[0] + "\" (frame, tick, after or ready)";
   }
 
   const std::string& action = w[2];

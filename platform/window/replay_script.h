@@ -5,6 +5,7 @@
 //           frame +N     N frames after the line before it was played
 //           tick N       once a running match has reached tick N
 //           after FILE   once FILE exists (another program's grab, for two programs in step)
+//           ready N      once N peers in the lobby this program hosts have said they are ready
 //   action: move X Y             the mouse to a point of the window
 //           click X Y [right]    move, button down and up (left unless "right")
 //           down X Y [right]     move and button down; up X Y [right] move and button up
@@ -24,7 +25,7 @@
 #include <string>
 #include <vector>
 
-enum class ReplayWhen { kFrame, kFrameAfter, kTick, kFileExists };
+enum class ReplayWhen { kFrame, kFrameAfter, kTick, kFileExists, kPeersReady };
 enum class ReplayAction {
   kMove,
   kClick,
@@ -42,7 +43,7 @@ enum class ReplayAction {
 struct ReplayLine {
   int line = 0;  // in the script file, for messages
   ReplayWhen when = ReplayWhen::kFrame;
-  uint32_t stamp = 0;  // frame, frame count or tick
+  uint32_t stamp = 0;  // frame, frame count, tick or peers
   ReplayAction action = ReplayAction::kQuit;
   int x = 0;
   int y = 0;

@@ -86,6 +86,9 @@ intptr_t win_DispatchMessage(const WinMessage& message);
 void win_PostMessage(WinHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 intptr_t win_SendMessage(WinHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 void win_PostQuitMessage(int code);
+// For tests: a key (virtual-key code) going down or up as the keyboard sends it, through SDL's
+// event queue; false when the layer is not started or no key gives the code.
+bool win_PushDeviceKey(int vk, bool down);
 
 // Screen saver off for the program's own windows.
 void win_DisableScreenSaver();

@@ -20,9 +20,19 @@ struct CursorRecord {
   SDL_Cursor* sdl;
 };
 
+// A queued message, and whether it came from the input devices (SDL) rather than a post.
+struct Queued {
+  WinMessage m;
+  bool device;
+};
+
 bool g_Started = false;
 std::vector<WindowEntry> g_Windows;
-std::deque<WinMessage> g_Queue;
+std::deque<Queued> g_Queue;
+// The keys (by virtual-key code) and buttons (256 left, 257 right) the devices pressed in the
+// current pass of takes, i.e. since a take last found nothing: the frame reads key state after
+// its pass, so a release in the same pass would hide the press.
+bool g_PressedInPass[258] = {};
 CursorRecord g_Arrow{nullptr};
 bool g_ArrowLoaded = false;
 WinCursor g_Cursor = nullptr;
@@ -55,7 +65,31 @@ void ApplyCursor() {
 }
 
 void Post(WinHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
-  g_Queue.push_back(WinMessage{window, message, wParam, lParam});
+  g_Queue.push_back(Queued{WinMessage{window, message, wParam, lParam}, false});
+}
+
+void PostFromDevice(WinHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  g_Queue.push_back(Queued{WinMessage{window, message, wParam, lParam}, true});
+}
+
+// The key or button a press or release message is about, with whether it is a press; -1 for
+// other messages.
+int PressTarget(const WinMessage& m, bool* press) {
+  switch (m.message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN: *press = true; return static_cast<int>(m.wParam & 0xFF);
+    case WM_KEYUP:
+    case WM_SYSKEYUP: *press = false; return static_cast<int>(m.wParam & 0xFF);
+    case WM_LBUTTONDOWN: *press = true; return 256;
+    case WM_LBUTTONUP: *press = false; return 256;
+    case WM_RBUTTONDOWN: *press = true; return 257;
+    case WM_RBUTTONUP: *press = false; return 257;
+    default: return -1;
+  }
+}
+
+void EndPass() {
+  for (bool& pressed : g_PressedInPass) pressed = false;
 }
 
 constexpr intptr_t kExtendedKey = intptr_t{1} << 24;  // set on AltGr's messages
@@ -76,7 +110,8 @@ void TranslateKey(const SDL_KeyboardEvent& k) {
   const bool sys = vk == VK_F10 || (vk == VK_MENU && !isAltGr) || (g_LeftAltSeen && vk != VK_MENU);
   const uint32_t message =
       sys ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
-  Post(WindowOfEvent(k.windowID), message, static_cast<uintptr_t>(vk), isAltGr ? kExtendedKey : 0);
+  PostFromDevice(WindowOfEvent(k.windowID), message, static_cast<uintptr_t>(vk),
+                 isAltGr ? kExtendedKey : 0);
 }
 
 // The key state changes as a key message is taken, as the handlers expect to read it.
@@ -119,8 +154,8 @@ void TranslateEvent(const SDL_Event& e) {
         g_PointerX = e.motion.x;
         g_PointerY = e.motion.y;
       }
-      Post(WindowOfEvent(e.motion.windowID), WM_MOUSEMOVE, 0,
-           win_MakeLParam(g_PointerX, g_PointerY));
+      PostFromDevice(WindowOfEvent(e.motion.windowID), WM_MOUSEMOVE, 0,
+                     win_MakeLParam(g_PointerX, g_PointerY));
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -137,7 +172,8 @@ void TranslateEvent(const SDL_Event& e) {
         g_PointerX = e.button.x;
         g_PointerY = e.button.y;
       }
-      Post(WindowOfEvent(e.button.windowID), message, 0, win_MakeLParam(g_PointerX, g_PointerY));
+      PostFromDevice(WindowOfEvent(e.button.windowID), message, 0,
+                     win_MakeLParam(g_PointerX, g_PointerY));
       break;
     }
     default: break;
@@ -156,6 +192,7 @@ bool win_Startup() {
 void win_Shutdown() {
   while (!g_Windows.empty()) win_DestroyWindow(g_Windows.back().sdl);
   g_Queue.clear();
+  EndPass();
   if (g_ArrowLoaded && g_Arrow.sdl) SDL_FreeCursor(g_Arrow.sdl);
   g_Arrow.sdl = nullptr;
   g_ArrowLoaded = false;
@@ -213,7 +250,7 @@ void win_DestroyWindow(WinHandle window) {
   }
   // Messages for a window that is gone are dropped.
   for (auto it = g_Queue.begin(); it != g_Queue.end();) {
-    it = it->window == window && it->message != WM_QUIT ? g_Queue.erase(it) : it + 1;
+    it = it->m.window == window && it->m.message != WM_QUIT ? g_Queue.erase(it) : it + 1;
   }
 }
 
@@ -278,8 +315,21 @@ bool win_PeekMessage(WinMessage* out) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) TranslateEvent(e);
   }
-  if (g_Queue.empty()) return false;
-  *out = g_Queue.front();
+  if (g_Queue.empty()) {
+    EndPass();
+    return false;
+  }
+  // A device's release of what it pressed in this pass waits for the next pass, and so does
+  // everything behind it, so that each press is seen down by one frame and acts once.
+  const Queued& next = g_Queue.front();
+  bool press = false;
+  const int target = next.device ? PressTarget(next.m, &press) : -1;
+  if (target >= 0 && !press && g_PressedInPass[target]) {
+    EndPass();
+    return false;
+  }
+  if (target >= 0 && press) g_PressedInPass[target] = true;
+  *out = next.m;
   g_Queue.pop_front();
   TrackKeyState(*out);
   return true;
@@ -301,6 +351,23 @@ intptr_t win_SendMessage(WinHandle window, uint32_t message, uintptr_t wParam, i
 }
 
 void win_PostQuitMessage(int code) { Post(nullptr, WM_QUIT, static_cast<uintptr_t>(code), 0); }
+
+bool win_PushDeviceKey(int vk, bool down) {
+  if (!g_Started) return false;
+  for (int sc = 0; sc < SDL_NUM_SCANCODES; ++sc) {
+    const auto scancode = static_cast<SDL_Scancode>(sc);
+    const SDL_Keycode sym = SDL_GetKeyFromScancode(scancode);
+    if (win_VirtualKeyFromSdl(sym, sc) != vk) continue;
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.windowID = g_Windows.empty() ? 0 : SDL_GetWindowID(g_Windows.front().sdl);
+    e.key.keysym.scancode = scancode;
+    e.key.keysym.sym = sym;
+    return SDL_PushEvent(&e) == 1;
+  }
+  return false;
+}
 
 void win_DisableScreenSaver() {
   if (g_Started) SDL_DisableScreenSaver();

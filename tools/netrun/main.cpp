@@ -7,13 +7,16 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/process/process.h"
+#include "platform/sockets/sockets.h"
 #include "tools/netrun/peer_match.h"
+#include "tools/testkit/held_ports.h"
 
 #ifndef NETRUN_DATA_DIR
 #define NETRUN_DATA_DIR "data"
@@ -198,11 +201,24 @@ int RunOnce(const MatchOptions& m, const std::string& folder, PeerOutput* hostOu
 int MatchCommand(int argc, char** argv) {
   MatchOptions m;
   m.peer.dataDir = NETRUN_DATA_DIR;
+  m.peer.port = 0;  // none given
   for (int i = 1; i < argc; ++i) {
     if (!ParsePeer(argc, argv, &i, &m.peer, &m)) {
       Usage();
       return 2;
     }
+  }
+  // Without --port the match holds a free game port and the search port above it while it
+  // runs, so that matches side by side never meet.
+  std::unique_ptr<testkit::HeldPorts> held;
+  if (m.peer.port == 0) {
+    held = std::make_unique<testkit::HeldPorts>(
+        std::vector<SockKind>{SockKind::Stream, SockKind::Datagram});
+    if (!held->Ok()) {
+      std::fprintf(stderr, "netrun: no two free ports for the match\n");
+      return 1;
+    }
+    m.peer.port = held->Field(0);
   }
   if (!Valid(m.peer) || m.runs < 1 || m.runs > 10 || m.killClient < 0 ||
       m.killClient > m.peer.clients ||

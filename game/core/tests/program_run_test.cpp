@@ -1,5 +1,5 @@
 // The real program with the real renderer library, headless: it binds every export, opens its
-// window, runs its menu and, when told to close, ends with exit code 0 after saving.
+// window, runs its menu and, when its window is closed, ends with exit code 0 after saving.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,20 +18,28 @@ struct ProgramRun {
   std::string errors;
 };
 
-// Starts talvar in the folder and asks it to close after the given seconds, as the desktop
-// does when its window is closed (SDL turns the termination signal into a quit). A program
-// that does not end is killed, so the test cannot hang.
-ProgramRun RunTalvar(const testkit::ScratchFolder& dir, int seconds) {
+// Starts talvar in the folder and closes its window once it has run past the title into the
+// menu: a replay script's quit, as a click on the window's close box, on the replay's stepped
+// clock, so that a busy machine changes nothing but how long it takes. A program that does not
+// end is stopped at a deadline against hangs, and then says so.
+ProgramRun RunTalvar(const testkit::ScratchFolder& dir) {
   const std::string errors = dir.File("talvar.err");
+  const std::string script = dir.File("close.txt");
+  { std::ofstream(script) << "frame 5 click 5 5 right\nframe 41 quit\n"; }
+  constexpr int kDeadline = 1500;
   const std::string command =
       "cd '" + dir.Path().string() +
-      "' && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null "
-      "timeout --preserve-status -k 30 -s TERM " +
-      std::to_string(seconds) + " '" + ZW_TALVAR_PATH + "' >/dev/null 2>'" + errors + "'";
+      "' && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null ZW_REPLAY='" +
+      script + "' timeout -k 30 " + std::to_string(kDeadline) + " '" + ZW_TALVAR_PATH +
+      "' >/dev/null 2>'" + errors + "'";
   const int status = std::system(command.c_str());
   ProgramRun run;
   run.exitCode = (status != -1 && (status & 0x7F) == 0) ? ((status >> 8) & 0xFF) : -1;
   run.errors = testkit::ReadAll(errors);
+  if (run.exitCode == 124 || run.exitCode == 137) {
+    run.errors += "[talvar did not end and was stopped at its deadline of " +
+                  std::to_string(kDeadline) + " s: a hang, or a machine too loaded]";
+  }
   return run;
 }
 
@@ -41,7 +49,7 @@ TEST(ProgramRun, StartsHeadlessOnTheSampleDataAndEndsCleanlyWhenClosed) {
   testkit::ScratchFolder dir("Data");
   fs::copy_file(data, dir.File("Data/Main.cpr"));
 
-  const ProgramRun run = RunTalvar(dir, 3);
+  const ProgramRun run = RunTalvar(dir);
   EXPECT_EQ(run.exitCode, 0) << run.errors;
   // No message box: every export was bound and the screen opened.
   EXPECT_EQ(run.errors.find("Missing Dll Entry"), std::string::npos) << run.errors;
@@ -52,7 +60,7 @@ TEST(ProgramRun, StartsHeadlessOnTheSampleDataAndEndsCleanlyWhenClosed) {
 
 TEST(ProgramRun, WithoutItsDataItStillEndsCleanly) {
   testkit::ScratchFolder dir;
-  const ProgramRun run = RunTalvar(dir, 2);
+  const ProgramRun run = RunTalvar(dir);
   EXPECT_EQ(run.exitCode, 0) << run.errors;
   EXPECT_TRUE(fs::exists(dir.File("Settings.dat")));
   // It says which data it runs without, and where it looked.
@@ -65,7 +73,7 @@ TEST(ProgramRun, WithoutItsDataItStillEndsCleanly) {
 TEST(ProgramRun, DamagedDataIsNamedOnStandardError) {
   testkit::ScratchFolder dir("Data");
   { std::ofstream(dir.File("Data/Main.cpr"), std::ios::binary) << "PK\x03\x04 not a container"; }
-  const ProgramRun run = RunTalvar(dir, 2);
+  const ProgramRun run = RunTalvar(dir);
   EXPECT_EQ(run.exitCode, 0) << run.errors;
   EXPECT_NE(run.errors.find("Data/Main.cpr in"), std::string::npos) << run.errors;
 }

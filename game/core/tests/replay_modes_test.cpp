@@ -50,7 +50,7 @@ TEST_P(ReplayModes, TheMatchIsPlayedToItsResultAndTheProgramEndsBackInTheMenu) {
   if (mode.speech) {
     ASSERT_TRUE(CopySampleSpeech(dir));
   }
-  const ReplayRun run = RunReplay(dir, kReplays + mode.script, 1500);
+  const ReplayRun run = RunReplay(dir, kReplays + mode.script, kReplayDeadline);
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   EXPECT_EQ(run.errors, "");  // every line played, nothing refused
 
@@ -162,7 +162,7 @@ size_t Count(const std::string& text, const std::string& piece) {
 TEST(ReplayTutorial, TheFirstLessonIsPlayedToItsEndAndTheProgramEndsBackInTheMenu) {
   testkit::ScratchFolder dir("Data");
   if (!CopySampleData(dir)) GTEST_SKIP() << "no sample data";
-  const ReplayRun run = RunReplay(dir, kReplays + "tutorial_lesson.txt", 1500);
+  const ReplayRun run = RunReplay(dir, kReplays + "tutorial_lesson.txt", kReplayDeadline);
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   EXPECT_EQ(run.errors, "");  // every line played, nothing refused
 

@@ -11,6 +11,11 @@ namespace fs = std::filesystem;
 
 const std::string kReplays = std::string(ZW_TEST_SOURCE_DIR) + "/replays/";
 
+std::string StoppedAtDeadline(int seconds) {
+  return "\n[talvar did not end and was stopped at its deadline of " + std::to_string(seconds) +
+         " s: a hang, or a machine too loaded to finish in time]\n";
+}
+
 ReplayRun RunReplay(const testkit::ScratchFolder& dir, const std::string& script, int seconds) {
   const std::string errors = dir.File("talvar.err");
   const std::string command =
@@ -22,6 +27,7 @@ ReplayRun RunReplay(const testkit::ScratchFolder& dir, const std::string& script
   ReplayRun run;
   run.exitCode = (status != -1 && (status & 0x7F) == 0) ? ((status >> 8) & 0xFF) : -1;
   run.errors = testkit::ReadAll(errors);
+  if (run.exitCode == 124 || run.exitCode == 137) run.errors += StoppedAtDeadline(seconds);
   run.hashLog = testkit::ReadAll(dir.File("hashes.txt"));
   return run;
 }

@@ -10,6 +10,13 @@
 // The folder of the replay scripts.
 extern const std::string kReplays;
 
+// The seconds after which a replayed talvar is stopped: a guard against a hang, far beyond what
+// a whole replay takes on a loaded machine.
+constexpr int kReplayDeadline = 1500;
+
+// The note a run stopped at its deadline adds to its errors, so that a failure says why.
+std::string StoppedAtDeadline(int seconds = kReplayDeadline);
+
 struct ReplayRun {
   int exitCode = -1;
   std::string errors;
@@ -17,7 +24,7 @@ struct ReplayRun {
 };
 
 // Runs talvar in the folder with the script and a hash log; a program that does not end is
-// killed after the deadline, so the test cannot hang.
+// killed after the deadline, so the test cannot hang, and its errors then say so.
 ReplayRun RunReplay(const testkit::ScratchFolder& dir, const std::string& script, int seconds);
 
 // The hash log's first match line, its tick hashes, and the result line a finished match

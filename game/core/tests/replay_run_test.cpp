@@ -21,6 +21,7 @@
 #include "game/core/tests/replay_run.h"
 #include "game/core/tests/simrun_replay_check.h"
 #include "tools/testkit/golden_picture.h"
+#include "tools/testkit/held_ports.h"
 #include "tools/testkit/scratch_folder.h"
 
 namespace fs = std::filesystem;
@@ -30,7 +31,7 @@ namespace {
 TEST(ReplayRun, TitleMenuNewPlayerASkirmishAndBackToTheMenu) {
   testkit::ScratchFolder dir("Data");
   if (!CopySampleData(dir)) GTEST_SKIP() << "no sample data";
-  const ReplayRun run = RunReplay(dir, kReplays + "skirmish.txt", 1500);
+  const ReplayRun run = RunReplay(dir, kReplays + "skirmish.txt", kReplayDeadline);
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   EXPECT_EQ(run.errors.find("replay"), std::string::npos) << run.errors;  // played to its end
 
@@ -63,7 +64,7 @@ TEST(ReplayRun, TitleMenuNewPlayerASkirmishAndBackToTheMenu) {
 TEST(ReplayRun, ASkirmishsTaxOrdersArePlayedAlikeBySimrun) {
   testkit::ScratchFolder dir("Data");
   if (!CopySampleData(dir)) GTEST_SKIP() << "no sample data";
-  const ReplayRun run = RunReplay(dir, kReplays + "skirmish_orders.txt", 1500);
+  const ReplayRun run = RunReplay(dir, kReplays + "skirmish_orders.txt", kReplayDeadline);
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   EXPECT_EQ(run.errors.find("replay"), std::string::npos) << run.errors;  // played to its end
   // The three hotkey orders of the human player (1 in a skirmish) in the order log, in turn.
@@ -86,7 +87,7 @@ struct LanRun {
   HashLog hostLog, clientLog;
 };
 void RunLanMatch(const testkit::ScratchFolder& dir, const std::string& hostScript,
-                 const std::string& clientScript, int port, LanRun* run) {
+                 const std::string& clientScript, LanRun* run) {
   const fs::path data = fs::path(ZW_DATA_DIR) / "Data" / "Main.cpr";
   if (!fs::exists(data)) GTEST_SKIP() << "no sample data";
   run->host = dir.Path() / "host";
@@ -95,15 +96,20 @@ void RunLanMatch(const testkit::ScratchFolder& dir, const std::string& hostScrip
     fs::create_directories(p / "Data");
     fs::copy_file(data, p / "Data" / "Main.cpr");
   }
-  // Both at once, each with a deadline; a port of its own, so no other test can answer.
+  // The game port and the search port above it, held by this test while the peers run, so no
+  // other run can take them or answer.
+  const testkit::HeldPorts ports({SockKind::Stream, SockKind::Datagram});
+  ASSERT_TRUE(ports.Ok()) << "no two free ports";
+  // Both at once, each with a deadline against a hang.
   auto peer = [&](const fs::path& folder, const std::string& script) {
     return "(cd '" + folder.string() + "' && ZW_REPLAY='" + kReplays + script +
-           "' ZW_HASH_LOG=hashes.txt ZW_ORDER_LOG=orders.txt timeout -k 10 1500 '" +
-           ZW_TALVAR_PATH + "' >/dev/null 2>talvar.err; echo $? > exit.txt) &";
+           "' ZW_HASH_LOG=hashes.txt ZW_ORDER_LOG=orders.txt timeout -k 10 " +
+           std::to_string(kReplayDeadline) + " '" + ZW_TALVAR_PATH +
+           "' >/dev/null 2>talvar.err; echo $? > exit.txt) &";
   };
   const std::string command =
       "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null ZW_NET_PORT=" +
-      std::to_string(port) +
+      std::to_string(ports.Field(0)) +
       "; export SDL_VIDEODRIVER SDL_AUDIODRIVER ALSOFT_DRIVERS ZW_NET_PORT; " +
       peer(run->host, hostScript) + " " + peer(run->client, clientScript) + " wait";
   ASSERT_EQ(std::system(command.c_str()), 0);
@@ -116,7 +122,9 @@ void RunLanMatch(const testkit::ScratchFolder& dir, const std::string& hostScrip
 void ExpectBothPlayedTheirScripts(const LanRun& run, std::initializer_list<const char*> grabs) {
   for (const fs::path& p : {run.host, run.client}) {
     const std::string errors = testkit::ReadAll((p / "talvar.err").string());
-    EXPECT_EQ(testkit::ReadAll((p / "exit.txt").string()), "0\n") << p << ": " << errors;
+    const std::string exit = testkit::ReadAll((p / "exit.txt").string());
+    EXPECT_EQ(exit, "0\n") << p << ": " << errors
+                           << (exit == "124\n" || exit == "137\n" ? StoppedAtDeadline() : "");
     EXPECT_EQ(errors, "") << p;  // every script line played
     EXPECT_TRUE(fs::exists(p / "Settings.dat")) << p;
     for (const char* grab : grabs) EXPECT_TRUE(fs::exists(p / grab)) << p << " " << grab;
@@ -167,7 +175,7 @@ std::string LoggedName(const fs::path& folder, int player) {
 TEST(ReplayRun, ALanMatchOfTwoProgramsIsHostedFoundJoinedChattedAndPlayedAlike) {
   testkit::ScratchFolder dir;
   LanRun run;
-  RunLanMatch(dir, "lan_host.txt", "lan_client.txt", 24890, &run);
+  RunLanMatch(dir, "lan_host.txt", "lan_client.txt", &run);
   if (HasFatalFailure() || IsSkipped()) return;
   ExpectBothPlayedTheirScripts(run, {"battle.tga"});
   // The same network level and seed on both, and every tick up to the close logged.
@@ -215,7 +223,7 @@ TEST(ReplayRun, ALanMatchOfTwoProgramsIsHostedFoundJoinedChattedAndPlayedAlike) 
 TEST(ReplayRun, ALanMatchOfAlliesIsPlayedToItsEndWithTheSameResultOnBoth) {
   testkit::ScratchFolder dir;
   LanRun run;
-  RunLanMatch(dir, "lan_end_host.txt", "lan_end_client.txt", 24892, &run);
+  RunLanMatch(dir, "lan_end_host.txt", "lan_end_client.txt", &run);
   if (HasFatalFailure() || IsSkipped()) return;
   ExpectBothPlayedTheirScripts(
       run, {"end.tga", "result.tga", "statistics.tga", "lobby_again.tga", "back_in_menu.tga"});
@@ -246,7 +254,7 @@ TEST(ReplayRun, ALanMatchOfAlliesIsPlayedToItsEndWithTheSameResultOnBoth) {
 TEST(ReplayRun, ABadScriptIsRefusedWithItsLineBeforeTheWindowOpens) {
   testkit::ScratchFolder dir;
   { std::ofstream(dir.File("bad.txt")) << "frame 5 click 5 5\nframe 6 jump\n"; }
-  const ReplayRun run = RunReplay(dir, dir.File("bad.txt"), 60);
+  const ReplayRun run = RunReplay(dir, dir.File("bad.txt"), kReplayDeadline);
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(
       run.errors.find("talvar: replay " + dir.File("bad.txt") + " line 2: unknown action \"jump\""),

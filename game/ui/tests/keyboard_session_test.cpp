@@ -1,7 +1,9 @@
 // A scripted keyboard session on the whole program, headless with the real renderer library on
 // the sample data: in a skirmish the player selects a weapon by its number key, sets power and
 // heading with the aiming keys and fires with the space bar; the shot is ordered with the power
-// and heading the keys set, and it flies. The keys go through the window layer's message queue.
+// and heading the keys set, and it flies. The keys go through the window layer's message queue;
+// in the second session they come from the keyboard's event queue, each pressed and released
+// within one frame.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -146,6 +148,108 @@ TEST(KeyboardSession, ANumberKeyTheAimingKeysAndSpaceFireTheShotAsAimed) {
   // The heading of the shot is the world heading of the aimed half degrees.
   const int rotation = g_Players[g_Sim.localPlayer & 3].rotation;
   EXPECT_EQ(player.firedHeading, (rotation * 1024 - player.heading * 91 / 16) & 0xFFF);
+}
+
+// Each key pressed and released before the frame that reads the keys, as a quick finger on a slow
+// frame does; the presses come from the keyboard's event queue, as a player's do.
+class ShortPressPlayer : public uitest::ScriptedWorld {
+ public:
+  static constexpr int kSettleFrames = 30;  // long enough for a held key to repeat
+  int frames = 0;
+  int slot = -1;
+  int powerBefore = -1, powerAfter = -1;
+  int headingBefore = -1, headingAfter = -1;
+  int firedPower = -1;
+  bool pushed = true;
+  void Render_Frame(int fade) override {
+    WorldServices::Render_Frame(fade);
+    g_Now += 62;
+    if (++frames > 6000) g_Game.quitFlag = 1;  // a stuck script fails instead of hanging
+    if (!g_Sim.matchRunning) return;
+    PlayerRecord& r = g_Players[g_Sim.localPlayer & 3];
+    switch (step) {
+      case 0:
+        if (ML_MenueTyp != kScreenCastleView || g_Sim.tick < 3) return;
+        slot = Weapon_NthOfLocal(0);
+        if (slot < 0) {
+          Finish("no weapon");
+          return;
+        }
+        r.gold = 100000;
+        Tap('1');
+        Next(1);
+        return;
+      case 1:
+        if (ML_MenueTyp != kScreenAiming || g_Ui.selectedWeapon != slot) {
+          if (frames - since_ > kSettleFrames) Finish("not selected");
+          return;
+        }
+        trail.push_back("aiming");
+        powerBefore = r.weapons[slot].w.power;
+        Tap(0x26);  // up: power + 1
+        Next(2);
+        return;
+      case 2:
+        if (frames - since_ < kSettleFrames) return;
+        powerAfter = r.weapons[slot].w.power;
+        headingBefore = r.weapons[slot].w.targetOrientation & 0x3FF;
+        Tap(0x25);  // left: heading + 1
+        Next(3);
+        return;
+      case 3:
+        if (frames - since_ < kSettleFrames) return;
+        headingAfter = r.weapons[slot].w.targetOrientation & 0x3FF;
+        Next(4);
+        return;
+      case 4: {
+        const WeaponSlot& s = r.weapons[slot];
+        if (s.w.orientation != s.w.targetOrientation || (s.state & 0xFFF) != 0) return;
+        Tap(0x20);
+        Next(5);
+        return;
+      }
+      case 5:
+        for (int a = g_Actions.activeHead; a != kNoAction; a = g_Actions.records[a].next) {
+          const TimedAction& t = g_Actions.records[a];
+          if (t.type == kActFire && t.slot == slot && t.subtype == 0) firedPower = t.p.fire.power;
+          if (t.type == kActProjectileFlight) {
+            Finish("flies");
+            return;
+          }
+        }
+        if (frames - since_ > 2000) Finish("no flight");
+        return;
+      default: return;
+    }
+  }
+
+ private:
+  int since_ = 0;
+  void Tap(int vk) {
+    pushed = pushed && win_PushDeviceKey(vk, true) && win_PushDeviceKey(vk, false);
+  }
+  void Next(int s) {
+    step = s;
+    since_ = frames;
+  }
+};
+
+TEST(KeyboardSession, KeysPressedAndReleasedWithinOneFrameActOnceEach) {
+  ShortPressPlayer player;
+  StartingFrontend frontend;
+  int result = 0;
+  if (!uitest::RunSession(player, frontend, &result)) return;
+
+  EXPECT_EQ(result, 1);
+  EXPECT_TRUE(player.pushed);
+  const std::vector<std::string> trail = {"aiming", "flies"};
+  EXPECT_EQ(player.trail, trail) << "step " << player.step << " frames " << player.frames
+                                 << " screen " << int(ML_MenueTyp) << " tick " << g_Sim.tick;
+  // The weapon key chose the weapon, and each aiming key moved the aim by one step, no more.
+  EXPECT_EQ(player.powerAfter, player.powerBefore + 1);
+  EXPECT_EQ(player.headingAfter, (player.headingBefore + 1) % 720);
+  // Space fired the shot with that power.
+  EXPECT_EQ(player.firedPower, player.powerAfter);
 }
 
 }  // namespace

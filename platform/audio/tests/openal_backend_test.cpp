@@ -17,7 +17,8 @@ namespace {
 
 template <typename F>
 bool WaitUntil(F done) {
-  const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  // Only a hang reaches the guard, however loaded the machine.
+  const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(120);
   while (!done()) {
     if (std::chrono::steady_clock::now() > guard) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));

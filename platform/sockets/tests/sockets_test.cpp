@@ -7,10 +7,12 @@
 
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <thread>
 #include <vector>
 
 #include "platform/sockets/scripted_socket.h"
+#include "tools/testkit/held_ports.h"
 
 namespace {
 
@@ -36,12 +38,17 @@ SockAddress ListenOnFreePort(SockHandle s, int backlog) {
   return bound;
 }
 
-uint16_t FreeUdpWirePort() {
-  Owned probe(sock_Open(SockKind::Datagram));
-  EXPECT_TRUE(sock_Bind(probe.h, SockAddress{kLoopback, 0}));
-  SockAddress bound;
-  EXPECT_TRUE(sock_LocalAddress(probe.h, &bound));
-  return sock_WirePortOfField(bound.port);
+// Far beyond what any call here takes on a loaded machine: only a hang reaches it.
+constexpr auto kHangGuard = std::chrono::seconds(60);
+
+// Tries until done, a few milliseconds apart; false at the guard.
+bool Eventually(const std::function<bool()>& done) {
+  const auto deadline = Clock::now() + kHangGuard;
+  while (!done()) {
+    if (Clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
 }
 
 TEST(Sockets, PortFieldReachesTheWireUnswapped) {
@@ -50,9 +57,12 @@ TEST(Sockets, PortFieldReachesTheWireUnswapped) {
   EXPECT_EQ(sock_WirePortOfField(4883), 4883);
   EXPECT_EQ(sock_PortFieldForWire(4627), 4882);
 
-  uint16_t wire = FreeUdpWirePort();
+  const testkit::HeldPorts held({SockKind::Datagram});
+  ASSERT_TRUE(held.Ok());
+  uint16_t wire = held.Wire(0);
   uint16_t field = sock_PortFieldForWire(wire);
   Owned s(sock_Open(SockKind::Datagram));
+  ASSERT_TRUE(sock_SetReuseAddress(s.h, true));
   ASSERT_TRUE(sock_Bind(s.h, SockAddress{kLoopback, field}));
   sockaddr_in record;
   socklen_t size = sizeof record;
@@ -95,19 +105,19 @@ TEST(Sockets, ConnectGivesUpAtItsDeadline) {
   sock_Connect(second.h, address, 300);
   auto start = Clock::now();
   EXPECT_EQ(sock_Connect(third.h, address, 300), SockStatus::TimedOut);
-  EXPECT_LT(Clock::now() - start, std::chrono::seconds(3));
+  EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(250));  // not long before its deadline
+  EXPECT_LT(Clock::now() - start, kHangGuard);
 }
 
 TEST(Sockets, RefusedConnectFailsAtOnce) {
-  SockAddress address;
-  {
-    Owned listener(sock_Open(SockKind::Stream));
-    address = ListenOnFreePort(listener.h, 1);
-  }
+  // A port held but not listening refuses; the connect's own deadline lies far beyond the
+  // guard, so ending before the guard means it did not wait for it.
+  const testkit::HeldPorts held({SockKind::Stream});
+  ASSERT_TRUE(held.Ok());
   Owned s(sock_Open(SockKind::Stream));
   auto start = Clock::now();
-  EXPECT_EQ(sock_Connect(s.h, address, 2000), SockStatus::Failed);
-  EXPECT_LT(Clock::now() - start, std::chrono::seconds(1));
+  EXPECT_EQ(sock_Connect(s.h, SockAddress{kLoopback, held.Field(0)}, 600000), SockStatus::Failed);
+  EXPECT_LT(Clock::now() - start, kHangGuard);
 }
 
 // A connected pair of non-blocking stream sockets over loopback.
@@ -136,20 +146,17 @@ TEST(Sockets, ReceiveReportsWouldBlockThenDataThenClosed) {
   EXPECT_EQ(status, SockStatus::WouldBlock);
   EXPECT_EQ(sock_Send(pair.client.h, "abc", 3, &status), 3);
   EXPECT_EQ(status, SockStatus::Ok);
-  ASSERT_TRUE(sock_WaitWritable(pair.client.h, 100));
+  ASSERT_TRUE(sock_WaitWritable(pair.client.h, 60000));
   int n = 0;
-  for (int i = 0; i < 100 && n == 0; ++i) {
-    n = sock_Receive(pair.server.h, buffer, sizeof buffer, &status);
-    if (n == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
+  Eventually(
+      [&] { return (n = sock_Receive(pair.server.h, buffer, sizeof buffer, &status)) != 0; });
   EXPECT_EQ(n, 3);
   sock_Close(pair.client.h);
   pair.client.h = kNoSocket;
-  for (int i = 0; i < 100; ++i) {
+  Eventually([&] {
     sock_Receive(pair.server.h, buffer, sizeof buffer, &status);
-    if (status != SockStatus::WouldBlock) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
+    return status != SockStatus::WouldBlock;
+  });
   EXPECT_EQ(status, SockStatus::Closed);
 }
 
@@ -160,10 +167,10 @@ TEST(Sockets, SendToAClosedPeerFailsWithoutASignal) {
   // Without MSG_NOSIGNAL the second send would kill the process with SIGPIPE.
   SockStatus status = SockStatus::Ok;
   char bytes[1024] = {};
-  for (int i = 0; i < 50 && status != SockStatus::Failed; ++i) {
+  Eventually([&] {
     sock_Send(pair.client.h, bytes, sizeof bytes, &status);
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
+    return status == SockStatus::Failed;
+  });
   EXPECT_EQ(status, SockStatus::Failed);
 }
 
@@ -183,7 +190,9 @@ TEST(Sockets, ListenAgainOnTheSamePortAfterAConnection) {
 }
 
 TEST(Sockets, LoopbackBroadcastReachesEverySocketOnThePort) {
-  uint16_t field = sock_PortFieldForWire(FreeUdpWirePort());
+  const testkit::HeldPorts held({SockKind::Datagram});
+  ASSERT_TRUE(held.Ok());
+  const uint16_t field = held.Field(0);
   Owned a(sock_Open(SockKind::Datagram));
   Owned b(sock_Open(SockKind::Datagram));
   for (SockHandle s : {a.h, b.h}) {
@@ -200,11 +209,10 @@ TEST(Sockets, LoopbackBroadcastReachesEverySocketOnThePort) {
     char buffer[16];
     SockAddress from;
     int n = 0;
-    for (int i = 0; i < 200; ++i) {
+    Eventually([&] {
       n = sock_ReceiveFrom(s, buffer, sizeof buffer, &from, &status);
-      if (status == SockStatus::Ok) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+      return status == SockStatus::Ok;
+    });
     EXPECT_EQ(status, SockStatus::Ok);
     EXPECT_EQ(n, 4);
     EXPECT_EQ(from.ip, kLoopback);

@@ -73,6 +73,8 @@ TEST(ReplayScript, RefusesBadLinesWithTheirNumberAndReason) {
       {"frame 100000001 quit", "frame takes N or +N"},
       {"frame 99999999999999999999 quit", "frame takes N or +N"},
       {"tick 1.5 quit", "tick takes a whole number"},
+      {"ready 0 quit", "ready takes a number of peers 1-3"},
+      {"ready 4 quit", "ready takes a number of peers 1-3"},
       {"frame 1 jump", "unknown action \"jump\""},
       {"frame 1 click 10", "click takes X Y [right]"},
       {"frame 1 click 10 20 middle", "the button is left or right"},
@@ -188,6 +190,26 @@ TEST(ReplayPlayer, PostsEachLineWhenDueAndInOrder) {
   EXPECT_TRUE(player.Finished());
   EXPECT_EQ(player.WaitingLine(), 0);
   std::filesystem::remove(marker);
+}
+
+// A ready line waits until the hosted lobby has that many peers ready, however many frames that
+// takes on a loaded machine.
+TEST(ReplayPlayer, AReadyLineWaitsForThePeersOfTheLobby) {
+  std::vector<ReplayLine> lines;
+  std::string error;
+  ASSERT_TRUE(Replay_ParseScript("ready 2 grab r.tga\n", "s.txt", &lines, &error)) << error;
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].when, ReplayWhen::kPeersReady);
+  ReplayPlayer player(lines);
+  std::vector<std::string> grabs;
+  WinHandle window = reinterpret_cast<WinHandle>(0x1234);
+  for (uint32_t frame = 1; frame < 500; ++frame) {
+    player.Step(window, ReplayPlayer::Moment{frame, false, 0, frame < 400 ? 1u : 0u}, &grabs);
+  }
+  EXPECT_TRUE(grabs.empty());
+  player.Step(window, ReplayPlayer::Moment{500, false, 0, 2}, &grabs);
+  EXPECT_EQ(grabs, std::vector<std::string>{"r.tga"});
+  EXPECT_TRUE(player.Finished());
 }
 
 // A pace line makes each sleep move the stepped clock that many times as far; a new stepped

@@ -7,6 +7,7 @@
 #include <stdlib.h>
 
 #include <cfenv>
+#include <sstream>
 #include <string>
 
 #include "platform/window/clock.h"
@@ -45,14 +46,27 @@ class WindowLayer : public ::testing::Test {
     e.key.keysym.sym = sym;
     SDL_PushEvent(&e);
   }
-  // Takes the next message of the given kinds, skipping the rest.
+  // Takes the next message of the given kinds, skipping the rest, in this pass or the next (a
+  // pass ends early before the release of a key pressed in it).
   bool NextOf(std::initializer_list<uint32_t> kinds, WinMessage* out) {
-    while (win_PeekMessage(out)) {
-      for (uint32_t k : kinds) {
-        if (out->message == k) return true;
+    for (int pass = 0; pass < 2; ++pass) {
+      while (win_PeekMessage(out)) {
+        for (uint32_t k : kinds) {
+          if (out->message == k) return true;
+        }
       }
     }
     return false;
+  }
+  void PushButton(bool down, uint8_t button) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.windowID = SDL_GetWindowID(static_cast<SDL_Window*>(window_));
+    e.button.button = button;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = 10;
+    e.button.y = 20;
+    SDL_PushEvent(&e);
   }
   WinHandle window_ = nullptr;
 };
@@ -123,6 +137,69 @@ TEST_F(WindowLayer, KeysBecomeKeyAndSystemKeyMessages) {
   EXPECT_TRUE(win_IsAltGrDown());
   EXPECT_NE(win_GetKeyState(VK_MENU) & 0x8000, 0);
   EXPECT_NE(win_GetKeyState('A') & 0x8000, 0);
+}
+
+// Input read once a frame after a pass of takes: a press released before the frame still acts
+// once, as its release and everything behind it wait for the next pass. Events: "d<vk>"/"u<vk>"
+// a key down/up from the keyboard, "L"/"l" and "R"/"r" the left and right button down/up,
+// "p<vk>" a posted press and release (a script's own, taken as posted).
+TEST_F(WindowLayer, APressReleasedWithinOnePassIsReleasedInTheNext) {
+  struct Case {
+    const char* events;
+    const char* passes;  // the presses and releases each pass takes, passes split by " | "
+  } const cases[] = {
+      {"d49 u49", "d49 | u49"},
+      {"d32 u32 d32 u32", "d32 | u32 d32 | u32"},
+      {"d38 d37 u38 u37", "d38 d37 | u38 u37"},
+      {"d37 u38", "d37 u38"},  // a release of a key pressed before this pass
+      {"d49 L l R r u49", "d49 L | l R | r u49"},
+      {"p88", "d88 u88"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.events);
+    win_ResetKeyboardState();
+    std::istringstream events(c.events);
+    for (std::string e; events >> e;) {
+      const int vk = e.size() > 1 ? std::stoi(e.substr(1)) : 0;
+      switch (e[0]) {
+        case 'd': ASSERT_TRUE(win_PushDeviceKey(vk, true)); break;
+        case 'u': ASSERT_TRUE(win_PushDeviceKey(vk, false)); break;
+        case 'L': PushButton(true, SDL_BUTTON_LEFT); break;
+        case 'l': PushButton(false, SDL_BUTTON_LEFT); break;
+        case 'R': PushButton(true, SDL_BUTTON_RIGHT); break;
+        case 'r': PushButton(false, SDL_BUTTON_RIGHT); break;
+        case 'p':
+          win_PostMessage(window_, WM_KEYDOWN, static_cast<uintptr_t>(vk), 0);
+          win_PostMessage(window_, WM_KEYUP, static_cast<uintptr_t>(vk), 0);
+          break;
+      }
+    }
+    std::string passes;
+    for (int pass = 0; pass < 8; ++pass) {
+      std::string taken;
+      WinMessage m;
+      while (win_PeekMessage(&m)) {
+        std::string t;
+        switch (m.message) {
+          case WM_KEYDOWN: t = "d" + std::to_string(m.wParam); break;
+          case WM_KEYUP: t = "u" + std::to_string(m.wParam); break;
+          case WM_LBUTTONDOWN: t = "L"; break;
+          case WM_LBUTTONUP: t = "l"; break;
+          case WM_RBUTTONDOWN: t = "R"; break;
+          case WM_RBUTTONUP: t = "r"; break;
+          default: continue;
+        }
+        taken += (taken.empty() ? "" : " ") + t;
+      }
+      if (taken.empty()) break;
+      passes += (passes.empty() ? "" : " | ") + taken;
+      // The frame after the first pass sees the key of the first press down.
+      if (pass == 0 && c.events[0] == 'd') {
+        EXPECT_NE(win_GetKeyState(std::stoi(std::string(c.events + 1))) & 0x8000, 0);
+      }
+    }
+    EXPECT_EQ(passes, c.passes);
+  }
 }
 
 TEST_F(WindowLayer, ResetKeepsOnlyNumAndScrollLock) {
