@@ -64,3 +64,38 @@ function(zw_tests)
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES LABELS ${ARG_LABEL} TIMEOUT ${ARG_TIMEOUT})
 endfunction()
+
+# zw_program_cases(<prefix> <label> <program> <case>...)
+# One ctest per case of a table, each "name|exit code|regular expression|argument|...", that
+# runs the program (a target or a path) and checks its exit code and what it printed (see
+# cmake/expect_run.cmake). A case may begin with options in square brackets, separated by
+# blanks: "[UNSET=A,B SET=X=1,Y=2 WORKDIR=dir LINES=n]name|...".
+function(zw_program_cases prefix label program)
+  if(NOT ZW_TESTS)
+    return()
+  endif()
+  if(TARGET ${program})
+    set(program $<TARGET_FILE:${program}>)
+  endif()
+  foreach(case IN LISTS ARGN)
+    set(options "")
+    if(case MATCHES "^\\[([^]]*)\\](.*)$")
+      set(case "${CMAKE_MATCH_2}")
+      separate_arguments(raw UNIX_COMMAND "${CMAKE_MATCH_1}")
+      foreach(option IN LISTS raw)
+        string(REGEX REPLACE "^([A-Z]+)=(.*)$" "\\1" key "${option}")
+        string(REGEX REPLACE "^([A-Z]+)=(.*)$" "\\2" value "${option}")
+        string(REPLACE "," "|" value "${value}")
+        list(APPEND options "-D${key}=${value}")
+      endforeach()
+    endif()
+    string(REPLACE "|" ";" fields "${case}")
+    list(POP_FRONT fields name exit match)
+    string(REPLACE ";" "|" args "${fields}")
+    add_test(NAME ${prefix}_${name}
+             COMMAND ${CMAKE_COMMAND} -DPROGRAM=${program} "-DARGS=${args}" -DEXIT=${exit}
+                     "-DMATCH=${match}" ${options} -P ${PROJECT_SOURCE_DIR}/cmake/expect_run.cmake
+             WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set_tests_properties(${prefix}_${name} PROPERTIES LABELS ${label} TIMEOUT 300)
+  endforeach()
+endfunction()

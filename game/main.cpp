@@ -1,7 +1,8 @@
-// Talvar: the game program. The exit code is 0 after a normal exit and 1 when start-up failed
-// or a screen could not be opened.
+// Talvar: the game program. The exit code is 0 after a normal exit, 1 when start-up failed
+// (no display, no data, no screen) and 2 for a bad command line.
 #include "game/core/game_main.h"
 #include "game/core/input_window.h"
+#include "game/core/program_start.h"
 #include "game/core/replay_mode.h"
 #include "game/frontend/frontend_install.h"
 #include "game/session/session_install.h"
@@ -10,7 +11,12 @@
 #include "game/world/world_install.h"
 #include "platform/window/window.h"
 
-int main() {
+int main(int argc, char** argv) {
+  if (const int code = Program_ParseArguments(argc, argv); code >= 0) return code;
+  if (!Program_HasDisplay() || !Program_DataReadable()) {
+    win_Shutdown();
+    return 1;
+  }
   World_InstallSubsystem();
   Ui_InstallSubsystem();
   Frontend_InstallSubsystem();

@@ -1,9 +1,14 @@
 // kalibra: writes one of three hardware profiles into "Settings.dat" in the current folder.
 // With a display it asks in a dialog; without one (or for scripts) the profile is named on
 // the command line: kalibra minimum|standard|high-end.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
+#include "platform/archive/file_replace.h"
 #include "platform/dialog/dialog.h"
 #include "setup/hardware_profiles.h"
 
@@ -15,23 +20,70 @@ constexpr const char* kPrompt =
 constexpr const char* kAboutTitle = "Info über Kalibra";
 constexpr const char* kAboutText = "Kalibra Version 1.0";
 constexpr const char* kAboutButton = "Info über Kalibra...";
-constexpr const char* kWriteFailed = "\"Settings.dat\" konnte nicht geschrieben werden.";
 constexpr int kAboutId = kHardwareProfileCount;
 
 constexpr int kExitWritten = 0;
 constexpr int kExitWriteFailed = 1;
 constexpr int kExitUsage = 2;
 
-void PrintUsage() {
-  std::fprintf(stderr,
-               "Aufruf: kalibra [minimum|standard|high-end]\n"
-               "Ohne Angabe wird die Konfiguration in einem Fenster gewählt.\n");
+constexpr const char* kShortUsage = "Aufruf: kalibra [minimum|standard|high-end|--help]\n";
+
+void PrintHelp() {
+  std::printf(
+      "Aufruf: kalibra [minimum|standard|high-end]\n"
+      "\n"
+      "Schreibt eine der drei Rechnerkonfigurationen in die Datei \"Settings.dat\" im\n"
+      "aktuellen Ordner (eine vorhandene Datei in anderer Schreibweise wird ersetzt). Das Spiel\n"
+      "liest sie beim nächsten Start aus dem Ordner, in dem es gestartet wird.\n"
+      "Ohne Angabe wird die Konfiguration in einem Fenster gewählt.\n"
+      "\n"
+      "  high-end   1600 x 1200, 32 Bit, hohe Texturdetails\n"
+      "  standard   1024 x 768, 16 Bit, hohe Texturdetails\n"
+      "  minimum    640 x 480, 16 Bit, niedrige Texturdetails\n"
+      "  --help     diese Hilfe\n"
+      "\n"
+      "Rückgabewerte: 0 geschrieben (oder das Fenster ohne Wahl geschlossen), 1 die Datei\n"
+      "konnte nicht geschrieben werden, 2 falscher Aufruf oder keine Anzeige.\n");
+}
+
+// The system's reason in the program's language where it is a common one.
+std::string Reason(const std::string& failure) {
+  static const struct {
+    int code;
+    const char* text;
+  } kReasons[] = {{EACCES, "keine Schreibberechtigung"},
+                  {EPERM, "keine Schreibberechtigung"},
+                  {EROFS, "der Ordner ist schreibgeschützt"},
+                  {ENOSPC, "kein Platz mehr auf dem Datenträger"},
+                  {EDQUOT, "das Speicherkontingent ist erschöpft"},
+                  {ENOENT, "der Ordner fehlt"},
+                  {EISDIR, "ein Ordner trägt den Namen"}};
+  for (const auto& r : kReasons) {
+    const std::string english = std::strerror(r.code);
+    const size_t at = failure.rfind(": " + english);
+    if (at != std::string::npos && at + 2 + english.size() == failure.size())
+      return failure.substr(0, at) + ": " + r.text;
+  }
+  return failure;
+}
+
+std::string CurrentFolder() {
+  std::error_code ec;
+  const std::string folder = std::filesystem::current_path(ec).string();
+  return ec ? std::string(".") : folder;
 }
 
 bool Write(const HardwareProfile& profile, bool withDialog) {
-  if (WriteHardwareProfile(profile)) return true;
-  std::fprintf(stderr, "kalibra: %s\n", kWriteFailed);
-  if (withDialog) Dialog_Error(kTitle, kWriteFailed);
+  const std::string folder = CurrentFolder();
+  if (WriteHardwareProfile(profile)) {
+    std::printf("Konfiguration \"%s\" in %s/Settings.dat geschrieben.\n", profile.button,
+                folder.c_str());
+    return true;
+  }
+  const std::string text = "\"Settings.dat\" konnte nicht in " + folder + " geschrieben werden (" +
+                           Reason(File_LastReplaceFailure()) + ").";
+  std::fprintf(stderr, "kalibra: %s\n", text.c_str());
+  if (withDialog) Dialog_Error(kTitle, text.c_str());
   return false;
 }
 
@@ -60,7 +112,7 @@ int RunDialog() {
     if (choice < 0 || choice >= kHardwareProfileCount) {
       std::fprintf(stderr, "kalibra: das Fenster konnte nicht gezeigt werden (%s).\n",
                    Dialog_LastError());
-      PrintUsage();
+      std::fputs(kShortUsage, stderr);
       return kExitUsage;
     }
     return Write(kHardwareProfiles[choice], true) ? kExitWritten : kExitWriteFailed;
@@ -70,22 +122,34 @@ int RunDialog() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    PrintHelp();
+    return kExitWritten;
+  }
   if (argc == 2) {
     const HardwareProfile* profile = FindHardwareProfile(argv[1]);
     if (profile == nullptr) {
-      std::fprintf(stderr, "kalibra: unbekannte Konfiguration \"%s\"\n", argv[1]);
-      PrintUsage();
+      std::fprintf(stderr,
+                   "kalibra: unbekannte Konfiguration \"%s\" (möglich: minimum, standard, "
+                   "high-end)\n",
+                   argv[1]);
+      std::fputs(kShortUsage, stderr);
       return kExitUsage;
     }
     return Write(*profile, false) ? kExitWritten : kExitWriteFailed;
   }
   if (argc > 2) {
-    PrintUsage();
+    std::string given;
+    for (int i = 1; i < argc; ++i) given += std::string(i > 1 ? " " : "") + argv[i];
+    std::fprintf(stderr, "kalibra: nur eine Konfiguration angeben, nicht \"%s\"\n", given.c_str());
+    std::fputs(kShortUsage, stderr);
     return kExitUsage;
   }
   if (!Dialog_Open()) {
-    std::fprintf(stderr, "kalibra: keine Anzeige vorhanden.\n");
-    PrintUsage();
+    std::fprintf(stderr,
+                 "kalibra: keine Anzeige vorhanden; die Konfiguration auf der Befehlszeile "
+                 "angeben.\n");
+    std::fputs(kShortUsage, stderr);
     return kExitUsage;
   }
   const int result = RunDialog();

@@ -29,6 +29,7 @@
 #include "game/sim/sim_state.h"
 #include "game/sim/victory_statistics.h"
 #include "platform/archive/archive.h"
+#include "platform/archive/file_replace.h"
 #include "platform/window/clock.h"
 
 namespace {
@@ -108,10 +109,31 @@ void EndSession() {
   g_Sim.sessionRole = kRoleLocal;
 }
 
+// A file that cannot be saved is told once a run, with the file and the reason; the game
+// plays on, as a full disk or a read-only folder should not end it.
+void TellUnsaved(bool saved, const char* what, bool* told) {
+  if (saved || *told) return;
+  *told = true;
+  std::error_code ec;
+  const std::string folder = std::filesystem::current_path(ec).string();
+  std::fprintf(stderr, "talvar: the %s cannot be saved in %s (%s); the game runs on\n", what,
+               ec ? "." : folder.c_str(), File_LastReplaceFailure().c_str());
+}
+
+void SaveSettings() {
+  static bool told = false;
+  TellUnsaved(Settings_Save(), "settings", &told);
+}
+
+void SaveProfiles() {
+  static bool told = false;
+  TellUnsaved(Profile_Save(), "player profiles", &told);
+}
+
 int ExitSequence(bool leaveSession) {
   if (leaveSession && g_Sim.sessionRole != kRoleLocal) EndSession();
-  Profile_Save();
-  Settings_Save();
+  SaveProfiles();
+  SaveSettings();
   Slideshow_ShowExit();
   Net_ExitCleanup();
   Sound_Shutdown();
@@ -199,7 +221,7 @@ PassEnd MenuPhase(CInputWnd& window) {
   Music_SetVolume(0);
   MainMenu_FreeArt();
   g_Game.widgetInput = 1;
-  Settings_Save();
+  SaveSettings();
   return PassEnd::NextPass;
 }
 
@@ -507,8 +529,8 @@ PassEnd EndOfGame(CInputWnd& window) {
       Music_Close();
     }
   }
-  Profile_Save();
-  Settings_Save();
+  SaveProfiles();
+  SaveSettings();
   if (g_Session.sessionLost == 1) g_Game.menuFlag = 1;
   if (g_Game.quitFlag) return PassEnd::Exit;
   if (!lost) {

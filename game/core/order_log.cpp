@@ -1,9 +1,11 @@
 #include "game/core/order_log.h"
 
+#include <cerrno>
 #include <cinttypes>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "game/sim/level_record.h"
@@ -84,7 +86,8 @@ void WriteEvent(const uint8_t* event, int size) {
 bool OrderLog_Open(const char* path) {
   g_Log = std::fopen(path, "w");
   if (!g_Log) {
-    std::fprintf(stderr, "talvar: the order log %s cannot be written\n", path);
+    std::fprintf(stderr, "talvar: the order log %s cannot be written: %s\n", path,
+                 std::strerror(errno));
     return false;
   }
   std::fprintf(g_Log, "# talvar order log: play it with \"simrun replay\"\n");

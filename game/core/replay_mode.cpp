@@ -1,8 +1,10 @@
 #include "game/core/replay_mode.h"
 
+#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,7 +55,8 @@ bool Replay_StartFromEnvironment() {
   if (const char* log = std::getenv("ZW_HASH_LOG"); log && *log) {
     g_HashLog = std::fopen(log, "w");
     if (!g_HashLog) {
-      std::fprintf(stderr, "talvar: the hash log %s cannot be written\n", log);
+      std::fprintf(stderr, "talvar: the hash log %s cannot be written: %s\n", log,
+                   std::strerror(errno));
       return false;
     }
   }

@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <string>
 #include <type_traits>
 
 #include "platform/archive/archive.h"
@@ -125,6 +126,10 @@ const char* Level_ErrorText(int error);
 int Level_ValidateRecord(const LevelRecord& r, bool rawPersonalities);
 // Platform words up to the end word (at most 255 entries): cells inside the grid, kinds 0-53.
 int Platform_Validate(const int32_t* words, int count);
+
+// The archive names of a level record's part and of a castle platform.
+std::string Level_RecordFileName(int chapter, int level, int partNumber);
+std::string Platform_FileName(int number);
 
 // Reads "Data/Kampagne/Lv%d_%d_%d.tlv" (part number 1 or 2) into out; on any failure out is left
 // unchanged and the error is returned.

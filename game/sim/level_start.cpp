@@ -2,6 +2,7 @@
 // into a running match: wind, tangent table, weapon calibration, player records, castles.
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <utility>
 
 #include "game/sim/action_pool.h"
@@ -130,12 +131,23 @@ int Level_ParseRecord(const uint8_t* bytes, int32_t size, LevelRecord* out) {
   return kLevelOk;
 }
 
-int Level_ReadRecordFile(ArcContainer* container, int chapter, int level, int partNumber,
-                         LevelRecord* out) {
+std::string Level_RecordFileName(int chapter, int level, int partNumber) {
   char name[64];
   std::snprintf(name, sizeof name, "Data/Kampagne/Lv%d_%d_%d.tlv", chapter, level, partNumber);
+  return name;
+}
+
+std::string Platform_FileName(int number) {
+  char name[64];
+  std::snprintf(name, sizeof name, "Data/Plateaus/Plateau.%u", static_cast<unsigned>(number));
+  return name;
+}
+
+int Level_ReadRecordFile(ArcContainer* container, int chapter, int level, int partNumber,
+                         LevelRecord* out) {
+  const std::string name = Level_RecordFileName(chapter, level, partNumber);
   CGameFile file(container);
-  if (!file.Open(name, kGameFileRead)) return kLevelMissing;
+  if (!file.Open(name.c_str(), kGameFileRead)) return kLevelMissing;
   uint8_t bytes[sizeof(LevelRecord)];
   const int32_t n = file.Read(bytes, sizeof bytes);
   file.Close();
@@ -169,10 +181,9 @@ int Platform_Parse(const uint8_t* bytes, int32_t size, int32_t* buffer) {
 }
 
 int Platform_ReadFile(ArcContainer* container, int number, int32_t* buffer) {
-  char name[64];
-  std::snprintf(name, sizeof name, "Data/Plateaus/Plateau.%u", static_cast<unsigned>(number));
+  const std::string name = Platform_FileName(number);
   CGameFile file(container);
-  if (!file.Open(name, kGameFileRead)) {
+  if (!file.Open(name.c_str(), kGameFileRead)) {
     EmptyPlatform(buffer);
     return kLevelOk;  // a missing platform is an empty one
   }

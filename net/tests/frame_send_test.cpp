@@ -2,6 +2,7 @@
 // them in parts.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,7 @@ struct PartialCase {
   int sent;
   size_t on_wire;
 };
+void PrintTo(const PartialCase& c, std::ostream* os) { *os << c.name; }
 
 class PartialSend : public SendFrame, public ::testing::WithParamInterface<PartialCase> {};
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -246,6 +247,7 @@ struct RequestCase {
   bool heard_own;  // the host's own address stands in the heard list
   bool answered;
 };
+void PrintTo(const RequestCase& c, std::ostream* os) { *os << c.name; }
 
 class HostAnswers : public Discovery, public ::testing::WithParamInterface<RequestCase> {};
 

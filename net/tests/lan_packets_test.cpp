@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,7 @@ struct LengthCase {
   int given;
   int stored;
 };
+void PrintTo(const LengthCase& c, std::ostream* os) { *os << c.given << "_kept_as_" << c.stored; }
 
 class DescriptionLength : public ::testing::TestWithParam<LengthCase> {};
 
@@ -84,6 +86,7 @@ struct WalkCase {
   int result;
   int offset;  // where the cursor stands afterwards
 };
+void PrintTo(const WalkCase& c, std::ostream* os) { *os << c.steps << "_steps"; }
 
 class GetInfoBlock : public ::testing::TestWithParam<WalkCase> {};
 

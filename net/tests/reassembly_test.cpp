@@ -1,6 +1,7 @@
 // Cutting the received byte stream back into frames, over a scripted socket.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,8 @@ struct Case {
   std::vector<Bytes> frames;
   std::vector<Step> steps;
 };
+// gtest names a failing case by this instead of the record's bytes.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 const SockStatus kOk = SockStatus::Ok;
 

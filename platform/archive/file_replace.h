@@ -14,3 +14,7 @@ bool File_ReplaceWholeAt(const std::string& path, const void* data, size_t size)
 // Writes the bytes under the name (resolved case-insensitively, so an existing file of any
 // case is the one replaced). Returns false, leaving the old file as it was, on any failure.
 bool File_ReplaceWhole(std::string_view name, const void* data, size_t size);
+
+// Why the last replace of this thread failed: the file and the system's reason ("x.tmp:
+// Permission denied"); empty after a success.
+const std::string& File_LastReplaceFailure();

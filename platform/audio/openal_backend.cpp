@@ -5,11 +5,16 @@
 #include <AL/alext.h>
 #include <sndfile.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -43,6 +48,35 @@ struct ALStream {
   bool done = false;
 };
 
+// OpenAL Soft and the sound servers and ALSA behind it print every device they probe and fail
+// to standard error (dozens of lines on a machine without sound). A machine without output is
+// a normal case here, so the probe runs with standard error silenced, unless ALSOFT_LOGLEVEL
+// asks for the library's messages.
+class QuietStandardError {
+ public:
+  QuietStandardError() {
+    if (std::getenv("ALSOFT_LOGLEVEL") != nullptr) return;
+    std::fflush(stderr);
+    saved_ = dup(STDERR_FILENO);
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ < 0 || null < 0 || dup2(null, STDERR_FILENO) < 0) Restore();
+    if (null >= 0) close(null);
+  }
+  ~QuietStandardError() { Restore(); }
+  QuietStandardError(const QuietStandardError&) = delete;
+  QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+ private:
+  void Restore() {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+    saved_ = -1;
+  }
+  int saved_ = -1;
+};
+
 ALenum PcmFormat(int channels, int bits) {
   if (channels == 2) return bits == 8 ? AL_FORMAT_STEREO8 : AL_FORMAT_STEREO16;
   return bits == 8 ? AL_FORMAT_MONO8 : AL_FORMAT_MONO16;
@@ -54,6 +88,7 @@ class OpenALBackend final : public AudioBackend {
 
   bool OpenDevice(const AudioWaveFormat& format, int, std::string* description) override {
     if (device_ != nullptr) return false;
+    QuietStandardError quiet;
     device_ = alcOpenDevice(nullptr);
     if (device_ == nullptr) return false;
     const ALCint attributes[] = {ALC_FREQUENCY, static_cast<ALCint>(format.samplesPerSec), 0};

@@ -118,14 +118,17 @@ TEST(Kalibra, FailureToWriteGivesAMessageAndKeepsTheOldFile) {
   struct Case {
     const char* name;
     void (*block)(const ScratchFolder&);
+    const char* reason;
   };
   const Case cases[] = {
       // The temporary file cannot be created: a folder holds its name (fails for root too).
       {"temporary name taken",
-       [](const ScratchFolder& d) { fs::create_directory(d.File("Settings.dat.tmp")); }},
+       [](const ScratchFolder& d) { fs::create_directory(d.File("Settings.dat.tmp")); },
+       "ein Ordner trägt den Namen"},
       // The disk is full: every write fails.
       {"disk full",
-       [](const ScratchFolder& d) { fs::create_symlink("/dev/full", d.File("Settings.dat.tmp")); }},
+       [](const ScratchFolder& d) { fs::create_symlink("/dev/full", d.File("Settings.dat.tmp")); },
+       "kein Platz mehr auf dem Datenträger"},
   };
   for (const Case& c : cases) {
     if (std::string(c.name) == "disk full" && !fs::exists("/dev/full")) continue;
@@ -137,6 +140,11 @@ TEST(Kalibra, FailureToWriteGivesAMessageAndKeepsTheOldFile) {
     EXPECT_NE(run.exitCode, 0) << c.name;
     EXPECT_NE(run.exitCode, -1) << c.name;
     EXPECT_NE(run.errors.find("Settings.dat"), std::string::npos) << c.name << ": " << run.errors;
+    // The folder and the reason, in the program's language.
+    EXPECT_NE(run.errors.find("konnte nicht in " + fs::canonical(dir.Path()).string() +
+                              " geschrieben werden (Settings.dat.tmp: " + c.reason + ")"),
+              std::string::npos)
+        << c.name << ": " << run.errors;
     EXPECT_EQ(ReadAll(dir.File("Settings.dat")), old) << c.name;
   }
 }

@@ -11,6 +11,7 @@
 // The OpenGL side needs EGL and OpenGL (Debian: libegl-dev libgl-dev libegl-mesa0
 // libgl1-mesa-dri); without them the bench is built without it and says so.
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -92,25 +93,59 @@ int main(int argc, char** argv) {
   int frames = 0, onlyWidth = 0, onlyThreads = 0, rounds = 3;
   bool gl = true;
   std::string only;
+  const char* usage =
+      "usage: device_bench [--frames N] [--rounds 1-20] [--no-gl] [--workload "
+      "quads|battle|layers]\n"
+      "                    [--width 800|1024] [--only-threads 1-64]\n";
+  // One line naming the option and what it takes.
+  auto number = [](const char* option, const char* text, int low, int high, int* out) {
+    char* end = nullptr;
+    errno = 0;
+    const long v = std::strtol(text, &end, 10);
+    if (text[0] < '0' || text[0] > '9' || errno != 0 || *end != '\0' || v < low || v > high) {
+      std::fprintf(stderr, "device_bench: %s takes a whole number %d-%d, not \"%s\"\n", option, low,
+                   high, text);
+      return false;
+    }
+    *out = static_cast<int>(v);
+    return true;
+  };
   for (int i = 1; i < argc; ++i) {
-    if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) {
-      frames = std::max(1, std::atoi(argv[++i]));
-    } else if (!std::strcmp(argv[i], "--rounds") && i + 1 < argc) {
-      rounds = std::clamp(std::atoi(argv[++i]), 1, 20);
-    } else if (!std::strcmp(argv[i], "--no-gl")) {
+    const char* a = argv[i];
+    const bool valued = i + 1 < argc;
+    if (!std::strcmp(a, "--help") || !std::strcmp(a, "-h")) {
+      std::fputs(usage, stdout);
+      return 0;
+    } else if (!std::strcmp(a, "--no-gl")) {
       gl = false;
-    } else if (!std::strcmp(argv[i], "--workload") && i + 1 < argc) {
+    } else if (!valued && (!std::strcmp(a, "--frames") || !std::strcmp(a, "--rounds") ||
+                           !std::strcmp(a, "--workload") || !std::strcmp(a, "--width") ||
+                           !std::strcmp(a, "--only-threads"))) {
+      std::fprintf(stderr, "device_bench: %s needs a value\n", a);
+      return 2;
+    } else if (!std::strcmp(a, "--frames")) {
+      if (!number(a, argv[++i], 1, 100000, &frames)) return 2;
+    } else if (!std::strcmp(a, "--rounds")) {
+      if (!number(a, argv[++i], 1, 20, &rounds)) return 2;
+    } else if (!std::strcmp(a, "--workload")) {
       only = argv[++i];
-    } else if (!std::strcmp(argv[i], "--width") && i + 1 < argc) {
-      onlyWidth = std::atoi(argv[++i]);
-    } else if (!std::strcmp(argv[i], "--only-threads") && i + 1 < argc) {
-      onlyThreads = std::clamp(std::atoi(argv[++i]), 1, 64);
+      if (only != "quads" && only != "battle" && only != "layers") {
+        std::fprintf(stderr, "device_bench: --workload takes quads, battle or layers, not \"%s\"\n",
+                     only.c_str());
+        return 2;
+      }
+    } else if (!std::strcmp(a, "--width")) {
+      if (!number(a, argv[++i], 800, 1024, &onlyWidth)) return 2;
+      if (onlyWidth != 800 && onlyWidth != 1024) {
+        std::fprintf(stderr, "device_bench: --width takes 800 or 1024, not \"%s\"\n", argv[i]);
+        return 2;
+      }
+    } else if (!std::strcmp(a, "--only-threads")) {
+      if (!number(a, argv[++i], 1, 64, &onlyThreads)) return 2;
       gl = false;
     } else {
-      std::fprintf(stderr,
-                   "usage: %s [--frames N] [--rounds N] [--no-gl] [--workload quads|battle|layers] "
-                   "[--width 800|1024] [--only-threads N]\n",
-                   argv[0]);
+      std::fprintf(stderr, "device_bench: unknown option %s\n", a);
+      std::fputs(usage, stderr);
       return 2;
     }
   }

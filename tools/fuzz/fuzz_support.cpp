@@ -15,10 +15,14 @@
 
 namespace zwfuzz {
 
+std::string SampleFolder() {
+  const char* dir = std::getenv("ZW_FUZZ_DATA");
+  return dir != nullptr ? dir : ZW_FUZZ_DATA_DIR;
+}
+
 ArcContainer* SampleArchive() {
   static ArcContainer* archive = [] {
-    const char* dir = std::getenv("ZW_FUZZ_DATA");
-    const std::string cpr = std::string(dir != nullptr ? dir : ZW_FUZZ_DATA_DIR) + "/Data/Main.cpr";
+    const std::string cpr = SampleFolder() + "/Data/Main.cpr";
     ArcContainer* c = arc_CreateContainerEx("Fuzz", 0);
     if (c != nullptr && arc_AppendArchive(c, cpr.c_str()) != 1) {
       std::fprintf(stderr, "fuzz: no sample data at %s\n", cpr.c_str());

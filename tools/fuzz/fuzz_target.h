@@ -39,6 +39,8 @@ class Seeds {
   std::vector<std::pair<std::string, Bytes>> files_;
 };
 
+// The sample data set's folder (ZW_FUZZ_DATA, else the build's data folder).
+std::string SampleFolder();
 // The sample data set's archive, opened on first use and kept; null when it is not there.
 ArcContainer* SampleArchive();
 // A member of the sample archive (empty when missing).

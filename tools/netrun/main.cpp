@@ -2,8 +2,11 @@
 // host and up to three clients as separate processes of this program, each printing the state
 // hash at every turn, and compares what they printed; "netrun host" and "netrun client" are the
 // peers themselves.
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -16,6 +19,7 @@
 #include "platform/process/process.h"
 #include "platform/sockets/sockets.h"
 #include "tools/netrun/peer_match.h"
+#include "tools/simrun/data_files.h"
 #include "tools/testkit/held_ports.h"
 
 #ifndef NETRUN_DATA_DIR
@@ -32,63 +36,170 @@ struct MatchOptions {
   std::string out;
 };
 
-void Usage() {
+void Usage(std::FILE* to) {
   std::fprintf(
-      stderr,
-      "usage: netrun match [--data DIR] [--clients 0-3] [--computers N] [--skill 1-10] [--ticks "
-      "N]\n"
-      "                    [--seed N] [--level 1-4] [--port P] [--orders N] [--script FILE]\n"
-      "                    [--kill-client 1-3 --kill-at TICK] [--runs N] [--out DIR]\n"
-      "       netrun host|client [the same peer options] [--exit-at TICK]\n");
+      to,
+      "usage: netrun match [options]     a host and its clients as processes of this program,\n"
+      "                                  compared turn by turn\n"
+      "       netrun host|client [peer options] [--exit-at TICK]   one peer (netrun match\n"
+      "                                  starts them)\n"
+      "\n"
+      "Peer options (default in brackets):\n"
+      "  --data DIR          the data folder holding Data/Main.cpr [%s]\n"
+      "  --clients 0-3       clients beside the host [3]\n"
+      "  --computers N       computer players in the free positions, 0 to 3 minus the clients [0]\n"
+      "  --skill 1-10        the computer players' skill [5]\n"
+      "  --ticks 1-10000000  ticks of the match [2000]\n"
+      "  --seed N            the game seed, 0-4294967295 [1]\n"
+      "  --level 1-4         the skirmish level 8-N [1]\n"
+      "  --port 1-65534      the game port; the search port is the next one [4882; match: a\n"
+      "                      free pair held for the run]\n"
+      "  --orders 0-50       generated orders of each peer's player per order window [3]\n"
+      "  --script FILE       the players' orders from an order script instead (simrun --help)\n"
+      "Options of netrun match:\n"
+      "  --kill-client 1-3   kill this client ...\n"
+      "  --kill-at TICK      ... at this tick (1 to ticks - 1); both or neither [none]\n"
+      "  --runs 1-10         play the match this many times and compare the runs [1]\n"
+      "  --out DIR           keep every peer's output in this folder [a temporary one, removed]\n"
+      "Option of netrun client:\n"
+      "  --exit-at TICK      the client kills itself at this tick [never]\n"
+      "\n"
+      "Exit codes: 0 every peer agreed at every turn, 1 a peer failed or differed, or the data\n"
+      "is missing, 2 a bad command line.\n",
+      NETRUN_DATA_DIR);
 }
 
-bool ParsePeer(int argc, char** argv, int* i, netrun::PeerOptions* o, MatchOptions* m) {
-  const std::string a = argv[*i];
-  const bool more = *i + 1 < argc;
-  if (!more) return false;
-  const char* v = argv[*i + 1];
-  if (a == "--data") {
-    o->dataDir = v;
-  } else if (a == "--clients") {
-    o->clients = std::atoi(v);
-  } else if (a == "--computers") {
-    o->computers = std::atoi(v);
-  } else if (a == "--skill") {
-    o->computerSkill = std::atoi(v);
-  } else if (a == "--ticks") {
-    o->ticks = std::atol(v);
-  } else if (a == "--seed") {
-    o->seed = static_cast<uint32_t>(std::strtoul(v, nullptr, 10));
-  } else if (a == "--level") {
-    o->level = std::atoi(v);
-  } else if (a == "--port") {
-    o->port = static_cast<uint16_t>(std::atoi(v));
-  } else if (a == "--orders") {
-    o->orders = std::atoi(v);
-  } else if (a == "--script") {
-    o->script = v;
-  } else if (a == "--exit-at") {
-    o->exitAt = std::atol(v);
-  } else if (m != nullptr && a == "--kill-client") {
-    m->killClient = std::atoi(v);
-  } else if (m != nullptr && a == "--kill-at") {
-    m->killAt = std::atol(v);
-  } else if (m != nullptr && a == "--runs") {
-    m->runs = std::atoi(v);
-  } else if (m != nullptr && a == "--out") {
-    m->out = v;
-  } else {
+// A whole number in range, or one line naming the option and what it takes.
+bool Number(const char* option, const char* text, long long low, long long high, long long* out) {
+  char* end = nullptr;
+  errno = 0;
+  const long long v = std::strtoll(text, &end, 10);
+  const bool digits = text[0] >= '0' && text[0] <= '9';
+  if (!digits || errno != 0 || *end != '\0' || v < low || v > high) {
+    std::fprintf(stderr, "netrun: %s takes a whole number %lld-%lld, not \"%s\"\n", option, low,
+                 high, text);
     return false;
   }
-  ++*i;
+  *out = v;
   return true;
 }
 
-bool Valid(const netrun::PeerOptions& o) {
-  return o.clients >= 0 && o.clients <= 3 && o.computers >= 0 && o.computers <= 3 - o.clients &&
-         o.computerSkill >= 1 && o.computerSkill <= 10 && o.ticks >= 1 && o.ticks <= 10000000 &&
-         o.level >= 1 && o.level <= 4 && o.port > 0 && o.port < 65535 && o.orders >= 0 &&
-         o.orders <= 50;
+enum class Parsed { kOk, kUnknown, kBad };
+
+Parsed ParsePeer(int argc, char** argv, int* i, netrun::PeerOptions* o, MatchOptions* m) {
+  const std::string a = argv[*i];
+  struct NumberOption {
+    const char* name;
+    long long low, high;
+    bool matchOnly, clientOnly;
+  };
+  static const NumberOption kNumbers[] = {
+      {"--clients", 0, 3, false, false},       {"--computers", 0, 3, false, false},
+      {"--skill", 1, 10, false, false},        {"--ticks", 1, 10000000, false, false},
+      {"--seed", 0, UINT32_MAX, false, false}, {"--level", 1, 4, false, false},
+      {"--port", 1, 65534, false, false},      {"--orders", 0, 50, false, false},
+      {"--exit-at", 1, 10000000, false, true}, {"--kill-client", 1, 3, true, false},
+      {"--kill-at", 1, 10000000, true, false}, {"--runs", 1, 10, true, false}};
+  const bool text = a == "--data" || a == "--script" || (m != nullptr && a == "--out");
+  const NumberOption* number = nullptr;
+  for (const NumberOption& n : kNumbers) {
+    if (a == n.name && (!n.matchOnly || m != nullptr) && (!n.clientOnly || m == nullptr))
+      number = &n;
+  }
+  if (!text && number == nullptr) return Parsed::kUnknown;
+  if (*i + 1 >= argc) {
+    std::fprintf(stderr, "netrun: %s needs a value\n", a.c_str());
+    return Parsed::kBad;
+  }
+  const char* v = argv[++*i];
+  if (text) {
+    (a == "--data" ? o->dataDir : a == "--script" ? o->script : m->out) = v;
+    return Parsed::kOk;
+  }
+  long long n = 0;
+  if (!Number(number->name, v, number->low, number->high, &n)) return Parsed::kBad;
+  if (a == "--clients") o->clients = static_cast<int>(n);
+  if (a == "--computers") o->computers = static_cast<int>(n);
+  if (a == "--skill") o->computerSkill = static_cast<int>(n);
+  if (a == "--ticks") o->ticks = static_cast<long>(n);
+  if (a == "--seed") o->seed = static_cast<uint32_t>(n);
+  if (a == "--level") o->level = static_cast<int>(n);
+  if (a == "--port") o->port = static_cast<uint16_t>(n);
+  if (a == "--orders") o->orders = static_cast<int>(n);
+  if (a == "--exit-at") o->exitAt = static_cast<long>(n);
+  if (a == "--kill-client") m->killClient = static_cast<int>(n);
+  if (a == "--kill-at") m->killAt = static_cast<long>(n);
+  if (a == "--runs") m->runs = static_cast<int>(n);
+  return Parsed::kOk;
+}
+
+// Reads the options after the command; false (with one line said) on a mistake.
+bool ParseOptions(int argc, char** argv, int first, netrun::PeerOptions* o, MatchOptions* m,
+                  const char* command, bool* help) {
+  for (int i = first; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      *help = true;
+      return true;
+    }
+    const Parsed p = ParsePeer(argc, argv, &i, o, m);
+    if (p == Parsed::kBad) return false;
+    if (p == Parsed::kUnknown) {
+      std::fprintf(stderr, "netrun %s: unknown option %s (netrun --help lists them)\n", command,
+                   argv[i]);
+      return false;
+    }
+  }
+  return true;
+}
+
+// The combinations the ranges alone do not catch; one line naming the clash.
+bool Consistent(const netrun::PeerOptions& o, const MatchOptions* m) {
+  if (o.computers > 3 - o.clients) {
+    std::fprintf(stderr,
+                 "netrun: --computers %d with --clients %d: at most %d, as the host, the clients "
+                 "and the computers share four positions\n",
+                 o.computers, o.clients, 3 - o.clients);
+    return false;
+  }
+  if (o.exitAt >= o.ticks) {
+    std::fprintf(stderr, "netrun: --exit-at %ld is not before the match's end (--ticks %ld)\n",
+                 o.exitAt, o.ticks);
+    return false;
+  }
+  if (m == nullptr) return true;
+  if ((m->killClient > 0) != (m->killAt > 0)) {
+    std::fprintf(stderr, "netrun: --kill-client and --kill-at go together\n");
+    return false;
+  }
+  if (m->killClient > o.clients) {
+    std::fprintf(stderr, "netrun: --kill-client %d with only %d client%s\n", m->killClient,
+                 o.clients, o.clients == 1 ? "" : "s");
+    return false;
+  }
+  if (m->killClient > 0 && m->killAt >= o.ticks) {
+    std::fprintf(stderr, "netrun: --kill-at %ld is not before the match's end (--ticks %ld)\n",
+                 m->killAt, o.ticks);
+    return false;
+  }
+  return true;
+}
+
+// What every peer needs, checked before any starts: the data and a readable script.
+bool Readable(const netrun::PeerOptions& o) {
+  const std::string problem = simrun::DataArchiveProblem(o.dataDir);
+  if (!problem.empty()) {
+    std::fprintf(stderr, "netrun: cannot open the data: %s\n", problem.c_str());
+    return false;
+  }
+  if (!o.script.empty()) {
+    std::ifstream in(o.script);
+    if (!in) {
+      std::fprintf(stderr, "netrun: cannot read the script %s: %s\n", o.script.c_str(),
+                   std::strerror(errno));
+      return false;
+    }
+  }
+  return true;
 }
 
 std::vector<std::string> PeerArguments(const netrun::PeerOptions& o, const char* role) {
@@ -202,12 +313,14 @@ int MatchCommand(int argc, char** argv) {
   MatchOptions m;
   m.peer.dataDir = NETRUN_DATA_DIR;
   m.peer.port = 0;  // none given
-  for (int i = 1; i < argc; ++i) {
-    if (!ParsePeer(argc, argv, &i, &m.peer, &m)) {
-      Usage();
-      return 2;
-    }
+  bool help = false;
+  if (!ParseOptions(argc, argv, 1, &m.peer, &m, "match", &help)) return 2;
+  if (help) {
+    Usage(stdout);
+    return 0;
   }
+  if (!Consistent(m.peer, &m)) return 2;
+  if (!Readable(m.peer)) return 1;
   // Without --port the match holds a free game port and the search port above it while it
   // runs, so that matches side by side never meet.
   std::unique_ptr<testkit::HeldPorts> held;
@@ -219,12 +332,6 @@ int MatchCommand(int argc, char** argv) {
       return 1;
     }
     m.peer.port = held->Field(0);
-  }
-  if (!Valid(m.peer) || m.runs < 1 || m.runs > 10 || m.killClient < 0 ||
-      m.killClient > m.peer.clients ||
-      (m.killClient > 0 && (m.killAt < 1 || m.killAt >= m.peer.ticks))) {
-    Usage();
-    return 2;
   }
   std::string folder = m.out;
   if (folder.empty()) {
@@ -260,27 +367,34 @@ int MatchCommand(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    Usage();
+    std::fprintf(stderr, "netrun: no command (match, host or client; netrun --help)\n");
     return 2;
   }
   const std::string command = argv[1];
+  if (command == "--help" || command == "-h" || command == "help") {
+    Usage(stdout);
+    return 0;
+  }
   if (command == "match") return MatchCommand(argc - 1, argv + 1);
   if (command != "host" && command != "client") {
-    Usage();
+    std::fprintf(stderr, "netrun: unknown command \"%s\" (match, host or client; netrun --help)\n",
+                 command.c_str());
     return 2;
   }
   netrun::PeerOptions o;
   o.dataDir = NETRUN_DATA_DIR;
   o.host = command == "host";
-  for (int i = 2; i < argc; ++i) {
-    if (!ParsePeer(argc, argv, &i, &o, nullptr)) {
-      Usage();
-      return 2;
-    }
+  bool help = false;
+  if (!ParseOptions(argc, argv, 2, &o, nullptr, command.c_str(), &help)) return 2;
+  if (help) {
+    Usage(stdout);
+    return 0;
   }
-  if (!Valid(o)) {
-    Usage();
+  if (o.host && o.exitAt > 0) {
+    std::fprintf(stderr, "netrun: --exit-at is for a client\n");
     return 2;
   }
+  if (!Consistent(o, nullptr)) return 2;
+  if (!Readable(o)) return 1;
   return netrun::RunPeer(o);
 }

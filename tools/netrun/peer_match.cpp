@@ -72,7 +72,7 @@ bool AcceptClients(int clients) {
 // The host's level: the sample skirmish record with computer players in the positions no peer
 // holds, each position a team of its own; then the fitted platforms and weapon limits.
 bool PrepareLevel(const PeerOptions& o) {
-  ArcContainer* container = simrun::OpenDataArchive(o.dataDir);
+  ArcContainer* container = simrun::OpenDataArchive(o.dataDir, "netrun");
   if (container == nullptr) return false;
   bool ok = simrun::LoadSineTable(container);
   if (ok && Level_ReadRecordFile(container, 8, o.level, 1, &g_LevelRecords[0]) != kLevelOk)
@@ -308,7 +308,7 @@ int RunPeer(const PeerOptions& o) {
       Say(role, "cannot start the network library");
       return 1;
     }
-    ArcContainer* container = simrun::OpenDataArchive(o.dataDir);
+    ArcContainer* container = simrun::OpenDataArchive(o.dataDir, "netrun");
     const bool sine = container != nullptr && simrun::LoadSineTable(container);
     if (container != nullptr) arc_ReleaseContainer(container);
     if (!sine) {

@@ -55,6 +55,23 @@ inline bool OptionHash(const char* option, const char* text, uint64_t* out) {
   return true;
 }
 
+// The text with every byte outside printable ASCII written as \xNN, so that a binary input
+// quoted in a message cannot garble the terminal.
+inline std::string Printable(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b >= 0x20 && b < 0x7F) {
+      out += c;
+    } else {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02x", b);
+      out += escaped;
+    }
+  }
+  return out;
+}
+
 inline bool IsHelp(const char* arg) {
   return std::string(arg) == "--help" || std::string(arg) == "-h";
 }

@@ -135,7 +135,7 @@ int main(int argc, char** argv) {
     text << in.rdbuf();
     std::string error;
     if (!simrun::ParseOrders(text.str(), &orders, &error)) {
-      std::fprintf(stderr, "simrun: %s: %s\n", pos[4].c_str(), error.c_str());
+      std::fprintf(stderr, "simrun: %s: %s\n", pos[4].c_str(), simrun::Printable(error).c_str());
       return 2;
     }
   }
@@ -144,6 +144,7 @@ int main(int argc, char** argv) {
   if (container == nullptr) return 1;
   if (!simrun::LoadSineTable(container)) {
     std::fprintf(stderr, "simrun: Data/sinelist.dat missing or damaged\n");
+    arc_ReleaseContainer(container);
     return 1;
   }
 
@@ -155,7 +156,8 @@ int main(int argc, char** argv) {
   Collision_Reset();
   int e = Level_ReadRecordFile(container, chapter, level, 1, &g_LevelRecords[0]);
   if (e != kLevelOk) {
-    std::fprintf(stderr, "simrun: level %d-%d: %s\n", chapter, level, Level_ErrorText(e));
+    simrun::TellLevelError(pos[0], chapter, level, e);
+    arc_ReleaseContainer(container);
     return 1;
   }
   Level_ConvertPersonalities(0);
@@ -170,7 +172,10 @@ int main(int argc, char** argv) {
       continue;
     }
     e = Platform_ReadFile(container, n, g_Platforms[p]);
-    if (e != kLevelOk) std::fprintf(stderr, "simrun: platform %u: %s\n", n, Level_ErrorText(e));
+    if (e != kLevelOk) {
+      std::fprintf(stderr, "simrun: platform %u: %s: %s\n", n, Platform_FileName(n).c_str(),
+                   Level_ErrorText(e));
+    }
   }
   Level_BackupRecord();
   Rng_Seed(seed);

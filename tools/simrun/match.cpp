@@ -97,7 +97,7 @@ bool Match_Prepare(const MatchOptions& o) {
   for (PlayerTally& t : g_Tally) t = PlayerTally{};
   int e = ok ? Level_ReadRecordFile(container, 8, o.level, 1, &g_LevelRecords[0]) : kLevelMissing;
   if (ok && e != kLevelOk) {
-    std::fprintf(stderr, "simrun: level 8-%d: %s\n", o.level, Level_ErrorText(e));
+    TellLevelError(o.dataDir, 8, o.level, e);
     ok = false;
   }
   if (ok) {
@@ -107,7 +107,8 @@ bool Match_Prepare(const MatchOptions& o) {
     for (int p = 0; p < kPlayers && ok; ++p) {
       e = Platform_ReadFile(container, g_LevelRecords[0].platform[p], g_Platforms[p]);
       if (e != kLevelOk) {
-        std::fprintf(stderr, "simrun: platform: %s\n", Level_ErrorText(e));
+        std::fprintf(stderr, "simrun: platform: %s: %s\n",
+                     Platform_FileName(g_LevelRecords[0].platform[p]).c_str(), Level_ErrorText(e));
         ok = false;
       }
     }

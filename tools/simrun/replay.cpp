@@ -1,5 +1,6 @@
 #include "tools/simrun/replay.h"
 
+#include <cerrno>
 #include <cinttypes>
 #include <cstring>
 #include <fstream>
@@ -157,7 +158,8 @@ int ReplayCommand(int argc, char** argv) {
   }
   std::ifstream in(logName, std::ios::binary);
   if (!in) {
-    std::fprintf(stderr, "simrun replay: cannot read %s\n", logName.c_str());
+    std::fprintf(stderr, "simrun replay: cannot read %s: %s\n", logName.c_str(),
+                 std::strerror(errno));
     return 2;
   }
   std::stringstream text;
@@ -165,7 +167,7 @@ int ReplayCommand(int argc, char** argv) {
   std::vector<LoggedMatch> matches;
   std::string error;
   if (!ParseOrderLog(text.str(), &matches, &error)) {
-    std::fprintf(stderr, "simrun replay: %s: %s\n", logName.c_str(), error.c_str());
+    std::fprintf(stderr, "simrun replay: %s: %s\n", logName.c_str(), Printable(error).c_str());
     return 2;
   }
   ArcContainer* container = OpenDataArchive(dataDir);
@@ -179,7 +181,8 @@ int ReplayCommand(int argc, char** argv) {
   if (!hashName.empty()) {
     hashLog = std::fopen(hashName.c_str(), "w");
     if (!hashLog) {
-      std::fprintf(stderr, "simrun replay: the hash log %s cannot be written\n", hashName.c_str());
+      std::fprintf(stderr, "simrun replay: the hash log %s cannot be written: %s\n",
+                   hashName.c_str(), std::strerror(errno));
       arc_ReleaseContainer(container);
       return 2;
     }

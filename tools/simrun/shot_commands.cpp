@@ -49,7 +49,7 @@ ArcContainer* OpenLevel(const std::string& folder, int chapter, int level) {
   Collision_Reset();
   const int e = Level_ReadRecordFile(container, chapter, level, 1, &g_LevelRecords[0]);
   if (e != kLevelOk) {
-    std::fprintf(stderr, "simrun: level %d-%d: %s\n", chapter, level, Level_ErrorText(e));
+    TellLevelError(folder, chapter, level, e);
     arc_ReleaseContainer(container);
     return nullptr;
   }
@@ -141,16 +141,32 @@ int ShotCommand(int argc, char** argv) {
       pos.push_back(argv[i]);
     }
   }
-  long chapter, level, player, kind, cx, cz, power, heading = 0, elevation;
-  const bool autoHeading = pos.size() == 10 && std::strcmp(pos[8], "auto") == 0;
-  if (pos.size() != 10 || !ParseInt(pos[1], 1, 8, &chapter) || !ParseInt(pos[2], 1, 99, &level) ||
-      !ParseInt(pos[3], 0, 3, &player) || !ParseInt(pos[4], 34, 51, &kind) ||
-      !ParseInt(pos[5], 0, kGridW - 1, &cx) || !ParseInt(pos[6], 0, kGridH - 1, &cz) ||
-      !ParseInt(pos[7], 0, 255, &power) || (!autoHeading && !ParseInt(pos[8], 0, 4095, &heading)) ||
-      !ParseInt(pos[9], 0, 4095, &elevation)) {
+  if (pos.size() != 10) {
+    std::fprintf(stderr, "simrun shot: %zu of its 10 values given\n", pos.size());
     ShotUsage(stderr);
     return 2;
   }
+  long values[9] = {};
+  const bool autoHeading = std::strcmp(pos[8], "auto") == 0;
+  const struct {
+    const char* name;
+    long low, high;
+  } kValues[9] = {
+      {"the chapter", 1, 8},       {"the level", 1, 99},      {"the player", 0, 3},
+      {"the weapon kind", 34, 51}, {"cell x", 0, kGridW - 1}, {"cell z", 0, kGridH - 1},
+      {"the power", 0, 255},       {"the heading", 0, 4095},  {"the elevation", 0, 4095}};
+  for (int v = 0; v < 9; ++v) {
+    if (v == 7 && autoHeading) continue;
+    if (!ParseInt(pos[v + 1], kValues[v].low, kValues[v].high, &values[v])) {
+      std::fprintf(stderr, "simrun shot: %s takes %ld-%ld%s, not \"%s\"\n", kValues[v].name,
+                   kValues[v].low, kValues[v].high, v == 7 ? " or auto" : "",
+                   Printable(pos[v + 1]).c_str());
+      return 2;
+    }
+  }
+  const long chapter = values[0], level = values[1], player = values[2], kind = values[3];
+  const long cx = values[4], cz = values[5], power = values[6], elevation = values[8];
+  long heading = values[7];
   if (autoHeading && target[0] < 0) {
     std::fprintf(stderr, "simrun shot: heading auto needs --target\n");
     return 2;

@@ -58,24 +58,57 @@ TEST(ProgramRun, StartsHeadlessOnTheSampleDataAndEndsCleanlyWhenClosed) {
   EXPECT_EQ(fs::file_size(dir.File("Data/Spieler.dat")), 4600u);
 }
 
-TEST(ProgramRun, WithoutItsDataItStillEndsCleanly) {
-  testkit::ScratchFolder dir;
-  const ProgramRun run = RunTalvar(dir);
-  EXPECT_EQ(run.exitCode, 0) << run.errors;
-  EXPECT_TRUE(fs::exists(dir.File("Settings.dat")));
-  // It says which data it runs without, and where it looked.
-  EXPECT_NE(run.errors.find("Data/Main.cpr in " + fs::canonical(dir.Path()).string() +
-                            " is missing or damaged"),
-            std::string::npos)
-      << run.errors;
+// Without its data the game says which file, where and why in a box (on standard error when
+// headless) and ends at once with exit code 1, saving nothing.
+TEST(ProgramRun, WithoutReadableDataItSaysWhichFileWhereAndWhyAndEnds) {
+  struct Case {
+    const char* name;
+    const char* content;  // of Data/Main.cpr; null: no file
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"missing", nullptr, "the file is missing"},
+      {"damaged", "PK\x03\x04 not a container", "it is damaged or not an archive"},
+      {"empty", "", "it is damaged or not an archive"},
+  };
+  for (const Case& c : cases) {
+    testkit::ScratchFolder dir("Data");
+    if (c.content != nullptr)
+      std::ofstream(dir.File("Data/Main.cpr"), std::ios::binary) << c.content;
+    const ProgramRun run = RunTalvar(dir);
+    EXPECT_EQ(run.exitCode, 1) << c.name << ": " << run.errors;
+    EXPECT_NE(run.errors.find("Data/Main.cpr in " + fs::canonical(dir.Path()).string() +
+                              " cannot be read: " + c.reason),
+              std::string::npos)
+        << c.name << ": " << run.errors;
+    EXPECT_FALSE(fs::exists(dir.File("Settings.dat"))) << c.name;
+    EXPECT_FALSE(fs::exists(dir.File("Data/Spieler.dat"))) << c.name;
+  }
 }
 
-TEST(ProgramRun, DamagedDataIsNamedOnStandardError) {
+// Settings and profiles that cannot be written are named once each, with the folder and the
+// reason, and the game runs on to its normal end.
+TEST(ProgramRun, FilesThatCannotBeSavedAreNamedOnceAndTheGameRunsOn) {
+  const fs::path data = fs::path(ZW_DATA_DIR) / "Data" / "Main.cpr";
+  ASSERT_TRUE(fs::exists(data)) << "no sample data at " << data;
   testkit::ScratchFolder dir("Data");
-  { std::ofstream(dir.File("Data/Main.cpr"), std::ios::binary) << "PK\x03\x04 not a container"; }
+  fs::copy_file(data, dir.File("Data/Main.cpr"));
+  // A folder holds each temporary name, so the writes fail even for root.
+  fs::create_directory(dir.File("Settings.dat.tmp"));
+  fs::create_directory(dir.File("Data/Spieler.dat.tmp"));
+
   const ProgramRun run = RunTalvar(dir);
   EXPECT_EQ(run.exitCode, 0) << run.errors;
-  EXPECT_NE(run.errors.find("Data/Main.cpr in"), std::string::npos) << run.errors;
+  const std::string folder = fs::canonical(dir.Path()).string();
+  for (const std::string& line :
+       {"talvar: the settings cannot be saved in " + folder + " (Settings.dat.tmp: Is a directory)",
+        "talvar: the player profiles cannot be saved in " + folder +
+            " (Data/Spieler.dat.tmp: Is a directory)"}) {
+    const size_t at = run.errors.find(line);
+    EXPECT_NE(at, std::string::npos) << run.errors;
+    EXPECT_EQ(run.errors.find(line, at + 1), std::string::npos) << "said twice: " << run.errors;
+  }
+  EXPECT_FALSE(fs::exists(dir.File("Settings.dat")));
 }
 
 }  // namespace

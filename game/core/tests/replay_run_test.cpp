@@ -252,7 +252,9 @@ TEST(ReplayRun, ALanMatchOfAlliesIsPlayedToItsEndWithTheSameResultOnBoth) {
 }
 
 TEST(ReplayRun, ABadScriptIsRefusedWithItsLineBeforeTheWindowOpens) {
-  testkit::ScratchFolder dir;
+  // With its data, so that the script is the only thing wrong.
+  testkit::ScratchFolder dir("Data");
+  ASSERT_TRUE(CopySampleData(dir)) << "no sample data";
   { std::ofstream(dir.File("bad.txt")) << "frame 5 click 5 5\nframe 6 jump\n"; }
   const ReplayRun run = RunReplay(dir, dir.File("bad.txt"), kReplayDeadline);
   EXPECT_EQ(run.exitCode, 1);

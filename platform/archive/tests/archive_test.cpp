@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -314,6 +315,7 @@ struct ReadLineCase {
   std::vector<std::string> lines;  // what successive calls return
   int32_t position_after_first;
 };
+void PrintTo(const ReadLineCase& c, std::ostream* os) { *os << c.name; }
 
 class ReadLineTest : public ::testing::TestWithParam<ReadLineCase> {};
 

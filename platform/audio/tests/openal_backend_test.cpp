@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <string>
 #include <thread>
 
 #include "platform/audio/audio.h"
@@ -91,3 +92,27 @@ TEST(OpenALBackend, PlaysASampleAThreeDVoiceAndAStreamToTheirEnd) {
 }
 
 }  // namespace
+
+// The device probe says nothing, whether a device opens or not: on a machine without sound,
+// ALSA and the sound servers would print dozens of lines (the game tries seven formats).
+TEST(OpenALBackend, ProbingTheDevicesWritesNothingToStandardError) {
+  const char* before = std::getenv("ALSOFT_DRIVERS");
+  const std::string saved = before != nullptr ? before : "";
+  setenv("ALSOFT_DRIVERS", "alsa,pulse", 1);
+  unsetenv("ALSOFT_LOGLEVEL");
+  AIL_shutdown();
+  Audio_UseBackend(AudioBackendKind::kOpenAL);
+  AIL_startup();
+  const AudioWaveFormat f = {1, 2, 44100, 44100 * 4, 4, 16};
+  AudioDriver* d = nullptr;
+  testing::internal::CaptureStderr();
+  if (AIL_waveOutOpen(&d, nullptr, -1, &f) == 0) AIL_waveOutClose(d);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  AIL_shutdown();
+  Audio_UseBackend(AudioBackendKind::kFromEnvironment);
+  if (before != nullptr) {
+    setenv("ALSOFT_DRIVERS", saved.c_str(), 1);
+  } else {
+    unsetenv("ALSOFT_DRIVERS");
+  }
+}

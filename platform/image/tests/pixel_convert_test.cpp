@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "platform/image/image.h"
 #include "platform/image/tests/image_fixtures.h"
 
@@ -14,6 +16,10 @@ struct ConvertCase {
   int format;
   uint32_t expected;  // the pixel's bytes, little-endian
 };
+// gtest names a case by these instead of the record's bytes.
+void PrintTo(const ConvertCase& c, std::ostream* os) {
+  *os << std::hex << c.argb << std::dec << "_to_format_" << c.format;
+}
 
 class ConvertFromArgb : public ::testing::TestWithParam<ConvertCase> {};
 
@@ -47,6 +53,9 @@ struct ReadCase {
   uint32_t raw;
   uint32_t argb;
 };
+void PrintTo(const ReadCase& c, std::ostream* os) {
+  *os << "format_" << c.format << "_raw_" << std::hex << c.raw << std::dec;
+}
 
 class ConvertToArgb : public ::testing::TestWithParam<ReadCase> {};
 

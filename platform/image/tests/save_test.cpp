@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <ostream>
 
 #include "platform/image/image.h"
 #include "platform/image/tests/image_fixtures.h"
@@ -31,6 +32,7 @@ struct RoundTrip {
   const char* name;
   bool keepsAlpha;
 };
+void PrintTo(const RoundTrip& c, std::ostream* os) { *os << "type_" << c.type << c.name; }
 
 class SaveThenDecode : public ::testing::TestWithParam<RoundTrip> {};
 
