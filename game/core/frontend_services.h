@@ -46,6 +46,6 @@ class FrontendServices {
 };
 
 // Makes the given services those in force (not owned; null restores the defaults).
-void Frontend_Install(FrontendServices* services);
+ZW_SEAM_INSTALLER(FrontendServices, ZW_FRONTEND_SERVICES, Frontend_Install)
 
 ZW_FRONTEND_SERVICES(ZW_SEAM_CALL, _)

@@ -46,6 +46,6 @@ class SessionServices {
 };
 
 // Makes the given services those in force (not owned; null restores the defaults).
-void Session_Install(SessionServices* services);
+ZW_SEAM_INSTALLER(SessionServices, ZW_SESSION_SERVICES, Session_Install)
 
 ZW_SESSION_SERVICES(ZW_SEAM_CALL, _)

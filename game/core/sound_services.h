@@ -34,6 +34,6 @@ class SoundServices {
 };
 
 // Makes the given services those in force (not owned; null restores the defaults).
-void Sound_Install(SoundServices* services);
+ZW_SEAM_INSTALLER(SoundServices, ZW_SOUND_SERVICES, Sound_Install)
 
 ZW_SOUND_SERVICES(ZW_SEAM_CALL, _)

@@ -68,6 +68,6 @@ class UiServices {
 };
 
 // Makes the given services those in force (not owned; null restores the defaults).
-void Ui_Install(UiServices* services);
+ZW_SEAM_INSTALLER(UiServices, ZW_UI_SERVICES, Ui_Install)
 
 ZW_UI_SERVICES(ZW_SEAM_CALL, _)

@@ -41,6 +41,6 @@ class WorldServices {
 };
 
 // Makes the given services those in force (not owned; null restores the defaults).
-void World_Install(WorldServices* services);
+ZW_SEAM_INSTALLER(WorldServices, ZW_WORLD_SERVICES, World_Install)
 
 ZW_WORLD_SERVICES(ZW_SEAM_CALL, _)

@@ -44,6 +44,7 @@ class FrontendSessionNeighbours {
 };
 
 // Makes the given part the one in force (not owned; null restores the defaults).
-void FrontendSessionNeighbours_Install(FrontendSessionNeighbours* part);
+ZW_SEAM_INSTALLER(FrontendSessionNeighbours, ZW_FRONTEND_SESSION_NEIGHBOURS,
+                  FrontendSessionNeighbours_Install)
 
 ZW_FRONTEND_SESSION_NEIGHBOURS(ZW_SEAM_CALL, _)

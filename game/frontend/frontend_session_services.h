@@ -59,7 +59,7 @@ class FrontendSessionServices {
 };
 
 // Makes the given services those in force (not owned; null restores the defaults).
-void FrontendSession_Install(FrontendSessionServices* services);
+ZW_SEAM_INSTALLER(FrontendSessionServices, ZW_FRONTEND_SESSION_SERVICES, FrontendSession_Install)
 
 ZW_FRONTEND_SESSION_SERVICES(ZW_SEAM_CALL, _)
 

@@ -62,17 +62,22 @@ const SessionTransport& Net_Transport();
 
 // What the session hands to the lobby, chat and ticker of the interface. Each entry may be
 // null (nothing happens); the front-end installs its own.
+// clang-format off
+#define ZW_SESSION_UI_HOOKS(X) \
+  X(void, applySlotMessage, (int slot, const uint8_t* message)) /* type 10, 48 bytes */ \
+  X(void, applyLobbyMessage, (const uint8_t* message))          /* type 11, 196 bytes */ \
+  X(void, packLobbyMessage, (uint8_t* message))                 /* fills bytes 12-195 */ \
+  X(void, packLocalSlot, (uint8_t* message))                    /* fills bytes 12-47 */ \
+  X(void, chatLine, (const char* name, const char* text)) \
+  X(void, tickerLine, (const char* text, uint32_t tick, int colour)) \
+  X(void, pauseChanged, (int state)) \
+  X(void, lobbyClosed, ())  /* the menu phase ends */ \
+  X(void, remoteSlotJoined, (int slot)) \
+  X(void, openSlotReset, (int slot))
+// clang-format on
+#define ZW_SESSION_UI_HOOK_FIELD(result, name, params) result(*name) params;
 struct SessionUiHooks {
-  void (*applySlotMessage)(int slot, const uint8_t* message);  // type 10, 48 bytes
-  void (*applyLobbyMessage)(const uint8_t* message);           // type 11, 196 bytes
-  void (*packLobbyMessage)(uint8_t* message);                  // fills bytes 12-195
-  void (*packLocalSlot)(uint8_t* message);                     // fills bytes 12-47
-  void (*chatLine)(const char* name, const char* text);
-  void (*tickerLine)(const char* text, uint32_t tick, int colour);
-  void (*pauseChanged)(int state);
-  void (*lobbyClosed)();  // the menu phase ends
-  void (*remoteSlotJoined)(int slot);
-  void (*openSlotReset)(int slot);
+  ZW_SESSION_UI_HOOKS(ZW_SESSION_UI_HOOK_FIELD)
 };
 void Net_SetUiHooks(const SessionUiHooks& hooks);
 const SessionUiHooks& Net_UiHooks();

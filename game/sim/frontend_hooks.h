@@ -22,6 +22,6 @@ class FrontendHooks {
 };
 
 // Makes the given hooks those in force (not owned; null restores the defaults).
-void Frontend_InstallHooks(FrontendHooks* hooks);
+ZW_SEAM_INSTALLER(FrontendHooks, ZW_FRONTEND_HOOKS, Frontend_InstallHooks)
 
 ZW_FRONTEND_HOOKS(ZW_SEAM_CALL, _)

@@ -369,7 +369,7 @@ void Players_FillFromLevel() {
     std::memset(P.statResearch, 0, sizeof P.statResearch);
     std::memset(P.statPopulation, 0, sizeof P.statPopulation);
   }
-  std::memset(g_Walkers, 0, sizeof g_Walkers);
+  Walker_ClearAll();
   for (int32_t& c : g_Sim.superweaponCountdown) c = -1;
   const bool names =
       g_Sim.sessionRole == 0 && !(ch == 5 && g_Sim.level <= 8) && !(ch == 7 && g_Sim.level == 5);

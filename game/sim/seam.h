@@ -9,6 +9,8 @@
 // never changes a value a rule reads: the caller does that itself around the call.
 #pragma once
 
+#include <type_traits>
+
 // Inside the class body: `ZW_WORLD_HOOKS(ZW_SEAM_METHOD, _)`.
 #define ZW_SEAM_METHOD(context, result, name, params, args, fallback) \
   virtual result name params { return fallback; }
@@ -25,11 +27,58 @@
   namespace { \
   Class g_##Class##Default; \
   Class* g_##Class##Current = &g_##Class##Default; \
+  const char* const g_##Class##Entries[] = {LIST(ZW_SEAM_NAME, _)}; \
+  [[maybe_unused]] const bool g_##Class##Counted = \
+      (::SeamCensus_Register(#Class, g_##Class##Entries, \
+                             static_cast<int>(sizeof g_##Class##Entries / sizeof(const char*))), \
+       true); \
   } \
   void Install(Class* services) { \
     g_##Class##Current = services ? services : &g_##Class##Default; \
+    ::SeamCensus_Installed(#Class, services != nullptr, nullptr, 0); \
   } \
   LIST(ZW_SEAM_FORWARD, g_##Class##Current)
+
+// In the header, in place of the installer's declaration:
+// `ZW_SEAM_INSTALLER(WorldHooks, ZW_WORLD_HOOKS, World_InstallHooks)`. Installing an object of
+// a derived type tells the census which entries that type answers, worked out from the list,
+// so a subsystem that forgets one is found by a test rather than by a player.
+#define ZW_SEAM_INSTALLER(Class, LIST, Install) \
+  void Install(Class* services); \
+  template <class T> \
+  requires(std::is_base_of_v<Class, T> && !std::is_same_v<Class, T>) void Install(T* services) { \
+    Install(static_cast<Class*>(services)); \
+    if (!services) return; \
+    static constexpr bool kAnswered[] = {LIST(ZW_SEAM_ANSWERED, Class)}; \
+    ::SeamCensus_Installed(#Class, true, kAnswered, static_cast<int>(sizeof kAnswered)); \
+  }
+
+#define ZW_SEAM_NAME(context, result, name, params, args, fallback) #name,
+
+// Whether T (or a class between it and Base) declares the entry; one it cannot name (private
+// or in two bases) is taken as declared.
+#define ZW_SEAM_ANSWERED(Base, result, name, params, args, fallback) \
+  [] { \
+    if constexpr (requires { &T::name; }) \
+      return !std::is_same_v<decltype(&T::name), result(Base::*) params>; \
+    else return true; \
+  }(),
+
+// The seam census: every seam counts itself with its entries, and every install says whether
+// it installed an object and, when its type is known, which entries it answers (null: unknown).
+struct SeamCensusRow {
+  const char* seam;
+  const char* const* entries;
+  int count;
+  int installs;          // objects installed so far (null installs not counted)
+  bool installed;        // an object is in force, not the defaults
+  const bool* answered;  // per entry, of the object in force; null when untyped or none
+};
+void SeamCensus_Register(const char* seam, const char* const* entries, int count);
+void SeamCensus_Installed(const char* seam, bool installed, const bool* answered, int count);
+// Every seam linked into the program, in no particular order.
+int SeamCensus_Count();
+const SeamCensusRow& SeamCensus_Row(int index);
 
 // A recording stand-in (tests): every call is logged by name with Record(name), then the
 // base's default runs. `class Fake : public WorldHooks { LIST(ZW_SEAM_RECORD, WorldHooks) };`

@@ -79,6 +79,6 @@ class SessionHooks {
 };
 
 // Makes the given hooks those in force (not owned; null restores the defaults).
-void Session_InstallHooks(SessionHooks* hooks);
+ZW_SEAM_INSTALLER(SessionHooks, ZW_SESSION_HOOKS, Session_InstallHooks)
 
 ZW_SESSION_HOOKS(ZW_SEAM_CALL, _)

@@ -7,8 +7,6 @@
 #include "game/sim/projectile_flight.h"
 #include "game/sim/sound_hooks.h"
 
-ShotVerdict g_LastShotVerdict;
-
 namespace {
 
 int32_t Distance2D(int32_t dx, int32_t dz) {
@@ -35,18 +33,17 @@ void AverageTarget(WeaponSlot& w, int projectileKind, int32_t x, int32_t z, Shot
 
 namespace {
 
-void Judge(int action) {
+ShotVerdict Judge(int action) {
   ShotVerdict v;
   v.action = action;
-  g_LastShotVerdict = v;
-  if (action < 0 || action >= kActionPoolSize) return;
+  if (action < 0 || action >= kActionPoolSize) return v;
   const TimedAction& a = g_Actions.records[action];
   const int p = a.owner & 7;
-  if (p >= kPlayers || a.slot >= kWeaponSlots) return;
+  if (p >= kPlayers || a.slot >= kWeaponSlots) return v;
   PlayerRecord& r = g_Players[p];
   WeaponSlot& w = r.weapons[a.slot];
   const int kind = PlacementKind(w.placement);
-  if (kind < 34 || kind > 51) return;
+  if (kind < 34 || kind > 51) return v;
   v.player = p;
   v.weaponKind = kind;
   v.human = r.computerSkill == 0;
@@ -54,21 +51,18 @@ void Judge(int action) {
     // The computer's miss correction: its current aim simulated again and judged against
     // its target, by the one rule its aiming uses (and only for players whose aiming reads it).
     if (AI_PreparesShots(p)) AI_UpdateMissCorrection(p, a.slot);
-    g_LastShotVerdict = v;
-    return;
+    return v;
   }
   const ProjectileRecord shot = Flight_Record(a);
   const int32_t result = shot.result;
   v.leftWorld = result == 0 || (result & kHitLeftWorld) != 0;
   if (v.leftWorld) {
     AverageTarget(w, shot.kind, shot.x, shot.z, &v);
-    g_LastShotVerdict = v;
-    return;
+    return v;
   }
   AverageTarget(w, shot.kind, shot.hitX, shot.hitZ, &v);
   if ((result & kHitObject) != 0) {
-    g_LastShotVerdict = v;
-    return;
+    return v;
   }
   v.groundOrWater = true;
   const int32_t wx = Castle_WeaponCoord(p, a.slot, 'x');
@@ -81,12 +75,12 @@ void Judge(int action) {
       Distance2D(((e.boxXMin + e.boxXMax) >> 1) - wx, ((e.boxZMin + e.boxZMax) >> 1) - wz);
   const int32_t hitDistance = Distance2D(shot.hitX - wx, shot.hitZ - wz);
   v.quarterDistance = (centre - hitDistance) / 128;
-  g_LastShotVerdict = v;
+  return v;
 }
 
 }  // namespace
 
 void Shot_JudgeResult(int flightAction) {
-  Judge(flightAction);
-  Comment_ShotResult(flightAction);
+  const ShotVerdict verdict = Judge(flightAction);
+  Comment_ShotResult(verdict);
 }

@@ -19,9 +19,6 @@ struct ShotVerdict {
   int32_t quarterDistance = 0;  // (distance to the enemy centre - distance to the hit) / 128
 };
 
-// The verdict of the last judged shot (scratch output, not simulation state).
-extern ShotVerdict g_LastShotVerdict;
-
-// Judges the shot of a finished flight action, fills g_LastShotVerdict, then asks the narrator
-// for its comment (Comment_ShotResult).
+// Judges the shot of a finished flight action, then hands the verdict to the narrator for its
+// comment (Comment_ShotResult).
 void Shot_JudgeResult(int flightAction);

@@ -1,94 +1,90 @@
 #include "game/sim/sim_snapshot.h"
 
 #include <cstring>
+#include <type_traits>
+#include <vector>
 
-#include "game/sim/action_pool.h"
-#include "game/sim/collision_grid.h"
-#include "game/sim/hit_damage.h"
-#include "game/sim/int_math.h"
-#include "game/sim/level_record.h"
-#include "game/sim/player_records.h"
-#include "game/sim/random.h"
-#include "game/sim/shot_context.h"
-#include "game/sim/sim_state.h"
-#include "game/sim/spells.h"
-#include "game/sim/world_rules.h"
+#include "game/sim/sim_state_list.h"
 
 struct SimSnapshotData {
-  PlayerRecord players[kPlayers];
-  char playerNames[kPlayers][24];
-  ActionPoolCopy actions;
-  BurnSpotPool burnSpots[2];
-  CollisionGrid collision;
-  LevelRecord levelRecords[2];
-  LevelRecord levelBackup;
-  int32_t platforms[4][kPlatformWords];
-  WindEntry windTable[256];
-  WeaponCalibrationEntry calibration[18];
-  int16_t baseWindX, baseWindZ;
-  uint8_t windOff;
-  uint32_t seed;
-  SimState sim;
-  WorldRules world;
-  SpellState spells;
-  ShotContext shotContext;
-  ShotSimResult shotSim;
-  uint8_t shotSimulationActive;
-  CoverQuery coverQuery;
-  int16_t* heightMap;
+  std::vector<uint8_t> bytes;  // every listed value, in the list's order
 };
+
+namespace {
+
+template <class T>
+void Put(std::vector<uint8_t>& out, const T& v) {
+  static_assert(std::is_trivially_copyable_v<T>);
+  const auto* p = reinterpret_cast<const uint8_t*>(&v);
+  out.insert(out.end(), p, p + sizeof(T));
+}
+
+template <class T>
+void Get(const uint8_t*& in, T& v) {
+  static_assert(std::is_trivially_copyable_v<T>);
+  std::memcpy(&v, in, sizeof(T));
+  in += sizeof(T);
+}
+
+// One listed value, as its kind of value is copied: the action pool with its bookkeeping, the
+// generator through its seed, everything else as its bytes.
+template <sim_state::How H, class T>
+void SaveValue(std::vector<uint8_t>& out, T& v) {
+  if constexpr (H == sim_state::kActions) {
+    ActionPoolCopy copy;
+    Action_SavePool(&copy);
+    Put(out, copy);
+  } else if constexpr (H == sim_state::kSeed) {
+    Put(out, v());
+  } else {
+    Put(out, v);
+  }
+}
+
+template <sim_state::How H, class T>
+void RestoreValue(const uint8_t*& in, T& v) {
+  if constexpr (H == sim_state::kActions) {
+    ActionPoolCopy copy;
+    Get(in, copy);
+    Action_RestorePool(copy);
+  } else if constexpr (H == sim_state::kSeed) {
+    uint32_t seed = 0;
+    Get(in, seed);
+    Rng_Seed(seed);
+  } else {
+    Get(in, v);
+  }
+}
+
+// The values the program starts with, taken before main runs: every listed value is
+// initialised by then, as all of them are constants or zero.
+const SimSnapshot& StartValues() {
+  static SimSnapshot start;
+  static const bool taken = (start.Take(), true);
+  (void)taken;
+  return start;
+}
+[[maybe_unused]] const bool kStartTaken = (StartValues(), true);
+
+}  // namespace
 
 SimSnapshot::SimSnapshot() : data_(std::make_unique<SimSnapshotData>()) {}
 SimSnapshot::~SimSnapshot() = default;
 
 void SimSnapshot::Take() {
-  SimSnapshotData& d = *data_;
-  std::memcpy(d.players, g_Players, sizeof d.players);
-  std::memcpy(d.playerNames, g_PlayerNames, sizeof d.playerNames);
-  Action_SavePool(&d.actions);
-  std::memcpy(d.burnSpots, g_BurnSpots, sizeof d.burnSpots);
-  d.collision = g_Collision;
-  std::memcpy(d.levelRecords, g_LevelRecords, sizeof d.levelRecords);
-  d.levelBackup = g_LevelBackup;
-  std::memcpy(d.platforms, g_Platforms, sizeof d.platforms);
-  std::memcpy(d.windTable, g_WindTable, sizeof d.windTable);
-  std::memcpy(d.calibration, g_WeaponCalibration, sizeof d.calibration);
-  d.baseWindX = g_BaseWindX;
-  d.baseWindZ = g_BaseWindZ;
-  d.windOff = g_WindOff;
-  d.seed = Rng_GetSeed();
-  d.sim = g_Sim;
-  d.world = g_World;
-  d.spells = g_Spells;
-  d.shotContext = g_ShotContext;
-  d.shotSim = g_ShotSim;
-  d.shotSimulationActive = g_ShotSimulationActive;
-  d.coverQuery = g_CoverQuery;
-  d.heightMap = g_HeightMap;
+  std::vector<uint8_t>& out = data_->bytes;
+  out.clear();
+#define ZW_SAVE(kind, how, record, field) SaveValue<sim_state::how>(out, record field);
+  ZW_SIM_STATE(ZW_SAVE)
+#undef ZW_SAVE
 }
 
 void SimSnapshot::Restore() const {
-  const SimSnapshotData& d = *data_;
-  std::memcpy(g_Players, d.players, sizeof d.players);
-  std::memcpy(g_PlayerNames, d.playerNames, sizeof d.playerNames);
-  Action_RestorePool(d.actions);
-  std::memcpy(g_BurnSpots, d.burnSpots, sizeof d.burnSpots);
-  g_Collision = d.collision;
-  std::memcpy(g_LevelRecords, d.levelRecords, sizeof d.levelRecords);
-  g_LevelBackup = d.levelBackup;
-  std::memcpy(g_Platforms, d.platforms, sizeof d.platforms);
-  std::memcpy(g_WindTable, d.windTable, sizeof d.windTable);
-  std::memcpy(g_WeaponCalibration, d.calibration, sizeof d.calibration);
-  g_BaseWindX = d.baseWindX;
-  g_BaseWindZ = d.baseWindZ;
-  g_WindOff = d.windOff;
-  Rng_Seed(d.seed);
-  g_Sim = d.sim;
-  g_World = d.world;
-  g_Spells = d.spells;
-  g_ShotContext = d.shotContext;
-  g_ShotSim = d.shotSim;
-  g_ShotSimulationActive = d.shotSimulationActive;
-  g_CoverQuery = d.coverQuery;
-  g_HeightMap = d.heightMap;
+  if (data_->bytes.empty()) return;  // never taken
+  const uint8_t* in = data_->bytes.data();
+#define ZW_RESTORE(kind, how, record, field) RestoreValue<sim_state::how>(in, record field);
+  ZW_SIM_STATE(ZW_RESTORE)
+#undef ZW_RESTORE
 }
+
+void Sim_ResetState() { StartValues().Restore(); }

@@ -1,4 +1,4 @@
-// A copy of the whole simulation (what the state hash covers, with the pool's bookkeeping), so
+// A copy of the whole simulation (every value of the state list, with the pool's bookkeeping), so
 // that a tool can start a level once and return to that started level many times.
 #pragma once
 
@@ -21,3 +21,6 @@ class SimSnapshot {
  private:
   std::unique_ptr<SimSnapshotData> data_;
 };
+
+// Puts every value of the state list back to the one the program started with.
+void Sim_ResetState();

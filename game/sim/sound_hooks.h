@@ -6,6 +6,8 @@
 
 #include "game/sim/seam.h"
 
+struct ShotVerdict;
+
 // clang-format off
 #define ZW_SOUND_HOOKS(X, ZW_C) \
   X(ZW_C, void, Speech_Play, (int entry), (entry), ) \
@@ -21,7 +23,7 @@
   X(ZW_C, void, Comment_Say, (int comment, const char* speechKey, int variants, int priorityClass), (comment, speechKey, variants, priorityClass), ) \
   X(ZW_C, void, Comment_Situation, (), (), ) \
   X(ZW_C, void, Comment_WeaponHit, (int shooter, int owner, int weaponKind), (shooter, owner, weaponKind), ) \
-  X(ZW_C, void, Comment_ShotResult, (int flightAction), (flightAction), ) /* after Shot_JudgeResult */ \
+  X(ZW_C, void, Comment_ShotResult, (const ShotVerdict& verdict), (verdict), ) /* from Shot_JudgeResult */ \
   X(ZW_C, void, Comment_BuildingEvent, (int shooter, int owner, int pieceKind), (shooter, owner, pieceKind), )
 // clang-format on
 
@@ -32,6 +34,6 @@ class SoundHooks {
 };
 
 // Makes the given hooks those in force (not owned; null restores the defaults).
-void Sound_InstallHooks(SoundHooks* hooks);
+ZW_SEAM_INSTALLER(SoundHooks, ZW_SOUND_HOOKS, Sound_InstallHooks)
 
 ZW_SOUND_HOOKS(ZW_SEAM_CALL, _)

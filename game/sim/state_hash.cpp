@@ -4,16 +4,7 @@
 #include <cstddef>
 #include <type_traits>
 
-#include "game/sim/action_pool.h"
-#include "game/sim/collision_grid.h"
-#include "game/sim/hit_damage.h"
-#include "game/sim/level_record.h"
-#include "game/sim/player_records.h"
-#include "game/sim/random.h"
-#include "game/sim/shot_context.h"
-#include "game/sim/sim_state.h"
-#include "game/sim/spells.h"
-#include "game/sim/world_rules.h"
+#include "game/sim/sim_state_list.h"
 
 namespace {
 
@@ -84,87 +75,50 @@ void ProjectileFields(Fnv64& f, const ProjectileRecord& r) {
   f.Int(r.simTicks);
 }
 
+// One listed value, as its kind of value is hashed.
+template <sim_state::How H, class T>
+void HashValue(Fnv64& f, T& v) {
+  if constexpr (H == sim_state::kActions) {
+    // Every record's common fields and its whole parameter block.
+    f.Int(v.activeHead);
+    f.Int(v.freeHead);
+    for (const TimedAction& a : v.records) {
+      f.Int(a.startTick);
+      f.Int(a.endTick);
+      f.Int(a.serial);
+      f.Int(a.type);
+      f.Int(a.subtype);
+      f.Int(a.owner);
+      f.Int(a.slot);
+      f.Int(a.prev);
+      f.Int(a.next);
+      f.Bytes(a.p.raw, sizeof a.p.raw);
+    }
+  } else if constexpr (H == sim_state::kLevel) {
+    if constexpr (std::is_array_v<T>) {
+      for (const LevelRecord& r : v) LevelRecordFields(f, r);
+    } else {
+      LevelRecordFields(f, v);
+    }
+  } else if constexpr (H == sim_state::kProjectile) {
+    ProjectileFields(f, v);
+    f.Int(v.ticks);
+  } else if constexpr (H == sim_state::kSeed) {
+    f.Int(v());
+  } else {
+    // An integer, or a record or array of them without padding: its bytes are its values,
+    // least significant byte first.
+    f.Records(&v, 1);
+  }
+}
+
 }  // namespace
 
 uint64_t Sim_StateHash() {
   Fnv64 f;
-  // Player records and names.
-  f.Records(g_Players, kPlayers);
-  f.Bytes(g_PlayerNames, sizeof g_PlayerNames);
-  // The action pool: every record's common fields and its whole parameter block.
-  f.Int(g_Actions.activeHead);
-  f.Int(g_Actions.freeHead);
-  for (const TimedAction& a : g_Actions.records) {
-    f.Int(a.startTick);
-    f.Int(a.endTick);
-    f.Int(a.serial);
-    f.Int(a.type);
-    f.Int(a.subtype);
-    f.Int(a.owner);
-    f.Int(a.slot);
-    f.Int(a.prev);
-    f.Int(a.next);
-    f.Bytes(a.p.raw, sizeof a.p.raw);
-  }
-  // Pools and grids: burning spots, the collision cells with their node pool.
-  f.Records(g_BurnSpots, 2);
-  f.Records(&g_Collision, 1);
-  // Level records (both parts and the backup the spells restore from) and their tables.
-  for (const LevelRecord& r : g_LevelRecords) LevelRecordFields(f, r);
-  LevelRecordFields(f, g_LevelBackup);
-  f.Records(&g_Platforms[0][0], sizeof g_Platforms / sizeof(int32_t));
-  f.Records(g_WindTable, 256);
-  f.Records(g_WeaponCalibration, 18);
-  // Wind beside the table: the storm's offset, calm, the shot simulation's accumulators.
-  f.Int(g_BaseWindX);
-  f.Int(g_BaseWindZ);
-  f.Int(g_WindOff);
-  f.Ints(g_Sim.windAccumulator);
-  // The generator and the clock.
-  f.Int(Rng_GetSeed());
-  f.Int(g_Sim.tick);
-  f.Int(g_Sim.dayCounter);
-  f.Int(g_Sim.night);
-  f.Int(g_Sim.matchRunning);
-  f.Int(g_Sim.chapter);
-  f.Int(g_Sim.level);
-  f.Int(g_Sim.levelPart);
-  f.Int(g_Sim.gameType);
-  f.Int(g_Sim.actionSerial);
-  // The narrator's research, magic and shot ticks follow the local player: like it, they stay
-  // out of the hash.
-  f.Ints(g_Sim.superweaponCountdown);
-  f.Int(g_Sim.hotseatTurnLength);
-  f.Int(g_Sim.tutorialWeaponNote);
-  // Statistics sampling.
-  f.Int(g_Sim.statIndex);
-  f.Int(g_Sim.statPeriodExp);
-  f.Int(g_Sim.gameEnd);
-  // World-rule values. The gold-message cooldown and the keep alarm's memory only pace the local
-  // player's messages, so like the local player itself they stay out of the hash.
-  f.Ints(g_World.effectLevels);
-  f.Int(g_World.turnCounter);
-  f.Int(g_World.tutorialStep);
-  f.Int(g_World.tutorialStart);
-  f.Int(g_World.reminderCount);
-  // Spell state.
-  f.Int(g_Spells.stormCount);
-  f.Ints(g_Spells.goldSpellCount);
-  f.Ints(g_Spells.iceCount);
-  f.Int(g_Spells.lastSpellKind);
-  // The shot being processed and the aiming simulation's last result.
-  f.Int(g_ShotContext.action);
-  f.Int(g_ShotContext.serial);
-  f.Int(g_ShotContext.owner);
-  f.Int(g_ShotContext.carrierId);
-  f.Int(g_ShotContext.shooter);
-  ProjectileFields(f, g_ShotSim);
-  f.Int(g_ShotSim.ticks);
-  f.Int(g_ShotSimulationActive);
-  f.Int(g_CoverQuery.ex);
-  f.Int(g_CoverQuery.ez);
-  f.Int(g_CoverQuery.tx);
-  f.Int(g_CoverQuery.tz);
-  f.Int(g_CoverQuery.objectId);
+#define ZW_HASH_SHARED(kind, how, record, field) \
+  if (sim_state::kind == sim_state::kShared) HashValue<sim_state::how>(f, record field);
+  ZW_SIM_STATE(ZW_HASH_SHARED)
+#undef ZW_HASH_SHARED
   return f.h;
 }

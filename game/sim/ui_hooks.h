@@ -101,6 +101,6 @@ class UiHooks {
 };
 
 // Makes the given hooks those in force (not owned; null restores the defaults).
-void Ui_InstallHooks(UiHooks* hooks);
+ZW_SEAM_INSTALLER(UiHooks, ZW_UI_HOOKS, Ui_InstallHooks)
 
 ZW_UI_HOOKS(ZW_SEAM_CALL, _)

@@ -2,7 +2,6 @@
 // world presentation or a test installed).
 #include "game/sim/world_hooks.h"
 
-Walker g_Walkers[kWalkerCount];
 GameCamera g_GameCamera;
 
 ZW_SEAM_DEFINE(WorldHooks, ZW_WORLD_HOOKS, World_InstallHooks)

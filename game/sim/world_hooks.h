@@ -10,19 +10,8 @@
 
 struct BurnSpot;
 
-// An ambient walker (255 records, cleared at level start).
-struct Walker {
-  int16_t x;
-  int16_t z;
-  int16_t targetX;
-  int16_t targetZ;
-  int16_t heading;  // 12-bit angle
-  uint8_t flags;    // kind in bits 0-2 (0 none)
-  uint8_t owner;
-};
-static_assert(sizeof(Walker) == 12);
+// The ambient walkers are the presentation's: the rules only start, clear and turn them.
 constexpr int kWalkerCount = 255;
-extern Walker g_Walkers[kWalkerCount];
 
 // The camera values the rules and the tutorial read.
 struct GameCamera {
@@ -60,7 +49,8 @@ extern GameCamera g_GameCamera;
   X(ZW_C, int, LandSprites_Add, (int x, int height, int z, int layer), (x, height, z, layer), -1) /* -1 when full */ \
   X(ZW_C, void, LandSprites_Damage, (int worldX, int worldZ, int radius, int damageClass), (worldX, worldZ, radius, damageClass), ) \
   X(ZW_C, void, Walker_SpawnGroup, (int player, int fromPiece, int unused, int count), (player, fromPiece, unused, count), ) \
-  X(ZW_C, void, Walker_TurnToTarget, (int walker), (walker), )
+  X(ZW_C, void, Walker_TurnAll, (), (), ) /* each walker towards its target */ \
+  X(ZW_C, void, Walker_ClearAll, (), (), ) /* at level start */
 // clang-format on
 
 class WorldHooks {
@@ -70,6 +60,6 @@ class WorldHooks {
 };
 
 // Makes the given hooks those in force (not owned; null restores the defaults).
-void World_InstallHooks(WorldHooks* hooks);
+ZW_SEAM_INSTALLER(WorldHooks, ZW_WORLD_HOOKS, World_InstallHooks)
 
 ZW_WORLD_HOOKS(ZW_SEAM_CALL, _)

@@ -385,9 +385,7 @@ void World_Tick() {
   }
   if (t % 32 == 1) {
     for (int p = 0; p < kPlayers; ++p) Population(p, t);
-    for (int i = 0; i < kWalkerCount; ++i) {
-      if (g_Walkers[i].flags & 7) Walker_TurnToTarget(i);
-    }
+    Walker_TurnAll();
   }
   if (t % 32 == 0) {
     for (int p = 0; p < n; ++p) {

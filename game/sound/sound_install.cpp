@@ -68,10 +68,8 @@ class SimSound final : public SoundHooks {
   void Comment_WeaponHit(int shooter, int owner, int kind) override {
     snd::Comment_WeaponHit(shooter, owner, kind);
   }
-  void Comment_ShotResult(int flightAction) override {
-    // The rules judged the shot just before; the narrator only remarks on the verdict.
-    if (g_LastShotVerdict.action == flightAction) snd::Comment_ShotRemark(g_LastShotVerdict);
-  }
+  // The rules judged the shot; the narrator only remarks on the verdict.
+  void Comment_ShotResult(const ShotVerdict& verdict) override { snd::Comment_ShotRemark(verdict); }
   void Comment_BuildingEvent(int shooter, int owner, int kind) override {
     snd::Comment_BuildingEvent(shooter, owner, kind);
   }

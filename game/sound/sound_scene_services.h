@@ -18,6 +18,6 @@ class SoundSceneServices {
 };
 
 // Makes the given services those in force (not owned; null restores the defaults).
-void Sound_InstallScene(SoundSceneServices* services);
+ZW_SEAM_INSTALLER(SoundSceneServices, ZW_SOUND_SCENE_SERVICES, Sound_InstallScene)
 
 ZW_SOUND_SCENE_SERVICES(ZW_SEAM_CALL, _)

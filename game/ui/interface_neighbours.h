@@ -113,10 +113,10 @@ class UiSessionNeighbours {
 };
 
 // Makes the given part those in force (not owned; null restores its defaults).
-void UiWorldNeighbours_Install(UiWorldNeighbours* neighbours);
-void UiFrontendNeighbours_Install(UiFrontendNeighbours* neighbours);
-void UiSoundNeighbours_Install(UiSoundNeighbours* neighbours);
-void UiSessionNeighbours_Install(UiSessionNeighbours* neighbours);
+ZW_SEAM_INSTALLER(UiWorldNeighbours, ZW_UI_WORLD_NEIGHBOURS, UiWorldNeighbours_Install)
+ZW_SEAM_INSTALLER(UiFrontendNeighbours, ZW_UI_FRONTEND_NEIGHBOURS, UiFrontendNeighbours_Install)
+ZW_SEAM_INSTALLER(UiSoundNeighbours, ZW_UI_SOUND_NEIGHBOURS, UiSoundNeighbours_Install)
+ZW_SEAM_INSTALLER(UiSessionNeighbours, ZW_UI_SESSION_NEIGHBOURS, UiSessionNeighbours_Install)
 
 // All four at once, for tests that stand in for every neighbour with one object.
 class UiNeighbours : public UiWorldNeighbours,

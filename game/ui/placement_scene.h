@@ -29,6 +29,6 @@ class PlacementScene {
 };
 
 // Makes the given scene the one in force (not owned; null restores the defaults).
-void PlacementScene_Install(PlacementScene* scene);
+ZW_SEAM_INSTALLER(PlacementScene, ZW_PLACEMENT_SCENE, PlacementScene_Install)
 
 ZW_PLACEMENT_SCENE(ZW_SEAM_CALL, _)

@@ -43,8 +43,8 @@ class ScreenWorldNeighbours {
 };
 
 // Makes the given part those in force (not owned; null restores its defaults).
-void ScreenSoundNeighbours_Install(ScreenSoundNeighbours* neighbours);
-void ScreenWorldNeighbours_Install(ScreenWorldNeighbours* neighbours);
+ZW_SEAM_INSTALLER(ScreenSoundNeighbours, ZW_SCREEN_SOUND_NEIGHBOURS, ScreenSoundNeighbours_Install)
+ZW_SEAM_INSTALLER(ScreenWorldNeighbours, ZW_SCREEN_WORLD_NEIGHBOURS, ScreenWorldNeighbours_Install)
 
 // Both at once, for tests that stand in for both neighbours with one object.
 class ScreenNeighbours : public ScreenSoundNeighbours, public ScreenWorldNeighbours {};

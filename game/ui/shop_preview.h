@@ -30,7 +30,7 @@ class ShopPreviewScene {
 };
 
 // Makes the given scene the one in force (not owned; null restores the defaults).
-void ShopPreviewScene_Install(ShopPreviewScene* scene);
+ZW_SEAM_INSTALLER(ShopPreviewScene, ZW_SHOP_PREVIEW_SCENE, ShopPreviewScene_Install)
 
 ZW_SHOP_PREVIEW_SCENE(ZW_SEAM_CALL, _)
 

@@ -45,6 +45,6 @@ class FrameUiServices {
 };
 
 // Makes the given services those in force (not owned; null restores the defaults).
-void Frame_InstallUi(FrameUiServices* services);
+ZW_SEAM_INSTALLER(FrameUiServices, ZW_FRAME_UI_SERVICES, Frame_InstallUi)
 
 ZW_FRAME_UI_SERVICES(ZW_SEAM_CALL, _)

@@ -115,6 +115,8 @@ void LandSprites_ApplyColours() {
   }
 }
 
+Walker g_Walkers[kWalkerCount];
+
 void Walker_SpawnGroupAt(int player, int fromPiece, int toPiece, int count) {
   const int p = player & 3;
   for (int i = 0; i < count; ++i) {
@@ -149,3 +151,11 @@ int Walker_TurnToTargetAt(int walker) {
       static_cast<int16_t>((Math_IntAtan2(k.targetX - k.x, k.targetZ - k.z) + 1024) & 0xFFF);
   return k.heading;
 }
+
+void Walker_TurnAllAt() {
+  for (int i = 0; i < kWalkerCount; ++i) {
+    if (g_Walkers[i].flags & 7) Walker_TurnToTargetAt(i);
+  }
+}
+
+void Walker_ClearAllAt() { std::memset(g_Walkers, 0, sizeof g_Walkers); }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "game/sim/world_hooks.h"
 #include "renderer/include/prs_scene_types.h"
 
 using LandSprite = SpriteEntry;
@@ -27,5 +28,21 @@ void LandSprites_ApplyColours();
 
 // Ambient walkers (the records of world_hooks.h); their random targets come from the
 // presentation's generator, since nothing of the rules reads them.
+// An ambient walker (kWalkerCount records, cleared at level start).
+struct Walker {
+  int16_t x;
+  int16_t z;
+  int16_t targetX;
+  int16_t targetZ;
+  int16_t heading;  // 12-bit angle
+  uint8_t flags;    // kind in bits 0-2 (0 none)
+  uint8_t owner;
+};
+static_assert(sizeof(Walker) == 12);
+extern Walker g_Walkers[kWalkerCount];
+
 void Walker_SpawnGroupAt(int player, int fromPiece, int toPiece, int count);
 int Walker_TurnToTargetAt(int walker);
+// Turns every live walker towards its target.
+void Walker_TurnAllAt();
+void Walker_ClearAllAt();

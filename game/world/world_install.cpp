@@ -117,7 +117,8 @@ class WorldModelHooks : public WorldHooks {
   void Walker_SpawnGroup(int player, int fromPiece, int toPiece, int count) override {
     Walker_SpawnGroupAt(player, fromPiece, toPiece, count);
   }
-  void Walker_TurnToTarget(int walker) override { Walker_TurnToTargetAt(walker); }
+  void Walker_TurnAll() override { Walker_TurnAllAt(); }
+  void Walker_ClearAll() override { Walker_ClearAllAt(); }
 };
 
 // What the interface asks of the camera and the 2D state.
