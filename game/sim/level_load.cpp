@@ -22,9 +22,9 @@ int SineTable_LoadFile(ArcContainer* archive) {
   return result;
 }
 
-void Level_LoadRules(int mapNumber) {
+int Level_LoadRules(int mapNumber) {
   // Replaces the level start's flat calibration map.
   g_HeightMap = Ground_Heights();
   g_TerrainFlags = Ground_Flags();
-  Match_PlaceCastles(mapNumber);
+  return Match_PlaceCastles(mapNumber);
 }

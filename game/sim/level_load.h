@@ -10,5 +10,6 @@ struct ArcContainer;
 int SineTable_LoadFile(ArcContainer* archive);
 
 // After the player records are filled and the level's ground read (Level_ReadGround): the
-// height map and terrain flags the rules read installed, then the castles placed.
-void Level_LoadRules(int mapNumber);
+// height map and terrain flags the rules read installed, then the castles placed. Returns the
+// number of the castles' placement orders that were refused.
+int Level_LoadRules(int mapNumber);

@@ -147,7 +147,9 @@ void Level_BackupRecord();
 void Level_Start(int16_t* flatMap);
 void Level_CalibrateWeapons(int16_t* flatMap);
 void Players_FillFromLevel();
-void Match_PlaceCastles(int map);
+// Places the castles on their platforms; the number of platform entries whose build order was
+// refused (a limit of the level or a cell outside the castle grid).
+int Match_PlaceCastles(int map);
 
 // Match set-up for skirmish, hotseat and network games (settings from the scenario screens).
 extern uint8_t g_WeaponLimitFloor[4];

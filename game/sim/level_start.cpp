@@ -418,7 +418,7 @@ void Players_FillFromLevel() {
   g_Ui.medalScreenValue = 0;
 }
 
-void Match_PlaceCastles(int map) {
+int Match_PlaceCastles(int map) {
   const int m = map >= 0 && map < 28 ? map : 0;
   for (int p = 0; p < kPlayers; ++p) {
     PlayerRecord& P = g_Players[p];
@@ -496,6 +496,7 @@ void Match_PlaceCastles(int map) {
       P.directionWord = static_cast<uint16_t>(P.directionWord | (octant << (4 * q)));
     }
   }
+  int refused = 0;
   for (int p = 0; p < kPlayers; ++p) {
     PlayerRecord& P = g_Players[p];
     int entries = 0;
@@ -512,7 +513,8 @@ void Match_PlaceCastles(int map) {
       } else if (k <= 53) {
         P.budgets[kBudgetWeapons] += kinds::Price(k);
       }
-      Cmd_Build(p, k, (w >> 10) & 31, (w >> 4) & 31, w & 3);
+      if (Cmd_Build(p, k, (w >> 10) & 31, (w >> 4) & 31, w & 3) != 0) ++refused;
     }
   }
+  return refused;
 }

@@ -1,6 +1,6 @@
 // Our own campaign: the eight missions of chapters 1-4 and the eight levels of the fifth level
-// set (chapter 5), each with the second part the game reads where it looks for one. Every
-// mission plays on one of the four sample maps from the standard castle platform 254: the
+// set (chapter 5), each with the second part the game reads where it looks for one. The missions
+// travel through all 28 maps; each castle starts from the standard castle platform 254: the
 // player (position 0) against one to three computer castles, won when every enemy keep has
 // fallen, lost when the player's own keep falls or the time runs out (and in the first mission
 // when the player's windmill falls).
@@ -43,7 +43,12 @@ LevelRecord Mission(int chapter, int mission) {
   LevelRecord r;
   std::memset(&r, 0, sizeof r);
   const int opponents = CampaignOpponents(chapter, mission);
-  r.map = static_cast<uint8_t>((chapter + mission) % 4);
+  r.map = static_cast<uint8_t>(CampaignMap(chapter, mission));
+  // The weapon limit as the briefing states it: the unlock bits that give it, and no research
+  // offered that would raise it (bits 16-19 are the inventions of limits 3, 4, 6 and 8).
+  const int limit = CampaignWeaponLimit(chapter, mission);
+  const uint32_t limitBits =
+      (1u << 16) | (1u << 17) | (limit >= 6 ? 1u << 18 : 0u) | (limit >= 8 ? 1u << 19 : 0u);
   r.localPlayer = kLocal;
   for (int p = 0; p < 4; ++p) {
     const bool present = p <= opponents;
@@ -62,10 +67,10 @@ LevelRecord Mission(int chapter, int mission) {
     r.platform[p] = static_cast<uint8_t>(present ? kStandardPlatform : kNoPlatform);
     r.incomeFactor[p] = 10;
     r.colour[p] = static_cast<uint8_t>(13 + p);
-    r.researchOffered[p] = 0xFFFFFu;
+    r.researchOffered[p] = 0xFFFFFu & ~(0xFu << 16);
     r.spellsOffered[p] = 0xFFFFu;
     r.weaponKinds[p] = ScriptWeapons(script);
-    r.unlock[p] = (1u << 16) | (1u << 17);  // weapon limit 4, above the platform's four
+    r.unlock[p] = limitBits;  // at least 4, the platform's four weapons
     r.buildable[p] = 0x3FFFFFFFu & ~((1u << 14) | (1u << 16) | (1u << 23));
     // The enemies wait a little longer in the early missions before they spend on magic.
     r.startDelay[p] = static_cast<uint8_t>(human ? 0 : 12 - mission);

@@ -64,6 +64,8 @@ std::string MissionText(int chapter, int mission) {
                          : "Zerstöre die Bergfriede aller feindlichen Burgen.";
   }
   text += " @n Dein eigener Bergfried muss stehen bleiben.";
+  text += " @n @YWaffen:@@ höchstens " + std::to_string(CampaignWeaponLimit(chapter, mission)) +
+          " je Burg.";
   if (CampaignGuardsTheMill(chapter, mission)) text += " @n Auch die Mühle der Bauern muss stehen.";
   return text;
 }

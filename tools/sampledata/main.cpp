@@ -18,12 +18,14 @@ int main(int argc, char** argv) {
   sampledata::AddRendererData(set);
   sampledata::AddWorldData(set);
   sampledata::AddWorldMeshes(set);
+  sampledata::AddMapLevels(set);
   sampledata::AddInterfaceArt(set);
   sampledata::AddBriefingArt(set);
   sampledata::AddHudArt(set);
   sampledata::AddSounds(set);
   sampledata::AddTalkingHeads(set);
   sampledata::AddFrontendArt(set);
+  sampledata::AddMapPreviews(set);
   sampledata::AddParticleAnimations(set);
   sampledata::AddSkyPictures(set);
   sampledata::AddSetupArt(set);

@@ -35,6 +35,14 @@ void AddWorldData(SampleSet& set);
 // effect, stage and cloud objects.
 void AddWorldMeshes(SampleSet& set);
 
+// The level files of maps 4-27, each of its own shape and look, and the building, ground and
+// stage sets of every landscape (needs the world data and meshes of the first maps).
+void AddMapLevels(SampleSet& set);
+
+// Each map's minimap and loading view, drawn from its terrain (needs every map's level files
+// and the front end's art, whose stand-in pictures they replace).
+void AddMapPreviews(SampleSet& set);
+
 // The interface's art: menu backdrop, popup panel sheets, panel frames, thumbnails, symbols.
 void AddInterfaceArt(SampleSet& set);
 

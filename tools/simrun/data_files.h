@@ -43,8 +43,9 @@ inline ArcContainer* OpenDataArchive(const std::string& folder, const char* prog
 }
 
 // The message of a level record that cannot be read, naming its file.
-inline void TellLevelError(const std::string& folder, int chapter, int level, int error) {
-  const std::string name = Level_RecordFileName(chapter, level, 1);
+inline void TellLevelError(const std::string& folder, int chapter, int level, int error,
+                           int part = 1) {
+  const std::string name = Level_RecordFileName(chapter, level, part);
   if (error == kLevelMissing) {
     std::fprintf(stderr, "simrun: level %d-%d: %s is not in %s/Data/Main.cpr (file missing)\n",
                  chapter, level, name.c_str(), folder.c_str());

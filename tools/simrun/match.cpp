@@ -39,20 +39,42 @@ int16_t g_Flat[kHeightMapCells];
 // player slots, into the record and the player records, before the records are filled, so that
 // the filling makes everyone an enemy of everyone); from the quick game on the keep is vital
 // (the skirmish set-up's vital buildings of every playing position).
-void ApplySetup(LevelRecord& r, const MatchOptions& o) {
+void ApplySetup(LevelRecord& r, const MatchOptions& o, int gameType) {
   r.teams = 0xE4;  // team p for player p
   for (int p = 0; p < kPlayers; ++p) {
     r.skill[p] = static_cast<uint8_t>(o.skills[p]);
     g_Players[p].team = static_cast<uint8_t>(p);
-    if (o.gameType >= 1) r.vitalBuildings[p] = 1u << (29 - 18);
+    if (gameType >= 1) r.vitalBuildings[p] = 1u << (29 - 18);
   }
 }
 
-int KeepsStanding(int* last) {
+// A level of the campaign or the tutorial keeps its teams, goals and computers; a computer takes
+// the human player's castle.
+void ApplyComputerForHuman(LevelRecord& r, const MatchOptions& o) {
+  for (int p = 0; p < kPlayers; ++p) {
+    if (r.skill[p] == 0) r.skill[p] = static_cast<uint8_t>(o.skills[p]);
+  }
+}
+
+// The game type a match plays by: the option's, else quick for a skirmish and a network level's
+// own (levels 1-4 of chapter 7 are game types 0-3).
+int GameTypeOf(const MatchOptions& o) {
+  if (o.gameType >= 0) return o.gameType;
+  return o.chapter == 7 ? (o.level - 1) & 3 : 1;
+}
+
+int g_RefusedPlacements = 0;
+
+// The teams whose keeps still stand (players of one team fight on together); last is one of
+// the standing players.
+int TeamsStanding(int* last) {
+  bool team[4] = {};
   int n = 0;
   for (int p = 0; p < kPlayers; ++p) {
     if (Castle_CountObjects(p, 29, 0) > 0) {
-      ++n;
+      const int t = g_Players[p].team & 3;
+      if (!team[t]) ++n;
+      team[t] = true;
       *last = p;
     }
   }
@@ -86,23 +108,34 @@ bool Match_Prepare(const MatchOptions& o) {
   bool ok = LoadSineTable(container);
   if (!ok) std::fprintf(stderr, "simrun: Data/sinelist.dat missing or damaged\n");
   g_Sim = SimState{};
-  g_Sim.chapter = 8;
-  g_Sim.level = static_cast<int8_t>(o.level);
-  g_Sim.gameType = static_cast<uint8_t>(o.gameType);
+  // A network or hotseat level plays under the skirmish set-up's fitting of the castles: simrun
+  // has no lobby or slots whose options would give the allowances.
+  const bool configured = o.chapter == 7 || o.chapter == 8 || (o.chapter == 5 && o.level >= 9);
+  const int gameType = GameTypeOf(o);
+  g_Sim.chapter = static_cast<int8_t>(configured ? 8 : o.chapter);
+  g_Sim.level = static_cast<int8_t>(configured && o.chapter != 8 ? gameType + 1 : o.level);
+  g_Sim.gameType = static_cast<uint8_t>(gameType);
+  g_RefusedPlacements = 0;
   Action_ResetPool();
   Collision_Reset();
   Spell_ResetState();
   Action_SetHandlers(kActBuild, Build_Start, Build_Update, CountBuild);
   Action_SetHandlers(kActProduce, Produce_Start, Produce_Update, CountProduce);
   for (PlayerTally& t : g_Tally) t = PlayerTally{};
-  int e = ok ? Level_ReadRecordFile(container, 8, o.level, 1, &g_LevelRecords[0]) : kLevelMissing;
+  int e = ok ? Level_ReadRecordFile(container, o.chapter, o.level, o.part, &g_LevelRecords[0])
+             : kLevelMissing;
   if (ok && e != kLevelOk) {
-    TellLevelError(o.dataDir, 8, o.level, e);
+    TellLevelError(o.dataDir, o.chapter, o.level, e, o.part);
     ok = false;
   }
   if (ok) {
     Level_ConvertPersonalities(0);
-    ApplySetup(g_LevelRecords[0], o);
+    if (o.map >= 0) g_LevelRecords[0].map = static_cast<uint8_t>(o.map);
+    if (configured) {
+      ApplySetup(g_LevelRecords[0], o, gameType);
+    } else {
+      ApplyComputerForHuman(g_LevelRecords[0], o);
+    }
     g_LevelRecords[1] = g_LevelRecords[0];
     for (int p = 0; p < kPlayers && ok; ++p) {
       e = Platform_ReadFile(container, g_LevelRecords[0].platform[p], g_Platforms[p]);
@@ -125,7 +158,7 @@ bool Match_Prepare(const MatchOptions& o) {
   std::memset(g_Flat, 0, sizeof g_Flat);
   Level_Start(g_Flat);
   Players_FillFromLevel();
-  Level_LoadRules(Level_Current().map);
+  g_RefusedPlacements = Level_LoadRules(Level_Current().map);
   g_Sim.localPlayer = Level_Current().localPlayer;
   Action_RunTick();  // the placement tick
   ++g_Sim.tick;
@@ -140,6 +173,8 @@ void Match_RunTick() {
   const uint8_t timeOfDay = Level_Current().timeOfDay;
   if (timeOfDay == 0 || timeOfDay == 4) ++g_Sim.dayCounter;
 }
+
+int Match_RefusedPlacements() { return g_RefusedPlacements; }
 
 long Match_DefaultTickLimit() {
   // The victory check runs every 32 ticks and ends the match once the seconds pass the limit.
@@ -162,7 +197,7 @@ MatchResult Match_Play(const MatchOptions& o) {
     // The rules decide for the watched (local) player; while other castles still fight, the
     // runner watches the next one standing, as a spectator would.
     int last = -1;
-    const int standing = KeepsStanding(&last);
+    const int standing = TeamsStanding(&last);
     if (standing <= 1) {
       result.winner = standing == 1 ? last : -1;
       break;
@@ -186,15 +221,24 @@ MatchResult Match_Play(const MatchOptions& o) {
     for (LevelRecord& r : g_LevelRecords) r.localPlayer = static_cast<uint8_t>(next);
     g_Sim.gameEnd = 0;
   }
+  // A lesson has no victory check of its own (its steps end it): the runner ends it at the
+  // level's time limit.
+  if (result.winner < 0 && !result.timeUp && o.tickLimit == 0 && g_Sim.chapter == 6)
+    result.timeUp = true;
   result.ticks = g_Sim.tick;
   result.hash = Sim_StateHash();
+  result.refusedPlacements = g_RefusedPlacements;
   for (int p = 0; p < kPlayers; ++p) result.tally[p] = g_Tally[p];
   return result;
 }
 
 void Match_Print(const MatchOptions& o, const MatchResult& r) {
-  std::printf("match 8-%d, type %d, seed %u, skills %d %d %d %d\n", o.level, o.gameType, o.seed,
-              o.skills[0], o.skills[1], o.skills[2], o.skills[3]);
+  std::printf("match %d-%d", o.chapter, o.level);
+  if (o.part != 1) std::printf(" part %d", o.part);
+  std::printf(" on map %d, type %d, seed %u, skills %d %d %d %d\n", Level_Current().map,
+              GameTypeOf(o), o.seed, o.skills[0], o.skills[1], o.skills[2], o.skills[3]);
+  if (r.refusedPlacements > 0)
+    std::printf("castle placement: %d orders refused\n", r.refusedPlacements);
   if (r.winner >= 0) {
     std::printf("winner: player %d at tick %u (%u s)\n", r.winner, r.ticks, r.ticks / 16);
   } else if (r.timeUp) {
@@ -232,12 +276,15 @@ namespace {
 void MatchUsage(std::FILE* to) {
   std::fprintf(
       to,
-      "usage: simrun match [--data DIR] [--seed N] [--level 1-4] [--ticks N] "
-      "[--type 0-3] [--skills a,b,c,d] [--expect HASH] [--quiet]\n"
-      "Four computer players play the sample skirmish level to one keep standing or the\n"
-      "tick limit (--ticks, 1-10000000), then the outcome, statistics and state hash are\n"
-      "printed. --seed 0-4294967295, --type the game type (0 arcade .. 3 strategy),\n"
-      "--skills the four computer skills 1-10, --expect makes a different hash an error.\n");
+      "usage: simrun match [--data DIR] [--seed N] [--chapter 1-8] [--level L] [--part 1-2]\n"
+      "       [--map 0-27] [--ticks N] [--type 0-3] [--skills a,b,c,d] [--expect HASH] [--quiet]\n"
+      "Computer players play a level record of the data (the skirmish level 8-1 unless\n"
+      "--chapter/--level/--part name another, on its own map unless --map names another; a\n"
+      "computer takes a human player's castle) to one keep or one team standing or the tick\n"
+      "limit (--ticks, 1-10000000), then the outcome, statistics and state hash are printed.\n"
+      "--seed 0-4294967295, --type the game type of a skirmish (0 arcade .. 3 strategy; a\n"
+      "network level of chapter 7 plays its own), --skills the four computer skills 1-10,\n"
+      "--expect makes a different hash an error. A refused castle placement order exits 1.\n");
 }
 
 }  // namespace
@@ -258,7 +305,8 @@ int RunMatchCommand(int argc, char** argv) {
       continue;
     }
     const bool takesValue = a == "--data" || a == "--seed" || a == "--level" || a == "--ticks" ||
-                            a == "--skills" || a == "--expect" || a == "--type";
+                            a == "--skills" || a == "--expect" || a == "--type" ||
+                            a == "--chapter" || a == "--part" || a == "--map";
     if (!takesValue) {
       std::fprintf(stderr, "simrun match: unknown %s %s\n",
                    a.size() > 1 && a[0] == '-' ? "option" : "argument", a.c_str());
@@ -275,8 +323,14 @@ int RunMatchCommand(int argc, char** argv) {
       o.dataDir = value;
     } else if (a == "--seed") {
       ok = OptionNumber("--seed", value, 0, UINT32_MAX, &o.seed);
+    } else if (a == "--chapter") {
+      ok = OptionNumber("--chapter", value, 1, 8, &o.chapter);
     } else if (a == "--level") {
-      ok = OptionNumber("--level", value, 1, 4, &o.level);
+      ok = OptionNumber("--level", value, 1, 12, &o.level);
+    } else if (a == "--part") {
+      ok = OptionNumber("--part", value, 1, 2, &o.part);
+    } else if (a == "--map") {
+      ok = OptionNumber("--map", value, 0, 27, &o.map);
     } else if (a == "--ticks") {
       ok = OptionNumber("--ticks", value, 1, 10000000, &o.tickLimit);
     } else if (a == "--type") {
@@ -292,13 +346,17 @@ int RunMatchCommand(int argc, char** argv) {
     }
     if (!ok) return 2;
   }
-  if (o.gameType < 0 || o.gameType > 3) {
+  if (o.gameType < -1 || o.gameType > 3) {
     std::fprintf(stderr, "simrun: the game type is 0-3\n");
     return 2;
   }
-  if (o.level < 1 || o.level > 4 || o.tickLimit < 0 || o.tickLimit > 10000000) {
+  // Chapters 7 and 8 hold the four levels of the game types.
+  const int levels = o.chapter >= 7 ? 4 : o.chapter == 6 ? 3 : o.chapter == 5 ? 9 : 8;
+  if (o.level < 1 || o.level > levels || o.tickLimit < 0 || o.tickLimit > 10000000) {
     std::fprintf(stderr,
-                 "simrun: level must be 1-4 and ticks 0-10000000 (0: past the time limit)\n");
+                 "simrun: chapter %d has levels 1-%d; ticks are 0-10000000 (0: past the time "
+                 "limit)\n",
+                 o.chapter, levels);
     return 2;
   }
   for (int s : o.skills) {
@@ -313,6 +371,10 @@ int RunMatchCommand(int argc, char** argv) {
   if (expect && r.hash != expected) {
     std::fprintf(stderr, "simrun: hash %016" PRIx64 " differs from the expected %016" PRIx64 "\n",
                  r.hash, expected);
+    return 1;
+  }
+  if (r.refusedPlacements > 0) {
+    std::fprintf(stderr, "simrun: %d castle placement orders were refused\n", r.refusedPlacements);
     return 1;
   }
   return 0;

@@ -37,6 +37,8 @@ struct ModeReplay {
   const char* result;
   // The speech and the talking heads' clips are copied beside the archive.
   bool speech;
+  // The map the match was played on, as its order log's level record holds it; -1: any.
+  int map = -1;
 };
 
 std::ostream& operator<<(std::ostream& out, const ModeReplay& r) { return out << r.name; }
@@ -77,6 +79,13 @@ TEST_P(ReplayModes, TheMatchIsPlayedToItsResultAndTheProgramEndsBackInTheMenu) {
   EXPECT_EQ(log.ticks.size(), last);
   // simrun, given the match's orders, plays every logged tick to the same state.
   EXPECT_GE(ExpectSimrunPlaysTheSame(dir.Path().string()), log.ticks.size());
+  if (mode.map >= 0) {
+    // The level record's first byte is its map number.
+    const std::string orders = testkit::ReadAll(dir.File(kReplayOrderLog));
+    const size_t record = orders.find("\nrecord 0 ");
+    ASSERT_NE(record, std::string::npos);
+    EXPECT_EQ(std::stoi(orders.substr(record + 10, 2), nullptr, 16), mode.map);
+  }
 
   // The result and statistics screens were shown, and the menu after them.
   for (const std::string& grab : mode.grabs) {
@@ -143,6 +152,21 @@ const ModeReplay kModeReplays[] = {
       "scenario_page.tga", "back_in_menu.tga"},
      "result -1 1 -1 -1",
      false},
+    // The scenario set-up's map list, its row 8 chosen: a desert map of its own terrain. The
+    // arcade match against the set-up's computer opponent: the player scraps its four weapons
+    // and is out at the victory check of tick 32, played alike by simrun. The local player 1
+    // loses; the computer 2 stays undecided, the absent players are out.
+    {"scenario_map",
+     "scenario_map.txt",
+     "match 8-5 ",
+     {"tester"},
+     33,
+     {"map_list.tga", "scenario_setup.tga", "battle.tga", "scrapped.tga", "result.tga",
+      "statistics.tga", "back_in_menu.tga"},
+     {},
+     "result -1 -1 0 -1",
+     false,
+     8},
 };
 
 INSTANTIATE_TEST_SUITE_P(EveryMode, ReplayModes, ::testing::ValuesIn(kModeReplays),

@@ -64,7 +64,7 @@ class SampleArchive : public ::testing::Test {
 
 TEST_F(SampleArchive, TheMapListsOfferExactlyTheMapsWhoseLevelIsInTheSampleSet) {
   const int offered = Setup_OfferedMapRows();
-  EXPECT_GE(offered, 4);  // the sample maps 0-3 lead the list
+  EXPECT_EQ(offered, 28);  // the sample set holds every map
   for (int row = 1; row <= offered; ++row) {
     const int map = SetupPanel_MapOfRow(row);
     // The rules' ground and the landscape's files (the world's whole-load test checks every file

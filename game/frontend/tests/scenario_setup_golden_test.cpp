@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "game/frontend/drop_down_list.h"
 #include "game/frontend/scenario_select.h"
@@ -14,6 +17,8 @@
 #include "game/sim/session_hooks.h"
 #include "game/sim/ui_hooks.h"
 #include "game/ui/widget_list.h"
+#include "tools/testkit/golden_picture.h"
+#include "tools/testkit/scratch_folder.h"
 
 namespace fe {
 namespace {
@@ -64,6 +69,66 @@ TEST_F(ScenarioSetupGoldenTest, StrategyWithTheMapListOpenAt800By600) {
   Compare("scenario_setup_strategy_map_800.tga");
   map->state = kListClosed;
   SetOpenDropList(nullptr);
+}
+
+// A map of each landscape chosen in the list: its name in the list's header and its minimap,
+// drawn from the map's own terrain. The grabs' corner of the minimap and the map list, side by
+// side, grass, desert, snow, volcano and alien.
+TEST_F(ScenarioSetupGoldenTest, AMapOfEachLandscapeIsPreviewed) {
+  constexpr int kX = 643, kY = 51, kW = 124, kH = 132;
+  const int kChoices[] = {5, 7, 13, 19, 24};  // maps 5, 8, 15, 22 and 6
+  const int looks = static_cast<int>(std::size(kChoices));
+  std::vector<uint32_t> strip(static_cast<size_t>(kW) * looks * kH);
+  testkit::ScratchFolder scratch;
+  for (int n = 0; n < looks; ++n) {
+    ScenarioSetup_Free();
+    ui::Widget_ClearAll();
+    g_MapChoice = kChoices[n];
+    ScenarioSetup_Build();
+    ScenarioSetup_Draw();
+    const std::string base = (scratch.Path() / ("look" + std::to_string(n))).string();
+    ASSERT_NE(prs_GrabScreen(6, base.c_str()), 0);
+    int w = 0, h = 0;
+    const std::vector<uint32_t> screen = testkit::TgaPixels(base + ".tga", &w, &h);
+    ASSERT_EQ(w, 800);
+    ASSERT_EQ(h, 600);
+    for (int y = 0; y < kH; ++y) {
+      for (int x = 0; x < kW; ++x)
+        strip[static_cast<size_t>(y) * kW * looks + n * kW + x] = screen[(kY + y) * w + kX + x];
+    }
+  }
+  // The strip as an uncompressed 32-bit TGA, its first row at the top.
+  const std::string file = (scratch.Path() / "looks.tga").string();
+  std::ofstream out(file, std::ios::binary);
+  const int width = kW * looks;
+  const unsigned char header[18] = {0,
+                                    0,
+                                    2,
+                                    0,
+                                    0,
+                                    0,
+                                    0,
+                                    0,
+                                    0,
+                                    0,
+                                    0,
+                                    0,
+                                    static_cast<unsigned char>(width & 255),
+                                    static_cast<unsigned char>(width >> 8),
+                                    static_cast<unsigned char>(kH),
+                                    0,
+                                    32,
+                                    0x28};
+  out.write(reinterpret_cast<const char*>(header), sizeof header);
+  for (uint32_t px : strip) {
+    const unsigned char bgra[4] = {static_cast<unsigned char>(px),
+                                   static_cast<unsigned char>(px >> 8),
+                                   static_cast<unsigned char>(px >> 16), 255};
+    out.write(reinterpret_cast<const char*>(bgra), 4);
+  }
+  out.close();
+  testkit::ExpectMatchesGolden(file, std::string(ZW_TEST_SOURCE_DIR) + "/golden",
+                               "scenario_setup_map_of_each_landscape.tga");
 }
 
 }  // namespace

@@ -42,8 +42,8 @@ TEST_F(SampleCampaignTest, EveryMissionHasItsRecordsAndCanBeWonAndLost) {
         LevelRecord r;
         ASSERT_EQ(Level_ReadRecordFile(container_, chapter, level, part, &r), kLevelOk)
             << chapter << "-" << level << " part " << part;
-        // The four sample maps; the level's castles on the standard platform.
-        EXPECT_LT(r.map, 4) << chapter << "-" << level;
+        // One of the 28 maps (the campaign visits them all); the castles on the standard platform.
+        EXPECT_LT(r.map, 28) << chapter << "-" << level;
         const int L = r.localPlayer;
         EXPECT_EQ(r.skill[L], 0);
         EXPECT_EQ(r.platform[L], 254);

@@ -98,7 +98,7 @@ TEST_F(WholeLoad, EverySampleLevelFindsEveryNameItOpens) {
       EXPECT_TRUE(g_LevelTerrain.heightsValid) << map;
       LevelAssets_Free();
     }
-    EXPECT_GE(maps, 4);
+    EXPECT_EQ(maps, 28);  // every map of the lists
     SharedAssets_Free();
   }
   g_Display = DisplayMode{};
