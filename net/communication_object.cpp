@@ -1,4 +1,6 @@
 // Creation and shutdown of communication objects, each with its receive thread.
+#include <cstdlib>
+#include <cstring>
 #include <new>
 #include <system_error>
 
@@ -45,6 +47,11 @@ int Network_InitializeCom(unsigned char id0, unsigned char id1, unsigned char id
   c->signature[0] = id0;
   c->signature[1] = id1;
   c->signature[2] = id2;
+  // Tests of whole programs keep their searches on this machine.
+  if (const char* loopback = std::getenv("ZW_NET_LOOPBACK");
+      loopback && std::strcmp(loopback, "1") == 0) {
+    c->broadcast_ip = sock_MakeIPv4(127, 255, 255, 255);
+  }
   try {
     c->thread = std::thread(fernwerk::Network_DiscoveryThread, c);
   } catch (const std::system_error&) {

@@ -15,8 +15,58 @@ void Network_AnswerSearch(Network_Com* com, int size) {
   if (packet[kPacketKindOffset] != kKindSearch || packet[0] != com->signature[0]) return;
   if (HeardListHas(packet, OwnAddress())) return;  // this searcher has heard us already
   int n = ClampDescriptionLength(LoadI32(com->info_reply + kInfoLengthOffset));
-  SockStatus status;
-  sock_SendTo(com->search_socket, com->info_reply, kInfoHeaderSize + n, com->broadcast, &status);
+  Network_SendBroadcasts(com, com->info_reply, kInfoHeaderSize + n);
+}
+
+namespace {
+
+const uint32_t kLoopbackBroadcast = sock_MakeIPv4(127, 255, 255, 255);
+const uint32_t kLoopbackHost = sock_MakeIPv4(127, 0, 0, 1);
+
+// The limited broadcast does not leave a machine whose only network is loopback, and a host
+// on this machine hears the loopback broadcast; each interface's own broadcast reaches its
+// net even where the limited one is routed elsewhere.
+void FindBroadcasts(Network_Com* com, uint16_t port) {
+  com->broadcast_count = 0;
+  auto add = [&](uint32_t ip) {
+    for (int i = 0; i < com->broadcast_count; ++i) {
+      if (com->broadcasts[i].ip == ip) return;
+    }
+    if (com->broadcast_count < Network_Com::kMaxBroadcasts) {
+      com->broadcasts[com->broadcast_count++] = SockAddress{ip, port};
+    }
+  };
+  if (com->broadcast_ip != kSockLimitedBroadcast) {
+    add(com->broadcast_ip);
+    return;
+  }
+  add(kSockLimitedBroadcast);
+  add(kLoopbackBroadcast);
+  SockInterface interfaces[Network_Com::kMaxBroadcasts];
+  const int n = sock_Interfaces(interfaces, Network_Com::kMaxBroadcasts);
+  for (int i = 0; i < n; ++i) {
+    if (interfaces[i].broadcast != 0) add(interfaces[i].broadcast);
+  }
+}
+
+// A host on this machine answers on several routes, from several of its addresses: each is
+// the loopback host, so that it is listed once.
+uint32_t HostAddress(uint32_t from) {
+  SockInterface interfaces[Network_Com::kMaxBroadcasts];
+  const int n = sock_Interfaces(interfaces, Network_Com::kMaxBroadcasts);
+  for (int i = 0; i < n; ++i) {
+    if (interfaces[i].address == from) return kLoopbackHost;
+  }
+  return from;
+}
+
+}  // namespace
+
+void Network_SendBroadcasts(Network_Com* com, const uint8_t* data, int length) {
+  for (int i = 0; i < com->broadcast_count; ++i) {
+    SockStatus status;
+    sock_SendTo(com->search_socket, data, length, com->broadcasts[i], &status);
+  }
 }
 
 // Takes an info block into the caller's results. The host is identified by the address the
@@ -29,7 +79,7 @@ void Network_CollectInfoBlock(Network_Com* com, int size, const SockAddress& fro
       block[1] != com->signature[1]) {
     return;
   }
-  uint32_t host = from.ip;
+  uint32_t host = HostAddress(from.ip);
   if (HeardListHas(com->search_packet, host)) return;
   int entry = HeardListFreeEntry(com->search_packet);
   if (entry < 0) return;
@@ -91,7 +141,7 @@ bool Network_OpenSearchSocket(Network_Com* com, uint16_t port) {
     return false;
   }
   com->search_socket = s;
-  com->broadcast = SockAddress{com->broadcast_ip, port};
+  FindBroadcasts(com, port);
   return true;
 }
 
@@ -186,9 +236,7 @@ int Network_SearchForLanGames(void* com, char* results, int size, int* count, ui
     {
       std::lock_guard<std::recursive_mutex> guard(c->lock);
       if (c->search_end) break;
-      SockStatus status;
-      sock_SendTo(c->search_socket, c->search_packet, fernwerk::kSearchPacketSize, c->broadcast,
-                  &status);
+      fernwerk::Network_SendBroadcasts(c, c->search_packet, fernwerk::kSearchPacketSize);
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(interval_ms));
   }

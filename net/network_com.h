@@ -25,7 +25,10 @@ struct Network_Com {
   ComState state = ComState::None;
 
   SockHandle search_socket = kNoSocket;
-  SockAddress broadcast;
+  // Where searches and answers go: every address a peer of this LAN or of this machine hears.
+  static constexpr int kMaxBroadcasts = 8;
+  SockAddress broadcasts[kMaxBroadcasts];
+  int broadcast_count = 0;
   SockHandle listen_socket = kNoSocket;
   uint16_t game_port = 0;
   bool hosting = false;
@@ -40,7 +43,8 @@ struct Network_Com {
   uint8_t info_reply[kInfoHeaderSize + kMaxDescription] = {};
   uint8_t receive_buffer[kDatagramBufferSize] = {};
 
-  // Where broadcasts go and how a search is paced; tests change these.
+  // Where broadcasts go and how a search is paced; tests change these. The limited broadcast
+  // stands for all of this machine's broadcast addresses; any other address is the only one.
   uint32_t broadcast_ip = kSockLimitedBroadcast;
   int search_rounds = 10;
   int search_interval_ms = 500;
@@ -57,6 +61,10 @@ inline Network_Com* ComFrom(void* com) { return static_cast<Network_Com*>(com); 
 uint32_t OwnAddress();
 
 bool Network_OpenSearchSocket(Network_Com* com, uint16_t port);
+// Opens the search socket and makes the caller's buffer the results of a search.
+int StartSearch(Network_Com* com, char* results, int size, int* count, uint16_t port);
+// Sends one datagram of the search socket to every broadcast address.
+void Network_SendBroadcasts(Network_Com* com, const uint8_t* data, int length);
 void Network_CloseSearchSocket(Network_Com* com);
 void Network_DiscoveryThread(Network_Com* com);
 // The handlers of one received datagram (size bytes in the receive buffer): a host's answer to

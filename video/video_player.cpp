@@ -129,8 +129,9 @@ ZELLUVA_API int ZLV_RenderVideoFrame(void* video, TextureHandle texture) {
 
   TextureLockInfo lock{};
   if (!Video_LockTexture(texture, &lock, PRS_LOCK_WRITE)) {
+    // Callers keep the last picture; they look only for the end.
     v->currentFrame.store(f);
-    return atEnd ? ZLV_FRAME_END : ZLV_FRAME_NOT_LOCKED;
+    return done;
   }
   const bool decoded = DecodeInto(slot, lock);
   Video_UnlockTexture(texture);

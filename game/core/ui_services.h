@@ -53,6 +53,8 @@ void Ui_CloseAllPopups();
   X(ZW_C, void, Cursor_SelectNextWeapon, (), (), ) \
   X(ZW_C, void, EventLog_Reset, (), (), ) \
   X(ZW_C, void, ChatTicker_Reset, (), (), ) \
+  /* A chat or info line of a network match for the ticker: its text, tick and colour row. */ \
+  X(ZW_C, void, ChatTicker_AddLine, (const char* text, uint32_t tick, int colour), (text, tick, colour), ) \
   /* The level loading of a tutorial level loads the briefing and tutorial button sheets. */ \
   X(ZW_C, void, Hud_LoadButtonSheets, (), (), ) \
   /* The level loading forgets the shop's preview, so that a new match builds its own. */ \

@@ -278,7 +278,7 @@ uint32_t MatchStats_Sample(int tab, int player, int index) {
     case 1: return r.statPopulation[i];
     case 2: return static_cast<uint16_t>(r.statCastleValue[i]);
     case 3: return r.statResearch[i];
-    case 4: return static_cast<uint16_t>(r.statDamage[i]);
+    case 4: return Stats_SpellSample(player, index);
     case 5: return r.statWeaponValue[i];
     default: return 0;
   }

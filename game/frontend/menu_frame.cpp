@@ -210,6 +210,8 @@ int MainMenu_LoadArt() {
 
 int MainMenu_FreeArt() {
   Music_Close();
+  // A match started from the scenario page, or the program's end, leaves it built.
+  ScenarioSelect_FreeIfBuilt();
   for (int slot = 0; slot <= 10; ++slot) FreeSlot(slot);
   FreeFont(&g_MenuFonts.medium, &g_MenuFontTextures.small);
   FreeFont(&g_MenuFonts.large, &g_MenuFontTextures.large);

@@ -20,9 +20,11 @@ using ui::g_InterfaceTextures;
 int Page_BackToPopup() {
   g_Ui.mainMenuSubScreen = 0;
   ui::Popup_SetOpen(24);
-  Screen_SetType(g_Ui.popupReturnScreen);
+  // The pages lie on the main menu, the only screen that builds the popup's buttons; the
+  // popup's return screen is the one the menu was opened from.
+  Screen_SetType(kScreenMainMenu);
   ui::Popup_Rebuild(1);
-  return 0;
+  return 1;  // the widget list was rebuilt
 }
 
 UiWidget* Page_AddBackButton(int (*click)(UiWidget*)) {

@@ -14,6 +14,7 @@
 #include "game/sim/ui_hooks.h"
 #include "game/ui/interface_art.h"
 #include "game/ui/interface_neighbours.h"
+#include "platform/archive/path_resolver.h"
 #include "platform/process/film_player.h"
 #include "platform/window/clock.h"
 #include "renderer/include/prismara.h"
@@ -117,9 +118,14 @@ int ChapterFilm(int chapter, int level) {
 
 int ClosingFilm(int chapter) { return chapter + 9; }
 
-std::vector<std::string> FilmPlayerArguments(int index) {
-  std::string file = std::string("Videos\\") + VideoName(index) + ".bik";
-  return {"binkplay", file, "/Y60", "/R", "/C", "/U3", "/J", "/I102", "/D8"};
+std::string FilmPath(int index) {
+  if (index < 0 || index >= kVideoCount) return {};
+  // The player is an outside program: it needs the film as it lies on disk, in any case.
+  return zw::ResolveExistingPath(std::string("Videos/") + VideoName(index) + ".bik");
+}
+
+std::vector<std::string> FilmPlayerArguments(const std::string& film) {
+  return {"binkplay", film, "/Y60", "/R", "/C", "/U3", "/J", "/I102", "/D8"};
 }
 
 std::string FilmPlayerSetting() {
@@ -186,9 +192,12 @@ void Slideshow_ShowExit() {
 void Movie_Play() {
   const int index = g_Game.videoIndex;
   if (index >= kVideoCount) return;  // no film of that number
+  // Films are optional: without the film or a player the game goes on.
+  const std::string film = FilmPath(index);
+  if (film.empty()) return;
   const std::string player = Process_ResolveFilmPlayer(FilmPlayerSetting());
   if (player.empty()) return;
-  Process_RunAndWait(player, FilmPlayerArguments(index));
+  Process_RunAndWait(player, FilmPlayerArguments(film));
 }
 
 void WeaponShow_Load() {

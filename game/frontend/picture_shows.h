@@ -19,8 +19,10 @@ int ChapterFilm(int chapter, int level);
 // The film that closes a chapter after its last mission is won.
 int ClosingFilm(int chapter);
 
-// The player's argument vector for a video index, argv[0] first.
-std::vector<std::string> FilmPlayerArguments(int index);
+// The disk path of the film of a video index; empty when there is none.
+std::string FilmPath(int index);
+// The player's argument vector for a film's path, argv[0] first.
+std::vector<std::string> FilmPlayerArguments(const std::string& film);
 // The film player setting: the environment's ZINNWACHT_FILM_PLAYER, else "binkplay".
 std::string FilmPlayerSetting();
 

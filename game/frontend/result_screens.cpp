@@ -64,7 +64,16 @@ void ViewSetUp() {
   prs_SetConstantZVal(2.0f);
 }
 
-bool LocalPlayerWon() { return g_Players[Level_Current().localPlayer & 3].outcome == 1; }
+// In a hotseat match every human player sits at this machine: a win of any of them is won here.
+bool LocalPlayerWon() {
+  const LevelRecord& lv = Level_Current();
+  if (g_Players[lv.localPlayer & 3].outcome == 1) return true;
+  if (g_Sim.chapter != 5 || g_Sim.level <= 8) return false;
+  for (int q = 0; q < kPlayers; ++q) {
+    if (lv.platform[q] != 255 && lv.skill[q] == 0 && g_Players[q].outcome == 1) return true;
+  }
+  return false;
+}
 
 int MedalProfile() {
   const int p = g_Ui.medalScreenValue >> 4;

@@ -223,6 +223,10 @@ void ScenarioSelect_Free() {
   g_ScenarioPage.built = false;
 }
 
+void ScenarioSelect_FreeIfBuilt() {
+  if (g_ScenarioPage.built) ScenarioSelect_Free();
+}
+
 int ScenarioSelect_OnBack(UiWidget*) {
   ScenarioSelect_Free();
   g_Ui.mainMenuSubScreen = 0;

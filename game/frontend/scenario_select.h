@@ -35,6 +35,8 @@ const char* ScenarioSelect_MinimapName(int row);
 void ScenarioSelect_Build();
 void ScenarioSelect_Draw();
 void ScenarioSelect_Free();
+// Frees the page's lists, minimap and art when it was built (the menus end while it shows).
+void ScenarioSelect_FreeIfBuilt();
 
 int ScenarioSelect_OnBack(UiWidget* w);
 int ScenarioSelect_OnContinue(UiWidget* w);

@@ -179,6 +179,9 @@ bool Net_CollectClientEvent(int slot, const uint8_t* event, int length) {
   const int player = g_Session.slots[slot].playerIndex;
   if (player < 0 || player > 3) return false;
   if (!Event_Validate(event, length, player, true)) return false;
+  // A client runs no further than the turns released to it: a later stamp is forged, and no
+  // cancel could ever drop it.
+  if (Net_Read32(event) > g_Session.releasedTick) return false;
   if (g_SlotEvents[slot] >= kClientEventsPerTurn) return false;
   if (g_Fill + length > kBatchLimit) return false;
   ++g_SlotEvents[slot];
@@ -198,6 +201,8 @@ bool Net_ReceiveBatch(const uint8_t* m, int length) {
     if (length - at < 8) return false;
     const int size = Event_Size(m[at + 4], m[at + 5]);
     if (size == 0 || at + size > length || !Event_Validate(m + at, size, -1, false)) return false;
+    // Every event of the turn was given before the host filled it, at the last release.
+    if (Net_Read32(m + at) > R - 8) return false;
     at += size;
   }
   if (static_cast<int>(g_Pending.size()) >= kPendingBatchLimit) return false;

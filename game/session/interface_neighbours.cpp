@@ -3,9 +3,13 @@
 // in a match the pause state and the typed chat line.
 #include "game/session/interface_neighbours.h"
 
+#include "game/core/game_state.h"
+#include "game/core/input_window.h"
 #include "game/session/net_session.h"
 #include "game/sim/phrase_table.h"
 #include "game/sim/profile_file.h"
+#include "game/sim/sim_state.h"
+#include "game/sim/ui_hooks.h"
 
 namespace {
 
@@ -48,5 +52,21 @@ void Session_InstallLobbyMessageHooks() {
   hooks.applyLobbyMessage = [](const uint8_t* m) {
     if (!::Setup_ApplyMessage(m, 196, 0)) ++g_Net.refusedMessages;
   };
+  Net_SetUiHooks(hooks);
+}
+
+void Session_PauseChanged(int state) {
+  if (g_Sim.matchRunning == 0 || g_Game.menuFlag != 0) return;
+  if (state) {
+    g_Input.anyInput = 0;
+    Screen_SetType(22);
+  } else {
+    Screen_SetType(2);
+  }
+}
+
+void Session_InstallPauseHook() {
+  SessionUiHooks hooks = Net_UiHooks();
+  hooks.pauseChanged = Session_PauseChanged;
   Net_SetUiHooks(hooks);
 }

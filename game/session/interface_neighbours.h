@@ -17,3 +17,8 @@ class SessionInterfaceNeighbours : public UiSessionNeighbours {
 // Hands the lobby messages the poll receives to the front end's readers, and asks its packers
 // for the lobby messages the session sends.
 void Session_InstallLobbyMessageHooks();
+
+// A peer's pause in a running match opens the help screen and its end returns to the castle
+// view; any key pressed before the pause must not end it at once.
+void Session_PauseChanged(int state);
+void Session_InstallPauseHook();

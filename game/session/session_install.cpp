@@ -1,7 +1,9 @@
 #include "game/session/session_install.h"
 
+#include "game/core/ui_services.h"
 #include "game/session/frontend_session.h"
 #include "game/session/interface_neighbours.h"
+#include "game/session/net_session.h"
 #include "game/session/network_session.h"
 
 namespace {
@@ -19,6 +21,13 @@ void Session_InstallSubsystem() {
   Session_InstallHooks(&g_Hooks);
   UiSessionNeighbours_Install(&g_Neighbours);
   Session_InstallLobbyMessageHooks();
+  // Chat lines typed in a match and the "has left" lines go to the interface's ticker.
+  SessionUiHooks hooks = Net_UiHooks();
+  hooks.tickerLine = [](const char* text, uint32_t tick, int colour) {
+    ChatTicker_AddLine(text, tick, colour);
+  };
+  Net_SetUiHooks(hooks);
+  Session_InstallPauseHook();
   fe::FrontendSession_Install(&g_FrontendServices);
   FrontendSessionNeighbours_Install(&g_FrontendNeighbours);
 }

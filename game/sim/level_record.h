@@ -38,7 +38,7 @@ struct LevelRecord {
   int16_t windAngle;
   uint8_t windStrength;     // 0-8
   uint8_t windVariability;  // 0-5
-  uint8_t unused242;
+  uint8_t rainSpells;       // rain spells in effect
   uint8_t powderBan;
   uint8_t calmSpells;
   uint8_t timeOfDay;  // 0, 4 running day; 1, 2 day; 3 night

@@ -20,6 +20,7 @@
 #include "game/sim/sound_hooks.h"
 #include "game/sim/spells.h"
 #include "game/sim/ui_hooks.h"
+#include "game/sim/victory_statistics.h"
 #include "game/sim/world_hooks.h"
 #include "game/sim/world_rules.h"
 #include "platform/archive/game_file.h"
@@ -369,6 +370,7 @@ void Players_FillFromLevel() {
     std::memset(P.statResearch, 0, sizeof P.statResearch);
     std::memset(P.statPopulation, 0, sizeof P.statPopulation);
   }
+  Stats_ClearSpellHistory();
   Walker_ClearAll();
   for (int32_t& c : g_Sim.superweaponCountdown) c = -1;
   const bool names =

@@ -310,7 +310,7 @@ void Spell_Update(int action) {
     case 112:
       if (t == 64) {
         Fire_ExtinguishSpots(0);
-        ++level.unused242;  // the rain count
+        ++level.rainSpells;
       }
       cr.spellLevels[2] = cr.spellLevels[0] = Level8(ramp);
       break;
@@ -411,7 +411,7 @@ void Spell_Finish(int action) {
     case 110: cr.magicShield &= ~1; break;
     case 111: cr.magicShield &= ~2; break;
     case 112:
-      if (level.unused242 > 0) --level.unused242;
+      if (level.rainSpells > 0) --level.rainSpells;
       break;
     case 113:
       if (level.calmSpells > 0 && --level.calmSpells == 0) {

@@ -13,6 +13,12 @@
 
 namespace {
 
+uint16_t g_SpellHistory[kPlayers][kStatSamples];
+
+}  // namespace
+
+namespace {
+
 int32_t Seconds() { return static_cast<int32_t>(g_Sim.tick / 16); }
 
 // Building kinds 18-29 the player owns (finished, at least one), bit k - 18.
@@ -269,6 +275,7 @@ void Stats_SampleCastle(int player) {
   }
   r.statCastleValue[i] = Saturate<int16_t>(castle / 10, -32768, 32767);
   r.statDamage[i] = Saturate<int16_t>(r.damageDone / 10, -32768, 32767);
+  g_SpellHistory[p][i] = Saturate<uint16_t>(r.goldOnSpells / 10, 0, 65535);
   r.statGold[i] = Saturate<int16_t>(r.gold / 10, -32768, 32767);
   r.statWeaponValue[i] = Saturate<uint8_t>(weapons / 100, 0, 255);
   r.statResearch[i] = Saturate<uint8_t>(r.goldOnResearch / 100, 0, 255);
@@ -299,9 +306,21 @@ void Stats_CompactHistory() {
           static_cast<uint8_t>((r.statPopulation[2 * j] + r.statPopulation[2 * j + 1]) / 2);
     }
   }
+  for (auto& series : g_SpellHistory) {
+    for (int j = 0; j < 25; ++j) {
+      series[j] = static_cast<uint16_t>((series[2 * j] + series[2 * j + 1]) / 2);
+    }
+  }
   g_Sim.statIndex = 25;
   ++g_Sim.statPeriodExp;
 }
+
+uint16_t Stats_SpellSample(int player, int index) {
+  if (player < 0 || player >= kPlayers || index < 0 || index >= kStatSamples) return 0;
+  return g_SpellHistory[player][index];
+}
+
+void Stats_ClearSpellHistory() { std::memset(g_SpellHistory, 0, sizeof g_SpellHistory); }
 
 int Stats_LatestScore(int player) {
   const int i = g_Sim.statIndex == 0 ? 0 : g_Sim.statIndex - 1;

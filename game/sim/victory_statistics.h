@@ -10,6 +10,10 @@ void Victory_Check();
 bool Rules_IsArcadeVariant();
 void Match_Conclude();
 void Stats_SampleCastle(int player);
+// The statistics screen's spell spending / 10 of each player, sampled and compacted with the
+// history. It is shown only, so it stays out of the records the state hash covers.
+uint16_t Stats_SpellSample(int player, int index);
+void Stats_ClearSpellHistory();
 void Stats_CompactHistory();
 void Match_EvaluateRecords();
 void Records_StoreHolder(int category, int column, int player);

@@ -370,7 +370,8 @@ void Sound_UpdateAmbience() {
   if (g_Sim.tick <= e.nextAmbientTick) return;
   if (AIL_sample_status(voice) != kAudioPlaying) {
     const int track = Music_CurrentTrack();
-    const bool high = CameraWorld().y - g_SoundView.groundBelowCamera >= 750;
+    // World heights grow downwards: the camera stands above the ground by ground - y.
+    const bool high = g_SoundView.groundBelowCamera - CameraWorld().y >= 750;
     const bool even = (g_Sim.tick & 1) == 0;
     int sample = -1;
     if (track >= 0 && track <= 27) {

@@ -1,6 +1,10 @@
 #include "game/sound/sound_view.h"
 
+#include <algorithm>
+
+#include "game/sim/int_math.h"
 #include "game/sim/player_records.h"
+#include "game/sim/sim_state.h"
 #include "game/sim/world_rules.h"
 #include "game/sound/event_sounds.h"
 #include "game/sound/sound_scene_services.h"
@@ -16,6 +20,13 @@ void Sound_ReadCamera() {
     v.camera[i] = world->translation[i];
     for (int j = 0; j < 3; ++j) v.rotation[i][j] = world->worldMatrix[i][j];
   }
+  // The map takes signed 16-bit positions; a camera beyond them reads the edge.
+  const auto world16 = [](float r) {
+    return std::clamp(static_cast<int32_t>(r * 51.2f), int32_t{-32768}, int32_t{32767});
+  };
+  v.groundBelowCamera = g_HeightMap != nullptr ? Terrain_HeightAt(world16(v.camera[0]),
+                                                                  world16(v.camera[2]), g_HeightMap)
+                                               : 0;
 }
 
 void Sound_ReadRules() {
@@ -33,6 +44,7 @@ void Sound_ReadRules() {
     v.earthquakeTimer[p] = static_cast<uint16_t>(r.spellTimers[0] > 0 ? r.spellTimers[0] : 0);
     v.plagueTimer[p] = static_cast<uint16_t>(r.spellTimers[2] > 0 ? r.spellTimers[2] : 0);
     v.shieldStrength[p] = r.spellEffectByte;
+    v.alarmCountdown[p] = g_Sim.superweaponCountdown[p];
   }
 }
 

@@ -10,6 +10,7 @@
 #include "game/sound/music_streams.h"
 #include "game/sound/presentation_random.h"
 #include "game/sound/sound_tables.h"
+#include "game/ui/interface_neighbours.h"
 #include "renderer/include/prismara.h"
 
 namespace snd {
@@ -159,6 +160,8 @@ void Speech_UpdateClip() {
     Speech_StartClip();
   }
   if (!DrawsHead(ML_MenueTyp)) return;
+  // The HUD leaves its own blend, colour and target behind.
+  Render_Reset2D();
   const HeadPlacement place = Speech_HeadPlacement(g_Display.width, g_Display.modeIndex);
   TextureLockInfo head{};
   TextureLockInfo mask{};

@@ -100,10 +100,15 @@ bool Found(const Notes& notes, const std::string& name) {
 
 // Names the game asks for knowing they may not exist: platform 255 is the mark of a position
 // without a player, the set-up screens offer the maps of their list up to the first whose height
-// file is missing, and the particle loader counts the animations and each one's frames
-// (numbered from 1) by asking for the one after the last.
+// file is missing, the particle loader counts the animations and each one's frames (numbered
+// from 1) by asking for the one after the last, and a film is looked for before the outside
+// player is started (the sample set has none; a missing film is skipped).
 bool AskedToFindTheEnd(const std::string& name, const Notes& notes) {
   if (name == "Data/Plateaus/Plateau.255") return true;
+  if (name.rfind("Videos/", 0) == 0 && name.size() > 4 &&
+      name.compare(name.size() - 4, 4, ".bik") == 0) {
+    return true;
+  }
   int map = 0;
   if (std::sscanf(name.c_str(), "Level/Level%2d.pln", &map) == 1) {
     for (int row = 2; row <= 28; ++row) {

@@ -36,20 +36,9 @@ const Listed kIntendedDefaults[] = {
     {"SessionUiHooks.lobbyClosed", "installed by the lobby screen while it is open"},
 };
 
-// Entries no subsystem answers yet; the wiring work removes them one by one.
-const Listed kNotYetWired[] = {
-    {"SessionUiHooks.tickerLine", "the in-game chat ticker"},
-    {"SessionUiHooks.pauseChanged", "a peer's pause opens the help screen"},
-    {"WorldServices.Decal_Age", "the scorch marks fade"},
-    {"WorldServices.Render_WarmTextures", "the textures are loaded before the first frame"},
-    {"UiWorldNeighbours.Compass_NeedleAngle", "the compass needle turns with the view"},
-    {"UiWorldNeighbours.Compass_DrawNeedle", "the compass needle is drawn"},
-    {"ScreenWorldNeighbours.UiFont_Plain", "the help screen's fonts are the level's"},
-    {"ScreenWorldNeighbours.UiFont_Outlined", "the help screen's fonts are the level's"},
-    {"ScreenWorldNeighbours.AnimClock_Seconds", "the tutorial button pulses"},
-    {"ScreenWorldNeighbours.Level_HelpPicture", "the help screen shows the level's picture"},
-    {"ScreenWorldNeighbours.Level_CoatOfArms", "the spectator screen shows the coats of arms"},
-};
+// Entries that a subsystem must still answer; each wiring change takes its line away. Empty:
+// every entry is answered by its owner or is an intended default.
+const std::vector<Listed> kNotYetWired = {};
 
 struct Answer {
   bool answered = false;

@@ -6,6 +6,7 @@
 
 #include "game/core/display_modes.h"
 #include "game/core/game_clock.h"
+#include "game/sim/computer_opponent.h"
 #include "game/sim/int_math.h"
 #include "game/sim/kind_tables.h"
 #include "game/sim/level_record.h"
@@ -13,6 +14,7 @@
 #include "game/sim/player_records.h"
 #include "game/sim/sim_state.h"
 #include "game/sim/ui_hooks.h"
+#include "game/sim/victory_statistics.h"
 #include "game/ui/castle_plan.h"
 #include "game/ui/hud_draw.h"
 #include "game/ui/hud_layout.h"
@@ -25,9 +27,6 @@
 namespace ui {
 
 TargetView g_TargetView;
-TargetView::TargetView() {
-  for (int32_t& f : pieceFlags) f = 1;
-}
 
 namespace {
 
@@ -205,7 +204,7 @@ int32_t Hud_RollingDrumHalfDigits(int32_t aimedHeading) {
 int32_t Hud_ReloadSpan(int kind) {
   const int w = g_Sim.localPlayer & 3;
   const int32_t reload = kinds::Reload(kind);
-  if (g_Players[w].computerSkill == 0 && Hud_ArcadeOrLatePeriodLevel()) {
+  if (g_Players[w].computerSkill == 0 && Rules_IsArcadeVariant()) {
     return reload * (g_Players[w].weaponCount + 1) * 16 / 7;
   }
   return reload * 16;
@@ -252,6 +251,18 @@ void Hud_SetWidgetEnabled(int32_t id, bool enabled) {
   }
 }
 
+namespace {
+
+// The enemy plan shows what the local view sees of the faced player's castle: pieces its own
+// walls cover are left out. Of a player the view does not face it knows no cover.
+bool PieceShown(int player, int piece) {
+  if (piece < 0 || piece >= kPieceSlots) return false;
+  if (g_FacedView.facedPlayer != player) return true;
+  return g_FacedView.covered[piece] != 0;
+}
+
+}  // namespace
+
 int Hud_DrawEnemyCastlePlan(int t) {
   if (!ValidPlayer(t)) return 0;
   const int w = g_Sim.localPlayer & 3;
@@ -275,7 +286,7 @@ int Hud_DrawEnemyCastlePlan(int t) {
   int steps = 0;
   for (uint8_t i = tr.pieceHead; i < kPieceSlots && steps < kPieceSlots; i = tr.pieces[i].next) {
     ++steps;
-    if (g_TargetView.pieceFlags[i] == 0) continue;
+    if (!PieceShown(t, i)) continue;
     const CastlePiece& piece = tr.pieces[i];
     const int kind = PlacementKind(piece.placement);
     const int f = kinds::Footprint(kind);
@@ -285,7 +296,7 @@ int Hud_DrawEnemyCastlePlan(int t) {
     Fill(gx + 1 + cx * c, gy + 1 + cz * c, f * c - 1, f * c - 1,
          kind == 16 ? 0xFFF00000u : Hud_PieceRamp(h));
   }
-  const int rampStart = Hud_ArcadeOrLatePeriodLevel() ? 1 : 0;
+  const int rampStart = Rules_IsArcadeVariant() ? 1 : 0;
   steps = 0;
   for (uint8_t i = tr.weaponHead; i < kWeaponSlots && steps < kWeaponSlots;
        i = tr.weapons[i].next) {
@@ -294,7 +305,7 @@ int Hud_DrawEnemyCastlePlan(int t) {
     const int kind = PlacementKind(s.placement);
     if (kind == 52 || kind == 53) continue;
     const int host = Hud_PieceAt(t, PlacementX(s.placement), PlacementZ(s.placement));
-    if (host < 0 || g_TargetView.pieceFlags[host] == 0) continue;
+    if (host < 0 || !PieceShown(t, host)) continue;
     const int32_t h = Hud_WeaponHostHealth(t, i);
     const int f = kinds::Footprint(kind);
     int cx, cz;
@@ -442,9 +453,9 @@ void Hud_DrawAimingPanel() {
     const int32_t max = kinds::MaxHitPoints(PlacementKind(p.placement));
     const bool repairLate =
         static_cast<int32_t>(lv.phases[2]) * 60 < static_cast<int32_t>(g_Sim.tick / 16);
-    Hud_SetWidgetEnabled(
-        1004, !(p.hitPoints >= max || (p.state & 0x8000) != 0 || Hud_NightLocked() ||
-                !Hud_LocalHasBuilding(20) || repairLate || Hud_ArcadeOrLatePeriodLevel()));
+    Hud_SetWidgetEnabled(1004,
+                         !(p.hitPoints >= max || (p.state & 0x8000) != 0 || Hud_NightLocked() ||
+                           !Hud_LocalHasBuilding(20) || repairLate || Rules_IsArcadeVariant()));
   }
   const bool aimed = aimedHeading == currentHeading &&
                      (aimedElevation == currentElevation || currentElevation == 0);

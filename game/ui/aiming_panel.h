@@ -44,13 +44,10 @@ void Hud_DisableWidget(int32_t id);
 void Hud_EnableWidget(int32_t id);
 void Hud_SetWidgetEnabled(int32_t id, bool enabled);
 
-// Interface-side values of the target choice and the enemy plan, until the simulation keeps
-// them: whether the level allows targets on enemy plans, and the per-piece flags of the pieces
-// the enemy plan shows. The spell the target is chosen for is the popup's pending spell.
+// Whether the level allows targets on enemy plans: the level records keep no such flag, so it
+// stands at allowed. The spell the target is chosen for is the popup's pending spell.
 struct TargetView {
   uint8_t targetsAllowed = 1;
-  int32_t pieceFlags[200];
-  TargetView();
 };
 extern TargetView g_TargetView;
 

@@ -16,6 +16,7 @@
 #include "game/ui/build_cursor.h"
 #include "game/ui/command_handlers.h"
 #include "game/ui/hotkeys.h"
+#include "game/ui/hud_draw.h"
 #include "game/ui/hud_widget_slots.h"
 #include "game/ui/interface_art.h"
 #include "game/ui/interface_neighbours.h"
@@ -314,8 +315,9 @@ int Hud_SelectByPick(uint32_t hit, const SelectedObject& before, uint32_t before
   return rebuilt;
 }
 
+// The message bar opens and closes the event history, as its hotkey does.
 int Hud_OnInfoBarToggle(UiWidget*) {
-  g_Clicks.historyShown = g_Clicks.historyShown ? 0 : 1;
+  g_Hud.historySwitch = g_Hud.historySwitch ? 0 : 1;
   return 0;
 }
 
@@ -699,6 +701,12 @@ int Hud_DrawDemolishLabel(UiWidget* w) { return DrawLabel(w, 216, 5, 4); }
 int Hud_DrawRepairLabel(UiWidget* w) { return DrawLabel(w, 217, 5, 4); }
 int Hud_DrawBackLabel(UiWidget* w) { return DrawLabel(w, 239, 5, 4); }
 int Special_DrawFireLabel(UiWidget* w) { return DrawLabel(w, 242, 4, 4); }
+int Hud_DrawAimLabel(UiWidget* w) { return DrawLabel(w, 223, 5, 4); }
+int Hud_DrawInfoLabel(UiWidget* w) { return DrawLabel(w, 218, 5, 4); }
+int Hud_DrawMaintenanceLabel(UiWidget* w) { return DrawLabel(w, 220, 5, 4); }
+int Hud_DrawResearchLabel(UiWidget* w) { return DrawLabel(w, 221, 5, 4); }
+int Hud_DrawSpellsLabel(UiWidget* w) { return DrawLabel(w, 222, 5, 4); }
+int Hud_OnAim(UiWidget* w) { return Hud_OnAimView(w); }
 int Special_DrawModeLabel(UiWidget* w) {
   const bool mode = HasSelectedWeapon() && (Me().weapons[g_Ui.selectedWeapon].unitWord & 0x1000);
   return DrawLabel(w, mode ? 262 : 261, 4, 4);

@@ -14,7 +14,6 @@ namespace ui {
 struct ClickState {
   uint32_t lastClickTick = 0;
   int32_t aimFreeLook = 0;
-  uint8_t historyShown = 0;
 };
 extern ClickState g_Clicks;
 
@@ -92,6 +91,14 @@ int Hud_DrawRepairLabel(UiWidget* w);
 int Hud_DrawBackLabel(UiWidget* w);
 int Special_DrawFireLabel(UiWidget* w);
 int Special_DrawModeLabel(UiWidget* w);
+// The castle view's context button 1005, by the selected piece: aim the weapon on it, the game
+// info of the keep, the maintenance, research and spell pages.
+int Hud_DrawAimLabel(UiWidget* w);
+int Hud_DrawInfoLabel(UiWidget* w);
+int Hud_DrawMaintenanceLabel(UiWidget* w);
+int Hud_DrawResearchLabel(UiWidget* w);
+int Hud_DrawSpellsLabel(UiWidget* w);
+int Hud_OnAim(UiWidget* w);
 
 void Hud_OnRightReleaseClose();
 // The orbit camera of the castle view and the spectator: turn, or zoom with both buttons.

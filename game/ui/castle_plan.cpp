@@ -12,6 +12,7 @@
 #include "game/ui/interface_art.h"
 #include "game/ui/interface_neighbours.h"
 #include "game/ui/rich_text.h"
+#include "game/ui/screen_neighbours.h"
 #include "renderer/include/prismara.h"
 
 namespace ui {
@@ -140,7 +141,7 @@ void Hud_DrawCastlePlan() {
     const int cz = g_Ui.cellZ;
     const int idx = Castle_GridIndex(cx, cz);
     if (idx >= 0 && r.pieceGrid[idx] < kReservedCell) {
-      const uint32_t g = Hud_CursorPulseGrey(g_Hud.pulseClock);
+      const uint32_t g = Hud_CursorPulseGrey(AnimClock_Seconds());
       const uint32_t colour = 0xFF000000u + g * 0x10101u;
       // The frame spans the piece under the cursor.
       const int piece = Hud_PieceAt(p, cx, cz);

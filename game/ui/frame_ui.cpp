@@ -7,6 +7,7 @@
 #include "game/ui/hud_art_scope.h"
 #include "game/ui/hud_draw.h"
 #include "game/ui/overlay_screens.h"
+#include "game/ui/placement_screen.h"
 #include "game/ui/popup_panel.h"
 #include "game/ui/popup_rows.h"
 #include "game/ui/ray_pick.h"
@@ -62,6 +63,9 @@ class InterfaceFrame final : public FrameUiServices {
   void FrameUi_DrawHelpScreen() override {
     HudArtScope art;
     HelpScreen_Draw();
+  }
+  void FrameUi_DrawTurningArrow(int rotation, int x, int y) override {
+    Placement_DrawTurningArrow(rotation, x, y);
   }
   void FrameUi_SetWeaponViewTime(float seconds) override { g_AimingView.weaponViewTime = seconds; }
   void FrameUi_SetAimIndicatorTime(float seconds) override {

@@ -325,18 +325,19 @@ int Hotkeys_StepHeading(int heading, int direction, bool ctrl) {
 }
 
 float Hotkeys_DistanceLimit(int map, int player) {
-  // One limit for every map and player; the table is read only at a valid map and player.
-  static constexpr float kLimits[28][4] = {
+  // How far the castle-view camera may back off, by map and player: a few castles stand where a
+  // wider orbit would leave the map. Read only at a valid map and player.
+  static constexpr uint8_t kLimits[28][4] = {
       {220, 220, 220, 220}, {220, 220, 220, 220}, {220, 220, 220, 220}, {220, 220, 220, 220},
       {220, 220, 220, 220}, {220, 220, 220, 220}, {220, 220, 220, 220}, {220, 220, 220, 220},
       {220, 220, 220, 220}, {220, 220, 220, 220}, {220, 220, 220, 220}, {220, 220, 220, 220},
       {220, 220, 220, 220}, {220, 220, 220, 220}, {220, 220, 220, 220}, {220, 220, 220, 220},
-      {220, 220, 220, 220}, {220, 220, 220, 220}, {220, 220, 220, 220}, {220, 220, 220, 220},
-      {220, 220, 220, 220}, {220, 220, 220, 220}, {220, 220, 220, 220}, {220, 220, 220, 220},
-      {220, 220, 220, 220}, {220, 220, 220, 220}, {220, 220, 220, 220}, {220, 220, 220, 220},
+      {220, 220, 220, 220}, {220, 220, 220, 220}, {220, 220, 220, 180}, {220, 220, 220, 220},
+      {220, 220, 155, 155}, {220, 220, 220, 220}, {220, 220, 220, 220}, {125, 160, 125, 125},
+      {220, 220, 220, 220}, {220, 220, 220, 220}, {220, 220, 220, 220}, {220, 155, 220, 220},
   };
   if (map < 0 || map >= 28 || player < 0 || player >= 4) return 220.0f;
-  return kLimits[map][player];
+  return static_cast<float>(kLimits[map][player]);
 }
 
 void Hotkeys_Process() {

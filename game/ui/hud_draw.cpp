@@ -11,6 +11,7 @@
 #include "game/sim/sim_state.h"
 #include "game/sim/sound_hooks.h"
 #include "game/sim/ui_hooks.h"
+#include "game/sim/world_rules.h"
 #include "game/ui/aiming_panel.h"
 #include "game/ui/briefing_screens.h"
 #include "game/ui/castle_plan.h"
@@ -104,7 +105,7 @@ void Hud_DrawCountdown(int32_t value, uint32_t colour) {
   static constexpr LayoutTable kTextY = {25, 29, 40, 45, 52, 60};
   Render_Reset2D();
   prs_SetConstantColor(0xFFFFFFFFu);
-  prs_SetRenderSource(g_HudAssets.countdown);
+  prs_SetRenderSource(Level_CountdownDial());
   const int32_t side = Ui_LargeArt() ? 80 : 50;
   prs_DrawBitmapRect(0, 0, Hud_Pick(kX), Hud_Pick(kY), side, side);
   prs_SetConstantColor(colour);
@@ -153,18 +154,28 @@ void Hud_DrawStatusBar() {
   prs_SetConstantColor(0xFFFFFFFFu);
 
   if (g_Sim.chapter == 5 && g_Sim.level > 8) {
-    const int32_t remaining = (g_Hud.periodsPassed + 1) * g_Hud.periodLength -
-                              static_cast<int32_t>(static_cast<int32_t>(g_Sim.tick) >> 4);
+    const int32_t remaining = Hud_PeriodRemaining();
     if (remaining < g_Hud.lastCountdown && remaining <= 10) Sound_PlaySample(52);
     g_Hud.lastCountdown = remaining;
     Hud_DrawCountdown(remaining, Hud_PlayerColour(w));
   }
+  const int best = Hud_SuperweaponShown();
+  if (best >= 0) Hud_DrawCountdown(g_Sim.superweaponCountdown[best], Hud_PlayerColour(best));
+}
+
+int32_t Hud_PeriodRemaining() {
+  const int32_t length = g_Sim.hotseatTurnLength;
+  return (g_World.turnCounter + 1) * length -
+         static_cast<int32_t>(static_cast<int32_t>(g_Sim.tick) >> 4);
+}
+
+int Hud_SuperweaponShown() {
   int best = -1;
   for (int p = 0; p < kPlayers; ++p) {
-    const int v = g_Hud.buildingCountdown[p];
-    if (v > 0 && v < 255 && (best < 0 || v < g_Hud.buildingCountdown[best])) best = p;
+    const int32_t v = g_Sim.superweaponCountdown[p];
+    if (v > 0 && v < 255 && (best < 0 || v < g_Sim.superweaponCountdown[best])) best = p;
   }
-  if (best >= 0) Hud_DrawCountdown(g_Hud.buildingCountdown[best], Hud_PlayerColour(best));
+  return best;
 }
 
 int Hud_Draw() {

@@ -11,13 +11,6 @@ namespace ui {
 struct HudState {
   int32_t lastCountdown = 30;  // the period countdown's last value shown
   uint8_t historySwitch = 0;   // the event log's history panel
-  float pulseClock = 0.0f;     // seconds, 0-256, drives the cursor pulse
-  // Rule values the HUD shows that the simulation does not keep yet: the period rule of
-  // chapter 5 (periods passed, length in game seconds) and each player's countdown of its
-  // kind-17 building (seconds left, 0 none).
-  int32_t periodsPassed = 0;
-  int32_t periodLength = 30;
-  uint8_t buildingCountdown[4] = {};
 };
 extern HudState g_Hud;
 
@@ -28,6 +21,11 @@ constexpr float kHudFar = 10000.0f;
 int Hud_Draw();
 void Hud_DrawStatusBar();
 void Hud_DrawCountdown(int32_t value, uint32_t colour);
+// The period countdown of a hotseat turn, in game seconds, from the simulation's turn counter
+// and turn length.
+int32_t Hud_PeriodRemaining();
+// The player whose superweapon countdown the dial shows (the smallest live one), or -1.
+int Hud_SuperweaponShown();
 // The debug screen's figures.
 void Hud_DrawDebugOverlay();
 // The full-screen 3D viewport.

@@ -8,14 +8,13 @@
 #include "game/sim/player_records.h"
 #include "game/sim/sim_state.h"
 #include "game/ui/interface_art.h"
+#include "game/ui/interface_neighbours.h"
 #include "renderer/include/prismara.h"
 
 static_assert(offsetof(LevelRecord, colour) == 200);
 static_assert(offsetof(LevelRecord, windStrength) == 240);
 
 namespace ui {
-
-HudAssets g_HudAssets;
 
 namespace {
 
@@ -73,27 +72,16 @@ uint32_t Hud_PlayerColour2(int player) {
   return Hud_ColourRow(Level_Current().colour[player], 1);
 }
 
-void Hud_SetDefaultRamps() {
-  for (int r = 0; r < 3; ++r) {
-    for (int i = 0; i < 256; ++i) {
-      const uint32_t red = static_cast<uint32_t>(i < 128 ? 255 : (255 - i) * 2);
-      const uint32_t green = static_cast<uint32_t>(i < 128 ? i * 2 : 255);
-      g_HudAssets.ramps[r * 256 + i] = 0xFF000000u | red << 16 | green << 8 | 0x20u;
-    }
-  }
-  g_HudAssets.rampsLoaded = true;
-}
-
 uint32_t Hud_Ramp(int ramp, int index) {
-  if (!g_HudAssets.rampsLoaded) Hud_SetDefaultRamps();
   int i = ramp * 256 + index;
   if (i < 0) i = 0;
   if (i >= 3 * 256) i = 3 * 256 - 1;
-  return g_HudAssets.ramps[i];
+  return Ui_HealthColour(i < 512 ? (i < 256 ? 1 : 0) : 1, i & 255);
 }
 
 void Hud_SetFont(int font) {
-  if (font >= 0 && font < 4 && g_HudAssets.fonts[font]) prs_SetFont(g_HudAssets.fonts[font]);
+  if (font < 0 || font >= 4) return;
+  if (FontHandle f = Level_HudFont(font)) prs_SetFont(f);
 }
 
 int32_t Hud_Health255(int32_t hp, int32_t max) {
@@ -104,9 +92,6 @@ int32_t Hud_Health255(int32_t hp, int32_t max) {
 
 bool Hud_ArcadeChapter78() {
   return (g_Sim.chapter == 7 || g_Sim.chapter == 8) && g_Sim.gameType == 0;
-}
-bool Hud_ArcadeOrLatePeriodLevel() {
-  return Hud_ArcadeChapter78() || (g_Sim.chapter == 5 && g_Sim.level >= 9);
 }
 bool Hud_HasFinishedBuilding(int player, int kind) {
   if (player < 0 || player >= kPlayers) return false;

@@ -32,34 +32,24 @@ uint32_t Hud_PlayerColour(int player);
 uint32_t Hud_PlayerColour2(int player);
 uint32_t Hud_ColourRow(int row, int entry);
 
-// Fonts: 0 the HUD text, 1 the large, 2 the small, 3 the numbers.
-struct HudAssets {
-  FontHandle fonts[4] = {};
-  TextureHandle countdown = nullptr;
-  TextureHandle crests[4] = {};
-  // Three 256-colour ramps back to back: the one before the piece ramp, the piece ramp, the
-  // weapon ramp.
-  uint32_t ramps[3 * 256] = {};
-  bool rampsLoaded = false;  // false: a plain gradient stands in
-};
-extern HudAssets g_HudAssets;
-
-// A colour of the ramps, counted from the start of ramp r (0-2); held inside the three ramps.
+// A colour of three health ramps read back to back, counted from the start of ramp r (0-2) and
+// held inside them: 1 the piece ramp, 2 the weapon ramp, and 0 the one before the piece ramp.
+// The shared gradients hold only the two, so ramp 0 repeats the weapon ramp.
 uint32_t Hud_Ramp(int ramp, int index);
 inline uint32_t Hud_PieceRamp(int index) { return Hud_Ramp(1, index); }
 inline uint32_t Hud_WeaponRamp(int index) { return Hud_Ramp(2, index); }
-// Fills the ramps with a plain red-to-green gradient (until the level's ramps are loaded).
-void Hud_SetDefaultRamps();
 
-// The interface's choice of a font, when it is loaded.
+// The level's font: 0 the HUD text, 1 the large, 2 the small, 3 the numbers; unchanged while
+// none is loaded.
 void Hud_SetFont(int font);
 
 // The 16.16 health of an object on the 0-255 scale: hp * 255 / max, at least 1 (1 when max is 0).
 int32_t Hud_Health255(int32_t hp, int32_t max);
 
 // The match rules the panels share.
-bool Hud_ArcadeChapter78();          // arcade match of chapter 7 or 8
-bool Hud_ArcadeOrLatePeriodLevel();  // that, or chapter 5 from level 9 on
+// Arcade match of chapter 7 or 8 (free shots, no repair); the wider arcade test of reload,
+// repair and colours is the simulation's Rules_IsArcadeVariant().
+bool Hud_ArcadeChapter78();
 bool Hud_HasFinishedBuilding(int player, int kind);
 int32_t Hud_ShownGold(int player);
 bool Hud_NightLocked();

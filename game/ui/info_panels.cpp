@@ -8,6 +8,7 @@
 #include "game/sim/phrase_table.h"
 #include "game/sim/player_records.h"
 #include "game/sim/sim_state.h"
+#include "game/sim/world_rules.h"
 #include "game/ui/hud_draw.h"
 #include "game/ui/hud_layout.h"
 #include "game/ui/interface_neighbours.h"
@@ -86,7 +87,7 @@ void Hud_DrawBriefingPanel() {
     prs_SetTextMode(3);
     prs_SetConstantColor(0xFFFFFFFFu);
     char text[64];
-    std::snprintf(text, sizeof text, "%s %d.", Phrase_Get(563), (g_Hud.periodsPassed & 1) + 1);
+    std::snprintf(text, sizeof text, "%s %d.", Phrase_Get(563), (g_World.turnCounter & 1) + 1);
     prs_DrawText(x0, b.y + 60, text);
     PlayerLines(b.y);
     return;

@@ -9,8 +9,15 @@ void Ui_DefaultReset2D() {
   prs_SetBlendMode(1);
   prs_SetZBufferMode(1);
   prs_SetZWrite(0);
-  if (ui::g_HudAssets.fonts[0]) prs_SetFont(ui::g_HudAssets.fonts[0]);
+  ui::Hud_SetFont(0);
   prs_SetTextMode(1);
+}
+
+uint32_t Ui_DefaultHealthColour(int, int index) {
+  const int i = index < 0 ? 0 : (index > 255 ? 255 : index);
+  const uint32_t red = static_cast<uint32_t>(i < 128 ? 255 : (255 - i) * 2);
+  const uint32_t green = static_cast<uint32_t>(i < 128 ? i * 2 : 255);
+  return 0xFF000000u | red << 16 | green << 8 | 0x20u;
 }
 
 HudCameraOrbit* Ui_FallbackOrbit() {

@@ -21,6 +21,9 @@ struct HudCameraOrbit {
 // The orbit the keys move while no world presentation keeps one.
 HudCameraOrbit* Ui_FallbackOrbit();
 
+// A plain red-to-green gradient, while no shared gradients are loaded.
+uint32_t Ui_DefaultHealthColour(int ramp, int index);
+
 // The default 2D reset: white, z-buffer mode 1 without writes, blend mode 1, the back buffer,
 // text mode 1.
 void Ui_DefaultReset2D();
@@ -41,7 +44,12 @@ void Ui_DefaultReset2D();
   X(ZW_C, float, Compass_NeedleAngle, (), (), 0.0f) \
   X(ZW_C, void, Compass_DrawNeedle, (float s), (s), ) \
   /* The level's head-up display sheet of an interface texture slot 0-7; null without a level. */ \
-  X(ZW_C, TextureHandle, Level_HudArt, (int slot), (slot), nullptr)
+  X(ZW_C, TextureHandle, Level_HudArt, (int slot), (slot), nullptr) \
+  /* The level's HUD fonts (0 text, 1 large, 2 small, 3 numbers) and countdown dial; null without a level. */ \
+  X(ZW_C, FontHandle, Level_HudFont, (int font), (font), nullptr) \
+  X(ZW_C, TextureHandle, Level_CountdownDial, (), (), nullptr) \
+  /* A health colour: entry 0-255 of ramp 0 (pieces) or 1 (weapons) of the shared gradients. */ \
+  X(ZW_C, uint32_t, Ui_HealthColour, (int ramp, int index), (ramp, index), Ui_DefaultHealthColour(ramp, index))
 
 #define ZW_UI_FRONTEND_NEIGHBOURS(X, ZW_C) \
   /* Front-end screens; SetupScreen_IsOpen: 0 lobby, 1 scenario set-up, 2 hotseat set-up, 3 LAN browser. */ \

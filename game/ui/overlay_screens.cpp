@@ -7,6 +7,8 @@
 #include "game/sim/sim_state.h"
 #include "game/sim/ui_hooks.h"
 #include "game/ui/button_callbacks.h"
+#include "game/ui/compass.h"
+#include "game/ui/hud_layout.h"
 #include "game/ui/interface_art.h"
 #include "game/ui/interface_neighbours.h"
 #include "game/ui/screen_neighbours.h"
@@ -117,10 +119,13 @@ void Spectator_Draw() {
   const int v = g_Ui.viewedPlayer & 3;
   if (Level_Current().platform[v] != 255) {
     prs_SetTextMode(2);
-    prs_DrawText(w - f, h - 2 * f, Phrase_Get(109));
+    prs_DrawText(w - f, h - 2 * f, Phrase_Get(109 + (g_Players[v].researchScript & 3)));
+    prs_SetConstantColor(Hud_PlayerColour(v));
     prs_DrawText(w - f, h - 3 * f, g_PlayerNames[v]);
+    prs_SetConstantColor(0xFFFFFFFFu);
   }
   prs_SetTextMode(1);
+  Hud_DrawCompass();
 }
 
 }  // namespace ui

@@ -12,9 +12,12 @@
 #include "game/sim/sound_hooks.h"
 #include "game/sim/ui_hooks.h"
 #include "game/ui/build_cursor.h"
+#include "game/ui/hud_art_scope.h"
+#include "game/ui/interface_art.h"
 #include "game/ui/placement_scene.h"
 #include "game/ui/ray_pick.h"
 #include "game/ui/screen_switch.h"
+#include "renderer/include/prismara.h"
 
 namespace ui {
 
@@ -148,6 +151,19 @@ void Placement_OnRightRelease() {
   g_Ui.cursorMode = kCursorRefused;
   Input_ResetState();
   Cursor_ConfirmPlacement();
+}
+
+void Placement_DrawTurningArrow(int rotation, int x, int y) {
+  static constexpr int kStepX[4] = {0, 40, 0, -40};
+  static constexpr int kStepY[4] = {-40, 0, 40, 0};
+  HudArtScope art;
+  const int r = rotation & 3;
+  const SpriteRect& arrow = Sprite_ForScreen(58 + r);
+  TextureHandle texture = Sprite_Texture(arrow);
+  if (texture == nullptr || arrow.Width() <= 0) return;
+  prs_SetRenderSource(texture);
+  prs_DrawBitmapRect(arrow.left, arrow.top, x + kStepX[r] - arrow.Width() / 2,
+                     y + kStepY[r] - arrow.Height() / 2, arrow.Width(), arrow.Height());
 }
 
 }  // namespace ui

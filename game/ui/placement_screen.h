@@ -20,5 +20,8 @@ void Placement_OnRightRelease();
 void Placement_CellOfPoint(int player, int32_t hx, int32_t hz, int size, int* x, int* z);
 // Whether the kind can be turned while it is placed.
 bool Placement_IsTurnable(int kind);
+// The turning arrow for the piece's rotation (0 up, 1 right, 2 down, 3 left), 40 pixels from
+// the ghost's screen point (x, y) in the arrow's direction; drawn from the level's HUD sheets.
+void Placement_DrawTurningArrow(int rotation, int x, int y);
 
 }  // namespace ui

@@ -8,6 +8,7 @@
 #include "game/sim/int_math.h"
 #include "game/sim/player_records.h"
 #include "game/sim/sim_state.h"
+#include "game/ui/hotkeys.h"
 #include "game/ui/hud_art_scope.h"
 #include "game/ui/interface_neighbours.h"
 #include "game/ui/screen_builders.h"
@@ -145,7 +146,12 @@ void Build(uint8_t type) {
       Hud_BuildBackButton();
       Hud_BuildSideButtons();
       break;
-    case 22: HelpScreen_Build(); break;
+    case 22:
+      // Only a key pressed while the help screen shows ends its pause: a peer's pause comes at
+      // any time, after keys of the match.
+      g_Hotkeys.resumeRequest = 0;
+      HelpScreen_Build();
+      break;
     default: break;  // 0, 5, 9 and above 22 build nothing
   }
 }

@@ -8,6 +8,7 @@
 #include "game/sim/player_records.h"
 #include "game/sim/sim_state.h"
 #include "game/sim/ui_hooks.h"
+#include "game/sim/victory_statistics.h"
 #include "game/sim/world_rules.h"
 #include "game/ui/aiming_panel.h"
 #include "game/ui/command_handlers.h"
@@ -93,7 +94,7 @@ bool SideButton_Disabled(int i) {
     case 8:
       return ML_MenueTyp == kScreenAiming || ML_MenueTyp == kScreenSpecialWeapon ||
              Weapon_NthOfLocal(0) < 0;
-    case 9: return ML_MenueTyp == kScreenCastleView || Hud_ArcadeOrLatePeriodLevel();
+    case 9: return ML_MenueTyp == kScreenCastleView || Rules_IsArcadeVariant();
     default: return true;
   }
 }

@@ -9,19 +9,20 @@
 #include "game/sim/player_records.h"
 #include "game/sim/sim_state.h"
 #include "game/sim/ui_hooks.h"
+#include "game/sim/victory_statistics.h"
 #include "game/sim/world_rules.h"
 #include "game/ui/aiming_panel.h"
+#include "game/ui/button_callbacks.h"
 #include "game/ui/castle_plan.h"
 #include "game/ui/hud_draw.h"
 #include "game/ui/hud_layout.h"
 #include "game/ui/interface_art.h"
 #include "game/ui/interface_neighbours.h"
+#include "game/ui/screen_neighbours.h"
 #include "game/ui/widget_list.h"
 #include "renderer/include/prismara.h"
 
 namespace ui {
-
-TaxButtons g_TaxButtons;
 
 namespace {
 
@@ -79,6 +80,15 @@ void Enable(int id) {
     w->state = kWidgetNormal;
   }
 }
+// The castle view's context button 1005 takes the label and action of the selected piece.
+void EnableContext(UiWidgetCallback draw, UiWidgetCallback click) {
+  Enable(1005);
+  if (UiWidget* w = Hud_FindWidget(1005)) {
+    w->draw = draw;
+    w->click = click;
+  }
+}
+
 void Rule(int id, bool disabled) {
   if (disabled) {
     Disable(id);
@@ -107,26 +117,28 @@ void ContextButtons(int piece) {
   Rule(1003, building || pieceDemolish || weaponDemolish || k == 29 || Hud_NightLocked() ||
                  (g_Sim.chapter == 6 && g_Sim.level != 2) || Hud_ArcadeChapter78());
   Rule(1004, p.hitPoints >= max || building || repairing || Hud_NightLocked() ||
-                 !Hud_LocalHasBuilding(20) || repairLate || Hud_ArcadeOrLatePeriodLevel());
+                 !Hud_LocalHasBuilding(20) || repairLate || Rules_IsArcadeVariant());
   const int idx = Castle_GridIndex(PlacementX(p.placement), PlacementZ(p.placement));
   const uint8_t onCell = idx >= 0 ? r.ruinWeaponGrid[idx] : kNone;
   const bool weaponOnCell = onCell < kWeaponSlots;
   const int screen = ML_MenueTyp;
   if (k < 14 || k == 31 || k == 32) {
     if (weaponOnCell) {
-      if (screen != 4 && screen != 6) Enable(1005);
+      if (screen != 4 && screen != 6) EnableContext(&Hud_DrawAimLabel, &Hud_OnAim);
     } else {
       Hide(1005);
     }
   } else if (k == 29) {
-    if (!building && g_Sim.chapter != 6) Enable(1005);
+    if (!building && g_Sim.chapter != 6) EnableContext(&Hud_DrawInfoLabel, &Hud_OnGameInfo);
   } else if (k == 20) {
     if (!building && !repairLate && g_Sim.chapter != 5 && g_Sim.level < 9 && !Hud_ArcadeChapter78())
-      Enable(1005);
+      EnableContext(&Hud_DrawMaintenanceLabel, &Hud_OnOpenMaintenance);
   } else if (k == 26) {
-    if (!building && r.researchItem == 0 && r.unlock != lv.researchOffered[w]) Enable(1005);
+    if (!building && r.researchItem == 0 && r.unlock != lv.researchOffered[w])
+      EnableContext(&Hud_DrawResearchLabel, &Hud_OnOpenResearch);
   } else if (k == 27) {
-    if (!building && r.magicCharge >= Magic_ChargeLimit(w)) Enable(1005);
+    if (!building && r.magicCharge >= Magic_ChargeLimit(w))
+      EnableContext(&Hud_DrawSpellsLabel, &Hud_OnOpenSpells);
   } else {
     Hide(1005);
     Hide(1006);
@@ -136,20 +148,8 @@ void ContextButtons(int piece) {
 }  // namespace
 
 void Hud_UpdateTaxButtons(int rate) {
-  if (UiWidget* d = g_TaxButtons.down) {
-    if (rate == 0) {
-      d->state = kWidgetDisabled;
-    } else if (d->state == kWidgetDisabled) {
-      d->state = kWidgetNormal;
-    }
-  }
-  if (UiWidget* u = g_TaxButtons.up) {
-    if (rate >= 80) {
-      u->state = kWidgetDisabled;
-    } else if (u->state == kWidgetDisabled) {
-      u->state = kWidgetNormal;
-    }
-  }
+  Hud_SetWidgetEnabled(kTaxDownButton, rate != 0);
+  Hud_SetWidgetEnabled(kTaxUpButton, rate < 80);
 }
 
 int32_t Hud_PiecePercent(int32_t hp, int32_t max) {
@@ -252,7 +252,7 @@ void Hud_DrawStatusPanel() {
     }
   }
   prs_SetConstantColor(0xFFFFFFFFu);
-  prs_SetRenderSource(g_HudAssets.crests[w]);
+  prs_SetRenderSource(Level_CoatOfArms(w));
   prs_DrawBitmapRect(0, 0, x0 - 32, h + Hud_Pick(kCrestDy), 64, 64);
   Hud_UpdateTaxButtons(r.taxRate);
   const int screen = ML_MenueTyp;

@@ -6,16 +6,11 @@
 
 #include <cstdint>
 
-struct UiWidget;
-
 namespace ui {
 
-// The tax buttons the castle screens build (null until built).
-struct TaxButtons {
-  UiWidget* up = nullptr;
-  UiWidget* down = nullptr;
-};
-extern TaxButtons g_TaxButtons;
+// The widget ids of the castle screens' tax buttons.
+constexpr int32_t kTaxDownButton = 1001;
+constexpr int32_t kTaxUpButton = 1002;
 
 // Tax-down is Disabled at 0, tax-up from 80 on; a Disabled one becomes Normal otherwise.
 void Hud_UpdateTaxButtons(int rate);

@@ -31,6 +31,9 @@ class InterfaceServices : public UiServices {
   void Setup_CloseScreens() override { ui::Setup_CloseScreens(); }
   void EventLog_Reset() override { ui::EventLog_Reset(); }
   void ChatTicker_Reset() override { ui::ChatTicker_Reset(); }
+  void ChatTicker_AddLine(const char* text, uint32_t tick, int colour) override {
+    if (text) ui::ChatTicker_Add(text, static_cast<int32_t>(tick), colour);
+  }
   void Hotkeys_Process() override { ui::Hotkeys_Process(); }
   void Cursor_SelectNextWeapon() override { ui::Cursor_SelectNextWeapon(); }
   void Hud_LoadButtonSheets() override { ui::Hud_LoadButtonSheets(); }

@@ -179,8 +179,10 @@ void UpdateWeapons(int player) {
     const int k = PlacementKind(r.weapons[i].placement);
     if ((k == 35 || k == 37) && nodes.weaponFirePot[i]) {
       FirePotGlow glow = nodes.weaponFirePot[i];
-      // The glow goes dark while its pot is in the air; its place is set per frame.
-      const uint32_t colour = fx.FirePotKind(glow) == 4 ? 0xFF000000u : 0xFFFFFFFFu;
+      // The glow goes dark while its pot is in the air and while a rain spell falls; its place
+      // is set per frame.
+      const bool dark = fx.FirePotKind(glow) == 4 || Level_Current().rainSpells != 0;
+      const uint32_t colour = dark ? 0xFF000000u : 0xFFFFFFFFu;
       fx.FirePotUpdate(glow, nullptr, tick + 2, colour);
     }
     if (markers && (FxRng_Next() & 3) == 0 && fx.HasFree()) {

@@ -34,6 +34,7 @@ struct FrameUiState {
   X(ZW_C, void, FrameUi_FrameHook, (), (), ) \
   X(ZW_C, void, FrameUi_DrawSpectator, (), (), ) \
   X(ZW_C, void, FrameUi_DrawHelpScreen, (), (), ) \
+  X(ZW_C, void, FrameUi_DrawTurningArrow, (int rotation, int x, int y), (rotation, x, y), ) \
   X(ZW_C, void, FrameUi_SetWeaponViewTime, (float seconds), (seconds), ) \
   X(ZW_C, void, FrameUi_SetAimIndicatorTime, (float seconds), (seconds), )
 // clang-format on

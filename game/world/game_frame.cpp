@@ -16,6 +16,7 @@
 #include "game/sim/world_hooks.h"
 #include "game/world/camera.h"
 #include "game/world/castle_animation.h"
+#include "game/world/castle_nodes.h"
 #include "game/world/day_cycle.h"
 #include "game/world/frame_effects.h"
 #include "game/world/landscape.h"
@@ -179,11 +180,14 @@ void WeaponCamera(const FrameUiState& ui) {
     case 2: wx -= qx, wz += qz; break;
     default: wx += qz, wz += qx; break;
   }
+  // The camera stands on what the weapon's model stands on: a weapon of any footprint set on a
+  // tower is drawn on the tower's top, and an aiming camera left at the castle's base would
+  // look out from inside the tower.
   float wy = pr.baseHeight * kRenderPerWorld;
   const int cx = PlacementX(w.placement), cz = PlacementZ(w.placement);
-  if (fp == 1 && cx < kGridW && cz < kGridH) {
+  if (cx < kGridW && cz < kGridH) {
     const uint8_t piece = pr.pieceGrid[cx * kGridH + cz];
-    if (piece < kReservedCell)
+    if (piece < kPieceSlots)
       wy -= kinds::TopHeight(PlacementKind(pr.pieces[piece].placement)) / kWorldPerRender;
   }
   const int h = w.w.targetOrientation;
@@ -204,6 +208,24 @@ void WeaponCamera(const FrameUiState& ui) {
                      wz + std::sin(a) * d[0] - std::cos(a) * d[2], 0.0f, a, 0.0f);
   }
   WeaponView(p, slot, ui);
+}
+
+// Behind the selected special weapon once its countdown has run out: close behind it on the
+// ground, far back and above it while it flies.
+void SpecialWeaponCamera() {
+  const int p = g_Sim.localPlayer & 3;
+  const int slot = g_Ui.selectedWeapon;
+  if (slot >= kWeaponSlots) return;
+  const WeaponSlot& w = g_Players[p].weapons[slot];
+  ObjectHandle node = g_PlayerSceneNodes[p].weaponModel[slot];
+  if (!node || w.u.timer != 0) return;
+  const float a = static_cast<float>((w.unitWord - 1024) & 0xFFF) * kTwoPi / 4096.0f;
+  const bool flying = (w.unitWord & 0x1000) != 0;
+  const float back = flying ? 121.0f : 21.0f;
+  const float up = flying ? 45.0f : 11.0f;
+  const float* n = node->translation;
+  Camera_SetTarget(n[0] + std::sin(a) * back, n[1] - up, n[2] - std::cos(a) * back,
+                   flying ? 0.63f : 0.4f, a, 0.0f);
 }
 
 // The cell point of a castle object as the weapon camera computes it (renderer units).
@@ -268,6 +290,23 @@ void Frame_Reset2D() {
   prs_SetRenderDest(kBackBuffer);
   if (g_LevelHandles.fonts[0]) prs_SetFont(g_LevelHandles.fonts[0]);
   prs_SetTextMode(1);
+}
+
+int Frame_WarmTextures() {
+  prs_SetConstantColor(0);
+  prs_SetZBufferMode(1);
+  prs_SetZWrite(0);
+  prs_SetBlendMode(1);
+  prs_SetRenderDest(kBackBuffer);
+  int drawn = 0;
+  for (TextureId id = 0; id < 2000; ++id) {
+    TextureHandle t = prs_GetTexture(id);
+    if (!t) continue;
+    prs_SetRenderSource(t);
+    prs_DrawBitmapRect(0, 0, 0, 0, 1, 1);
+    ++drawn;
+  }
+  return drawn;
 }
 
 void Frame_NightTint(uint32_t d, int32_t out[3]) {
@@ -389,6 +428,7 @@ void Frame_PlaceCamera(int screenType, const FrameUiState& ui) {
     case kScreenAiming:
       if (!ui.aimFreeLook) WeaponCamera(ui);
       break;
+    case kScreenSpecialWeapon: SpecialWeaponCamera(); break;
     case 10: TowerCamera(); break;
     default: break;
   }
@@ -495,6 +535,9 @@ int GameFrame_Render(int fade) {
     o->flags = (o->flags & ~0x1C0u) | 0x40u | 0x200u;
     SetHidden(o, false);
   }
+  // The backdrop takes the horizon's colour of the hour.
+  if (s.stageObject && s.stageObject->colorTable)
+    s.stageObject->colorTable[0] = g_TerrainColorMap[0] | 0xFF000000u;
   DrawScenePass(s.skyRoot);
   prs_EnableFog(0);
   SkyWeather_DrawSunSprite();
@@ -628,6 +671,7 @@ int GameFrame_Render(int fade) {
     prs_SetZWrite(0);
     prs_SetBlendMode(1);
     prs_SetConstantColor(0xFFFF0000u);
+    FrameUi_DrawTurningArrow(ui.cursorRotation, ui.ghostScreenX, ui.ghostScreenY);
     prs_SetScreenDimensions(0, 0, 640, 480, kNear, kFar);
   }
   prs_Finish3D();

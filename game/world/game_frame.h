@@ -51,5 +51,9 @@ void Frame_PlaceCamera(int screenType, const FrameUiState& ui);
 // buffer, the first interface font when loaded, text mode 1.
 void Frame_Reset2D();
 
+// Draws one pixel of every loaded texture (ids 0-1999) in black, so that each is uploaded
+// before the match's first frame; returns how many were drawn.
+int Frame_WarmTextures();
+
 // The whole frame; fade 255 draws no veil. Returns 0.
 int GameFrame_Render(int fade);

@@ -16,6 +16,7 @@
 #include "game/sim/sim_state.h"
 #include "game/sim/terrain_scatter.h"
 #include "game/world/day_cycle.h"
+#include "game/world/game_frame.h"
 #include "game/world/landscape.h"
 #include "game/world/level_terrain.h"
 #include "game/world/shared_assets.h"
@@ -395,8 +396,6 @@ int LevelAssets_Load(int mapNumber) {
 
   World_ReadWholeFile(stem + ".tre", kTreBytes, &bytes);
   Terrain_ParseExact(bytes.data(), bytes.size(), g_LevelTerrain.decorationWeights, kTreBytes);
-  std::vector<uint32_t> work(10000);
-  Terrain_ScatterDecorations(g_LevelTerrain.decorationWeights, work.data(), 2000);
   World_ReadWholeFile(stem + ".hmm", kHmmBytes, &bytes);
   terrainOk &= Terrain_ParseExact(bytes.data(), bytes.size(), g_LevelTerrain.flagMap, kHmmBytes);
   MakeLights();
@@ -404,7 +403,13 @@ int LevelAssets_Load(int mapNumber) {
   // A lesson (chapter 6) shows the tutorial button and its sheets from the first frame on.
   if (g_Sim.chapter == 6) Hud_LoadButtonSheets();
   if (!terrainOk) LevelTerrain_Clear();
+  g_FrameState.startMessageTime = 0.0f;  // every match opens with its message
   return nodes && terrainOk ? 1 : 0;
+}
+
+void LevelAssets_ScatterDecorations() {
+  std::vector<uint32_t> work(10000);
+  Terrain_ScatterDecorations(g_LevelTerrain.decorationWeights, work.data(), 2000);
 }
 
 void Level_AfterCastlesPlaced() {

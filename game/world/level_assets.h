@@ -44,5 +44,8 @@ const char* Level_StageName(int mapNumber);
 // ".hmm" is missing or malformed (the grids are then cleared, never the last level's).
 int LevelAssets_Load(int mapNumber);
 int LevelAssets_Free();
+// Scatters the trees and bushes of the level's weights on the rules' ground: called once
+// the level's height map is installed, so each stands at the height of its field.
+void LevelAssets_ScatterDecorations();
 // After the castles are placed: the camera's start yaw and the players' shadow planes.
 void Level_AfterCastlesPlaced();

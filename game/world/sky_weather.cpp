@@ -415,13 +415,29 @@ void SkyWeather_Stop() {
   SkyTextures_Free();
 }
 
+int Sky_SunOcclusion() {
+  int v = g_World.effectLevels[0];  // rain
+  for (int i = 2; i < 6; ++i) v = std::max(v, static_cast<int>(g_World.effectLevels[i]));
+  return v;
+}
+
+uint32_t Sky_DimmedGlow(uint32_t glow, int occlusion) {
+  if (occlusion <= 0) return glow;
+  if (occlusion >= 255) return 0;
+  uint32_t out = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    const uint32_t c = (glow >> shift) & 0xFFu;
+    out |= ((c * static_cast<uint32_t>(255 - occlusion)) >> 8) << shift;
+  }
+  return out;
+}
+
 void SkyWeather_DrawSunSprite() {
   ObjectHandle stars = g_SceneRoots.starField;
   if (!stars) return;
   CProjector local;
   local.Setup(stars);
-  // No weather dims the sun yet: the occlusion value is 0, which keeps the glow colour.
-  g_preparedGlow = g_Daylight.sunGlow;
+  g_preparedGlow = Sky_DimmedGlow(g_Daylight.sunGlow, Sky_SunOcclusion());
   CSkyGlow& g = g_SkyGlow;
   g.projector = &local;
   g.depthBias = 0.0f;
@@ -479,7 +495,7 @@ void SkyWeather_DrawGlowAndWeather(int nearestPlayer, float nearestDistance) {
     sun.Setup(stars);
     CSkyGlow& glow = g_SkyGlow;
     glow.projector = &sun;
-    glow.flags = 0x17;  // no weather hides the sun: the lens flare stays on
+    glow.flags = Sky_SunOcclusion() > 0 ? 0x15 : 0x17;  // weather over the sun: no lens flare
     prs_SetRenderDest(kBackBuffer);
     prs_SetZWrite(0);
     prs_SetZBufferMode(1);

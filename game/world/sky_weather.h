@@ -112,6 +112,11 @@ const uint8_t* Weather_FogLevels();
 void SkyWeather_Start();
 void SkyWeather_Stop();
 
+// How much the weather hides the sun: the strongest of the rain and the four fog levels (0
+// a clear sky, 255 hidden), and the glow colour dimmed by it.
+int Sky_SunOcclusion();
+uint32_t Sky_DimmedGlow(uint32_t glow, int occlusion);
+
 // The frame's steps: the sun sprite (after sky pass B), and the sun glow with rain and snow
 // (after the shield domes). nearestDistance is the camera's distance to the nearest castle.
 void SkyWeather_DrawSunSprite();

@@ -1,17 +1,21 @@
 #include "game/world/world_install.h"
 
 #include "game/core/world_services.h"
+#include "game/sim/session_hooks.h"
 #include "game/sim/world_hooks.h"
 #include "game/sound/sound_scene_services.h"
 #include "game/ui/interface_neighbours.h"
+#include "game/ui/screen_neighbours.h"
 #include "game/world/billboard_pools.h"
 #include "game/world/camera.h"
 #include "game/world/castle_animation.h"
 #include "game/world/castle_effect_pools.h"
 #include "game/world/castle_nodes.h"
+#include "game/world/compass_needle.h"
 #include "game/world/effect_instances.h"
 #include "game/world/fire_and_spells.h"
 #include "game/world/frame_effects.h"
+#include "game/world/fx_random.h"
 #include "game/world/game_frame.h"
 #include "game/world/impact_effects.h"
 #include "game/world/landscape.h"
@@ -47,6 +51,8 @@ class WorldPresentation : public WorldServices {
     SharedAssets_Free();
   }
   void Level_LoadAssets(int mapNumber) override {
+    // Every peer and every replay of the match draws the same pictures, whatever ran before.
+    FxRng_Seed(g_Session.gameSeed);
     LandSprites_Reset();  // before the level's scatter adds its sprites
     LevelAssets_Load(mapNumber);
     MeshDraw_InstallCallbacks();
@@ -61,12 +67,17 @@ class WorldPresentation : public WorldServices {
     LevelAssets_Free();
   }
   void Billboard_UpdateAll() override { Billboards_StepTick(); }
-  // The first call of the level preparation after the castles are placed.
+  // The first call of the level preparation after the castles are placed and the rules' ground
+  // installed, so the scenery stands on the level's hills.
   void Terrain_ClearTiles() override {
     Landscape_ClearTiles();
+    LandSprites_Reset();
+    LevelAssets_ScatterDecorations();
     Level_AfterCastlesPlaced();
   }
+  void Render_WarmTextures() override { Frame_WarmTextures(); }
   void Render_Frame(int fade) override { GameFrame_Render(fade); }
+  void Decal_Age() override { Decal_AgeAll(); }
   void Shock_Propagate() override { Shock_PropagateOnce(); }
   void Model_AnimateCastles() override { CastleAnim_Frame(); }
   void Model_UpdateBuildingStates() override { CastleAnim_Tick(); }
@@ -147,8 +158,35 @@ class InterfaceWorld final : public UiWorldNeighbours {
   void Camera_SetGameTarget(float x, float y, float z, float pitch, float yaw) override {
     Camera_SetTarget(x, y, z, pitch, yaw, 0.0f);
   }
+  float Compass_NeedleAngle() override { return CompassNeedle_Angle(); }
+  void Compass_DrawNeedle(float s) override { CompassNeedle_Draw(s); }
   TextureHandle Level_HudArt(int slot) override {
     return slot >= 0 && slot < 8 ? g_LevelHandles.hudArt[slot] : nullptr;
+  }
+  FontHandle Level_HudFont(int font) override {
+    return font >= 0 && font < 4 ? g_LevelHandles.fonts[font] : nullptr;
+  }
+  TextureHandle Level_CountdownDial() override { return g_LevelHandles.countDown; }
+  uint32_t Ui_HealthColour(int ramp, int index) override {
+    return g_UiColourRamps[ramp == 0 ? 0 : 1][index & 255];
+  }
+};
+
+// What the briefing, tutorial, help and spectator screens ask of the level: its fonts (the
+// outlined text font and the plain small one), the animation clock, the help picture and the
+// coats of arms. Outside a level the menu fonts stand in.
+class ScreenWorld final : public ScreenWorldNeighbours {
+ public:
+  FontHandle UiFont_Plain() override {
+    return g_LevelHandles.fonts[2] ? g_LevelHandles.fonts[2] : Ui_MenuPlainFont();
+  }
+  FontHandle UiFont_Outlined() override {
+    return g_LevelHandles.fonts[0] ? g_LevelHandles.fonts[0] : Ui_MenuOutlinedFont();
+  }
+  float AnimClock_Seconds() override { return g_AnimClock; }
+  TextureHandle Level_HelpPicture() override { return g_LevelHandles.helpPicture; }
+  TextureHandle Level_CoatOfArms(int player) override {
+    return player >= 0 && player < 4 ? g_LevelHandles.crests[player] : nullptr;
   }
 };
 
@@ -160,6 +198,7 @@ class SoundScene final : public SoundSceneServices {
 
 WorldPresentation g_World;
 InterfaceWorld g_InterfaceWorld;
+ScreenWorld g_ScreenWorld;
 SoundScene g_SoundScene;
 WorldModelHooks g_WorldHooks;
 
@@ -170,6 +209,7 @@ void World_InstallSubsystem() {
   World_InstallHooks(&g_WorldHooks);
   CastleEffects_Install(&CastleEffectPools());
   UiWorldNeighbours_Install(&g_InterfaceWorld);
+  ScreenWorldNeighbours_Install(&g_ScreenWorld);
   Sound_InstallScene(&g_SoundScene);
   ShopPreviewModels_Install();
   PlacementGhost_Install();

@@ -103,6 +103,25 @@ bool sock_OwnAddress(uint32_t* ip) {
   return false;
 }
 
+int sock_Interfaces(SockInterface* out, int max) {
+  ifaddrs* list = nullptr;
+  if (out == nullptr || max <= 0 || ::getifaddrs(&list) != 0) return 0;
+  int n = 0;
+  for (ifaddrs* it = list; it != nullptr && n < max; it = it->ifa_next) {
+    if (it->ifa_addr == nullptr || it->ifa_addr->sa_family != AF_INET) continue;
+    if (!(it->ifa_flags & IFF_UP)) continue;
+    SockInterface& i = out[n++];
+    i.address = reinterpret_cast<const sockaddr_in*>(it->ifa_addr)->sin_addr.s_addr;
+    i.broadcast = 0;
+    if ((it->ifa_flags & IFF_BROADCAST) && it->ifa_broadaddr != nullptr &&
+        it->ifa_broadaddr->sa_family == AF_INET) {
+      i.broadcast = reinterpret_cast<const sockaddr_in*>(it->ifa_broadaddr)->sin_addr.s_addr;
+    }
+  }
+  ::freeifaddrs(list);
+  return n;
+}
+
 SockHandle sock_Open(SockKind kind) {
   int type = kind == SockKind::Stream ? SOCK_STREAM : SOCK_DGRAM;
   int fd = ::socket(AF_INET, type | SOCK_CLOEXEC, 0);

@@ -44,6 +44,15 @@ void sock_Cleanup();
 // False when the interfaces cannot be read or none has an IPv4 address.
 bool sock_OwnAddress(uint32_t* ip);
 
+// The IPv4 interfaces that are up, at most max: each one's address and its broadcast address
+// (0 for an interface without broadcasts, such as loopback). Returns how many were written; 0
+// when the interfaces cannot be read.
+struct SockInterface {
+  uint32_t address;
+  uint32_t broadcast;
+};
+int sock_Interfaces(SockInterface* out, int max);
+
 SockHandle sock_Open(SockKind kind);  // kNoSocket on failure
 void sock_Close(SockHandle socket);   // ignores kNoSocket
 

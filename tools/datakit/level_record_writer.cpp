@@ -41,7 +41,7 @@ Bytes WriteLevelRecord(const LevelRecord& r) {
   w.I16(r.windAngle);
   w.U8(r.windStrength);
   w.U8(r.windVariability);
-  w.U8(r.unused242);
+  w.U8(r.rainSpells);
   w.U8(r.powderBan);
   w.U8(r.calmSpells);
   w.U8(r.timeOfDay);

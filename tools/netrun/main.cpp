@@ -56,6 +56,9 @@ void Usage(std::FILE* to) {
       "                      free pair held for the run]\n"
       "  --orders 0-50       generated orders of each peer's player per order window [3]\n"
       "  --script FILE       the players' orders from an order script instead (simrun --help)\n"
+      "  --hold-turns 0|1    1: the host holds each turn after an order tick until every\n"
+      "                      client's sample of that tick is in, so that runs repeat alike;\n"
+      "                      0: turns are released as the game's host does [0]\n"
       "Options of netrun match:\n"
       "  --kill-client 1-3   kill this client ...\n"
       "  --kill-at TICK      ... at this tick (1 to ticks - 1); both or neither [none]\n"
@@ -99,7 +102,8 @@ Parsed ParsePeer(int argc, char** argv, int* i, netrun::PeerOptions* o, MatchOpt
       {"--seed", 0, UINT32_MAX, false, false}, {"--level", 1, 4, false, false},
       {"--port", 1, 65534, false, false},      {"--orders", 0, 50, false, false},
       {"--exit-at", 1, 10000000, false, true}, {"--kill-client", 1, 3, true, false},
-      {"--kill-at", 1, 10000000, true, false}, {"--runs", 1, 10, true, false}};
+      {"--kill-at", 1, 10000000, true, false}, {"--runs", 1, 10, true, false},
+      {"--hold-turns", 0, 1, false, false}};
   const bool text = a == "--data" || a == "--script" || (m != nullptr && a == "--out");
   const NumberOption* number = nullptr;
   for (const NumberOption& n : kNumbers) {
@@ -126,6 +130,7 @@ Parsed ParsePeer(int argc, char** argv, int* i, netrun::PeerOptions* o, MatchOpt
   if (a == "--level") o->level = static_cast<int>(n);
   if (a == "--port") o->port = static_cast<uint16_t>(n);
   if (a == "--orders") o->orders = static_cast<int>(n);
+  if (a == "--hold-turns") o->holdTurns = static_cast<int>(n);
   if (a == "--exit-at") o->exitAt = static_cast<long>(n);
   if (a == "--kill-client") m->killClient = static_cast<int>(n);
   if (a == "--kill-at") m->killAt = static_cast<long>(n);
@@ -203,16 +208,17 @@ bool Readable(const netrun::PeerOptions& o) {
 }
 
 std::vector<std::string> PeerArguments(const netrun::PeerOptions& o, const char* role) {
-  std::vector<std::string> a = {"netrun",      role,
-                                "--data",      o.dataDir,
-                                "--clients",   std::to_string(o.clients),
-                                "--computers", std::to_string(o.computers),
-                                "--skill",     std::to_string(o.computerSkill),
-                                "--ticks",     std::to_string(o.ticks),
-                                "--seed",      std::to_string(o.seed),
-                                "--level",     std::to_string(o.level),
-                                "--port",      std::to_string(o.port),
-                                "--orders",    std::to_string(o.orders)};
+  std::vector<std::string> a = {"netrun",       role,
+                                "--data",       o.dataDir,
+                                "--clients",    std::to_string(o.clients),
+                                "--computers",  std::to_string(o.computers),
+                                "--skill",      std::to_string(o.computerSkill),
+                                "--ticks",      std::to_string(o.ticks),
+                                "--seed",       std::to_string(o.seed),
+                                "--level",      std::to_string(o.level),
+                                "--port",       std::to_string(o.port),
+                                "--orders",     std::to_string(o.orders),
+                                "--hold-turns", std::to_string(o.holdTurns)};
   if (!o.script.empty()) {
     a.push_back("--script");
     a.push_back(o.script);

@@ -43,10 +43,10 @@ int16_t g_Flat[kHeightMapCells];
 constexpr uint32_t kLoopback = 0x0100007Fu;  // 127.0.0.1 in network byte order
 constexpr uint32_t kConnectDeadlineMs = 60000;
 // Orders are given at every 32nd tick, each player in a window of its own (ticks 32k with
-// k % 4 equal to the player), so that every batch holds the orders of one peer at most. The host
-// releases the turn after such a tick only once every client's statistics sample of that tick
-// has arrived, which the client sends after its orders: the batches, and so the whole match, are
-// the same in every run whatever the timing.
+// k % 4 equal to the player), so that every batch holds the orders of one peer at most. With
+// --hold-turns 1 the host releases the turn after such a tick only once every client's
+// statistics sample of that tick has arrived, which the client sends after its orders: the
+// batches, and so the whole match, are the same in every run whatever the timing.
 constexpr uint32_t kOrderPeriod = 32;
 
 void Say(const char* role, const char* text) {
@@ -352,7 +352,7 @@ int RunPeer(const PeerOptions& o) {
       process_KillSelf();  // killed: no goodbye, the host finds the connection gone
     }
     if (o.host) {
-      while (!HostMayRelease(t)) {
+      while (o.holdTurns != 0 && !HostMayRelease(t)) {
         Net_Poll();
         win_Sleep(1);
       }

@@ -22,6 +22,9 @@ struct PeerOptions {
   std::string script;    // orders from a script file instead
   long exitAt = -1;      // client: killed at this tick
   int rttSamples = 50;   // host: pings per client at the end
+  // host: 1 holds each turn after an order tick until every client's statistics sample of that
+  // tick is in, so that repeated runs give the same batches; 0 releases turns as the game does
+  int holdTurns = 0;
 };
 
 // Plays the match; the exit code of the peer.

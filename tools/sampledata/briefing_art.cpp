@@ -1,10 +1,11 @@
 // Sample art of the briefing and tutorial screens, drawn here: the tutorial sheet with the
-// tutorial button and its icon, the fifth button sheet with the briefing's button and the
+// tutorial button and its book icon, the fifth button sheet with the briefing's button and the
 // tutorial's title banner, and a picture for every step of the three lessons. The help picture
 // comes with the level art.
 #include <cstdint>
 #include <string>
 
+#include "tools/sampledata/art_paint.h"
 #include "tools/sampledata/menu_pictures.h"
 #include "tools/sampledata/sample_set.h"
 
@@ -30,13 +31,25 @@ void ButtonFrames(Picture& p, int x, int y, int w, int h, uint32_t base) {
   }
 }
 
-// The tutorial button's frame (56 x 56, four frames) and its icon (40 x 40 at 64, 0).
+// The tutorial button's frame (56 x 56, four frames: a bevelled bronze plate) and its icon
+// (40 x 40 at 64, 0): an open book with ruled pages and a ribbon marker.
 Picture TutorialSheet() {
   Picture p(128, 256);
   ButtonFrames(p, 0, 0, 56, 56, Rgb(120, 90, 40));
-  p.Disc(84, 20, 18, Rgb(230, 200, 90));
-  p.Fill(81, 8, 88, 26, Rgb(90, 50, 20));
-  p.Fill(81, 29, 88, 33, Rgb(90, 50, 20));
+  Canvas icon(40, 40, 0);
+  const uint32_t page = 0xFFF4ECD8u, edge = 0xFF6A4A24u;
+  art::FillPolygon(icon, {{1, 9}, {20, 13}, {39, 9}, {39, 35}, {20, 39}, {1, 35}}, edge);
+  art::FillPolygon(icon, {{3, 8}, {19, 12}, {19, 35}, {3, 31}}, page);
+  art::FillPolygon(icon, {{21, 12}, {37, 8}, {37, 31}, {21, 35}}, art::Scale(page, 88));
+  for (int line = 0; line < 5; ++line) {
+    const float y = 15.0f + 3.6f * static_cast<float>(line);
+    art::FillPolygon(icon, {{6, y - 3}, {17, y}, {17, y + 0.9f}, {6, y - 2.1f}}, 0xFF8A7A60u);
+    art::FillPolygon(icon, {{23, y}, {34, y - 3}, {34, y - 2.1f}, {23, y + 0.9f}}, 0xFF8A7A60u);
+  }
+  art::FillPolygon(icon, {{26, 10}, {30, 9}, {30, 24}, {28, 21}, {26, 25}}, 0xFFC03028u);
+  for (int y = 0; y < 40; ++y) {
+    for (int x = 0; x < 40; ++x) p.Set(64 + x, y, icon.px[static_cast<size_t>(y) * 40 + x]);
+  }
   return p;
 }
 

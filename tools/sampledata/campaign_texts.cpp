@@ -18,7 +18,7 @@ constexpr const char* kStories[4][8] = {
     {"@V, die Grenzburg am Fluss ist dein. Ein Raubritter lagert im Tal und fordert Zoll von "
      "unseren Bauern.",
      "Der Raubritter hat einen Bruder. Seine Burg steht auf dem Hügel im Osten.",
-     "Die Händler klagen: eine zweite Burg sperrt die Straße nach Süden.",
+     "Die Händler klagen: eine zweite Burg sperrt die Strasse nach Süden.",
      "Zwei Barone haben sich gegen den König verbündet. Sie wollen dich vor dem Morgengrauen "
      "überraschen.",
      "Der Winter naht, und die Vorräte der Feinde sind voll. Nimm sie ihnen ab.",
@@ -36,7 +36,7 @@ constexpr const char* kStories[4][8] = {
      "Der Bergkönig ruft zum letzten Sturm. Die Berge gehören wieder den Zwergen."},
     {"Ein fremdes Volk ist im Süden gelandet. Seine Burgen wachsen schnell.",
      "Die Fremden kennen Zauber, die wir nicht kennen. Lerne von ihnen, oder besiege sie.",
-     "Die Wüste ist heiß und das Wasser knapp. Sei schneller als der Feind.",
+     "Die Wüste ist heiss und das Wasser knapp. Sei schneller als der Feind.",
      "In der Nacht schweigen die Geschütze. Nutze den Tag.",
      "Zwei Türme der Fremden beherrschen die Oase. Nimm sie ein.",
      "Der Sandsturm kommt. Wer dann noch steht, hat gewonnen.",
@@ -83,7 +83,7 @@ constexpr StepText kSteps[3][12] = {
      {nullptr, nullptr},
      {"Zielen", "Wähle eine deiner Waffen und öffne die @GZielansicht@@."},
      {"Ausrichten", "Drehe die Waffe, bis sie genau auf die @Ygegnerische Windmühle@@ zeigt."},
-     {"Feuer", "Schieße und verfolge den Schuss in der @GSchussansicht@@."},
+     {"Feuer", "Schiesse und verfolge den Schuss in der @GSchussansicht@@."},
      {"Treffer", "Triff die Windmühle, bis sie einstürzt."},
      {"Waffenwahl", "Wähle eine andere Waffe aus der Waffenleiste."},
      {"Burgansicht", "Kehre mit der Taste der @GBurgansicht@@ zu deiner Burg zurück."},

@@ -130,7 +130,7 @@ Canvas Centre(bool large) {
   }
   c.Stone(pw, py, 2 * pw, py + ph, Shade(kStone, 10));
   Frame(c, pw, py, 2 * pw, py + ph, 3, kGold);
-  c.Disc(pw + pw / 2, py + ph / 2, pw / 4, kGold);
+  DrawTaxCoin(c, pw + pw / 2, py + ph / 2, pw / 4);
   if (large) {
     DigitStrip(c, 352, 287, 18, 20);
     c.Fill(464, 339, 466, 365, kGold);
@@ -139,12 +139,15 @@ Canvas Centre(bool large) {
       for (int i = 0; i < l; ++i)
         c.Fill(28 + i * 8, 432 + l * 20, 33 + i * 8, 444 + l * 20, kWhite);
     }
+    // The maintenance groups' icons by group: keep, walls, workshops, economy, weapons.
     const int icons[5][4] = {{0, 408, 25, 430},
                              {0, 430, 22, 445},
-                             {0, 445, 25, 466},
                              {0, 466, 16, 485},
-                             {0, 485, 22, 505}};
-    for (const auto& i : icons) c.Bevel(i[0] + 1, i[1] + 1, i[2] - 1, i[3] - 1, kWhite, 1);
+                             {0, 485, 22, 505},
+                             {0, 445, 25, 466}};
+    for (int g = 0; g < 5; ++g) {
+      DrawGroupIcon(c, g, icons[g][0] + 1, icons[g][1] + 1, icons[g][2] - 1, icons[g][3] - 1);
+    }
   } else {
     DigitStrip(c, 220, 180, 11, 12);
     c.Fill(292, 210, 294, 228, kGold);
@@ -156,6 +159,11 @@ Canvas Centre(bool large) {
 Canvas Bars(bool large) {
   const int(&sheet)[2] = large ? ui::kButtonSheetLarge[0] : ui::kButtonSheetSmall[0];
   Canvas c(sheet[0], sheet[1]);
+  // The placement screen's turning arrows, one per rotation.
+  for (int r = 0; r < 4; ++r) {
+    if (large) DrawTurningArrow(c, r, r * 32, 200, 32);
+    else DrawTurningArrow(c, r, r * 24, 0, 24);
+  }
   if (large) {
     for (int o = 0; o < 8; ++o) ArrowCell(c, o * 20, 0, 20, o);
   } else {
@@ -220,9 +228,12 @@ void DrawHudMapPieces(Canvas& c, bool large) {
     c.Fill(90, 12 + l * 13, 106, 25 + l * 13, kDark);
     for (int i = 0; i < l; ++i) c.Fill(92 + i * 5, 15 + l * 13, 95 + i * 5, 22 + l * 13, kWhite);
   }
+  // The maintenance groups' icons by group: keep, walls, workshops, economy, weapons.
   const int icons[5][4] = {
-      {57, 83, 72, 96}, {57, 96, 70, 106}, {57, 70, 67, 82}, {90, 78, 105, 90}, {57, 58, 72, 70}};
-  for (const auto& i : icons) c.Bevel(i[0] + 1, i[1] + 1, i[2] - 1, i[3] - 1, kWhite, 1);
+      {57, 83, 72, 96}, {57, 96, 70, 106}, {57, 70, 67, 82}, {90, 78, 105, 90}, {57, 57, 72, 70}};
+  for (int g = 0; g < 5; ++g) {
+    DrawGroupIcon(c, g, icons[g][0], icons[g][1], icons[g][2], icons[g][3]);
+  }
   Frame(c, 0, 126, 120, 150, 3, kBronze);
   Frame(c, 0, 150, 120, 174, 3, kBronze);
 }

@@ -1,5 +1,6 @@
 // Our own words for the phrases the interface draws (UTF-8 here; the table stores them
-// single-byte, so only Latin-1 letters). Each group says where its texts appear.
+// single-byte, so only Latin-1 letters, and ss for the sharp s, which the small font at 640
+// lacks). Each group says where its texts appear.
 #include "tools/sampledata/interface_phrases.h"
 
 #include <cstdio>
@@ -20,15 +21,17 @@ struct Run {
 // The castle pieces and weapons, by kind (phrase 8 + kind): HUD panels, weapon bar, event log.
 // The set-up screen labels its building switches and its start counts with the same words.
 constexpr const char* kKindNames[54] = {
-    "Mauer",        "Mauer",       "Mauer",         "Mauer",         "Mauer",       "Mauer",
-    "Dicke Mauer",  "Dicke Mauer", "Dicke Mauer",   "Dicke Mauer",   "Dicke Mauer", "Dicke Mauer",
-    "Turm",         "Großer Turm", "Wachturm",      "Burgtor",       "Lavakrater",  "Superwaffe",
-    "Bauernhof",    "Taverne",     "Steinmetz",     "Pulvermühle",   "Schmiede",    "Lager",
-    "Schatzkammer", "Windmühle",   "Erfinder",      "Magierturm",    "Statue",      "Bergfried",
-    "Sockel",       "Plattform",   "Plattform",     "Sockel",        "Katapult",    "Feuerkatapult",
-    "Langer Fritz", "Heiße Gina",  "Tribock",       "Schleuder",     "Mörser",      "Bombarde",
-    "Steinwerfer",  "Balliste",    "Feuerballiste", "Seeballiste",   "Kanone",      "Doppelkanone",
-    "Raketen MKII", "Dicke Luise", "Höllenorgel",   "Raketenwerfer", "Zeppelin",    "Goldtruhe"};
+    "Mauer",         "Mauer",         "Mauer",        "Mauer",        "Mauer",
+    "Mauer",         "Dicke Mauer",   "Dicke Mauer",  "Dicke Mauer",  "Dicke Mauer",
+    "Dicke Mauer",   "Dicke Mauer",   "Turm",         "Grosser Turm", "Wachturm",
+    "Burgtor",       "Lavakrater",    "Superwaffe",   "Bauernhof",    "Taverne",
+    "Steinmetz",     "Pulvermühle",   "Schmiede",     "Lager",        "Schatzkammer",
+    "Windmühle",     "Erfinder",      "Magierturm",   "Statue",       "Bergfried",
+    "Sockel",        "Plattform",     "Plattform",    "Sockel",       "Katapult",
+    "Feuerkatapult", "Langer Fritz",  "Heisse Gina",  "Tribock",      "Schleuder",
+    "Mörser",        "Bombarde",      "Steinwerfer",  "Balliste",     "Feuerballiste",
+    "Seeballiste",   "Kanone",        "Doppelkanone", "Raketen MKII", "Dicke Luise",
+    "Höllenorgel",   "Raketenwerfer", "Zeppelin",     "Goldtruhe"};
 
 // The spells 110-125 by item: the spell menu's rows and the target choice.
 constexpr const char* kSpellNames[16] = {"Schild I",      "Schild II", "Regen",   "Windstille",
@@ -40,7 +43,7 @@ constexpr const char* kSpellNames[16] = {"Schild I",      "Schild II", "Regen", 
 constexpr const char* kInventionNames[20] = {
     "Luftschiffbau", "Dicke Mauern", "Zielfernrohr", "Doppelkanone",  "Superwaffe",
     "Panzerung",     "Brandschutz",  "Baukunst",     "Feuerballiste", "Raketen MKII",
-    "Langer Fritz",  "Seeballiste",  "Heiße Gina",   "Tribock",       "Dicke Luise",
+    "Langer Fritz",  "Seeballiste",  "Heisse Gina",  "Tribock",       "Dicke Luise",
     "Höllenorgel",   "Arsenal I",    "Arsenal II",   "Arsenal III",   "Arsenal IV"};
 
 const Run kRuns[] = {
@@ -80,7 +83,8 @@ const Run kRuns[] = {
      {"Menü", "Gold senden", "Spielinfo", "Zauber", "Forschung", "Wartung", "Waffen", "Bauen",
       "Zielen", "Burg"}},
     {170, {"Waffensicht", "Letztes Ziel"}},
-    {216, {"Abreißen", "Reparieren"}},
+    {216, {"Abreissen", "Reparieren", "Spielinfo"}},
+    {220, {"Wartung", "Forschung", "Zauber", "Zielen"}},
     {242, {"Feuer"}},
     {261, {"Starten", "Landen"}},
 
@@ -95,7 +99,7 @@ const Run kRuns[] = {
     {188, {"$s verzaubert deine Burg!"}},
     {210,
      {"Die Waffe lädt noch nach.", "Die Waffe dreht sich noch.", "Die Waffenruhe gilt noch.",
-      "In der Nacht wird nicht geschossen.", "Schießpulver ist hier verboten.",
+      "In der Nacht wird nicht geschossen.", "Schiesspulver ist hier verboten.",
       "Nicht genug Gold für den Schuss."}},
     {240, {"Du besitzt 100000 Gold!"}},
 
@@ -141,11 +145,11 @@ const Run kRuns[] = {
 
     // The maps, in the order of the map lists.
     {352,
-     {"Flusstal",    "Hügelland",  "Seenplatte",    "Felsenpass", "Grenzmark",    "Nebelmoor",
-      "Eichenwald",  "Sonnenhang", "Wolfsschlucht", "Rabenfels",  "Steinfeld",    "Bergsee",
-      "Weidenau",    "Sturmhöhe",  "Silberbach",    "Dornheide",  "Kesseltal",    "Falkenhorst",
-      "Schilfufer",  "Ödland",     "Kiefernhain",   "Mühlental",  "Zwei Brücken", "Hohe Wacht",
-      "Große Ebene", "Inselreich", "Vulkankrater",  "Bollwerk"}},
+     {"Flusstal",     "Hügelland",  "Seenplatte",    "Felsenpass", "Grenzmark",    "Nebelmoor",
+      "Eichenwald",   "Sonnenhang", "Wolfsschlucht", "Rabenfels",  "Steinfeld",    "Bergsee",
+      "Weidenau",     "Sturmhöhe",  "Silberbach",    "Dornheide",  "Kesseltal",    "Falkenhorst",
+      "Schilfufer",   "Ödland",     "Kiefernhain",   "Mühlental",  "Zwei Brücken", "Hohe Wacht",
+      "Grosse Ebene", "Inselreich", "Vulkankrater",  "Bollwerk"}},
 
     // The computer opponents' first names, three for each player slot.
     {666,
@@ -206,7 +210,7 @@ const std::pair<int, const char*> kTooltips[] = {
     {52, "Gewinne ein schnelles Szenario gegen viele und starke Gegner."},
     {53, "Gewinne ein Taktik-Szenario gegen viele und starke Gegner."},
     {54, "Gewinne ein Strategie-Szenario gegen viele und starke Gegner."},
-    {55, "Richte mit den Bomben deines Zeppelins großen Schaden an."},
+    {55, "Richte mit den Bomben deines Zeppelins grossen Schaden an."},
     {56, "Erreiche am Ende einer Mission viele Punkte."},
     {57, "Triff oft: zählt ab zehn Schüssen."},
     {58, "Gib viel Gold für Zauber aus."},

@@ -35,6 +35,10 @@ int main(int argc, char** argv) {
   sampledata::AddCampaignMissions(set);
   sampledata::AddTutorialLessons(set);
   sampledata::AddStorySpeech(set);
+  // Drawn art that takes the place of the plain stand-ins written above.
+  sampledata::AddTitleArt(set);
+  sampledata::AddHelpPicture(set);
+  sampledata::AddCastleTextures(set);
 
   std::string error;
   for (const auto& [name, bytes] : set.loose) {

@@ -1,5 +1,6 @@
 // The particle animations of the bursts: eleven animations of expanding, rising and fading
 // sprite rings, each a folder of frame files, generated from a few numbers per animation.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -46,8 +47,18 @@ std::vector<datakit::PdaParticle> Frame(int a, int f) {
     p.height = s.rise * t * (1.0f + 0.25f * static_cast<float>(j % 3)) - 0.02f * t * t;
     p.halfWidth = p.halfHeight = s.size + s.growth * t;
     p.opacity = 1.0f - t / static_cast<float>(s.frames);
-    // Offset 0: the bursts' texture bases each name a picture of the sample set.
-    p.textureOffset = 0;
+    // The explosions (drawn from texture base 24) give every other sprite a frame of the
+    // fireball (offsets 9-19, the glowing pictures after the puff at base 24), older frames as
+    // the burst ages; the flame flashes (base 33) run through the same frames; every other
+    // sprite keeps the picture its base names.
+    const int age = std::min(10, f * 11 / s.frames);
+    if ((a == 0 || a == 3) && j % 2 == 0) {
+      p.textureOffset = 9 + age;
+    } else if (a == 5) {
+      p.textureOffset = age;
+    } else {
+      p.textureOffset = 0;
+    }
     out.push_back(p);
   }
   return out;

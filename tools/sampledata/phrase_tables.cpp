@@ -136,7 +136,7 @@ const std::map<int, std::pair<const char*, const char*>>& KnownTooltips() {
       {17, {"Nein", "Nein"}},
       {21, {"Szenario", "Ein Spiel gegen Computergegner"}},
       {23, {"Hotseat", "Zwei bis vier Spieler an einem Rechner"}},
-      {42, {"Tutorial", "Drei Lektionen: Bauen, Forschen, Schießen"}},
+      {42, {"Tutorial", "Drei Lektionen: Bauen, Forschen, Schiessen"}},
       {43, {"Mehrspieler", "Netzwerk- und Hotseat-Spiele"}},
       {44, {"LAN-Spiele", "Ein Netzwerkspiel im LAN suchen"}},
       {45, {"Spiel eröffnen", "Ein Netzwerkspiel im LAN eröffnen"}},
@@ -211,7 +211,7 @@ const std::map<int, std::pair<const char*, const char*>>& InGameRows() {
       {245, {"$o", "Die gewählte Waffe"}},
       {246, {"$o", "Die gewählte Waffe"}},
       {247, {"Reparieren: $r Gold", "Repariert $O auf $R %"}},
-      {248, {"Abreißen: $x Gold zurück", "Reißt $o ab"}},
+      {248, {"Abreissen: $x Gold zurück", "Reisst $o ab"}},
   };
   return rows;
 }

@@ -57,6 +57,9 @@ struct FontSpec {
   int pixelHeight;  // of the rendered glyphs
   bool bold;
   Style style;
+  // A text font whose set has no space: every character outside the set (the space among
+  // them) draws glyph 0, so that cell stays empty and reads as a gap.
+  bool blankFirst = false;
 };
 
 bool ReadFile(const char* path, std::vector<uint8_t>& out) {
@@ -92,7 +95,7 @@ bool RenderFont(FT_Library library, const std::vector<uint8_t>& file, const Font
     const uint8_t code = static_cast<uint8_t>(spec.charset[static_cast<size_t>(g)]);
     data.map[code] = static_cast<uint8_t>(g);
     int advance = spec.cellWidth / 3;
-    if (!FT_Load_Char(face, code, FT_LOAD_RENDER)) {
+    if (!(spec.blankFirst && g == 0) && !FT_Load_Char(face, code, FT_LOAD_RENDER)) {
       const FT_GlyphSlot slot = face->glyph;
       advance = static_cast<int>(slot->advance.x >> 6) + 2 * margin;
       const FT_Bitmap& bm = slot->bitmap;
@@ -165,7 +168,8 @@ void AddFonts(SampleSet& set) {
       {"images/Fonts/font_verdana_6_white_outline.tga", MainSet(), 18, 20, 12, false,
        Style::kOutline},
       {"images/Fonts/font_verdana_8_blackborder.tga", MainSet(), 18, 20, 14, true, Style::kOutline},
-      {"images/Fonts/font_verdana_4_white.tga", KerningSet(), 12, 12, 10, false, Style::kPlain},
+      {"images/Fonts/font_verdana_4_white.tga", KerningSet(), 12, 12, 10, false, Style::kPlain,
+       true},
   };
   for (const FontSpec& spec : specs) {
     if (!RenderFont(library, spec.bold ? bold : regular, spec, set)) {

@@ -1,9 +1,12 @@
 // Sample art of the screens after a match and of the main menu's pages, drawn here: the
-// statistics background, the won and lost pictures, the medal pictures and the medal sheet, the
-// credits pictures, the medals and high-score backgrounds and the level-record thumbnails.
+// statistics background, the won and lost pictures, the struck medals on their ribbons and the
+// medal sheet, the medals and high-score backgrounds and the level-record thumbnails.
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
+#include "tools/sampledata/art_paint.h"
 #include "tools/sampledata/menu_pictures.h"
 #include "tools/sampledata/sample_set.h"
 #include "tools/sampledata/setup_art.h"
@@ -29,63 +32,111 @@ Picture Parchment(int n) {
   return p;
 }
 
-// A picture of the outcome: a landscape in daylight (won) or darkened under smoke (lost).
+// A picture of the outcome: the castle by day under a clear sky with rays of light (won), or
+// at dusk under columns of smoke lit by fire from below (lost).
 Picture Outcome(int n, bool won) {
-  Picture p = Landscape(500 + n + (won ? 0 : 10), 800, 600);
-  if (!won) {
-    for (uint32_t& c : p.px) {
-      const uint32_t r = (c >> 16 & 255) / 3, g = (c >> 8 & 255) / 3, b = (c & 255) / 3;
-      c = 0xFF000000u | r << 16 | g << 8 | b;
+  Canvas c(800, 600);
+  art::CastleView(c, 20u + static_cast<uint32_t>(n), !won);
+  if (won) {
+    for (int y = 0; y < 360; ++y) {
+      for (int x = 0; x < 800; ++x) {
+        const float a = std::atan2(static_cast<float>(y - 320), static_cast<float>(x - 600));
+        const int ray = static_cast<int>(std::fabs(std::sin(a * 9.0f)) * 50.0f) * (360 - y) / 360;
+        art::Blend(c, x, y, 0xFFFFF4C0u, ray);
+      }
     }
-    for (int i = 0; i < 6; ++i) p.Disc(150 + i * 110, 200 - (i % 3) * 40, 50, Rgb(70, 70, 75));
   } else {
-    p.Disc(400, 120, 60, Rgb(250, 220, 90));
+    for (int y = 0; y < 600; ++y) {
+      for (int x = 0; x < 800; ++x) {
+        // Smoke rising from three fires, widening as it climbs.
+        float smoke = 0.0f;
+        for (int k = 0; k < 3; ++k) {
+          const float fx = 240.0f + 90.0f * static_cast<float>(k) + 20.0f * static_cast<float>(n);
+          const float spread = 20.0f + static_cast<float>(440 - std::min(y, 440)) * 0.35f;
+          const float dx =
+              (static_cast<float>(x) - fx - static_cast<float>(440 - std::min(y, 440)) * 0.3f) /
+              spread;
+          smoke = std::max(smoke, 1.0f - dx * dx);
+        }
+        smoke *= art::Fbm(x, y + n * 97, 48, 4, 61u) * 1.6f;
+        if (smoke > 0.0f && y < 460)
+          art::Blend(c, x, y, 0xFF24201Eu, static_cast<int>(std::min(1.0f, smoke) * 230.0f));
+        const float glow = std::max(0.0f, 1.0f - std::fabs(static_cast<float>(y) - 440.0f) / 80.0f);
+        art::Blend(c, x, y, 0xFFFF5A14u,
+                   static_cast<int>(glow * 70.0f * art::Fbm(x, 0, 40, 2, 62u)));
+      }
+    }
   }
+  Picture p(800, 600);
+  p.px = c.px;
   return p;
 }
 
 uint32_t MetalColour(int grade) {
   switch (grade) {
-    case 1: return Rgb(180, 110, 50);
-    case 2: return Rgb(200, 200, 210);
-    default: return Rgb(240, 200, 60);
+    case 1: return Rgb(196, 120, 60);
+    case 2: return Rgb(206, 210, 220);
+    default: return Rgb(240, 196, 70);
   }
 }
 
-// A medal on a dark cloth.
+// A medal on a dark velvet cloth, hanging from its ribbon.
 Picture MedalPicture(int grade) {
-  Picture p(800, 600, Rgb(30, 20, 50));
-  for (int y = 0; y < 600; y += 4) p.Fill(0, y, 800, y + 1, Rgb(40, 28, 62));
-  p.Fill(370, 0, 430, 260, Rgb(150, 20, 30));
-  p.Disc(400, 330, 140, MetalColour(grade));
-  p.Disc(400, 330, 100, Rgb(60 + grade * 40, 50 + grade * 35, 30));
+  Canvas c(800, 600);
+  for (int y = 0; y < 600; ++y) {
+    for (int x = 0; x < 800; ++x) {
+      const float v = art::Fbm(x, y, 96, 4, 70u + static_cast<uint32_t>(grade));
+      const float dx = static_cast<float>(x - 400) / 500.0f,
+                  dy = static_cast<float>(y - 300) / 400.0f;
+      const int l = static_cast<int>(v * 30.0f + 40.0f * std::max(0.0f, 1.0f - dx * dx - dy * dy));
+      c.Set(x, y, Argb(255, 26 + l / 2, 18 + l / 3, 42 + l));
+    }
+  }
+  const uint32_t stripes[3] = {0xFF1C48A0u, 0xFFA01C24u, 0xFF1C7A30u};
+  art::Ribbon(c, 330, -10, 392, 240, 44, stripes[grade - 1], 0xFFE8E0D0u);
+  art::Ribbon(c, 470, -10, 408, 240, 44, stripes[grade - 1], 0xFFE8E0D0u);
+  c.Disc(400, 200, 16, 0xFF8A6A2Au);
+  // A shadow under the medal, then the medal itself.
+  for (int y = 190; y < 500; ++y) {
+    for (int x = 250; x < 570; ++x) {
+      const float d = std::hypot(static_cast<float>(x - 412), static_cast<float>(y - 352)) / 150.0f;
+      if (d < 1.0f) art::Blend(c, x, y, 0xFF000000u, static_cast<int>((1.0f - d) * 140.0f));
+    }
+  }
+  art::MedalDisc(c, 400, 340, 140, 20, MetalColour(grade));
+  Picture p(800, 600);
+  p.px = c.px;
   return p;
 }
 
 // The sheet of the start button and the medals: the set-up screens' start button at the left,
 // three medals at the sprite rows of the medals page, and eight rank emblems 34 pixels apart.
 Picture MedalSheet() {
-  Picture p(256, 256, 0);
+  Canvas c(256, 256, 0);
   // The set-up screens' start button shares the sheet, at its left.
   const Canvas start = SetupStartSheet();
-  for (int y = 0; y < start.height && y < p.height; ++y) {
+  for (int y = 0; y < start.height && y < c.height; ++y) {
     for (int x = 0; x < start.width && x < 111; ++x) {
-      p.Set(x, y, start.px[static_cast<size_t>(y) * start.width + x]);
+      c.Set(x, y, start.px[static_cast<size_t>(y) * start.width + x]);
     }
   }
   const int tops[3] = {155, 77, 0};
   const int heights[3] = {76, 78, 77};
+  const uint32_t stripes[3] = {0xFF1C48A0u, 0xFFA01C24u, 0xFF1C7A30u};
   for (int g = 1; g <= 3; ++g) {
     const int top = tops[g - 1];
-    p.Fill(111 + 28, top, 111 + 40, top + 20, Rgb(150, 20, 30));
-    p.Disc(111 + 34, top + heights[g - 1] / 2 + 6, 30, MetalColour(g));
-    p.Disc(111 + 34, top + heights[g - 1] / 2 + 6, 20, Rgb(80 + g * 30, 60 + g * 30, 30));
+    const float cy = static_cast<float>(top + heights[g - 1] / 2 + 6);
+    art::Ribbon(c, 136, static_cast<float>(top), 143, cy - 20, 8, stripes[g - 1], 0xFFE8E0D0u);
+    art::Ribbon(c, 154, static_cast<float>(top), 147, cy - 20, 8, stripes[g - 1], 0xFFE8E0D0u);
+    art::MedalDisc(c, 145, static_cast<int>(cy), 30, 6, MetalColour(g));
   }
   for (int r = 0; r < 7; ++r) {
     const int y = 34 * r;
-    p.Block(181, y, 253, y + 34, 80 + r * 20, 70 + r * 15, 60);
-    for (int s = 0; s <= r; ++s) p.Disc(190 + s * 9, y + 17, 3, Rgb(250, 230, 120));
+    c.Bevel(181, y, 253, y + 34, Argb(255, 80 + r * 20, 70 + r * 15, 60));
+    for (int s = 0; s <= r; ++s) art::MedalDisc(c, 190 + s * 9, y + 17, 4, 1, 0xFFF0D070u);
   }
+  Picture p(256, 256);
+  p.px = c.px;
   return p;
 }
 
@@ -130,9 +181,6 @@ void AddResultArt(SampleSet& set) {
   a["images/MenuItems/medaille_gold.jpg"] = Jpeg(MedalPicture(3));
   for (const char* depth : {"16Bit", "32Bit"}) {
     a[std::string("images/MenuItems/") + depth + "/mainbuttons04.tga"] = Tga(MedalSheet());
-  }
-  for (int n = 1; n <= 5; ++n) {
-    a["images/MenuItems/Credits" + std::to_string(n) + ".jpg"] = Jpeg(Landscape(700 + n, 800, 600));
   }
   a["images/MenuItems/medaillen_bck.jpg"] = Jpeg(PageBackground(1));
   a["images/MenuItems/highscore_bck.jpg"] = Jpeg(PageBackground(2));

@@ -66,6 +66,19 @@ void AddSkyPictures(SampleSet& set);
 // The front end's art: coats of arms, loading screen, picture shows, weapon pictures, minimaps.
 void AddFrontendArt(SampleSet& set);
 
+// The title show's logo and title and the five credits pages.
+void AddTitleArt(SampleSet& set);
+
+// The pause screen's help picture: the mouse and the default keys.
+void AddHelpPicture(SampleSet& set);
+
+// The castle pieces' texture sets of the five landscapes: masonry, timber and roofs, by these
+// texture ids (the meshes name them).
+constexpr int kMasonryTexture = 1500;
+constexpr int kTimberTexture = 1501;
+constexpr int kRoofTexture = 1502;
+void AddCastleTextures(SampleSet& set);
+
 // The network matches' level records (needs the scenario records of AddLevels).
 void AddNetworkScreens(SampleSet& set);
 

@@ -254,28 +254,4 @@ void AddSounds(SampleSet& set) {
   }
 }
 
-void AddTalkingHeads(SampleSet& set) {
-  // Per screen width, speaker and clip number a few frames of a face-sized square of its own
-  // colour: the clips 1-3 (calm) and 6-7 (excited) the speech lines pick from.
-  static const char* const kSpeakers[8] = {"BKG", "DIK", "EKG", "ERF", "GKG", "OKG", "ZAU", "DUK"};
-  for (int width : {640, 800, 1024, 1280, 1600, 2048}) {
-    const int size = width == 640 ? 80 : 128;
-    for (int s = 0; s < 8; ++s) {
-      for (int clip : {1, 2, 3, 6, 7}) {
-        datakit::ZlfClip zlf;
-        zlf.framesPerSecond = 8;
-        for (int f = 0; f < 4; ++f) {
-          const uint32_t shade = static_cast<uint32_t>(0x40 + 0x30 * f);
-          const uint32_t argb = 0xFF000000u | (static_cast<uint32_t>(s * 30) << 16) | (shade << 8) |
-                                static_cast<uint32_t>(clip * 30);
-          zlf.frames.push_back(datakit::FlatJpegFrame(size, size, argb));
-        }
-        char name[64];
-        std::snprintf(name, sizeof name, "Videos/%.4d/%s_%.4d.zlf", width, kSpeakers[s], clip);
-        set.loose[name] = datakit::WriteZlf(zlf);
-      }
-    }
-  }
-}
-
 }  // namespace sampledata

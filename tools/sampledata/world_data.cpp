@@ -278,6 +278,28 @@ datakit::Bytes Container(const std::vector<std::pair<int, uint32_t>>& textures, 
   return datakit::WriteTextureContainer(c);
 }
 
+// A frame of light for the additive effects (explosions, flames): black where it adds nothing,
+// the colour scaled by the light's strength inside. The fireball is round; a flame is an upright
+// tongue, widest near its foot. Strength 0-1 scales the whole frame.
+datakit::Bytes GlowBmp(int w, int h, uint32_t colour, bool flame, double strength) {
+  std::vector<uint32_t> px(static_cast<size_t>(w) * h);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const double dx = (x - w / 2.0 + 0.5) / (w / 2.0);
+      const double dy = (y - h / 2.0 + 0.5) / (h / 2.0);
+      // The flame's foot is at the bottom rows; it narrows toward its tip at the top.
+      const double width = flame ? std::max(0.05, 0.35 + 0.45 * (dy + 1.0) / 2.0) : 1.0;
+      const double d = flame ? std::hypot(dx / width, (dy - 0.3) / 1.3) : std::hypot(dx, dy);
+      const double k = std::pow(std::clamp(1.0 - d, 0.0, 1.0), 0.7) * strength;
+      auto ch = [&](int shift) {
+        return static_cast<uint32_t>(std::lround(((colour >> shift) & 0xFF) * k)) << shift;
+      };
+      px[static_cast<size_t>(y) * w + x] = 0xFF000000u | ch(16) | ch(8) | ch(0);
+    }
+  }
+  return datakit::WriteBmp24(w, h, px);
+}
+
 void AddPictureFile(SampleSet& set, const std::string& name, int w, int h, uint32_t colour,
                     int kind) {
   const bool bmp = name.size() > 4 && name.compare(name.size() - 4, 4, ".bmp") == 0;
@@ -324,12 +346,19 @@ void AddSharedPictures(SampleSet& set) {
                                   "images/PartikelTextures/WasserGischt.tga",
                                   "images/PartikelTextures/WasserStamm.tga"};
   for (const char* name : kEffects) AddPictureFile(set, name, 32, 32, 0xFFB0B0B0, 1);
-  for (int i = 0; i <= 10; ++i)
-    AddPictureFile(set, Name("images/PartikelTextures/EXP.%.4d.bmp", i), 32, 32, 0xFFFF9030, 1);
+  // The fireball's frames, from a white-hot flash to a dull red glow.
+  for (int i = 0; i <= 10; ++i) {
+    const uint32_t r = 255, g = static_cast<uint32_t>(230 - 16 * i),
+                   b = static_cast<uint32_t>(std::max(20, 140 - 20 * i));
+    set.archive[Name("images/PartikelTextures/EXP.%.4d.bmp", i)] =
+        GlowBmp(32, 32, (r << 16) | (g << 8) | b, false, 1.0 - 0.05 * i);
+  }
   for (int i = 0; i <= 3; ++i)
     AddPictureFile(set, Name("images/PartikelTextures/Stein.%.4d.tga", i), 16, 16, 0xFF807868, 1);
-  for (int i = 0; i <= 9; ++i)
-    AddPictureFile(set, Name("images/Special/Fire_%.3d.bmp", i), 32, 32, 0xFFFFA020, 1);
+  for (int i = 0; i <= 9; ++i) {
+    set.archive[Name("images/Special/Fire_%.3d.bmp", i)] =
+        GlowBmp(32, 32, 0xFFFFA030u, true, 0.85 + 0.015 * i);
+  }
 }
 
 void AddLevelPictures(SampleSet& set) {

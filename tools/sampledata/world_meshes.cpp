@@ -18,22 +18,46 @@ namespace {
 
 constexpr float kUnit = 0.01953125f;  // renderer units per world unit
 
-// A box from (-half, -height, -half) to (half, 0, half); y grows downward.
-datakit::Bytes BoxMesh(float half, float height, uint32_t texture) {
-  const std::vector<datakit::Vec3> p = {{-half, -height, -half}, {half, -height, -half},
-                                        {half, -height, half},   {-half, -height, half},
-                                        {-half, 0, -half},       {half, 0, -half},
-                                        {half, 0, half},         {-half, 0, half}};
-  std::vector<std::pair<float, float>> uv = {{0, 0}, {1, 0}, {1, 1}, {0, 1},
-                                             {0, 1}, {1, 1}, {1, 0}, {0, 0}};
-  const std::vector<uint8_t> corners = {0, 1, 2, 0, 2, 3, 4, 6, 5, 4, 7, 6, 0, 4, 5, 0, 5, 1,
-                                        1, 5, 6, 1, 6, 2, 2, 6, 7, 2, 7, 3, 3, 7, 4, 3, 4, 0};
+// A box from (-half, -height, -half) to (half, 0, half); y grows downward. Each face has its
+// own corners so its texture lies square on it; the two level faces take `top` (the one the
+// cameras see of a placed piece is the one at y 0), the sides `side`.
+datakit::Bytes BoxMesh(float half, float height, uint32_t side, uint32_t top) {
+  const float h = -height;
+  // Four corners per face, the level faces first, each face's corners in one turning sense.
+  const std::vector<datakit::Vec3> p = {
+      {-half, h, -half}, {half, h, -half},  {half, h, half},   {-half, h, half},   // y -height
+      {-half, 0, half},  {half, 0, half},   {half, 0, -half},  {-half, 0, -half},  // y 0
+      {-half, 0, -half}, {half, 0, -half},  {half, h, -half},  {-half, h, -half},  // front
+      {half, 0, -half},  {half, 0, half},   {half, h, half},   {half, h, -half},   // right
+      {half, 0, half},   {-half, 0, half},  {-half, h, half},  {half, h, half},    // back
+      {-half, 0, half},  {-half, 0, -half}, {-half, h, -half}, {-half, h, half}};  // left
+  std::vector<std::pair<float, float>> uv;
+  std::vector<uint8_t> corners;
+  for (uint8_t f = 0; f < 6; ++f) {
+    for (auto c : {std::pair<float, float>{0, 1}, {1, 1}, {1, 0}, {0, 0}}) uv.push_back(c);
+    const uint8_t b = static_cast<uint8_t>(f * 4);
+    for (uint8_t k : {0, 1, 2, 0, 2, 3}) corners.push_back(static_cast<uint8_t>(b + k));
+  }
   datakit::MeshWriter m;
   m.PositionsFloat(p).TexCoords(uv).SingleColor(0xFFFFFFFFu);
-  m.Indices(corners).Primitives({{0, 12}}).TextureList({texture});
+  m.Indices(corners).Primitives({{0, 4}, {1, 8}}).TextureList({top, side});
   m.Box({-half, -height, -half}, {2 * half, height, 2 * half});
   m.Draw();
   return m.Finish();
+}
+
+// The castle pieces' textures by kind: timber for the farm, tavern, powder mill, store,
+// windmill and inventor, masonry for the rest; towers and buildings carry a roof.
+struct PieceLook {
+  uint32_t side, top;
+};
+PieceLook LookOf(int id) {
+  if (id >= 34 && !(id >= 155 && id < 286)) return {1700, 1700};
+  if (id >= 34) return {kMasonryTexture, kMasonryTexture};
+  const bool timber = id == 18 || id == 19 || id == 21 || id == 23 || id == 25 || id == 26;
+  const bool roofed = (id >= 12 && id <= 14) || (id >= 18 && id <= 29);
+  const uint32_t side = timber ? kTimberTexture : kMasonryTexture;
+  return {side, roofed ? static_cast<uint32_t>(kRoofTexture) : side};
 }
 
 // A flat quad on the ground (ground planes).
@@ -74,14 +98,37 @@ Size SizeOf(int id) {
   return {0.6f, 1.2f};
 }
 
+// The compass needle: a flat diamond across the view, its north half red, its south half
+// white, each triangle in both windings so it shows whichever way the compass is turned.
+datakit::Bytes NeedleObject() {
+  constexpr float kHalfLength = 3.6f, kHalfWidth = 0.8f;
+  datakit::SceneRecord r;
+  r.type = 0x65;
+  r.groupRadius = r.ownRadius = kHalfLength;
+  r.positions = r.nodes = true;
+  r.positionCount = 4;
+  datakit::SceneObjectWriter w;
+  w.Header(r);
+  w.Positions(datakit::BlockArray(
+      {{0, -kHalfLength, 0}, {kHalfWidth, 0, 0}, {-kHalfWidth, 0, 0}, {0, kHalfLength, 0}}));
+  w.Reserved();
+  w.NodeList({datakit::VertexBlockNode(4, false),
+              datakit::BlockPolygonNode(0, 0, {{{0, 1}}, {{1, 1}}, {{2, 1}}}),
+              datakit::BlockPolygonNode(0, 0, {{{0, 1}}, {{2, 1}}, {{1, 1}}}),
+              datakit::BlockPolygonNode(0, 0, {{{3, 2}}, {{2, 2}}, {{1, 2}}}),
+              datakit::BlockPolygonNode(0, 0, {{{3, 2}}, {{1, 2}}, {{2, 2}}})});
+  w.ColorTable({0, 0xFFD03020u, 0xFFE8E8E8u});
+  return w.Finish();
+}
+
 }  // namespace
 
 void AddWorldMeshes(SampleSet& set) {
   for (const MeshFiles& row : MeshNames_Rows()) {
     const Size s = SizeOf(row.id);
-    const uint32_t texture = row.id < 34 || (row.id >= 155 && row.id < 286) ? 1500 : 1700;
+    const PieceLook look = LookOf(row.id);
     for (const std::string* name : {&row.full, &row.lowDetail, &row.highlight}) {
-      if (!name->empty()) set.archive[*name] = BoxMesh(s.half, s.height, texture);
+      if (!name->empty()) set.archive[*name] = BoxMesh(s.half, s.height, look.side, look.top);
     }
     if (!row.groundPlane.empty()) set.archive[row.groundPlane] = GroundMesh(s.half * 1.2f, 1600);
     if (!row.shadow.empty()) set.archive[row.shadow] = PlainObject(s.half * 2);
@@ -94,11 +141,12 @@ void AddWorldMeshes(SampleSet& set) {
        {"objects/Misc/ExploStreak.6qm", "objects/Misc/StreakExplo.6qm",
         "objects/Misc/Eiszapfen1.6qm", "objects/Misc/Eiszapfen2.6qm", "objects/Misc/Eiszapfen3.6qm",
         "objects/Misc/Blitz.6qm", "objects/Misc/SchildTreffer1.6qm",
-        "objects/Misc/SchildTreffer2.6qm", "objects/Misc/Schatten.6qm", "objects/Misc/Kompass.6qm",
+        "objects/Misc/SchildTreffer2.6qm", "objects/Misc/Schatten.6qm",
         "Objects/Buehnen/b_ga_01.6qm", "Objects/Wolken/WolkenLayer01_01.6qm",
         "Objects/Wolken/WolkenLayer01_02.6qm", "Objects/Wolken/WolkenLayer01_03.6qm"}) {
     set.archive[name] = PlainObject(100.0f);
   }
+  set.archive["objects/Misc/Kompass.6qm"] = NeedleObject();
 }
 
 }  // namespace sampledata

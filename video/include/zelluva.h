@@ -33,12 +33,11 @@ extern "C" {
 #define ZLV_FLAGS_GAME (ZLV_FLAG_STARTED | ZLV_FLAG_REDRAW)
 
 // Results of ZLV_RenderVideoFrame.
-// The due frame was decoded into the texture.
+// The due frame was decoded into the texture, or the texture cannot be locked (or the renderer
+// is not bound) and nothing was drawn.
 #define ZLV_FRAME_DRAWN 0
 // Null handle, the due frame is not loaded yet, or it cannot be decoded.
 #define ZLV_FRAME_FAILED 1
-// Nothing drawn: the texture cannot be locked (or the renderer is not bound).
-#define ZLV_FRAME_NOT_LOCKED 2
 // No new frame was due (only without ZLV_FLAG_REDRAW).
 #define ZLV_FRAME_UNCHANGED 50
 // A non-looping video has passed its last frame; that frame is kept (and still drawn with

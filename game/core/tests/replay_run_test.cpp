@@ -79,6 +79,22 @@ TEST(ReplayRun, ASkirmishsTaxOrdersArePlayedAlikeBySimrun) {
   EXPECT_GE(ExpectSimrunPlaysTheSame(dir.Path().string()), 58u);
 }
 
+// Every page of the Extras popup and back: each page shows, its back button brings the popup
+// back with its buttons, and the popup's own back button ends in the main menu.
+TEST(ReplayRun, EveryExtrasPageIsShownAndLeftBackToTheMainMenu) {
+  testkit::ScratchFolder dir("Data");
+  if (!CopySampleData(dir)) GTEST_SKIP() << "no sample data";
+  const ReplayRun run = RunReplay(dir, kReplays + "extras.txt", 900);
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_EQ(run.errors.find("replay"), std::string::npos) << run.errors;  // played to its end
+  for (const char* grab : {"medals", "scores", "records", "credits", "films", "menu"}) {
+    SCOPED_TRACE(grab);
+    testkit::ExpectMatchesGolden(dir.File(std::string(grab) + ".tga"),
+                                 std::string(ZW_TEST_SOURCE_DIR) + "/golden",
+                                 std::string("replay_extras_") + grab + ".tga");
+  }
+}
+
 // Two programs on loopback, each played by its script, in folders named host and client side by
 // side: the host opens a lobby, the client finds it in the LAN browser and joins, each writes a
 // chat line, the client gets ready, the host gets ready and starts.
@@ -108,9 +124,10 @@ void RunLanMatch(const testkit::ScratchFolder& dir, const std::string& hostScrip
            "' >/dev/null 2>talvar.err; echo $? > exit.txt) &";
   };
   const std::string command =
-      "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null ZW_NET_PORT=" +
+      "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null ZW_NET_LOOPBACK=1 "
+      "ZW_NET_PORT=" +
       std::to_string(ports.Field(0)) +
-      "; export SDL_VIDEODRIVER SDL_AUDIODRIVER ALSOFT_DRIVERS ZW_NET_PORT; " +
+      "; export SDL_VIDEODRIVER SDL_AUDIODRIVER ALSOFT_DRIVERS ZW_NET_LOOPBACK ZW_NET_PORT; " +
       peer(run->host, hostScript) + " " + peer(run->client, clientScript) + " wait";
   ASSERT_EQ(std::system(command.c_str()), 0);
   run->hostLog = ReadHashLog(testkit::ReadAll((run->host / "hashes.txt").string()));
@@ -249,6 +266,67 @@ TEST(ReplayRun, ALanMatchOfAlliesIsPlayedToItsEndWithTheSameResultOnBoth) {
     EXPECT_EQ(LoggedName(p, 1), "686f7374" + std::string(40, '0')) << p;
     EXPECT_EQ(LoggedName(p, 2), "6775657374" + std::string(38, '0')) << p;
   }
+}
+
+// A hotseat match past its third handover, through the installed interface: the compass turns
+// with the camera both ways, the countdown dial and the crest show, the keep's context button
+// is labelled and Space runs its action, the help screen opens and closes, and the fourth turn's
+// briefing and countdown read the rules' turn counter.
+TEST(ReplayRun, AHotseatMatchPastItsThirdHandoverShowsTheRulesCountdownAndPeriod) {
+  testkit::ScratchFolder dir("Data");
+  if (!CopySampleData(dir)) GTEST_SKIP() << "no sample data";
+  const ReplayRun run = RunReplay(dir, kReplays + "hotseat_turns.txt", 1500);
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_EQ(run.errors, "");  // every line played
+  for (const char* grab : {"turned_left", "game_info", "help", "briefing_fourth", "turned_right"}) {
+    SCOPED_TRACE(grab);
+    testkit::ExpectMatchesGolden(dir.File(std::string(grab) + ".tga"),
+                                 std::string(ZW_TEST_SOURCE_DIR) + "/golden",
+                                 std::string("replay_hotseat_turns_") + grab + ".tga");
+  }
+  const HashLog log = ReadHashLog(run.hashLog);
+  EXPECT_EQ(log.match.rfind("match 5-9 ", 0), 0u) << log.match;
+  EXPECT_GE(log.ticks.size(), 1520u);
+  EXPECT_GE(ExpectSimrunPlaysTheSame(dir.Path().string()), 1520u);
+}
+
+// The pause screen's card at the bottom of a 640 x 480 match: the same on every peer that
+// shows it, the head-up display's panel where it does not.
+std::vector<uint32_t> PauseCard(const fs::path& grab) {
+  int w = 0, h = 0;
+  const std::vector<uint32_t> pixels = testkit::TgaPixels(grab, &w, &h);
+  std::vector<uint32_t> card;
+  if (w != 640 || h != 480) return card;
+  for (int y = 360; y < 476; ++y) {
+    for (int x = 280; x < 360; ++x) card.push_back(pixels[static_cast<size_t>(y * w + x)]);
+  }
+  return card;
+}
+
+// The client, which found the host in its LAN browser, pauses the match: the pause screen shows
+// on the host too, and the host's pause key ends the pause on both. Both play the same ticks
+// before and after it, and simrun plays either log alike.
+TEST(ReplayRun, APauseOnOnePeerShowsOnTheOtherAndEndsOnBoth) {
+  testkit::ScratchFolder dir;
+  LanRun run;
+  RunLanMatch(dir, "lan_pause_host.txt", "lan_pause_client.txt", &run);
+  if (HasFatalFailure() || IsSkipped()) return;
+  ExpectBothPlayedTheirScripts(run, {"paused.tga", "resumed.tga"});
+  const std::vector<uint32_t> clientCard = PauseCard(run.client / "paused.tga");
+  ASSERT_FALSE(clientCard.empty());
+  EXPECT_EQ(PauseCard(run.host / "paused.tga"), clientCard);  // the pause screen on the host
+  for (const fs::path& p : {run.host, run.client}) {
+    EXPECT_NE(PauseCard(p / "resumed.tga"), clientCard) << p;  // and gone on both
+  }
+  EXPECT_EQ(run.hostLog.match.rfind("match 7-", 0), 0u) << run.hostLog.match;
+  EXPECT_EQ(run.hostLog.match, run.clientLog.match);
+  // The match went on after the pause: the same hash at every tick both logged, the client's
+  // up to tick 56, where it left, the host's on to 64.
+  EXPECT_GE(run.hostLog.ticks.size(), 60u);
+  EXPECT_GE(run.clientLog.ticks.size(), 52u);
+  EXPECT_GE(CompareTicks(run), 52u);
+  EXPECT_GE(ExpectSimrunPlaysTheSame(run.host.string()), 60u);
+  EXPECT_GE(ExpectSimrunPlaysTheSame(run.client.string()), 52u);
 }
 
 TEST(ReplayRun, ABadScriptIsRefusedWithItsLineBeforeTheWindowOpens) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include "game/core/game_state.h"
 #include "game/core/input_window.h"
@@ -11,6 +13,7 @@
 #include "game/ui/interface_art.h"
 #include "platform/process/film_player.h"
 #include "platform/window/clock.h"
+#include "tools/testkit/scratch_folder.h"
 
 namespace fe {
 namespace {
@@ -61,23 +64,39 @@ TEST_F(PictureShowTest, ChapterFilmsAndClosingFilms) {
   EXPECT_STREQ(VideoName(255), "");
 }
 
+// The player gets the film as it lies on disk, found in any case, and a film that is not there
+// is skipped.
 TEST_F(PictureShowTest, FilmPlayerGetsTheExactArguments) {
+  testkit::ScratchFolder dir;
+  std::filesystem::create_directories(dir.Path() / "videos");
+  std::ofstream(dir.Path() / "videos" / "zeppelin.BIK") << "film";
+  const std::filesystem::path kept = std::filesystem::current_path();
+  std::filesystem::current_path(dir.Path());
   setenv("ZINNWACHT_FILM_PLAYER", "/bin/true", 1);
   g_Game.videoIndex = 32;
   Movie_Play();
+  g_Game.videoIndex = 31;  // Kampagne1: not there
+  Movie_Play();
+  std::filesystem::current_path(kept);
   ASSERT_EQ(g_Runs.size(), 1u);
   EXPECT_EQ(g_Runs[0].path, "/bin/true");
   const std::vector<std::string> expected = {
-      "binkplay", "Videos\\Zeppelin.bik", "/Y60", "/R", "/C", "/U3", "/J", "/I102", "/D8"};
+      "binkplay", "videos/zeppelin.BIK", "/Y60", "/R", "/C", "/U3", "/J", "/I102", "/D8"};
   EXPECT_EQ(g_Runs[0].argv, expected);
+  EXPECT_TRUE(FilmPath(32).empty());  // from another folder
 }
 
 TEST_F(PictureShowTest, FilmIsSkippedWithoutAPlayerOrFilm) {
+  testkit::ScratchFolder dir("Videos");
+  std::ofstream(dir.Path() / "Videos" / (std::string(VideoName(10)) + ".bik")) << "film";
+  const std::filesystem::path kept = std::filesystem::current_path();
+  std::filesystem::current_path(dir.Path());
   setenv("ZINNWACHT_FILM_PLAYER", "binkplay-that-is-not-there", 1);
   g_Game.videoIndex = 10;
   Movie_Play();
   setenv("ZINNWACHT_FILM_PLAYER", "../bin/true", 1);
   Movie_Play();
+  std::filesystem::current_path(kept);
   setenv("ZINNWACHT_FILM_PLAYER", "/bin/true", 1);
   g_Game.videoIndex = 34;  // no film of that number
   Movie_Play();

@@ -129,6 +129,47 @@ TEST_F(ResultScreensTest, LostPictureByResearchScript) {
   EXPECT_TRUE(Has("Text 400 50 Niederlage"));
 }
 
+// At a hotseat match both humans sit at this machine: a win of either is shown as won, a
+// computer's win as lost; elsewhere only the local player's outcome counts.
+TEST_F(ResultScreensTest, AHotseatWinOfEitherHumanIsWon) {
+  const struct {
+    int chapter;
+    int winner;  // player 0 is local and human, 1 human, 2 a computer
+    const char* shown;
+    const char* picture;
+  } cases[] = {
+      {5, 0, "Sieg", "gewonnen"},       {5, 1, "Sieg", "gewonnen"},
+      {5, 2, "Niederlage", "verloren"}, {8, 1, "Niederlage", "verloren"},
+      {8, 0, "Sieg", "gewonnen"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.chapter) + " " + std::to_string(c.winner));
+    fetest::g_Log = fetest::RendererLog{};
+    g_Sim.chapter = static_cast<int8_t>(c.chapter);
+    g_Sim.level = 9;  // the hotseat levels lie above 8
+    LevelRecord& lv = Level_Current();
+    lv.localPlayer = 0;
+    lv.researchScript[0] = 1;
+    for (int q = 0; q < 4; ++q) {
+      lv.platform[q] = q < 3 ? 0 : 255;
+      lv.skill[q] = q == 2 ? 5 : 0;
+      g_Players[q].outcome = q == c.winner ? 1 : -1;
+    }
+    ResultScreen_Load();
+    EXPECT_TRUE(Has(std::string("Load images/MenuItems/") + c.picture + "1.jpg 1000000"));
+    // The statistics' last sample marks players without a keep as out; these have none.
+    for (int q = 0; q < 4; ++q) g_Players[q].outcome = q == c.winner ? 1 : -1;
+    ResultScreen_DrawOutcome();
+    EXPECT_TRUE(Has(std::string("Text 400 50 ") + c.shown));
+  }
+  g_Sim.chapter = 0;
+  g_Sim.level = 0;
+  for (int q = 0; q < 4; ++q) {
+    Level_Current().platform[q] = 0;
+    Level_Current().skill[q] = 0;
+  }
+}
+
 TEST_F(ResultScreensTest, OutcomeFadesFromWhite) {
   Level_Current().localPlayer = 0;
   g_Players[0].outcome = 1;

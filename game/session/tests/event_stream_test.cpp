@@ -333,4 +333,54 @@ TEST_F(EventStreamTest, ValidatorRefusesBadEvents) {
   EXPECT_FALSE(Event_Validate(good, 12, 2, true));
 }
 
+// An order stamped later than the turn it travels in could never be dropped by a cancel: the
+// host refuses it from a client, and a client refuses the batch that carries it.
+TEST_F(EventStreamTest, AnOrderStampedBeyondItsTurnIsRefusedByHostAndClient) {
+  struct Stamp {
+    uint32_t tick;  // the stamp, against a release at tick 24
+    bool taken;
+  };
+  const Stamp stamps[] = {{0, true},   {17, true},      {24, true},          {25, false},
+                          {32, false}, {100000, false}, {0x80000000u, false}};
+  for (const Stamp& st : stamps) {
+    // Host: the event of slot 1's player arrives while tick 24 is the last release.
+    fake::Reset();
+    fake::HostWithClients(1);
+    StartMatch();
+    g_Session.releasedTick = 24;
+    g_Sim.tick = 20;
+    const int p = g_Session.slots[1].playerIndex;
+    fake::Frame m = fake::Message(5, 12 + 12);
+    m[11] = static_cast<uint8_t>(p);
+    Net_Write32(m.data() + 12, st.tick);
+    m[12 + 4] = kActResearch;
+    m[12 + 6] = static_cast<uint8_t>(0x30 | p);
+    m[12 + 7] = 95;
+    m[12 + 8] = 95;
+    m[12 + 9] = static_cast<uint8_t>(p);
+    fake::Deliver(1, m);
+    Net_Poll();
+    EXPECT_EQ(Net_BatchFill(), st.taken ? kBatchHeader + 12 : kBatchHeader) << st.tick;
+    EXPECT_EQ(g_Net.refusedMessages, st.taken ? 0 : 1) << st.tick;
+    fake::TearDown();
+
+    // Client: the batch for tick 32, filled at the release of tick 24, carries the event.
+    fake::Reset();
+    fake::AcceptedClient(2);
+    StartMatch();
+    g_Session.releasedTick = 24;
+    g_Sim.tick = 20;
+    fake::Frame batch = fake::Message(4, 16 + 12);
+    Net_Write32(batch.data() + 12, 32);
+    std::memcpy(batch.data() + 16, m.data() + 12, 12);
+    fake::Deliver(0, batch);
+    Net_PollAndRelease();
+    EXPECT_EQ(Net_PendingBatches(), st.taken ? 1 : 0) << st.tick;
+    EXPECT_EQ(g_Session.releasedTick, st.taken ? 32u : 24u) << st.tick;
+    EXPECT_EQ(g_Net.refusedMessages, st.taken ? 0 : 1) << st.tick;
+    fake::TearDown();
+  }
+  fake::Reset();
+}
+
 }  // namespace

@@ -261,10 +261,10 @@ TEST_F(EventSounds, AnimalCallsFollowTheLandscapeAndTheCameraHeight) {
     uint32_t tick;
     int sample;
   };
-  // 750 world units above the ground is 14.65 renderer units.
-  for (const Case& c : {Case{3, 0.0f, 200, 91}, Case{3, 0.0f, 201, 83}, Case{3, 20.0f, 200, 92},
-                        Case{10, 0.0f, 201, 64}, Case{13, 0.0f, 200, 72}, Case{13, 20.0f, 200, 71},
-                        Case{22, 20.0f, 201, 84}}) {
+  // 750 world units above the ground is 14.65 renderer units; heights grow downwards.
+  for (const Case& c : {Case{3, 0.0f, 200, 91}, Case{3, 0.0f, 201, 83}, Case{3, -20.0f, 200, 92},
+                        Case{10, 0.0f, 201, 64}, Case{13, 0.0f, 200, 72}, Case{13, -20.0f, 200, 71},
+                        Case{22, -20.0f, 201, 84}, Case{3, 20.0f, 200, 91}}) {
     Start({});
     snd::g_Music.track = c.track;
     snd::g_SoundView.camera[1] = c.cameraY;

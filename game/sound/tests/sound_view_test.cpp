@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
+
+#include "game/sim/player_commands.h"
+#include "game/sim/tests/sim_test_support.h"
+#include "game/sound/music_streams.h"
 
 #include "game/sim/player_records.h"
 #include "game/sim/world_rules.h"
@@ -93,6 +98,66 @@ TEST_F(SoundTest, FramePassTakesTheWeatherAndSpellValuesFromTheRules) {
   g_Players[1].spellTimers[0] = keptTimers[2];
   g_Players[1].spellTimers[2] = keptTimers[3];
   g_Players[1].spellEffectByte = keptByte;
+}
+
+// Renderer units of a world height (world heights grow downwards).
+float RenderY(int worldY) { return static_cast<float>(worldY) / 51.2f; }
+
+// The animal calls choose between the low and the high set by the camera's height above the
+// ground under it, as the frame's sound pass reads it from the world and the level's map.
+TEST_F(SoundTest, TheAnimalSetFollowsTheGroundUnderTheCamera) {
+  struct Case {
+    int16_t ground;  // the whole map's height
+    int cameraY;     // world units
+    int sample;      // track 3, an even tick: 91 low, 92 high
+  };
+  std::vector<int16_t> map(kHeightMapCells);
+  int16_t* const kept = g_HeightMap;
+  SceneObject world;
+  std::memset(static_cast<void*>(&world), 0, sizeof world);
+  FakeScene scene;
+  scene.world = &world;
+  Sound_InstallScene(&scene);
+  for (const Case& c : {Case{0, -1000, 92}, Case{-2000, -2500, 91}, Case{-2000, -2750, 92},
+                        Case{-2000, -2749, 91}, Case{500, -300, 92}, Case{0, -749, 91}}) {
+    std::fill(map.begin(), map.end(), c.ground);
+    g_HeightMap = map.data();
+    world.translation[1] = RenderY(c.cameraY);
+    Start({});
+    snd::g_Music.track = 3;
+    g_Sim.tick = 200;
+    snd::g_EventSounds.nextAmbientTick = 90;
+    snd::Sound_Update();
+    EXPECT_EQ(snd::g_SoundView.groundBelowCamera, c.ground);
+    EXPECT_EQ(AudioNull_Inspect(Voice2D(16)).file, snd::g_SoundCore.bank[c.sample])
+        << c.ground << " " << c.cameraY;
+  }
+  Sound_InstallScene(nullptr);
+  g_HeightMap = kept;
+  snd::g_SoundView = snd::SoundView{};
+}
+
+// The alarm sounds while a superweapon is being built: the frame's pass hears the countdown the
+// construction keeps, and stays quiet without one.
+TEST_F(SoundTest, TheAlarmSoundsWhileASuperweaponIsBuilt) {
+  for (const bool build : {false, true}) {
+    ResetWorld();
+    if (build) {
+      ASSERT_EQ(Cmd_Build(2, 17, 10, 10, 0), 0);
+      RunTicks(40);
+      ASSERT_GT(g_Sim.superweaponCountdown[2], 0);
+    }
+    Start({});
+    g_Sim.tick = 10;  // before the next animal call
+    snd::g_EventSounds.nextAmbientTick = 90;
+    snd::Sound_Update();
+    const AudioVoiceState v = AudioNull_Inspect(Voice2D(16));
+    EXPECT_EQ(v.status == kAudioPlaying, build);
+    if (build) {
+      EXPECT_EQ(v.file, snd::g_SoundCore.bank[73]);
+    }
+  }
+  snd::g_SoundView = snd::SoundView{};
 }
 
 }  // namespace

@@ -10,11 +10,13 @@
 #include "game/core/display_modes.h"
 #include "game/core/game_state.h"
 #include "game/sim/level_record.h"
+#include "game/sim/phrase_table.h"
 #include "game/sim/player_records.h"
 #include "game/sim/sim_state.h"
 #include "game/sim/ui_hooks.h"
 #include "game/sim/world_rules.h"
 #include "game/ui/briefing_screens.h"
+#include "game/ui/hud_layout.h"
 #include "game/ui/overlay_screens.h"
 #include "game/ui/screen_neighbours.h"
 #include "game/ui/screen_switch.h"
@@ -218,11 +220,15 @@ TEST_F(BriefingTest, SpectatorTextsAndViewedPlayer) {
   ASSERT_GE(uitest::g_Recorded.texts.size(), 4u);
   EXPECT_EQ(uitest::g_Recorded.texts[0].y, 460);
   EXPECT_EQ(uitest::g_Recorded.texts[1].y, 500);
-  EXPECT_EQ(uitest::g_Recorded.texts.size(), 6u);  // with the viewed player's class and name
-  g_Ui.viewedPlayer = 1;                           // no platform: the four fixed texts only
+  // With the viewed player's class and name in its colour, then the compass's wind number and
+  // four letters.
+  ASSERT_EQ(uitest::g_Recorded.texts.size(), 6u + 5u);
+  EXPECT_EQ(uitest::g_Recorded.texts[5].colour, ui::Hud_PlayerColour(0));
+  EXPECT_EQ(uitest::g_Recorded.texts.back().text, Phrase_Get(271));
+  g_Ui.viewedPlayer = 1;  // no platform: the four fixed texts only, and the compass
   uitest::g_Recorded.texts.clear();
   Spectator_Draw();
-  EXPECT_EQ(uitest::g_Recorded.texts.size(), 4u);
+  EXPECT_EQ(uitest::g_Recorded.texts.size(), 4u + 5u);
 }
 
 TEST_F(BriefingTest, TheHelpScreenClosesOnAClickExceptWhilePaused) {

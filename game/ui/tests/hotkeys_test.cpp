@@ -308,6 +308,16 @@ TEST_F(HotkeysTest, TheChatLineTakesAtMost63CharactersAndItsWidth) {
 TEST_F(HotkeysTest, CameraDistanceStopsAtTheLimitOfAValidMap) {
   const struct { int map, player; } odd[] = {{99, 0}, {-1, 0}, {27, 3}, {0, 4}, {255, 255}};
   for (const auto& c : odd) EXPECT_EQ(ui::Hotkeys_DistanceLimit(c.map, c.player), 220.0f);
+  // The maps whose castles stand near the edge keep the camera closer.
+  const struct {
+    int map, player;
+    float limit;
+  } near[] = {{18, 3, 180.0f}, {18, 2, 220.0f}, {20, 2, 155.0f}, {20, 3, 155.0f},
+              {23, 0, 125.0f}, {23, 1, 160.0f}, {23, 2, 125.0f}, {23, 3, 125.0f},
+              {27, 1, 155.0f}, {27, 0, 220.0f}, {0, 0, 220.0f}};
+  for (const auto& c : near) {
+    EXPECT_EQ(ui::Hotkeys_DistanceLimit(c.map, c.player), c.limit) << c.map << " " << c.player;
+  }
   ML_MenueTyp = kScreenCastleView;
   HudCameraOrbit* o = Ui_FallbackOrbit();
   *o = HudCameraOrbit{};

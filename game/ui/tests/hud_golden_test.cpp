@@ -20,6 +20,7 @@
 #include "game/ui/hud_draw.h"
 #include "game/ui/hud_layout.h"
 #include "game/ui/interface_art.h"
+#include "game/ui/interface_neighbours.h"
 #include "game/ui/screen_switch.h"
 #include "game/ui/tests/golden_fixture.h"
 #include "game/ui/tests/hud_test_support.h"
@@ -44,10 +45,22 @@ std::vector<std::string> HudArtNames(bool large, int depth) {
           f + s + "Zeppelinblende.tga"};
 }
 
+// The level's fonts and dial, as the level's loader would hand them to the interface.
+class LevelFonts final : public UiWorldNeighbours {
+ public:
+  FontHandle fonts[4] = {};
+  TextureHandle dial = nullptr;
+  FontHandle Level_HudFont(int font) override {
+    return font >= 0 && font < 4 ? fonts[font] : nullptr;
+  }
+  TextureHandle Level_CountdownDial() override { return dial; }
+};
+
 class HudGoldenTest : public uitest::GoldenTest {
  protected:
+  LevelFonts level_;
   void TearDown() override {
-    ui::g_HudAssets = ui::HudAssets{};
+    UiWorldNeighbours_Install(nullptr);
     GoldenTest::TearDown();
   }
   void Open(int width) {
@@ -59,14 +72,15 @@ class HudGoldenTest : public uitest::GoldenTest {
       ui::g_InterfaceTextures[i] = prs_LoadMemoryTexture(names[i].c_str(), 0x1010003u);
       ASSERT_NE(ui::g_InterfaceTextures[i], nullptr) << names[i];
     }
-    ui::g_HudAssets.countdown = prs_LoadMemoryTexture(
+    level_.dial = prs_LoadMemoryTexture(
         width >= 1024 ? "images/MenuItems/1024CountDown.tga" : "images/MenuItems/0640CountDown.tga",
         0x1000003u);
-    ASSERT_NE(ui::g_HudAssets.countdown, nullptr);
-    ui::g_HudAssets.fonts[0] = Font("images/Fonts/1024Font_12.tga", true);
-    ui::g_HudAssets.fonts[1] = Font("images/Fonts/1024Font_14.tga", true);
-    ui::g_HudAssets.fonts[2] = Font("images/Fonts/Font640.tga", false);
-    ui::g_HudAssets.fonts[3] = ui::g_HudAssets.fonts[1];
+    ASSERT_NE(level_.dial, nullptr);
+    level_.fonts[0] = Font("images/Fonts/1024Font_12.tga", true);
+    level_.fonts[1] = Font("images/Fonts/1024Font_14.tga", true);
+    level_.fonts[2] = Font("images/Fonts/Font640.tga", false);
+    level_.fonts[3] = level_.fonts[1];
+    UiWorldNeighbours_Install(&level_);
     ui::g_InterfaceTextures[9] = nullptr;
   }
   // A castle of walls with a ballista on a damaged tower, aimed at the castle of player 1.

@@ -16,6 +16,7 @@
 #include "game/sim/phrase_table.h"
 #include "game/sim/player_records.h"
 #include "game/sim/sim_state.h"
+#include "game/sim/world_rules.h"
 #include "game/ui/aiming_panel.h"
 #include "game/ui/castle_plan.h"
 #include "game/ui/command_handlers.h"
@@ -134,7 +135,7 @@ TEST(HudStatusBarTest, PeriodCountdownBeepsOncePerValueFromTenDown) {
   EXPECT_EQ(f.sound.samples.size(), 2u);
   EXPECT_EQ(ui::g_Hud.lastCountdown, 9);
   // A new period starts: the value rises, no beep.
-  ui::g_Hud.periodsPassed = 1;
+  g_World.turnCounter = 1;
   ui::Hud_DrawStatusBar();
   EXPECT_EQ(f.sound.samples.size(), 2u);
   EXPECT_EQ(ui::g_Hud.lastCountdown, 39);
@@ -166,10 +167,10 @@ TEST(HudStatusBarTest, BuildingCountdownShowsTheSmallestLiveValue) {
   uitest::Fixture f;
   hudtest::SetScreen(800);
   ui::g_Hud = ui::HudState{};
-  ui::g_Hud.buildingCountdown[0] = 255;
-  ui::g_Hud.buildingCountdown[1] = 40;
-  ui::g_Hud.buildingCountdown[2] = 0;
-  ui::g_Hud.buildingCountdown[3] = 40;
+  g_Sim.superweaponCountdown[0] = 255;
+  g_Sim.superweaponCountdown[1] = 40;
+  g_Sim.superweaponCountdown[2] = 0;
+  g_Sim.superweaponCountdown[3] = 40;
   ui::Hud_DrawStatusBar();
   const auto* t = FindText("40");
   ASSERT_NE(t, nullptr);
@@ -222,7 +223,7 @@ TEST(HudCastlePlanTest, CursorFramePulsesOnlyOverAPieceAndNotOnPlacement) {
     ML_MenueTyp = static_cast<uint8_t>(screen);
     g_Ui.cellX = 5;
     g_Ui.cellZ = 5;
-    ui::g_Hud.pulseClock = 0.0f;
+    // The animation clock stands at 0 without a world: the pulse is at its brightest.
     ui::Hud_DrawCastlePlan();
     int frames = 0;
     for (const auto& fill : g_Recorded.fills) {
@@ -519,8 +520,15 @@ TEST(HudStatusPanelTest, PercentagesAndTaxButtons) {
   EXPECT_EQ(ui::Hud_WeaponPercent(30, 40), 50);
   EXPECT_EQ(ui::Hud_WeaponPercent(40, 40), 100);
   uitest::Fixture f;
-  UiWidget up, down;
-  ui::g_TaxButtons = {&up, &down};
+  // The buttons the castle screens build, found in the widget list by their ids.
+  UiWidget* downWidget = ui::Widget_Create();
+  downWidget->id = ui::kTaxDownButton;
+  ui::Widget_Add(downWidget);
+  UiWidget* upWidget = ui::Widget_Create();
+  upWidget->id = ui::kTaxUpButton;
+  ui::Widget_Add(upWidget);
+  UiWidget& up = *upWidget;
+  UiWidget& down = *downWidget;
   ui::Hud_UpdateTaxButtons(80);
   EXPECT_EQ(up.state, kWidgetDisabled);
   EXPECT_EQ(down.state, kWidgetNormal);
@@ -530,7 +538,6 @@ TEST(HudStatusPanelTest, PercentagesAndTaxButtons) {
   EXPECT_EQ(down.state, kWidgetDisabled);
   ui::Hud_UpdateTaxButtons(5);
   EXPECT_EQ(down.state, kWidgetNormal);
-  ui::g_TaxButtons = {};
 }
 
 TEST(HudStatusPanelTest, APieceWithoutHitPointsShowsOnlyTaxAndCrest) {
@@ -658,7 +665,7 @@ TEST(HudInfoTest, ArcadeNetworkMatchShowsItsTextAndBriefingPauses) {
   EXPECT_EQ(FindText(std::string(Phrase_Get(399)) + ": " + Phrase_Get(109)), nullptr);
   g_Sim.chapter = 5;
   g_Sim.level = 9;
-  ui::g_Hud.periodsPassed = 3;
+  g_World.turnCounter = 3;
   ui::Hud_DrawBriefingPanel();
   EXPECT_EQ(g_Game.pauseFlag, 1);
   EXPECT_NE(FindText(std::string(Phrase_Get(563)) + " 2."), nullptr);

@@ -12,6 +12,7 @@
 #include "game/sim/player_records.h"
 #include "game/sim/profile_file.h"
 #include "game/sim/sim_state.h"
+#include "game/sim/world_rules.h"
 #include "game/ui/event_log.h"
 #include "game/ui/interface_art.h"
 #include "game/ui/popup_commands.h"
@@ -131,6 +132,7 @@ Fixture::Fixture() {
   ML_MenueTyp = kScreenMainMenu;
   g_Game = GameState{};
   g_Sim = SimState{};
+  std::memset(&g_World, 0, sizeof g_World);
   g_Clock = GameClock{};
   g_Display.width = 800;
   g_Display.height = 600;

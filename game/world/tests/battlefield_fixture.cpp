@@ -94,6 +94,7 @@ bool Battlefield::PrepareMatch(uint32_t seed, bool withWorld, std::string* why) 
   simrun::MatchOptions options;
   options.dataDir = ZW_DATA_DIR;
   options.seed = seed;
+  options.level = skirmishLevel_;
   options.quiet = true;
   // The level's map comes from its record, which a first preparation reads; every match is
   // prepared the same way, with or without the presentation.

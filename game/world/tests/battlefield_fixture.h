@@ -32,6 +32,8 @@ class Battlefield {
   // Opens the screen (16 or 32 bits) and loads the assets; false (with the reason) when
   // something is missing.
   bool Open(int width, int height, std::string* why, int depth = 32);
+  // The skirmish level 8-N the next preparation plays (1 unless set).
+  void SetLevel(int level) { skirmishLevel_ = level; }
   // Prepares the match with the world subsystem in place (or without it, for comparison).
   bool PrepareMatch(uint32_t seed, bool withWorld, std::string* why);
   // Opens a 640 x 480 screen, prepares the match with the world and plays the given ticks.
@@ -62,6 +64,7 @@ class Battlefield {
   bool installed_ = false;
   bool weather_ = false;
   int map_ = -1;
+  int skirmishLevel_ = 1;
 };
 
 }  // namespace worldtest

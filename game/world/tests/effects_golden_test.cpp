@@ -22,6 +22,7 @@
 #include "game/world/fire_and_spells.h"
 #include "game/world/frame_effects.h"
 #include "game/world/fx_random.h"
+#include "game/world/game_frame.h"
 #include "game/world/impact_effects.h"
 #include "game/world/landscape.h"
 #include "game/world/level_assets.h"
@@ -80,6 +81,11 @@ class EffectsGolden : public worldtest::LandscapeGoldenTest {
     g_Sim.dayCounter = dayCounter;
     g_DayCycle.lastDrawnDay = static_cast<int32_t>(dayCounter);
     DayCycle_Update();
+    // The frame's fog of a sky without weather, as every game frame sets it.
+    const uint8_t noWeather[4] = {0, 0, 0, 0};
+    const FrameFog fog = Frame_ComputeFog(noWeather, dayCounter);
+    prs_SetFogColor(fog.colour);
+    prs_SetFogLinear(fog.start, fog.end);
     const float eye[3] = {0.0f, ground_ * kRenderPerWorld - 40.0f, -110.0f};
     ASSERT_NO_FATAL_FAILURE(worldtest::DrawLandscapeView(0.35f, eye, true));
     WorldHandle main = g_SceneRoots.mainWorld;

@@ -12,6 +12,7 @@
 #include "game/core/renderer_binding.h"
 #include "game/sim/level_record.h"
 #include "game/sim/sim_state.h"
+#include "game/world/compass_needle.h"
 #include "game/world/day_cycle.h"
 #include "game/world/landscape.h"
 #include "game/world/level_assets.h"
@@ -21,7 +22,9 @@
 #include "platform/window/message_box.h"
 #include "platform/window/window.h"
 #include "renderer/include/prismara.h"
+#include "tools/testkit/golden_picture.h"
 #include "tools/testkit/headless_renderer.h"
+#include "tools/testkit/scratch_folder.h"
 
 namespace {
 
@@ -79,6 +82,36 @@ TEST_F(LandscapeGolden, EveryMeshAndObjectOfTheSampleSetLoads) {
   for (ObjectHandle o : g_SceneRoots.cloudLayer) EXPECT_NE(o, nullptr);
   EXPECT_EQ(g_MeshTables.shadow[35]->value, 256 + 35);
   EXPECT_TRUE(win_RecordedMessageBoxes().empty());
+}
+
+// The sample compass object is a needle: drawn as the head-up display draws it at 640, it shows
+// red and white over the compass ring's centre (about 568, 69).
+TEST_F(LandscapeGolden, TheSampleCompassNeedleShowsOverTheRing) {
+  prs_ClearBuffer(1, 0xFF000000u, 0);
+  CompassNeedle_Draw(640.0f * 1.3f);
+  testkit::ScratchFolder scratch;
+  const std::string base = (scratch.Path() / "grab").string();
+  ASSERT_NE(prs_GrabScreen(6, base.c_str()), 0);
+  int w = 0, h = 0;
+  const std::vector<uint32_t> px = testkit::TgaPixels(base + ".tga", &w, &h);
+  ASSERT_EQ(w, 640);
+  int red = 0, white = 0, elsewhere = 0;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const uint32_t c = px[static_cast<size_t>(y) * w + x] & 0xFFFFFFu;
+      if (c == 0) continue;
+      if (x < 540 || x > 596 || y < 41 || y > 97) {
+        ++elsewhere;
+      } else if ((c >> 16) > ((c >> 8) & 0xFF) + 60) {
+        ++red;
+      } else if ((c & 0xFF) > 150) {
+        ++white;
+      }
+    }
+  }
+  EXPECT_GT(red, 20);
+  EXPECT_GT(white, 20);
+  EXPECT_EQ(elsewhere, 0);
 }
 
 }  // namespace

@@ -1,0 +1,331 @@
+// The presentation as the program runs it: the world subsystem installed as game/main.cpp does,
+// a match of the headless runner on the sample levels, and the shell's own seam calls (level
+// load, tile clear, the game loop's tick, the frame), checked on what the player sees.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "game/core/game_clock.h"
+#include "game/core/game_loop.h"
+#include "game/core/game_state.h"
+#include "game/core/world_services.h"
+#include "game/sim/impact_action.h"
+#include "game/sim/int_math.h"
+#include "game/sim/kind_tables.h"
+#include "game/sim/level_record.h"
+#include "game/sim/phrase_table.h"
+#include "game/sim/player_records.h"
+#include "game/sim/session_hooks.h"
+#include "game/sim/shot_context.h"
+#include "game/sim/sim_state.h"
+#include "game/sim/ui_hooks.h"
+#include "game/sim/world_hooks.h"
+#include "game/sim/world_rules.h"
+#include "game/world/camera.h"
+#include "game/world/castle_nodes.h"
+#include "game/world/fx_random.h"
+#include "game/world/landscape_sprites.h"
+#include "game/world/scorch_decals.h"
+#include "game/world/sky_weather.h"
+#include "game/world/tests/battlefield_fixture.h"
+#include "tools/testkit/golden_picture.h"
+#include "tools/testkit/scratch_folder.h"
+
+namespace {
+
+constexpr uint32_t kSeed = 1234;
+constexpr float kWorldPerRender = 51.2f;
+
+// Pixels of a grab of the current screen; empty when the grab failed.
+std::vector<uint32_t> GrabPixels(worldtest::Battlefield& field, int* width, int* height) {
+  testkit::ScratchFolder scratch;
+  const std::string grab = field.Grab(scratch.Path());
+  if (grab.empty()) return {};
+  return testkit::TgaPixels(grab, width, height);
+}
+
+// Near-white pixels in the band of rows around the screen's middle, where the start message
+// stands.
+int WhiteInMiddleBand(const std::vector<uint32_t>& px, int width, int height) {
+  int n = 0;
+  for (int y = height / 2 - 30; y < height / 2 + 30; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const uint32_t c = px[static_cast<size_t>(y) * width + x];
+      if (((c >> 16) & 0xFF) >= 240 && ((c >> 8) & 0xFF) >= 240 && (c & 0xFF) >= 240) ++n;
+    }
+  }
+  return n;
+}
+
+// Every tree and bush of skirmish levels 8-1..8-4 (maps 0-3, all with hills) rests its foot on
+// the ground of its field: the sprite's lower edge at the rules' terrain height under it.
+TEST(WorldInPlay, EveryDecorationStandsOnTheGroundOfItsField) {
+  for (int level = 1; level <= 4; ++level) {
+    SCOPED_TRACE("skirmish level 8-" + std::to_string(level));
+    worldtest::Battlefield field;
+    field.SetLevel(level);
+    std::string why;
+    ASSERT_TRUE(field.OpenMatch(kSeed, 0, &why)) << why;
+    ASSERT_NE(g_HeightMap, nullptr);
+    const LandSpriteStore& st = g_LandSprites;
+    ASSERT_GT(st.count, 100) << "the level scatters its scenery";
+    int32_t lowest = 32767, highest = -32768, off = 0;
+    for (int i = 0; i < st.count; ++i) {
+      const LandSprite& s = st.sprites[i];
+      const int32_t x = static_cast<int32_t>(s.centre[0] * kWorldPerRender);
+      const int32_t z = static_cast<int32_t>(s.centre[2] * kWorldPerRender);
+      const int32_t ground = Terrain_HeightAt(x, z, g_HeightMap);
+      lowest = std::min(lowest, ground);
+      highest = std::max(highest, ground);
+      const float foot = s.centre[1] + s.halfHeight - 0.1f;
+      if (std::abs(foot - static_cast<float>(ground) / kWorldPerRender) > 0.05f) ++off;
+    }
+    EXPECT_EQ(off, 0) << "of " << st.count << " sprites";
+    EXPECT_GT(highest - lowest, 400) << "the sprites stand on hills, not on a flat field";
+  }
+}
+
+// A scorch mark keeps its alpha for 960 ticks of the running match, then fades by one a tick
+// and is gone after 1215: the game loop's tick ages it through the installed world.
+TEST(WorldInPlay, AScorchMarkFadesOverTheTicksOfARunningMatch) {
+  worldtest::Battlefield field;
+  std::string why;
+  ASSERT_TRUE(field.OpenMatch(kSeed, 16, &why)) << why;
+  const PlayerRecord& r = g_Players[g_Sim.localPlayer & 3];
+  const int x = (r.boxXMin + r.boxXMax) / 2 + 6000, z = (r.boxZMin + r.boxZMax) / 2;
+  int before[4];
+  for (int p = 0; p < 4; ++p) before[p] = Decal_Count(p);
+  Decal_StampScorch(x, z, 900, 0);
+  int owner = -1;
+  for (int p = 0; p < 4; ++p)
+    if (Decal_Count(p) > before[p]) owner = p;
+  ASSERT_GE(owner, 0) << "the impact left a mark";
+  int16_t mark = g_Decals.tail[owner];
+  ASSERT_GE(mark, 0);
+  const int32_t fresh = g_Decals.nodes[mark].alpha;
+  struct Step {
+    int ticks;      // run this many more ticks
+    int32_t alpha;  // then the mark's alpha, -1 once freed
+  };
+  const Step steps[] = {{900, fresh}, {61, fresh}, {9, fresh - 9}, {100, fresh - 109}, {160, -1}};
+  const int stamped = static_cast<int>(g_Sim.tick);
+  for (const Step& s : steps) {
+    for (int t = 0; t < s.ticks; ++t) Game_RunTick();
+    SCOPED_TRACE("tick " + std::to_string(g_Sim.tick - stamped) + " after the stamp");
+    bool listed = false;
+    for (int16_t n = g_Decals.head[owner], guard = 0; n >= 0 && guard < kDecalNodes;
+         n = g_Decals.nodes[n].next, ++guard)
+      listed = listed || n == mark;
+    if (s.alpha < 0) {
+      EXPECT_FALSE(listed);
+    } else {
+      ASSERT_TRUE(listed);
+      EXPECT_EQ(g_Decals.nodes[mark].alpha, s.alpha);
+    }
+  }
+}
+
+// The start message stands over the first frames of every match of a run, not only the first:
+// the second match's level load starts its timer again.
+TEST(WorldInPlay, EveryMatchOfARunOpensWithTheStartMessage) {
+  worldtest::Battlefield field;
+  std::string why;
+  ASSERT_TRUE(field.OpenMatch(kSeed, 4, &why)) << why;
+  Phrases_Load(g_Game.archive);  // as the program's start-up does
+  int w = 0, h = 0;
+  auto band = [&](float seconds, int frames) {
+    for (int i = 0; i < frames; ++i) field.Frame(seconds);
+    const std::vector<uint32_t> px = GrabPixels(field, &w, &h);
+    return px.empty() ? -1 : WhiteInMiddleBand(px, w, h);
+  };
+  const int first = band(0.05f, 1);
+  const int later = band(0.5f, 24);
+  EXPECT_GT(first, later + 100) << "the first match's message, then 12 s later none";
+  // The next match of the run: its level is loaded again and its castles placed.
+  Level_FreeAssets();
+  Level_LoadAssets(Level_Current().map);
+  ASSERT_TRUE(field.PrepareMatch(kSeed + 1, true, &why)) << why;
+  for (int t = 0; t < 4; ++t) field.Tick();
+  const int second = band(0.05f, 1);
+  EXPECT_GT(second, later + 100) << "the second match opens with its message too";
+}
+
+// Pixels of the second picture lit by fire against the first: at least 90 brighter over the
+// three channels, and warm (red at least 60 above blue), as flames and a fireball are and
+// smoke, rain and the ground are not.
+int FireLitPixels(const std::vector<uint32_t>& before, const std::vector<uint32_t>& after) {
+  int n = 0;
+  for (size_t i = 0; i < before.size() && i < after.size(); ++i) {
+    auto sum = [](uint32_t c) { return ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF); };
+    const int red = static_cast<int>((after[i] >> 16) & 0xFF);
+    const int blue = static_cast<int>(after[i] & 0xFF);
+    if (static_cast<int>(sum(after[i])) >= static_cast<int>(sum(before[i])) + 90 &&
+        red >= blue + 60)
+      ++n;
+  }
+  return n;
+}
+
+// A shell bursting on the ground beside the player's castle and the fire it lights show as
+// light in the castle view: the frame after the impact has a fireball and flames where the
+// frame before it had bare ground.
+TEST(WorldInPlay, AnExplosionAndItsFlamesAreLitInTheBattleFrame) {
+  worldtest::Battlefield field;
+  std::string why;
+  ASSERT_TRUE(field.OpenMatch(kSeed, 16, &why)) << why;
+  ML_MenueTyp = kScreenCastleView;
+  field.Orbit(0.55f, 0.6f, 420.0f);
+  field.Settle();
+  int w = 0, h = 0;
+  const std::vector<uint32_t> before = GrabPixels(field, &w, &h);
+  ASSERT_FALSE(before.empty());
+  // A shell of kind 3 on the ground between the castle and the camera: its flashes and
+  // fireballs, and the big fire the rules light where it lands.
+  const PlayerRecord& r = g_Players[g_Sim.localPlayer & 3];
+  const int x = (r.boxXMin + r.boxXMax) / 2 + static_cast<int>(std::sin(0.6) * 6000.0);
+  const int z = (r.boxZMin + r.boxZMax) / 2 - static_cast<int>(std::cos(0.6) * 6000.0);
+  ASSERT_GE(Impact_Create(static_cast<int32_t>(g_Sim.tick), 0, 0, 3, kHitGround, x,
+                          Terrain_HeightAt(x, z, g_HeightMap), z),
+            0);
+  for (int t = 0; t < 3; ++t) field.Tick();
+  field.Frame(0.05f);
+  const std::vector<uint32_t> after = GrabPixels(field, &w, &h);
+  ML_MenueTyp = 0;
+  EXPECT_GT(FireLitPixels(before, after), 150);
+}
+
+// The match opens on the player's castle: in the first frame of the castle view the castle
+// stands in the middle of the picture, every built piece in front of the camera and, foot and
+// top, nearly all of them inside the 640 x 480 reference screen of the 3D view (each piece's
+// model node is placed in the camera's space by the frame's scene pass). At the opening
+// distance of 150 the sample castles, which do not fill their grids evenly, reach a few pixels
+// past the right edge.
+TEST(WorldInPlay, TheFirstFrameOpensOnThePlayersCastle) {
+  for (int level = 1; level <= 4; ++level) {
+    SCOPED_TRACE("skirmish level 8-" + std::to_string(level));
+    worldtest::Battlefield field;
+    field.SetLevel(level);
+    std::string why;
+    ASSERT_TRUE(field.OpenMatch(kSeed, 0, &why)) << why;
+    ML_MenueTyp = kScreenCastleView;
+    field.Frame(0.0f);
+    const int p = g_Sim.localPlayer & 3;
+    const PlayerRecord& r = g_Players[p];
+    int pieces = 0, outside = 0, behind = 0;
+    float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
+    for (uint8_t i = r.pieceHead, guard = 0; i < kPieceSlots && guard < kPieceSlots;
+         i = r.pieces[i].next, ++guard) {
+      ObjectHandle m = g_PlayerSceneNodes[p].pieceModel[i];
+      if (!m) continue;
+      ++pieces;
+      const int kind = PlacementKind(r.pieces[i].placement);
+      for (float up : {0.0f, kinds::TopHeight(kind) / kWorldPerRender}) {
+        const float* c = m->worldPosition;
+        if (!(c[2] > 1.0f)) {
+          ++behind;
+          continue;
+        }
+        const float sx = 320.0f + 640.0f * c[0] / c[2];
+        const float sy = 240.0f + 640.0f * (c[1] - up) / c[2];
+        x0 = std::min(x0, sx), x1 = std::max(x1, sx), y0 = std::min(y0, sy), y1 = std::max(y1, sy);
+        if (sx < 0.0f || sx >= 640.0f || sy < 0.0f || sy >= 480.0f) ++outside;
+      }
+    }
+    ASSERT_GT(pieces, 10);
+    EXPECT_EQ(behind, 0);
+    EXPECT_LE(outside * 10, 2 * pieces)
+        << "the pieces reach from " << x0 << "," << y0 << " to " << x1 << "," << y1;
+    EXPECT_GT((x0 + x1) / 2.0f, 160.0f);
+    EXPECT_LT((x0 + x1) / 2.0f, 480.0f);
+    EXPECT_GT((y0 + y1) / 2.0f, 120.0f);
+    EXPECT_LT((y0 + y1) / 2.0f, 360.0f);
+    EXPECT_LT(x1 - x0, 640.0f * 1.1f) << "the whole castle spans about the picture's width";
+    ML_MenueTyp = 0;
+  }
+}
+
+// The weather hides the sun: the rules' rain and fog levels give the occlusion that dims the
+// sun's glow, each channel by (255 - v) / 256, none at 0 and all of it at 255.
+TEST(WorldInPlay, RainAndFogDimTheSunsGlow) {
+  struct Case {
+    uint32_t glow;
+    int occlusion;
+    uint32_t dimmed;
+  };
+  const Case cases[] = {{0xFFC08040u, 0, 0xFFC08040u},
+                        {0xFFC08040u, -5, 0xFFC08040u},
+                        {0xFFC08040u, 128, 0x7E5F3F1Fu},
+                        {0xFFC08040u, 255, 0u},
+                        {0xFFC08040u, 300, 0u}};
+  for (const Case& c : cases) EXPECT_EQ(Sky_DimmedGlow(c.glow, c.occlusion), c.dimmed);
+
+  worldtest::Battlefield field;
+  std::string why;
+  ASSERT_TRUE(field.OpenMatch(kSeed, 16, &why)) << why;
+  EXPECT_EQ(Sky_SunOcclusion(), 0) << "a clear sky";
+  field.Siege();  // rain from the first castle, and the fog of the ice spells
+  const uint8_t* fog = Weather_FogLevels();
+  const int strongest = std::max({static_cast<int>(g_World.effectLevels[0]), int{fog[0]},
+                                  int{fog[1]}, int{fog[2]}, int{fog[3]}});
+  EXPECT_GT(strongest, 0);
+  EXPECT_EQ(Sky_SunOcclusion(), strongest);
+}
+
+// Each level start seeds the presentation's generator from the match's seed, so a peer or a
+// replay draws the same bursts and smoke whatever it drew before.
+TEST(WorldInPlay, EachLevelStartsTheEffectsGeneratorFromTheMatchSeed) {
+  worldtest::Battlefield field;
+  std::string why;
+  ASSERT_TRUE(field.OpenMatch(kSeed, 0, &why)) << why;
+  auto drawsAfterLoad = [](uint32_t matchSeed, int burnt) {
+    for (int i = 0; i < burnt; ++i) FxRng_Next();
+    g_Session.gameSeed = matchSeed;
+    Level_FreeAssets();
+    Level_LoadAssets(Level_Current().map);
+    std::vector<int32_t> v;
+    for (int i = 0; i < 8; ++i) v.push_back(FxRng_Next());
+    return v;
+  };
+  const std::vector<int32_t> a = drawsAfterLoad(777, 3);
+  EXPECT_EQ(drawsAfterLoad(777, 250), a);
+  EXPECT_NE(drawsAfterLoad(778, 3), a);
+}
+
+// In the aiming view the camera looks out from above what the weapon stands on: a weapon set on
+// a tower or wall is viewed from its top, not from inside the piece.
+TEST(WorldInPlay, TheAimingViewLooksOutFromAboveThePieceUnderTheWeapon) {
+  worldtest::Battlefield field;
+  std::string why;
+  ASSERT_TRUE(field.OpenMatch(kSeed, 160, &why)) << why;
+  int onPieces = 0;
+  for (int p = 0; p < 4; ++p) {
+    const PlayerRecord& r = g_Players[p];
+    g_Sim.localPlayer = static_cast<uint8_t>(p);
+    for (int slot = 0; slot < kWeaponSlots; ++slot) {
+      const WeaponSlot& w = r.weapons[slot];
+      const int kind = PlacementKind(w.placement);
+      if (kind < 34 || kind > 51 || (kind >= 39 && kind <= 42)) continue;
+      if (!g_PlayerSceneNodes[p].weaponModel[slot]) continue;
+      const int cell = Castle_GridIndex(PlacementX(w.placement), PlacementZ(w.placement));
+      const uint8_t under = cell >= 0 ? r.pieceGrid[cell] : 255;
+      if (under >= kPieceSlots) continue;
+      ++onPieces;
+      ML_MenueTyp = kScreenAiming;
+      g_Ui.selectedWeapon = static_cast<uint8_t>(slot);
+      field.Frame(2.0f);
+      const float top =
+          (r.baseHeight - kinds::TopHeight(PlacementKind(r.pieces[under].placement))) /
+          kWorldPerRender;
+      SCOPED_TRACE("player " + std::to_string(p) + " slot " + std::to_string(slot));
+      EXPECT_LT(g_Camera.position[1], top) << "the camera is above the piece's top";
+    }
+  }
+  ML_MenueTyp = 0;
+  g_Ui.selectedWeapon = 255;
+  EXPECT_GT(onPieces, 0) << "some weapon of the sample castles stands on a piece";
+}
+
+}  // namespace
