@@ -287,8 +287,14 @@ uint32_t MatchStats_Sample(int tab, int player, int index) {
 void MatchStats_Build() {
   g_StatsTab = 0;
   g_Sim.localPlayer = Level_Current().localPlayer & 3;
-  // The last sample goes in at the count, and the count moves on as in the match.
-  for (int p = 0; p < kPlayers; ++p) Stats_SampleCastle(p);
+  // The last sample goes in at the count, and the count moves on as in the match. It marks a
+  // player without a keep as out, but a won match stays won: in arcade matches the castle whose
+  // keep falls is the winner.
+  for (int p = 0; p < kPlayers; ++p) {
+    const bool won = g_Players[p].outcome == 1;
+    Stats_SampleCastle(p);
+    if (won) g_Players[p].outcome = 1;
+  }
   ++g_Sim.statIndex;
   if (g_Sim.statIndex > kStatSamples - 1) Stats_CompactHistory();
   ui::Widget_ClearAll();

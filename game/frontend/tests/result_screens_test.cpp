@@ -6,18 +6,24 @@
 #include <cstring>
 #include <string>
 
+#include "game/core/frontend_services.h"
 #include "game/core/game_clock.h"
 #include "game/core/game_state.h"
 #include "game/frontend/frontend_neighbours.h"
 #include "game/frontend/match_stats.h"
 #include "game/frontend/new_player.h"
 #include "game/frontend/tests/frontend_test_support.h"
+#include "game/sim/hit_damage.h"
+#include "game/sim/kind_tables.h"
 #include "game/sim/level_record.h"
 #include "game/sim/phrase_table.h"
+#include "game/sim/player_commands.h"
 #include "game/sim/player_records.h"
 #include "game/sim/profile_file.h"
 #include "game/sim/session_hooks.h"
+#include "game/sim/shot_context.h"
 #include "game/sim/sim_state.h"
+#include "game/sim/tests/sim_test_support.h"
 #include "game/ui/interface_art.h"
 #include "game/ui/widget_list.h"
 
@@ -167,6 +173,59 @@ TEST_F(ResultScreensTest, AHotseatWinOfEitherHumanIsWon) {
   for (int q = 0; q < 4; ++q) {
     Level_Current().platform[q] = 0;
     Level_Current().skill[q] = 0;
+  }
+}
+
+// A keep shot down ends the match as the rules end it; the screens the game core then shows
+// must tell the local player's real outcome in picture and title alike. In arcade matches the
+// castle whose keep falls wins, so the winner may have no keep left for the last sample.
+TEST_F(ResultScreensTest, PictureAndTitleTellTheOutcomeOfAKeepShotDown) {
+  const struct {
+    int gameType;
+    uint8_t teams;  // 2 bits a player
+    int shooter, target;
+    int8_t localOutcome;  // player 1, as the rules leave it
+    const char* picture;
+    const char* title;
+  } cases[] = {
+      {0, 0xE4, 0, 1, 1, "gewonnen", "Sieg"},         // the local keep falls: won
+      {0, 0xE4, 1, 2, -1, "verloren", "Niederlage"},  // the local player takes a keep: lost
+      {0, 0x64, 0, 3, 1, "gewonnen", "Sieg"},         // its ally's keep falls: won
+      {1, 0xE4, 0, 1, 0, "verloren", "Niederlage"},   // by the usual rules: out without a keep
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.gameType) + " " + std::to_string(c.target));
+    LevelRecord record = PlainLevelRecord();
+    record.localPlayer = 1;
+    record.teams = c.teams;
+    for (int q = 0; q < 4; ++q) record.researchScript[q] = 2;
+    ResetWorld(record);
+    g_Sim.chapter = 8;
+    g_Sim.level = 1;
+    g_Sim.localPlayer = 1;
+    g_Sim.gameType = static_cast<uint8_t>(c.gameType);
+    for (int q = 0; q < 4; ++q) ASSERT_EQ(Cmd_Build(q, kinds::kKeep, 12, 10, 0), 0);
+    const auto keeps = [] {
+      int n = 0;
+      for (int q = 0; q < 4; ++q) n += Castle_CountObjects(q, kinds::kKeep, 0);
+      return n;
+    };
+    for (int t = 0; t < 4000 && keeps() < 4; ++t) RunTicks(1);
+    ASSERT_EQ(keeps(), 4);
+    g_ShotContext.owner = static_cast<uint8_t>(c.shooter);
+    const int keep = g_Players[c.target].pieceHead;
+    Piece_TakeDamage(c.target, keep, 255, c.shooter);
+    ASSERT_EQ(Castle_CountObjects(c.target, kinds::kKeep, 0), 0);
+    ASSERT_EQ(g_Players[1].outcome, c.localOutcome);
+    fetest::g_Log = fetest::RendererLog{};
+    ::ResultScreen_Load();
+    g_Game.resultScreenTime = 3.0f;
+    ::ResultScreen_DrawOutcome();
+    EXPECT_TRUE(Has(std::string("Load images/MenuItems/") + c.picture + "2.jpg 1000000"));
+    EXPECT_TRUE(Has(std::string("Text 400 50 ") + c.title));
+    // The match's records are evaluated from the same outcome after the picture.
+    EXPECT_EQ(g_Players[1].outcome == 1, c.localOutcome == 1);
+    ::ResultScreen_Free();
   }
 }
 
