@@ -17,39 +17,12 @@
 #include "tools/sampledata/canvas.h"
 #include "tools/sampledata/map_looks.h"
 #include "tools/sampledata/sample_set.h"
+#include "tools/sampledata/terrain_noise.h"
 
 namespace sampledata {
 namespace {
 
 constexpr int kSide = 128;
-
-std::string Name(const char* pattern, int value) {
-  char buffer[128];
-  std::snprintf(buffer, sizeof buffer, pattern, value);
-  return buffer;
-}
-
-uint32_t Hash(uint32_t a, uint32_t b, uint32_t seed) {
-  uint32_t h = a * 0x9E3779B1u ^ (b + 0x7F4A7C15u) * 0x85EBCA77u ^ seed * 0xC2B2AE3Du;
-  h ^= h >> 15;
-  h *= 0x2C1B3C6Du;
-  h ^= h >> 12;
-  return h & 0xFFFF;
-}
-
-// Smooth value noise, -1..1.
-double Noise(int x, int z, int cell, uint32_t seed) {
-  const int cx = x / cell, cz = z / cell;
-  const double fx = (x % cell) / static_cast<double>(cell);
-  const double fz = (z % cell) / static_cast<double>(cell);
-  auto v = [&](int i, int j) {
-    return Hash(static_cast<uint32_t>(cx + i), static_cast<uint32_t>(cz + j), seed) / 32767.5 - 1.0;
-  };
-  const double sx = fx * fx * (3 - 2 * fx), sz = fz * fz * (3 - 2 * fz);
-  const double top = v(0, 0) + (v(1, 0) - v(0, 0)) * sx;
-  const double bottom = v(0, 1) + (v(1, 1) - v(0, 1)) * sx;
-  return top + (bottom - top) * sz;
-}
 
 // The grid vertex of a castle's origin.
 void CastleVertex(int map, int p, int* col, int* row) {
@@ -108,12 +81,6 @@ double ShapeHeight(Shape shape, int map, int col, int row) {
   }
 }
 
-struct Terrain {
-  std::vector<int16_t> heights;
-  std::vector<uint16_t> cells;
-  std::vector<uint8_t> water;
-};
-
 Terrain ShapedTerrain(int map) {
   Terrain t;
   t.heights.resize(kSide * kSide);
@@ -165,12 +132,6 @@ Terrain ShapedTerrain(int map) {
     }
   }
   return t;
-}
-
-double Daylight(int step) {
-  const double s = std::sin(3.14159265 * (step + 12) / 156.0);
-  return step < 144 ? 0.25 + 0.75 * std::max(0.0, s)
-                    : 0.25 * (1.0 - std::min(1.0, (step - 144) / 24.0)) + 0.12;
 }
 
 // The 256 light maps of the day steps as one 2048 x 2048 picture (16 x 16 tiles, the first

@@ -16,47 +16,13 @@
 #include "tools/datakit/texture_container_writer.h"
 #include "tools/datakit/tga_writer.h"
 #include "tools/sampledata/sample_set.h"
+#include "tools/sampledata/terrain_noise.h"
 
 namespace sampledata {
 namespace {
 
 constexpr int kSide = 128;
 constexpr int kSampleMaps = 4;
-
-std::string Name(const char* pattern, int value) {
-  char buffer[128];
-  std::snprintf(buffer, sizeof buffer, pattern, value);
-  return buffer;
-}
-
-// A deterministic hash of integers, 0..65535.
-uint32_t Hash(uint32_t a, uint32_t b, uint32_t seed) {
-  uint32_t h = a * 0x9E3779B1u ^ (b + 0x7F4A7C15u) * 0x85EBCA77u ^ seed * 0xC2B2AE3Du;
-  h ^= h >> 15;
-  h *= 0x2C1B3C6Du;
-  h ^= h >> 12;
-  return h & 0xFFFF;
-}
-
-// Smooth value noise over cells of the given size, -1..1.
-double Noise(int x, int z, int cell, uint32_t seed) {
-  const int cx = x / cell, cz = z / cell;
-  const double fx = (x % cell) / static_cast<double>(cell);
-  const double fz = (z % cell) / static_cast<double>(cell);
-  auto v = [&](int i, int j) {
-    return Hash(static_cast<uint32_t>(cx + i), static_cast<uint32_t>(cz + j), seed) / 32767.5 - 1.0;
-  };
-  const double sx = fx * fx * (3 - 2 * fx), sz = fz * fz * (3 - 2 * fz);
-  const double top = v(0, 0) + (v(1, 0) - v(0, 0)) * sx;
-  const double bottom = v(0, 1) + (v(1, 1) - v(0, 1)) * sx;
-  return top + (bottom - top) * sz;
-}
-
-struct Terrain {
-  std::vector<int16_t> heights;  // larger higher, as the file stores them
-  std::vector<uint16_t> cells;
-  std::vector<uint8_t> water;  // per vertex
-};
 
 // 0 on the castle plateaus, rising to 1 some cells away.
 double PlateauWeight(int map, int col, int row) {
@@ -115,13 +81,6 @@ Terrain MakeTerrain(int map) {
     }
   }
   return t;
-}
-
-// Day brightness by day step, 0..1: day from step 16 to 128, night from 168 to 216.
-double Daylight(int step) {
-  const double s = std::sin(3.14159265 * (step + 12) / 156.0);
-  return step < 144 ? 0.25 + 0.75 * std::max(0.0, s)
-                    : 0.25 * (1.0 - std::min(1.0, (step - 144) / 24.0)) + 0.12;
 }
 
 datakit::Bytes LightPicture(const Terrain& t) {

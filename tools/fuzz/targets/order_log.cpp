@@ -9,6 +9,7 @@
 #include "tools/simrun/data_files.h"
 #include "tools/simrun/order_log.h"
 #include "tools/simrun/replay.h"
+#include "tools/testkit/hex_text.h"
 
 namespace {
 
@@ -16,16 +17,7 @@ namespace {
 // the search.
 constexpr uint32_t kMaxPlayedTicks = 64;
 
-std::string Hex(const void* data, size_t n) {
-  static const char kDigits[] = "0123456789abcdef";
-  const auto* p = static_cast<const uint8_t*>(data);
-  std::string s;
-  for (size_t i = 0; i < n; ++i) {
-    s += kDigits[p[i] >> 4];
-    s += kDigits[p[i] & 15];
-  }
-  return s;
-}
+using testkit::Hex;
 
 }  // namespace
 

@@ -3,41 +3,14 @@
 // as one frame to the poll between turns of a running match, whose batches are applied.
 #include <cstring>
 
-#include "game/session/tests/fake_transport.h"
-#include "game/sim/action_pool.h"
 #include "tools/fuzz/fuzz_target.h"
-
-namespace {
-
-void Prepare(bool host) {
-  fake::Reset();
-  if (host) {
-    fake::HostWithClients(3);
-  } else {
-    fake::AcceptedClient(1);
-  }
-  g_Sim.matchRunning = 1;
-  g_Sim.tick = 0;
-  g_Session.releasedTick = 8;
-  for (int s = 0; s < kPlayerSlots; ++s) {
-    g_Session.slots[s].playerIndex = static_cast<int8_t>(Net_SlotPlayer(s));
-  }
-  g_Sim.localPlayer = static_cast<uint8_t>(g_Session.slots[host ? 0 : 1].playerIndex);
-}
-
-// One tick of the match: the turn's batch released or applied, then the due actions.
-void RunTick() {
-  Net_PollAndRelease();
-  Action_RunTick();
-  ++g_Sim.tick;
-}
-
-}  // namespace
+#include "tools/fuzz/targets/running_session.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
   const bool host = (data[0] & 1) == 0;
-  Prepare(host);
+  zwfuzz::StartRunningSession(host);
+  zwfuzz::EnterRunningMatch(host);
   int count = 0;
   for (size_t at = 1; at + 2 <= size && count < 200; ++count) {
     const size_t n = static_cast<size_t>(data[at] | (data[at + 1] << 8));
@@ -52,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int slot = host ? 1 + count % 3 : 0;
     if (Net_Connection(slot).socket != -1) fake::Deliver(slot, f);
     Net_Poll();
-    for (int i = 0; i < 3; ++i) RunTick();
+    for (int i = 0; i < 3; ++i) zwfuzz::RunSessionTick();
   }
   if (Net_BatchFill() < kBatchHeader || Net_BatchFill() > kBatchLimit) __builtin_trap();
   fake::TearDown();

@@ -7,11 +7,10 @@
 #include <map>
 #include <vector>
 
-#include "game/session/tests/fake_transport.h"
-#include "game/sim/action_pool.h"
 #include "net/include/network.h"
 #include "platform/sockets/scripted_socket.h"
 #include "tools/fuzz/fuzz_target.h"
+#include "tools/fuzz/targets/running_session.h"
 
 namespace {
 
@@ -66,30 +65,6 @@ void CloseStreams() {
   Streams().clear();
 }
 
-void Prepare(bool host) {
-  fake::Reset();
-  if (host) {
-    fake::HostWithClients(3);
-  } else {
-    fake::AcceptedClient(1);
-  }
-  // The set-up talked through the stand-in's own frames; the match's stream is raw bytes.
-  Net_SetTransport(&Transport());
-  g_Sim.matchRunning = 1;
-  g_Sim.tick = 0;
-  g_Session.releasedTick = 8;
-  for (int s = 0; s < kPlayerSlots; ++s) {
-    g_Session.slots[s].playerIndex = static_cast<int8_t>(Net_SlotPlayer(s));
-  }
-  g_Sim.localPlayer = static_cast<uint8_t>(g_Session.slots[host ? 0 : 1].playerIndex);
-}
-
-void RunTick() {
-  Net_PollAndRelease();
-  Action_RunTick();
-  ++g_Sim.tick;
-}
-
 zwfuzz::Bytes Frame(int type, int length) {
   zwfuzz::Bytes f(static_cast<size_t>(length), 0);
   f[0] = kSig[0];
@@ -106,7 +81,10 @@ zwfuzz::Bytes Frame(int type, int length) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
   const bool host = (data[0] & 1) == 0;
-  Prepare(host);
+  zwfuzz::StartRunningSession(host);
+  // The set-up talked through the stand-in's own frames; the match's stream is raw bytes.
+  Net_SetTransport(&Transport());
+  zwfuzz::EnterRunningMatch(host);
   const int slot = host ? 1 + (data[0] >> 1) % 3 : 0;
   const int socket = Net_Connection(slot).socket;
   if (socket != -1) {
@@ -118,9 +96,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       sock_ScriptReceive(wire, std::vector<uint8_t>(data + at, data + at + piece));
       at += piece;
       Net_Poll();
-      for (int i = 0; i < 2; ++i) RunTick();
+      for (int i = 0; i < 2; ++i) zwfuzz::RunSessionTick();
     }
-    for (int i = 0; i < 8; ++i) RunTick();
+    for (int i = 0; i < 8; ++i) zwfuzz::RunSessionTick();
   }
   if (Net_BatchFill() < kBatchHeader || Net_BatchFill() > kBatchLimit) __builtin_trap();
   fake::TearDown();
