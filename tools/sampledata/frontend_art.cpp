@@ -62,21 +62,16 @@ Picture Glow() {
   return p;
 }
 
-const char* const kScreenshots[31] = {"ga01", "ga02", "ga03", "ga04", "ga05", "ga06", "a01", "wi07",
-                                      "wi08", "wi09", "wi10", "wi11", "wi12", "a02",  "s13", "s14",
-                                      "s15",  "s16",  "s17",  "s18",  "a03",  "v19",  "v20", "v21",
-                                      "v22",  "v23",  "v24",  "a04",  "t01",  "t02",  "t03"};
-
-const char* const kMinimaps[29] = {"zufall", "ga01", "ga02", "ga03", "ga04", "ga05", "ga06", "a01",
-                                   "wi07",   "wi08", "wi09", "wi10", "wi11", "wi12", "a02",  "s13",
-                                   "s14",    "s15",  "s16",  "s17",  "s18",  "a03",  "v19",  "v20",
-                                   "v21",    "v22",  "v23",  "v24",  "a04"};
+// The maps' screenshots and minimaps are drawn from their ground (map_previews.cpp); these are
+// the tutorial's screenshots and the random map's minimap.
+const char* const kTutorialScreenshots[3] = {"t01", "t02", "t03"};
 
 const char* const kWeapons[10] = {
     "AtlantischeBallista", "DickeLuise",  "Doppelkanone",   "Feuerballista", "HeisseGina",
     "Hoellenorgel",        "LangerFritz", "Raketenwerfer2", "Trebuchet",     "Zeppelin"};
 
-const char* const kShows[5] = {"Logo", "Titelscreen", "Features1", "Features2", "Features3"};
+// The logo and the title picture are drawn (title_art.cpp); the feature pictures follow them.
+const char* const kFeatures[3] = {"Features1", "Features2", "Features3"};
 
 const char* const kModes[4] = {"arcade", "schnellspiel", "taktik", "strategie"};
 
@@ -94,20 +89,18 @@ void AddFrontendArt(SampleSet& set) {
     std::snprintf(name, sizeof name, "images/Wappen/Wappen%.2d.tga", k + 1);
     a[name] = Tga(Coat(k));
   }
-  for (int i = 0; i < 31; ++i) {
-    a[std::string("images/MenuItems/levelscreenshots/") + kScreenshots[i] + ".jpg"] =
-        Jpeg(Landscape(100 + i, 800, 600));
+  for (int i = 0; i < 3; ++i) {
+    a[std::string("images/MenuItems/levelscreenshots/") + kTutorialScreenshots[i] + ".jpg"] =
+        Jpeg(Landscape(128 + i, 800, 600));
   }
-  for (int i = 0; i < 5; ++i) {
-    a[std::string("Images/Demo/") + kShows[i] + ".jpg"] = Jpeg(Landscape(200 + i, 800, 600));
+  for (int i = 0; i < 3; ++i) {
+    a[std::string("Images/Demo/") + kFeatures[i] + ".jpg"] = Jpeg(Landscape(202 + i, 800, 600));
   }
   for (int i = 0; i < 10; ++i) {
     a[std::string("images/MenuItems/Genie/") + kWeapons[i] + ".jpg"] =
         Jpeg(Landscape(300 + i, 800, 600));
   }
-  for (int i = 0; i < 29; ++i) {
-    a[std::string("images/minikarten/") + kMinimaps[i] + ".jpg"] = Jpeg(Landscape(i, 128, 128));
-  }
+  a["images/minikarten/zufall.jpg"] = Jpeg(Landscape(0, 128, 128));
   for (int i = 0; i < 4; ++i) {
     a[std::string("images/menuitems/multiplayer_") + kModes[i] + ".jpg"] =
         Jpeg(Landscape(400 + i, 745, 242));

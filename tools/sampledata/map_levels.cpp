@@ -346,12 +346,10 @@ void AddMapLevels(SampleSet& set) {
   const datakit::Bytes shading = Member(set.loose, "Data/Shading00.dat");
   for (int map = kFirstShapedMap; map < kMaps; ++map)
     set.loose[Name("Data/Shading%.2d.dat", map)] = shading;
-  // The building set is the castles' own whatever the landscape; the ground set takes the
+  // The building sets are drawn per landscape (castle_textures.cpp); the ground set takes the
   // landscape's colour.
-  const datakit::Bytes buildings = Member(set.archive, "Graphics/GebaeudeSet_Grass.tex");
   for (int l = kDesert; l < kLandscapes; ++l) {
     const Landscape land = static_cast<Landscape>(l);
-    set.archive[std::string("Graphics/GebaeudeSet_") + LandscapeWord(land) + ".tex"] = buildings;
     datakit::TextureContainer ground;
     ground.entries.push_back(
         Entry(1600, 32, GroundTile(32, LandscapeGround(land)[1], 0, 1600u + l)));

@@ -339,36 +339,14 @@ void AddLevelPictures(SampleSet& set) {
   set.archive["Graphics/b_ga_01.tex"] =
       Container({{500, 0xFF8090A0}, {503, 0xFF8C7450}, {520, 0xFFA0B0C0}}, 32);
   set.archive["Graphics/Wolken.tex"] = Container({{530, 0xC0FFFFFF}}, 32);
-  set.archive["Graphics/GebaeudeSet_Grass.tex"] = Container({{1500, 0xFFA08060}}, 32);
   set.archive["Graphics/BodenSet_Grass.tex"] = Container({{1600, 0xFF5C8040}}, 32);
   set.archive["Graphics/Waffen.tex"] = Container({{1700, 0xFF806040}}, 32);
   set.archive["Graphics/Schatten.tex"] = Container({{1800, 0x80000000}}, 32);
   AddPictureFile(set, "images/Special/Beleuchtung.bmp", 64, 64, 0xFFFFE0A0, 1);
   AddPictureFile(set, "images/Special/FlaggeBackground.bmp", 128, 64, 0xFFFFFFFF, 0);
-  for (int crest = 1; crest <= 16; ++crest) {
-    const uint32_t colour = 0xFF000000u | (Hash(crest, 1, 9) << 8) | (crest * 15);
-    set.archive[Name("images/Wappen/Wappen%.2d.tga", crest)] = Tga(64, 64, colour, 2, crest);
-  }
   AddPictureFile(set, "images/PartikelTextures/BodenKrater.tga", 64, 64, 0xFF302820, 1);
   for (int i = 1; i <= 4; ++i)
     AddPictureFile(set, Name("images/Special/Shield%d.tga", i), 64, 64, 0x8080C0FF, 1);
-  for (const char* width : {"0640", "1024"}) {
-    const std::string w = width;
-    AddPictureFile(set, "images/MenuItems/" + w + "TalkBlende.tga", 64, 64, 0xFF604830, 2);
-    AddPictureFile(set, "images/MenuItems/" + w + "CountDown.tga", 64, 64, 0xFFE0C060, 2);
-    for (int depth : {16, 32}) {
-      const std::string folder = Name("images/MenuItems/%dBit/", depth) + w;
-      // The map panel ("Karte") is the interface art's.
-      for (const char* art : {"Steinblende_Grass", "Mittelblende", "Buttons1", "Buttons2",
-                              "Magieblende", "Zeppelinblende"}) {
-        AddPictureFile(set, folder + art + ".tga", 64, 64, 0xFF808070, 2);
-      }
-      if (w == "1024") AddPictureFile(set, folder + "Kompass.tga", 64, 64, 0xFFC0A060, 2);
-    }
-  }
-  // The help screen shows the picture whole: 640 x 480.
-  std::vector<uint32_t> help = Pattern(640, 480, 0xFF405060, 2, 3);
-  set.archive["images/Demo/Spielhilfe.jpg"] = datakit::WriteJpeg(640, 480, help, 80, false);
 }
 
 }  // namespace
