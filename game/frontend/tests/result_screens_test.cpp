@@ -163,8 +163,8 @@ TEST_F(ResultScreensTest, AHotseatWinOfEitherHumanIsWon) {
     }
     ResultScreen_Load();
     EXPECT_TRUE(Has(std::string("Load images/MenuItems/") + c.picture + "1.jpg 1000000"));
-    // The statistics' last sample marks players without a keep as out; these have none.
-    for (int q = 0; q < 4; ++q) g_Players[q].outcome = q == c.winner ? 1 : -1;
+    // The statistics' last sample (players without a keep are out; these have none) leaves
+    // the winner's outcome as the rules set it.
     ResultScreen_DrawOutcome();
     EXPECT_TRUE(Has(std::string("Text 400 50 ") + c.shown));
   }
