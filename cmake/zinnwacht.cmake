@@ -65,6 +65,25 @@ function(zw_tests)
     PROPERTIES LABELS ${ARG_LABEL} TIMEOUT ${ARG_TIMEOUT})
 endfunction()
 
+# zw_goldens_at_device_threads(<program> <label> <test>...)
+# The program's golden-picture tests once more with the software 3D device on 1, 2 and 3
+# threads (the plain run draws on every core), each test in a process of its own as the plain
+# run has it: each must give the same golden picture.
+function(zw_goldens_at_device_threads program label)
+  if(NOT ZW_TESTS OR NOT TARGET ${program})
+    return()
+  endif()
+  foreach(test IN LISTS ARGN)
+    foreach(threads 1 2 3)
+      set(name "${test}.OnDeviceThreads${threads}")
+      add_test(NAME ${name} COMMAND ${program} --gtest_filter=${test}
+        WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+      set_tests_properties(${name} PROPERTIES
+        ENVIRONMENT ZW_DEVICE_THREADS=${threads} LABELS "${label};golden" TIMEOUT 1200)
+    endforeach()
+  endforeach()
+endfunction()
+
 # zw_program_cases(<prefix> <label> <program> <case>...)
 # One ctest per case of a table, each "name|exit code|regular expression|argument|...", that
 # runs the program (a target or a path) and checks its exit code and what it printed (see

@@ -1,7 +1,7 @@
 // What the program shell asks of the front-end screens: the main menu, videos, the weapon
 // picture, the loading, result and medal screens, the slide shows and the match set-up store.
-// What the simulation asks of it is in game/sim/frontend_hooks.h. Until the front-end lands,
-// the menu draws nothing and starts no game (closing the window ends the program).
+// What the simulation asks of it is in game/sim/frontend_hooks.h. Without the front-end the
+// menu draws nothing and starts no game (closing the window ends the program).
 #pragma once
 
 #include "game/sim/frontend_hooks.h"
@@ -35,8 +35,9 @@ void Frontend_EndStatistics();
   X(ZW_C, void, Setup_SaveCustomOptions, (), (), ) \
   X(ZW_C, void, Setup_SaveLobbyOptions, (), (), ) \
   X(ZW_C, void, Setup_RestoreLobbyOptions, (), (), ) \
-  X(ZW_C, void, Setup_ApplySlotMultipliers, (), (), ) \
-  X(ZW_C, void, Lobby_Free, (), (), )
+  X(ZW_C, void, Lobby_Free, (), (), ) \
+  /* The games the open LAN browser lists, for a replay waiting on them (0 when closed). */ \
+  X(ZW_C, int, LanBrowser_GamesListed, (), (), 0)
 // clang-format on
 
 class FrontendServices {

@@ -10,6 +10,7 @@
 #include "game/core/ui_services.h"
 #include "game/core/world_services.h"
 #include "game/sim/action_pool.h"
+#include "game/sim/kind_tables.h"
 #include "game/sim/level_record.h"
 #include "game/sim/player_records.h"
 #include "game/sim/sim_state.h"
@@ -18,9 +19,6 @@
 
 namespace {
 
-constexpr int kRoleLocal = 0;
-constexpr int kRoleHost = 1;
-constexpr int kRoleClient = 2;
 constexpr uint32_t kLongTimeoutUntilTick = 320;
 constexpr int32_t kShortTimeoutMs = 20000;
 constexpr int kPieceBound = 197;
@@ -47,7 +45,7 @@ void CheckPlacement() {
   const PlayerRecord& r = g_Players[p];
   const LevelRecord& level = Level_Current();
   const uint8_t pieces = static_cast<uint8_t>(r.pieceCount + r.orderedPieces);
-  if (kind < 34) {
+  if (kind < kinds::kFirstWeapon) {
     if (kind == 18 && static_cast<uint8_t>(Castle_CountObjects(p, 18, 1)) >= level.countLimit) {
       Screen_SetType(kScreenCastleView);
       return;
@@ -84,15 +82,16 @@ void Screen_CheckCurrent() {
   switch (ML_MenueTyp) {
     case kScreenPlacement: CheckPlacement(); break;
     case kScreenAiming:
-      if (SelectWeapon() && SelectedWeaponKind() == 52) Screen_SetType(kScreenSpecialWeapon);
+      if (SelectWeapon() && SelectedWeaponKind() == kinds::kZeppelin)
+        Screen_SetType(kScreenSpecialWeapon);
       break;
     case kScreenSpecialWeapon:
-      if (SelectWeapon() && SelectedWeaponKind() != 52) Screen_SetType(kScreenAiming);
+      if (SelectWeapon() && SelectedWeaponKind() != kinds::kZeppelin) Screen_SetType(kScreenAiming);
       break;
-    case 5:
-    case 14: Screen_SetType(kScreenCastleView); break;
+    case kScreenUnused:
+    case kScreenHostGame: Screen_SetType(kScreenCastleView); break;
     default:
-      if (ML_MenueTyp > 22) Screen_SetType(kScreenCastleView);
+      if (!Screen_IsNamedType(ML_MenueTyp)) Screen_SetType(kScreenCastleView);
       break;
   }
 }
@@ -117,10 +116,8 @@ void Game_RunTick() {
   Billboard_UpdateAll();
   Decal_Age();
   Shock_Propagate();
-  g_Sim.inTick = 1;
   Action_RunTick();
   World_Tick();
-  g_Sim.inTick = 0;
   if (role == kRoleHost && g_Sim.gameEnd != kGameRunning) Net_SendGameOver();
   Model_UpdateBuildingStates();
   if (role != kRoleLocal) {

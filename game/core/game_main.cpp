@@ -22,6 +22,7 @@
 #include "game/sim/level_ground.h"
 #include "game/sim/level_load.h"
 #include "game/sim/level_record.h"
+#include "game/sim/match_setup.h"
 #include "game/sim/phrase_table.h"
 #include "game/sim/player_records.h"
 #include "game/sim/profile_file.h"
@@ -34,9 +35,6 @@
 
 namespace {
 
-constexpr int kRoleLocal = 0;
-constexpr int kRoleHost = 1;
-constexpr int kRoleClient = 2;
 constexpr int kMenuTimeoutMs = 20000;
 constexpr int kLevelTimeoutMs = 60000;
 constexpr int kRefreshRate = 85;
@@ -259,8 +257,9 @@ void ColourStep() {
 
 void ReadLevelAndPlatforms() {
   const int role = g_Sim.sessionRole;
+  const MatchSetup& setup = g_Session.setup;
   if (role == kRoleClient) {
-    const int type = Setup_GetGameType();
+    const int type = setup.gameType & 3;
     g_Sim.chapter = 7;
     g_Sim.level = static_cast<int8_t>(type + 1);
     g_Sim.levelPart = 0;
@@ -269,13 +268,13 @@ void ReadLevelAndPlatforms() {
   }
   if (role == kRoleHost) {
     g_Sim.chapter = 7;
-    g_Sim.level = static_cast<int8_t>(Setup_GetGameType() + 1);
+    g_Sim.level = static_cast<int8_t>((setup.gameType & 3) + 1);
   }
   const int chapter = g_Sim.chapter;
   const int level = g_Sim.level;
   const bool fromSlots = (chapter == 8 && level == 5) || (chapter == 5 && level >= 9);
   const int fileChapter = fromSlots ? 8 : chapter;
-  const int fileLevel = fromSlots ? Setup_GetGameType() + 1 : level;
+  const int fileLevel = fromSlots ? (setup.gameType & 3) + 1 : level;
   if (Level_ReadRecordFile(g_Game.archive, fileChapter, fileLevel, 1, &g_LevelRecords[0]) ==
       kLevelOk) {
     Level_ConvertPersonalities(0);
@@ -288,13 +287,15 @@ void ReadLevelAndPlatforms() {
     Net_PrepareGameSetup();
     ColourStep();
   } else if (fromSlots) {
-    Net_SetupMatch();
+    // A scenario or hotseat match is built on this machine alone, without a network session.
+    Match_BuildConfigured(setup);
+    for (int slot = 0; slot < kPlayerSlots; ++slot)
+      g_Session.slots[slot].playerIndex = static_cast<int8_t>(MatchSetup_SlotPlayer(setup, slot));
     const int32_t local = g_Session.slots[0].playerIndex;
     if (ValidPlayer(local)) {
       g_Sim.localPlayer = static_cast<uint8_t>(local);
       for (LevelRecord& r : g_LevelRecords) r.localPlayer = static_cast<uint8_t>(local);
     }
-    Setup_ApplySlotMultipliers();
   } else if (chapter == 8) {
     Match_BuildLocalRecord();
     ColourStep();
@@ -304,7 +305,7 @@ void ReadLevelAndPlatforms() {
   for (int p = 0; p < kPlayers; ++p) {
     Platform_ReadFile(g_Game.archive, g_LevelRecords[0].platform[p], g_Platforms[p]);
   }
-  Match_FitPlatforms();
+  Match_FitPlatforms(setup);
   Match_SetWeaponLimits();
 }
 
@@ -382,7 +383,7 @@ PassEnd LevelPreparation(CInputWnd& window) {
     // lobby's teams, not from whatever its records kept of an earlier match. A network match has
     // one part, so the second record is cleared alike on every peer.
     CopySlotTeams();
-    g_LevelRecords[1] = LevelRecord{};
+    Match_ClearSecondPart();
   }
   // Logged as the level start takes it: with a network match's teams and cleared second record.
   Replay_LogMatchStart();

@@ -29,6 +29,8 @@ void PrintUsage(std::FILE* to) {
       "Environment:\n"
       "  ZW_AUDIO=null             play on the silent null sound backend\n"
       "  ZW_DEVICE_THREADS=N       drawing threads of the software 3D device (default: cores)\n"
+      "  ZW_FRAME_TIME=1           show a match's frame time (ms wall, ms game thread) and\n"
+      "                            write it to standard error every 30 frames\n"
       "  ZINNWACHT_FILM_PLAYER=P   the outside film player (without one, films are skipped)\n"
       "  ZW_MATCHER_SOCKET=PATH    the Unix datagram socket of a matchmaking program\n"
       "  SDL_VIDEODRIVER=offscreen run without a window (tests)\n"

@@ -1,5 +1,6 @@
 #include "game/core/replay_mode.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cinttypes>
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "game/core/frontend_services.h"
 #include "game/core/game_state.h"
 #include "game/core/input_window.h"
 #include "game/core/order_log.h"
@@ -24,7 +26,6 @@ namespace {
 
 constexpr unsigned kGrabTga = 6;        // 32-bit run-length TGA; the renderer appends ".tga"
 constexpr uint32_t kClockStart = 1000;  // ms: not 0, which would seed the generator with 0
-constexpr int kRoleHost = 1;            // g_Sim.sessionRole of the hosting peer
 
 std::unique_ptr<ReplayPlayer> g_Player;
 std::string g_ScriptName;
@@ -93,6 +94,8 @@ void Replay_Frame() {
       if (g_Session.slots[s].inUse == 0 && g_Session.slots[s].ready != 0) ++now.peersReady;
     }
   }
+  now.matchEnded = g_Sim.matchRunning != 0 && g_Sim.gameEnd != kGameRunning;
+  now.gamesListed = static_cast<uint32_t>(std::max(0, LanBrowser_GamesListed()));
   std::vector<std::string> grabs;
   const bool quit = g_Player->Step(window->Handle(), now, &grabs);
   for (const std::string& g : grabs) Grab(g);

@@ -9,7 +9,7 @@ void Session_ClearSlots() {
 }
 
 void Session_ReleaseTurnAlone() {
-  if (g_Sim.sessionRole == 1 && g_Sim.tick >= g_Session.releasedTick) {
+  if (g_Sim.sessionRole == kRoleHost && g_Sim.tick >= g_Session.releasedTick) {
     g_Session.releasedTick += kTurnTicks;
   }
 }

@@ -1,8 +1,8 @@
 // What the program shell asks of the network session: its life, the set-up handshake of level
 // preparation, the turn release and the per-tick bookkeeping. What the simulation asks of it
-// (the game events of the player commands) is in game/sim/session_hooks.h. Until the session
-// lands, the defaults keep a local game running: there is never a peer, the waits return at
-// once, and a host's turn release moves the released tick on so a host loop never stalls.
+// (the game events of the player commands) is in game/sim/session_hooks.h. Without the session
+// the defaults keep a local game running: there is never a peer, the waits return at once, and
+// a host's turn release moves the released tick on so a host loop never stalls.
 #pragma once
 
 #include "game/sim/seam.h"
@@ -19,7 +19,6 @@ void Session_ReleaseTurnAlone();
   X(ZW_C, void, Net_QueryOwnAddress, (), (), ) \
   X(ZW_C, void, Net_ExitCleanup, (), (), ) \
   X(ZW_C, void, Net_EndSession, (), (), Session_ClearSlots()) /* the shell then sets the local role */ \
-  X(ZW_C, void, Net_SetupMatch, (), (), ) \
   X(ZW_C, void, Net_PrepareGameSetup, (), (), ) \
   X(ZW_C, void, Net_SendGameSetup, (), (), ) \
   X(ZW_C, void, Net_WaitForSetup, (), (), ) \

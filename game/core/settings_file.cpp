@@ -189,4 +189,6 @@ bool Settings_SaveTo(std::string_view name, const GameSettings& settings,
 
 void Settings_Load() { Settings_LoadFrom(kSettingsReadName, &g_Settings, &g_Profile); }
 
+void Settings_Replace(const GameSettings& settings) { g_Settings = settings; }
+
 bool Settings_Save() { return Settings_SaveTo(kSettingsWriteName, g_Settings, g_Profile); }

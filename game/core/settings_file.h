@@ -25,6 +25,9 @@ extern GameSettings g_Settings;
 inline constexpr const char* kSettingsReadName = "settings.dat";
 inline constexpr const char* kSettingsWriteName = "Settings.dat";
 
+// Takes the display values the options chose; written with the next save.
+void Settings_Replace(const GameSettings& settings);
+
 // Reads "settings.dat" into g_Settings and the volumes of g_Profile, then forces both
 // depths to 16. A missing file leaves the defaults.
 void Settings_Load();

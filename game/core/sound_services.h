@@ -1,8 +1,7 @@
 // What the program shell asks of the sound system: its life, the per-frame update, music and
 // volumes; the presentation calls the crank of a thrower being wound up, lightning strikes and
-// spell rings through it too. What the
-// simulation asks of it (effect sounds, speech, the narrator) is in game/sim/sound_hooks.h.
-// Until the sound system lands, the defaults are silent.
+// spell rings through it too. What the simulation asks of it (effect sounds, speech, the
+// narrator) is in game/sim/sound_hooks.h. Without the sound system the defaults are silent.
 #pragma once
 
 #include "game/sim/seam.h"

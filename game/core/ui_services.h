@@ -1,7 +1,7 @@
 // What the program shell asks of the in-game interface: keys, popups, widgets, hotkeys, the
 // weapon selection, the event log and chat ticker resets, and the mouse state the window's
-// handlers write. What the simulation asks of it is in game/sim/ui_hooks.h. Until the
-// interface lands, the defaults do nothing but close the popup.
+// handlers write. What the simulation asks of it is in game/sim/ui_hooks.h. Without the
+// interface the defaults do nothing but close the popup.
 #pragma once
 
 #include <cstdint>

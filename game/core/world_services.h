@@ -1,6 +1,6 @@
 // What the program shell asks of the world presentation: shared and level assets, the drawn
 // frame and the per-tick presentation steps. What the simulation asks of it is in
-// game/sim/world_hooks.h. Until the presentation lands, the defaults only present the frame.
+// game/sim/world_hooks.h. Without the presentation the defaults only present the frame.
 // None of these calls changes simulation state.
 #pragma once
 

@@ -5,10 +5,11 @@
 
 #include "game/core/display_modes.h"
 #include "game/core/game_clock.h"
+#include "game/core/presentation_units.h"
 #include "game/frontend/menu_pages.h"
-#include "game/ui/interface_art.h"
-#include "game/ui/interface_neighbours.h"
-#include "game/ui/widget_list.h"
+#include "game/widgets/interface_art.h"
+#include "game/widgets/interface_neighbours.h"
+#include "game/widgets/widget_list.h"
 #include "renderer/include/prismara.h"
 
 namespace fe {
@@ -17,7 +18,6 @@ CreditsState g_Credits;
 
 namespace {
 
-constexpr float kTwoPi = 6.2831855f;
 constexpr float kFourPi = 12.566371f;
 constexpr uint32_t kPictureFlags = 0x1000003u;
 

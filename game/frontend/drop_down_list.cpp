@@ -3,12 +3,13 @@
 #include <cstring>
 
 #include "game/core/input_window.h"
+#include "game/core/presentation_units.h"
 #include "game/frontend/lobby_slots.h"
 #include "game/frontend/setup_record.h"
 #include "game/frontend/text_helpers.h"
 #include "game/sim/sound_hooks.h"
-#include "game/ui/interface_art.h"
-#include "game/ui/widget_list.h"
+#include "game/widgets/interface_art.h"
+#include "game/widgets/widget_list.h"
 #include "renderer/include/prismara.h"
 
 namespace fe {
@@ -23,7 +24,6 @@ namespace {
 
 using ui::g_InterfaceTextures;
 
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr uint32_t kHighlight = 0xFFFFFF69u;
 constexpr uint32_t kFieldDimmed = 0xFF8C8C8Cu;
 constexpr int kSampleOpen = 74;

@@ -15,7 +15,7 @@
 #include "game/frontend/setup_panel.h"
 #include "game/frontend/setup_record.h"
 #include "game/sim/frontend_hooks.h"
-#include "game/ui/interface_neighbours.h"
+#include "game/widgets/interface_neighbours.h"
 
 namespace {
 
@@ -44,25 +44,18 @@ class FrontendScreens : public FrontendServices {
   void Setup_SaveCustomOptions() override { fe::Setup_SaveCustomOptions(); }
   void Setup_SaveLobbyOptions() override { fe::Setup_SaveLobbyOptions(); }
   void Setup_RestoreLobbyOptions() override { fe::Setup_RestoreLobbyOptions(); }
-  void Setup_ApplySlotMultipliers() override { fe::Setup_ApplySlotMultipliers(); }
   void Lobby_Free() override { fe::Lobby_Free(); }
+  int LanBrowser_GamesListed() override { return fe::LanBrowser_GamesListed(); }
 };
 
 // What the simulation asks of the front end.
 class FrontendRules : public FrontendHooks {
  public:
-  int Setup_GetGameType() override { return fe::Setup_GetGameType(); }
-  int Setup_GetTypeOption(int kind) override {
-    return static_cast<int>(fe::Setup_GetTypeOption(kind));
-  }
   int Setup_GetSwitch(int n) override {
     return n >= 0 && n < fe::kSetupSwitches ? fe::g_Setup.switches[n] : -1;
   }
   int Setup_GetCounter(int n) override {
     return n >= 0 && n < fe::kSetupCounters ? fe::g_Setup.counters[n] : -1;
-  }
-  int Setup_GetMapNumber() override {
-    return fe::Setup_MatchMapOfRow(static_cast<int>(fe::g_Setup.mapChoice));
   }
 };
 
@@ -82,6 +75,10 @@ class FrontendForInterface : public UiFrontendNeighbours {
   void OptionsPopup_BuildRows() override { fe::OptionsPopup_BuildRows(); }
   void HotseatSetup_Build() override { fe::HotseatSetup_Build(); }
   void HotseatSetup_Free() override { fe::HotseatSetup_Free(); }
+  void HotseatSetup_Draw() override { fe::MenuFrame_DrawHotseatSetup(); }
+  void MessageScreen_Draw() override { fe::MessageScreen_Draw(); }
+  void NewPlayer_Draw() override { fe::MenuFrame_DrawNewPlayer(); }
+  void ScenarioSetup_Draw() override { fe::MenuFrame_DrawScenarioSetup(); }
   int Setup_IsActive() override { return fe::g_Setup.active; }
   void Setup_PackLocalSlot(uint8_t* m) override { fe::Setup_PackLocalSlot(m); }
   int Setup_ApplySlotMessage(const uint8_t* m, int length, int slot) override {

@@ -3,22 +3,22 @@
 #include <cstdio>
 #include <cstring>
 
+#include "game/core/presentation_units.h"
 #include "game/frontend/menu_frame.h"
 #include "game/frontend/menu_pages.h"
 #include "game/frontend/text_helpers.h"
 #include "game/sim/phrase_table.h"
 #include "game/sim/profile_file.h"
 #include "game/sim/ui_hooks.h"
-#include "game/ui/hud_layout.h"
-#include "game/ui/interface_art.h"
-#include "game/ui/widget_list.h"
+#include "game/widgets/hud_layout.h"
+#include "game/widgets/interface_art.h"
+#include "game/widgets/widget_list.h"
 #include "renderer/include/prismara.h"
 
 namespace fe {
 
 namespace {
 
-constexpr uint32_t kBlack = 0xFF000000u;
 constexpr int kRows = kRecordCategories;
 constexpr int kLabels[kRows] = {244, 245, 246, 247, 248, 251, 253, 255, 256};
 constexpr int kNameWidth = 120;

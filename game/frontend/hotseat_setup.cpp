@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/core/game_state.h"
+#include "game/core/presentation_units.h"
 #include "game/core/ui_services.h"
 #include "game/frontend/drop_down_list.h"
 #include "game/frontend/lobby_slots.h"
@@ -15,16 +16,17 @@
 #include "game/frontend/scenario_setup_draw.h"
 #include "game/frontend/setup_panel.h"
 #include "game/frontend/setup_record.h"
+#include "game/sim/match_request.h"
 #include "game/sim/phrase_table.h"
 #include "game/sim/player_records.h"
 #include "game/sim/profile_file.h"
 #include "game/sim/session_hooks.h"
 #include "game/sim/sim_state.h"
 #include "game/sim/ui_hooks.h"
-#include "game/ui/interface_art.h"
 #include "game/ui/popup_commands.h"
 #include "game/ui/popup_rules.h"
-#include "game/ui/widget_list.h"
+#include "game/widgets/interface_art.h"
+#include "game/widgets/widget_list.h"
 #include "renderer/include/prismara.h"
 
 namespace fe {
@@ -36,7 +38,6 @@ namespace {
 
 using ui::g_InterfaceTextures;
 
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr int kListHeight = 83;
 constexpr int kPopupMultiplayer = 27;
 
@@ -295,10 +296,8 @@ int HotseatSetup_OnStart(UiWidget*) {
     }
   }
   HotseatSetup_Free();
-  g_Sim.chapter = kHotseatChapter;
-  g_Sim.level = kHotseatLevel;
-  g_Sim.levelPart = 0;
-  g_Sim.gameEnd = kGameBackToMenu;
+  Setup_FillMatchSetup(&g_Session.setup);
+  Match_RequestStart(kHotseatChapter, kHotseatLevel);
   g_Game.menuFlag = 0;
   ui::Widget_ClearAll();
   ML_MenueTyp = kScreenMainMenu;

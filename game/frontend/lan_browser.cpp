@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "game/core/display_modes.h"
+#include "game/core/presentation_units.h"
 #include "game/core/session_services.h"
 #include "game/frontend/drop_down_list.h"
-#include "game/frontend/frontend_session_services.h"
 #include "game/frontend/lobby_screen.h"
 #include "game/frontend/setup_record.h"
 #include "game/frontend/standalone_scroll_list.h"
@@ -14,12 +14,13 @@
 #include "game/sim/sim_state.h"
 #include "game/sim/ui_hooks.h"
 #include "game/ui/briefing_screens.h"
-#include "game/ui/interface_art.h"
-#include "game/ui/interface_neighbours.h"
 #include "game/ui/popup_commands.h"
-#include "game/ui/rich_text.h"
 #include "game/ui/screen_switch.h"
-#include "game/ui/widget_list.h"
+#include "game/widgets/frontend_session_services.h"
+#include "game/widgets/interface_art.h"
+#include "game/widgets/interface_neighbours.h"
+#include "game/widgets/rich_text.h"
+#include "game/widgets/widget_list.h"
 #include "renderer/include/prismara.h"
 
 namespace fe {
@@ -38,13 +39,10 @@ using ui::g_InterfaceTextures;
 using ui::g_MenuFonts;
 
 constexpr uint32_t kDim = 0x82000000u;
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
-constexpr uint32_t kBlack = 0xFF000000u;
 constexpr uint32_t kHover = 0xFFFFEB9Bu;
 constexpr uint32_t kHighlight = 0xFFFFFF69u;
 constexpr int kInfoHeader = 20;
 constexpr int kEndMarkBytes = 4;
-constexpr int kRoleHost = 1;
 constexpr int kNetModeStarted = 3;
 
 constexpr int kPhraseTitle = 381;
@@ -176,6 +174,10 @@ void LanBrowser_Build() {
     UiWidget* row = HotArea(i, 300, 245 + 13 * i, 174, 13);
     row->press = LanBrowser_OnRowClick;
   }
+}
+
+int LanBrowser_GamesListed() {
+  return g_LanBrowserOpen != 0 && g_LanBrowser.list != nullptr ? g_LanBrowser.list->count : 0;
 }
 
 void LanBrowser_Free() {

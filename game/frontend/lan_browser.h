@@ -44,6 +44,8 @@ int LanBrowser_OnRowClick(UiWidget* widget);
 int LanBrowser_OnJoin(UiWidget* widget);
 int LanBrowser_OnRefresh(UiWidget* widget);
 int LanBrowser_OnBack(UiWidget* widget);
+// The games the open browser lists; 0 while it is closed.
+int LanBrowser_GamesListed();
 
 void HostGame_Build();
 void HostGame_Exit();

@@ -8,8 +8,8 @@
 #include "game/sim/phrase_table.h"
 #include "game/sim/profile_file.h"
 #include "game/sim/ui_hooks.h"
-#include "game/ui/interface_art.h"
-#include "game/ui/widget_list.h"
+#include "game/widgets/interface_art.h"
+#include "game/widgets/widget_list.h"
 #include "renderer/include/prismara.h"
 
 namespace fe {

@@ -4,14 +4,15 @@
 #include <string>
 
 #include "game/core/input_window.h"
+#include "game/core/presentation_units.h"
 #include "game/frontend/drop_down_list.h"
-#include "game/frontend/frontend_session_services.h"
 #include "game/frontend/setup_record.h"
 #include "game/frontend/standalone_scroll_list.h"
 #include "game/frontend/text_helpers.h"
 #include "game/sim/session_hooks.h"
-#include "game/ui/interface_art.h"
-#include "game/ui/widget_list.h"
+#include "game/widgets/frontend_session_services.h"
+#include "game/widgets/interface_art.h"
+#include "game/widgets/widget_list.h"
 #include "renderer/include/prismara.h"
 
 namespace fe {
@@ -20,7 +21,6 @@ char g_ChatInput[kChatTextBytes + 1] = {};
 
 namespace {
 
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr uint8_t kEnter = 13;
 constexpr uint8_t kBackspace = 8;
 // What one chat message carries besides its terminator; the input keeps no more, so the own

@@ -14,8 +14,6 @@ namespace {
 
 constexpr int kPayload = 12;
 constexpr int kEntrySize = 36;
-constexpr int kRoleHost = 1;
-constexpr int kRoleClient = 2;
 
 constexpr int kBitSwitch[15] = {5, 8, 10, 12, 14, 1, 3, 6, 9, 11, 13, 15, 0, 2, 4};
 // The time limits the counter's steps reach.

@@ -8,9 +8,9 @@
 #include "game/core/game_clock.h"
 #include "game/core/game_state.h"
 #include "game/core/input_window.h"
+#include "game/core/presentation_units.h"
 #include "game/core/session_services.h"
 #include "game/frontend/drop_down_list.h"
-#include "game/frontend/frontend_session_services.h"
 #include "game/frontend/lan_browser.h"
 #include "game/frontend/lobby_chat.h"
 #include "game/frontend/lobby_slots.h"
@@ -26,11 +26,12 @@
 #include "game/sim/session_hooks.h"
 #include "game/sim/sim_state.h"
 #include "game/sim/ui_hooks.h"
-#include "game/ui/interface_art.h"
-#include "game/ui/interface_neighbours.h"
 #include "game/ui/popup_commands.h"
 #include "game/ui/screen_switch.h"
-#include "game/ui/widget_list.h"
+#include "game/widgets/frontend_session_services.h"
+#include "game/widgets/interface_art.h"
+#include "game/widgets/interface_neighbours.h"
+#include "game/widgets/widget_list.h"
 #include "platform/window/clock.h"
 #include "renderer/include/prismara.h"
 
@@ -50,13 +51,9 @@ namespace {
 using ui::g_InterfaceTextures;
 using ui::g_MenuFonts;
 
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
-constexpr uint32_t kBlack = 0xFF000000u;
 constexpr uint32_t kLit = 0xFFFFEB9Bu;
 constexpr uint32_t kTabShade = 0x5A000000u;
 constexpr uint32_t kTabEdge = 0xAAAAAAAAu;
-constexpr int kRoleLocal = 0;
-constexpr int kRoleHost = 1;
 constexpr int kLobbyOpenState = 10;
 constexpr int kSlotReadyState = 3;
 constexpr int kPopupHostEntry = 30;
@@ -84,10 +81,7 @@ bool OwnReady() {
   return own && own->ready == 1;
 }
 
-void FreeSlot(int slot) {
-  if (g_InterfaceTextures[slot]) prs_FreeTexture(g_InterfaceTextures[slot]);
-  g_InterfaceTextures[slot] = nullptr;
-}
+void FreeSlot(int slot) { ui::Art_FreeSlot(slot); }
 
 UiWidget* Make(int kind, int id, int x, int y, int w, int h) {
   UiWidget* a = ui::Widget_Create();
@@ -425,6 +419,8 @@ void Lobby_ConnectSession() {
           Setup_SetRemoteSlotName(slot, g_Session.slots[slot].name);
       },
       Lobby_ResetOpenSlot,
+      // A client's match set-up is the host's lobby as it closed.
+      [] { Setup_FillMatchSetup(&g_Session.setup); },
   };
   Net_SetLobbyHandlers(&kHandlers);
 }
@@ -461,11 +457,10 @@ void Lobby_Build() {
   for (int slot = 7; slot <= 9; ++slot) FreeSlot(slot);
   char path[160];
   DepthArtName(path, sizeof path, "mainbuttons04.tga");
-  g_InterfaceTextures[7] = prs_LoadMemoryTexture(path, ArtFlagsByDepth());
+  ui::Art_PutSlot(7, prs_LoadMemoryTexture(path, ArtFlagsByDepth()));
   DepthArtName(path, sizeof path, "mainbuttons05.tga");
-  g_InterfaceTextures[8] = prs_LoadMemoryTexture(path, ArtFlagsByDepth());
-  g_InterfaceTextures[9] =
-      prs_LoadMemoryTexture("images/MenuItems/multiplayer_bck.jpg", 0x1000003u);
+  ui::Art_PutSlot(8, prs_LoadMemoryTexture(path, ArtFlagsByDepth()));
+  ui::Art_PutSlot(9, prs_LoadMemoryTexture("images/MenuItems/multiplayer_bck.jpg", 0x1000003u));
 
   g_MenuArt.loadedPage = kUnknown;
   g_Setup.active = 1;

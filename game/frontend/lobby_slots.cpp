@@ -4,14 +4,14 @@
 
 #include "game/core/game_state.h"
 #include "game/core/ui_services.h"
-#include "game/frontend/frontend_session_services.h"
 #include "game/frontend/lobby_messages.h"
 #include "game/frontend/setup_lists.h"
 #include "game/frontend/setup_record.h"
 #include "game/sim/phrase_table.h"
 #include "game/sim/player_records.h"
 #include "game/sim/session_hooks.h"
-#include "game/ui/widget_list.h"
+#include "game/widgets/frontend_session_services.h"
+#include "game/widgets/widget_list.h"
 
 namespace fe {
 
@@ -83,7 +83,6 @@ void Setup_SlotsFromLists() {
     }
     if (SetupList_Selection(MultiplierList(s)) >= 0) {
       slot.startMultiplier = static_cast<uint8_t>(SetupList_Selection(MultiplierList(s)));
-      g_SlotStartMultiplier[s] = slot.startMultiplier;
     }
   }
   const bool local = LocalRules();
@@ -352,6 +351,7 @@ int Lobby_OnCancelReady(UiWidget*) {
 
 int Lobby_OnStart(UiWidget*) {
   if (g_Setup.gameType == kTypeCustom) Setup_SaveCustomOptions();
+  Setup_FillMatchSetup(&g_Session.setup);
   g_Game.menuFlag = 0;
   Lobby_CloseForStart();
   return 0;

@@ -4,7 +4,7 @@
 
 #include "game/core/game_clock.h"
 #include "game/core/game_state.h"
-#include "game/frontend/frontend_neighbours.h"
+#include "game/core/presentation_units.h"
 #include "game/frontend/menu_pages.h"
 #include "game/frontend/new_player.h"
 #include "game/sim/level_record.h"
@@ -14,9 +14,10 @@
 #include "game/sim/sim_state.h"
 #include "game/sim/ui_hooks.h"
 #include "game/sim/victory_statistics.h"
-#include "game/ui/hud_layout.h"
-#include "game/ui/interface_art.h"
-#include "game/ui/widget_list.h"
+#include "game/widgets/frontend_neighbours.h"
+#include "game/widgets/hud_layout.h"
+#include "game/widgets/interface_art.h"
+#include "game/widgets/widget_list.h"
 #include "renderer/include/prismara.h"
 
 namespace fe {
@@ -26,8 +27,6 @@ namespace {
 using ui::g_InterfaceTextures;
 using ui::g_MenuFonts;
 
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
-constexpr uint32_t kBlack = 0xFF000000u;
 constexpr uint32_t kActiveTab = 0xFFF5F5FFu;
 constexpr int kTabWidth = 123;
 constexpr int kRows = 14;

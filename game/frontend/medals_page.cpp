@@ -4,9 +4,9 @@
 #include "game/frontend/result_screens.h"
 #include "game/sim/phrase_table.h"
 #include "game/sim/profile_file.h"
-#include "game/ui/interface_art.h"
-#include "game/ui/rich_text.h"
-#include "game/ui/widget_list.h"
+#include "game/widgets/interface_art.h"
+#include "game/widgets/rich_text.h"
+#include "game/widgets/widget_list.h"
 #include "renderer/include/prismara.h"
 
 namespace fe {

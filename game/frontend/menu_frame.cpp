@@ -24,33 +24,26 @@
 #include "game/sim/profile_file.h"
 #include "game/sim/sim_state.h"
 #include "game/sim/ui_hooks.h"
-#include "game/ui/interface_art.h"
-#include "game/ui/interface_neighbours.h"
 #include "game/ui/popup_commands.h"
 #include "game/ui/popup_panel.h"
 #include "game/ui/popup_tables.h"
-#include "game/ui/rich_text.h"
-#include "game/ui/widget_list.h"
+#include "game/ui/screen_table.h"
+#include "game/widgets/interface_art.h"
+#include "game/widgets/interface_neighbours.h"
+#include "game/widgets/rich_text.h"
+#include "game/widgets/widget_list.h"
 #include "platform/window/clock.h"
 #include "renderer/include/prismara.h"
 
 namespace fe {
 
 MenuArtState g_MenuArt;
-MenuFontTextures g_MenuFontTextures;
-
-const char kInterfaceCharset[] =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789.,!?:;_+-*/=()[]<>\"'$%&#"
-    "\xc4\xd6\xdc\xe4\xf6\xfc\xdf ";
 
 namespace {
 
 using ui::g_InterfaceTextures;
 using ui::g_MenuFonts;
 
-constexpr int kScreenNewPlayer = 19;
-constexpr int kScreenScenarioSetup = 20;
-constexpr int kScreenHotseatSetup = 8;
 constexpr int kBackButtonId = 3000;
 constexpr int kPhraseLoadingHint = 635;
 constexpr int kScreenshotCount = 31;
@@ -73,33 +66,14 @@ const char* const kLoadingScreenshots[kScreenshotCount] = {
     "wi11", "wi12", "a02",  "s13",  "s14",  "s15",  "s16", "s17",  "s18",  "a03",  "v19",
     "v20",  "v21",  "v22",  "v23",  "v24",  "a04",  "t01", "t02",  "t03"};
 
-void FreeSlot(int slot) {
-  if (g_InterfaceTextures[slot]) prs_FreeTexture(g_InterfaceTextures[slot]);
-  g_InterfaceTextures[slot] = nullptr;
-}
+void FreeSlot(int slot) { ui::Art_FreeSlot(slot); }
 
-void LoadSlot(int slot, const char* name, uint32_t flags) {
-  FreeSlot(slot);
-  g_InterfaceTextures[slot] = prs_LoadMemoryTexture(name, flags);
-}
+void LoadSlot(int slot, const char* name, uint32_t flags) { ui::Art_LoadSlot(slot, name, flags); }
 
 void LoadDepthArt(int slot, const char* name) {
   char path[160];
   DepthArtName(path, sizeof path, name);
   LoadSlot(slot, path, ArtFlagsByDepth());
-}
-
-FontHandle MakeFont(const char* file, bool kerning, int a, TextureHandle* texture) {
-  *texture = prs_LoadMemoryTexture(file, 0x1000003u);
-  return kerning ? prs_MemoryFont_CreateKerning(kInterfaceCharset, *texture, 20, 20, a, 7)
-                 : prs_MemoryFont_CreateProportional(kInterfaceCharset, *texture, 18, 20, a, 7);
-}
-
-void FreeFont(FontHandle* font, TextureHandle* texture) {
-  if (*font) prs_FreeFont(*font);
-  *font = nullptr;
-  if (*texture) prs_FreeTexture(*texture);
-  *texture = nullptr;
 }
 
 void LoadCoat(int coat) {
@@ -197,12 +171,12 @@ int MainMenu_LoadArt() {
   LoadDepthArt(6, "mainbuttons03.tga");
   LoadDepthArt(7, "optionen_steinblende.tga");
   LoadSlot(8, "images/MenuItems/symbole/credits.tga", ArtFlagsByDepth());
-  FreeFont(&g_MenuFonts.medium, &g_MenuFontTextures.small);
-  FreeFont(&g_MenuFonts.large, &g_MenuFontTextures.large);
-  FreeFont(&g_MenuFonts.small, &g_MenuFontTextures.plain);
-  g_MenuFonts.medium = MakeFont("images/Fonts/1024Font_12.tga", true, 1, &g_MenuFontTextures.small);
-  g_MenuFonts.large = MakeFont("images/Fonts/1024Font_14.tga", true, 1, &g_MenuFontTextures.large);
-  g_MenuFonts.small = MakeFont("images/Fonts/Font640.tga", false, 1, &g_MenuFontTextures.plain);
+  ui::MenuFont_Free(ui::MenuFont::kMedium);
+  ui::MenuFont_Free(ui::MenuFont::kLarge);
+  ui::MenuFont_Free(ui::MenuFont::kSmall);
+  ui::MenuFont_Load(ui::MenuFont::kMedium, "images/Fonts/1024Font_12.tga", true, 1);
+  ui::MenuFont_Load(ui::MenuFont::kLarge, "images/Fonts/1024Font_14.tga", true, 1);
+  ui::MenuFont_Load(ui::MenuFont::kSmall, "images/Fonts/Font640.tga", false, 1);
   g_MenuArt.loadedPage = kUnknown;
   g_MenuArt.loadedSymbol = kUnknown;
   return 0;
@@ -213,9 +187,9 @@ int MainMenu_FreeArt() {
   // A match started from the scenario page, or the program's end, leaves it built.
   ScenarioSelect_FreeIfBuilt();
   for (int slot = 0; slot <= 10; ++slot) FreeSlot(slot);
-  FreeFont(&g_MenuFonts.medium, &g_MenuFontTextures.small);
-  FreeFont(&g_MenuFonts.large, &g_MenuFontTextures.large);
-  FreeFont(&g_MenuFonts.small, &g_MenuFontTextures.plain);
+  ui::MenuFont_Free(ui::MenuFont::kMedium);
+  ui::MenuFont_Free(ui::MenuFont::kLarge);
+  ui::MenuFont_Free(ui::MenuFont::kSmall);
   return 0;
 }
 
@@ -241,27 +215,35 @@ void Frame_Present() {
   win_Sleep(0);
 }
 
+void MenuFrame_DrawHotseatSetup() {
+  EnableIf(g_Setup.startOrReadyButton, g_HotseatChosenProfiles[0] == g_HotseatChosenProfiles[1]);
+  HotseatSetup_Draw();
+}
+
+void MenuFrame_DrawNewPlayer() {
+  NewPlayer_Draw();
+  g_MenuArt.loadedPage = kUnknown;
+}
+
+void MenuFrame_DrawScenarioSetup() {
+  ScenarioSetup_UpdateStartButton();
+  ScenarioSetup_Draw();
+}
+
 int MainMenu_Draw(int fade) {
   Frame_Begin();
   if (ML_MenueTyp != kScreenMainMenu || g_Ui.mainMenuSubScreen != 0) {
     g_MenuArt.loadedSymbol = kUnknown;
   }
   const int sub = g_Ui.mainMenuSubScreen;
+  const ui::ScreenRow* row = ui::Screen_Row(ML_MenueTyp);
+  const bool ownDraw = row != nullptr && row->draw != nullptr;
   if (g_LanBrowserOpen) {
     LanBrowser_Draw();
-  } else if (ML_MenueTyp == kScreenNewPlayer) {
-    NewPlayer_Draw();
-    g_MenuArt.loadedPage = kUnknown;
-  } else if (g_LobbyOpen) {
+  } else if (g_LobbyOpen && !(ownDraw && row->drawnOverLobby)) {
     Lobby_FrameStep();
-  } else if (ML_MenueTyp == kScreenScenarioSetup) {
-    ScenarioSetup_UpdateStartButton();
-    ScenarioSetup_Draw();
-  } else if (ML_MenueTyp == kScreenHotseatSetup) {
-    EnableIf(g_Setup.startOrReadyButton, g_HotseatChosenProfiles[0] == g_HotseatChosenProfiles[1]);
-    HotseatSetup_Draw();
-  } else if (ML_MenueTyp == kScreenMessage) {
-    MessageScreen_Draw();
+  } else if (ownDraw) {
+    row->draw();
   } else if (sub == 1) {
     Page(kPageMedals, MedalsPage_Build, MedalsPage_Draw);
   } else if (sub == 4) {
@@ -286,11 +268,10 @@ int LoadingScreen_Show() {
   const int h = g_Display.height;
   int shot = g_Sim.chapter == 6 ? g_Sim.level + 27 : Level_Current().map;
   if (shot < 0 || shot >= kScreenshotCount) shot = 0;
-  FreeFont(&g_MenuFonts.large, &g_MenuFontTextures.large);
-  FreeFont(&g_MenuFonts.small, &g_MenuFontTextures.plain);
-  g_MenuFonts.large =
-      MakeFont("images/Fonts/1024Font_14_outline.tga", true, 0, &g_MenuFontTextures.large);
-  g_MenuFonts.small = MakeFont("images/Fonts/Font640.tga", false, 1, &g_MenuFontTextures.plain);
+  ui::MenuFont_Free(ui::MenuFont::kLarge);
+  ui::MenuFont_Free(ui::MenuFont::kSmall);
+  ui::MenuFont_Load(ui::MenuFont::kLarge, "images/Fonts/1024Font_14_outline.tga", true, 0);
+  ui::MenuFont_Load(ui::MenuFont::kSmall, "images/Fonts/Font640.tga", false, 1);
   LoadSlot(0, "images/MenuItems/mainmenu_bck.jpg", 0x10);
   LoadDepthArt(1, "mainbuttons01.tga");
   LoadDepthArt(3, "loading_glow.tga");
@@ -329,8 +310,8 @@ int LoadingScreen_Show() {
     prs_SwapBuffer(8);
   }
   for (int slot = 0; slot <= 4; ++slot) FreeSlot(slot);
-  FreeFont(&g_MenuFonts.large, &g_MenuFontTextures.large);
-  FreeFont(&g_MenuFonts.small, &g_MenuFontTextures.plain);
+  ui::MenuFont_Free(ui::MenuFont::kLarge);
+  ui::MenuFont_Free(ui::MenuFont::kSmall);
   return 0;
 }
 

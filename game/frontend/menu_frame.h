@@ -27,17 +27,6 @@ struct MenuArtState {
 };
 extern MenuArtState g_MenuArt;
 
-// The font textures behind the three menu fonts.
-struct MenuFontTextures {
-  TextureHandle large = nullptr;
-  TextureHandle small = nullptr;
-  TextureHandle plain = nullptr;
-};
-extern MenuFontTextures g_MenuFontTextures;
-
-// The interface character set every menu font is made over.
-extern const char kInterfaceCharset[];
-
 // The flags of the interface art at the current texture depth.
 uint32_t ArtFlagsByDepth();
 // "images/MenuItems/<depth>Bit/<name>" at the current texture depth.
@@ -53,6 +42,11 @@ int SymbolForEntry(int entry);
 int MainMenu_LoadArt();
 int MainMenu_FreeArt();
 int MainMenu_Draw(int fade);
+// The frame's draw steps of the set-up screens and the new-player page (the screen table's
+// rows run them while their screen is current).
+void MenuFrame_DrawHotseatSetup();
+void MenuFrame_DrawNewPlayer();
+void MenuFrame_DrawScenarioSetup();
 int LoadingScreen_Show();
 
 // Pieces of the frame, for the screens that draw outside it.

@@ -7,10 +7,10 @@
 #include "game/frontend/text_helpers.h"
 #include "game/sim/phrase_table.h"
 #include "game/sim/ui_hooks.h"
-#include "game/ui/interface_art.h"
 #include "game/ui/popup_commands.h"
 #include "game/ui/popup_rules.h"
-#include "game/ui/widget_list.h"
+#include "game/widgets/interface_art.h"
+#include "game/widgets/widget_list.h"
 #include "renderer/include/prismara.h"
 
 namespace fe {
@@ -89,14 +89,11 @@ void Page_DrawBackground(int titlePhrase) {
   prs_DrawText(400, 7, Phrase_Get(titlePhrase));
 }
 
-void Page_FreeSlot(int slot) {
-  if (g_InterfaceTextures[slot]) prs_FreeTexture(g_InterfaceTextures[slot]);
-  g_InterfaceTextures[slot] = nullptr;
-}
+void Page_FreeSlot(int slot) { ui::Art_FreeSlot(slot); }
 
 void Page_LoadSlot(int slot, const char* name, uint32_t flags) {
   Page_FreeSlot(slot);
-  g_InterfaceTextures[slot] = prs_LoadMemoryTexture(name, flags);
+  ui::Art_PutSlot(slot, prs_LoadMemoryTexture(name, flags));
 }
 
 void Page_LoadDepthSlot(int slot, const char* name) {

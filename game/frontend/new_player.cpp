@@ -6,19 +6,21 @@
 #include "game/core/display_modes.h"
 #include "game/core/game_state.h"
 #include "game/core/input_window.h"
-#include "game/frontend/frontend_neighbours.h"
+#include "game/core/presentation_units.h"
 #include "game/frontend/menu_frame.h"
+#include "game/sim/match_request.h"
 #include "game/sim/phrase_table.h"
 #include "game/sim/player_records.h"
 #include "game/sim/profile_file.h"
 #include "game/sim/sim_state.h"
 #include "game/sim/ui_hooks.h"
-#include "game/ui/interface_art.h"
-#include "game/ui/interface_neighbours.h"
 #include "game/ui/popup_commands.h"
 #include "game/ui/popup_rules.h"
-#include "game/ui/rich_text.h"
-#include "game/ui/widget_list.h"
+#include "game/widgets/frontend_neighbours.h"
+#include "game/widgets/interface_art.h"
+#include "game/widgets/interface_neighbours.h"
+#include "game/widgets/rich_text.h"
+#include "game/widgets/widget_list.h"
 #include "renderer/include/prismara.h"
 
 namespace fe {
@@ -33,8 +35,6 @@ using ui::g_MenuFonts;
 
 constexpr uint32_t kDim = 0x82000000u;
 constexpr uint32_t kHover = 0xFFFFEB9Bu;
-constexpr uint32_t kBlack = 0xFF000000u;
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
 
 bool AnyProfileInUse() {
   for (int p = 0; p < kProfileCount; ++p) {
@@ -74,10 +74,7 @@ int CreateProfile() {
   if (!Text_IsValidName(g_NewPlayer.name)) return 0;
   const int place = NewPlayer_FreePlace();
   if (place < 0) return 0;
-  g_Profile.currentProfile = static_cast<uint8_t>(place);
-  g_Profile.coats[place] = static_cast<uint8_t>(g_NewPlayer.coat & 15);
-  std::memset(g_Profile.names[place], 0, kProfileNameSize);
-  Text_CopyName24(g_Profile.names[place], g_NewPlayer.name);
+  Profile_Create(place, g_NewPlayer.name, g_NewPlayer.coat);
   BackToPopup();
   return 1;
 }
@@ -114,10 +111,10 @@ void NewPlayer_Build() {
   g_NewPlayer.loadedCoat = 1;
   g_NewPlayer.length = 0;
   std::memset(g_NewPlayer.name, 0, sizeof g_NewPlayer.name);
-  if (g_InterfaceTextures[8]) prs_FreeTexture(g_InterfaceTextures[8]);
+  ui::Art_FreeSlot(8);
   char path[96];
   DepthArtName(path, sizeof path, "mainbuttons05.tga");
-  g_InterfaceTextures[8] = prs_LoadMemoryTexture(path, ArtFlagsByDepth());
+  ui::Art_PutSlot(8, prs_LoadMemoryTexture(path, ArtFlagsByDepth()));
   Button(5000, 349, 284, 23, 26, 6, 74, 0, NewPlayer_OnPrevCoat, nullptr);
   Button(5001, 429, 284, 23, 26, 6, 100, 0, NewPlayer_OnNextCoat, nullptr);
   const bool any = AnyProfileInUse();
@@ -155,10 +152,10 @@ void NewPlayer_Draw() {
   prs_StretchBitmapRect(51, 104, 258, 208, 3, 26, 284, 26);
   prs_DrawBitmapRect(55, 104, 542, 208, 15, 26);
   if (g_NewPlayer.coat != g_NewPlayer.loadedCoat) {
-    if (g_InterfaceTextures[9]) prs_FreeTexture(g_InterfaceTextures[9]);
+    ui::Art_FreeSlot(9);
     char path[64];
     std::snprintf(path, sizeof path, "images/Wappen/Wappen%.2d.tga", (g_NewPlayer.coat & 15) + 1);
-    g_InterfaceTextures[9] = prs_LoadMemoryTexture(path, ArtFlagsByDepth());
+    ui::Art_PutSlot(9, prs_LoadMemoryTexture(path, ArtFlagsByDepth()));
     g_NewPlayer.loadedCoat = g_NewPlayer.coat;
   }
   prs_SetRenderSource(g_InterfaceTextures[9]);
@@ -220,11 +217,9 @@ int StatsTab_Select4(UiWidget*) { return g_StatsTab = 4, 0; }
 int StatsTab_Select5(UiWidget*) { return g_StatsTab = 5, 0; }
 
 int MatchStats_OnBackToMenu(UiWidget*) {
-  if (g_Sim.sessionRole == 1) Session_SendBackToMenu();
+  if (g_Sim.sessionRole == kRoleHost) Session_SendBackToMenu();
   g_Game.menuFlag = 1;
-  g_Sim.level = 0;
-  g_Sim.levelPart = 0;
-  g_Sim.gameEnd = kGameBackToMenu;
+  Match_RequestMenu(kGameBackToMenu);
   Screen_SetType(kScreenMainMenu);
   return 0;
 }

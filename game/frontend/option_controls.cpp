@@ -2,7 +2,7 @@
 
 #include "game/core/game_clock.h"
 #include "game/frontend/setup_record.h"
-#include "game/ui/widget_list.h"
+#include "game/widgets/widget_list.h"
 
 namespace fe {
 

@@ -5,11 +5,12 @@
 
 #include "game/core/settings_file.h"
 #include "game/core/sound_services.h"
+#include "game/sim/phrase_table.h"
 #include "game/sim/profile_file.h"
 #include "game/sim/ui_hooks.h"
-#include "game/ui/interface_art.h"
 #include "game/ui/popup_commands.h"
-#include "game/ui/widget_list.h"
+#include "game/widgets/interface_art.h"
+#include "game/widgets/widget_list.h"
 #include "renderer/include/prismara.h"
 
 namespace fe {
@@ -83,23 +84,6 @@ void SetLive(UiWidget* w, bool live, int choice, bool plus) {
   }
 }
 
-const char* ValueText(int choice, char* buffer, int size) {
-  const int c = g_Options.choices[choice];
-  switch (choice) {
-    case kChoiceResolution: {
-      const int i = c >= 0 && c < 6 ? c : 0;
-      std::snprintf(buffer, static_cast<size_t>(size), "%d x %d", kScreenWidths[i],
-                    Settings_HeightForWidth(kScreenWidths[i]));
-      return buffer;
-    }
-    case kChoiceTextureDetail: {
-      static const char* const kDetail[3] = {"LOW", "MEDIUM", "HIGH"};
-      return kDetail[c >= 0 && c < 3 ? c : 0];
-    }
-    default: std::snprintf(buffer, static_cast<size_t>(size), "%d", c); return buffer;
-  }
-}
-
 }  // namespace
 
 int NearestWidthIndex(int32_t width) {
@@ -141,22 +125,19 @@ void OptionsPopup_BuildRows() {
 void OptionsPopup_Apply() {
   const int8_t* c = g_Options.choices;
   const uint8_t* changed = g_Options.changed;
+  // The display values go to the settings, the volumes to the profile, each through its owner.
+  GameSettings settings = g_Settings;
   if (changed[kChoiceResolution]) {
     const int i = c[kChoiceResolution];
-    g_Settings.gameWidth = kScreenWidths[i >= 0 && i < 6 ? i : 0];
+    settings.gameWidth = kScreenWidths[i >= 0 && i < 6 ? i : 0];
   }
-  if (changed[kChoiceTextureDetail]) g_Settings.textureDetail = 2 - c[kChoiceTextureDetail];
-  if (changed[kChoiceScreenDepth]) g_Settings.screenDepth = c[kChoiceScreenDepth] * 16 + 16;
-  if (changed[kChoiceTextureDepth]) g_Settings.textureDepth = c[kChoiceTextureDepth] * 16 + 16;
-  if (changed[kChoiceEffectVolume]) {
-    g_Profile.effectVolume = static_cast<uint8_t>(c[kChoiceEffectVolume] * 16);
-  }
-  if (changed[kChoiceMusicVolume]) {
-    g_Profile.musicVolume = static_cast<uint8_t>(c[kChoiceMusicVolume] * 16);
-  }
-  if (changed[kChoiceSpeechVolume]) {
-    g_Profile.speechVolume = static_cast<uint8_t>(c[kChoiceSpeechVolume] * 16);
-  }
+  if (changed[kChoiceTextureDetail]) settings.textureDetail = 2 - c[kChoiceTextureDetail];
+  if (changed[kChoiceScreenDepth]) settings.screenDepth = c[kChoiceScreenDepth] * 16 + 16;
+  if (changed[kChoiceTextureDepth]) settings.textureDepth = c[kChoiceTextureDepth] * 16 + 16;
+  Settings_Replace(settings);
+  const auto volume = [&](int choice) { return changed[choice] ? c[choice] * 16 : -1; };
+  Profile_SetVolumes(volume(kChoiceEffectVolume), volume(kChoiceMusicVolume),
+                     volume(kChoiceSpeechVolume));
 }
 
 void OptionsPopup_UpdateRows() {
@@ -183,17 +164,25 @@ void OptionsPopup_UpdateRows() {
 
 void OptionsPopup_DrawValues() {
   if (ui::Popup_OpenMenu() != kOptionsPopup) return;
-  const int live = g_Ui.highlightedRow == 3                                 ? 3
-                   : (g_Ui.highlightedRow == 1 || g_Ui.highlightedRow == 2) ? 1
-                                                                            : 0;
+  const int highlighted = g_Ui.highlightedRow;
+  const int live = highlighted == 3 ? 3 : (highlighted == 1 || highlighted == 2) ? 1 : 0;
+  const int first = g_Options.choices[kFirstVisible];
   prs_SetFont(ui::g_MenuFonts.medium);
   prs_SetTextMode(3);
-  prs_SetConstantColor(0xFFFFFFFFu);
   for (int row = 0; row < live; ++row) {
-    char buffer[32];
-    prs_DrawText((kMinusX + 23 + kPlusX) / 2, kRowY[row] + 4,
-                 ValueText(ChoiceIndex(row), buffer, sizeof buffer));
+    const int y = kRowY[row];
+    // The caption above the line, the value (or the volume's bar) between its two buttons.
+    prs_SetConstantColor(0xFFFFFFFFu);
+    prs_DrawText(605, y - 20, Phrase_Get(499 + first + row));
+    const int choice = g_Options.choices[ChoiceIndex(row)];
+    if (highlighted == 3) {
+      prs_SetConstantColor(0xFFF0D469u);
+      prs_FillSolidRect(524, y + 4, choice * 232 / 10, 16);
+    } else {
+      prs_DrawText(605, y, Phrase_Get((highlighted == 1 ? 488 : 494) + choice));
+    }
   }
+  prs_SetConstantColor(0xFFFFFFFFu);
   prs_SetTextMode(1);
 }
 

@@ -12,8 +12,8 @@
 #include "game/sim/random.h"
 #include "game/sim/sim_state.h"
 #include "game/sim/ui_hooks.h"
-#include "game/ui/interface_art.h"
-#include "game/ui/interface_neighbours.h"
+#include "game/widgets/interface_art.h"
+#include "game/widgets/interface_neighbours.h"
 #include "platform/archive/path_resolver.h"
 #include "platform/process/film_player.h"
 #include "platform/window/clock.h"
@@ -83,7 +83,7 @@ void Present() {
 }
 
 void PollSession() {
-  if (g_Sim.sessionRole != 0) Net_PollAndReleaseTurn();
+  if (g_Sim.sessionRole != kRoleLocal) Net_PollAndReleaseTurn();
 }
 
 // A fade of one second; alpha of the black rectangle by elapsed t.
@@ -205,7 +205,7 @@ void WeaponShow_Load() {
   char path[96];
   std::snprintf(path, sizeof path, "images\\MenuItems\\Genie\\%s.jpg",
                 WeaponPictureName(g_Game.videoIndex));
-  g_InterfaceTextures[2] = prs_LoadMemoryTexture(path, 0x1000003u);
+  ui::Art_PutSlot(2, prs_LoadMemoryTexture(path, 0x1000003u));
   g_Game.videoIndex = 0;
 }
 
@@ -220,9 +220,6 @@ void WeaponShow_Draw(int fade) {
   Frame_Present();
 }
 
-void WeaponShow_Free() {
-  if (g_InterfaceTextures[2]) prs_FreeTexture(g_InterfaceTextures[2]);
-  g_InterfaceTextures[2] = nullptr;
-}
+void WeaponShow_Free() { ui::Art_FreeSlot(2); }
 
 }  // namespace fe

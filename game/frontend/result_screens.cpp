@@ -4,6 +4,7 @@
 
 #include "game/core/display_modes.h"
 #include "game/core/game_state.h"
+#include "game/core/presentation_units.h"
 #include "game/frontend/match_stats.h"
 #include "game/frontend/menu_frame.h"
 #include "game/frontend/text_helpers.h"
@@ -12,9 +13,9 @@
 #include "game/sim/player_records.h"
 #include "game/sim/profile_file.h"
 #include "game/sim/ui_hooks.h"
-#include "game/ui/interface_art.h"
-#include "game/ui/interface_neighbours.h"
-#include "game/ui/rich_text.h"
+#include "game/widgets/interface_art.h"
+#include "game/widgets/interface_neighbours.h"
+#include "game/widgets/rich_text.h"
 #include "renderer/include/prismara.h"
 
 namespace fe {
@@ -25,36 +26,15 @@ using ui::g_InterfaceTextures;
 using ui::g_MenuFonts;
 
 constexpr int kMedalCategories = 15;
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
 
-void FreeSlot(int slot) {
-  if (g_InterfaceTextures[slot]) prs_FreeTexture(g_InterfaceTextures[slot]);
-  g_InterfaceTextures[slot] = nullptr;
-}
+void FreeSlot(int slot) { ui::Art_FreeSlot(slot); }
 
-void LoadSlot(int slot, const char* name, uint32_t flags) {
-  FreeSlot(slot);
-  g_InterfaceTextures[slot] = prs_LoadMemoryTexture(name, flags);
-}
+void LoadSlot(int slot, const char* name, uint32_t flags) { ui::Art_LoadSlot(slot, name, flags); }
 
 void LoadDepthSlot(int slot, const char* name) {
   char path[160];
   DepthArtName(path, sizeof path, name);
   LoadSlot(slot, path, ArtFlagsByDepth());
-}
-
-void FreeFont(FontHandle* font, TextureHandle* texture) {
-  if (*font) prs_FreeFont(*font);
-  *font = nullptr;
-  if (*texture) prs_FreeTexture(*texture);
-  *texture = nullptr;
-}
-
-void LoadFont(FontHandle* font, TextureHandle* texture, const char* file, bool kerning) {
-  FreeFont(font, texture);
-  *texture = prs_LoadMemoryTexture(file, 0x1000003u);
-  *font = kerning ? prs_MemoryFont_CreateKerning(kInterfaceCharset, *texture, 20, 20, 1, 7)
-                  : prs_MemoryFont_CreateProportional(kInterfaceCharset, *texture, 18, 20, 1, 7);
 }
 
 void ViewSetUp() {
@@ -103,9 +83,9 @@ uint32_t Medal_RaisedWord(uint32_t now, uint32_t before, int* count) {
 
 int ResultScreen_Load() {
   g_Game.resultScreenTime = 0.0f;
-  LoadFont(&g_MenuFonts.medium, &g_MenuFontTextures.small, "images/Fonts/1024Font_12.tga", true);
-  LoadFont(&g_MenuFonts.large, &g_MenuFontTextures.large, "images/Fonts/1024Font_14.tga", true);
-  LoadFont(&g_MenuFonts.small, &g_MenuFontTextures.plain, "images/Fonts/Font640.tga", false);
+  ui::MenuFont_Load(ui::MenuFont::kMedium, "images/Fonts/1024Font_12.tga", true, 1);
+  ui::MenuFont_Load(ui::MenuFont::kLarge, "images/Fonts/1024Font_14.tga", true, 1);
+  ui::MenuFont_Load(ui::MenuFont::kSmall, "images/Fonts/Font640.tga", false, 1);
   LoadSlot(0, "images/MenuItems/statistik_bck.jpg", 0x1000003u);
   LoadDepthSlot(2, "mainbuttons02.tga");
   LoadDepthSlot(3, "mainbuttons03.tga");
@@ -158,9 +138,9 @@ int ResultScreen_DrawStats() {
 
 int ResultScreen_Free() {
   for (int slot = 0; slot <= 4; ++slot) FreeSlot(slot);
-  FreeFont(&g_MenuFonts.medium, &g_MenuFontTextures.small);
-  FreeFont(&g_MenuFonts.large, &g_MenuFontTextures.large);
-  FreeFont(&g_MenuFonts.small, &g_MenuFontTextures.plain);
+  ui::MenuFont_Free(ui::MenuFont::kMedium);
+  ui::MenuFont_Free(ui::MenuFont::kLarge);
+  ui::MenuFont_Free(ui::MenuFont::kSmall);
   return 0;
 }
 
@@ -169,10 +149,10 @@ int MedalScreen_Load() {
                                            "images/MenuItems/medaille_silber.jpg",
                                            "images/MenuItems/medaille_gold.jpg"};
   g_Game.resultScreenTime = 0.0f;
-  LoadFont(&g_MenuFonts.medium, &g_MenuFontTextures.small, "images/Fonts/1024Font_14.tga", true);
+  ui::MenuFont_Load(ui::MenuFont::kMedium, "images/Fonts/1024Font_14.tga", true, 1);
   const char* picture = kPictures[g_Ui.medalScreenValue & 3];
   FreeSlot(0);
-  if (picture) g_InterfaceTextures[0] = prs_LoadMemoryTexture(picture, 0x1000000u);
+  if (picture) ui::Art_PutSlot(0, prs_LoadMemoryTexture(picture, 0x1000000u));
   LoadDepthSlot(2, "0640Karte.tga");
   return 0;
 }
@@ -211,7 +191,7 @@ int MedalScreen_Draw() {
 int MedalScreen_Free() {
   FreeSlot(0);
   FreeSlot(2);
-  FreeFont(&g_MenuFonts.medium, &g_MenuFontTextures.small);
+  ui::MenuFont_Free(ui::MenuFont::kMedium);
   return 0;
 }
 

@@ -4,20 +4,22 @@
 #include <initializer_list>
 
 #include "game/core/game_state.h"
+#include "game/core/presentation_units.h"
 #include "game/core/ui_services.h"
 #include "game/frontend/drop_down_list.h"
 #include "game/frontend/menu_frame.h"
 #include "game/frontend/new_player.h"
 #include "game/frontend/scenario_lists.h"
 #include "game/frontend/setup_record.h"
+#include "game/sim/match_request.h"
 #include "game/sim/phrase_table.h"
 #include "game/sim/sim_state.h"
 #include "game/sim/ui_hooks.h"
-#include "game/ui/interface_art.h"
-#include "game/ui/interface_neighbours.h"
 #include "game/ui/popup_rules.h"
-#include "game/ui/rich_text.h"
-#include "game/ui/widget_list.h"
+#include "game/widgets/interface_art.h"
+#include "game/widgets/interface_neighbours.h"
+#include "game/widgets/rich_text.h"
+#include "game/widgets/widget_list.h"
 #include "renderer/include/prismara.h"
 
 namespace fe {
@@ -31,8 +33,6 @@ namespace {
 
 using ui::g_InterfaceTextures;
 
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
-constexpr uint32_t kBlack = 0xFF000000u;
 constexpr int kSlotSheet = 6;
 constexpr int kSlotStart = 7;
 constexpr int kSlotButtons = 8;
@@ -43,16 +43,11 @@ const char* const kModePictures[4] = {
     "images/menuitems/szenario_arcade.jpg", "images/menuitems/szenario_schnellspiel.jpg",
     "images/menuitems/szenario_taktik.jpg", "images/menuitems/szenario_strategie.jpg"};
 
-void FreeSlot(int slot) {
-  if (g_InterfaceTextures[slot]) {
-    prs_FreeMemoryTexture(g_InterfaceTextures[slot]);
-    g_InterfaceTextures[slot] = nullptr;
-  }
-}
+void FreeSlot(int slot) { ui::Art_FreeMemorySlot(slot); }
 
 void LoadSlot(int slot, const char* name, uint32_t flags) {
   FreeSlot(slot);
-  g_InterfaceTextures[slot] = prs_LoadMemoryTexture(name, flags);
+  ui::Art_PutSlot(slot, prs_LoadMemoryTexture(name, flags));
 }
 
 void LoadMinimap(int row) {
@@ -238,7 +233,7 @@ int ScenarioSelect_OnBack(UiWidget*) {
 
 int ScenarioSelect_OnContinue(UiWidget*) {
   ScenarioSelect_Free();
-  Screen_SetType(20);
+  Screen_SetType(kScreenScenarioSetup);
   return 1;
 }
 
@@ -268,10 +263,7 @@ int ScenarioSelect_OnHigherLevel(UiWidget*) {
 }
 
 int ScenarioSelect_OnStart(UiWidget*) {
-  g_Sim.chapter = 8;
-  g_Sim.level = static_cast<int8_t>((g_Ui.matchGameType & 3) + 1);
-  g_Sim.levelPart = 0;
-  g_Sim.gameEnd = kGameBackToMenu;
+  Match_RequestStart(8, (g_Ui.matchGameType & 3) + 1);
   g_Game.menuFlag = 0;
   return 0;
 }

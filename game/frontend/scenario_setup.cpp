@@ -13,15 +13,16 @@
 #include "game/frontend/scenario_select.h"
 #include "game/frontend/setup_record.h"
 #include "game/sim/ai_tables.h"
+#include "game/sim/match_request.h"
 #include "game/sim/phrase_table.h"
 #include "game/sim/player_records.h"
 #include "game/sim/profile_file.h"
 #include "game/sim/session_hooks.h"
 #include "game/sim/sim_state.h"
 #include "game/sim/ui_hooks.h"
-#include "game/ui/interface_art.h"
 #include "game/ui/popup_commands.h"
-#include "game/ui/widget_list.h"
+#include "game/widgets/interface_art.h"
+#include "game/widgets/widget_list.h"
 #include "renderer/include/prismara.h"
 
 namespace fe {
@@ -260,8 +261,7 @@ UiWidget* SetupScreen_AddWidget(int32_t kind, int32_t id, int x, int y, int w, i
 
 void SetupScreen_FreeArt() {
   for (int slot : {7, 8, 9}) {
-    if (g_InterfaceTextures[slot]) prs_FreeMemoryTexture(g_InterfaceTextures[slot]);
-    g_InterfaceTextures[slot] = nullptr;
+    ui::Art_FreeMemorySlot(slot);
   }
 }
 
@@ -305,11 +305,10 @@ void SetupScreen_Begin(uint32_t* openFlag) {
   SetupScreen_FreeArt();
   char path[160];
   DepthArtName(path, sizeof path, "mainbuttons04.tga");
-  g_InterfaceTextures[7] = prs_LoadMemoryTexture(path, ArtFlagsByDepth());
+  ui::Art_PutSlot(7, prs_LoadMemoryTexture(path, ArtFlagsByDepth()));
   DepthArtName(path, sizeof path, "mainbuttons05.tga");
-  g_InterfaceTextures[8] = prs_LoadMemoryTexture(path, ArtFlagsByDepth());
-  g_InterfaceTextures[9] =
-      prs_LoadMemoryTexture("images/MenuItems/multiplayer_bck.jpg", 0x1000003u);
+  ui::Art_PutSlot(8, prs_LoadMemoryTexture(path, ArtFlagsByDepth()));
+  ui::Art_PutSlot(9, prs_LoadMemoryTexture("images/MenuItems/multiplayer_bck.jpg", 0x1000003u));
   g_MenuArt.loadedPage = kUnknown;
   g_Setup.active = 1;
   SetOpenDropList(nullptr);
@@ -386,10 +385,8 @@ int ScenarioSetup_OnBack(UiWidget*) {
 
 int ScenarioSetup_OnStart(UiWidget*) {
   ScenarioSetup_Free();
-  g_Sim.chapter = kScenarioChapter;
-  g_Sim.level = kScenarioSetupLevel;
-  g_Sim.levelPart = 0;
-  g_Sim.gameEnd = kGameBackToMenu;
+  Setup_FillMatchSetup(&g_Session.setup);
+  Match_RequestStart(kScenarioChapter, kScenarioSetupLevel);
   g_Game.menuFlag = 0;
   g_Ui.computerOpponents = 0;
   BackToPopup();

@@ -1,5 +1,6 @@
 #include "game/frontend/scenario_setup_draw.h"
 
+#include "game/core/presentation_units.h"
 #include "game/core/ui_services.h"
 #include "game/frontend/drop_down_list.h"
 #include "game/frontend/option_controls.h"
@@ -8,9 +9,9 @@
 #include "game/frontend/setup_record.h"
 #include "game/sim/phrase_table.h"
 #include "game/sim/session_hooks.h"
-#include "game/ui/interface_art.h"
-#include "game/ui/rich_text.h"
-#include "game/ui/widget_list.h"
+#include "game/widgets/interface_art.h"
+#include "game/widgets/rich_text.h"
+#include "game/widgets/widget_list.h"
 #include "renderer/include/prismara.h"
 
 namespace fe {
@@ -20,8 +21,6 @@ namespace {
 using ui::g_InterfaceTextures;
 using ui::g_MenuFonts;
 
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
-constexpr uint32_t kBlack = 0xFF000000u;
 constexpr uint32_t kHighlight = 0xFFFFEB9Bu;
 constexpr uint32_t kTabShade = 0x5A000000u;
 constexpr uint32_t kTabEdge = 0xAAAAAAAAu;

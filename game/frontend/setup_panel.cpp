@@ -2,11 +2,12 @@
 
 #include <cstdio>
 
+#include "game/core/presentation_units.h"
 #include "game/frontend/drop_down_list.h"
 #include "game/frontend/setup_record.h"
 #include "game/sim/phrase_table.h"
 #include "game/sim/session_hooks.h"
-#include "game/ui/interface_art.h"
+#include "game/widgets/interface_art.h"
 #include "renderer/include/prismara.h"
 
 namespace fe {
@@ -16,8 +17,6 @@ namespace {
 using ui::g_InterfaceTextures;
 using ui::g_MenuFonts;
 
-constexpr uint32_t kBlack = 0xFF000000u;
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr uint32_t kGreyPicture = 0xFF8C8C8Cu;
 constexpr uint32_t kGreyLabel = 0xFF282828u;
 

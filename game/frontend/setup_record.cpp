@@ -1,12 +1,17 @@
 #include "game/frontend/setup_record.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
 #include "game/core/input_window.h"
+#include "game/frontend/map_choice.h"
+#include "game/frontend/setup_panel.h"
+#include "game/sim/kind_tables.h"
 #include "game/sim/level_record.h"
+#include "game/sim/match_setup.h"
 #include "game/sim/session_hooks.h"
-#include "game/ui/widget_list.h"
+#include "game/widgets/widget_list.h"
 #include "renderer/include/prismara.h"
 
 namespace fe {
@@ -20,11 +25,8 @@ uint32_t g_HotseatSetupOpen = 0;
 uint32_t g_LobbyOpen = 0;
 uint32_t g_LanBrowserOpen = 0;
 uint32_t g_LobbyHost = 0;
-uint8_t g_SlotStartMultiplier[4] = {};
 
 namespace {
-
-constexpr uint8_t kStartMultiplierFactors[5] = {2, 3, 4, 5, 6};
 
 const char* const kMinimapNames[kMinimapCount] = {
     "zufall", "ga01", "ga02", "ga03", "ga04", "ga05", "ga06", "a01", "wi07", "wi08",
@@ -123,8 +125,8 @@ uint32_t Setup_GetTypeOption(int32_t kind) {
     case 24: return g_Setup.switches[5];
     case 26: return g_Setup.switches[12];
     case 27: return g_Setup.switches[14];
-    case 34: return static_cast<uint32_t>(g_Setup.counters[0]);
-    case 46: return static_cast<uint32_t>(g_Setup.counters[1]);
+    case kinds::kCatapult: return static_cast<uint32_t>(g_Setup.counters[0]);
+    case kinds::kCannon: return static_cast<uint32_t>(g_Setup.counters[1]);
     default: return static_cast<uint32_t>(kind);
   }
 }
@@ -206,17 +208,29 @@ void Setup_LoadModePicture() {
   g_ModePicture = prs_LoadMemoryTexture(name, 0);
 }
 
-void Setup_ApplySlotMultipliers() {
-  for (int s = 0; s < 4; ++s) {
-    const int32_t player = g_Session.slots[s].playerIndex;
-    if (player < 0 || player > 3) continue;
-    const uint8_t choice = g_SlotStartMultiplier[s];
-    const int32_t factor = kStartMultiplierFactors[choice < 5 ? choice : 0];
-    for (LevelRecord& r : g_LevelRecords) {
-      r.startGold[player] = (r.startGold[player] * factor) >> 1;
-      r.incomeFactor[player] = static_cast<uint8_t>((r.incomeFactor[player] * factor) >> 1);
-    }
+void Setup_FillMatchSetup(MatchSetup* out) {
+  *out = MatchSetup{};
+  const int32_t type = Setup_GetGameType();
+  if (type >= 0 && type <= 3) out->gameType = type;
+  for (int i = 0; i < kSetupSwitches; ++i) {
+    if (g_Setup.switches[i] <= 1) out->switches[i] = g_Setup.switches[i];
   }
+  for (int i = 0; i < kSetupCounters; ++i) {
+    if (g_Setup.counters[i] >= 0) out->counters[i] = g_Setup.counters[i];
+  }
+  // The random row (or a row whose map is missing) leaves the draw among the offered maps to the
+  // match's build, so that it comes from the match set-up's generator in its turn.
+  const int offered = std::min(Setup_OfferedMapRows(), kSetupMaps);
+  const int row = static_cast<int>(g_Setup.mapChoice);
+  if (offered > 0 && row >= 1 && row <= offered) {
+    out->map = SetupPanel_MapOfRow(row);
+  } else if (offered > 0) {
+    out->map = -1;
+    out->randomMapCount = offered;
+    for (int i = 0; i < offered; ++i)
+      out->randomMaps[i] = static_cast<uint8_t>(SetupPanel_MapOfRow(1 + i));
+  }
+  MatchSetup_TakeSlots(out, g_Session.slots);
 }
 
 void Setup_SaveLobbyOptions() { Store(&g_LobbyStore, true); }

@@ -1,6 +1,6 @@
 // The one match configuration of the set-up screens: game type, the rule switches and counters,
 // the list choices and the controls and pictures the screens create; the four presets, the two
-// option stores, the accessors the rules read, and the start multipliers.
+// option stores, the accessors the rules read, and the match set-up record filled from them.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +8,7 @@
 #include "renderer/include/prs_types.h"
 
 struct UiWidget;
+struct MatchSetup;
 
 namespace fe {
 
@@ -73,9 +74,6 @@ extern uint32_t g_LanBrowserOpen;
 // Whether this program hosts the lobby.
 extern uint32_t g_LobbyHost;
 
-// Start multiplier choice 0-4 of each player slot (x1.0 to x3.0 in halves).
-extern uint8_t g_SlotStartMultiplier[4];
-
 int32_t Setup_GetGameType();
 uint32_t Setup_GetTypeOption(int32_t kind);
 
@@ -93,7 +91,9 @@ int Lobby_ActivateChatInput(UiWidget* widget);
 void Setup_LoadMinimaps();
 void Setup_FreeMinimaps();
 void Setup_LoadModePicture();
-void Setup_ApplySlotMultipliers();
+// The match set-up record of what the screens hold: game type, map (or the random list of the
+// offered maps), switches, counters and the four slots. Filled once, when the match starts.
+void Setup_FillMatchSetup(MatchSetup* setup);
 
 void Setup_SaveLobbyOptions();
 void Setup_RestoreLobbyOptions();

@@ -2,7 +2,7 @@
 
 #include "game/core/input_window.h"
 #include "game/frontend/drop_down_list.h"
-#include "game/ui/widget_list.h"
+#include "game/widgets/widget_list.h"
 
 namespace fe {
 

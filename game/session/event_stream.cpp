@@ -6,13 +6,7 @@
 
 #include "game/session/net_session.h"
 #include "game/sim/action_pool.h"
-#include "game/sim/castle_destruction.h"
-#include "game/sim/int_math.h"
-#include "game/sim/kind_tables.h"
-#include "game/sim/player_commands.h"
 #include "game/sim/player_records.h"
-#include "game/sim/player_settings.h"
-#include "game/sim/shot_context.h"
 #include "game/sim/sim_state.h"
 
 namespace {
@@ -21,19 +15,6 @@ uint8_t* g_BatchBuffer = nullptr;
 int g_Fill = kBatchHeader;
 int g_SlotEvents[kPlayerSlots] = {};
 std::deque<std::vector<uint8_t>> g_Pending;
-
-// The random bytes of a spell event come from a generator of the issuing peer's own: the shared
-// generator must draw the same on every peer, and only the issuer writes the event.
-// It starts from the match seed, the player and the tick, so a replayed match draws the same.
-uint32_t g_EventRandom = 0;
-void EventRandomStart(int player) {
-  g_EventRandom =
-      (g_Session.gameSeed * 2654435761u) ^ (g_Sim.tick * 40503u) ^ static_cast<uint32_t>(player);
-}
-uint8_t EventRandomByte() {
-  g_EventRandom = g_EventRandom * 1103515245u + 12345u;
-  return static_cast<uint8_t>(g_EventRandom >> 16);
-}
 
 // The event's common header, zero-filled parameters after it.
 uint8_t* Header(uint8_t* e, int size, int kind, int subtype, int owner, int slot) {
@@ -44,28 +25,6 @@ uint8_t* Header(uint8_t* e, int size, int kind, int subtype, int owner, int slot
   e[6] = static_cast<uint8_t>(owner);
   e[7] = static_cast<uint8_t>(slot);
   return e + 8;
-}
-
-// Writes an event built in `e`: into the host's batch, or as a type-5 message to the host.
-void Emit(const uint8_t* e, int size) {
-  if (g_Sim.sessionRole == kRoleHost) {
-    if (g_BatchBuffer == nullptr || g_Fill + size > kBatchLimit) return;
-    std::memcpy(g_BatchBuffer + g_Fill, e, static_cast<size_t>(size));
-    g_Fill += size;
-    return;
-  }
-  if (g_Sim.sessionRole != kRoleClient || g_Net.message == nullptr) return;
-  // A client's share of one turn is bounded; the host would drop the rest anyway.
-  if (g_Net.turnEventsTick != g_Session.releasedTick) {
-    g_Net.turnEventsTick = g_Session.releasedTick;
-    g_Net.turnEventsSent = 0;
-  }
-  if (g_Net.turnEventsSent >= kClientEventsPerTurn) return;
-  ++g_Net.turnEventsSent;
-  uint8_t* m = Net_BeginMessage(5);
-  m[11] = g_Sim.localPlayer;
-  std::memcpy(m + kMessageHeader, e, static_cast<size_t>(size));
-  Net_SendToSlot(0, m, kMessageHeader + size);
 }
 
 }  // namespace
@@ -260,173 +219,25 @@ void Net_PollAndRelease() {
 
 // ---- Writers -----------------------------------------------------------------------------------
 
-void NetEvent_WriteBuild(int player, int kind, int x, int z, int rotation) {
-  if (player < 0 || player > 3 || kind < 0 || kind >= kinds::kKindCount) return;
-  uint8_t e[24];
-  uint8_t* q = Header(e, 24, kind < kinds::kFirstWeapon ? kActBuild : kActProduce, 0,
-                      player | kOwnerBuild, kNone);
-  Net_Write16(q, static_cast<uint16_t>(kind));
-  Net_Write16(q + 2, static_cast<uint16_t>(x));
-  Net_Write16(q + 4, static_cast<uint16_t>(z));
-  Net_Write16(q + 6, static_cast<uint16_t>(rotation & 3));
-  Net_Write16(q + 8, static_cast<uint16_t>(player));
-  Net_Write16(q + 10, static_cast<uint16_t>(kinds::BuildTime(kind) * 16));
-  Net_Write16(q + 12, kNone);
-  Emit(e, 24);
-}
-
-void NetEvent_WriteRepair(int player, int piece, int hitPoints) {
-  if (player < 0 || player > 3 || !Piece_IsActive(player, piece)) return;
-  const CastlePiece& c = g_Players[player].pieces[piece];
-  if (c.state & 0x4000) return;  // already under repair
-  if (hitPoints < 1 || hitPoints > 255) return;
-  uint8_t e[20];
-  uint8_t* q = Header(e, 20, kActRepair, 0, player | kOwnerBuild, piece);
-  Net_Write16(q, static_cast<uint16_t>(PlacementKind(c.placement)));
-  Net_Write16(q + 2, static_cast<uint16_t>(player));
-  Net_Write16(q + 4, static_cast<uint16_t>(piece));
-  Net_Write16(q + 6, static_cast<uint16_t>(hitPoints));
-  Emit(e, 20);
-}
-
-void NetEvent_WriteUpgrade(int player, int firstKind, int third) {
-  if (player < 0 || player > 3) return;
-  const int last = firstKind == 0 ? 5 : firstKind;
-  const int step = third - firstKind;
-  if (!Event_UpgradeRangeValid(firstKind, last, step)) return;
-  uint8_t e[16];
-  uint8_t* q = Header(e, 16, kActUpgrade, 0, player | kOwnerUpgrade, firstKind);
-  const PlayerRecord& r = g_Players[player];
-  q[0] = static_cast<uint8_t>(firstKind);
-  q[1] = static_cast<uint8_t>(last);
-  q[2] = static_cast<uint8_t>(player);
-  q[3] = firstKind < kinds::kFirstWeapon ? r.pieceHead : r.weaponHead;
-  q[4] = static_cast<uint8_t>(static_cast<int8_t>(step));
-  Emit(e, 16);
-  // The walls' range brings the gates' upgrade with it, as a second event.
-  if (firstKind == 0) Cmd_Upgrade(player, 12, 13);
-}
-
-void NetEvent_WriteResearch(int player, int item) {
-  if (player < 0 || player > 3 || item < 90 || item > 109) return;
-  uint8_t e[12];
-  uint8_t* q = Header(e, 12, kActResearch, 0, player | kOwnerResearch, item);
-  q[0] = static_cast<uint8_t>(item);
-  q[1] = static_cast<uint8_t>(player);
-  Emit(e, 12);
-}
-
-void NetEvent_WriteLearnSpell(int player, int cancel) {
-  if (player < 0 || player > 3) return;
-  uint8_t e[12];
-  uint8_t* q = Header(e, 12, kEventLearnSpell, 0, player | kOwnerResearch, kNone);
-  q[0] = cancel ? 1 : 0;
-  q[1] = static_cast<uint8_t>(player);
-  Emit(e, 12);
-}
-
-void NetEvent_WriteSetTarget(int player, int target, int index) {
-  if (player < 0 || player > 3 || target < 0 || target > 3 || target == player) return;
-  if (index < 0 || index > 2) return;
-  uint8_t e[12];
-  uint8_t* q = Header(e, 12, kEventSetTarget, 0, player | kOwnerKeep, kNone);
-  q[0] = static_cast<uint8_t>(target);
-  q[1] = static_cast<uint8_t>(index);
-  q[2] = static_cast<uint8_t>(player);
-  Emit(e, 12);
-}
-
-void NetEvent_WritePlayerSetting(int player, int setting, int a, int b) {
-  if (player < 0 || player > 3 || setting < 0 || setting > kSettingLast) return;
-  uint8_t e[20];
-  uint8_t* q = Header(e, 20, kEventPlayerSetting, 0, player | kOwnerKeep, kNone);
-  q[0] = static_cast<uint8_t>(setting);
-  q[1] = static_cast<uint8_t>(player);
-  Net_Write32(q + 4, static_cast<uint32_t>(a));
-  Net_Write32(q + 8, static_cast<uint32_t>(b));
-  // Refused here as the receivers would refuse it: nothing goes out that no peer carries out.
-  if (!Event_Validate(e, 20, player, false)) return;
-  Emit(e, 20);
-}
-
-void NetEvent_WriteCancelResearch(int player, int reason) {
-  if (player < 0 || player > 3) return;
-  uint8_t e[16];
-  // The slot byte is not set by the order; a fixed value keeps every peer's filter alike.
-  uint8_t* q = Header(e, 16, kActCancelResearch, 0, player | kOwnerResearch, kNone);
-  q[4] = static_cast<uint8_t>(reason);
-  q[5] = static_cast<uint8_t>(player);
-  Emit(e, 16);
-}
-
-void NetEvent_WriteSendGold(int player, int target, int amount) {
-  if (player < 0 || player > 3 || target < 0 || target > 3 || target == player) return;
-  if (amount < 1 || amount > 0x3FFF) return;
-  uint8_t e[12];
-  uint8_t* q = Header(e, 12, kActSendGold, 0, player | kOwnerSendGold, kNone);
-  Net_Write16(q, static_cast<uint16_t>(amount));
-  q[2] = static_cast<uint8_t>(player);
-  q[3] = static_cast<uint8_t>(target);
-  Emit(e, 12);
-}
-
-void NetEvent_WriteFire(int player, int slot) {
-  if (player < 0 || player > 3 || slot < 0 || slot >= kWeaponSlots) return;
-  const WeaponSlot& s = g_Players[player].weapons[slot];
-  const int k = PlacementKind(s.placement);
-  uint8_t e[28];
-  uint8_t* q = Header(e, 28, kActFire, 0, player, slot);
-  if (k >= kinds::kFirstWeapon && k < kinds::kZeppelin) {
-    const int h = s.w.orientation & 0x3FF;
-    const int el = s.w.orientation >> 10;
-    const int32_t heading = (g_Players[player].rotation * 1024 - h * 91 / 16) & 0xFFF;
-    const int32_t x = Castle_WeaponCoord(player, slot, 'x');
-    const int32_t y = Castle_WeaponCoord(player, slot, 'y');
-    const int32_t z = Castle_WeaponCoord(player, slot, 'z');
-    Net_Write16(q, static_cast<uint16_t>(k - 34));
-    Net_Write16(q + 2, static_cast<uint16_t>(x + ((Math_Sin(heading) * kinds::Barrel(k)) >> 12)));
-    Net_Write16(q + 4, static_cast<uint16_t>(y));
-    Net_Write16(q + 6, static_cast<uint16_t>(z + ((Math_Cos(heading) * kinds::Barrel(k)) >> 12)));
-    Net_Write16(q + 8, s.w.power);
-    Net_Write16(q + 10, static_cast<uint16_t>(heading));
-    Net_Write16(q + 12, static_cast<uint16_t>((el + 5) * 11));
-    Net_Write32(q + 16, static_cast<uint32_t>(g_ShotSim.ticks));
+void NetEvent_Emit(const uint8_t* e, int size) {
+  if (g_Sim.sessionRole == kRoleHost) {
+    if (g_BatchBuffer == nullptr || g_Fill + size > kBatchLimit) return;
+    std::memcpy(g_BatchBuffer + g_Fill, e, static_cast<size_t>(size));
+    g_Fill += size;
+    return;
   }
-  Emit(e, 28);
-}
-
-void NetEvent_WriteDemolish(int player, int kind, int index) {
-  if (player < 0 || player > 3 || kind < 0 || kind >= kinds::kKindCount) return;
-  const bool piece = kind < kinds::kFirstWeapon;
-  if (piece ? !Piece_IsActive(player, index) : !Weapon_IsActive(player, index)) return;
-  uint8_t e[16];
-  uint8_t* q = Header(e, 16, kActDemolish, 0, player | kOwnerDemolish, index);
-  Net_Write16(q, static_cast<uint16_t>(kind));
-  Net_Write16(q + 2, static_cast<uint16_t>(player));
-  Net_Write16(q + 4, static_cast<uint16_t>(index));
-  Emit(e, 16);
-}
-
-void NetEvent_WriteCastSpell(int player, int target, int spell, int count) {
-  if (player < 0 || player > 3 || spell < 110 || spell > 125 || count < 1 || count > 255) return;
-  uint8_t e[36];
-  uint8_t* q = Header(e, 36, kActFire, 1, player, spell);
-  q[0] = static_cast<uint8_t>(target);
-  q[1] = static_cast<uint8_t>(count);
-  EventRandomStart(player);
-  const int low = EventRandomByte();
-  Net_Write16(q + 2, static_cast<uint16_t>((low | (EventRandomByte() << 8)) & 0x7FFF));
-  for (int i = 0; i < 24; ++i) q[4 + i] = EventRandomByte();
-  Emit(e, 36);
-}
-
-void NetEvent_WriteSetHeading(int player, int slot, int value) {
-  if (player < 0 || player > 3 || slot < 0 || slot >= kWeaponSlots) return;
-  if ((value & 0x3FF) >= 720) return;
-  uint8_t e[12];
-  uint8_t* q = Header(e, 12, kActSetHeading, 0, player | kOwnerSetHeading, slot);
-  Net_Write16(q, static_cast<uint16_t>(value));
-  Emit(e, 12);
+  if (g_Sim.sessionRole != kRoleClient || g_Net.message == nullptr) return;
+  // A client's share of one turn is bounded; the host would drop the rest anyway.
+  if (g_Net.turnEventsTick != g_Session.releasedTick) {
+    g_Net.turnEventsTick = g_Session.releasedTick;
+    g_Net.turnEventsSent = 0;
+  }
+  if (g_Net.turnEventsSent >= kClientEventsPerTurn) return;
+  ++g_Net.turnEventsSent;
+  uint8_t* m = Net_BeginMessage(5);
+  m[11] = g_Sim.localPlayer;
+  std::memcpy(m + kMessageHeader, e, static_cast<size_t>(size));
+  Net_SendToSlot(0, m, kMessageHeader + size);
 }
 
 void NetEvent_PlayerLeft(int player) {
@@ -435,5 +246,5 @@ void NetEvent_PlayerLeft(int player) {
   const int own = g_Session.ownSlot >= 0 && g_Session.ownSlot < 4 ? g_Session.ownSlot : 0;
   uint8_t* q = Header(e, 12, kActImpact, 6, own | 0x20, 0);
   q[0] = static_cast<uint8_t>(player);
-  Emit(e, 12);
+  NetEvent_Emit(e, 12);
 }

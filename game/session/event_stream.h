@@ -65,23 +65,8 @@ void Net_ClearPendingBatches();
 // Resets a client's per-turn event count and a host's per-slot counts (every level start).
 void Net_ResetTurnCounts();
 
-// The event writers of the player commands (the issuing peer changes no game state here: every
-// peer books the order when the batch is applied).
-void NetEvent_WriteBuild(int player, int kind, int x, int z, int rotation);
-void NetEvent_WriteRepair(int player, int piece, int hitPoints);
-void NetEvent_WriteUpgrade(int player, int firstKind, int third);
-void NetEvent_WriteResearch(int player, int item);
-void NetEvent_WriteCancelResearch(int player, int reason);
-// Spell learning begun (cancel 0) or cancelled (1): an event kind of its own, past the action
-// types, since it starts no timed action.
-void NetEvent_WriteLearnSpell(int player, int cancel);
-// The target castle chosen among the three directions, and a player's own settings (aim, tax,
-// unit mode, repair at its price): event kinds of their own that no cancellation drops.
-void NetEvent_WriteSetTarget(int player, int target, int index);
-void NetEvent_WritePlayerSetting(int player, int setting, int a, int b);
-void NetEvent_WriteSendGold(int player, int target, int amount);
-void NetEvent_WriteFire(int player, int slot);
-void NetEvent_WriteDemolish(int player, int kind, int index);
-void NetEvent_WriteCastSpell(int player, int target, int spell, int count);
-void NetEvent_WriteSetHeading(int player, int slot, int value);
+// Sends an event a player's order was written as (game/sim/event_writers.h): into the host's
+// batch, or as a type-5 message to the host. The issuing peer changes no game state here: every
+// peer books the order when the batch is applied.
+void NetEvent_Emit(const uint8_t* event, int size);
 void NetEvent_PlayerLeft(int player);

@@ -85,6 +85,7 @@ void SessionFrontendServices::Net_SetLobbyHandlers(const fe::LobbyHandlers* hand
   hooks.chatLine = h.chatLine;
   hooks.remoteSlotJoined = h.remoteSlotJoined;
   hooks.openSlotReset = h.openSlotReset;
+  hooks.lobbyClosed = h.lobbyClosed;
   Net_SetUiHooks(hooks);
 }
 

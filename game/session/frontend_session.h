@@ -3,8 +3,8 @@
 // for the statistics screen the match's result records and the host's back-to-menu message.
 #pragma once
 
-#include "game/frontend/frontend_neighbours.h"
-#include "game/frontend/frontend_session_services.h"
+#include "game/widgets/frontend_neighbours.h"
+#include "game/widgets/frontend_session_services.h"
 
 class SessionFrontendServices : public fe::FrontendSessionServices {
  public:

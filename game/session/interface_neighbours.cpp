@@ -59,9 +59,9 @@ void Session_PauseChanged(int state) {
   if (g_Sim.matchRunning == 0 || g_Game.menuFlag != 0) return;
   if (state) {
     g_Input.anyInput = 0;
-    Screen_SetType(22);
+    Screen_SetType(kScreenHelp);
   } else {
-    Screen_SetType(2);
+    Screen_SetType(kScreenCastleView);
   }
 }
 

@@ -1,7 +1,7 @@
 // The session's part of the interface's neighbour seam.
 #pragma once
 
-#include "game/ui/interface_neighbours.h"
+#include "game/widgets/interface_neighbours.h"
 
 class SessionInterfaceNeighbours : public UiSessionNeighbours {
  public:

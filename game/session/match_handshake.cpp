@@ -6,13 +6,12 @@
 #include "game/core/frontend_services.h"
 #include "game/session/event_stream.h"
 #include "game/sim/frontend_hooks.h"
+#include "game/sim/kind_tables.h"
 #include "game/sim/level_record.h"
 #include "game/sim/player_records.h"
 #include "game/sim/random.h"
 #include "game/sim/sim_state.h"
 #include "platform/window/clock.h"
-
-SetupChoices g_SetupChoices;
 
 static_assert(offsetof(LevelRecord, skill) == 0x02 && offsetof(LevelRecord, personality) == 0x06);
 static_assert(offsetof(LevelRecord, researchScript) == 0x0A &&
@@ -76,116 +75,15 @@ void ReadRecord(const uint8_t* at, ResultRecord* r) {
 
 }  // namespace
 
-void Net_TakeSetupChoices(SetupChoices* c) {
-  for (int i = 0; i < 16; ++i) {
-    const int v = Setup_GetSwitch(i);
-    if (v == 0 || v == 1) c->switches[i] = static_cast<uint8_t>(v);
-  }
-  for (int i = 0; i < 9; ++i) {
-    const int v = Setup_GetCounter(i);
-    if (v >= 0) c->counters[i] = v;
-  }
-  const int type = Setup_GetGameType();
-  if (type >= 0 && type <= 3) c->gameType = type;
-  const int map = Setup_GetMapNumber();
-  if (map >= 0 && map < 28) c->map = map;
-}
-
-void Net_BuildMatch(const SetupChoices& c) {
-  LevelRecord& r = g_LevelRecords[0];
-  r.gravity = static_cast<int16_t>(Rng_Next() % 9 + 29);
+void Net_BuildGameSetup(const MatchSetup& setup) {
+  uint8_t* m = Net_BeginMessage(1);
+  Match_BuildConfigured(setup);
   for (int s = 0; s < kPlayerSlots; ++s) {
     PlayerSlot& slot = g_Session.slots[s];
-    slot.playerIndex = static_cast<int8_t>(slot.slotKind != kKindNone ? Net_SlotPlayer(s) : -1);
-  }
-  for (int p = 0; p < 4; ++p) {
-    r.platform[p] = 0xFF;
-    r.startGold[p] = 0;
-    r.skill[p] = 0;
-    r.researchOffered[p] = 0;
-    r.weaponKinds[p] = 0;
-    r.spellsOffered[p] = 0;
-    r.unlock[p] = 0;
-    r.buildable[p] = 0;
-    r.colour[p] = static_cast<uint8_t>(p);
-    g_Platforms[p][0] = -1;
-  }
-  const auto on = [&c](int i) { return c.switches[i] != 0; };
-  for (int s = 0; s < kPlayerSlots; ++s) {
-    const PlayerSlot& slot = g_Session.slots[s];
-    const int p = slot.playerIndex;
-    if (p < 0 || p > 3) continue;
-    r.colour[p] = static_cast<uint8_t>(s);
-    g_Players[p].team = slot.team;
-    Text_CopyName24(g_PlayerNames[p], slot.name);
-    r.personality[p] =
-        static_cast<uint8_t>(slot.computerNameChoice < 0 ? 0 : slot.computerNameChoice);
-    if (slot.slotKind >= 0) {
-      r.skill[p] = static_cast<uint8_t>(slot.slotKind + 1);
-      r.personality[p] = 2;
-    }
-    const int script = slot.factionChoice + 1;
-    r.researchScript[p] = static_cast<uint8_t>(script);
-    r.startGold[p] = c.counters[5];
-    if (on(3)) {
-      r.buildable[p] |= 0x137C3FFFu;
-      r.weaponKinds[p] |= 0x3F81Fu;
-    }
-    static const uint32_t kScriptSpells[4] = {0x1000, 0x2000, 0x4000, 0x8000};
-    static const uint32_t kScriptResearch[4] = {0x2000, 0x800, 0x4000, 0x8000};
-    if (on(6)) {
-      r.spellsOffered[p] = 0x37F;
-      r.buildable[p] |= 0x8000000u;
-      if (script >= 0 && script < 4) r.spellsOffered[p] |= kScriptSpells[script];
-    }
-    if (on(9)) {
-      r.researchOffered[p] = 0xF166E;
-      r.buildable[p] |= 0x4000000u;
-    }
-    if (on(11)) {
-      r.researchOffered[p] |= 0x101;
-      r.weaponKinds[p] |= 0x40600;
-    }
-    if (on(13) && script >= 0 && script < 4) r.researchOffered[p] |= kScriptResearch[script];
-    if (on(15)) {
-      r.researchOffered[p] |= 0x10;
-      r.weaponKinds[p] |= 0x80000;
-    }
-    if (!on(3)) {
-      r.buildable[p] = 0;
-      r.weaponKinds[p] = 0;
-    }
-    r.farmhouseBonus = static_cast<uint8_t>(c.counters[3]);
-    if (c.gameType == 1) {
-      r.unlock[p] = 0x70408;
-      r.weaponKinds[p] = (r.weaponKinds[p] & 0xFCFFAu) | 0x2004u;
-    }
-    r.platform[p] = 0xFE;
-  }
-  // The map row chosen in the set-up reaches the record (the map byte stayed 0 before).
-  r.map = static_cast<uint8_t>(c.map >= 0 && c.map < 28 ? c.map : 0);
-  r.windStrength =
-      static_cast<uint8_t>(c.counters[4] >= 0 && c.counters[4] <= 8 ? c.counters[4] : 0);
-  r.windVariability =
-      static_cast<uint8_t>(c.counters[7] >= 0 && c.counters[7] <= 5 ? c.counters[7] : 0);
-  r.timeOfDay = on(0) ? 0 : 2;
-  r.noNightFire = on(2) ? 1 : 0;
-  r.aiNightWork = on(4) ? 0 : 1;
-  for (uint8_t& b : r.phases) b = static_cast<uint8_t>(c.counters[8]);
-  if (!on(3)) r.phases[0] = r.phases[1] = 0;
-  if (!on(1) && c.gameType != 0) r.phases[2] = 0;
-  r.ceaseFire = static_cast<uint8_t>(c.counters[6]);
-  for (uint8_t& b : r.startDelay) b = static_cast<uint8_t>(c.counters[6] * 6);
-}
-
-void Net_BuildGameSetup(const SetupChoices& c) {
-  uint8_t* m = Net_BeginMessage(1);
-  Net_BuildMatch(c);
-  for (int s = 0; s < kPlayerSlots; ++s) {
-    const PlayerSlot& slot = g_Session.slots[s];
+    slot.playerIndex = static_cast<int8_t>(MatchSetup_SlotPlayer(setup, s));
     m[4432 + s] = slot.inUse;
-    const bool none = slot.slotKind == kKindNone;
-    m[4436 + s] = none ? 0xFF : slot.team;
+    const bool none = slot.playerIndex < 0;
+    m[4436 + s] = none ? 0xFF : setup.slots[s].team;
     m[4440 + s] = none ? 0xFF : static_cast<uint8_t>(slot.playerIndex);
   }
 }
@@ -203,9 +101,7 @@ void Net_SendSetupToClients() {
       (g_Net.fixedSeed >= 0 ? static_cast<uint32_t>(g_Net.fixedSeed) : win_TimeGetTime()) & 0xFFFFu;
   Net_Write32(m + 4444, g_Session.gameSeed);
   const int own = g_Session.ownSlot >= 0 && g_Session.ownSlot < 4 ? g_Session.ownSlot : 0;
-  const int hostPlayer = g_Session.slots[own].playerIndex;
-  if (hostPlayer >= 0 && hostPlayer < 4)
-    g_LevelRecords[0].localPlayer = static_cast<uint8_t>(hostPlayer);
+  Match_SetRecordPlayer(g_Session.slots[own].playerIndex);
   for (int s = 1; s < kPlayerSlots; ++s) {
     if (!InUseClient(s)) continue;
     const int p = g_Session.slots[s].playerIndex;
@@ -241,8 +137,7 @@ bool Net_ReceiveGameSetup(const uint8_t* m) {
     g_Session.slots[s].team = m[4436 + s];
     g_Session.slots[s].playerIndex = static_cast<int8_t>(m[4440 + s]);
   }
-  g_LevelRecords[0] = record;
-  std::memcpy(g_Platforms, platforms, sizeof platforms);
+  Match_TakeSentRecord(record, platforms);
   g_Session.gameSeed = Net_Read32(m + 4444) & 0xFFFFu;
   g_Sim.localPlayer = static_cast<uint8_t>(g_Session.slots[own].playerIndex);
   g_Session.setupReceived = 1;
@@ -313,7 +208,7 @@ int WeaponPairs(int p, uint8_t* out) {
   for (int guard = 0; i < kWeaponSlots && guard < kWeaponSlots; ++guard) {
     const WeaponSlot& w = r.weapons[i];
     const int kind = PlacementKind(w.placement);
-    if (kind != 52 && kind != 53) {
+    if (!kinds::IsUnit(kind)) {
       Net_Write16(out + 4 * n, w.placement);
       Net_Write16(out + 4 * n + 2, w.w.targetOrientation);
       ++n;

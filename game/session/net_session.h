@@ -6,10 +6,10 @@
 #include <cstdint>
 
 #include "game/sim/session_hooks.h"
+#include "game/sim/sim_state.h"
 #include "net/include/network.h"
 
-// Roles, lobby states and slot states.
-enum : int { kRoleLocal = 0, kRoleHost = 1, kRoleClient = 2 };
+// Lobby states and slot states (the roles are SessionRole).
 enum : int { kLobbyNone = -1, kLobbyOpen = 10, kLobbyClosed = 30 };
 enum : int {
   kSlotNotReady = 1,

@@ -11,7 +11,6 @@ class NetworkSessionServices : public SessionServices {
   void Net_QueryOwnAddress() override;
   void Net_ExitCleanup() override;
   void Net_EndSession() override;
-  void Net_SetupMatch() override;
   void Net_PrepareGameSetup() override;
   void Net_SendGameSetup() override;
   void Net_WaitForSetup() override;
@@ -32,18 +31,6 @@ class NetworkSessionServices : public SessionServices {
 
 class NetworkSessionHooks : public SessionHooks {
  public:
+  void NetEvent_Send(const uint8_t* event, int size) override;
   void CancelFilter_Add(int ownerValue, int ownerMask, int slotValue, int slotMask) override;
-  void NetEvent_Build(int player, int kind, int x, int z, int rotation) override;
-  void NetEvent_Repair(int player, int piece, int hitPoints) override;
-  void NetEvent_Upgrade(int player, int fromKind, int toKind) override;
-  void NetEvent_Research(int player, int item) override;
-  void NetEvent_CancelResearch(int player, int reason) override;
-  void NetEvent_SendGold(int player, int target, int amount) override;
-  void NetEvent_Fire(int player, int slot) override;
-  void NetEvent_Demolish(int player, int kind, int index) override;
-  void NetEvent_CastSpell(int player, int target, int spell, int count) override;
-  void NetEvent_SetHeading(int player, int slot, int value) override;
-  void NetEvent_LearnSpell(int player, int cancel) override;
-  void NetEvent_SetTarget(int player, int target, int index) override;
-  void NetEvent_PlayerSetting(int player, int setting, int a, int b) override;
 };

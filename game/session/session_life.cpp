@@ -8,6 +8,7 @@
 #include "game/session/matcher_link.h"
 #include "game/session/net_session.h"
 #include "game/sim/level_record.h"
+#include "game/sim/match_setup.h"
 #include "game/sim/phrase_table.h"
 #include "game/sim/player_records.h"
 #include "game/sim/sim_state.h"
@@ -386,7 +387,7 @@ void Net_DropClient(int slot) {
     }
     if (player >= 0 && player < 4) NetEvent_PlayerLeft(player);
   } else {
-    if (slot < 4) g_LevelRecords[0].platform[slot] = 0xFF;
+    Match_RemoveSlotCastle(slot);
     Text_CopyName24(g_Session.slots[slot].name, Phrase_Get(393));
     if (g_Hooks.openSlotReset) g_Hooks.openSlotReset(slot);
     g_Net.setupChanged = 1;

@@ -137,7 +137,7 @@ int16_t Action_New(uint8_t type, uint8_t owner, uint8_t slot, int32_t start, int
 }
 
 void Action_Cancel(uint8_t ownerValue, uint8_t ownerMask, uint8_t slotValue, uint8_t slotMask) {
-  if (g_Sim.sessionRole != 0) CancelFilter_Add(ownerValue, ownerMask, slotValue, slotMask);
+  if (g_Sim.sessionRole != kRoleLocal) CancelFilter_Add(ownerValue, ownerMask, slotValue, slotMask);
   int16_t i = g_Actions.activeHead;
   while (i != kNoAction) {
     const TimedAction& a = g_Actions.records[i];

@@ -46,10 +46,10 @@ void TargetCoord(uint16_t word, int32_t* x, int32_t* z) {
 }
 
 int32_t Drift(int kind) {
-  return kind >= 34 && kind <= 51 ? g_WeaponCalibration[kind - 34].drift : 0;
+  return kinds::IsWeapon(kind) ? g_WeaponCalibration[kinds::WeaponIndex(kind)].drift : 0;
 }
 int32_t CalibratedPower(int kind) {
-  return kind >= 34 && kind <= 51 ? g_WeaponCalibration[kind - 34].power : 0;
+  return kinds::IsWeapon(kind) ? g_WeaponCalibration[kinds::WeaponIndex(kind)].power : 0;
 }
 
 // power + (P x along) / 160, rounded away from zero past the threshold, kept in 0..255.
@@ -72,7 +72,7 @@ void AI_Aim(int player, int weaponSlot) {
   PlayerRecord& r = g_Players[p];
   WeaponSlot& w = r.weapons[weaponSlot];
   const int k = PlacementKind(w.placement);
-  if (k < 34 || k > 51) return;  // the units have no turret
+  if (!kinds::IsWeapon(k)) return;  // the units have no turret
   const uint16_t A = w.w.targetInfo[0];
   const uint16_t B = w.w.targetInfo[1];
   const int L = r.computerSkill;
@@ -94,7 +94,7 @@ void AI_Aim(int player, int weaponSlot) {
   const int32_t wz = Castle_WeaponCoord(p, weaponSlot, 'z');
   int32_t heading;
 
-  if (k == 43 || k == 44) {
+  if (kinds::AimsByElevation(k)) {
     const int ep = (A >> 14) & 3, es = A & 0xFF;
     if (es >= kWeaponSlots) return;
     const WeaponSlot& zs = g_Players[ep].weapons[es];
@@ -192,7 +192,7 @@ void AI_PrepareShot(int player, int weaponSlot) {
   PlayerRecord& r = g_Players[p];
   WeaponSlot& w = r.weapons[weaponSlot];
   const int k = PlacementKind(w.placement);
-  if (k < 34 || k > 51) return;
+  if (!kinds::IsWeapon(k)) return;
   w.w.targetInfo[1] = w.w.targetInfo[0];
   w.w.orientation2 = w.w.orientation;
   w.w.power2 = w.w.power;
@@ -210,7 +210,7 @@ void AI_UpdateMissCorrection(int player, int weaponSlot) {
   PlayerRecord& r = g_Players[p];
   WeaponSlot& w = r.weapons[weaponSlot];
   const int k = PlacementKind(w.placement);
-  if (k < 34 || k > 51) return;
+  if (!kinds::IsWeapon(k)) return;
   const int32_t wx = Castle_WeaponCoord(p, weaponSlot, 'x');
   const int32_t wy = Castle_WeaponCoord(p, weaponSlot, 'y');
   const int32_t wz = Castle_WeaponCoord(p, weaponSlot, 'z');

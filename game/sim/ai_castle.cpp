@@ -241,7 +241,7 @@ int AI_BuildBuilding(int player) {
     }
     if (!placed) return 1;
   }
-  Cmd_Build(p, kind, bx, bz, r.pieceCount % 4);
+  Book_Build(p, kind, bx, bz, r.pieceCount % 4);
   SetBuildListPosition(r, 0);
   return 0;
 }
@@ -404,7 +404,7 @@ int AI_BuildFortification(int player) {
     cz = fz;
   }
   if (lowestDanger < -1) {
-    if (r.gold >= kinds::Price(kind)) Cmd_Build(p, kind, cx, cz, 0);
+    if (r.gold >= kinds::Price(kind)) Book_Build(p, kind, cx, cz, 0);
     return 0;
   }
   return 1;
@@ -423,7 +423,7 @@ int AI_RepairPriority(int player, int piece) {
   if (piece < 0 || piece >= kPieceSlots) return -1;
   const CastlePiece& c = r.pieces[piece];
   const int k = PlacementKind(c.placement);
-  if (k == 16 || k > 34 || (c.state & 0xC000) != 0) return -1;
+  if (k == 16 || k > kinds::kFirstWeapon || (c.state & 0xC000) != 0) return -1;
   const uint8_t d = Damage(c);
   if (d == 0) return -1;
   const int cost = RepairCostBasis(r, c);
@@ -473,7 +473,7 @@ int AI_Repair(int player) {
   r.budgets[kBudgetPieces] -= 2 * (a / 7);
   r.budgets[kBudgetResearch] -= 2 * (a / 7);
   r.budgets[kBudgetWeapons] += 6 * (a / 7) - a;
-  if (Cmd_Repair(p, chosen, h) != 0) {
+  if (Book_Repair(p, chosen, h) != 0) {
     r.gold = gold;
     for (int i = 0; i < 4; ++i) r.budgets[i] = budgets[i];
     return 1;
@@ -516,5 +516,5 @@ void Maintenance_Repair(int player) {
   if (h == 0) return;
   const int32_t gold = r.gold;
   r.gold -= a;
-  if (Cmd_RepairNow(p, chosen, h) != 0) r.gold = gold;
+  if (Book_Repair(p, chosen, h) != 0) r.gold = gold;
 }

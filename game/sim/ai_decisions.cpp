@@ -56,7 +56,7 @@ int ShieldedShots(int q, int shieldClass) {
   int n = 0;
   ForEachWeapon(q, [&](uint8_t, const WeaponSlot& s) {
     const int k = PlacementKind(s.placement);
-    if (k >= 34 && k <= 53 && ProjectileKind(k - 34).shield == shieldClass)
+    if (kinds::IsWeaponOrUnit(k) && ProjectileKind(kinds::WeaponIndex(k)).shield == shieldClass)
       n += kinds::Projectiles(k);
   });
   return n;
@@ -220,7 +220,7 @@ void AI_Decide(int player) {
       if (SpellWanted(p, q, s)) cast = s;
     }
     if (cast != 0) {
-      Cmd_CastSpell(p, q, cast, 1);
+      Book_CastSpell(p, q, cast, 1);
       return;
     }
     if ((r.spellsLearnt & 0xF000u) == 0) LearnSpell(p);
@@ -357,7 +357,7 @@ int AI_Research(int player) {
   if (r.researchItem != 0) return 0;
   const int item = NextResearchItem(p);
   if (item == 0) return 1;
-  if (r.gold >= kinds::Price(item)) Cmd_Research(p, item);
+  if (r.gold >= kinds::Price(item)) Book_Research(p, item);
   return 0;
 }
 
@@ -381,25 +381,26 @@ int AI_NextWeaponKind(int player) {
   const uint8_t* list = ai::PersonalityOf(r.personality).productionList;
   for (int i = 0; i < 64; ++i) {
     int k = list[i];
-    if (k == ai::kListEnd || k < 34 || k > 53) return ai::kListEnd;
+    if (k == ai::kListEnd || !kinds::IsWeaponOrUnit(k)) return ai::kListEnd;
     const int entry = k;
-    if (k == 38) {
-      static const int kHeavy[4] = {38, 45, 49, 50};
+    if (k == kinds::kTrebuchet) {
+      static const int kHeavy[4] = {kinds::kTrebuchet, kinds::kAtlanticBallista, kinds::kDickeLuise,
+                                    kinds::kHoellenorgel};
       k = kHeavy[r.researchScript & 3];
     }
-    if (k == 34 && Researched(r, 100)) k = 36;
-    if (k == 46 && Researched(r, 93)) k = 47;
-    if (k == 43 && Researched(r, 98)) k = 44;
-    if (k == 35 && Researched(r, 102)) k = 37;
-    if (k == 51 && Researched(r, 99)) k = 48;
+    if (k == kinds::kCatapult && Researched(r, 100)) k = kinds::kLangerFritz;
+    if (k == kinds::kCannon && Researched(r, 93)) k = kinds::kDoubleCannon;
+    if (k == kinds::kBallista && Researched(r, 98)) k = kinds::kFireBallista;
+    if (k == kinds::kFireCatapult && Researched(r, 102)) k = kinds::kHeisseGina;
+    if (k == kinds::kRocketLauncher && Researched(r, 99)) k = kinds::kRocketLauncherMk2;
     bool available = true;
-    if (k == 38 && !Researched(r, 103)) available = false;
-    if (k == 45 && !Researched(r, 101)) available = false;
-    if (k == 49 && !Researched(r, 104)) available = false;
-    if (k == 50 && !Researched(r, 105)) available = false;
-    if (k == 52 && (!Researched(r, 90) || !Owns(p, 21))) available = false;
-    if (!(entry == 34 && k == 34) && !Owns(p, 22)) available = false;
-    if (!(lv.weaponKinds[p] & (1u << (k - 34)))) available = false;
+    if (k == kinds::kTrebuchet && !Researched(r, 103)) available = false;
+    if (k == kinds::kAtlanticBallista && !Researched(r, 101)) available = false;
+    if (k == kinds::kDickeLuise && !Researched(r, 104)) available = false;
+    if (k == kinds::kHoellenorgel && !Researched(r, 105)) available = false;
+    if (k == kinds::kZeppelin && (!Researched(r, 90) || !Owns(p, 21))) available = false;
+    if (!(entry == kinds::kCatapult && k == kinds::kCatapult) && !Owns(p, 22)) available = false;
+    if (!(lv.weaponKinds[p] & kinds::WeaponBit(k))) available = false;
     if (available && (kinds::Footprint(k) != 1 || freeWalls > 0)) ++want[k];
     if (have[k] < want[k]) return k;
   }
@@ -436,6 +437,6 @@ int AI_Produce(int player) {
     }
     default: return 1;
   }
-  Cmd_Build(p, k, x, z, 0);
+  Book_Build(p, k, x, z, 0);
   return 0;
 }

@@ -1,5 +1,7 @@
 #include "game/sim/ai_tables.h"
 
+#include "game/sim/kind_tables.h"
+
 namespace ai {
 
 namespace {
@@ -76,14 +78,15 @@ const uint8_t kTargetValue[35][3] = {
 // The table ends at kind 34; every weapon kind above it takes the value of kind 34.
 uint8_t TargetValue(int kind, int style) {
   if (kind < 0) return 0;
-  if (kind > 34) kind = kind <= 53 ? 34 : -1;
+  if (kind > kinds::kFirstWeapon) kind = kind <= kinds::kCarrier ? kinds::kFirstWeapon : -1;
   if (kind < 0) return 0;
   return kTargetValue[kind][style >= 0 && style < 3 ? style : 0];
 }
 
 const uint8_t kAssignmentOrder[14] = {17, 49, 50, 45, 38, 51, 37, 47, 36, 52, 46, 48, 35, 34};
 bool IsFireWeapon(int kind) {
-  return kind == 35 || kind == 37 || kind == 44 || kind == 45 || kind == 49;
+  return kinds::HasFirePot(kind) || kind == kinds::kFireBallista ||
+         kind == kinds::kAtlanticBallista || kind == kinds::kDickeLuise;
 }
 bool PieceBurns(int kind) {
   return (kind >= 18 && kind <= 26) || kind == 28 || kind == 31 || kind == 32;
@@ -174,7 +177,7 @@ uint32_t TablesChecksum() {
   }
   for (const auto& s : kResearchScripts)
     for (uint8_t v : s) f.Byte(v);
-  for (int k = 0; k < 34; ++k) {
+  for (int k = 0; k < kinds::kPieceKindCount; ++k) {
     const Influence i = BuildingInfluence(k);
     f.Byte(static_cast<uint8_t>(i.weight));
     f.Byte(static_cast<uint8_t>(i.radius));

@@ -43,7 +43,7 @@ struct StyleTuning {
 extern const StyleTuning kStyles[3];
 const StyleTuning& StyleOf(int style);
 
-// Target value by kind 0-34 and style; 0 outside.
+// Target value by kind (the pieces and the catapult) and style; 0 outside.
 extern const uint8_t kTargetValue[35][3];
 uint8_t TargetValue(int kind, int style);
 

@@ -173,7 +173,7 @@ void AI_RateTargetPiece(int player, int enemy, int piece) {
   const PlayerRecord& t = g_Players[q];
   const CastlePiece& c = t.pieces[piece];
   const int kind = PlacementKind(c.placement);
-  if (kind > 34) return;
+  if (kind > kinds::kFirstWeapon) return;
   const int style = StyleOfPlayer(p);
   const ai::StyleTuning& tune = ai::StyleOf(style);
   const LevelRecord& lv = Level_Current();
@@ -349,7 +349,7 @@ void AI_AssignTargets(int player) {
        i = r.weapons[i].next, ++guard) {
     WeaponSlot& w = r.weapons[i];
     const int k = PlacementKind(w.placement);
-    if (k != 43 && k != 44) continue;
+    if (!kinds::AimsByElevation(k)) continue;
     w.w.targetInfo[0] = 255;
     for (int a = 0; a < kPlayers; ++a) {
       if (a == p || !(attack & (1u << a))) continue;
@@ -391,7 +391,7 @@ void View_Reset() {
 void View_TestCover(int player, int enemy, int piece) {
   if (piece < 0 || piece >= kPieceSlots) return;
   const int kind = PlacementKind(g_Players[enemy & 3].pieces[piece].placement);
-  if (kind > 34) return;
+  if (kind > kinds::kFirstWeapon) return;
   g_FacedView.covered[piece] =
       CoverCandidate(kind) && AI_PieceCovered(player, enemy, piece) ? 0 : 1;
 }
@@ -404,7 +404,7 @@ void View_UpdateFacedPlayer(int player) {
     if (g_Ui.selectedWeapon >= kWeaponSlots) return;
     const int half = r.weapons[g_Ui.selectedWeapon].w.targetOrientation & 0x3FF;
     u = (r.rotation * 1024 - (half * 91) / 16) & 4095;
-  } else if (ML_MenueTyp == 10) {
+  } else if (ML_MenueTyp == kScreenTargetChoice) {
     return;
   } else {
     u = g_GameCamera.heading & 4095;

@@ -134,7 +134,9 @@ void Fire_DamageArea(int32_t x, int32_t z, int spread, int size) {
       const int count = Collision_CopyCellList(cx, cz, entries);
       for (int e = 0; e < count; ++e) {
         CollisionNode& n = g_Collision.nodes[entries[e]];
-        if (!Collision_ObjectIsPiece(n.objectId) || n.kind >= 34 || n.visitStamp >= stamp) continue;
+        if (!Collision_ObjectIsPiece(n.objectId) || n.kind >= kinds::kFirstWeapon ||
+            n.visitStamp >= stamp)
+          continue;
         const int32_t dx = x - n.x, dz = z - n.z;
         const int64_t q = int64_t{dx} * dx + int64_t{dz} * dz;
         if (q >= 270400) continue;

@@ -51,6 +51,9 @@ void Piece_Destroy(int p, int slot, int noRuin) {
   } else {
     --r.categories[cat][0];
   }
+  // A superweapon that falls before it is done counts down no more: no dial, no alarm. Another
+  // one still being built writes its own countdown again at its next step.
+  if (pk == 17 && inConstruction) g_Sim.superweaponCountdown[p] = -1;
   if (noRuin == 0) Piece_DestroyEffects(p, slot);
   Action_Cancel(static_cast<uint8_t>(p | 0x08), 0x3F, static_cast<uint8_t>(slot), 0xFF);
   Model_RemoveBuilding(p, slot);

@@ -67,8 +67,12 @@ uint16_t Collision_NextAreaStamp();
 // Traces the record from its previous to its current position. Mode 0: shields, objects and
 // hit processing; 1: terrain only; other: objects and hit processing without shields.
 int32_t Collision_TraceShot(ProjectileRecord* r, int mode);
-// Set by the interface around its ray picks: a trace then reports what it meets and processes
-// no hit, so a pick never damages anything.
+// Set around the interface's ray picks (Collision_BeginPick/EndPick): a trace then reports what it
+// meets and processes no hit, so a pick never damages anything.
 extern uint8_t g_CollisionPickFlag;
+// Opens a ray pick: hits are not processed, and the shot being processed (g_ShotContext) is kept
+// to be given back as it was found, whatever the pick's traces set. Picks do not nest.
+void Collision_BeginPick();
+void Collision_EndPick();
 // The ground height at a world point, by the triangle of its terrain cell.
 int32_t Terrain_GroundAt(int32_t x, int32_t z);

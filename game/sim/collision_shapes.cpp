@@ -3,6 +3,8 @@
 #include <array>
 #include <cstddef>
 
+#include "game/sim/kind_tables.h"
+
 namespace {
 
 constexpr int16_t kUnit = 16384;
@@ -172,14 +174,14 @@ const ShapePolygon& Shape_Polygon(int16_t index) {
 }
 
 int16_t Collision_KindHeight(int kind) {
-  return (kind >= 0 && kind < 34) ? kExtents[kind].height : 0;
+  return (kind >= 0 && kind < kinds::kPieceKindCount) ? kExtents[kind].height : 0;
 }
 int16_t Collision_KindHalfExtent(int kind) {
-  return (kind >= 0 && kind < 34) ? kExtents[kind].half : 0;
+  return (kind >= 0 && kind < kinds::kPieceKindCount) ? kExtents[kind].half : 0;
 }
 
 uint8_t Collision_ShapeFor(int kind, int hitPoints, bool isPiece) {
-  if (kind < 0 || kind >= 34) return kNoShape;
+  if (kind < 0 || kind >= kinds::kPieceKindCount) return kNoShape;
   const ShapeChoice& c = kChoice[kind];
   return (isPiece && hitPoints < c.threshold) ? c.damaged : c.intact;
 }

@@ -7,6 +7,7 @@
 #include "game/sim/level_record.h"
 #include "game/sim/player_commands.h"
 #include "game/sim/player_records.h"
+#include "game/sim/projectile_kinds.h"
 #include "game/sim/shot_context.h"
 #include "game/sim/sim_state.h"
 #include "game/sim/sound_hooks.h"
@@ -189,15 +190,15 @@ void Build_Finish(int action) {
     // The superweapon wins the match: it ends here, before a victory check could undo the win.
     Match_Conclude();
   }
-  if (ML_MenueTyp == 1 && kind >= 20 && kind <= 22) {
+  if (ML_MenueTyp == kScreenGameMenu && kind >= 20 && kind <= 22) {
     Popup_Rebuild(1);
-    Screen_SetType(2);
-    Screen_SetType(1);
+    Screen_SetType(kScreenCastleView);
+    Screen_SetType(kScreenGameMenu);
   }
 }
 
 int Weapon_StartElevation(int kind) {
-  int e = (kind == 48 || kind == 51) ? 70 : 38;
+  int e = IsRocketWeapon(kind) ? 70 : 38;
   if (e < kinds::ElevationLow(kind)) e = kinds::ElevationLow(kind);
   if (e > kinds::ElevationHigh(kind)) e = kinds::ElevationHigh(kind);
   return e - 5;
@@ -205,12 +206,12 @@ int Weapon_StartElevation(int kind) {
 
 int Weapon_StartPower(int kind) {
   switch (kind) {
-    case 43:
-    case 44: return 127;
-    case 34: return 38;
-    case 35: return 40;
-    case 46: return 48;
-    default: return kind >= 34 && kind <= 51 ? g_WeaponCalibration[kind - 34].power : 0;
+    case kinds::kBallista:
+    case kinds::kFireBallista: return 127;
+    case kinds::kCatapult: return 38;
+    case kinds::kFireCatapult: return 40;
+    case kinds::kCannon: return 48;
+    default: return kinds::IsWeapon(kind) ? g_WeaponCalibration[kinds::WeaponIndex(kind)].power : 0;
   }
 }
 
@@ -341,24 +342,24 @@ void Produce_Finish(int action) {
     if (p == g_Sim.localPlayer) {
       EventLog_Post(0xAC, 0, kind, 0);
       switch (kind) {
-        case 38: Comment_Say(0x1D8, "Kugelschlepper/E603", 2, 1); break;
-        case 45: Comment_Say(0x1D6, "Kugelschlepper/E602", 2, 1); break;
-        case 49: Comment_Say(0x1DA, "Kugelschlepper/E604", 2, 1); break;
-        case 50: Comment_Say(0x1DC, "Kugelschlepper/E605", 2, 1); break;
-        case 52: Comment_Say(0x1D4, "Kugelschlepper/E601", 2, 1); break;
+        case kinds::kTrebuchet: Comment_Say(0x1D8, "Kugelschlepper/E603", 2, 1); break;
+        case kinds::kAtlanticBallista: Comment_Say(0x1D6, "Kugelschlepper/E602", 2, 1); break;
+        case kinds::kDickeLuise: Comment_Say(0x1DA, "Kugelschlepper/E604", 2, 1); break;
+        case kinds::kHoellenorgel: Comment_Say(0x1DC, "Kugelschlepper/E605", 2, 1); break;
+        case kinds::kZeppelin: Comment_Say(0x1D4, "Kugelschlepper/E601", 2, 1); break;
         default: break;
       }
     } else if (LocalOwnsTavern()) {
       switch (kind) {
-        case 35: Comment_Say(0x1BF, "Kugelschlepper/E502", 2, 1); break;
-        case 36: Comment_Say(0x1C3, "Kugelschlepper/E504", 2, 1); break;
-        case 37: Comment_Say(0x1C7, "Kugelschlepper/E506", 2, 1); break;
-        case 38: Comment_Say(0x1CB, "Kugelschlepper/E508", 2, 1); break;
-        case 45: Comment_Say(0x1D0, "Kugelschlepper/E510", 2, 1); break;
-        case 47: Comment_Say(0x1C1, "Kugelschlepper/E503", 2, 1); break;
-        case 49: Comment_Say(0x1C9, "Kugelschlepper/E507", 2, 1); break;
-        case 50: Comment_Say(0x1CD, "Kugelschlepper/E509", 3, 1); break;
-        case 52: Comment_Say(0x1BD, "Kugelschlepper/E501", 2, 1); break;
+        case kinds::kFireCatapult: Comment_Say(0x1BF, "Kugelschlepper/E502", 2, 1); break;
+        case kinds::kLangerFritz: Comment_Say(0x1C3, "Kugelschlepper/E504", 2, 1); break;
+        case kinds::kHeisseGina: Comment_Say(0x1C7, "Kugelschlepper/E506", 2, 1); break;
+        case kinds::kTrebuchet: Comment_Say(0x1CB, "Kugelschlepper/E508", 2, 1); break;
+        case kinds::kAtlanticBallista: Comment_Say(0x1D0, "Kugelschlepper/E510", 2, 1); break;
+        case kinds::kDoubleCannon: Comment_Say(0x1C1, "Kugelschlepper/E503", 2, 1); break;
+        case kinds::kDickeLuise: Comment_Say(0x1C9, "Kugelschlepper/E507", 2, 1); break;
+        case kinds::kHoellenorgel: Comment_Say(0x1CD, "Kugelschlepper/E509", 3, 1); break;
+        case kinds::kZeppelin: Comment_Say(0x1BD, "Kugelschlepper/E501", 2, 1); break;
         default: break;
       }
     }

@@ -124,8 +124,8 @@ uint8_t Piece_FindNth(int p, int n, uint32_t mask) {
 uint8_t Weapon_FindNth(int p, int n, uint32_t mask) {
   p &= 3;
   int total = 0;
-  for (int k = 34; k <= 53; ++k) {
-    if (mask & (1u << (k - 34))) total += Castle_CountWeaponsOfKind(p, k);
+  for (int k = kinds::kFirstWeapon; k <= kinds::kCarrier; ++k) {
+    if (mask & kinds::WeaponBit(k)) total += Castle_CountWeaponsOfKind(p, k);
   }
   if (total == 0) return kNone;
   if (n < 0) return 0;
@@ -134,7 +134,7 @@ uint8_t Weapon_FindNth(int p, int n, uint32_t mask) {
   uint8_t i = r.weaponHead;
   for (int guard = 0; guard < kWeaponSlots * 256; ++guard) {
     const int k = PlacementKind(r.weapons[i].placement);
-    if (k >= 34 && k <= 53 && (mask & (1u << (k - 34)))) {
+    if (kinds::IsWeaponOrUnit(k) && (mask & kinds::WeaponBit(k))) {
       if (--n < 0) return i;
     }
     i = r.weapons[i].next < kWeaponSlots ? r.weapons[i].next : r.weaponHead;

@@ -13,7 +13,7 @@ void Piece_LossConsequences(int player, int piece);
 // The n-th piece, walking the active list cyclically, whose kind has its bit in the mask;
 // 255 when the player has none of those kinds.
 uint8_t Piece_FindNth(int player, int n, uint32_t kindMask);
-// The same over the weapons, mask bit kind - 34.
+// The same over the weapons, mask bit kinds::WeaponBit(kind).
 uint8_t Weapon_FindNth(int player, int n, uint32_t kindMask);
 
 constexpr uint32_t kMaskBuildings = 0x0F7C0000u;   // kinds 18-22 and 24-27

@@ -45,7 +45,7 @@ void StartWeaponShot(const TimedAction& a) {
     StartZeppelin(a, p);
     return;
   }
-  if (k < 34 || k > 51) return;
+  if (!kinds::IsWeapon(k)) return;
   const FireParams& f = a.p.fire;
   int spread = LaunchValues(k).spread;
   if (g_Players[p].unlock & (1u << 2)) spread >>= 1;
@@ -67,7 +67,7 @@ void StartWeaponShot(const TimedAction& a) {
     r.z = r.prevZ = f.z;
     r.simTicks = static_cast<uint8_t>(f.simTicks);
     Shot_Launch(&r, k, f.power, heading, elevation);
-    const int32_t delay = k == 50 ? 9 * (count - 1 - i) : 0;
+    const int32_t delay = k == kinds::kHoellenorgel ? 9 * (count - 1 - i) : 0;
     Flight_Create(base + delay, a.owner, a.slot, r);
   }
 }

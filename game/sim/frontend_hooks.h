@@ -1,18 +1,14 @@
-// What the simulation and the match set-up ask of the front-end screens: the set-up's game type,
-// type options, rule options and map. Until the front-end lands, the default preset (tactics)
-// holds.
+// What the interface asks of the front-end screens: the set-up's rule options, for the match's
+// info panel. The match itself is built from its set-up record (game/sim/match_setup.h).
 #pragma once
 
 #include "game/sim/seam.h"
 
 // clang-format off
 #define ZW_FRONTEND_HOOKS(X, ZW_C) \
-  X(ZW_C, int, Setup_GetGameType, (), (), 2) /* 0 arcade, 1 quick, 2 tactics, 3 strategy */ \
-  X(ZW_C, int, Setup_GetTypeOption, (int kind), (kind), kind) \
-  /* The set-up's rule switch n (0 or 1), counter n and chosen map number; -1 without a front end. */ \
+  /* The set-up's rule switch n (0 or 1) and counter n; -1 without a front end. */ \
   X(ZW_C, int, Setup_GetSwitch, (int n), (n), -1) \
-  X(ZW_C, int, Setup_GetCounter, (int n), (n), -1) \
-  X(ZW_C, int, Setup_GetMapNumber, (), (), -1)
+  X(ZW_C, int, Setup_GetCounter, (int n), (n), -1)
 // clang-format on
 
 class FrontendHooks {

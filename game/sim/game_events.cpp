@@ -57,16 +57,19 @@ int16_t NewAction(const uint8_t* e, int type, int slot, int32_t start, int32_t e
 
 // Books a build or production for every peer alike, as the local command books it at once:
 // counters, the human player's booked gold and the reserved cells.
-void ApplyBuild(const uint8_t* e, int kind, int32_t start, int32_t end) {
+// A weapon's emplacement takes its own build time.
+bool ApplyBuild(const uint8_t* e, int kind, int32_t start) {
   const int p = e[6] & 3;
   PlayerRecord& r = g_Players[p];
   const int x = Read16(e + 10);
   const int z = Read16(e + 12);
-  const int16_t a =
-      NewAction(e, kind < kinds::kFirstWeapon ? kActBuild : kActProduce, kNone, start, end, 16);
-  if (a == kNoAction) return;
+  const int totalTicks = kinds::BuildTime(kind) * 16;
+  const int16_t a = NewAction(e, kind < kinds::kFirstWeapon ? kActBuild : kActProduce, kNone, start,
+                              start + totalTicks, 16);
+  if (a == kNoAction) return false;
   BuildParams& b = g_Actions.records[a].p.build;
   b.kind = static_cast<int16_t>(kind);
+  b.totalTicks = static_cast<int16_t>(totalTicks);
   b.index = kNone;
   if (CountedPiece(kind)) {
     ++r.orderedPieces;
@@ -80,9 +83,10 @@ void ApplyBuild(const uint8_t* e, int kind, int32_t start, int32_t end) {
     Castle_ReserveFootprint(r.ruinWeaponGrid, p, kind, x, z);
   }
   Action_Insert(a);
+  return true;
 }
 
-void Apply(const uint8_t* e, int32_t R) {
+bool Apply(const uint8_t* e, int32_t R) {
   const int kind = e[4];
   const int p = e[6] & 3;
   PlayerRecord& r = g_Players[p];
@@ -90,125 +94,131 @@ void Apply(const uint8_t* e, int32_t R) {
     case kActBuild:
     case kActProduce: {
       const int objectKind = Read16(e + 8);
-      const int32_t end = R + Read16(e + 18);
       // The limits as the command checks them, now that every peer decides at the same tick.
       if (CountedPiece(objectKind) &&
           r.pieceCount + r.orderedPieces >= Level_Current().pieceLimit - 2)
-        return;
-      if (objectKind >= kinds::kFirstWeapon && r.weaponCount + r.producing >= r.weaponLimit) return;
-      ApplyBuild(e, objectKind, R, end);
-      if (objectKind >= 34 && objectKind <= 37) {
-        ApplyBuild(e, 31, R, end);
-      } else if (objectKind == 38 || objectKind == 45 || objectKind == 49 || objectKind == 50) {
-        ApplyBuild(e, 32, R, end);
+        return false;
+      if (objectKind >= kinds::kFirstWeapon && r.weaponCount + r.producing >= r.weaponLimit)
+        return false;
+      if (!ApplyBuild(e, objectKind, R)) return false;
+      if (objectKind >= kinds::kCatapult && objectKind <= kinds::kHeisseGina) {
+        ApplyBuild(e, 31, R);
+      } else if (kinds::IsHeavyWeapon(objectKind)) {
+        ApplyBuild(e, 32, R);
       }
-      return;
+      return true;
     }
     case kActUpgrade: {
-      const int16_t a = NewAction(e, kActUpgrade, e[7], R, R + 16, 8);
-      if (a == kNoAction) return;
+      // The action itself names no object: the event's slot byte only feeds the cancel filter.
+      const int16_t a = NewAction(e, kActUpgrade, kNone, R, R + 16, 8);
+      if (a == kNoAction) return false;
       // The walk starts at the list head of this tick: the head at issue time may be gone.
       UpgradeParams& u = g_Actions.records[a].p.upgrade;
       u.listHead = u.firstKind < kinds::kFirstWeapon ? r.pieceHead : r.weaponHead;
       Action_Insert(a);
-      return;
+      return true;
     }
     case kActRepair: {
       const int piece = Read16(e + 12);
       const int hp = Read16(e + 14);
-      if (!Piece_IsActive(p, piece)) return;
+      if (!Piece_IsActive(p, piece)) return false;
       CastlePiece& c = r.pieces[piece];
-      if (c.state & 0x4000) return;
+      if (c.state & 0x4000) return false;
       const int pieceKind = PlacementKind(c.placement);
       const int16_t a =
           NewAction(e, kActRepair, piece, R, R + hp * (pieceKind == kinds::kKeep ? 8 : 16), 12);
-      if (a == kNoAction) return;
+      if (a == kNoAction) return false;
       g_Actions.records[a].p.repair.kind = static_cast<int16_t>(pieceKind);
       g_Actions.records[a].p.repair.counter = 0;
       c.state |= 0xC000;
       Action_Insert(a);
-      return;
+      return true;
     }
     case kActDemolish: {
       const int objectKind = Read16(e + 8);
       const int index = Read16(e + 12);
       const bool piece = objectKind < kinds::kFirstWeapon;
-      if (piece ? !Piece_IsActive(p, index) : !Weapon_IsActive(p, index)) return;
+      if (piece ? !Piece_IsActive(p, index) : !Weapon_IsActive(p, index)) return false;
       uint8_t& flag = piece ? r.pieces[index].countdown : SlotDemolishFlag(r.weapons[index]);
-      if (flag != 0) return;
+      if (flag != 0) return false;
       const int16_t a = NewAction(e, kActDemolish, index, R, R, 8);
-      if (a == kNoAction) return;
+      if (a == kNoAction) return false;
       flag = 1;
       Action_Insert(a);
-      return;
+      return true;
     }
     case kActSetHeading:
     case kActSendGold: {
       const int16_t a = NewAction(e, kind, e[7], R, R, 4);
-      if (a != kNoAction) Action_Insert(a);
-      return;
+      if (a == kNoAction) return false;
+      Action_Insert(a);
+      return true;
     }
     case kActImpact: {
       const int16_t a = NewAction(e, kActImpact, e[7], R, R, 4);
-      if (a != kNoAction) Action_Insert(a);
-      return;
+      if (a == kNoAction) return false;
+      Action_Insert(a);
+      return true;
     }
     case kActCancelResearch: {
       const int16_t a = NewAction(e, kind, e[7], R, R, 8);
-      if (a != kNoAction) Action_Insert(a);
-      return;
+      if (a == kNoAction) return false;
+      Action_Insert(a);
+      return true;
     }
     case kActResearch: {
       const int item = e[7];
       const int16_t a = NewAction(e, kActResearch, item, R, R + 16 * kinds::BuildTime(item), 4);
-      if (a == kNoAction) return;
+      if (a == kNoAction) return false;
       if (r.computerSkill == 0) r.reserved -= kinds::Price(item);
       Action_Insert(a);
-      return;
+      return true;
     }
     case kActFire: {
       if (e[5] == 0) {
         const int slot = e[7];
-        if (!Weapon_IsActive(p, slot)) return;
+        if (!Weapon_IsActive(p, slot)) return false;
         WeaponSlot& w = r.weapons[slot];
         const int k = PlacementKind(w.placement);
         // A human's shot is paid and aimed here, on every peer; one already under way or a
         // weapon still reloading takes no second shot from a repeated order.
         const bool human = r.computerSkill == 0 && k >= kinds::kFirstWeapon && k < kinds::kZeppelin;
-        if (human && ((w.state & 0x4000) != 0 || (w.state & 0xFFF) != 0)) return;
-        if (r.computerSkill == 0 && k == kinds::kZeppelin && !Weapon_BookUnitShot(p, slot)) return;
-        Level_Current().ceaseFire = 0;
+        if (human && ((w.state & 0x4000) != 0 || (w.state & 0xFFF) != 0)) return false;
+        if (r.computerSkill == 0 && k == kinds::kZeppelin && !Weapon_BookUnitShot(p, slot))
+          return false;
+        // A unit's launch ends no cease-fire, as the direct shot's.
+        if (k != kinds::kZeppelin && k != kinds::kCarrier) Level_Current().ceaseFire = 0;
         const int16_t a =
             NewAction(e, kActFire, slot, R, R + kinds::FireDelay(k) + 16 * kinds::Reload(k), 20);
-        if (a == kNoAction) return;
+        if (a == kNoAction) return false;
         if (human) {
           Weapon_BookShot(p, slot);
           g_Actions.records[a].p.fire.simTicks = g_ShotSim.ticks;
         }
         Action_Insert(a);
-        return;
+        return true;
       }
       const int spell = e[7];
       const int count = e[9];
       const int16_t a = NewAction(e, kActFire, spell, R, R + 1, 28);
-      if (a == kNoAction) return;
+      if (a == kNoAction) return false;
       r.magicCharge = 0;
       r.spellItem = static_cast<uint8_t>(spell);
       if (r.computerSkill == 0) r.reserved -= kinds::Price(spell) * count;
       Action_Insert(a);
-      return;
+      return true;
     }
     case kEventLearnSpell:
       // No timed action: the learning (and its draw) starts inside the tick the batch is
       // applied at, which is the same tick on every peer.
       Spell_ApplyLearningOrder(p, e[8]);
-      return;
-    case kEventSetTarget: Target_Apply(p, e[8], e[9]); return;
+      return true;
+    case kEventSetTarget: Target_Apply(p, e[8], e[9]); return true;
     case kEventPlayerSetting:
       Player_ApplySetting(p, e[8], static_cast<int32_t>(Read32(e + 12)),
                           static_cast<int32_t>(Read32(e + 16)));
-      return;
-    default: return;
+      return true;
+    default: return false;
   }
 }
 
@@ -315,5 +325,7 @@ bool Event_Validate(const uint8_t* e, int length, int player, bool fromClient) {
 
 void Event_Apply(const uint8_t* e, int32_t startTick) {
   Orders_TellEvent(e, Event_Size(e[4], e[5]));
-  Apply(e, startTick);
+  static_cast<void>(Apply(e, startTick));
 }
+
+bool Event_ApplyLocal(const uint8_t* e, int32_t startTick) { return Apply(e, startTick); }

@@ -24,3 +24,7 @@ bool Event_UpgradeRangeValid(int first, int last, int step);
 // Turns one checked event into its timed action (or applies it at once), the action starting at
 // startTick; the event listener of game/sim/order_listener.h is told of it first.
 void Event_Apply(const uint8_t* event, int32_t startTick);
+// The same for a local game's own order (game/sim/order_loopback.h), which the order listener
+// was told of as it was given: the event listener is not told. False when the order was refused
+// or found no room in the action pool.
+bool Event_ApplyLocal(const uint8_t* event, int32_t startTick);

@@ -184,25 +184,7 @@ int Shot_IsCovered() {
   else if (ez > pr.boxZMax) moveZ(pr.boxZMax);
   // Castle-local units (256 to a cell).
   auto local = [&](int32_t x, int32_t z, int32_t* a, int32_t* b) {
-    const int32_t ox = pr.originX * 1024, oz = pr.originZ * 1024;
-    switch (pr.rotation & 3) {
-      case 0:
-        *a = x - ox;
-        *b = -(z + oz);
-        break;
-      case 1:
-        *a = -(z + oz);
-        *b = ox - x;
-        break;
-      case 2:
-        *a = ox - x;
-        *b = z + oz;
-        break;
-      default:
-        *a = z + oz;
-        *b = x - ox;
-        break;
-    }
+    Castle_Frame(t).ToLocal(x, z, a, b);
   };
   int32_t ea, eb, ta, tb;
   local(ex, ez, &ea, &eb);
@@ -296,8 +278,8 @@ void Shot_ProcessHit(int32_t r) {
       const int count = Collision_CopyCellList(cx, cz, entries);
       for (int e = 0; e < count; ++e) {
         CollisionNode& n = g_Collision.nodes[entries[e]];
-        if (!Collision_ObjectIsPiece(n.objectId) || n.kind >= 34 || n.objectId == direct ||
-            n.visitStamp >= stamp) {
+        if (!Collision_ObjectIsPiece(n.objectId) || n.kind >= kinds::kFirstWeapon ||
+            n.objectId == direct || n.visitStamp >= stamp) {
           continue;
         }
         n.visitStamp = stamp;

@@ -49,32 +49,33 @@ const uint8_t kCountCategory[kPieceKindCount] = {0,  0,  0,  0,  0,  0,  1,  1, 
 const int16_t kTopHeight[15] = {751,  751,  751,  751,  751, 751,  1023, 1023,
                                 1023, 1023, 1023, 1023, 945, 1266, 945};
 
-const uint8_t kReload[kWeaponKindCount] = {18, 24, 18, 24, 18, 14, 14, 14, 14, 15,
-                                           15, 18, 22, 22, 30, 22, 22, 30, 1,  1};
-const uint8_t kFireDelay[kWeaponKindCount] = {3, 3, 3, 3, 3, 255, 255, 255, 255, 3,
-                                              3, 3, 0, 0, 1, 0,   0,   1,   0,   0};
-const uint8_t kProjectiles[kWeaponKindCount] = {1, 1, 3, 1, 5, 1, 1, 1, 1, 1,
-                                                1, 4, 1, 2, 1, 1, 5, 1, 1, 1};
-const int16_t kMountHeight[kWeaponKindCount] = {-130, -130, -330, -281, -600,  -50,  -50,
-                                                -50,  -50,  -70,  -70,  -150,  -60,  -60,
-                                                -110, -130, -80,  -110, -3484, -3800};
-const int16_t kBarrel[kWeaponKindCount] = {-20, -20, 25, -20, -32, 0,  0,  0,  0, 0,
-                                           0,   260, 40, 40,  13,  80, 80, 25, 0, 0};
-const uint8_t kElevationLow[kWeaponKindCount] = {38, 38, 38, 38, 38, 20, 20, 20, 20, 5,
-                                                 5,  20, 22, 22, 68, 38, 22, 68, 0,  0};
-const uint8_t kElevationHigh[kWeaponKindCount] = {38, 38, 38, 38, 38, 40, 40, 40, 40, 65,
-                                                  65, 20, 22, 22, 68, 38, 22, 68, 0,  0};
-const uint8_t kPowderUse[kWeaponKindCount] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                              0, 0, 1, 2, 1, 1, 5, 1, 0, 0};
+// kind, reload, fire delay, projectiles, mount height, barrel, elevation low and high, powder use
+constexpr WeaponRow kWeaponRows[] = {
+    {kCatapult, 18, 3, 1, -130, -20, 38, 38, 0},
+    {kFireCatapult, 24, 3, 1, -130, -20, 38, 38, 0},
+    {kLangerFritz, 18, 3, 3, -330, 25, 38, 38, 0},
+    {kHeisseGina, 24, 3, 1, -281, -20, 38, 38, 0},
+    {kTrebuchet, 18, 3, 5, -600, -32, 38, 38, 0},
+    {kNoModel39, 14, 255, 1, -50, 0, 20, 40, 0},
+    {kNoModel40, 14, 255, 1, -50, 0, 20, 40, 0},
+    {kNoModel41, 14, 255, 1, -50, 0, 20, 40, 0},
+    {kNoModel42, 14, 255, 1, -50, 0, 20, 40, 0},
+    {kBallista, 15, 3, 1, -70, 0, 5, 65, 0},
+    {kFireBallista, 15, 3, 1, -70, 0, 5, 65, 0},
+    {kAtlanticBallista, 18, 3, 4, -150, 260, 20, 20, 0},
+    {kCannon, 22, 0, 1, -60, 40, 22, 22, 1},
+    {kDoubleCannon, 22, 0, 2, -60, 40, 22, 22, 2},
+    {kRocketLauncherMk2, 30, 1, 1, -110, 13, 68, 68, 1},
+    {kDickeLuise, 22, 0, 1, -130, 80, 38, 38, 1},
+    {kHoellenorgel, 22, 0, 5, -80, 80, 22, 22, 5},
+    {kRocketLauncher, 30, 1, 1, -110, 25, 68, 68, 1},
+    {kZeppelin, 1, 0, 1, -3484, 0, 0, 0, 0},
+    {kCarrier, 1, 0, 1, -3800, 0, 0, 0, 0},
+};
+static_assert(OneRowPerKind(kWeaponRows, kWeaponKindCount));
 
 const uint8_t kSpellCharge[16] = {100, 100, 60, 90, 120, 150, 90,  60,
                                   150, 120, 60, 60, 200, 200, 200, 200};
-
-namespace {
-
-bool IsWeapon(int kind) { return kind >= kFirstWeapon && kind < kKindCount; }
-
-}  // namespace
 
 int16_t Price(int index) { return index >= 0 && index < kPriceEntries ? kPrice[index] : 0; }
 int16_t BuildTime(int index) {
@@ -86,15 +87,25 @@ int CountCategory(int kind) {
   return kind >= 0 && kind < kPieceKindCount ? kCountCategory[kind] : 17;
 }
 int16_t TopHeight(int kind) { return kind >= 0 && kind < 15 ? kTopHeight[kind] : 0; }
-int16_t ShotCost(int kind) { return IsWeapon(kind) ? kPrice[kind + 30] : 0; }
-uint8_t Reload(int kind) { return IsWeapon(kind) ? kReload[kind - kFirstWeapon] : 0; }
-uint8_t FireDelay(int kind) { return IsWeapon(kind) ? kFireDelay[kind - kFirstWeapon] : 0; }
-uint8_t Projectiles(int kind) { return IsWeapon(kind) ? kProjectiles[kind - kFirstWeapon] : 0; }
-int16_t MountHeight(int kind) { return IsWeapon(kind) ? kMountHeight[kind - kFirstWeapon] : 0; }
-int16_t Barrel(int kind) { return IsWeapon(kind) ? kBarrel[kind - kFirstWeapon] : 0; }
-uint8_t ElevationLow(int kind) { return IsWeapon(kind) ? kElevationLow[kind - kFirstWeapon] : 0; }
-uint8_t ElevationHigh(int kind) { return IsWeapon(kind) ? kElevationHigh[kind - kFirstWeapon] : 0; }
-uint8_t PowderUse(int kind) { return IsWeapon(kind) ? kPowderUse[kind - kFirstWeapon] : 0; }
+int16_t ShotCost(int kind) { return IsWeaponOrUnit(kind) ? kPrice[kind + 30] : 0; }
+
+namespace {
+
+constexpr WeaponRow kNoWeapon{};
+const WeaponRow& Row(int kind) {
+  return IsWeaponOrUnit(kind) ? kWeaponRows[WeaponIndex(kind)] : kNoWeapon;
+}
+
+}  // namespace
+
+uint8_t Reload(int kind) { return Row(kind).reload; }
+uint8_t FireDelay(int kind) { return Row(kind).fireDelay; }
+uint8_t Projectiles(int kind) { return Row(kind).projectiles; }
+int16_t MountHeight(int kind) { return Row(kind).mountHeight; }
+int16_t Barrel(int kind) { return Row(kind).barrel; }
+uint8_t ElevationLow(int kind) { return Row(kind).elevationLow; }
+uint8_t ElevationHigh(int kind) { return Row(kind).elevationHigh; }
+uint8_t PowderUse(int kind) { return Row(kind).powderUse; }
 uint8_t SpellCharge(int spell) {
   if (spell == 0) return 50;
   return spell >= kFirstSpell && spell < kFirstSpell + 16 ? kSpellCharge[spell - kFirstSpell] : 0;
@@ -118,6 +129,17 @@ struct Fnv {
       Byte(static_cast<uint8_t>(v >> 8));
     }
   }
+  template <typename Field>
+  void Column(Field field) {
+    for (const WeaponRow& w : kWeaponRows) {
+      const auto v = field(w);
+      if constexpr (sizeof v == 1) {
+        Byte(v);
+      } else {
+        I16s(&v, 1);
+      }
+    }
+  }
 };
 
 }  // namespace
@@ -130,14 +152,15 @@ uint32_t TablesChecksum() {
   f.U8s(reinterpret_cast<const uint8_t*>(kFootprint), kKindCount);
   f.U8s(kCountCategory, kPieceKindCount);
   f.I16s(kTopHeight, 15);
-  f.U8s(kReload, kWeaponKindCount);
-  f.U8s(kFireDelay, kWeaponKindCount);
-  f.U8s(kProjectiles, kWeaponKindCount);
-  f.I16s(kMountHeight, kWeaponKindCount);
-  f.I16s(kBarrel, kWeaponKindCount);
-  f.U8s(kElevationLow, kWeaponKindCount);
-  f.U8s(kElevationHigh, kWeaponKindCount);
-  f.U8s(kPowderUse, kWeaponKindCount);
+  // The weapon rows column by column, as the separate tables were summed.
+  f.Column([](const WeaponRow& w) { return uint8_t{w.reload}; });
+  f.Column([](const WeaponRow& w) { return uint8_t{w.fireDelay}; });
+  f.Column([](const WeaponRow& w) { return uint8_t{w.projectiles}; });
+  f.Column([](const WeaponRow& w) { return int16_t{w.mountHeight}; });
+  f.Column([](const WeaponRow& w) { return int16_t{w.barrel}; });
+  f.Column([](const WeaponRow& w) { return uint8_t{w.elevationLow}; });
+  f.Column([](const WeaponRow& w) { return uint8_t{w.elevationHigh}; });
+  f.Column([](const WeaponRow& w) { return uint8_t{w.powderUse}; });
   f.U8s(kSpellCharge, 16);
   return f.h;
 }

@@ -6,10 +6,8 @@
 
 namespace kinds {
 
-constexpr int kKindCount = 54;        // object kinds 0-53
-constexpr int kPieceKindCount = 34;   // castle pieces 0-33
-constexpr int kFirstWeapon = 34;      // weapons 34-51, units 52-53
-constexpr int kWeaponKindCount = 20;  // per-weapon tables, indexed by kind - 34
+constexpr int kKindCount = 54;       // object kinds 0-53
+constexpr int kPieceKindCount = 34;  // castle pieces 0-33
 constexpr int kPriceEntries = 130;
 constexpr int kBuildTimeEntries = 110;
 constexpr int kFirstResearch = 90;  // research items 90-109
@@ -17,8 +15,65 @@ constexpr int kFirstSpell = 110;    // spells 110-125
 constexpr int kCategoryCount = 18;  // count categories 0-17; 17 is not counted
 
 constexpr uint8_t kKeep = 29;
-constexpr uint8_t kZeppelin = 52;
-constexpr uint8_t kCarrier = 53;
+
+// The weapon and unit kinds, in the order of every per-weapon table.
+enum WeaponKind : uint8_t {
+  kCatapult = 34,
+  kFireCatapult,
+  kLangerFritz,
+  kHeisseGina,
+  kTrebuchet,
+  kNoModel39,  // 39-42 have no model
+  kNoModel40,
+  kNoModel41,
+  kNoModel42,
+  kBallista,
+  kFireBallista,
+  kAtlanticBallista,
+  kCannon,
+  kDoubleCannon,
+  kRocketLauncherMk2,
+  kDickeLuise,
+  kHoellenorgel,
+  kRocketLauncher,
+  kZeppelin,  // the flying unit
+  kCarrier,   // the gold carrier
+};
+constexpr int kFirstWeapon = kCatapult;                           // weapons 34-51, units 52-53
+constexpr int kLastWeapon = kRocketLauncher;                      // the last kind with a turret
+constexpr int kWeaponKindCount = kCarrier - kFirstWeapon + 1;     // weapons and units
+constexpr int kTurretKindCount = kLastWeapon - kFirstWeapon + 1;  // weapons only
+
+// A weapon or unit (34-53).
+constexpr bool IsWeaponOrUnit(int kind) { return kind >= kFirstWeapon && kind <= kCarrier; }
+// A weapon with a turret (34-51), not a unit.
+constexpr bool IsWeapon(int kind) { return kind >= kFirstWeapon && kind <= kLastWeapon; }
+constexpr bool IsUnit(int kind) { return kind == kZeppelin || kind == kCarrier; }
+// The throwing weapons, whose arm swings.
+constexpr bool IsThrower(int kind) { return kind >= kCatapult && kind <= kTrebuchet; }
+// The two ballistas that aim by elevation (and hunt zeppelins).
+constexpr bool AimsByElevation(int kind) { return kind == kBallista || kind == kFireBallista; }
+// The weapons that throw a burning pot.
+constexpr bool HasFirePot(int kind) { return kind == kFireCatapult || kind == kHeisseGina; }
+// The heavy weapons that stand on the large platform (kind 32) and turn with the castle.
+constexpr bool IsHeavyWeapon(int kind) {
+  return kind == kTrebuchet || kind == kAtlanticBallista || kind == kDickeLuise ||
+         kind == kHoellenorgel;
+}
+// Index into a per-weapon table, and the bit of a kind in a weapon mask.
+constexpr int WeaponIndex(int kind) { return kind - kFirstWeapon; }
+constexpr uint32_t WeaponBit(int kind) { return 1u << WeaponIndex(kind); }
+
+// True when a per-weapon table holds one row for each of the first `count` kinds from kFirstWeapon,
+// in kind order; every such table is checked with it at compile time.
+template <typename Row, int N>
+constexpr bool OneRowPerKind(const Row (&rows)[N], int count) {
+  if (N != count) return false;
+  for (int i = 0; i < N; ++i) {
+    if (static_cast<int>(rows[i].kind) != kFirstWeapon + i) return false;
+  }
+  return true;
+}
 
 // Prices: kinds 0-53, shot cost of weapon kind k at k + 30, research 90-109, spells 110-125.
 extern const int16_t kPrice[kPriceEntries];
@@ -29,15 +84,19 @@ extern const uint8_t kHitPoints[kKindCount];
 extern const int8_t kFootprint[kKindCount];
 extern const uint8_t kCountCategory[kPieceKindCount];
 extern const int16_t kTopHeight[15];  // kinds 0-14
-// Per weapon or unit, indexed by kind - 34.
-extern const uint8_t kReload[kWeaponKindCount];
-extern const uint8_t kFireDelay[kWeaponKindCount];
-extern const uint8_t kProjectiles[kWeaponKindCount];
-extern const int16_t kMountHeight[kWeaponKindCount];
-extern const int16_t kBarrel[kWeaponKindCount];
-extern const uint8_t kElevationLow[kWeaponKindCount];  // 0 for the units
-extern const uint8_t kElevationHigh[kWeaponKindCount];
-extern const uint8_t kPowderUse[kWeaponKindCount];
+// One row per weapon or unit, in kind order.
+struct WeaponRow {
+  WeaponKind kind;
+  uint8_t reload;
+  uint8_t fireDelay;
+  uint8_t projectiles;
+  int16_t mountHeight;
+  int16_t barrel;
+  uint8_t elevationLow;  // 0 for the units
+  uint8_t elevationHigh;
+  uint8_t powderUse;
+};
+extern const WeaponRow kWeaponRows[kWeaponKindCount];
 // Per spell, indexed by spell - 110: the magic charge a cast needs.
 extern const uint8_t kSpellCharge[16];
 
@@ -48,7 +107,7 @@ uint8_t MaxHitPoints(int kind);
 int Footprint(int kind);      // 1 for a kind outside 0-53, so a footprint walk stays small
 int CountCategory(int kind);  // 17 (not counted) outside 0-33
 int16_t TopHeight(int kind);  // 0 outside 0-14
-int16_t ShotCost(int kind);   // price entry kind + 30 for kinds 34-53
+int16_t ShotCost(int kind);   // price entry kind + 30 for the weapons and units
 uint8_t Reload(int kind);
 uint8_t FireDelay(int kind);
 uint8_t Projectiles(int kind);

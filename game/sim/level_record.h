@@ -32,7 +32,7 @@ struct LevelRecord {
   uint8_t byte198;
   uint8_t teams;  // 2 bits per player
   uint8_t colour[4];
-  uint32_t weaponKinds[4];    // bit kind - 34
+  uint32_t weaponKinds[4];    // bit kinds::WeaponBit(kind)
   uint32_t spellsOffered[4];  // bit spell - 110
   int16_t gravity;
   int16_t windAngle;
@@ -154,6 +154,8 @@ int Match_PlaceCastles(int map);
 // Match set-up for skirmish, hotseat and network games (settings from the scenario screens).
 extern uint8_t g_WeaponLimitFloor[4];
 void Match_BuildLocalRecord();
-int Match_FitPlatforms();
+struct MatchSetup;
+// The set-up's game type and type options fit the castles of a scenario, hotseat or lobby match.
+int Match_FitPlatforms(const MatchSetup& setup);
 void Match_SetWeaponLimits();
 void Players_FillNames();

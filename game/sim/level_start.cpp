@@ -373,8 +373,8 @@ void Players_FillFromLevel() {
   Stats_ClearSpellHistory();
   Walker_ClearAll();
   for (int32_t& c : g_Sim.superweaponCountdown) c = -1;
-  const bool names =
-      g_Sim.sessionRole == 0 && !(ch == 5 && g_Sim.level <= 8) && !(ch == 7 && g_Sim.level == 5);
+  const bool names = g_Sim.sessionRole == kRoleLocal && !(ch == 5 && g_Sim.level <= 8) &&
+                     !(ch == 7 && g_Sim.level == 5);
   if (names) {
     for (int p = 0; p < kPlayers; ++p) {
       const PlayerRecord& P = g_Players[p];
@@ -394,7 +394,7 @@ void Players_FillFromLevel() {
   for (int p = 0; p < kPlayers; ++p) {
     if (r.unlock[p] & (1u << 10)) {
       r.weaponKinds[p] &= ~1u;
-      Cmd_Upgrade(p, 34, 36);
+      Book_Upgrade(p, kinds::kCatapult, kinds::kLangerFritz);
     }
   }
   if (ch == 7 || ch == 8) {
@@ -415,7 +415,7 @@ void Players_FillFromLevel() {
   g_Sim.hotseatTurnLength = 30;
   g_Ui.selectedWeapon = kNone;
   g_Ui.selectedPiece = kNone;
-  g_Ui.popupReturnScreen = 10;
+  g_Ui.popupReturnScreen = kScreenTargetChoice;
   g_Ui.medalWordBefore = 0;
   g_Ui.medalScreenValue = 0;
 }
@@ -512,10 +512,10 @@ int Match_PlaceCastles(int map) {
         P.budgets[kBudgetWalls] += kinds::Price(k);
       } else if (k <= 33) {
         P.budgets[kBudgetPieces] += kinds::Price(k);
-      } else if (k <= 53) {
+      } else if (k <= kinds::kCarrier) {
         P.budgets[kBudgetWeapons] += kinds::Price(k);
       }
-      if (Cmd_Build(p, k, (w >> 10) & 31, (w >> 4) & 31, w & 3) != 0) ++refused;
+      if (Book_Build(p, k, (w >> 10) & 31, (w >> 4) & 31, w & 3) != 0) ++refused;
     }
   }
   return refused;

@@ -6,7 +6,9 @@
 #include <cstring>
 
 #include "game/sim/frontend_hooks.h"
+#include "game/sim/kind_tables.h"
 #include "game/sim/level_record.h"
+#include "game/sim/match_setup.h"
 #include "game/sim/phrase_table.h"
 #include "game/sim/player_records.h"
 #include "game/sim/profile_file.h"
@@ -22,7 +24,138 @@ namespace {
 // Slot i plays player (0x39 >> 2i) & 3: slots 0-3 are players 1, 2, 3, 0.
 int SlotPlayer(int slot) { return (0x39 >> (2 * slot)) & 3; }
 
+// Start gold and income x1.0 to x3.0 in halves.
+constexpr int32_t kStartMultiplierFactors[kSetupMaxMultiplier + 1] = {2, 3, 4, 5, 6};
+
 }  // namespace
+
+int MatchSetup_SlotPlayer(const MatchSetup& setup, int slot) {
+  if (slot < 0 || slot >= kSetupSlotCount || setup.slots[slot].kind == kSetupEmpty) return -1;
+  return SlotPlayer(slot);
+}
+
+void MatchSetup_TakeSlots(MatchSetup* setup, const PlayerSlot* slots) {
+  for (int s = 0; s < kSetupSlotCount; ++s) {
+    const PlayerSlot& from = slots[s];
+    MatchSetupSlot& to = setup->slots[s];
+    to.kind = from.slotKind;
+    to.team = from.team;
+    to.faction = from.factionChoice;
+    to.computerName = from.computerNameChoice;
+    to.startMultiplier = from.startMultiplier;
+    Text_CopyName24(to.name, from.name);
+  }
+}
+
+int MatchSetup_TypeOption(const MatchSetup& setup, int kind) {
+  switch (kind) {
+    case 18: return setup.counters[2];
+    case 20: return setup.switches[8];
+    case 22: return setup.switches[10];
+    case 24: return setup.switches[5];
+    case 26: return setup.switches[12];
+    case 27: return setup.switches[14];
+    case kinds::kCatapult: return setup.counters[0];
+    case kinds::kCannon: return setup.counters[1];
+    default: return kind;
+  }
+}
+
+void Match_BuildConfigured(const MatchSetup& c) {
+  LevelRecord& r = g_LevelRecords[0];
+  // A random map is a rule of the match like its gravity: the machine that builds the match
+  // draws it before the match's seed is set, and the level record carries it to every peer.
+  int map = c.map;
+  if (map < 0 && c.randomMapCount > 0 && c.randomMapCount <= kSetupMaps)
+    map = c.randomMaps[Rng_Next() % static_cast<uint32_t>(c.randomMapCount)];
+  r.gravity = static_cast<int16_t>(Rng_Next() % 9 + 29);
+  for (int p = 0; p < 4; ++p) {
+    r.platform[p] = 0xFF;
+    r.startGold[p] = 0;
+    r.skill[p] = 0;
+    r.researchOffered[p] = 0;
+    r.weaponKinds[p] = 0;
+    r.spellsOffered[p] = 0;
+    r.unlock[p] = 0;
+    r.buildable[p] = 0;
+    r.colour[p] = static_cast<uint8_t>(p);
+    g_Platforms[p][0] = -1;
+  }
+  const auto on = [&c](int i) { return c.switches[i] != 0; };
+  for (int s = 0; s < kSetupSlotCount; ++s) {
+    const MatchSetupSlot& slot = c.slots[s];
+    const int p = MatchSetup_SlotPlayer(c, s);
+    if (p < 0) continue;
+    r.colour[p] = static_cast<uint8_t>(s);
+    g_Players[p].team = slot.team;
+    Text_CopyName24(g_PlayerNames[p], slot.name);
+    r.personality[p] = static_cast<uint8_t>(slot.computerName < 0 ? 0 : slot.computerName);
+    if (slot.kind >= 0) {
+      r.skill[p] = static_cast<uint8_t>(slot.kind + 1);
+      r.personality[p] = 2;
+    }
+    const int script = slot.faction + 1;
+    r.researchScript[p] = static_cast<uint8_t>(script);
+    r.startGold[p] = c.counters[5];
+    if (on(3)) {
+      r.buildable[p] |= 0x137C3FFFu;
+      r.weaponKinds[p] |= 0x3F81Fu;
+    }
+    static const uint32_t kScriptSpells[4] = {0x1000, 0x2000, 0x4000, 0x8000};
+    static const uint32_t kScriptResearch[4] = {0x2000, 0x800, 0x4000, 0x8000};
+    if (on(6)) {
+      r.spellsOffered[p] = 0x37F;
+      r.buildable[p] |= 0x8000000u;
+      if (script >= 0 && script < 4) r.spellsOffered[p] |= kScriptSpells[script];
+    }
+    if (on(9)) {
+      r.researchOffered[p] = 0xF166E;
+      r.buildable[p] |= 0x4000000u;
+    }
+    if (on(11)) {
+      r.researchOffered[p] |= 0x101;
+      r.weaponKinds[p] |= 0x40600;
+    }
+    if (on(13) && script >= 0 && script < 4) r.researchOffered[p] |= kScriptResearch[script];
+    if (on(15)) {
+      r.researchOffered[p] |= 0x10;
+      r.weaponKinds[p] |= 0x80000;
+    }
+    if (!on(3)) {
+      r.buildable[p] = 0;
+      r.weaponKinds[p] = 0;
+    }
+    r.farmhouseBonus = static_cast<uint8_t>(c.counters[3]);
+    if (c.gameType == 1) {
+      r.unlock[p] = 0x70408;
+      r.weaponKinds[p] = (r.weaponKinds[p] & 0xFCFFAu) | 0x2004u;
+    }
+    r.platform[p] = 0xFE;
+  }
+  r.map = static_cast<uint8_t>(map >= 0 && map < kSetupMaps ? map : 0);
+  r.windStrength =
+      static_cast<uint8_t>(c.counters[4] >= 0 && c.counters[4] <= 8 ? c.counters[4] : 0);
+  r.windVariability =
+      static_cast<uint8_t>(c.counters[7] >= 0 && c.counters[7] <= 5 ? c.counters[7] : 0);
+  r.timeOfDay = on(0) ? 0 : 2;
+  r.noNightFire = on(2) ? 1 : 0;
+  r.aiNightWork = on(4) ? 0 : 1;
+  for (uint8_t& b : r.phases) b = static_cast<uint8_t>(c.counters[8]);
+  if (!on(3)) r.phases[0] = r.phases[1] = 0;
+  if (!on(1) && c.gameType != 0) r.phases[2] = 0;
+  r.ceaseFire = static_cast<uint8_t>(c.counters[6]);
+  for (uint8_t& b : r.startDelay) b = static_cast<uint8_t>(c.counters[6] * 6);
+  for (int s = 0; s < kSetupSlotCount; ++s) {
+    const int p = MatchSetup_SlotPlayer(c, s);
+    if (p < 0) continue;
+    const uint8_t choice = c.slots[s].startMultiplier;
+    const int32_t factor = kStartMultiplierFactors[choice <= kSetupMaxMultiplier ? choice : 0];
+    for (LevelRecord& record : g_LevelRecords) {
+      record.startGold[p] = (record.startGold[p] * factor) >> 1;
+      record.incomeFactor[p] = static_cast<uint8_t>((record.incomeFactor[p] * factor) >> 1);
+    }
+  }
+}
 
 void Match_BuildLocalRecord() {
   LevelRecord& r = g_LevelRecords[0];
@@ -136,19 +269,35 @@ bool ConfiguredMatch() {
 
 }  // namespace
 
-int Match_FitPlatforms() {
+void Match_SetRecordPlayer(int player) {
+  if (player >= 0 && player < kPlayers)
+    g_LevelRecords[0].localPlayer = static_cast<uint8_t>(player);
+}
+
+void Match_TakeSentRecord(const LevelRecord& record, const int32_t (*platforms)[kPlatformWords]) {
+  g_LevelRecords[0] = record;
+  std::memcpy(g_Platforms, platforms, sizeof g_Platforms);
+}
+
+void Match_RemoveSlotCastle(int slot) {
+  if (slot >= 0 && slot < kPlayers) g_LevelRecords[0].platform[slot] = 0xFF;
+}
+
+void Match_ClearSecondPart() { g_LevelRecords[1] = LevelRecord{}; }
+
+int Match_FitPlatforms(const MatchSetup& setup) {
   if (!ConfiguredMatch()) return 0;
   const bool skirmish = g_Sim.chapter == 8 && g_Sim.level != 5;
   int g = g_Sim.gameType & 3;
   if (!skirmish) {
-    g = Setup_GetGameType() & 3;
+    g = setup.gameType & 3;
     g_Sim.gameType = static_cast<uint8_t>(g);
   }
   for (int p = 0; p < kPlayers; ++p) {
     Fit f;
-    f.allowance[36] = 2;
-    f.allowance[37] = 1;
-    f.allowance[38] = 1;
+    f.allowance[kinds::kLangerFritz] = 2;
+    f.allowance[kinds::kHeisseGina] = 1;
+    f.allowance[kinds::kTrebuchet] = 1;
     if (skirmish) {
       if (g <= 1) {
         f.allowance[18] = 8;
@@ -168,10 +317,8 @@ int Match_FitPlatforms() {
         f.allowance[20] = 1;
       }
     } else {
-      for (int k : {18, 20, 22, 24, 26, 27}) f.allowance[k] = Setup_GetTypeOption(k);
-      // The options for kinds 34 and 46 are read, but their allowances stay 0.
-      Setup_GetTypeOption(34);
-      Setup_GetTypeOption(46);
+      // The options for kinds 34 and 46 are kept, but their allowances stay 0.
+      for (int k : {18, 20, 22, 24, 26, 27}) f.allowance[k] = MatchSetup_TypeOption(setup, k);
     }
     int32_t* words = g_Platforms[p];
     int end = 0;
@@ -187,33 +334,36 @@ int Match_FitPlatforms() {
       const int k = (w >> 16) & 63;
       int result = k;  // kept unchanged without a draw
       if (g <= 1) {
-        if (k == 18 || k == 20 || k == 21 || k == 28 || k == 47) {
+        if (k == 18 || k == 20 || k == 21 || k == 28 || k == kinds::kDoubleCannon) {
           result = RetainSingle(f, k);
         } else if (k == 22) {
           const int order[] = {19, 22, 26};
           result = RetainPooled(f, k, order, 3);
-        } else if (k == 36) {
-          const int pooled = f.allowance[36] + f.allowance[37];
+        } else if (k == kinds::kLangerFritz) {
+          const int pooled = f.allowance[kinds::kLangerFritz] + f.allowance[kinds::kHeisseGina];
           if (Retain(f, k, pooled)) {
-            if (Rng_Next() % pooled < f.allowance[36]) {
-              --f.allowance[36];
-              result = 36;
+            if (Rng_Next() % pooled < f.allowance[kinds::kLangerFritz]) {
+              --f.allowance[kinds::kLangerFritz];
+              result = kinds::kLangerFritz;
             } else {
-              --f.allowance[37];
-              result = 37;
+              --f.allowance[kinds::kHeisseGina];
+              result = kinds::kHeisseGina;
             }
           } else {
             result = -1;
           }
-        } else if (k == 38) {
+        } else if (k == kinds::kTrebuchet) {
           result = RetainSingle(f, k);
-          if (result >= 0) result = script == 2 ? 49 : script == 3 ? 50 : 38;
+          if (result >= 0)
+            result = script == 2   ? kinds::kDickeLuise
+                     : script == 3 ? kinds::kHoellenorgel
+                                   : kinds::kTrebuchet;
         }
       } else {
         const int order[] = {19, 22, 26, 24};
         if (k == 22) {
           result = RetainPooled(f, k, order, 4);
-        } else if (k == 18 || k == 20 || k == 27 || k == 34 || k == 46) {
+        } else if (k == 18 || k == 20 || k == 27 || k == kinds::kCatapult || k == kinds::kCannon) {
           result = RetainSingle(f, k);
         } else if (g == 3 && k == 12) {
           result = -1;  // only on a retained cannon's cell, and none is retained

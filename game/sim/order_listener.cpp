@@ -24,7 +24,7 @@ void Orders_TellEvent(const uint8_t* event, int size) {
 OrderNote::OrderNote(int player, const char* command, std::initializer_list<int> args) {
   const bool told = g_Listener != nullptr && g_Depth == 0 && player >= 0 && player < kPlayers &&
                     g_Players[player].computerSkill == 0 && g_Sim.matchRunning != 0 &&
-                    g_Sim.inTick == 0 && !Sim_IsNetworkGame();
+                    !Sim_IsNetworkGame();
   ++g_Depth;
   if (!told) return;
   int values[kMaxArgs] = {};

@@ -12,11 +12,12 @@ using OrderListener = void (*)(int player, const char* command, const int* args,
 // Null: no listener (the default).
 void Orders_SetListener(OrderListener listener);
 
-// The first statement of an order: tells the listener of it when a human player gives it outside
-// a tick of a running local match, and not from within another order (the fire button's shot, a
-// bought repair), which the headless run's own order gives again. The computer players and the
-// rules give their orders inside a tick, the castle placement before the match runs, and a
-// network game's orders enter the simulation as game events, told to the event listener.
+// The first statement of a player's order: tells the listener of it when a human player gives it
+// in a running local match, and not from within another order (the gates' upgrade with the
+// walls', a bought repair), which the headless run's own order gives again. The computer players
+// and the rules book their actions through functions that carry no note, the castle placement
+// comes before the match runs, and a network game's orders enter the simulation as game events,
+// told to the event listener.
 class OrderNote {
  public:
   OrderNote(int player, const char* command, std::initializer_list<int> args);

@@ -9,7 +9,6 @@
 PlayerRecord g_Players[kPlayers];
 char g_PlayerNames[kPlayers][24];
 BurnSpotPool g_BurnSpots[2];
-uint8_t g_UpgradeEdit[5];
 
 void Castle_FillFootprint(uint8_t* grid, int kind, int x, int z, uint8_t value) {
   const int f = kinds::Footprint(kind);
@@ -42,53 +41,18 @@ bool Castle_FootprintInGrid(int kind, int x, int z) {
   return x >= 0 && z >= 0 && x + f <= kGridW && z + f <= kGridH;
 }
 
-void Castle_CellToWorld(int p, int x, int z, int footprint, int32_t* wx, int32_t* wz) {
+CastleFrame<int32_t> Castle_Frame(int p) {
   const PlayerRecord& r = g_Players[p & 3];
-  const int32_t x0 = r.originX * 1024;
-  const int32_t z0 = -r.originZ * 1024;
+  return {r.originX * 1024, -r.originZ * 1024, r.rotation & 3};
+}
+
+void Castle_CellToWorld(int p, int x, int z, int footprint, int32_t* wx, int32_t* wz) {
   const int32_t h = footprint * 128;
-  switch (r.rotation & 3) {
-    case 0:
-      *wx = x0 + x * 256 + h;
-      *wz = z0 - (z * 256 + h);
-      break;
-    case 1:
-      *wx = x0 - (z * 256 + h);
-      *wz = z0 - (x * 256 + h);
-      break;
-    case 2:
-      *wx = x0 - (x * 256 + h);
-      *wz = z0 + z * 256 + h;
-      break;
-    default:
-      *wx = x0 + z * 256 + h;
-      *wz = z0 + x * 256 + h;
-      break;
-  }
+  Castle_Frame(p).ToWorld(x * 256 + h, z * 256 + h, wx, wz);
 }
 
 void Castle_WorldToLocal(int p, int32_t x, int32_t z, int32_t* a, int32_t* b) {
-  const PlayerRecord& r = g_Players[p & 3];
-  const int32_t x0 = r.originX * 1024;
-  const int32_t z0 = -r.originZ * 1024;
-  switch (r.rotation & 3) {
-    case 0:
-      *a = x - x0;
-      *b = z0 - z;
-      break;
-    case 1:
-      *a = z0 - z;
-      *b = x0 - x;
-      break;
-    case 2:
-      *a = x0 - x;
-      *b = z - z0;
-      break;
-    default:
-      *a = z - z0;
-      *b = x - x0;
-      break;
-  }
+  Castle_Frame(p).ToLocal(x, z, a, b);
 }
 
 bool Castle_WorldToCell(int p, int32_t x, int32_t z, int* cx, int* cz) {
@@ -504,14 +468,11 @@ int MaintLevel(const PlayerRecord& r, int k) {
 
 }  // namespace
 
-void Upgrades_LoadEdit() {
+void Upgrades_ReadRows(int player, uint8_t rows[5]) {
   for (int row = 0; row < 5; ++row) {
-    g_UpgradeEdit[row] =
-        static_cast<uint8_t>(MaintLevel(g_Players[g_Sim.localPlayer & 3], kRowKind[row]));
+    rows[row] = static_cast<uint8_t>(MaintLevel(g_Players[player & 3], kRowKind[row]));
   }
 }
-
-void Upgrades_StoreEdit() { Upgrades_StoreRows(g_Sim.localPlayer & 3, g_UpgradeEdit); }
 
 void Upgrades_StoreRows(int player, const uint8_t rows[5]) {
   PlayerRecord& r = g_Players[player & 3];

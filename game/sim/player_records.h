@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "game/sim/castle_frame.h"
+#include "game/sim/kind_tables.h"
+
 constexpr int kPlayers = 4;
 constexpr int kPieceSlots = 200;
 constexpr int kRuinSlots = 30;
@@ -97,7 +100,7 @@ static_assert(sizeof(WeaponSlot) == 36);
 
 // The demolish flag of a weapon or a unit.
 inline uint8_t& SlotDemolishFlag(WeaponSlot& s) {
-  return PlacementKind(s.placement) >= 52 ? s.u.demolish : s.w.demolish;
+  return PlacementKind(s.placement) >= kinds::kZeppelin ? s.u.demolish : s.w.demolish;
 }
 
 struct AiTargetEntry {
@@ -228,6 +231,8 @@ void Castle_FillFootprint(uint8_t* grid, int kind, int x, int z, uint8_t value);
 // Marks the kind's footprint at (x, z) reserved in the grid for an order of player p, freeing
 // any ruin of p's that lies under it.
 void Castle_ReserveFootprint(uint8_t* grid, int p, int kind, int x, int z);
+// Player p's castle frame in world units.
+CastleFrame<int32_t> Castle_Frame(int p);
 // World centre of an object of footprint f at cell (x, z) of player p's castle.
 void Castle_CellToWorld(int p, int x, int z, int footprint, int32_t* wx, int32_t* wz);
 // The castle cell under a world point; false when the point lies on no cell of the grid.
@@ -264,9 +269,7 @@ uint8_t Castle_FirstPieceOfKind(int p, int kind);
 bool Castle_OwnsCompleted(int p, int kind);
 void Text_CopyName24(char* destination, const char* source);
 
-// The maintenance screen's five-row table (rows: kinds 29, 0, 20, 24, 31).
-extern uint8_t g_UpgradeEdit[5];
-void Upgrades_LoadEdit();
-void Upgrades_StoreEdit();
+// The maintenance screen's five rows (kinds 29, 0, 20, 24, 31): a player's level of each row.
+void Upgrades_ReadRows(int player, uint8_t rows[5]);
 // A player's maintenance levels from the five rows' levels (0-3 each).
 void Upgrades_StoreRows(int player, const uint8_t rows[5]);

@@ -1,11 +1,13 @@
 #include "game/sim/player_settings.h"
 
 #include "game/sim/castle_destruction.h"
+#include "game/sim/event_writers.h"
+#include "game/sim/game_events.h"
 #include "game/sim/kind_tables.h"
 #include "game/sim/order_listener.h"
+#include "game/sim/order_loopback.h"
 #include "game/sim/player_commands.h"
 #include "game/sim/player_records.h"
-#include "game/sim/session_hooks.h"
 #include "game/sim/sim_state.h"
 
 namespace {
@@ -13,12 +15,8 @@ namespace {
 bool ValidPlayer(int player) { return player >= 0 && player < kPlayers; }
 
 void Order(int player, int setting, int a, int b) {
-  if (!ValidPlayer(player)) return;
-  if (Sim_IsNetworkGame()) {
-    NetEvent_PlayerSetting(player, setting, a, b);
-    return;
-  }
-  Player_ApplySetting(player, setting, a, b);
+  uint8_t e[kMaxEventSize];
+  Order_Submit(e, Event_WritePlayerSetting(e, player, setting, a, b));
 }
 
 // The price the repair of a piece is reckoned by.
@@ -36,7 +34,7 @@ void ApplyAim(int player, int slot, int packed) {
   if (slot < 0 || slot >= kWeaponSlots || !Weapon_IsActive(player, slot)) return;
   WeaponSlot& s = g_Players[player].weapons[slot];
   const int k = PlacementKind(s.placement);
-  if (k < 34 || k > 51) return;
+  if (!kinds::IsWeapon(k)) return;
   const int orientation = packed & 0xFFFF;
   const int power = (packed >> 16) & 0xFF;
   if ((orientation & 0x3FF) >= 720) return;
@@ -109,7 +107,7 @@ int Repair_Buy(int player, int piece, int weaponSlot) {
     r.gold = goldBefore;
     return 0;
   }
-  if (Cmd_RepairNow(player, piece, amount) != 0) {
+  if (Book_Repair(player, piece, amount) != 0) {
     r.gold = goldBefore;
     return 0;
   }
@@ -126,7 +124,7 @@ void Player_ApplySetting(int player, int setting, int a, int b) {
       break;
     case kSettingUnitMode:
       if (a >= 0 && a < kWeaponSlots && Weapon_IsActive(player, a) &&
-          PlacementKind(r.weapons[a].placement) == 52) {
+          PlacementKind(r.weapons[a].placement) == kinds::kZeppelin) {
         r.weapons[a].unitWord ^= 0x1000;
       }
       break;

@@ -111,3 +111,24 @@ void Profile_SetDefaults() { Profile_SetDefaultsIn(&g_Profile); }
 void Profile_Load() { Profile_LoadFrom(kProfileFileName, &g_Profile); }
 bool Profile_Save() { return Profile_SaveTo(kProfileFileName, g_Profile); }
 void Profile_Reset(int n) { Profile_ResetIn(&g_Profile, n); }
+
+void Profile_Select(int n) {
+  if (n >= 0 && n < kProfileCount) g_Profile.currentProfile = static_cast<uint8_t>(n);
+}
+
+void Profile_Create(int n, const char* name, int coat) {
+  if (n < 0 || n >= kProfileCount) return;
+  g_Profile.currentProfile = static_cast<uint8_t>(n);
+  g_Profile.coats[n] = static_cast<uint8_t>(coat & 15);
+  SetName(g_Profile.names[n], name ? name : "");
+}
+
+void Profile_SetCommentary(int level) {
+  g_Profile.commentaryLevel = static_cast<uint8_t>(level < 0 ? 0 : level > 255 ? 255 : level);
+}
+
+void Profile_SetVolumes(int effect, int music, int speech) {
+  if (effect >= 0) g_Profile.effectVolume = static_cast<uint8_t>(effect > 255 ? 255 : effect);
+  if (music >= 0) g_Profile.musicVolume = static_cast<uint8_t>(music > 255 ? 255 : music);
+  if (speech >= 0) g_Profile.speechVolume = static_cast<uint8_t>(speech > 255 ? 255 : speech);
+}

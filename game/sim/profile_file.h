@@ -77,6 +77,15 @@ void Profile_Load();
 bool Profile_Save();
 // Makes profile n (0-9) a fresh, free slot named "Spieler <n + 1>". Other n are ignored.
 void Profile_Reset(int n);
+// Makes profile n (0-9) the current one. Other n are ignored.
+void Profile_Select(int n);
+// Profile n (0-9) takes the name (cut to 23 characters) and the coat of arms (0-15), and
+// becomes the current one. Other n are ignored.
+void Profile_Create(int n, const char* name, int coat);
+// The three volumes 0-255; a negative value keeps its volume.
+void Profile_SetVolumes(int effect, int music, int speech);
+// The commentary level 0-255.
+void Profile_SetCommentary(int level);
 
 // The same on an explicit block and file name (names resolve case-insensitively).
 void Profile_SetDefaultsIn(ProfileBlock* block);

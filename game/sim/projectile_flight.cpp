@@ -95,7 +95,7 @@ int Shot_Simulate(int weaponKind, int power, int32_t x, int32_t y, int32_t z, in
                   int32_t elevation) {
   ProjectileRecord& r = g_ShotSim;
   r = ProjectileRecord{};
-  r.kind = static_cast<int16_t>(weaponKind - 34);
+  r.kind = static_cast<int16_t>(kinds::WeaponIndex(weaponKind));
   r.x = r.prevX = r.hitX = Wrap16(x);
   r.y = r.prevY = r.hitY = Wrap16(y);
   r.z = r.prevZ = r.hitZ = Wrap16(z);

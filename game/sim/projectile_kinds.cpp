@@ -31,26 +31,27 @@ constexpr ProjectileKindRow kRows[kProjectileKinds] = {
     {1, 0, 0, 8, 8, 0, 88, 2, 0},
 };
 
-constexpr LaunchRow kLaunch[18] = {
-    {1, 16, 94, 48, 60},    // 34
-    {1, 11, 90, 40, 70},    // 35
-    {3, 16, 94, 48, 60},    // 36
-    {1, 11, 90, 40, 70},    // 37
-    {5, 16, 94, 48, 60},    // 38
-    {1, 11, 94, 48, 85},    // 39
-    {1, 11, 94, 48, 85},    // 40
-    {1, 11, 94, 48, 85},    // 41
-    {1, 11, 94, 48, 85},    // 42
-    {1, 8, 10, 31, 45},     // 43
-    {1, 8, 10, 31, 45},     // 44
-    {4, 14, 10, 31, 45},    // 45
-    {1, 11, 80, 52, 40},    // 46
-    {2, 11, 80, 52, 40},    // 47
-    {1, 20, 54, 55, 1000},  // 48: B = 55 + 2 x power
-    {1, 11, 90, 76, 38},    // 49
-    {5, 14, 80, 52, 40},    // 50
-    {1, 20, 54, 55, 1000},  // 51
+constexpr LaunchRow kLaunch[] = {
+    {kinds::kCatapult, 1, 16, 94, 48, 60},
+    {kinds::kFireCatapult, 1, 11, 90, 40, 70},
+    {kinds::kLangerFritz, 3, 16, 94, 48, 60},
+    {kinds::kHeisseGina, 1, 11, 90, 40, 70},
+    {kinds::kTrebuchet, 5, 16, 94, 48, 60},
+    {kinds::kNoModel39, 1, 11, 94, 48, 85},
+    {kinds::kNoModel40, 1, 11, 94, 48, 85},
+    {kinds::kNoModel41, 1, 11, 94, 48, 85},
+    {kinds::kNoModel42, 1, 11, 94, 48, 85},
+    {kinds::kBallista, 1, 8, 10, 31, 45},
+    {kinds::kFireBallista, 1, 8, 10, 31, 45},
+    {kinds::kAtlanticBallista, 4, 14, 10, 31, 45},
+    {kinds::kCannon, 1, 11, 80, 52, 40},
+    {kinds::kDoubleCannon, 2, 11, 80, 52, 40},
+    {kinds::kRocketLauncherMk2, 1, 20, 54, 55, 1000},  // B = 55 + 2 x power
+    {kinds::kDickeLuise, 1, 11, 90, 76, 38},
+    {kinds::kHoellenorgel, 5, 14, 80, 52, 40},
+    {kinds::kRocketLauncher, 1, 20, 54, 55, 1000},
 };
+static_assert(kinds::OneRowPerKind(kLaunch, kinds::kTurretKindCount));
 constexpr ProjectileKindRow kZeroRow{};
 constexpr LaunchRow kZeroLaunch{};
 
@@ -61,5 +62,5 @@ const ProjectileKindRow& ProjectileKind(int kind) {
 }
 
 const LaunchRow& LaunchValues(int weaponKind) {
-  return (weaponKind >= 34 && weaponKind <= 51) ? kLaunch[weaponKind - 34] : kZeroLaunch;
+  return kinds::IsWeapon(weaponKind) ? kLaunch[kinds::WeaponIndex(weaponKind)] : kZeroLaunch;
 }

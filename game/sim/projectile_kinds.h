@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "game/sim/kind_tables.h"
+
 struct ProjectileKindRow {
   uint16_t areaRadius;
   uint16_t scorchRadius;
@@ -20,6 +22,7 @@ constexpr int kProjectileKinds = 26;
 const ProjectileKindRow& ProjectileKind(int kind);
 
 struct LaunchRow {
+  kinds::WeaponKind kind;
   uint8_t count;
   uint8_t spread;
   int16_t dragA;
@@ -29,5 +32,7 @@ struct LaunchRow {
 // Launch values of weapon kinds 34-51 (rockets 48 and 51 take theirs from the power); a kind
 // outside reads zeros.
 const LaunchRow& LaunchValues(int weaponKind);
-inline bool IsRocketWeapon(int weaponKind) { return weaponKind == 48 || weaponKind == 51; }
+inline bool IsRocketWeapon(int weaponKind) {
+  return weaponKind == kinds::kRocketLauncherMk2 || weaponKind == kinds::kRocketLauncher;
+}
 inline bool IsRocketProjectile(int kind) { return kind == 14 || kind == 17; }

@@ -56,7 +56,7 @@ void Research_Update(int action) {
     --rp.remaining;
     g_Players[p].researchTicks = rp.remaining;
   } else {
-    Cmd_CancelResearch(p, 0);
+    Book_CancelResearch(p, 0);
   }
 }
 
@@ -83,31 +83,31 @@ void Research_Finish(int action) {
   switch (i) {
     case 91:
       Level_Current().buildable[p] &= ~((0x3Fu) | (1u << 12) | (1u << 30) | (1u << 31));
-      Cmd_Upgrade(p, 0, 6);
+      Book_Upgrade(p, 0, 6);
       break;
     case 93:
       DropWeaponKind(p, 12);
-      Cmd_Upgrade(p, 46, 47);
+      Book_Upgrade(p, kinds::kCannon, kinds::kDoubleCannon);
       upgradeLine = true;
       break;
     case 98:
       DropWeaponKind(p, 9);
-      Cmd_Upgrade(p, 43, 44);
+      Book_Upgrade(p, kinds::kBallista, kinds::kFireBallista);
       upgradeLine = true;
       break;
     case 99:
       DropWeaponKind(p, 17);
-      Cmd_Upgrade(p, 51, 48);
+      Book_Upgrade(p, kinds::kRocketLauncher, kinds::kRocketLauncherMk2);
       upgradeLine = true;
       break;
     case 100:
       DropWeaponKind(p, 0);
-      Cmd_Upgrade(p, 34, 36);
+      Book_Upgrade(p, kinds::kCatapult, kinds::kLangerFritz);
       upgradeLine = true;
       break;
     case 102:
       DropWeaponKind(p, 1);
-      Cmd_Upgrade(p, 35, 37);
+      Book_Upgrade(p, kinds::kFireCatapult, kinds::kHeisseGina);
       upgradeLine = true;
       break;
     case 106:
@@ -138,14 +138,15 @@ void Research_Finish(int action) {
       Comment_Say(6, "GENIE/U103", 3, 2);
     }
   }
-  if (limitItem && (ML_MenueTyp == 2 || ML_MenueTyp == 4 || ML_MenueTyp == 6))
+  if (limitItem && (ML_MenueTyp == kScreenCastleView || ML_MenueTyp == kScreenAiming ||
+                    ML_MenueTyp == kScreenSpecialWeapon))
     Screen_SetType(ML_MenueTyp);
   r.researchTicks = 0;
   r.researchItem = 0;
-  if (ML_MenueTyp == 1) {
+  if (ML_MenueTyp == kScreenGameMenu) {
     Popup_Rebuild(1);
-    Screen_SetType(2);
-    Screen_SetType(1);
+    Screen_SetType(kScreenCastleView);
+    Screen_SetType(kScreenGameMenu);
   }
 }
 
@@ -181,7 +182,7 @@ void SendGold_Start(int action) {
   if (amount > 0x3FFF) amount = 0x3FFF;
   if (amount < 1) return;
   r.gold -= amount;
-  if (Cmd_Build(p, kinds::kCarrier, t, amount, 0) != 0) r.gold += amount;  // no carrier: kept
+  if (Book_Build(p, kinds::kCarrier, t, amount, 0) != 0) r.gold += amount;  // no carrier: kept
 }
 
 void SetHeading_Start(int action) {

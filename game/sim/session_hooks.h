@@ -1,11 +1,12 @@
-// What the simulation asks of the network session: the game events that the player commands
-// send in a network game, the cancel filter of the action pool, and the session values the
-// rules read. The session role itself is g_Sim.sessionRole (0 local, 1 host, 2 client). Until
-// the session lands, the defaults do nothing (there is no peer).
+// What the simulation asks of the network session: the game events of the players' orders in a
+// network game, the cancel filter of the action pool, and the session values the rules read. The
+// session role itself is g_Sim.sessionRole (a SessionRole). With no session
+// installed there is no peer, and the defaults do nothing.
 #pragma once
 
 #include <cstdint>
 
+#include "game/sim/match_setup.h"
 #include "game/sim/seam.h"
 
 constexpr int kPlayerSlots = 4;
@@ -44,6 +45,9 @@ struct SessionState {
   uint32_t gameSeed = 0;  // low 16 bits used
   int32_t ownSlot = 0;
   PlayerSlot slots[kPlayerSlots];
+  // The set-up of the configured match being started, filled by the front end at its start (on
+  // a client when the host closes the lobby).
+  MatchSetup setup;
   uint8_t setupMessageByte = 0;  // set to 5 by the match builders
   uint16_t lanSearchPort = 4883;
   uint16_t gamePort = 4882;
@@ -53,23 +57,8 @@ extern SessionState g_Session;
 // clang-format off
 #define ZW_SESSION_HOOKS(X, ZW_C) \
   X(ZW_C, void, CancelFilter_Add, (int ownerValue, int ownerMask, int slotValue, int slotMask), (ownerValue, ownerMask, slotValue, slotMask), ) \
-  /* Game events of the player commands. */ \
-  X(ZW_C, void, NetEvent_Build, (int player, int kind, int x, int z, int rotation), (player, kind, x, z, rotation), ) \
-  X(ZW_C, void, NetEvent_Repair, (int player, int piece, int hitPoints), (player, piece, hitPoints), ) \
-  X(ZW_C, void, NetEvent_Upgrade, (int player, int fromKind, int toKind), (player, fromKind, toKind), ) \
-  X(ZW_C, void, NetEvent_Research, (int player, int item), (player, item), ) \
-  X(ZW_C, void, NetEvent_CancelResearch, (int player, int reason), (player, reason), ) \
-  X(ZW_C, void, NetEvent_SendGold, (int player, int target, int amount), (player, target, amount), ) \
-  X(ZW_C, void, NetEvent_Fire, (int player, int slot), (player, slot), ) \
-  X(ZW_C, void, NetEvent_Demolish, (int player, int kind, int index), (player, kind, index), ) \
-  X(ZW_C, void, NetEvent_CastSpell, (int player, int target, int spell, int count), (player, target, spell, count), ) \
-  X(ZW_C, void, NetEvent_SetHeading, (int player, int slot, int value), (player, slot, value), ) \
-  /* The target player chosen on the target panel; carried out by Target_Apply. */ \
-  X(ZW_C, void, NetEvent_SetTarget, (int player, int target, int index), (player, target, index), ) \
-  /* Spell learning: start (cancel 0) or cancel (1); carried out by Spell_ApplyLearningOrder. */ \
-  X(ZW_C, void, NetEvent_LearnSpell, (int player, int cancel), (player, cancel), ) \
-  /* A player's own settings (aim, tax, unit mode, bought repair); carried out by Player_ApplySetting. */ \
-  X(ZW_C, void, NetEvent_PlayerSetting, (int player, int setting, int a, int b), (player, setting, a, b), )
+  /* A player's order written as its game event (game/sim/event_writers.h), to go to the peers. */ \
+  X(ZW_C, void, NetEvent_Send, (const uint8_t* event, int size), (event, size), )
 // clang-format on
 
 class SessionHooks {

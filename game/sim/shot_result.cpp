@@ -3,6 +3,7 @@
 #include "game/sim/action_pool.h"
 #include "game/sim/computer_opponent.h"
 #include "game/sim/int_math.h"
+#include "game/sim/kind_tables.h"
 #include "game/sim/player_records.h"
 #include "game/sim/projectile_flight.h"
 #include "game/sim/sound_hooks.h"
@@ -43,7 +44,7 @@ ShotVerdict Judge(int action) {
   PlayerRecord& r = g_Players[p];
   WeaponSlot& w = r.weapons[a.slot];
   const int kind = PlacementKind(w.placement);
-  if (kind < 34 || kind > 51) return v;
+  if (!kinds::IsWeapon(kind)) return v;
   v.player = p;
   v.weaponKind = kind;
   v.human = r.computerSkill == 0;

@@ -8,6 +8,7 @@
 #include "game/sim/int_math.h"
 #include "game/sim/player_records.h"
 #include "game/sim/projectile_kinds.h"
+#include "game/sim/shot_context.h"
 #include "game/sim/sim_state.h"
 #include "game/sim/sound_hooks.h"
 
@@ -103,7 +104,7 @@ void TestObjects(ProjectileRecord* r, const Point& s, const Point& e, const Plac
   int16_t i = cell.head;
   for (int guard = 0; i >= 0 && guard < kCollisionNodes; ++guard, i = g_Collision.nodes[i].next) {
     const CollisionNode& n = g_Collision.nodes[i];
-    if (n.kind >= 34) continue;
+    if (n.kind >= kinds::kFirstWeapon) continue;
     if (static_cast<int32_t>(n.objectId) == g_ShotContext.carrierId) continue;
     int hp = 255;
     const bool piece = Collision_ObjectIsPiece(n.objectId);
@@ -263,6 +264,21 @@ int32_t LeaveWorld(ProjectileRecord* r, int mode, const Point& p0, Point p1) {
 }  // namespace
 
 uint8_t g_CollisionPickFlag = 0;
+
+namespace {
+ShotContext g_PickSavedContext{};
+}  // namespace
+
+void Collision_BeginPick() {
+  g_PickSavedContext = g_ShotContext;
+  g_CollisionPickFlag = 1;
+  g_ShotContext.carrierId = -1;
+}
+
+void Collision_EndPick() {
+  g_CollisionPickFlag = 0;
+  g_ShotContext = g_PickSavedContext;
+}
 
 int32_t Terrain_GroundAt(int32_t x, int32_t z) {
   const Place p = PlaceOf(x, z);

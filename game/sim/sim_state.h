@@ -7,12 +7,15 @@
 // Game-end state values: the victory rules end a match, the program shell leaves it.
 enum : uint8_t { kGameRunning = 0, kGameBackToMenu = 1, kGameAbandoned = 2, kGameStatistics = 3 };
 
+// The session role values of SimState::sessionRole.
+enum SessionRole : uint8_t { kRoleLocal = 0, kRoleHost = 1, kRoleClient = 2 };
+
 struct SimState {
   uint32_t tick = 0;  // the tick counter
   uint32_t dayCounter = 0;
   uint8_t night = 0;         // set by the action dispatcher every tick
   uint8_t matchRunning = 0;  // commands book costs and schedule from T + 1 only while set
-  uint8_t sessionRole = 0;   // 0 local, 1 host, 2 client
+  uint8_t sessionRole = 0;   // a SessionRole
   uint8_t localPlayer = 0;
   int8_t chapter = 0;  // 1-4 campaign, 5 tutorial/hotseat, 6 tutorial script, 7 network, 8 skirmish
   int8_t level = 0;
@@ -31,12 +34,9 @@ struct SimState {
   uint8_t statIndex = 0;           // statistics sample index 0-49
   uint8_t statPeriodExp = 0;       // samples every 16 << e ticks
   uint8_t gameEnd = 0;             // kGame*
-  // Set while a tick runs: an order the rules or the computer players give then is given alike
-  // on every peer and acts at once; orders between ticks travel as game events.
-  uint8_t inTick = 0;
 };
 
 extern SimState g_Sim;
 
 // True while a network session (host or client) runs the match.
-inline bool Sim_IsNetworkGame() { return g_Sim.sessionRole != 0; }
+inline bool Sim_IsNetworkGame() { return g_Sim.sessionRole != kRoleLocal; }

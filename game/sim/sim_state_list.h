@@ -68,7 +68,6 @@
   X(kOwn, kPlain, g_Sim, .lastMagicTick) \
   X(kOwn, kPlain, g_Sim, .lastShotTick) \
   X(kOwn, kPlain, g_Sim, .keepAlarmLast) /* paces the local player's keep alarm */ \
-  X(kDerived, kPlain, g_Sim, .inTick) /* set only while a tick runs */ \
   X(kShared, kPlain, g_Sim, .superweaponCountdown) \
   X(kShared, kPlain, g_Sim, .hotseatTurnLength) \
   X(kShared, kPlain, g_Sim, .tutorialWeaponNote) \

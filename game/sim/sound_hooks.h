@@ -1,7 +1,7 @@
 // What the simulation asks of the sound system and the narrator inside a tick. Sound is never
 // a condition of the rules: a silent call changes no simulation state, and a sound routine
-// draws from its own generator, never from Rng_Next. Until the sound system lands, the
-// defaults are silent.
+// draws from its own generator, never from Rng_Next. Without the sound system (simrun, tests)
+// the defaults are silent.
 #pragma once
 
 #include "game/sim/seam.h"

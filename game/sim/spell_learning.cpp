@@ -3,11 +3,13 @@
 #include <bit>
 #include <cstdint>
 
+#include "game/sim/event_writers.h"
+#include "game/sim/game_events.h"
 #include "game/sim/level_record.h"
 #include "game/sim/order_listener.h"
+#include "game/sim/order_loopback.h"
 #include "game/sim/player_records.h"
 #include "game/sim/random.h"
-#include "game/sim/session_hooks.h"
 #include "game/sim/sim_state.h"
 
 namespace {
@@ -63,23 +65,15 @@ void Spell_ApplyLearningOrder(int player, int cancel) {
   }
 }
 
-// A network game carries the order to every peer, which carries it out at the stamped tick.
+// Every peer carries the order out at its stamped tick; a local game at once.
 void Cmd_LearnSpell(int player) {
   const OrderNote note(player, "learnspell", {});
-  if (!ValidPlayer(player)) return;
-  if (Sim_IsNetworkGame()) {
-    NetEvent_LearnSpell(player, 0);
-    return;
-  }
-  Spell_BeginLearning(player);
+  uint8_t e[kMaxEventSize];
+  Order_Submit(e, Event_WriteLearnSpell(e, player, 0));
 }
 
 void Cmd_CancelSpellLearning(int player) {
   const OrderNote note(player, "cancelspell", {});
-  if (!ValidPlayer(player)) return;
-  if (Sim_IsNetworkGame()) {
-    NetEvent_LearnSpell(player, 1);
-    return;
-  }
-  Spell_CancelLearning(player);
+  uint8_t e[kMaxEventSize];
+  Order_Submit(e, Event_WriteLearnSpell(e, player, 1));
 }

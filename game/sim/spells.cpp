@@ -92,26 +92,7 @@ bool Affected(int i, int kind, int caster) {
 }
 
 void LocalToWorld(int p, int32_t a, int32_t b, int32_t* wx, int32_t* wz) {
-  const PlayerRecord& r = g_Players[p & 3];
-  const int32_t x0 = r.originX * 1024, z0 = -r.originZ * 1024;
-  switch (r.rotation & 3) {
-    case 0:
-      *wx = x0 + a;
-      *wz = z0 - b;
-      break;
-    case 1:
-      *wx = x0 - b;
-      *wz = z0 - a;
-      break;
-    case 2:
-      *wx = x0 - a;
-      *wz = z0 + b;
-      break;
-    default:
-      *wx = x0 + b;
-      *wz = z0 + a;
-      break;
-  }
+  Castle_Frame(p).ToWorld(a, b, wx, wz);
 }
 
 void IcePoint(int p, const SpellParams& s, int j, int32_t* x, int32_t* z) {
@@ -159,7 +140,7 @@ void PlantLava(const SpellParams& s, int caster) {
         z = (z + s.bytes[2 * j + 1]) % 24;
         j = (j + 1) % 12;
         if (g_Players[i].pieceGrid[Castle_GridIndex(x, z)] == kNone) {
-          Cmd_Build(i, 16, x, z, caster);
+          Book_Build(i, 16, x, z, caster);
           break;
         }
       }

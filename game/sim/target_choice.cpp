@@ -1,18 +1,16 @@
 #include "game/sim/target_choice.h"
 
+#include "game/sim/event_writers.h"
+#include "game/sim/game_events.h"
 #include "game/sim/order_listener.h"
+#include "game/sim/order_loopback.h"
 #include "game/sim/player_records.h"
-#include "game/sim/session_hooks.h"
 #include "game/sim/sim_state.h"
 
 void Cmd_SetTarget(int player, int target, int index) {
   const OrderNote note(player, "target", {target, index});
-  if (player < 0 || player >= kPlayers) return;
-  if (Sim_IsNetworkGame()) {
-    NetEvent_SetTarget(player, target, index);
-    return;
-  }
-  Target_Apply(player, target, index);
+  uint8_t e[kMaxEventSize];
+  Order_Submit(e, Event_WriteSetTarget(e, player, target, index));
 }
 
 void Target_Apply(int player, int target, int index) {

@@ -7,6 +7,7 @@
 #include "game/sim/ai_tables.h"
 #include "game/sim/destruction.h"
 #include "game/sim/int_math.h"
+#include "game/sim/kind_tables.h"
 #include "game/sim/player_records.h"
 #include "game/sim/sim_state.h"
 #include "game/sim/sound_hooks.h"
@@ -78,7 +79,7 @@ bool LessonOne(int step) {
       g_Ui.castleViewSignal = 0;
       return true;
     case 8: return ML_MenueTyp == kScreenCastleView && g_Ui.castleViewSignal;
-    case 9: return !HasWeapon(2, 34);
+    case 9: return !HasWeapon(2, kinds::kCatapult);
     default: return false;
   }
 }
@@ -90,10 +91,10 @@ bool LessonTwo(int step) {
     case 2: return Castle_CountObjects(0, 18, 0) > 5;
     case 3: return Castle_CountObjects(0, 0, 0) > 4;
     case 4: return g_Ui.openPopup == 11;
-    case 5: return HasWeapon(0, 34);
+    case 5: return HasWeapon(0, kinds::kCatapult);
     case 6: return Owns(0, 22);
-    case 7: return HasWeapon(0, 46);
-    case 8: return HasWeapon(0, 52);
+    case 7: return HasWeapon(0, kinds::kCannon);
+    case 8: return HasWeapon(0, kinds::kZeppelin);
     case 9: return g_Sim.tutorialWeaponNote == 2;
     default: return false;
   }

@@ -2,12 +2,12 @@
 // interface or a test installed).
 #include "game/sim/ui_hooks.h"
 
-uint8_t ML_MenueTyp = 0;
+uint8_t ML_MenueTyp = kScreenDebug;
 UiState g_Ui;
 
 void Ui_KeepScreenType(int type) {
   ML_MenueTyp = static_cast<uint8_t>(type);
-  if (type == kScreenCastleView || type == kScreenAiming || type == kScreenSpecialWeapon) {
+  if (Screen_IsGameView(type)) {
     g_Ui.lastGameView = static_cast<uint8_t>(type);
   }
   g_Ui.shotView = 0;

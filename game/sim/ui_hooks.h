@@ -1,27 +1,14 @@
 // What the simulation asks of the in-game interface: the screen switch, the popup and cursor
 // refresh, the event log, and the interface values the rules and the tutorial read. The
-// interface never writes a value a rule reads; it issues commands. Until the interface lands,
-// the screen switch keeps the screen type and the remembered game view, the rest does nothing.
+// interface never writes a value a rule reads; it issues commands. Without the interface
+// (simrun, tests) the screen switch keeps the screen type and the remembered game view, the rest
+// does nothing.
 #pragma once
 
 #include <cstdint>
 
+#include "game/sim/screen_types.h"
 #include "game/sim/seam.h"
-
-// Screen types the game names.
-enum ScreenType : uint8_t {
-  kScreenCastleView1 = 1,
-  kScreenCastleView = 2,
-  kScreenPlacement = 3,
-  kScreenAiming = 4,
-  kScreenSpecialWeapon = 6,
-  kScreenMainMenu = 9,
-  kScreenTutorial = 11,
-  kScreenLobby = 13,
-  kScreenMessage = 15,
-  kScreenSpectator = 16,
-  kScreenBriefing = 18,
-};
 
 // The current screen type byte.
 extern uint8_t ML_MenueTyp;
@@ -29,7 +16,7 @@ extern uint8_t ML_MenueTyp;
 // Interface values the game reads or writes.
 struct UiState {
   uint8_t openPopup = 255;  // 255 none
-  uint8_t popupReturnScreen = 0;
+  uint8_t popupReturnScreen = kScreenDebug;
   uint8_t quitRequest = 0;  // the main menu's quit entry
   uint8_t placementKind = 0;
   uint8_t cellX = 0;

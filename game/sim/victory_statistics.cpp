@@ -208,7 +208,7 @@ bool Rules_IsArcadeVariant() {
 
 void Victory_Check() {
   if (g_Sim.gameEnd != 0) return;
-  if (g_Sim.sessionRole == 0) {
+  if (g_Sim.sessionRole == kRoleLocal) {
     LocalCheck();
   } else {
     NetworkCheck();
@@ -221,9 +221,13 @@ void Match_Conclude() {
     if (g_Players[q].outcome == 1) winner = q;
   }
   if (winner >= 0) {
+    // A player without a castle in this match shares no win, whatever team number it keeps.
     const int team = g_Players[winner].team & 3;
-    for (int q = 0; q < kPlayers; ++q)
-      g_Players[q].outcome = (g_Players[q].team & 3) == team ? 1 : -1;
+    const LevelRecord& lv = Level_Current();
+    for (int q = 0; q < kPlayers; ++q) {
+      const bool present = lv.platform[q] != 255;
+      g_Players[q].outcome = present && (g_Players[q].team & 3) == team ? 1 : -1;
+    }
   }
   const int chapter = g_Sim.chapter;
   const int local = Level_Current().localPlayer & 3;
@@ -241,7 +245,7 @@ void Match_Conclude() {
       }
       Popup_Rebuild(1);
       Screen_SetType(kScreenCastleView);
-      Screen_SetType(kScreenCastleView1);
+      Screen_SetType(kScreenGameMenu);
     } else {
       g_Sim.gameEnd = kGameBackToMenu;
     }

@@ -5,6 +5,7 @@
 #include "game/sim/int_math.h"
 #include "game/sim/kind_tables.h"
 #include "game/sim/level_record.h"
+#include "game/sim/projectile_kinds.h"
 #include "game/sim/shot_context.h"
 
 void Level_CalibrateWeapons(int16_t* flatMap) {
@@ -12,14 +13,14 @@ void Level_CalibrateWeapons(int16_t* flatMap) {
   g_HeightMap = flatMap;
   std::memset(flatMap, 0, kHeightMapCells * sizeof(int16_t));
   for (WindEntry& w : g_WindTable) w = {0, 0};
-  int32_t elevation[18];
-  for (int k = 34; k <= 51; ++k) {
-    int32_t e = (k == 48 || k == 51) ? 770 : 418;
+  int32_t elevation[kinds::kTurretKindCount];
+  for (int k = kinds::kFirstWeapon; k <= kinds::kLastWeapon; ++k) {
+    int32_t e = IsRocketWeapon(k) ? 770 : 418;
     const int32_t low = kinds::ElevationLow(k) * 11;
     const int32_t high = kinds::ElevationHigh(k) * 11;
     if (e < low) e = low;
     if (e > high) e = high;
-    elevation[k - 34] = e;
+    elevation[kinds::WeaponIndex(k)] = e;
     int32_t p = 10, pPrev = 6, dPrev = 7000, bestErr = 50000, bestPower = 10;
     for (int iter = 0; iter < 10; ++iter) {
       Shot_Simulate(k, p, 0, -10, -31200, 0, e);
@@ -50,12 +51,13 @@ void Level_CalibrateWeapons(int16_t* flatMap) {
       if (capped < 1) capped = 1;
       p = capped;
     }
-    g_WeaponCalibration[k - 34].power = static_cast<uint8_t>(bestPower);
+    g_WeaponCalibration[kinds::WeaponIndex(k)].power = static_cast<uint8_t>(bestPower);
   }
   for (WindEntry& w : g_WindTable) w = {512, 0};
-  for (int k = 34; k <= 51; ++k) {
-    Shot_Simulate(k, g_WeaponCalibration[k - 34].power, 0, -10, -31200, 0, elevation[k - 34]);
-    g_WeaponCalibration[k - 34].drift = static_cast<int16_t>(
+  for (int k = kinds::kFirstWeapon; k <= kinds::kLastWeapon; ++k) {
+    const int i = kinds::WeaponIndex(k);
+    Shot_Simulate(k, g_WeaponCalibration[i].power, 0, -10, -31200, 0, elevation[i]);
+    g_WeaponCalibration[i].drift = static_cast<int16_t>(
         Math_IntAtan2(g_ShotSim.hitX >> 4, (g_ShotSim.hitZ + 31200) >> 4) - 3072);
   }
   // The caller frees the buffer after the level start, before the level's own ground is

@@ -1,7 +1,8 @@
 // What the simulation asks of the world presentation: the castle and weapon models, and the
 // effects that shots, fire and spells start. The simulation makes every write a rule reads
-// itself, before or after the call; a presentation only draws. Until the presentation lands,
-// the defaults do nothing. A presentation draws from its own generator, never from Rng_Next.
+// itself, before or after the call; a presentation only draws. Without the presentation
+// (simrun, tests) the defaults do nothing. A presentation draws from its own generator, never
+// from Rng_Next.
 #pragma once
 
 #include <cstdint>

@@ -231,8 +231,8 @@ void ComputerOpponents(int n, uint32_t t) {
         if ((w.w.targetInfo[0] & 0xFF) != 0xFF) {
           if ((w.state & 0xC000) == 0) {
             if (!unit) AI_Aim(p, i);
-            Weapon_Fire(p, i);
-          } else if (kind == 43 || kind == 44) {
+            Weapon_FireByRules(p, i);
+          } else if (kinds::AimsByElevation(kind)) {
             AI_Aim(p, i);
           }
         }
@@ -327,7 +327,7 @@ void Magic_Progress(int player) {
         if (g_Ui.openPopup == 15) {
           Popup_Rebuild(1);
           Screen_SetType(kScreenCastleView);
-          Screen_SetType(kScreenCastleView1);
+          Screen_SetType(kScreenGameMenu);
         }
       }
     }

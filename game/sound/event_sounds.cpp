@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/core/presentation_units.h"
 #include "game/sim/action_pool.h"
 #include "game/sim/int_math.h"
+#include "game/sim/kind_tables.h"
 #include "game/sim/player_records.h"
 #include "game/sim/projectile_flight.h"
 #include "game/sim/sim_state.h"
@@ -22,7 +24,6 @@ EventSoundState g_EventSounds;
 namespace {
 
 constexpr float kFree = 100000.0f;
-constexpr float kScale = 20.0f / 1024.0f;  // world units to renderer units
 constexpr float kFlightRange = 390.0f;
 constexpr int kVoiceTurn = 2;
 constexpr int kVoiceTension = 5;
@@ -32,8 +33,8 @@ struct Vec {
 };
 
 Vec Scaled(int32_t x, int32_t y, int32_t z) {
-  return {static_cast<float>(x) * kScale, static_cast<float>(y) * kScale,
-          static_cast<float>(z) * kScale};
+  return {static_cast<float>(x) * kRenderPerWorld, static_cast<float>(y) * kRenderPerWorld,
+          static_cast<float>(z) * kRenderPerWorld};
 }
 
 float DistanceToCamera(const Vec& v) {
@@ -203,7 +204,7 @@ void Sound_PlayWeaponFire(int action) {
   const int32_t x = Castle_WeaponCoord(p, slot, 'x');
   const int32_t y = Castle_WeaponCoord(p, slot, 'y');
   const int32_t z = Castle_WeaponCoord(p, slot, 'z');
-  OneShot s{row->firing, Scaled(x, y, z), action, kind == 50 ? 0 : 1,
+  OneShot s{row->firing, Scaled(x, y, z), action, kind == kinds::kHoellenorgel ? 0 : 1,
             5512,        5664.0f,         78.0f,  Effect()};
   s.player = static_cast<int8_t>(p);
   s.slot = static_cast<int8_t>(slot);

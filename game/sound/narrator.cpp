@@ -103,7 +103,8 @@ void StoryLines(int l) {
       break;
     case 16:
       if (t >= 9600) say(49, "Kampagne/K1061");
-      if (t >= 4800 && Castle_CountWeaponsOfKind(0, 49) > 0) say(50, "Kampagne/K1062");
+      if (t >= 4800 && Castle_CountWeaponsOfKind(0, kinds::kDickeLuise) > 0)
+        say(50, "Kampagne/K1062");
       break;
     case 17:
     case 18:
@@ -119,7 +120,8 @@ void StoryLines(int l) {
       break;
     case 22:
       if (Keep(3) < 40) say(68, "Kampagne/K2021");
-      if (t >= 4800 && Castle_CountWeaponsOfKind(l, 43) == 0) say(69, "Kampagne/K2022");
+      if (t >= 4800 && Castle_CountWeaponsOfKind(l, kinds::kBallista) == 0)
+        say(69, "Kampagne/K2022");
       break;
     case 23:
       if (t >= 9600) say(71, "Kampagne/K2031");
@@ -268,7 +270,7 @@ void Comment_Situation() {
     if (enemy) {
       for (int k : {38, 45, 49, 50}) enemyHeavy += Castle_CountWeaponsOfKind(p, k);
     }
-    if (p != l) zeppelins += Castle_CountWeaponsOfKind(p, 52);
+    if (p != l) zeppelins += Castle_CountWeaponsOfKind(p, kinds::kZeppelin);
   }
   const int t = Tick();
   const uint32_t offered = level.researchOffered[l];
@@ -349,23 +351,51 @@ void Comment_WeaponHit(int attacker, int victim, int kind) {
     Line cheer, lament;
   };
   Row row{};
-  switch (kind) {
-    case 34:
-    case 36: row = {{371, "Kugelschlepper/D309", 4}, {217, "Kugelschlepper/B207", 4}}; break;
-    case 35: row = {{366, "Kugelschlepper/D308", 5}, {221, "Kugelschlepper/B208", 4}}; break;
-    case 37: row = {{366, "Kugelschlepper/D308", 5}, {215, "Kugelschlepper/B206", 2}}; break;
-    case 38: row = {{347, "Kugelschlepper/D302", 3}, {207, "Kugelschlepper/B202", 2}}; break;
-    case 43:
-    case 44: row = {{363, "Kugelschlepper/D307", 3}, {229, "Kugelschlepper/B210", 2}}; break;
-    case 45: row = {{353, "Kugelschlepper/D304", 4}, {211, "Kugelschlepper/B204", 2}}; break;
-    case 46:
-    case 47: row = {{375, "Kugelschlepper/D310", 4}, {225, "Kugelschlepper/B209", 4}}; break;
-    case 48:
-    case 51: row = {{360, "Kugelschlepper/D306", 3}, {231, "Kugelschlepper/B211", 2}}; break;
-    case 49: row = {{344, "Kugelschlepper/D301", 3}, {205, "Kugelschlepper/B201", 2}}; break;
-    case 50: row = {{350, "Kugelschlepper/D303", 3}, {209, "Kugelschlepper/B203", 2}}; break;
-    case 52: row = {{357, "Kugelschlepper/D305", 3}, {213, "Kugelschlepper/B205", 2}}; break;
-    default: return;
+  if (!kinds::IsWeaponOrUnit(kind)) return;
+  // One case per kind and no default, so a new kind cannot be left without its lines.
+  switch (static_cast<kinds::WeaponKind>(kind)) {
+    case kinds::kCatapult:
+    case kinds::kLangerFritz:
+      row = {{371, "Kugelschlepper/D309", 4}, {217, "Kugelschlepper/B207", 4}};
+      break;
+    case kinds::kFireCatapult:
+      row = {{366, "Kugelschlepper/D308", 5}, {221, "Kugelschlepper/B208", 4}};
+      break;
+    case kinds::kHeisseGina:
+      row = {{366, "Kugelschlepper/D308", 5}, {215, "Kugelschlepper/B206", 2}};
+      break;
+    case kinds::kTrebuchet:
+      row = {{347, "Kugelschlepper/D302", 3}, {207, "Kugelschlepper/B202", 2}};
+      break;
+    case kinds::kBallista:
+    case kinds::kFireBallista:
+      row = {{363, "Kugelschlepper/D307", 3}, {229, "Kugelschlepper/B210", 2}};
+      break;
+    case kinds::kAtlanticBallista:
+      row = {{353, "Kugelschlepper/D304", 4}, {211, "Kugelschlepper/B204", 2}};
+      break;
+    case kinds::kCannon:
+    case kinds::kDoubleCannon:
+      row = {{375, "Kugelschlepper/D310", 4}, {225, "Kugelschlepper/B209", 4}};
+      break;
+    case kinds::kRocketLauncherMk2:
+    case kinds::kRocketLauncher:
+      row = {{360, "Kugelschlepper/D306", 3}, {231, "Kugelschlepper/B211", 2}};
+      break;
+    case kinds::kDickeLuise:
+      row = {{344, "Kugelschlepper/D301", 3}, {205, "Kugelschlepper/B201", 2}};
+      break;
+    case kinds::kHoellenorgel:
+      row = {{350, "Kugelschlepper/D303", 3}, {209, "Kugelschlepper/B203", 2}};
+      break;
+    case kinds::kZeppelin:
+      row = {{357, "Kugelschlepper/D305", 3}, {213, "Kugelschlepper/B205", 2}};
+      break;
+    case kinds::kNoModel39:
+    case kinds::kNoModel40:
+    case kinds::kNoModel41:
+    case kinds::kNoModel42:
+    case kinds::kCarrier: return;
   }
   const Line& line = cheer ? row.cheer : row.lament;
   Say(line.id, line.key, line.variants, 1);
@@ -446,7 +476,7 @@ void Comment_ShotRemark(const ShotVerdict& v) {
   } else if (d >= 13) {
     Say(149, "Kugelschlepper/H103", 8, 1);
   } else if (d <= 0) {
-    if (v.weaponKind == 43 || v.weaponKind == 44) return;
+    if (kinds::AimsByElevation(v.weaponKind)) return;
     if (d < -24) {
       Say(141, "Kugelschlepper/H102", 8, 1);
     } else if (d <= -9) {

@@ -8,8 +8,8 @@
 #include "game/sound/narrator.h"
 #include "game/sound/sound_core.h"
 #include "game/sound/speech_lines.h"
-#include "game/ui/interface_neighbours.h"
-#include "game/ui/screen_neighbours.h"
+#include "game/widgets/interface_neighbours.h"
+#include "game/widgets/screen_neighbours.h"
 
 namespace {
 

@@ -5,9 +5,11 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "game/core/presentation_units.h"
 #include "game/sim/action_pool.h"
 #include "game/sim/burning_spots.h"
 #include "game/sim/int_math.h"
+#include "game/sim/kind_tables.h"
 #include "game/sim/player_records.h"
 #include "game/sim/sim_state.h"
 #include "game/sim/spells.h"
@@ -23,7 +25,6 @@ namespace {
 
 constexpr int kNoLoop = -1;
 constexpr uint32_t kNearLimit = 250001;
-constexpr float kScale = 20.0f / 1024.0f;
 
 int Effect() { return Sound_EffectVolume(); }
 
@@ -297,15 +298,15 @@ void Sound_UpdateZeppelin() {
     for (uint8_t i = r.weaponHead; i < kWeaponSlots && guard++ < kWeaponSlots;
          i = r.weapons[i].next) {
       const WeaponSlot& w = r.weapons[i];
-      if (PlacementKind(w.placement) != 52) continue;
+      if (PlacementKind(w.placement) != kinds::kZeppelin) continue;
       const uint16_t hatchWord = static_cast<uint16_t>(w.w.fireState[1]);
       hatch = hatchWord != e.zeppelinWords[0];
       moving = w.u.x != w.u.prevX || w.u.z != w.u.prevZ || w.unitWord != e.zeppelinWords[1];
       e.zeppelinWords[0] = hatchWord;
       e.zeppelinWords[1] = w.unitWord;
-      const float dx = w.u.x * kScale - g_SoundView.camera[0];
-      const float dy = w.u.y * kScale - g_SoundView.camera[1];
-      const float dz = w.u.z * kScale - g_SoundView.camera[2];
+      const float dx = w.u.x * kRenderPerWorld - g_SoundView.camera[0];
+      const float dy = w.u.y * kRenderPerWorld - g_SoundView.camera[1];
+      const float dz = w.u.z * kRenderPerWorld - g_SoundView.camera[2];
       const float d = std::sqrt(dx * dx + dy * dy + dz * dz);
       if (d < best) {
         best = d;
@@ -317,9 +318,9 @@ void Sound_UpdateZeppelin() {
     if (AIL_3D_sample_status(motor) == kAudioPlaying) AIL_end_3D_sample(motor);
     return;
   }
-  const float x = nearest->u.x * kScale;
-  const float y = nearest->u.y * kScale;
-  const float z = nearest->u.z * kScale;
+  const float x = nearest->u.x * kRenderPerWorld;
+  const float y = nearest->u.y * kRenderPerWorld;
+  const float z = nearest->u.z * kRenderPerWorld;
   const bool playing = AIL_3D_sample_status(motor) == kAudioPlaying;
   if (!playing) AIL_set_3D_sample_file(motor, c.bank[12]);
   if (hatch) {

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "game/sim/kind_tables.h"
+
 namespace snd {
 
 // The names keep their bytes as the archive stores them: 0xDF, 0xE4, 0xF6 and 0xFC are the
@@ -172,28 +174,33 @@ const LoopBlock kLoopBlocks[kBankSlots] = {ZW_ROWS(BlockOf)};
 namespace {
 
 constexpr int16_t N = kNoSample;
-constexpr WeaponSamples kWeapon[20] = {
-    {0, 6, 13, 23, 30, 39, 44},  // 34
-    {0, 6, 13, 27, 31, 31, 45},  // 35
-    {0, 7, 14, 23, 30, 39, 44},  // 36
-    {0, 7, 14, 23, 31, 31, 45},  // 37
-    {0, 7, 14, 23, 30, 39, 44},  // 38
-    {0, 6, 13, 23, 32, 32, 44},  // 39
-    {0, 6, 13, N, N, N, N},      // 40
-    {0, 6, 13, N, N, N, N},      // 41
-    {0, 6, 13, N, N, 40, N},     // 42
-    {1, 8, 15, 26, 34, 34, 47},  // 43
-    {1, 8, 15, 27, 34, 34, 45},  // 44
-    {2, 9, 16, 27, 37, 37, 45},  // 45
-    {3, N, 17, 25, 35, 41, 48},  // 46
-    {3, N, 17, 24, 35, 41, 48},  // 47
-    {3, N, 18, 28, 36, 36, 48},  // 48
-    {3, N, 19, 24, 36, 42, 48},  // 49
-    {3, N, 20, 25, 35, 41, 48},  // 50
-    {3, N, 18, 28, 36, 36, 48},  // 51
-    {N, N, 21, 29, 38, 38, 48},  // 52
-    {N, N, 22, 22, N, N, N},     // 53
+struct WeaponSampleRow {
+  kinds::WeaponKind kind;
+  WeaponSamples samples;
 };
+constexpr WeaponSampleRow kWeapon[] = {
+    {kinds::kCatapult, {0, 6, 13, 23, 30, 39, 44}},
+    {kinds::kFireCatapult, {0, 6, 13, 27, 31, 31, 45}},
+    {kinds::kLangerFritz, {0, 7, 14, 23, 30, 39, 44}},
+    {kinds::kHeisseGina, {0, 7, 14, 23, 31, 31, 45}},
+    {kinds::kTrebuchet, {0, 7, 14, 23, 30, 39, 44}},
+    {kinds::kNoModel39, {0, 6, 13, 23, 32, 32, 44}},
+    {kinds::kNoModel40, {0, 6, 13, N, N, N, N}},
+    {kinds::kNoModel41, {0, 6, 13, N, N, N, N}},
+    {kinds::kNoModel42, {0, 6, 13, N, N, 40, N}},
+    {kinds::kBallista, {1, 8, 15, 26, 34, 34, 47}},
+    {kinds::kFireBallista, {1, 8, 15, 27, 34, 34, 45}},
+    {kinds::kAtlanticBallista, {2, 9, 16, 27, 37, 37, 45}},
+    {kinds::kCannon, {3, N, 17, 25, 35, 41, 48}},
+    {kinds::kDoubleCannon, {3, N, 17, 24, 35, 41, 48}},
+    {kinds::kRocketLauncherMk2, {3, N, 18, 28, 36, 36, 48}},
+    {kinds::kDickeLuise, {3, N, 19, 24, 36, 42, 48}},
+    {kinds::kHoellenorgel, {3, N, 20, 25, 35, 41, 48}},
+    {kinds::kRocketLauncher, {3, N, 18, 28, 36, 36, 48}},
+    {kinds::kZeppelin, {N, N, 21, 29, 38, 38, 48}},
+    {kinds::kCarrier, {N, N, 22, 22, N, N, N}},
+};
+static_assert(kinds::OneRowPerKind(kWeapon, kinds::kWeaponKindCount));
 
 constexpr uint8_t kMelody104[25] = {12, 9,  5,  9,  12, 17, 21, 19, 17, 9,  11, 12, 12,
                                     12, 21, 19, 17, 16, 14, 16, 17, 17, 12, 9,  5};
@@ -240,8 +247,7 @@ const EntryTable kEntries;
 }  // namespace
 
 const WeaponSamples* Sound_WeaponSamples(int kind) {
-  return (kind >= kWeaponKindFirst && kind <= kWeaponKindLast) ? &kWeapon[kind - kWeaponKindFirst]
-                                                               : nullptr;
+  return kinds::IsWeaponOrUnit(kind) ? &kWeapon[kinds::WeaponIndex(kind)].samples : nullptr;
 }
 
 int Sound_SampleVoice(int id) {

@@ -8,8 +8,6 @@
 namespace snd {
 
 constexpr int kBankSlots = 105;
-constexpr int kWeaponKindFirst = 34;
-constexpr int kWeaponKindLast = 53;
 constexpr int kNoSample = -1;
 
 // Slot names in the game's 8-bit Western code page (CP1252); empty for the unused slots.
@@ -21,11 +19,11 @@ struct LoopBlock {
 };
 extern const LoopBlock kLoopBlocks[kBankSlots];
 
-// Samples of a weapon kind 34-53; kNoSample where it has none.
+// Samples of a weapon or unit kind; kNoSample where it has none.
 struct WeaponSamples {
   int16_t turning, tensioning, firing, flight, impactGround, impactObject, impactWater;
 };
-// The row of a kind; null outside 34-53.
+// The row of a kind; null for a kind that is no weapon or unit.
 const WeaponSamples* Sound_WeaponSamples(int kind);
 
 // The 2D voice Sound_PlaySample uses for an id (3 stands for the pair 3 and 4); -1 none.

@@ -7,7 +7,7 @@
 #include "game/sim/sim_state.h"
 #include "game/sim/world_rules.h"
 #include "game/sound/event_sounds.h"
-#include "game/sound/sound_scene_services.h"
+#include "game/widgets/sound_scene_services.h"
 #include "renderer/include/prs_scene_types.h"
 
 namespace snd {

@@ -10,7 +10,7 @@
 #include "game/sound/music_streams.h"
 #include "game/sound/presentation_random.h"
 #include "game/sound/sound_tables.h"
-#include "game/ui/interface_neighbours.h"
+#include "game/widgets/interface_neighbours.h"
 #include "renderer/include/prismara.h"
 
 namespace snd {
@@ -29,14 +29,14 @@ TalkingHeadVideo g_Video = kNoVideo;
 
 bool DrawsHead(int screen) {
   switch (screen) {
-    case 1:
-    case 2:
-    case 4:
-    case 6:
-    case 7:
-    case 10:
-    case 17:
-    case 18: return true;
+    case kScreenGameMenu:
+    case kScreenCastleView:
+    case kScreenAiming:
+    case kScreenSpecialWeapon:
+    case kScreenMaintenance:
+    case kScreenTargetChoice:
+    case kScreenGameInfo:
+    case kScreenBriefing: return true;
     default: return false;
   }
 }
@@ -159,7 +159,9 @@ void Speech_UpdateClip() {
       g_Video.render(g_Speech.clip, g_Speech.headTexture) == kClipEnded) {
     Speech_StartClip();
   }
-  if (!DrawsHead(ML_MenueTyp)) return;
+  // Without its clip the head texture holds nothing: drawing it would put a black disc over
+  // whatever the HUD shows there.
+  if (!DrawsHead(ML_MenueTyp) || g_Speech.clipShown == 0) return;
   // The HUD leaves its own blend, colour and target behind.
   Render_Reset2D();
   const HeadPlacement place = Speech_HeadPlacement(g_Display.width, g_Display.modeIndex);

@@ -21,11 +21,12 @@
 #include "game/core/input_window.h"
 #include "game/core/settings_file.h"
 #include "game/frontend/frontend_install.h"
-#include "game/frontend/frontend_session_services.h"
 #include "game/frontend/hotseat_setup.h"
+#include "game/frontend/lan_browser.h"
 #include "game/frontend/lobby_slots.h"
 #include "game/frontend/new_player.h"
 #include "game/frontend/scenario_setup.h"
+#include "game/frontend/setup_lists.h"
 #include "game/frontend/setup_panel.h"
 #include "game/frontend/setup_record.h"
 #include "game/session/session_install.h"
@@ -42,6 +43,7 @@
 #include "game/ui/briefing_screens.h"
 #include "game/ui/popup_commands.h"
 #include "game/ui/ui_install.h"
+#include "game/widgets/frontend_session_services.h"
 #include "game/world/world_install.h"
 #include "platform/archive/archive.h"
 #include "platform/archive/path_resolver.h"
@@ -155,6 +157,7 @@ struct Driver {
   int lastScreen = -1;
   int concluded = 0;
   int tutorialStepShown = 0;
+  bool goldSeen = false;
   Notes archiveNotes;
   std::vector<std::string> trail;
 
@@ -207,6 +210,11 @@ struct Driver {
       // is left when the match has been played.
       if (screenFrames != 10) return;
       if (trail.back() == "lobby") {
+        // The host gives 2000 gold to start with (arcade gives none) and doubles its own on its
+        // multiplier list (x2.0).
+        fe::g_Setup.counters[5] = 2000;
+        fe::SetupList_Select(fe::MultiplierList(0), 2);
+        fe::Setup_SlotsFromLists();
         g_Session.slots[1].slotKind = 4;
         g_Session.slots[1].team = 1;
         trail.push_back("lobby start");
@@ -238,6 +246,16 @@ struct Driver {
       return;
     }
     statisticsFrames = 0;
+    if (mode.kind == Kind::Network && g_Sim.matchRunning && !goldSeen) {
+      // What the host's match gives each side to start with, against the lobby's gold counter.
+      goldSeen = true;
+      const LevelRecord& r = Level_Current();
+      const int host = g_Session.slots[0].playerIndex & 3;
+      const int computer = g_Session.slots[1].playerIndex & 3;
+      const int counter = g_Session.setup.counters[5];
+      trail.push_back("start gold " + std::to_string(r.startGold[host]) + " and " +
+                      std::to_string(r.startGold[computer]) + " of " + std::to_string(counter));
+    }
     if (!g_Sim.matchRunning || g_Sim.gameEnd != kGameRunning) return;
     if (std::getenv("ZW_SCRIPT_TRACE") && g_Sim.tick < 40) {
       const LevelRecord& r = Level_Current();
@@ -272,14 +290,13 @@ struct Driver {
         fe::HotseatSetup_OnStart(nullptr);
         return;
       case Kind::Network:
-        // The host of a LAN game, alone on loopback.
-        if (fe::Net_HostGame() != 0) {
+        // The host of a LAN game, alone on loopback, as the host-game screen opens its lobby.
+        fe::HostGame_Build();
+        if (ML_MenueTyp != kScreenLobby) {
           trail.push_back("no host");
           return;
         }
-        fe::g_LobbyHost = 1;
         trail.push_back("lobby");
-        Screen_SetType(kScreenLobby);
         return;
       case Kind::Skirmish:
         g_Ui.matchGameType = mode.level - 1;
@@ -410,6 +427,20 @@ TEST_P(ModeSession, EveryFileTheSessionOpensIsInTheSampleSet) {
                        : mode.kind == Kind::Network ? "statistics"
                                                     : "won part 1";
   EXPECT_NE(trail.find(played), std::string::npos) << trail;
+  if (mode.kind == Kind::Network) {
+    // The one start multiplier, the slot's, from the lobby's list to the match: the host's
+    // gold doubled, the computer's as the counter gives it.
+    const size_t at = trail.find("start gold ");
+    ASSERT_NE(at, std::string::npos) << trail;
+    int host = 0, computer = 0, counter = 0;
+    ASSERT_EQ(
+        std::sscanf(trail.c_str() + at, "start gold %d and %d of %d", &host, &computer, &counter),
+        3)
+        << trail;
+    EXPECT_GT(counter, 0);
+    EXPECT_EQ(host, 2 * counter) << trail;
+    EXPECT_EQ(computer, counter) << trail;
+  }
 
   Notes all = driver.archiveNotes;
   for (const auto& [name, found] : g_DiskNotes) Note(all, name, found);

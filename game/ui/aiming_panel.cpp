@@ -6,6 +6,7 @@
 
 #include "game/core/display_modes.h"
 #include "game/core/game_clock.h"
+#include "game/sim/castle_frame.h"
 #include "game/sim/computer_opponent.h"
 #include "game/sim/int_math.h"
 #include "game/sim/kind_tables.h"
@@ -17,24 +18,43 @@
 #include "game/sim/victory_statistics.h"
 #include "game/ui/castle_plan.h"
 #include "game/ui/hud_draw.h"
-#include "game/ui/hud_layout.h"
-#include "game/ui/interface_art.h"
-#include "game/ui/interface_neighbours.h"
 #include "game/ui/screen_switch.h"
-#include "game/ui/widget_list.h"
+#include "game/widgets/hud_layout.h"
+#include "game/widgets/interface_art.h"
+#include "game/widgets/interface_neighbours.h"
+#include "game/widgets/widget_list.h"
 #include "renderer/include/prismara.h"
 
 namespace ui {
 
-TargetView g_TargetView;
-
 namespace {
 
-constexpr WeaponEffect kEffects[18] = {
-    {1024, 10}, {800, 4},  {1024, 10}, {800, 4},   {1024, 10}, {0, 0},
-    {0, 0},     {0, 0},    {0, 0},     {0, 0},     {400, 4},   {320, 12},
-    {640, 20},  {640, 20}, {1152, 1},  {1536, 48}, {640, 20},  {1152, 1},
+// The target marker's radius and flag of each weapon.
+struct EffectRow {
+  kinds::WeaponKind kind;
+  WeaponEffect effect;
 };
+constexpr EffectRow kEffects[] = {
+    {kinds::kCatapult, {1024, 10}},
+    {kinds::kFireCatapult, {800, 4}},
+    {kinds::kLangerFritz, {1024, 10}},
+    {kinds::kHeisseGina, {800, 4}},
+    {kinds::kTrebuchet, {1024, 10}},
+    {kinds::kNoModel39, {0, 0}},
+    {kinds::kNoModel40, {0, 0}},
+    {kinds::kNoModel41, {0, 0}},
+    {kinds::kNoModel42, {0, 0}},
+    {kinds::kBallista, {0, 0}},
+    {kinds::kFireBallista, {400, 4}},
+    {kinds::kAtlanticBallista, {320, 12}},
+    {kinds::kCannon, {640, 20}},
+    {kinds::kDoubleCannon, {640, 20}},
+    {kinds::kRocketLauncherMk2, {1152, 1}},
+    {kinds::kDickeLuise, {1536, 48}},
+    {kinds::kHoellenorgel, {640, 20}},
+    {kinds::kRocketLauncher, {1152, 1}},
+};
+static_assert(kinds::OneRowPerKind(kEffects, kinds::kTurretKindCount));
 
 constexpr LayoutTable kPlateX = {-47, -47, -76, -76, -76, -76};
 constexpr LayoutTable kRightFrameX = {53, 53, 86, 86, 86, 86};
@@ -179,8 +199,8 @@ void DrawDisc(float cx, float cy, float radius) {
 }  // namespace
 
 WeaponEffect Hud_WeaponEffect(int kind) {
-  if (kind < 34 || kind > 51) return {0, 0};
-  return kEffects[kind - 34];
+  if (!kinds::IsWeapon(kind)) return {0, 0};
+  return kEffects[kinds::WeaponIndex(kind)].effect;
 }
 
 int32_t Hud_DrumHeading(int32_t aimedHeading, int32_t rotation) {
@@ -221,12 +241,7 @@ int Hud_TargetOctant(int32_t dx, int32_t dz) { return ((0x500 - Math_IntAtan2(dx
 
 void Hud_TurnByRotation(int rotation, int32_t* dx, int32_t* dz) {
   const int32_t a = *dx, b = *dz;
-  switch (rotation & 3) {
-    case 0: *dx = a, *dz = -b; break;
-    case 1: *dx = -b, *dz = -a; break;
-    case 2: *dx = -a, *dz = b; break;
-    default: *dx = b, *dz = a; break;
-  }
+  CastleFrame<int32_t>{0, 0, rotation}.ToWorld(a, b, dx, dz);
 }
 
 UiWidget* Hud_FindWidget(int32_t id) {
@@ -303,7 +318,7 @@ int Hud_DrawEnemyCastlePlan(int t) {
     ++steps;
     const WeaponSlot& s = tr.weapons[i];
     const int kind = PlacementKind(s.placement);
-    if (kind == 52 || kind == 53) continue;
+    if (kinds::IsUnit(kind)) continue;
     const int host = Hud_PieceAt(t, PlacementX(s.placement), PlacementZ(s.placement));
     if (host < 0 || !PieceShown(t, host)) continue;
     const int32_t h = Hud_WeaponHostHealth(t, i);
@@ -371,7 +386,7 @@ void Hud_DrawAimingPanel() {
   const int currentHeading = s.w.orientation & 0x3FF;
   const int aimedElevation = s.w.targetOrientation >> 10;
   const int currentElevation = s.w.orientation >> 10;
-  const bool elevationKind = kind == 43 || kind == 44;
+  const bool elevationKind = kinds::AimsByElevation(kind);
 
   const bool headingReached = aimedHeading == currentHeading &&
                               (aimedElevation == currentElevation || currentElevation == 0);
@@ -461,11 +476,11 @@ void Hud_DrawAimingPanel() {
                      (aimedElevation == currentElevation || currentElevation == 0);
   Hud_SetWidgetEnabled(1005, !aimed);
   const bool hasTarget = s.w.targetX != 0x7FFF || s.w.targetZ != 0x7FFF;
-  Hud_SetWidgetEnabled(1006, g_TargetView.targetsAllowed != 0 && hasTarget);
+  Hud_SetWidgetEnabled(1006, hasTarget);
 
   // The target marker on the enemy plan.
   const int t = r.targetPlayer;
-  if (!ValidPlayer(t) || t == w || g_TargetView.targetsAllowed == 0) return;
+  if (!ValidPlayer(t) || t == w) return;
   const int q = Hud_DrawEnemyCastlePlan(t);
   if (!hasTarget) return;
   const PlayerRecord& tr = g_Players[t];
@@ -517,7 +532,7 @@ void Hud_DrawTargetPanel() {
   prs_SetRenderSource(g_InterfaceTextures[3]);
   prs_SetConstantColor(Hud_PlayerColour2(ValidPlayer(t) ? t : w));
   DrawSprite(mark, x0 - mark.Width() / 2, h + Hud_Pick(kMarkDy));
-  if (!ValidPlayer(t) || t == w || g_TargetView.targetsAllowed == 0) return;
+  if (!ValidPlayer(t) || t == w) return;
   Hud_DrawEnemyCastlePlan(t);
   prs_SetConstantColor(0xFFFFFFFFu);
   DrawRecord(104, x0 + Hud_Pick(kLeftFrameX), h + Hud_Pick(kFrameDy));

@@ -44,11 +44,4 @@ void Hud_DisableWidget(int32_t id);
 void Hud_EnableWidget(int32_t id);
 void Hud_SetWidgetEnabled(int32_t id, bool enabled);
 
-// Whether the level allows targets on enemy plans: the level records keep no such flag, so it
-// stands at allowed. The spell the target is chosen for is the popup's pending spell.
-struct TargetView {
-  uint8_t targetsAllowed = 1;
-};
-extern TargetView g_TargetView;
-
 }  // namespace ui

@@ -6,17 +6,18 @@
 #include "game/core/display_modes.h"
 #include "game/core/game_state.h"
 #include "game/core/settings_file.h"
+#include "game/sim/match_request.h"
 #include "game/sim/phrase_table.h"
 #include "game/sim/sim_state.h"
 #include "game/sim/sound_hooks.h"
 #include "game/sim/ui_hooks.h"
 #include "game/sim/world_rules.h"
-#include "game/ui/interface_neighbours.h"
 #include "game/ui/popup_commands.h"
 #include "game/ui/popup_rules.h"
-#include "game/ui/rich_text.h"
-#include "game/ui/screen_neighbours.h"
 #include "game/ui/screen_switch.h"
+#include "game/widgets/interface_neighbours.h"
+#include "game/widgets/rich_text.h"
+#include "game/widgets/screen_neighbours.h"
 #include "renderer/include/prismara.h"
 
 namespace ui {
@@ -57,16 +58,11 @@ int Column() {
 
 uint32_t SheetFlags() { return g_Settings.textureDepth == 32 ? 0x1010003u : 0x1000003u; }
 
-void FreeSlot(int slot) {
-  if (g_InterfaceTextures[slot]) {
-    prs_FreeMemoryTexture(g_InterfaceTextures[slot]);
-    g_InterfaceTextures[slot] = nullptr;
-  }
-}
+void FreeSlot(int slot) { ui::Art_FreeMemorySlot(slot); }
 
 void LoadSheet(int slot, const char* name) {
   FreeSlot(slot);
-  g_InterfaceTextures[slot] = prs_LoadMemoryTexture(Ui_SheetName(name).c_str(), SheetFlags());
+  ui::Art_PutSlot(slot, prs_LoadMemoryTexture(Ui_SheetName(name).c_str(), SheetFlags()));
 }
 
 UiWidget* Button(const SpriteRect& r, int id, int x, int y) {
@@ -168,7 +164,7 @@ void Tutorial_Build() {
   FreeSlot(kTutorialPictureSlot);
   const std::string picture = Tutorial_PictureName(Lesson(), Step());
   if (!picture.empty()) {
-    g_InterfaceTextures[kTutorialPictureSlot] = prs_LoadMemoryTexture(picture.c_str(), 0x1000000u);
+    ui::Art_PutSlot(kTutorialPictureSlot, prs_LoadMemoryTexture(picture.c_str(), 0x1000000u));
   }
   const SpriteRect r = Briefing_ButtonFrame();
   const int c = Column();
@@ -276,16 +272,14 @@ int Briefing_OnOk(UiWidget*) {
       g_World.tutorialStep = 0;
       ClosePopupIfOpen();
       if (lesson == 1 || lesson == 2) {
-        ++g_Sim.level;
+        Match_RequestNextLesson(kGameEndLesson);
         Screen_SetType(kScreenCastleView);
       } else {
         g_Game.menuFlag = 1;
-        g_Sim.level = 0;
+        Match_RequestMenu(kGameEndLesson);
         Screen_SetType(kScreenMainMenu);
       }
       g_Game.pauseFlag = 0;
-      g_Sim.levelPart = 0;
-      g_Sim.gameEnd = kGameEndLesson;
       FreeSlot(kTutorialPictureSlot);
     }
   } else if (g_Sim.chapter >= 1 && g_Sim.chapter <= 4) {
@@ -299,9 +293,7 @@ int Tutorial_OnQuit(UiWidget*) {
   g_Game.menuFlag = 1;
   g_World.tutorialStep = 0;
   g_Game.pauseFlag = 0;
-  g_Sim.level = 0;
-  g_Sim.levelPart = 0;
-  g_Sim.gameEnd = kGameEndLesson;
+  Match_RequestMenu(kGameEndLesson);
   ClosePopupIfOpen();
   Screen_SetType(kScreenMainMenu);
   FreeSlot(kTutorialPictureSlot);

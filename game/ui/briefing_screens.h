@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "game/ui/interface_art.h"
-#include "game/ui/widget_list.h"
+#include "game/widgets/interface_art.h"
+#include "game/widgets/widget_list.h"
 
 namespace ui {
 

@@ -17,7 +17,6 @@ BuildCursor g_BuildCursor;
 namespace {
 
 constexpr int kSampleClick = 68;
-constexpr int kSampleRefusal = 53;
 
 int Local() { return g_Sim.localPlayer & 3; }
 PlayerRecord& Me() { return g_Players[Local()]; }
@@ -90,12 +89,12 @@ bool ValidOnGrid(int kind, int x, int z, int w, int h) {
 
 bool Cursor_IsWallWeapon(int kind) {
   switch (kind) {
-    case 43:
-    case 44:
-    case 46:
-    case 47:
-    case 48:
-    case 51: return true;
+    case kinds::kBallista:
+    case kinds::kFireBallista:
+    case kinds::kCannon:
+    case kinds::kDoubleCannon:
+    case kinds::kRocketLauncherMk2:
+    case kinds::kRocketLauncher: return true;
     default: return false;
   }
 }

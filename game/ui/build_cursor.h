@@ -7,6 +7,9 @@
 
 namespace ui {
 
+// The sample a refused placement plays.
+constexpr int kSampleRefusal = 53;
+
 // Cursor results (kept in g_Ui.cursorMode, which the drawers and the rules read).
 enum CursorResult : uint8_t {
   kCursorEmpty = 0,

@@ -2,6 +2,7 @@
 
 #include "game/core/display_modes.h"
 #include "game/core/input_window.h"
+#include "game/core/presentation_units.h"
 #include "game/core/ui_services.h"
 #include "game/sim/kind_tables.h"
 #include "game/sim/level_record.h"
@@ -18,14 +19,15 @@
 #include "game/ui/hotkeys.h"
 #include "game/ui/hud_draw.h"
 #include "game/ui/hud_widget_slots.h"
-#include "game/ui/interface_art.h"
-#include "game/ui/interface_neighbours.h"
+#include "game/ui/maintenance_panel.h"
 #include "game/ui/popup_commands.h"
 #include "game/ui/popup_rules.h"
 #include "game/ui/ray_pick.h"
-#include "game/ui/screen_neighbours.h"
 #include "game/ui/screen_switch.h"
 #include "game/ui/target_select.h"
+#include "game/widgets/interface_art.h"
+#include "game/widgets/interface_neighbours.h"
+#include "game/widgets/screen_neighbours.h"
 #include "platform/window/clock.h"
 #include "renderer/include/prismara.h"
 
@@ -43,13 +45,13 @@ int Local() { return g_Sim.localPlayer & 3; }
 PlayerRecord& Me() { return g_Players[Local()]; }
 
 void LeavePopup() {
-  if (ML_MenueTyp == kScreenCastleView1) Popup_Toggle();
+  if (ML_MenueTyp == kScreenGameMenu) Popup_Toggle();
 }
 
 void OpenPopup(int n) {
   g_Ui.openPopup = static_cast<uint8_t>(n);
   Popup_Rebuild(0);
-  Screen_SetType(kScreenCastleView1);
+  Screen_SetType(kScreenGameMenu);
 }
 
 bool HasSelectedWeapon() { return g_Ui.selectedWeapon < kWeaponSlots; }
@@ -189,7 +191,7 @@ int Hud_OnCastlePlanClick(UiWidget* w) {
       }
     } else {
       ++g_Ui.weaponSelectionCount;
-      if (ML_MenueTyp == kScreenCastleView1) Popup_Toggle();
+      if (ML_MenueTyp == kScreenGameMenu) Popup_Toggle();
       Input_ResetState();
       Screen_SetType(SelectedWeaponKind() == kinds::kZeppelin ? kScreenSpecialWeapon
                                                               : kScreenAiming);
@@ -236,13 +238,13 @@ int Hud_OnViewClick(UiWidget*) {
   g_Clicks.lastClickTick = g_Sim.tick;
   int rebuilt = 0;
   switch (ML_MenueTyp) {
-    case 1:
-    case 7:
-    case 10:
-    case 11:
-    case 17:
-    case 18:
-    case 21:
+    case kScreenGameMenu:
+    case kScreenMaintenance:
+    case kScreenTargetChoice:
+    case kScreenTutorial:
+    case kScreenGameInfo:
+    case kScreenBriefing:
+    case kScreenGameOptions:
       Screen_SetType(Screen_LastGameView());
       rebuilt = 1;
       break;
@@ -287,7 +289,7 @@ int Hud_SelectByPick(uint32_t hit, const SelectedObject& before, uint32_t before
           return open->click(open) | rebuilt;
         }
       } else {
-        if (ML_MenueTyp == kScreenCastleView1) Popup_Toggle();
+        if (ML_MenueTyp == kScreenGameMenu) Popup_Toggle();
         Input_ResetState();
         Screen_SetType(SelectedWeaponKind() == kinds::kZeppelin ? kScreenSpecialWeapon
                                                                 : kScreenAiming);
@@ -303,7 +305,7 @@ int Hud_SelectByPick(uint32_t hit, const SelectedObject& before, uint32_t before
     g_Ui.selectedWeapon = static_cast<uint8_t>(index);
     Sound_PlaySample(68);
     if (SelectedWeaponKind() == kinds::kZeppelin) {
-      if (ML_MenueTyp == kScreenCastleView1) Popup_Toggle();
+      if (ML_MenueTyp == kScreenGameMenu) Popup_Toggle();
       Input_ResetState();
       Screen_SetType(kScreenSpecialWeapon);
       return 1;
@@ -360,10 +362,10 @@ int Hud_OnOpenGoldMenu(UiWidget*) {
   return 1;
 }
 int Hud_OnGameInfo(UiWidget*) {
-  if (ML_MenueTyp != 17) {
+  if (ML_MenueTyp != kScreenGameInfo) {
     LeavePopup();
     Input_ResetState();
-    Screen_SetType(17);
+    Screen_SetType(kScreenGameInfo);
   }
   return 0;
 }
@@ -379,10 +381,10 @@ int Hud_OnOpenResearch(UiWidget*) {
 }
 int Hud_OnOpenMaintenance(UiWidget*) {
   SelectBuildingFor(20);
-  if (Castle_OwnsCompleted(Local(), 20) && ML_MenueTyp != 7) {
+  if (Castle_OwnsCompleted(Local(), 20) && ML_MenueTyp != kScreenMaintenance) {
     LeavePopup();
     Input_ResetState();
-    Screen_SetType(7);
+    Screen_SetType(kScreenMaintenance);
   }
   return 1;
 }
@@ -424,7 +426,7 @@ int Hud_OnWeaponBarClick(UiWidget* w) {
 int Aim_OnFire(UiWidget*) {
   if (!HasSelectedWeapon()) return 0;
   if ((Me().weapons[g_Ui.selectedWeapon].state & 0xC000) == 0) {
-    Weapon_Fire(Local(), g_Ui.selectedWeapon);
+    Cmd_FireWeapon(g_Ui.selectedWeapon);
   }
   return 0;
 }
@@ -441,7 +443,7 @@ WeaponSlot* AimedWeapon() {
 }
 bool AimsByElevation(const WeaponSlot& s) {
   const int k = PlacementKind(s.placement);
-  return k == 43 || k == 44;
+  return kinds::AimsByElevation(k);
 }
 void OrderAim(int orientation, int power) {
   Cmd_SetAim(Local(), g_Ui.selectedWeapon, orientation & 0xFFFF, power & 0xFF);
@@ -633,7 +635,7 @@ int Special_OnStop(UiWidget*) {
   return 0;
 }
 int Special_OnFire(UiWidget*) {
-  if (HasSelectedWeapon()) Weapon_Fire(Local(), g_Ui.selectedWeapon);
+  if (HasSelectedWeapon()) Cmd_FireWeapon(g_Ui.selectedWeapon);
   return 0;
 }
 int Special_OnToggleMode(UiWidget*) {
@@ -681,14 +683,12 @@ int Options_OnVolumeStep(UiWidget* w) {
   w->lastActionTime = now;
   const int step = w->id & 15;
   const bool up = (step & 1) != 0;
-  ProfileBlock& p = g_Profile;
+  const ProfileBlock& p = g_Profile;
   switch (step >> 1) {
-    case 0: p.effectVolume = static_cast<uint8_t>(Options_StepVolume(p.effectVolume, up)); break;
-    case 1: p.musicVolume = static_cast<uint8_t>(Options_StepVolume(p.musicVolume, up)); break;
-    case 2: p.speechVolume = static_cast<uint8_t>(Options_StepVolume(p.speechVolume, up)); break;
-    case 3:
-      p.commentaryLevel = static_cast<uint8_t>(Options_StepCommentary(p.commentaryLevel, up));
-      break;
+    case 0: Profile_SetVolumes(Options_StepVolume(p.effectVolume, up), -1, -1); break;
+    case 1: Profile_SetVolumes(-1, Options_StepVolume(p.musicVolume, up), -1); break;
+    case 2: Profile_SetVolumes(-1, -1, Options_StepVolume(p.speechVolume, up)); break;
+    case 3: Profile_SetCommentary(Options_StepCommentary(p.commentaryLevel, up)); break;
     default: return 0;
   }
   Sound_ApplyVolumes();
@@ -749,8 +749,6 @@ void Camera_OnRightDrag() {
 void Camera_OnRightRelease() {}
 
 AimLook Aim_FreeLook(float pitch, float yaw, int dx, int dy, int footprint) {
-  constexpr float kPi = 3.1415927f;
-  constexpr float kTwoPi = 6.2831855f;
   constexpr float kHighest = 5.4977875f;  // an eighth of a turn above the horizon
   auto wrapOnce = [](float a) { return a < 0.0f ? a + kTwoPi : (a > kTwoPi ? a - kTwoPi : a); };
   float p = wrapOnce(pitch + static_cast<float>(dy) * 0.003f);

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "game/ui/ray_pick.h"
-#include "game/ui/widget_list.h"
+#include "game/widgets/widget_list.h"
 
 namespace ui {
 

@@ -8,11 +8,11 @@
 #include "game/sim/ui_hooks.h"
 #include "game/ui/event_log.h"
 #include "game/ui/hud_draw.h"
-#include "game/ui/hud_layout.h"
-#include "game/ui/interface_art.h"
-#include "game/ui/interface_neighbours.h"
-#include "game/ui/rich_text.h"
-#include "game/ui/screen_neighbours.h"
+#include "game/widgets/hud_layout.h"
+#include "game/widgets/interface_art.h"
+#include "game/widgets/interface_neighbours.h"
+#include "game/widgets/rich_text.h"
+#include "game/widgets/screen_neighbours.h"
 #include "renderer/include/prismara.h"
 
 namespace ui {
@@ -125,7 +125,7 @@ void Hud_DrawCastlePlan() {
     ++steps;
     const WeaponSlot& s = r.weapons[i];
     const int kind = PlacementKind(s.placement);
-    if (kind == 52 || kind == 53) continue;
+    if (kinds::IsUnit(kind)) continue;
     int32_t h = Hud_WeaponHostHealth(p, i);
     if (h < 0) h = 1;
     int32_t index = 2 * h - 255;
@@ -136,7 +136,7 @@ void Hud_DrawCastlePlan() {
   }
 
   const int screen = ML_MenueTyp;
-  if (screen == 1 || screen == 2 || screen == 4) {
+  if (screen == kScreenGameMenu || screen == kScreenCastleView || screen == kScreenAiming) {
     const int cx = g_Ui.cellX;
     const int cz = g_Ui.cellZ;
     const int idx = Castle_GridIndex(cx, cz);
@@ -154,7 +154,7 @@ void Hud_DrawCastlePlan() {
       Fill(ox + (cx + f) * c - 1, oy + cz * c - 2, 2, f * c + 3, colour);
     }
   }
-  if (g_Sim.chapter == 6 && screen != 11) {
+  if (g_Sim.chapter == 6 && screen != kScreenTutorial) {
     Panel_DrawBackground(4, 5, Ui_LargeArt() ? 211 : 155, 104);
   }
 }

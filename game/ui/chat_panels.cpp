@@ -4,9 +4,9 @@
 #include "game/sim/sim_state.h"
 #include "game/ui/event_log.h"
 #include "game/ui/hotkeys.h"
-#include "game/ui/hud_layout.h"
-#include "game/ui/interface_art.h"
-#include "game/ui/rich_text.h"
+#include "game/widgets/hud_layout.h"
+#include "game/widgets/interface_art.h"
+#include "game/widgets/rich_text.h"
 #include "renderer/include/prismara.h"
 
 namespace ui {

@@ -1,17 +1,20 @@
 #include "game/ui/command_handlers.h"
 
 #include "game/core/input_window.h"
+#include "game/sim/kind_tables.h"
 #include "game/sim/level_record.h"
+#include "game/sim/player_commands.h"
 #include "game/sim/player_records.h"
 #include "game/sim/player_settings.h"
 #include "game/sim/sim_state.h"
+#include "game/sim/sound_hooks.h"
 #include "game/sim/ui_hooks.h"
 #include "game/ui/build_cursor.h"
 #include "game/ui/hud_draw.h"
-#include "game/ui/interface_neighbours.h"
 #include "game/ui/popup_commands.h"
 #include "game/ui/popup_rules.h"
 #include "game/ui/screen_switch.h"
+#include "game/widgets/interface_neighbours.h"
 
 namespace ui {
 
@@ -20,13 +23,13 @@ namespace {
 int Local() { return g_Sim.localPlayer & 3; }
 
 void LeavePopup() {
-  if (ML_MenueTyp == 1) Popup_Toggle();
+  if (ML_MenueTyp == kScreenGameMenu) Popup_Toggle();
 }
 
 void OpenPopup(int n) {
   g_Ui.openPopup = static_cast<uint8_t>(n);
   Popup_Rebuild(0);
-  Screen_SetType(1);
+  Screen_SetType(kScreenGameMenu);
 }
 
 // The weapons of the local player in list order, the carrier left out.
@@ -36,7 +39,7 @@ int Weapons(int* slots) {
   int steps = 0;
   for (uint8_t i = r.weaponHead; i < kWeaponSlots && steps < kWeaponSlots; i = r.weapons[i].next) {
     ++steps;
-    if (PlacementKind(r.weapons[i].placement) == 53) continue;
+    if (PlacementKind(r.weapons[i].placement) == kinds::kCarrier) continue;
     slots[n++] = i;
   }
   return n;
@@ -69,11 +72,11 @@ void StepWeapon(int direction) {
   const int slot = slots[at];
   g_Ui.selectedWeapon = static_cast<uint8_t>(slot);
   const WeaponSlot& s = g_Players[Local()].weapons[slot];
-  if (PlacementKind(s.placement) == 52) {
-    if (ML_MenueTyp != 6) Screen_SetType(6);
+  if (PlacementKind(s.placement) == kinds::kZeppelin) {
+    if (ML_MenueTyp != kScreenSpecialWeapon) Screen_SetType(kScreenSpecialWeapon);
     g_Ui.selectedPiece = kNone;
   } else {
-    if (ML_MenueTyp != 4) Screen_SetType(4);
+    if (ML_MenueTyp != kScreenAiming) Screen_SetType(kScreenAiming);
     const int idx = Castle_GridIndex(PlacementX(s.placement), PlacementZ(s.placement));
     const uint8_t piece = idx >= 0 ? g_Players[Local()].pieceGrid[idx] : kNone;
     // A weapon on open ground has no piece under it: nothing else is chosen.
@@ -87,20 +90,20 @@ void StepWeapon(int direction) {
 }
 
 void AimView(int direction) {
-  if (ML_MenueTyp == 4 || ML_MenueTyp == 6) {
+  if (ML_MenueTyp == kScreenAiming || ML_MenueTyp == kScreenSpecialWeapon) {
     StepWeapon(direction);
   } else {
     LeavePopup();
     Input_ResetState();
     if (g_Ui.selectedWeapon < kWeaponSlots) {
       const int kind = PlacementKind(g_Players[Local()].weapons[g_Ui.selectedWeapon].placement);
-      Screen_SetType(kind == 52 ? 6 : 4);
+      Screen_SetType(kind == kinds::kZeppelin ? 6 : 4);
     } else {
       StepWeapon(direction);
     }
   }
   if (g_Ui.selectedWeapon >= kWeaponSlots) {
-    Screen_SetType(2);
+    Screen_SetType(kScreenCastleView);
   } else {
     g_AimingView.aimIndicatorTime = 5.0f;
   }
@@ -135,7 +138,7 @@ void Cursor_SelectPreviousWeapon() { StepWeapon(-1); }
 void Cmd_ShowCastleView() {
   LeavePopup();
   Input_ResetState();
-  Screen_SetType(2);
+  Screen_SetType(kScreenCastleView);
 }
 void Cmd_AimViewPrevious() { AimView(-1); }
 void Cmd_AimViewNext() { AimView(1); }
@@ -145,18 +148,18 @@ void Cmd_OpenBuildMenu() {
 }
 void Cmd_OpenWeaponMenu() { OpenPopup(11); }
 void Cmd_ShowMaintenance() {
-  if (!Hud_LocalHasBuilding(20) || ML_MenueTyp == 7) return;
+  if (!Hud_LocalHasBuilding(20) || ML_MenueTyp == kScreenMaintenance) return;
   LeavePopup();
   Input_ResetState();
-  Screen_SetType(7);
+  Screen_SetType(kScreenMaintenance);
 }
 void Cmd_OpenResearchMenu() { OpenPopup(16); }
 void Cmd_OpenSpellMenu() { OpenPopup(15); }
 void Cmd_ShowGameInfo() {
-  if (ML_MenueTyp == 17) return;
+  if (ML_MenueTyp == kScreenGameInfo) return;
   LeavePopup();
   Input_ResetState();
-  Screen_SetType(17);
+  Screen_SetType(kScreenGameInfo);
 }
 void Cmd_OpenGoldMenu() { OpenPopup(20); }
 void Cmd_OpenGameMenu() { OpenPopup(1); }
@@ -167,14 +170,22 @@ void Cmd_SelectWeapon(int slot) {
   Input_ResetState();
   g_Ui.selectedWeapon = static_cast<uint8_t>(slot);
   const WeaponSlot& s = g_Players[Local()].weapons[slot];
-  if (PlacementKind(s.placement) == 52) {
-    Screen_SetType(6);
+  if (PlacementKind(s.placement) == kinds::kZeppelin) {
+    Screen_SetType(kScreenSpecialWeapon);
   } else {
+    g_Ui.cursorMode = kCursorEmpty;
     const int idx = Castle_GridIndex(PlacementX(s.placement), PlacementZ(s.placement));
     // A grid value of 200 and above is no piece.
     const uint8_t piece = idx >= 0 ? g_Players[Local()].pieceGrid[idx] : kNone;
-    g_Ui.selectedPiece = piece < kPieceSlots ? piece : kNone;
-    Screen_SetType(4);
+    if (piece < kPieceSlots) {
+      // The cursor and its frame go to the piece the weapon stands on.
+      Cursor_SelectPiece(piece);
+    } else {
+      g_Ui.selectedPiece = kNone;
+    }
+    // The piece's own cell may hold another weapon or none: the pressed one stays chosen.
+    g_Ui.selectedWeapon = static_cast<uint8_t>(slot);
+    Screen_SetType(kScreenAiming);
   }
   g_AimingView.aimIndicatorTime = 5.0f;
 }
@@ -187,6 +198,26 @@ void Cmd_ToggleUnitMode() {
 void Cmd_RepairSelected() {
   if (g_Ui.selectedPiece >= kPieceSlots) return;
   Cmd_RepairAtPrice(Local(), g_Ui.selectedPiece, g_Ui.selectedWeapon);
+}
+void Cmd_FireWeapon(int slot) {
+  const int p = Local();
+  int message = 0;
+  switch (Weapon_FireVerdict(p, slot)) {
+    case FireVerdict::kFire: ::Weapon_Fire(p, slot); return;
+    case FireVerdict::kIgnored: return;
+    case FireVerdict::kNight:
+      ::EventLog_Post(0xD5, 0, 0, 0);
+      if (g_Sim.chapter == 3 && g_Sim.level == 4) Comment_Say(100, "Kampagne/K3041", 1, 3);
+      return;
+    case FireVerdict::kRefused: break;
+    case FireVerdict::kReloading: message = 0xD2; break;
+    case FireVerdict::kTurning: message = 0xD3; break;
+    case FireVerdict::kStartDelay: message = 0xD4; break;
+    case FireVerdict::kPowderBan: message = 0xD6; break;
+    case FireVerdict::kGold: message = 0xD7; break;
+  }
+  if (message != 0) ::EventLog_Post(message, 0, 0, 0);
+  Sound_PlaySample(0x35);
 }
 void Cmd_ViewPreviousPlayer() { ViewStep(-1); }
 void Cmd_ViewNextPlayer() { ViewStep(1); }

@@ -22,6 +22,9 @@ void Cmd_TaxUp();
 void Cmd_TaxDown();
 void Cmd_ToggleUnitMode();
 void Cmd_RepairSelected();
+// The local player's fire order for a weapon slot: asks the simulation whether it may fire now
+// and tells a refusal (the event log's line, the night line, the refusal sample) instead.
+void Cmd_FireWeapon(int slot);
 void Cmd_ViewPreviousPlayer();
 void Cmd_ViewNextPlayer();
 

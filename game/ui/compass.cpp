@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "game/core/display_modes.h"
+#include "game/core/presentation_units.h"
 #include "game/sim/castle_destruction.h"
 #include "game/sim/level_record.h"
 #include "game/sim/phrase_table.h"
@@ -12,16 +13,15 @@
 #include "game/sim/sim_state.h"
 #include "game/sim/ui_hooks.h"
 #include "game/ui/hud_draw.h"
-#include "game/ui/hud_layout.h"
-#include "game/ui/interface_art.h"
-#include "game/ui/interface_neighbours.h"
+#include "game/widgets/hud_layout.h"
+#include "game/widgets/interface_art.h"
+#include "game/widgets/interface_neighbours.h"
 #include "renderer/include/prismara.h"
 
 namespace ui {
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
 constexpr LayoutTable kCentreX = {568, 710, 909, 1136, 1420, 1818};
 constexpr LayoutTable kCentreY = {72, 90, 111, 148, 180, 222};
 

@@ -10,9 +10,9 @@
 #include "game/sim/profile_file.h"
 #include "game/sim/sim_state.h"
 #include "game/ui/event_log.h"
-#include "game/ui/interface_neighbours.h"
 #include "game/ui/popup_commands.h"
 #include "game/ui/popup_tables.h"
+#include "game/widgets/interface_neighbours.h"
 
 namespace ui {
 

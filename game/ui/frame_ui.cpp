@@ -11,8 +11,8 @@
 #include "game/ui/popup_panel.h"
 #include "game/ui/popup_rows.h"
 #include "game/ui/ray_pick.h"
-#include "game/ui/rich_text.h"
 #include "game/ui/screen_switch.h"
+#include "game/widgets/rich_text.h"
 
 namespace ui {
 
@@ -64,8 +64,8 @@ class InterfaceFrame final : public FrameUiServices {
     HudArtScope art;
     HelpScreen_Draw();
   }
-  void FrameUi_DrawTurningArrow(int rotation, int x, int y) override {
-    Placement_DrawTurningArrow(rotation, x, y);
+  void FrameUi_DrawTurningArrow(int rotation, int x, int y, bool wideTable) override {
+    Placement_DrawTurningArrow(rotation, x, y, wideTable);
   }
   void FrameUi_SetWeaponViewTime(float seconds) override { g_AimingView.weaponViewTime = seconds; }
   void FrameUi_SetAimIndicatorTime(float seconds) override {

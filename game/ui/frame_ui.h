@@ -2,7 +2,7 @@
 // drawing follow, and the interface's drawing over the battlefield.
 #pragma once
 
-#include "game/world/frame_ui_services.h"
+#include "game/widgets/frame_ui_services.h"
 
 namespace ui {
 

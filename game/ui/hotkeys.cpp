@@ -6,6 +6,7 @@
 #include "game/core/game_clock.h"
 #include "game/core/game_state.h"
 #include "game/core/input_window.h"
+#include "game/core/presentation_units.h"
 #include "game/core/screen_capture.h"
 #include "game/core/sound_services.h"
 #include "game/sim/debug_orders.h"
@@ -21,13 +22,13 @@
 #include "game/ui/build_cursor.h"
 #include "game/ui/command_handlers.h"
 #include "game/ui/hud_draw.h"
-#include "game/ui/hud_layout.h"
-#include "game/ui/interface_neighbours.h"
 #include "game/ui/popup_commands.h"
 #include "game/ui/ray_pick.h"
 #include "game/ui/screen_switch.h"
 #include "game/ui/target_select.h"
-#include "game/ui/widget_list.h"
+#include "game/widgets/hud_layout.h"
+#include "game/widgets/interface_neighbours.h"
+#include "game/widgets/widget_list.h"
 #include "renderer/include/prismara.h"
 
 namespace ui {
@@ -37,10 +38,8 @@ HotkeyState g_Hotkeys;
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
-
 int Local() { return g_Sim.localPlayer & 3; }
-bool Network() { return g_Sim.sessionRole != 0; }
+bool Network() { return g_Sim.sessionRole != kRoleLocal; }
 
 int KeyOf(int slot) {
   return slot >= 0 && slot < kKeyBindingSlots ? g_KeyBindings[slot] : kUnboundKey;
@@ -106,7 +105,7 @@ void TogglePause() {
 void Resume() {
   g_Game.pauseFlag = 0;
   if (Network()) Net_AnnouncePause(0);
-  Screen_SetType(2);
+  Screen_SetType(kScreenCastleView);
 }
 
 void ChatInput() {
@@ -139,7 +138,7 @@ void AimingKeys() {
   WeaponSlot* s = SelectedWeapon();
   if (!s) {
     Input_ResetState();
-    Screen_SetType(2);
+    Screen_SetType(kScreenCastleView);
     return;
   }
   const int w = Local();
@@ -149,14 +148,16 @@ void AimingKeys() {
     return;
   }
   Hud_SetWidgetEnabled(1010, (s->state & 0xFFF) == 0);
-  const bool ctrl = Held(106);
+  const bool ctrl = Held(kKeyLargeStep);
   const int kind = PlacementKind(s->placement);
-  const bool elevationKind = kind == 43 || kind == 44;
+  const bool elevationKind = kinds::AimsByElevation(kind);
   int orientation = s->w.targetOrientation;
   int power = s->w.power;
   bool changed = false;
   for (int direction : {1, -1}) {
-    if (!Repeated(direction > 0 ? 102 : 103, direction > 0 ? 115 : 116, kAimRepeatStep)) continue;
+    if (!Repeated(direction > 0 ? kKeyAimUp : kKeyAimDown,
+                  direction > 0 ? kKeyAimUpAlt : kKeyAimDownAlt, kAimRepeatStep))
+      continue;
     if (elevationKind) {
       const int e = Hotkeys_StepElevation(orientation >> 10, direction, ctrl);
       orientation = (orientation & 0x3FF) | (e << 10);
@@ -166,13 +167,15 @@ void AimingKeys() {
     changed = true;
   }
   for (int direction : {1, -1}) {
-    if (!Repeated(direction > 0 ? 100 : 101, direction > 0 ? 113 : 114, kAimRepeatStep)) continue;
+    if (!Repeated(direction > 0 ? kKeyTurnLeft : kKeyTurnRight,
+                  direction > 0 ? kKeyTurnLeftAlt : kKeyTurnRightAlt, kAimRepeatStep))
+      continue;
     orientation =
         (orientation & 0xFC00) | Hotkeys_StepHeading(orientation & 0x3FF, direction, ctrl);
     changed = true;
   }
-  if (Held(107, 117)) {
-    if (Pressed(107, 117) && g_TargetView.targetsAllowed) {
+  if (Held(kKeyWeaponView, kKeyWeaponViewAlt)) {
+    if (Pressed(kKeyWeaponView, kKeyWeaponViewAlt)) {
       Camera_BeginMove();
       g_Hotkeys.weaponView = 1;
       g_Ui.shotView = 1;  // the one weapon-view mode the frame and the tutorial read
@@ -187,7 +190,7 @@ void AimingKeys() {
     g_Ui.shotView = 0;
     g_AimingView.weaponViewTime = -1.0f;
   }
-  if (Pressed(108, 119)) {
+  if (Pressed(kKeyAimReset, kKeyAimResetAlt)) {
     orientation = s->w.orientation;
     changed = true;
   }
@@ -197,34 +200,35 @@ void AimingKeys() {
       Cmd_SetAim(w, slot, orientation, power);
     }
   }
-  if (Pressed(109, 118)) Weapon_Fire(w, slot);
+  if (Pressed(kKeyFire, kKeyFireAlt)) Cmd_FireWeapon(slot);
 }
 
 void SpecialWeaponKeys() {
   WeaponSlot* s = SelectedWeapon();
-  if (!s || PlacementKind(s->placement) != 52) {
+  if (!s || PlacementKind(s->placement) != kinds::kZeppelin) {
     Input_ResetState();
-    Screen_SetType(2);
+    Screen_SetType(kScreenCastleView);
     return;
   }
   const int w = Local();
   const int slot = g_Ui.selectedWeapon;
   const int flags = s->unitWord;
   if ((flags & 0x1000) == 0 && (flags & 0x6000) == 0) {
-    if (Pressed(143, 123)) Weapon_Fire(w, slot);
+    if (Pressed(kKeyUnitLaunch, kKeyUnitLaunchAlt)) Cmd_FireWeapon(slot);
   } else if ((flags & 0x1000) != 0 && (flags & 0x4000) == 0) {
     int order = s->u.course;
-    if (Pressed(142, 122)) Cmd_SetHeading(w, slot, order | 0x2000);
-    if (Pressed(145, 125)) Cmd_SetHeading(w, slot, order & ~0x2000);
+    if (Pressed(kKeyUnitEngineOn, kKeyUnitEngineOnAlt)) Cmd_SetHeading(w, slot, order | 0x2000);
+    if (Pressed(kKeyUnitEngineOff, kKeyUnitEngineOffAlt)) Cmd_SetHeading(w, slot, order & ~0x2000);
     for (int direction : {1, -1}) {
-      if (!Repeated(direction > 0 ? 140 : 141, direction > 0 ? 120 : 121, kUnitRepeatStep))
+      if (!Repeated(direction > 0 ? kKeyUnitTurnLeft : kKeyUnitTurnRight,
+                    direction > 0 ? kKeyUnitTurnLeftAlt : kKeyUnitTurnRightAlt, kUnitRepeatStep))
         continue;
       order = (order & 0xF000) | ((order + direction * 128) & 0xFFF);
       Cmd_SetHeading(w, slot, order);
     }
-    if (Pressed(144, 124)) Weapon_Fire(w, slot);
+    if (Pressed(kKeyUnitFire, kKeyUnitFireAlt)) Cmd_FireWeapon(slot);
   }
-  if (Pressed(139, 126)) Cmd_ToggleUnitMode();
+  if (Pressed(kKeyUnitMode, kKeyUnitModeAlt)) Cmd_ToggleUnitMode();
 }
 
 void CameraKeys() {
@@ -236,11 +240,11 @@ void CameraKeys() {
     o->previousYaw = o->yaw;
     o->previousDistance = o->distance;
   };
-  if (Held(66, 87)) {
+  if (Held(kKeyCameraPitchDown, kKeyCameraPitchDownAlt)) {
     keep();
     o->pitch = o->pitch - t < 0.19634955f ? 0.19634955f : o->pitch - t;
   }
-  if (Held(67, 88)) {
+  if (Held(kKeyCameraPitchUp, kKeyCameraPitchUpAlt)) {
     keep();
     o->pitch = o->pitch + t > kPi / 2 ? kPi / 2 : o->pitch + t;
   }
@@ -249,27 +253,27 @@ void CameraKeys() {
     while (a >= 2 * kPi) a -= 2 * kPi;
     return a;
   };
-  if (Held(68, 89)) {
+  if (Held(kKeyCameraYawLeft, kKeyCameraYawLeftAlt)) {
     keep();
     o->yaw = wrap(o->yaw - 2 * t);
   }
-  if (Held(69, 90)) {
+  if (Held(kKeyCameraYawRight, kKeyCameraYawRightAlt)) {
     keep();
     o->yaw = wrap(o->yaw + 2 * t);
   }
   const float limit = Hotkeys_DistanceLimit(Level_Current().map, Local());
-  if (Held(71, 92)) {
+  if (Held(kKeyCameraFarther, kKeyCameraFartherAlt)) {
     keep();
     o->distance = o->distance + 80 * t > limit ? limit : o->distance + 80 * t;
   }
-  if (Held(70, 91)) {
+  if (Held(kKeyCameraCloser, kKeyCameraCloserAlt)) {
     keep();
     o->distance = o->distance - 80 * t < 60.0f ? 60.0f : o->distance - 80 * t;
   }
 }
 
 void DebugKeys() {
-  if (Pressed(38)) {
+  if (Pressed(kKeyDebugNextPlayer)) {
     g_Sim.localPlayer = static_cast<uint8_t>((g_Sim.localPlayer + 1) & 3);
     g_Ui.selectedWeapon = kNone;
     g_Ui.selectedPiece = kNone;
@@ -295,14 +299,16 @@ void DebugKeys() {
   if (Down('U')) g_Clock.tickLength = 66;
   if (Down('I')) g_Clock.tickLength = 33;
   if (Down('O')) g_Clock.tickLength = 10;
-  if (Held(39)) Debug_AddGold(w, 500);
-  if (Held(40) && g_Ui.selectedPiece < kPieceSlots) Debug_DamagePiece(w, g_Ui.selectedPiece);
+  if (Held(kKeyDebugGold)) Debug_AddGold(w, 500);
+  if (Held(kKeyDebugDamage) && g_Ui.selectedPiece < kPieceSlots)
+    Debug_DamagePiece(w, g_Ui.selectedPiece);
 }
 
 // The placement screen: the walking unit needs no place and is ordered at once; a held button
 // turns the ghost by the pointer.
 void PlacementKeys() {
-  if (g_Ui.placementKind == kinds::kZeppelin && Hud_ShownGold(Local()) >= kinds::Price(52)) {
+  if (g_Ui.placementKind == kinds::kZeppelin &&
+      Hud_ShownGold(Local()) >= kinds::Price(kinds::kZeppelin)) {
     Input_ResetState();
     g_Ui.cursorMode = kCursorAllowed;
     Cursor_ConfirmPlacement();
@@ -367,14 +373,14 @@ void Hotkeys_Process() {
   const int w = Local();
   PlayerRecord& r = g_Players[w];
 
-  if (ClockRunning() && !g_ChatLine.open && screen != 18 && Pressed(14)) {
+  if (ClockRunning() && !g_ChatLine.open && screen != kScreenBriefing && Pressed(kKeyPause)) {
     TogglePause();
     if (g_Game.pauseFlag) {
-      Screen_SetType(22);
-      h.pauseKeyCode = KeyOf(14);
+      Screen_SetType(kScreenHelp);
+      h.pauseKeyCode = KeyOf(kKeyPause);
       h.resumeRequest = 0;
     } else {
-      Screen_SetType(2);
+      Screen_SetType(kScreenCastleView);
     }
   }
   // The briefing and the tutorial page lie over a paused match and are left by their own
@@ -385,7 +391,7 @@ void Hotkeys_Process() {
     h.resumeRequest = 0;
     Resume();
   }
-  if (Network() && Pressed(27, 28)) {
+  if (Network() && Pressed(kKeyChat, kKeyChatAlt)) {
     if (!g_ChatLine.open) {
       g_ChatLine = ChatLine{};
       g_ChatLine.open = 1;
@@ -399,11 +405,11 @@ void Hotkeys_Process() {
     ChatInput();
     return;
   }
-  if (g_Game.pauseFlag && ML_MenueTyp != 0) return;
+  if (g_Game.pauseFlag && ML_MenueTyp != kScreenDebug) return;
 
-  if (Pressed(26)) Capture_Screenshot();
-  if (Pressed(20)) g_Hud.historySwitch = g_Hud.historySwitch ? 0 : 1;
-  if (Pressed(18) && g_Ui.selectedPiece < kPieceSlots) {
+  if (Pressed(kKeyScreenshot)) Capture_Screenshot();
+  if (Pressed(kKeyHistory)) g_Hud.historySwitch = g_Hud.historySwitch ? 0 : 1;
+  if (Pressed(kKeyRepair) && g_Ui.selectedPiece < kPieceSlots) {
     const CastlePiece& p = r.pieces[g_Ui.selectedPiece];
     const LevelRecord& lv = Level_Current();
     if (p.hitPoints < kinds::MaxHitPoints(PlacementKind(p.placement)) && (p.state & 0x8000) == 0 &&
@@ -411,117 +417,118 @@ void Hotkeys_Process() {
       Cmd_RepairSelected();
     }
   }
-  if (Pressed(1)) {
+  if (Pressed(kKeyBack)) {
     switch (ML_MenueTyp) {
-      case 1:
+      case kScreenGameMenu:
         Input_ResetState();
         Popup_Toggle();
-        Screen_SetType(2);
+        Screen_SetType(kScreenCastleView);
         break;
-      case 3:
+      case kScreenPlacement:
         Input_ResetState();
         g_Ui.cursorMode = kCursorRefused;
         Cursor_ConfirmPlacement();
         break;
-      case 2: Cmd_OpenGameMenu(); break;
-      case 4:
+      case kScreenCastleView: Cmd_OpenGameMenu(); break;
+      case kScreenAiming:
         if (Hud_ArcadeChapter78()) {
           Cmd_OpenGameMenu();
         } else {
           Input_ResetState();
-          Screen_SetType(2);
+          Screen_SetType(kScreenCastleView);
         }
         break;
-      case 11:
-      case 16: break;
-      case 18:
+      case kScreenTutorial:
+      case kScreenSpectator: break;
+      case kScreenBriefing:
         g_Game.pauseFlag = 0;
         Input_ResetState();
-        Screen_SetType(2);
+        Screen_SetType(kScreenCastleView);
         break;
       default:
         Input_ResetState();
-        Screen_SetType(2);
+        Screen_SetType(kScreenCastleView);
         break;
     }
   }
-  if (ML_MenueTyp != 16) {
-    if (Pressed(2)) {
-      if (ML_MenueTyp == 22) {
-        Screen_SetType(2);
+  if (ML_MenueTyp != kScreenSpectator) {
+    if (Pressed(kKeyHelp)) {
+      if (ML_MenueTyp == kScreenHelp) {
+        Screen_SetType(kScreenCastleView);
       } else {
-        Screen_SetType(22);
-        h.pauseKeyCode = KeyOf(2);
+        Screen_SetType(kScreenHelp);
+        h.pauseKeyCode = KeyOf(kKeyHelp);
         TogglePause();
         h.resumeRequest = 0;
       }
     }
     const bool owns = Weapon_NthOfLocal(0) >= 0;
-    if ((Pressed(21) || Pressed(3, 98)) && owns) Cmd_AimViewPrevious();
-    if (Pressed(4, 99) && owns) Cmd_AimViewNext();
-    if (Pressed(5)) Cmd_ShowMaintenance();
-    if (Pressed(8)) Cmd_OpenSpellMenu();
-    if (Pressed(9)) Cmd_OpenResearchMenu();
-    if (Pressed(22)) Cmd_OpenBuildMenu();
-    if (Pressed(23)) Cmd_OpenWeaponMenu();
-    if (Pressed(24)) Cmd_OpenGoldMenu();
-    if (Pressed(25)) Cmd_OpenGameMenu();
-    if (Pressed(6)) {
+    if ((Pressed(kKeyAimPreviousF2) || Pressed(kKeyAimPrevious, kKeyAimPreviousAlt)) && owns)
+      Cmd_AimViewPrevious();
+    if (Pressed(kKeyAimNext, kKeyAimNextAlt) && owns) Cmd_AimViewNext();
+    if (Pressed(kKeyMaintenance)) Cmd_ShowMaintenance();
+    if (Pressed(kKeySpellMenu)) Cmd_OpenSpellMenu();
+    if (Pressed(kKeyResearchMenu)) Cmd_OpenResearchMenu();
+    if (Pressed(kKeyBuildMenu)) Cmd_OpenBuildMenu();
+    if (Pressed(kKeyWeaponMenu)) Cmd_OpenWeaponMenu();
+    if (Pressed(kKeyGoldMenu)) Cmd_OpenGoldMenu();
+    if (Pressed(kKeyGameMenu)) Cmd_OpenGameMenu();
+    if (Pressed(kKeyGameInfo)) {
       Cmd_ShowGameInfo();
       Input_ResetState();
     }
-    if (Pressed(16)) Cmd_TaxUp();
-    if (Pressed(17)) Cmd_TaxDown();
+    if (Pressed(kKeyTaxUp)) Cmd_TaxUp();
+    if (Pressed(kKeyTaxDown)) Cmd_TaxDown();
   }
   const int now = ML_MenueTyp;
-  if (now == 2 || now == 4 || now == 6) {
+  if (now == kScreenCastleView || now == kScreenAiming || now == kScreenSpecialWeapon) {
     for (int n = 0; n < 8; ++n) {
-      if (!Pressed(41 + n)) continue;
+      if (!Pressed(kKeyWeapon1 + n)) continue;
       const int slot = Weapon_NthOfLocal(n);
       if (slot >= 0) Cmd_SelectWeapon(slot);
       break;
     }
   }
   switch (ML_MenueTyp) {
-    case 0: DebugKeys(); break;
-    case 3: PlacementKeys(); break;
-    case 4: AimingKeys(); break;
-    case 6: SpecialWeaponKeys(); break;
-    case 10:
-      if (Pressed(110, 132)) {
+    case kScreenDebug: DebugKeys(); break;
+    case kScreenPlacement: PlacementKeys(); break;
+    case kScreenAiming: AimingKeys(); break;
+    case kScreenSpecialWeapon: SpecialWeaponKeys(); break;
+    case kScreenTargetChoice:
+      if (Pressed(kKeyCast, kKeyCastAlt)) {
         // The spell chosen in the spell menu, as the panel's confirm button casts it.
         Cmd_CastSpell(w, r.targetPlayer, g_Ui.pendingSpellItem, 1);
-        Screen_SetType(2);
+        Screen_SetType(kScreenCastleView);
       }
-      if (Pressed(111, 133)) {
+      if (Pressed(kKeyTargetPrevious, kKeyTargetPreviousAlt)) {
         Camera_BeginMove();
         Target_Previous();
       }
-      if (Pressed(112, 134)) {
+      if (Pressed(kKeyTargetNext, kKeyTargetNextAlt)) {
         Camera_BeginMove();
         Target_Next();
       }
       break;
-    case 16:
-      if (Pressed(130, 135)) Cmd_ViewPreviousPlayer();
-      if (Pressed(131, 136)) Cmd_ViewNextPlayer();
+    case kScreenSpectator:
+      if (Pressed(kKeyPreviousPlayer, kKeyPreviousPlayerAlt)) Cmd_ViewPreviousPlayer();
+      if (Pressed(kKeyNextPlayer, kKeyNextPlayerAlt)) Cmd_ViewNextPlayer();
       CameraKeys();
       break;
-    case 2:
+    case kScreenCastleView:
       CameraKeys();
-      if (Pressed(60) && (g_Ui.selectedWeapon < 254 || g_Ui.selectedPiece < 254 ||
-                          GameSeconds() <= Level_Current().phases[0] * 60)) {
+      if (Pressed(kKeySelect) && (g_Ui.selectedWeapon < 254 || g_Ui.selectedPiece < 254 ||
+                                  GameSeconds() <= Level_Current().phases[0] * 60)) {
         Input_ResetState();
         WeaponSlot* s = SelectedWeapon();
         if (!s && g_Ui.selectedPiece < kPieceSlots) {
           UiWidget* turn = Hud_FindWidget(1005);
           if (turn && turn->state != kWidgetDisabled && turn->click) turn->click(turn);
         } else if (s) {
-          Screen_SetType(PlacementKind(s->placement) == 52 ? 6 : 4);
+          Screen_SetType(PlacementKind(s->placement) == kinds::kZeppelin ? 6 : 4);
         }
       }
       break;
-    case 22:
+    case kScreenHelp:
       if (h.resumeRequest == 1) {
         h.resumeRequest = 0;
         Resume();

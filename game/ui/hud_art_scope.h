@@ -18,7 +18,4 @@ class HudArtScope {
   TextureHandle saved_[8];
 };
 
-// The screen types of a running match (game views, pages and overlays).
-bool Screen_IsMatchScreen(int type);
-
 }  // namespace ui

@@ -18,10 +18,7 @@
 #include "game/ui/chat_panels.h"
 #include "game/ui/compass.h"
 #include "game/ui/hotkeys.h"
-#include "game/ui/hud_layout.h"
 #include "game/ui/info_panels.h"
-#include "game/ui/interface_art.h"
-#include "game/ui/interface_neighbours.h"
 #include "game/ui/maintenance_panel.h"
 #include "game/ui/options_panel.h"
 #include "game/ui/popup_rows.h"
@@ -30,7 +27,10 @@
 #include "game/ui/side_column.h"
 #include "game/ui/status_panel.h"
 #include "game/ui/weapon_bar.h"
-#include "game/ui/widget_list.h"
+#include "game/widgets/hud_layout.h"
+#include "game/widgets/interface_art.h"
+#include "game/widgets/interface_neighbours.h"
+#include "game/widgets/widget_list.h"
 #include "renderer/include/prismara.h"
 
 namespace ui {
@@ -180,18 +180,21 @@ int Hud_SuperweaponShown() {
 
 int Hud_Draw() {
   const int screen = ML_MenueTyp;
-  if (screen != 0 && screen != 9 && screen != 16) Hud_DrawStatusBar();
-  if (screen == 2 || screen == 4 || screen == 6 || screen == 16) Hud_DrawChatTicker();
+  if (screen != kScreenDebug && screen != kScreenMainMenu && screen != kScreenSpectator)
+    Hud_DrawStatusBar();
+  if (screen == kScreenCastleView || screen == kScreenAiming || screen == kScreenSpecialWeapon ||
+      screen == kScreenSpectator)
+    Hud_DrawChatTicker();
   Hud_SetFont(0);
   prs_SetTextMode(1);
   prs_SetConstantColor(0x80FFFFFFu);
-  if (screen == 0) Hud_DrawDebugOverlay();
+  if (screen == kScreenDebug) Hud_DrawDebugOverlay();
   Hud_ResetViewport();
   switch (screen) {
-    case 0:
-    case 5:
-    case 9: Widget_DrawAll(); break;
-    case 1: {
+    case kScreenDebug:
+    case kScreenUnused:
+    case kScreenMainMenu: Widget_DrawAll(); break;
+    case kScreenGameMenu: {
       Hud_UpdateSideButtons();
       Hud_DrawStatusPanel();
       Hud_DrawCompass();
@@ -208,31 +211,31 @@ int Hud_Draw() {
       Hud_DrawEventLog();
       break;
     }
-    case 2:
+    case kScreenCastleView:
       Hud_UpdateSideButtons();
       Hud_DrawStatusPanel();
       Hud_DrawCompass();
       Hud_UpdateWeaponBar();
       Tail();
       break;
-    case 3:
+    case kScreenPlacement:
       Widget_DrawAll();
       Hud_DrawPlacementCompass();
       break;
-    case 4:
-    case 6:
+    case kScreenAiming:
+    case kScreenSpecialWeapon:
       Hud_UpdateSideButtons();
       Hud_DrawCompass();
       Hud_UpdateWeaponBar();
       Hud_ResetViewport();
-      if (screen == 4) {
+      if (screen == kScreenAiming) {
         Hud_DrawAimingPanel();
       } else {
         Hud_DrawSpecialWeaponPanel();
       }
       Tail();
       break;
-    case 7:
+    case kScreenMaintenance:
       Hud_UpdateWeaponBar();
       if (!Hud_LocalHasBuilding(20)) {
         LeavePage();
@@ -241,15 +244,15 @@ int Hud_Draw() {
       }
       Tail();
       break;
-    case 10:
+    case kScreenTargetChoice:
       Hud_UpdateSideButtons();
       Hud_DrawTargetPanel();
       Hud_DrawCompass();
       Hud_UpdateWeaponBar();
       Tail();
       break;
-    case 11: Tutorial_Draw(); break;
-    case 17:
+    case kScreenTutorial: Tutorial_Draw(); break;
+    case kScreenGameInfo:
       Hud_UpdateSideButtons();
       Hud_DrawStatusPanel();
       Hud_DrawCompass();
@@ -260,12 +263,12 @@ int Hud_Draw() {
       Hud_DrawEventLog();
       Hud_DrawGameInfoPanel();
       break;
-    case 18:
+    case kScreenBriefing:
       Hud_DrawBriefingPanel();
       Widget_DrawAll();
       Hud_DrawCompass();
       break;
-    case 21:
+    case kScreenGameOptions:
       Hud_UpdateWeaponBar();
       Hud_DrawOptionsPanel();
       Tail();

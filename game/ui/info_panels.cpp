@@ -10,9 +10,9 @@
 #include "game/sim/sim_state.h"
 #include "game/sim/world_rules.h"
 #include "game/ui/hud_draw.h"
-#include "game/ui/hud_layout.h"
-#include "game/ui/interface_neighbours.h"
-#include "game/ui/rich_text.h"
+#include "game/widgets/hud_layout.h"
+#include "game/widgets/interface_neighbours.h"
+#include "game/widgets/rich_text.h"
 #include "renderer/include/prismara.h"
 
 namespace ui {

@@ -7,15 +7,17 @@
 #include "game/sim/player_records.h"
 #include "game/sim/sim_state.h"
 #include "game/ui/castle_plan.h"
-#include "game/ui/hud_layout.h"
-#include "game/ui/interface_art.h"
-#include "game/ui/interface_neighbours.h"
-#include "game/ui/rich_text.h"
 #include "game/ui/side_column.h"
 #include "game/ui/status_panel.h"
+#include "game/widgets/hud_layout.h"
+#include "game/widgets/interface_art.h"
+#include "game/widgets/interface_neighbours.h"
+#include "game/widgets/rich_text.h"
 #include "renderer/include/prismara.h"
 
 namespace ui {
+
+uint8_t g_UpgradeEdit[5];
 
 MaintenanceGroup g_MaintenanceGroups[5] = {
     {0, 0, 54}, {0, 0, 55}, {0, 0, 57}, {0, 0, 106}, {0, 0, 56}};
@@ -75,9 +77,9 @@ void Maintenance_Count() {
     ++steps;
     const WeaponSlot& s = r.weapons[i];
     const int kind = PlacementKind(s.placement);
-    if (kind == 53) continue;
+    if (kind == kinds::kCarrier) continue;
     ++g_MaintenanceGroups[4].count;
-    if (kind == 52) {
+    if (kind == kinds::kZeppelin) {
       const int32_t left = 4 - s.u.hitCounter;
       g_MaintenanceGroups[4].health += (left < 0 ? 0 : left) * 255 / 4;
     } else {

@@ -12,6 +12,9 @@ struct MaintenanceGroup {
   uint8_t icon = 0;
 };
 extern MaintenanceGroup g_MaintenanceGroups[5];
+// The page's five upgrade levels as the player edits them, read from the rules when it opens
+// and ordered as the player's upgrade setting.
+extern uint8_t g_UpgradeEdit[5];
 
 // The group of a castle-piece kind (0-3), or -1.
 int Maintenance_RowOfKind(int kind);

@@ -5,12 +5,12 @@
 #include "game/sim/profile_file.h"
 #include "game/ui/castle_plan.h"
 #include "game/ui/hud_widget_slots.h"
-#include "game/ui/interface_art.h"
-#include "game/ui/interface_neighbours.h"
-#include "game/ui/rich_text.h"
-#include "game/ui/screen_neighbours.h"
 #include "game/ui/side_column.h"
 #include "game/ui/status_panel.h"
+#include "game/widgets/interface_art.h"
+#include "game/widgets/interface_neighbours.h"
+#include "game/widgets/rich_text.h"
+#include "game/widgets/screen_neighbours.h"
 #include "renderer/include/prismara.h"
 
 namespace ui {

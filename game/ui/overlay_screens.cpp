@@ -8,11 +8,11 @@
 #include "game/sim/ui_hooks.h"
 #include "game/ui/button_callbacks.h"
 #include "game/ui/compass.h"
-#include "game/ui/hud_layout.h"
-#include "game/ui/interface_art.h"
-#include "game/ui/interface_neighbours.h"
-#include "game/ui/screen_neighbours.h"
 #include "game/ui/screen_switch.h"
+#include "game/widgets/hud_layout.h"
+#include "game/widgets/interface_art.h"
+#include "game/widgets/interface_neighbours.h"
+#include "game/widgets/screen_neighbours.h"
 #include "renderer/include/prismara.h"
 
 namespace ui {

@@ -3,7 +3,7 @@
 // viewed player's castle and a click passes the view on.
 #pragma once
 
-#include "game/ui/widget_list.h"
+#include "game/widgets/widget_list.h"
 
 namespace ui {
 

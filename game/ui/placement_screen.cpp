@@ -13,17 +13,15 @@
 #include "game/sim/ui_hooks.h"
 #include "game/ui/build_cursor.h"
 #include "game/ui/hud_art_scope.h"
-#include "game/ui/interface_art.h"
-#include "game/ui/placement_scene.h"
 #include "game/ui/ray_pick.h"
 #include "game/ui/screen_switch.h"
+#include "game/widgets/interface_art.h"
+#include "game/widgets/placement_scene.h"
 #include "renderer/include/prismara.h"
 
 namespace ui {
 
 namespace {
-
-constexpr int kSampleRefusal = 53;
 
 int Local() { return g_Sim.localPlayer & 3; }
 
@@ -153,12 +151,12 @@ void Placement_OnRightRelease() {
   Cursor_ConfirmPlacement();
 }
 
-void Placement_DrawTurningArrow(int rotation, int x, int y) {
+void Placement_DrawTurningArrow(int rotation, int x, int y, bool wideTable) {
   static constexpr int kStepX[4] = {0, 40, 0, -40};
   static constexpr int kStepY[4] = {-40, 0, 40, 0};
   HudArtScope art;
   const int r = rotation & 3;
-  const SpriteRect& arrow = Sprite_ForScreen(58 + r);
+  const SpriteRect& arrow = wideTable ? Sprite_Large(58 + r) : Sprite_Small(58 + r);
   TextureHandle texture = Sprite_Texture(arrow);
   if (texture == nullptr || arrow.Width() <= 0) return;
   prs_SetRenderSource(texture);

@@ -2,12 +2,13 @@
 // own castle, a press starts turning, the release places, the right button cancels.
 #pragma once
 
-#include "game/ui/widget_list.h"
+#include "game/core/input_window.h"
+#include "game/widgets/widget_list.h"
 
 namespace ui {
 
 // The binding slot of the key that keeps the placement screen open for the next building.
-constexpr int kMultiPlacementSlot = 146;
+constexpr int kMultiPlacementSlot = kKeyMultiPlacement;
 
 void Hud_BuildPlacementArea();
 int Placement_OnHover(UiWidget* widget);
@@ -21,7 +22,8 @@ void Placement_CellOfPoint(int player, int32_t hx, int32_t hz, int size, int* x,
 // Whether the kind can be turned while it is placed.
 bool Placement_IsTurnable(int kind);
 // The turning arrow for the piece's rotation (0 up, 1 right, 2 down, 3 left), 40 pixels from
-// the ghost's screen point (x, y) in the arrow's direction; drawn from the level's HUD sheets.
-void Placement_DrawTurningArrow(int rotation, int x, int y);
+// the ghost's screen point (x, y) in the arrow's direction; drawn from the level's HUD sheets,
+// cut by the wide sprite table or the 640 one as the frame chose for the sheets it loaded.
+void Placement_DrawTurningArrow(int rotation, int x, int y, bool wideTable);
 
 }  // namespace ui

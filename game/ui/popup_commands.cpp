@@ -5,16 +5,17 @@
 #include "game/core/session_services.h"
 #include "game/core/sound_services.h"
 #include "game/core/ui_services.h"
+#include "game/sim/match_request.h"
 #include "game/sim/player_commands.h"
 #include "game/sim/profile_file.h"
 #include "game/sim/sim_state.h"
 #include "game/sim/spell_learning.h"
 #include "game/sim/world_rules.h"
 #include "game/ui/info_panels.h"
-#include "game/ui/interface_neighbours.h"
 #include "game/ui/popup_rules.h"
 #include "game/ui/screen_builders.h"
 #include "game/ui/screen_switch.h"
+#include "game/widgets/interface_neighbours.h"
 
 namespace ui {
 
@@ -37,13 +38,13 @@ uint8_t MenuAction(int p, int id, const PopupEntry& e) {
     case 3:
     case 9:
       if (id >= 100 && id <= 109) {
-        if (e.parameter < kProfileCount) g_Profile.currentProfile = e.parameter;
+        if (e.parameter < kProfileCount) Profile_Select(e.parameter);
       } else if (id == 98) {
         bool freeSlot = false;
         for (int i = 0; i < kProfileCount; ++i) freeSlot |= g_Profile.coats[i] == kFreeCoat;
         if (freeSlot) {
           Popup_SetOpen(e.target);
-          Screen_SetType(19);
+          Screen_SetType(kScreenNewPlayer);
         } else {
           Popup_SetOpen(p);
           Popup_Rebuild(1);
@@ -56,9 +57,7 @@ uint8_t MenuAction(int p, int id, const PopupEntry& e) {
     case 22:
     case 26:
     case 29:
-      g_Sim.chapter = static_cast<int8_t>(e.target);
-      g_Sim.level = static_cast<int8_t>(e.parameter);
-      g_Sim.gameEnd = kGameBackToMenu;
+      Match_RequestStart(e.target, e.parameter);
       g_Game.menuFlag = 0;
       Popup_Toggle();
       return kPopupDone;
@@ -75,13 +74,13 @@ uint8_t MenuAction(int p, int id, const PopupEntry& e) {
       return kPopupDone;
     case 27:
       if (id == 23) {
-        Screen_SetType(8);
+        Screen_SetType(kScreenHotseatSetup);
       } else if (id == 44) {
         Popup_SetOpen(28);
-        Screen_SetType(12);
+        Screen_SetType(kScreenLanBrowser);
       } else if (id == 45) {
         Popup_SetOpen(30);
-        Screen_SetType(14);
+        Screen_SetType(kScreenHostGame);
       }
       return kPopupDone;
     case 31:
@@ -111,24 +110,22 @@ uint8_t MatchAction(int p, int id, const PopupEntry& e) {
       if (id == 198) {
         if (g_Sim.chapter == 6) {
           g_Game.menuFlag = 1;
-          g_Sim.level = 0;
-          g_Sim.levelPart = 0;
           g_World.tutorialStep = 0;
-          g_Sim.gameEnd = kGameAbandoned;
+          Match_RequestMenu(kGameAbandoned);
         } else {
-          g_Sim.gameEnd = kGameBackToMenu;
+          Match_RequestEnd(kGameBackToMenu);
         }
         Screen_SetType(kScreenMainMenu);
         if (g_Sim.chapter == 7) {
           Net_SendQuit();
-          if (g_Sim.sessionRole == 1) {
+          if (g_Sim.sessionRole == kRoleHost) {
             Net_EndSession();
           } else {
             Net_EndSession2();
           }
         }
       } else if (id == 9) {
-        Screen_SetType(21);
+        Screen_SetType(kScreenGameOptions);
       }
       return kPopupDone;
     case 2:
@@ -146,7 +143,7 @@ uint8_t MatchAction(int p, int id, const PopupEntry& e) {
         Target_Validate();
         g_Ui.pendingSpellItem = e.parameter;
         Cursor_SelectStrongest(27);
-        Screen_SetType(10);
+        Screen_SetType(kScreenTargetChoice);
       } else {
         Cmd_CastSpell(Local(), 0, e.parameter, 1);
       }
@@ -164,9 +161,7 @@ uint8_t MatchAction(int p, int id, const PopupEntry& e) {
     case 21:
       if (id == 16) {
         g_Game.menuFlag = 1;
-        g_Sim.level = 0;
-        g_Sim.levelPart = 0;
-        g_Sim.gameEnd = kGameBackToMenu;
+        Match_RequestMenu(kGameBackToMenu);
         Screen_SetType(kScreenMainMenu);
       }
       return kPopupDone;
@@ -250,7 +245,7 @@ uint8_t MatchCommand(uint8_t command) {
         Popup_SetOpen(10);
         Popup_Rebuild(1);
         // A popup without rows is closed by the rebuild; then there is nothing to show.
-        if (Popup_OpenMenu() >= 0) Screen_SetType(kScreenCastleView1);
+        if (Popup_OpenMenu() >= 0) Screen_SetType(kScreenGameMenu);
         return kPopupDone;
       }
       [[fallthrough]];
@@ -264,7 +259,7 @@ uint8_t MatchCommand(uint8_t command) {
       g_Ui.popupReturnScreen = ML_MenueTyp;
       Popup_SetOpen(4);
       Popup_Rebuild(1);
-      if (Popup_OpenMenu() >= 0) Screen_SetType(kScreenCastleView1);
+      if (Popup_OpenMenu() >= 0) Screen_SetType(kScreenGameMenu);
       return kPopupDone;
     case kPopupSelect: {
       uint8_t result = kPopupDone;

@@ -3,25 +3,24 @@
 #include <cstring>
 
 #include "game/core/game_clock.h"
+#include "game/core/presentation_units.h"
 #include "game/core/ui_services.h"
 #include "game/sim/phrase_table.h"
 #include "game/sim/profile_file.h"
 #include "game/ui/entry_texts.h"
-#include "game/ui/interface_art.h"
-#include "game/ui/interface_neighbours.h"
 #include "game/ui/popup_commands.h"
 #include "game/ui/popup_panel.h"
-#include "game/ui/rich_text.h"
+#include "game/widgets/interface_art.h"
+#include "game/widgets/interface_neighbours.h"
+#include "game/widgets/rich_text.h"
 #include "renderer/include/prismara.h"
 
 namespace ui {
 
 namespace {
 
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr uint32_t kTextWhite = 0xFFF5F5FFu;
 constexpr uint32_t kHighlight = 0xFFFFEB9Bu;
-constexpr uint32_t kBlack = 0xFF000000u;
 constexpr int kRunLimit = 154;
 
 void UseFont(FontHandle font) {

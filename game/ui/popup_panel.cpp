@@ -5,10 +5,10 @@
 #include "game/core/display_modes.h"
 #include "game/core/ui_services.h"
 #include "game/ui/entry_texts.h"
-#include "game/ui/interface_art.h"
-#include "game/ui/interface_neighbours.h"
 #include "game/ui/popup_commands.h"
 #include "game/ui/popup_rules.h"
+#include "game/widgets/interface_art.h"
+#include "game/widgets/interface_neighbours.h"
 #include "renderer/include/prismara.h"
 
 namespace ui {

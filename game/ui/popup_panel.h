@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "game/ui/popup_tables.h"
-#include "game/ui/widget_list.h"
+#include "game/widgets/widget_list.h"
 
 namespace ui {
 

@@ -10,14 +10,14 @@
 #include "game/sim/player_records.h"
 #include "game/sim/ui_hooks.h"
 #include "game/ui/entry_texts.h"
-#include "game/ui/hud_layout.h"
 #include "game/ui/hud_widget_slots.h"
-#include "game/ui/interface_art.h"
-#include "game/ui/interface_neighbours.h"
 #include "game/ui/popup_commands.h"
 #include "game/ui/popup_tables.h"
 #include "game/ui/screen_switch.h"
 #include "game/ui/weapon_bar.h"
+#include "game/widgets/hud_layout.h"
+#include "game/widgets/interface_art.h"
+#include "game/widgets/interface_neighbours.h"
 #include "renderer/include/prismara.h"
 
 namespace ui {
@@ -79,8 +79,8 @@ int Hud_OnPopupRowClick(UiWidget* w) {
   const int before = Popup_OpenMenu();
   Popup_Command(kPopupSelect);
   // A submenu opened in place: its rows need new widgets.
-  if (ML_MenueTyp == kScreenCastleView1 && Popup_OpenMenu() >= 0 && Popup_OpenMenu() != before)
-    Screen_SetType(kScreenCastleView1);
+  if (ML_MenueTyp == kScreenGameMenu && Popup_OpenMenu() >= 0 && Popup_OpenMenu() != before)
+    Screen_SetType(kScreenGameMenu);
   return 1;
 }
 

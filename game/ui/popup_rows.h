@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "game/ui/widget_list.h"
+#include "game/widgets/widget_list.h"
 
 namespace ui {
 

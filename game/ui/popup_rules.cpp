@@ -145,7 +145,7 @@ void WeaponPopup(const Facts& f) {
     if (pos >= 11 && f.c21 == 0) Grey(pos);
     if (f.gold < kinds::Price(kind)) Grey(pos);
   }
-  if (Castle_CountWeaponsOfKind(f.player, 52) > 0 || f.c21 == 0) Grey(6);
+  if (Castle_CountWeaponsOfKind(f.player, kinds::kZeppelin) > 0 || f.c21 == 0) Grey(6);
   if (Castle_CountObjects(f.player, 17, 0) >= 1) Grey(15);
 }
 

@@ -1,6 +1,7 @@
 #include "game/ui/ray_pick.h"
 
 #include "game/core/display_modes.h"
+#include "game/core/presentation_units.h"
 #include "game/core/ui_services.h"
 #include "game/sim/collision_grid.h"
 #include "game/sim/int_math.h"
@@ -9,7 +10,7 @@
 #include "game/sim/sim_state.h"
 #include "game/sim/ui_hooks.h"
 #include "game/ui/build_cursor.h"
-#include "game/ui/placement_scene.h"
+#include "game/widgets/placement_scene.h"
 
 namespace ui {
 
@@ -18,9 +19,6 @@ SelectedObject g_SelectedObject;
 
 namespace {
 
-constexpr float kWorldPerRenderer = 51.2f;
-constexpr float kRendererPerWorld = 0.01953125f;
-constexpr float kQuarterTurn = 1.5707964f;
 constexpr float kRayLength = 20000.0f;
 constexpr int kSegments = 20;
 constexpr float kBoxMin = -32768.0f;
@@ -71,7 +69,7 @@ void PlaceGhost() {
     if (Cursor_IsPiece(p)) {
       const int hostKind = PlacementKind(g_Players[g.player & 3].pieces[p].placement);
       if (hostKind < 15) {
-        y -= static_cast<float>(kinds::TopHeight(hostKind)) * kRendererPerWorld;
+        y -= static_cast<float>(kinds::TopHeight(hostKind)) * kRenderPerWorld;
         g.hostOwnerWord = Piece_SwapOwnerWord(g.player, p, kGhostOwnerWord);
         g.hostPiece = p;
       }
@@ -110,14 +108,12 @@ int32_t Pick_ScreenRay(int x, int y, int mode) {
   float axes[9];
   if (Camera_GetView(position, axes) == 0) return 0;
   // The pick must leave the shot being processed as it found it.
-  const ShotContext savedContext = g_ShotContext;
-  g_CollisionPickFlag = 1;
-  g_ShotContext.carrierId = -1;
+  Collision_BeginPick();
   float dx, dy;
   Pick_ScreenOffsets(x, y, g_Display.width, g_Display.height, &dx, &dy);
   float p0[3], p1[3];
   for (int k = 0; k < 3; ++k) {
-    p0[k] = position[k] * kWorldPerRenderer;
+    p0[k] = position[k] * kWorldPerRender;
     const float sum = dx * axes[k] + dy * axes[3 + k] + kRayLength * axes[6 + k];
     p1[k] = p0[k] + static_cast<float>(static_cast<int32_t>(sum));
   }
@@ -139,8 +135,7 @@ int32_t Pick_ScreenRay(int x, int y, int mode) {
       result = Collision_TraceShot(&r, mode);
     }
   }
-  g_CollisionPickFlag = 0;
-  g_ShotContext = savedContext;
+  Collision_EndPick();
   return result;
 }
 
@@ -148,32 +143,11 @@ void Placement_GhostPosition(int player, int cx, int cz, int kind, int rotation,
                              float* z, float* angleY) {
   const PlayerRecord& r = g_Players[player & 3];
   const float half = static_cast<float>(kinds::Footprint(kind)) * 2.5f;
-  float gx = static_cast<float>(r.originX) * 20.0f;
-  float gz = static_cast<float>(r.originZ) * -20.0f;
   const float fx = 5.0f * static_cast<float>(cx);
   const float fz = 5.0f * static_cast<float>(cz);
-  switch (r.rotation & 3) {
-    case 0:
-      gx += fx + half;
-      gz -= fz + half;
-      break;
-    case 1:
-      gx -= fz + half;
-      gz -= fx + half;
-      break;
-    case 2:
-      gx -= fx + half;
-      gz += fz + half;
-      break;
-    default:
-      gx += fz + half;
-      gz += fx + half;
-      break;
-  }
-  *x = gx;
-  *z = gz;
-  *y = static_cast<float>(r.baseHeight) * kRendererPerWorld;
-  *angleY = static_cast<float>((r.rotation + rotation) & 3) * kQuarterTurn;
+  Castle_RenderFrame(player).ToWorld(fx + half, fz + half, x, z);
+  *y = static_cast<float>(r.baseHeight) * kRenderPerWorld;
+  *angleY = static_cast<float>((r.rotation + rotation) & 3) * kQuarter;
 }
 
 int Placement_QuarterOf(int dx, int dy) {

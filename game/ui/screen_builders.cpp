@@ -9,15 +9,14 @@
 #include "game/sim/sim_state.h"
 #include "game/ui/button_callbacks.h"
 #include "game/ui/hud_widget_slots.h"
-#include "game/ui/interface_art.h"
+#include "game/ui/maintenance_panel.h"
 #include "game/ui/side_column.h"
 #include "game/ui/weapon_bar.h"
+#include "game/widgets/interface_art.h"
 
 namespace ui {
 
 namespace {
-
-constexpr int kScreenGameInfo = 17;
 
 int Col() {
   const int i = g_Display.modeIndex;
@@ -127,7 +126,7 @@ UiWidget* AddHiddenContext(int id, int smallY, int largeY) {
 
 void Hud_BuildCommonControls() {
   g_Clicks.aimFreeLook = 0;
-  if (ML_MenueTyp == kScreenCastleView1) {
+  if (ML_MenueTyp == kScreenGameMenu) {
     g_UiMouse.rightDragHook = nullptr;
     g_UiMouse.rightReleaseHook = &Hud_OnRightReleaseClose;
   } else {
@@ -138,7 +137,7 @@ void Hud_BuildCommonControls() {
   AddMessageStrip();
   AddTaxButtons();
   AddCastlePlanArea();
-  if (ML_MenueTyp == kScreenCastleView1 || ML_MenueTyp == kScreenGameInfo) return;
+  if (ML_MenueTyp == kScreenGameMenu || ML_MenueTyp == kScreenGameInfo) return;
   AddDemolish(kWidgetDisabled);
   AddRepair();
   HudWidgetSlots& s = Hud_Slots();
@@ -248,7 +247,7 @@ void Hud_BuildSpecialWeaponControls() {
 }
 
 void Hud_BuildMaintenanceControls() {
-  Upgrades_LoadEdit();
+  Upgrades_ReadRows(g_Sim.localPlayer & 3, g_UpgradeEdit);
   g_UiMouse.rightDragHook = nullptr;
   g_UiMouse.rightReleaseHook = &Hud_OnRightReleaseClose;
   g_Clicks.aimFreeLook = 0;

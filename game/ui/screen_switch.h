@@ -6,8 +6,6 @@
 
 namespace ui {
 
-constexpr uint8_t kLastScreenType = 22;
-
 // The aiming view's timers that every switch turns off (seconds, -1 off).
 struct AimingViewTimers {
   float aimIndicatorTime = -1.0f;

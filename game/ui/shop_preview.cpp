@@ -3,13 +3,12 @@
 #include <initializer_list>
 
 #include "game/core/display_modes.h"
+#include "game/sim/kind_tables.h"
 #include "game/sim/sim_state.h"
 #include "game/ui/hud_draw.h"
 #include "game/ui/ray_pick.h"
 #include "renderer/include/prismara.h"
 #include "renderer/include/prs_scene_types.h"
-
-ZW_SEAM_DEFINE(ShopPreviewScene, ZW_SHOP_PREVIEW_SCENE, ShopPreviewScene_Install)
 
 namespace ui {
 
@@ -58,10 +57,10 @@ PreviewPlace ShopPreview_BuildingPlace(int kind, int layout) {
 
 PreviewPlace ShopPreview_WeaponPlace(int kind, int layout) {
   const bool wide = Wide(layout);
-  // Kind 17 and the last row (the walking unit's kinds) stand further back.
-  if (kind == 17 || kind - 34 >= 20)
+  // Kind 17 and the last row (the kinds past the weapons and units) stand further back.
+  if (kind == 17 || kinds::WeaponIndex(kind) >= kinds::kWeaponKindCount)
     return wide ? PreviewPlace{-10.3f, -1.5f, 80.0f, 0.3f} : PreviewPlace{-7.7f, 1.0f, 80.0f, 0.3f};
-  if (kind == 34)
+  if (kind == kinds::kCatapult)
     return wide ? PreviewPlace{-4.3f, -0.5f, 33.0f, 0.3f} : PreviewPlace{-3.2f, 0.0f, 33.0f, 0.3f};
   return wide ? PreviewPlace{-8.0f, 0.0f, 60.0f, 0.3f} : PreviewPlace{-6.0f, 0.0f, 60.0f, 0.3f};
 }
@@ -116,7 +115,9 @@ void ShopPreview_ShowBuilding(int kind) {
 
 void ShopPreview_ShowWeapon(int kind) {
   WorldHandle world = Preview_World();
-  if (world == nullptr || !((kind >= 34 && kind <= 54) || kind == 17) || !Preview_HasModel(kind))
+  if (world == nullptr ||
+      !((kind >= kinds::kFirstWeapon && kind <= kinds::kKindCount) || kind == 17) ||
+      !Preview_HasModel(kind))
     return;
   g_ShopPreviewItem = kind;
   ObjectHandle node = NewNode(world, kind);

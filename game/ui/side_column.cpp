@@ -12,9 +12,9 @@
 #include "game/sim/world_rules.h"
 #include "game/ui/aiming_panel.h"
 #include "game/ui/command_handlers.h"
-#include "game/ui/hud_layout.h"
-#include "game/ui/interface_art.h"
-#include "game/ui/widget_list.h"
+#include "game/widgets/hud_layout.h"
+#include "game/widgets/interface_art.h"
+#include "game/widgets/widget_list.h"
 #include "renderer/include/prismara.h"
 
 namespace ui {

@@ -15,11 +15,11 @@
 #include "game/ui/button_callbacks.h"
 #include "game/ui/castle_plan.h"
 #include "game/ui/hud_draw.h"
-#include "game/ui/hud_layout.h"
-#include "game/ui/interface_art.h"
-#include "game/ui/interface_neighbours.h"
-#include "game/ui/screen_neighbours.h"
-#include "game/ui/widget_list.h"
+#include "game/widgets/hud_layout.h"
+#include "game/widgets/interface_art.h"
+#include "game/widgets/interface_neighbours.h"
+#include "game/widgets/screen_neighbours.h"
+#include "game/widgets/widget_list.h"
 #include "renderer/include/prismara.h"
 
 namespace ui {
@@ -124,7 +124,8 @@ void ContextButtons(int piece) {
   const int screen = ML_MenueTyp;
   if (k < 14 || k == 31 || k == 32) {
     if (weaponOnCell) {
-      if (screen != 4 && screen != 6) EnableContext(&Hud_DrawAimLabel, &Hud_OnAim);
+      if (screen != kScreenAiming && screen != kScreenSpecialWeapon)
+        EnableContext(&Hud_DrawAimLabel, &Hud_OnAim);
     } else {
       Hide(1005);
     }
@@ -256,7 +257,9 @@ void Hud_DrawStatusPanel() {
   prs_DrawBitmapRect(0, 0, x0 - 32, h + Hud_Pick(kCrestDy), 64, 64);
   Hud_UpdateTaxButtons(r.taxRate);
   const int screen = ML_MenueTyp;
-  if (screen != 1 && screen != 7 && screen != 17 && screen != 21) ContextButtons(piece);
+  if (screen != kScreenGameMenu && screen != kScreenMaintenance && screen != kScreenGameInfo &&
+      screen != kScreenGameOptions)
+    ContextButtons(piece);
   const int t = r.targetPlayer;
   if (t >= 0 && t < kPlayers && t != w) Hud_DrawEnemyCastlePlan(t);
 }

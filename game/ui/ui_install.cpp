@@ -15,7 +15,7 @@
 #include "game/ui/popup_rules.h"
 #include "game/ui/screen_switch.h"
 #include "game/ui/shop_preview.h"
-#include "game/ui/widget_list.h"
+#include "game/widgets/widget_list.h"
 
 namespace {
 

@@ -1,5 +1,14 @@
-// Installs the in-game interface's overrides of the seams that the program shell and the simulation
-// declare for it. Called once by main, before the game runs.
+// The in-game interface's face: every seam it answers, each header included here, and the one
+// install call main makes before the game runs.
+//   game/core/ui_services.h           Ui_Install: the shell's input, frame and ticker calls
+//   game/sim/ui_hooks.h               Ui_InstallHooks: the screen switch, the popup and cursor
+//                                     refresh and the event log the rules call
+//   game/widgets/frame_ui_services.h  Frame_InstallUi: what the battlefield frame draws of the
+//                                     interface and the view state it follows
 #pragma once
+
+#include "game/core/ui_services.h"
+#include "game/sim/ui_hooks.h"
+#include "game/widgets/frame_ui_services.h"
 
 void Ui_InstallSubsystem();

@@ -11,11 +11,11 @@
 #include "game/sim/player_records.h"
 #include "game/sim/sim_state.h"
 #include "game/ui/aiming_panel.h"
-#include "game/ui/hud_layout.h"
-#include "game/ui/interface_art.h"
-#include "game/ui/interface_neighbours.h"
 #include "game/ui/popup_rows.h"
-#include "game/ui/widget_list.h"
+#include "game/widgets/hud_layout.h"
+#include "game/widgets/interface_art.h"
+#include "game/widgets/interface_neighbours.h"
+#include "game/widgets/widget_list.h"
 #include "renderer/include/prismara.h"
 
 namespace ui {
@@ -128,7 +128,7 @@ void Hud_UpdateWeaponBar() {
   int steps = 0;
   for (uint8_t i = r.weaponHead; i < kWeaponSlots && steps < kWeaponSlots; i = r.weapons[i].next) {
     ++steps;
-    if (PlacementKind(r.weapons[i].placement) == 53) continue;
+    if (PlacementKind(r.weapons[i].placement) == kinds::kCarrier) continue;
     if (n >= places) break;
     if (UiWidget* w = b.buttons[n]) {
       w->id = i;
@@ -162,14 +162,14 @@ void Hud_DrawWeaponBarLabels() {
     ++steps;
     const WeaponSlot& s = r.weapons[i];
     const int kind = PlacementKind(s.placement);
-    if (kind == 53) continue;
+    if (kind == kinds::kCarrier) continue;
     if (n >= kWeaponBarButtons) break;
     const UiWidget* button = g_WeaponBar.buttons[n++];
     if (!button) continue;
     const int32_t bx = button->x, by = button->y;
     bool full;
     int32_t length;
-    if (kind == 52) {
+    if (kind == kinds::kZeppelin) {
       full = (s.unitWord & 0xF000) == 0 || (s.unitWord & 0x1000) != 0;
       const int32_t dx = (s.u.x - s.u.targetX) >> 3;
       const int32_t dz = (s.u.z - s.u.targetZ) >> 3;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "game/core/presentation_units.h"
 #include "game/sim/int_math.h"
 #include "game/sim/level_record.h"
 #include "game/sim/shot_context.h"
@@ -13,8 +14,6 @@ namespace {
 
 Billboard g_effectRecords[kEffectBillboards];
 Billboard g_fireRecords[kFireBillboards];
-
-constexpr float kRenderPerWorld = 0.01953125f;
 
 void ResetPool(BillboardPool& pool) {
   static const float kCorners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};

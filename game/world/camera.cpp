@@ -3,7 +3,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "game/core/presentation_units.h"
 #include "game/sim/int_math.h"
+#include "game/sim/screen_types.h"
 #include "game/world/fx_random.h"
 
 CameraMotion g_Camera;
@@ -11,13 +13,6 @@ CameraFrameInputs g_CameraInputs;
 ShockGrid g_ShockGrid;
 
 namespace {
-
-constexpr float kTwoPi = 6.2831855f;
-constexpr float kPi = 3.1415927f;
-constexpr float kWorldPerRender = 51.2f;
-constexpr float kRenderPerWorld = 0.01953125f;
-constexpr int kScreenPlacement = 3;
-constexpr int kScreenAiming = 4;
 
 // One correction into 0..2pi; values further out stay out, as the moves expect.
 float WrapOnce(float a) {
@@ -106,7 +101,7 @@ void Camera_Update(WorldHandle world) {
   }
 
   if (in.heightMap) {
-    const int32_t clearance = in.screenType == 0 ? 150 : 50;
+    const int32_t clearance = in.screenType == kScreenDebug ? 150 : 50;
     const int32_t x = Camera_ToWorld16(p[0]);
     const int32_t y = Camera_ToWorld16(p[1]);
     const int32_t z = Camera_ToWorld16(p[2]);

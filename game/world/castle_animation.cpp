@@ -4,9 +4,11 @@
 #include <cmath>
 
 #include "game/core/game_clock.h"
+#include "game/core/presentation_units.h"
 #include "game/sim/kind_tables.h"
 #include "game/sim/level_record.h"
 #include "game/sim/player_records.h"
+#include "game/sim/projectile_kinds.h"
 #include "game/sim/shot_context.h"
 #include "game/sim/sim_state.h"
 #include "game/sim/ui_hooks.h"
@@ -25,12 +27,6 @@ const DamageVariants kDamageVariantTable[34] = {
     {230, 3}, {233, 3}, {236, 4}, {0, 0},   {0, 0},   {0, 0},   {0, 0}};
 
 namespace {
-
-constexpr float kPi = 3.1415927f;
-constexpr float kTwoPi = 6.2831855f;
-constexpr float kRender = 0.01953125f;
-constexpr int kWindWheel = 240;
-constexpr float kWheelOffset[3] = {0.0f, -12.291f, -4.327f};
 
 float WindAngle() {
   int32_t x = 0, z = 0;
@@ -72,7 +68,7 @@ void SwapShadow(int player, ObjectHandle& shadow, int mesh) {
 void UpdatePieces(int player, bool night, float windAngle) {
   const PlayerRecord& r = g_Players[player];
   PlayerSceneNodes& nodes = g_PlayerSceneNodes[player];
-  const float y0 = r.baseHeight * kRender;
+  const float y0 = r.baseHeight * kRenderPerWorld;
   const uint32_t tick = g_Sim.tick;
   int guard = 0;
   for (uint8_t i = r.pieceHead; i < kPieceSlots && guard < kPieceSlots;
@@ -151,14 +147,14 @@ void UpdatePieces(int player, bool night, float windAngle) {
 
 float MarkerHeight(int kind) {
   switch (kind) {
-    case 34:
-    case 35:
-    case 36:
-    case 37:
-    case 38:
-    case 45:
-    case 49:
-    case 50: return 5.0f;
+    case kinds::kCatapult:
+    case kinds::kFireCatapult:
+    case kinds::kLangerFritz:
+    case kinds::kHeisseGina:
+    case kinds::kTrebuchet:
+    case kinds::kAtlanticBallista:
+    case kinds::kDickeLuise:
+    case kinds::kHoellenorgel: return 5.0f;
     default: return 3.0f;
   }
 }
@@ -177,7 +173,7 @@ void UpdateWeapons(int player) {
     ObjectHandle m = nodes.weaponModel[i];
     if (!m) continue;
     const int k = PlacementKind(r.weapons[i].placement);
-    if ((k == 35 || k == 37) && nodes.weaponFirePot[i]) {
+    if (kinds::HasFirePot(k) && nodes.weaponFirePot[i]) {
       FirePotGlow glow = nodes.weaponFirePot[i];
       // The glow goes dark while its pot is in the air and while a rain spell falls; its place
       // is set per frame.
@@ -205,7 +201,7 @@ void UpdateWeapons(int player) {
 void EmitTimerClouds(int player) {
   const PlayerRecord& r = g_Players[player];
   CastleEffects& fx = CastleEffects_Get();
-  const float y0 = r.baseHeight * kRender;
+  const float y0 = r.baseHeight * kRenderPerWorld;
   const float ox = 20.0f * r.originX, oz = -20.0f * r.originZ;
   const int order[4] = {0, 2, 1, 3};
   for (int t : order) {
@@ -218,13 +214,8 @@ void EmitTimerClouds(int player) {
       a = FxRng_Next() % 160;
       b = FxRng_Next() % 120;
     }
-    float x = ox, z = oz;
-    switch (r.rotation & 3) {
-      case 0: x += a, z -= b; break;
-      case 1: x -= b, z -= a; break;
-      case 2: x -= a, z += b; break;
-      default: x += b, z += a; break;
-    }
+    float x, z;
+    CastleFrame<float>{ox, oz, r.rotation}.ToWorld(a, b, &x, &z);
     CastleBillboard c;
     c.position[0] = x;
     c.position[2] = z;
@@ -254,7 +245,8 @@ void EmitTimerClouds(int player) {
 }
 
 float Lerp(int16_t previous, int16_t current, float f) {
-  return (static_cast<float>(previous) + static_cast<float>(current - previous) * f) * kRender;
+  return (static_cast<float>(previous) + static_cast<float>(current - previous) * f) *
+         kRenderPerWorld;
 }
 
 void AnimatePlayer(int player, float windAngle, float dt) {
@@ -294,12 +286,12 @@ void AnimatePlayer(int player, float windAngle, float dt) {
     if (!m) continue;
     const WeaponSlot& s = r.weapons[i];
     const int k = PlacementKind(s.placement);
-    if (k == 52 || k == 53) {
+    if (kinds::IsUnit(k)) {
       const float f = g_Clock.fraction;
       m->translation[0] = Lerp(s.u.prevX, s.u.x, f);
       m->translation[1] = Lerp(s.u.prevY, s.u.y, f);
       m->translation[2] = Lerp(s.u.prevZ, s.u.z, f);
-      if (k == 52) {
+      if (k == kinds::kZeppelin) {
         m->rotations[1].angle =
             static_cast<float>((s.unitWord - 0x400) & 0xFFF) * (-kTwoPi / 4096.0f);
         if (s.unitWord & 0x2000) {
@@ -313,16 +305,16 @@ void AnimatePlayer(int player, float windAngle, float dt) {
     const float h =
         static_cast<float>((r.rotation & 3) * 1024 - (((s.w.orientation & 0x3FF) * 91) >> 4)) *
         kTwoPi / 4096.0f;
-    if ((k >= 34 && k <= 38) || k == 45 || k == 49 || k == 50) {
+    if (kinds::IsThrower(k) || kinds::IsHeavyWeapon(k)) {
       m->rotations[1].angle = h;
       if (nodes.weaponShadow[i]) nodes.weaponShadow[i]->rotations[1].angle = h;
-    } else if (k == 43 || k == 44) {
+    } else if (kinds::AimsByElevation(k)) {
       m->rotations[1].angle = h;
       if (ObjectHandle sled = m->firstChild[0]) {
         sled->rotations[0].angle =
             static_cast<float>(((s.w.orientation >> 10) & 0x3F) + 5) * 11.0f * kTwoPi / 4096.0f;
       }
-    } else if (k == 46 || k == 47 || k == 48 || k == 51) {
+    } else if (k == kinds::kCannon || k == kinds::kDoubleCannon || IsRocketWeapon(k)) {
       m->rotations[1].angle = h;
     }
   }
@@ -342,7 +334,7 @@ void TurnCompass() {
             kPi;
   } else if (screen == kScreenSpecialWeapon && sel < kWeaponSlots) {
     angle = static_cast<float>(me.weapons[sel].unitWord & 0xFFF) * kTwoPi / 4096.0f + kPi / 2.0f;
-  } else if (screen == 10) {
+  } else if (screen == kScreenTargetChoice) {
     const PlayerRecord& t = g_Players[me.targetPlayer & 3];
     const float dz =
         static_cast<float>((me.boxZMin + me.boxZMax) / 2 - (t.boxZMin + t.boxZMax) / 2);
@@ -358,8 +350,8 @@ void TurnCompass() {
 }  // namespace
 
 PieceMesh Model_ConstructionMesh(int kind, int hitPoints, int remaining256) {
-  const DamageVariants d =
-      (kind >= 0 && kind < 34) ? kDamageVariantTable[kind] : DamageVariants{0, 0};
+  const DamageVariants d = (kind >= 0 && kind < kinds::kPieceKindCount) ? kDamageVariantTable[kind]
+                                                                        : DamageVariants{0, 0};
   const int maxhp = kinds::MaxHitPoints(kind);
   if (d.count == 0 || maxhp == 0) return {kind, true, 256};
   const int c = d.count;
@@ -372,8 +364,8 @@ PieceMesh Model_ConstructionMesh(int kind, int hitPoints, int remaining256) {
 }
 
 PieceMesh Model_DamageMesh(int kind, int hitPoints) {
-  const DamageVariants d =
-      (kind >= 0 && kind < 34) ? kDamageVariantTable[kind] : DamageVariants{0, 0};
+  const DamageVariants d = (kind >= 0 && kind < kinds::kPieceKindCount) ? kDamageVariantTable[kind]
+                                                                        : DamageVariants{0, 0};
   const int maxhp = kinds::MaxHitPoints(kind);
   if (maxhp == 0) return {kind, true, 256};
   const int h = (hitPoints << 8) / maxhp;
@@ -417,7 +409,7 @@ void Model_PlaceFirePots() {
     for (int i = 0; i < kWeaponSlots; ++i) {
       if (!nodes.weaponFirePot[i] || !nodes.weaponModel[i]) continue;
       const int k = PlacementKind(r.weapons[i].placement);
-      if (k != 35 && k != 37) continue;
+      if (!kinds::HasFirePot(k)) continue;
       ObjectHandle arm = nodes.weaponModel[i]->firstChild[0];
       ObjectHandle pot = arm ? arm->firstChild[0] : nullptr;
       if (!pot) continue;

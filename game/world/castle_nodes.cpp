@@ -1,5 +1,6 @@
 #include "game/world/castle_nodes.h"
 
+#include "game/core/presentation_units.h"
 #include "game/world/castle_effects.h"
 #include "game/world/level_assets.h"
 #include "game/world/mesh_drawing.h"
@@ -89,18 +90,12 @@ void CastleNodes_ReleaseAll() {
 
 void Castle_ModelPosition(int player, int cellX, int cellZ, int footprint, float out[3]) {
   const PlayerRecord& r = g_Players[player & 3];
-  float x = 20.0f * static_cast<float>(r.originX);
-  float z = -20.0f * static_cast<float>(r.originZ);
   const float a = 5.0f * static_cast<float>(cellX) + 2.5f * static_cast<float>(footprint);
   const float b = 5.0f * static_cast<float>(cellZ) + 2.5f * static_cast<float>(footprint);
-  switch (r.rotation & 3) {
-    case 0: x += a, z -= b; break;
-    case 1: x -= b, z -= a; break;
-    case 2: x -= a, z += b; break;
-    default: x += b, z += a; break;
-  }
+  float x, z;
+  Castle_RenderFrame(player).ToWorld(a, b, &x, &z);
   out[0] = x;
-  out[1] = static_cast<float>(r.baseHeight) * 0.01953125f;
+  out[1] = static_cast<float>(r.baseHeight) * kRenderPerWorld;
   out[2] = z;
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/core/game_clock.h"
+#include "game/core/presentation_units.h"
 #include "game/core/sound_services.h"
 #include "game/sim/burning_spots.h"
 #include "game/sim/kind_tables.h"
@@ -23,9 +24,6 @@ const float kPieceTopHeight[34] = {14.0f, 14.0f, 14.0f, 14.0f, 14.0f, 14.0f, 19.
                                    17.0f, 2.0f,  5.0f,  70.0f, 0.0f,  0.0f,  70.0f};
 
 namespace {
-
-constexpr float kRenderPerWorld = 0.01953125f;
-constexpr float kPi = 3.14159265f;
 
 struct CastleGeometry {
   float originX, originZ, centreX, centreZ, base;
@@ -165,7 +163,7 @@ void Fx_SpawnLightningAt(int player, int piece) {
   float ax = 0.0f, az = 0.0f;
   Castle_PieceAnchor(player, piece, kind, &ax, &az);
   const float s[3] = {c.centreX, c.base - 100.0f, c.centreZ};
-  const float top = kind < 34 ? kPieceTopHeight[kind] : 0.0f;
+  const float top = kind < kinds::kPieceKindCount ? kPieceTopHeight[kind] : 0.0f;
   const float p[3] = {ax, c.base - top, az};
   // The thunder sounds halfway up the bolt, between the castle's origin and its centre.
   Sound_PlayLightning(static_cast<int>((c.originX + c.centreX) * 0.5f * 51.2f),

@@ -6,19 +6,24 @@
 #include "game/core/display_modes.h"
 #include "game/core/game_clock.h"
 #include "game/core/game_state.h"
+#include "game/core/presentation_units.h"
 #include "game/sim/int_math.h"
 #include "game/sim/kind_tables.h"
 #include "game/sim/level_record.h"
 #include "game/sim/phrase_table.h"
 #include "game/sim/player_records.h"
+#include "game/sim/projectile_kinds.h"
 #include "game/sim/sim_state.h"
+#include "game/sim/spells.h"
 #include "game/sim/ui_hooks.h"
 #include "game/sim/world_hooks.h"
+#include "game/widgets/interface_art.h"
 #include "game/world/camera.h"
 #include "game/world/castle_animation.h"
 #include "game/world/castle_nodes.h"
 #include "game/world/day_cycle.h"
 #include "game/world/frame_effects.h"
+#include "game/world/frame_timer.h"
 #include "game/world/landscape.h"
 #include "game/world/level_assets.h"
 #include "game/world/level_terrain.h"
@@ -33,10 +38,6 @@ FrameState g_FrameState;
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
-constexpr float kTwoPi = 6.2831855f;
-constexpr float kRenderPerWorld = 0.01953125f;
-constexpr float kWorldPerRender = 51.2f;
 constexpr float kNear = 1.0f;
 constexpr float kFarBackground = 10000.0f;
 constexpr float kFar = 3500.0f;
@@ -136,6 +137,8 @@ void Orbit(const float origin[3], int screenType, const FrameUiState& ui) {
 void WeaponView(int p, int slot, const FrameUiState& ui) {
   if (ui.weaponViewMode != 1 || !(ui.weaponViewTime > 0.0f)) return;
   if (CurrentLevel().calmSpells != 0) return;
+  // The gold spell cast on this castle blinds its weapon view while it runs.
+  if (g_Spells.goldSpellCount[p & 3] != 0) return;
   FrameUi_SetWeaponViewTime(ui.weaponViewTime - g_Clock.frameSeconds);
   FrameUi_SetAimIndicatorTime(5.0f);
   const WeaponSlot& w = g_Players[p].weapons[slot];
@@ -166,20 +169,13 @@ void WeaponCamera(const FrameUiState& ui) {
   const PlayerRecord& pr = g_Players[p];
   const WeaponSlot& w = pr.weapons[slot];
   const int kind = PlacementKind(w.placement);
-  if (kind < 34 || kind > 51) return;  // walking units and unknown kinds keep the camera
+  if (!kinds::IsWeapon(kind)) return;  // walking units and unknown kinds keep the camera
   const int r = pr.rotation & 3;
-  const float ox = pr.originX * 20.0f;
-  const float oz = pr.originZ * -20.0f;
   const int fp = kinds::Footprint(kind);
   const float qx = PlacementX(w.placement) * 5.0f + fp * 2.5f;
   const float qz = PlacementZ(w.placement) * 5.0f + fp * 2.5f;
-  float wx = ox, wz = oz;
-  switch (r) {
-    case 0: wx += qx, wz -= qz; break;
-    case 1: wx -= qz, wz -= qx; break;
-    case 2: wx -= qx, wz += qz; break;
-    default: wx += qz, wz += qx; break;
-  }
+  float wx, wz;
+  Castle_RenderFrame(p).ToWorld(qx, qz, &wx, &wz);
   // The camera stands on what the weapon's model stands on: a weapon of any footprint set on a
   // tower is drawn on the tower's top, and an aiming camera left at the castle's base would
   // look out from inside the tower.
@@ -192,7 +188,7 @@ void WeaponCamera(const FrameUiState& ui) {
   }
   const int h = w.w.targetOrientation;
   const float a = static_cast<float>(((h & 0x3FF) * 91) / 16 - r * 1024) * kTwoPi / 4096.0f;
-  if (kind == 43 || kind == 44) {
+  if (kinds::AimsByElevation(kind)) {
     const float e =
         -static_cast<float>(((w.w.orientation >> 10) & 63) + 5) * 11.0f * kTwoPi / 4096.0f;
     const float rr = 3.0f * std::cos(e) - 0.6f * std::sin(e);
@@ -200,10 +196,10 @@ void WeaponCamera(const FrameUiState& ui) {
         -static_cast<float>(((w.w.targetOrientation >> 10) & 63) + 5) * 11.0f * kTwoPi / 4096.0f;
     Camera_SetTarget(wx + std::sin(a) * rr, wy - 1.53f - 0.6f * std::cos(e) - 3.0f * std::sin(e),
                      wz - std::cos(a) * rr, pitch, a, 0.0f);
-  } else if (kind < 39 || kind > 42) {
-    float d[3] = {g_AimCameraOffsets[kind - 34][0], g_AimCameraOffsets[kind - 34][1],
-                  g_AimCameraOffsets[kind - 34][2]};
-    if (kind == 48) d[0] = 0.68f, d[1] = -2.02f, d[2] = 3.57f;
+  } else if (kind < kinds::kNoModel39 || kind > kinds::kNoModel42) {
+    const float* row = g_AimCameraOffsets[kinds::WeaponIndex(kind)];
+    float d[3] = {row[0], row[1], row[2]};
+    if (kind == kinds::kRocketLauncherMk2) d[0] = 0.68f, d[1] = -2.02f, d[2] = 3.57f;
     Camera_SetTarget(wx + std::cos(a) * d[0] + std::sin(a) * d[2], wy + d[1],
                      wz + std::sin(a) * d[0] - std::cos(a) * d[2], 0.0f, a, 0.0f);
   }
@@ -235,13 +231,8 @@ void CellPoint(int player, uint16_t placement, float out[3]) {
   const int fp = kinds::Footprint(kind);
   const float qx = PlacementX(placement) * 5.0f + fp * 2.5f;
   const float qz = PlacementZ(placement) * 5.0f + fp * 2.5f;
-  float x = pr.originX * 20.0f, z = pr.originZ * -20.0f;
-  switch (pr.rotation & 3) {
-    case 0: x += qx, z -= qz; break;
-    case 1: x -= qz, z -= qx; break;
-    case 2: x -= qx, z += qz; break;
-    default: x += qz, z += qx; break;
-  }
+  float x, z;
+  Castle_RenderFrame(player).ToWorld(qx, qz, &x, &z);
   out[0] = x;
   out[1] = pr.baseHeight * kRenderPerWorld;
   out[2] = z;
@@ -429,7 +420,7 @@ void Frame_PlaceCamera(int screenType, const FrameUiState& ui) {
       if (!ui.aimFreeLook) WeaponCamera(ui);
       break;
     case kScreenSpecialWeapon: SpecialWeaponCamera(); break;
-    case 10: TowerCamera(); break;
+    case kScreenTargetChoice: TowerCamera(); break;
     default: break;
   }
   Camera_Update(g_SceneRoots.mainWorld);
@@ -444,6 +435,10 @@ int GameFrame_Render(int fade) {
   const int width = g_Display.width;
   const int height = g_Display.height;
   const float seconds = g_Clock.frameSeconds;
+  // The level loads the interface sheets of the art set the interface draws; their pieces are
+  // cut by that set's sprite table.
+  const bool wideSprites = ui::Ui_LargeArt();
+  FrameTimer_Begin();
 
   DayCycle_Update();
   FrameEffects_Prepare();
@@ -613,8 +608,8 @@ int GameFrame_Render(int fade) {
     prs_SetBlendMode(3);
     prs_SetConstantColor(ui.cursorState == 2 ? 0xFF106010u : 0xFF701010u);
     const int k = ui.cursorKind;
-    const bool flat =
-        ui.cursorState == 2 && (k == 43 || k == 44 || k == 46 || k == 47 || k == 48 || k == 51);
+    const bool flat = ui.cursorState == 2 && (kinds::AimsByElevation(k) || k == kinds::kCannon ||
+                                              k == kinds::kDoubleCannon || IsRocketWeapon(k));
     if (!flat) {
       const float h = static_cast<float>(kinds::Footprint(k)) * 2.5f;
       const float x = ui.ghostPosition[0], y = ui.ghostPosition[1], z = ui.ghostPosition[2];
@@ -671,7 +666,7 @@ int GameFrame_Render(int fade) {
     prs_SetZWrite(0);
     prs_SetBlendMode(1);
     prs_SetConstantColor(0xFFFF0000u);
-    FrameUi_DrawTurningArrow(ui.cursorRotation, ui.ghostScreenX, ui.ghostScreenY);
+    FrameUi_DrawTurningArrow(ui.cursorRotation, ui.ghostScreenX, ui.ghostScreenY, wideSprites);
     prs_SetScreenDimensions(0, 0, 640, 480, kNear, kFar);
   }
   prs_Finish3D();
@@ -712,7 +707,7 @@ int GameFrame_Render(int fade) {
   prs_SetLightColorAmbient(0xFF3C3C3Cu);
   if (ui.mainMenuOpen == 1) {
     FrameUi_DrawPopup();
-  } else if (screenType == kScreenCastleView1) {
+  } else if (screenType == kScreenGameMenu) {
     FrameUi_DrawShopListLabels();
   }
   prs_SetLightColorAmbient(g_Daylight.ambient | 0xFF000000u);
@@ -730,14 +725,15 @@ int GameFrame_Render(int fade) {
   if (g_Sim.tick == 0) {
     prs_SetConstantColor(0x80000000u);
     prs_FillSolidRect(0, 0, width, height);
-    if (g_Sim.sessionRole != 0) {
+    if (g_Sim.sessionRole != kRoleLocal) {
       UseFont(0, 3);
-      DrawCentredPhrase(g_Sim.sessionRole == 1 ? 472 : 473, width / 2, height / 2);
+      DrawCentredPhrase(g_Sim.sessionRole == kRoleHost ? 472 : 473, width / 2, height / 2);
     }
   }
   if (screenType == kScreenSpectator) FrameUi_DrawSpectator();
   const bool paused = g_Game.pauseFlag != 0;
-  if (paused && screenType != kScreenBriefing && screenType != 0 && screenType != kScreenTutorial) {
+  if (paused && screenType != kScreenBriefing && screenType != kScreenDebug &&
+      screenType != kScreenTutorial) {
     prs_SetConstantColor(0x80000000u);
     prs_FillSolidRect(0, 0, width, height);
     UseFont(0, 3);
@@ -751,7 +747,7 @@ int GameFrame_Render(int fade) {
     DrawCentredPhrase(678, width / 2, height / 2 - k);
     DrawCentredPhrase(679, width / 2, height / 2 + k);
   }
-  if (screenType == 22) FrameUi_DrawHelpScreen();
+  if (screenType == kScreenHelp) FrameUi_DrawHelpScreen();
 
   prs_SetScreenDimensions(0, 0, width, height, kNear, kFar);
   Frame_Reset2D();
@@ -761,8 +757,13 @@ int GameFrame_Render(int fade) {
     prs_SetConstantColor((static_cast<uint32_t>(255 - (fade & 0xFF)) << 24) | 0xFFFFFFu);
     prs_FillSolidRect(0, 0, width, height);
   }
+  if (FrameTimer_Enabled()) {
+    Frame_Reset2D();
+    FrameTimer_Draw();
+  }
   prs_Wait();
   prs_SwapBuffer(8);
+  FrameTimer_End();
   // The game loop paces the frames; no sleep here.
   g_DayCycle.lastDrawnDay = static_cast<int32_t>(g_Sim.dayCounter);
   return 0;

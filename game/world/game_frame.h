@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "game/world/frame_ui_services.h"
+#include "game/widgets/frame_ui_services.h"
 
 struct FrameState {
   float fogStart = 20000.0f;

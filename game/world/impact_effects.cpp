@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "game/core/presentation_units.h"
 #include "game/sim/action_pool.h"
 #include "game/sim/impact_action.h"
 #include "game/sim/level_record.h"
@@ -16,8 +17,6 @@
 
 namespace {
 
-constexpr float kRenderPerWorld = 0.01953125f;
-constexpr float kPi = 3.14159265f;
 constexpr int W = -1;  // white, untinted
 
 struct BurstRow {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "game/core/presentation_units.h"
 #include "game/world/day_cycle.h"
 #include "game/world/level_terrain.h"
 #include "game/world/shared_assets.h"
@@ -17,8 +18,6 @@ const uint8_t kCornerTable[8][4][2] = {
     {{1, 1}, {0, 1}, {0, 0}, {1, 0}}, {{0, 1}, {0, 0}, {1, 0}, {1, 1}}};
 
 namespace {
-
-constexpr float kUnit = 0.01953125f;
 
 // The vertex template of one tile and the triangle list cached for its size.
 uint8_t g_Corners[256][3];
@@ -97,7 +96,7 @@ void Terrain_ComputeTileBox(int tile, int x0, int z0) {
   for (int row = z0; row <= z0 + h; ++row) {
     for (int col = x0; col <= x0 + w; ++col) {
       const float p[3] = {static_cast<float>(col * 20 - 1280),
-                          static_cast<float>(heights[row * kTerrainSide + col]) * kUnit,
+                          static_cast<float>(heights[row * kTerrainSide + col]) * kRenderPerWorld,
                           static_cast<float>(row * 20 - 1280)};
       for (int a = 0; a < 3; ++a) {
         mn[a] = std::min(mn[a], p[a]);
@@ -134,7 +133,7 @@ void Terrain_DrawTile(int tile, int x0, int z0, const float* atlasTable, int atl
       const int col = x0 + std::min(c, w);
       const int i = row * kTerrainSide + col;
       g_Positions[r * 9 + c] = {static_cast<float>(col * 20 - 1280),
-                                static_cast<float>(lt.heights[i]) * kUnit,
+                                static_cast<float>(lt.heights[i]) * kRenderPerWorld,
                                 static_cast<float>(row * 20 - 1280), g_TerrainColorMap[i]};
     }
   }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "game/core/presentation_units.h"
 #include "game/sim/int_math.h"
 #include "game/sim/player_records.h"
 #include "game/sim/world_hooks.h"
@@ -14,8 +15,6 @@
 LandSpriteStore g_LandSprites;
 
 namespace {
-
-constexpr float kRenderPerWorld = 0.01953125f;
 
 struct KindShape {
   int32_t groundOffset;

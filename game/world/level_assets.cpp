@@ -104,6 +104,9 @@ void FreeTexture(TextureHandle& t) {
 }
 
 bool Wide() { return g_Display.width != 640; }
+// The interface draws its small art set up to 800 wide and the large one above: the pictures
+// its records cut from are those of the same set.
+bool LargeArt() { return g_Display.width >= 1024; }
 bool Deep() { return g_Settings.screenDepth == 32; }
 
 // A kerning font whose advances come from a second font made from the same picture with the
@@ -163,7 +166,7 @@ void LoadHudArt(int mapNumber) {
   LevelHandles& h = g_LevelHandles;
   const int depth = Deep() ? 32 : 16;
   const uint32_t flags = Deep() ? 0x1010003 : 0x1000003;
-  const char* width = Wide() ? "1024" : "0640";
+  const char* width = LargeArt() ? "1024" : "0640";
   auto art = [&](const std::string& stem) {
     char name[160];
     std::snprintf(name, sizeof name, "images/MenuItems/%dBit/%s%s.tga", depth, width, stem.c_str());
@@ -172,13 +175,13 @@ void LoadHudArt(int mapNumber) {
   h.hudArt[0] = art(std::string("Steinblende_") + Level_LandscapeName(mapNumber));
   h.hudArt[1] = art("Mittelblende");
   h.hudArt[2] = art("Karte");
-  h.hudArt[3] = Wide() ? art("Kompass") : art("Karte");
+  h.hudArt[3] = LargeArt() ? art("Kompass") : art("Karte");
   h.hudArt[4] = art("Buttons1");
   h.hudArt[5] = art("Buttons2");
   h.hudArt[6] = art("Magieblende");
   h.hudArt[7] = art("Zeppelinblende");
   h.countDown = LoadMemoryTexture(
-      Wide() ? "images/MenuItems/1024CountDown.tga" : "images/MenuItems/0640CountDown.tga",
+      LargeArt() ? "images/MenuItems/1024CountDown.tga" : "images/MenuItems/0640CountDown.tga",
       0x1000003);
   h.helpPicture = LoadMemoryTexture("images/Demo/Spielhilfe.jpg", 0);
 }

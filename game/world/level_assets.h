@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "game/ui/interface_neighbours.h"
+#include "game/widgets/interface_neighbours.h"
 #include "renderer/include/prs_types.h"
 
 struct PlayerColour {

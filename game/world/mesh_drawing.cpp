@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "game/sim/int_math.h"
+#include "game/sim/kind_tables.h"
 #include "game/sim/player_records.h"
 #include "game/sim/ui_hooks.h"
 #include "game/world/castle_nodes.h"
@@ -221,11 +222,11 @@ void Render_DrawWeaponStrings(int player) {
     ObjectHandle m = nodes.weaponModel[i];
     if (!m) continue;
     const int kind = PlacementKind(r.weapons[i].placement);
-    if (kind == 43 || kind == 44) {
+    if (kinds::AimsByElevation(kind)) {
       if (!m->firstChild[0]) continue;
       prs_3dTrans_FromObject(m->firstChild[0]);
       DrawStrings(kBallistaStrings, nodes.weaponTension[i]);
-    } else if (kind == 45) {
+    } else if (kind == kinds::kAtlanticBallista) {
       prs_3dTrans_FromObject(m);
       DrawStrings(kHeavyStrings, nodes.weaponTension[i]);
     }

@@ -1,5 +1,6 @@
 #include "game/world/piece_models.h"
 
+#include "game/core/presentation_units.h"
 #include "game/sim/kind_tables.h"
 #include "game/sim/level_record.h"
 #include "game/sim/player_records.h"
@@ -20,10 +21,6 @@ const int16_t kRuinMeshTable[34] = {241, 241, 241, 241, 241, 241, 241, 241, 241,
                                     265, 267, 277, 263, 266, 264, 245, 281, 281, 245};
 
 namespace {
-
-constexpr float kQuarter = 1.5707964f;
-constexpr int kWindWheel = 240;
-constexpr float kWheelOffset[3] = {0.0f, -12.291f, -4.327f};
 
 uint32_t PieceOwner(int player, int piece) {
   return (static_cast<uint32_t>((player & 3) | 0x10) << 16) | static_cast<uint32_t>(piece);

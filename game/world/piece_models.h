@@ -11,6 +11,9 @@
 extern const float kModelHeights[60];
 // The ruin mesh of a destroyed kind 0-33 (-1 none).
 extern const int16_t kRuinMeshTable[34];
+// The windmill's wheel: its mesh and its place on the mill.
+constexpr int kWindWheel = 240;
+constexpr float kWheelOffset[3] = {0.0f, -12.291f, -4.327f};
 
 void PieceModel_Rebuild(int player, int piece);
 void PieceModel_Remove(int player, int piece);

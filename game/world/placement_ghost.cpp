@@ -1,7 +1,7 @@
 #include "game/world/placement_ghost.h"
 
 #include "game/sim/kind_tables.h"
-#include "game/ui/placement_scene.h"
+#include "game/widgets/placement_scene.h"
 #include "game/world/castle_nodes.h"
 #include "game/world/mesh_names.h"
 #include "game/world/piece_models.h"

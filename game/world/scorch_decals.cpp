@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "game/core/presentation_units.h"
 #include "game/sim/player_records.h"
 #include "game/sim/sim_state.h"
 #include "game/world/billboard_pools.h"
@@ -14,8 +15,6 @@
 DecalPool g_Decals;
 
 namespace {
-
-constexpr float kRenderPerWorld = 0.01953125f;
 
 void Free(int player, int16_t n) {
   DecalNode& d = g_Decals.nodes[n];

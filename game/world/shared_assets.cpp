@@ -7,6 +7,7 @@
 #include "game/core/renderer_binding.h"
 #include "game/core/settings_file.h"
 #include "game/core/world_services.h"
+#include "game/sim/kind_tables.h"
 #include "game/sim/sim_state.h"
 #include "game/world/world_files.h"
 #include "platform/window/message_box.h"
@@ -18,7 +19,7 @@ uint8_t g_StarFlags[kStarCount];
 float g_SkyDome[9][32][3];
 uint8_t g_PlateauLightMap[144];
 uint32_t g_UiColourRamps[2][256];
-float g_AimCameraOffsets[18][3];
+float g_AimCameraOffsets[kinds::kTurretKindCount][3];
 MeshTables g_MeshTables;
 SceneRoots g_SceneRoots;
 TextureHandle g_EffectTextures[kEffectTextureCount];
@@ -113,24 +114,32 @@ const char* const kEffectMeshNames[9] = {
     "objects/Misc/Blitz.6qm",         "objects/Misc/SchildTreffer1.6qm",
     "objects/Misc/SchildTreffer2.6qm"};
 
-const float kAimOffsets[18][3] = {{1.4f, -1.35f, 6.24f},
-                                  {1.4f, -1.35f, 6.24f},
-                                  {1.62f, -1.9f, 6.9f},
-                                  {1.53f, -1.89f, 6.98f},
-                                  {1.68f, -2.05f, 8.82f},
-                                  {0, 0, 0},
-                                  {0, 0, 0},
-                                  {0, 0, 0},
-                                  {0, 0, 0},
-                                  {0, 1.53f, 0},
-                                  {0, 1.53f, 0},
-                                  {1.09f, -1.95f, 8.5f},
-                                  {0.44f, -1.23f, 3.6f},
-                                  {0.73f, -1.26f, 3.69f},
-                                  {0.58f, -1.32f, 3.57f},
-                                  {1.34f, -2.68f, 8.47f},
-                                  {1.801f, -2.87f, 5.25f},
-                                  {0.77f, -1.67f, 3.9f}};
+// The aiming camera's offset from each weapon's pivot.
+struct AimOffsetRow {
+  kinds::WeaponKind kind;
+  float offset[3];
+};
+constexpr AimOffsetRow kAimOffsets[] = {
+    {kinds::kCatapult, {1.4f, -1.35f, 6.24f}},
+    {kinds::kFireCatapult, {1.4f, -1.35f, 6.24f}},
+    {kinds::kLangerFritz, {1.62f, -1.9f, 6.9f}},
+    {kinds::kHeisseGina, {1.53f, -1.89f, 6.98f}},
+    {kinds::kTrebuchet, {1.68f, -2.05f, 8.82f}},
+    {kinds::kNoModel39, {0, 0, 0}},
+    {kinds::kNoModel40, {0, 0, 0}},
+    {kinds::kNoModel41, {0, 0, 0}},
+    {kinds::kNoModel42, {0, 0, 0}},
+    {kinds::kBallista, {0, 1.53f, 0}},
+    {kinds::kFireBallista, {0, 1.53f, 0}},
+    {kinds::kAtlanticBallista, {1.09f, -1.95f, 8.5f}},
+    {kinds::kCannon, {0.44f, -1.23f, 3.6f}},
+    {kinds::kDoubleCannon, {0.73f, -1.26f, 3.69f}},
+    {kinds::kRocketLauncherMk2, {0.58f, -1.32f, 3.57f}},
+    {kinds::kDickeLuise, {1.34f, -2.68f, 8.47f}},
+    {kinds::kHoellenorgel, {1.801f, -2.87f, 5.25f}},
+    {kinds::kRocketLauncher, {0.77f, -1.67f, 3.9f}},
+};
+static_assert(kinds::OneRowPerKind(kAimOffsets, kinds::kTurretKindCount));
 
 TextureHandle LoadTexture(const char* name, TextureId id, uint32_t flags) {
   Assets_NoteName(name);
@@ -342,7 +351,9 @@ int SharedAssets_Load() {
   Assets_EmptyHook();
   if (void* module = Renderer_ModuleHandle()) ZLV_Init(module);
   MeshTables_Clear();
-  std::memcpy(g_AimCameraOffsets, kAimOffsets, sizeof g_AimCameraOffsets);
+  for (int i = 0; i < kinds::kTurretKindCount; ++i) {
+    std::memcpy(g_AimCameraOffsets[i], kAimOffsets[i].offset, sizeof g_AimCameraOffsets[i]);
+  }
 
   uint8_t ramps[1536] = {};
   World_ReadArchiveFile("Images/Special/Gradients.raw", ramps, sizeof ramps);

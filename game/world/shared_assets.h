@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/sim/kind_tables.h"
 #include "game/world/mesh_names.h"
 #include "renderer/include/prs_scene_types.h"
 #include "renderer/include/prs_types.h"
@@ -21,7 +22,7 @@ extern uint8_t g_StarFlags[kStarCount];
 extern float g_SkyDome[9][32][3];
 extern uint8_t g_PlateauLightMap[144];
 extern uint32_t g_UiColourRamps[2][256];
-extern float g_AimCameraOffsets[18][3];  // weapon kinds 34-51
+extern float g_AimCameraOffsets[kinds::kTurretKindCount][3];  // per weapon, by kind index
 
 struct MeshTables {
   TalvarMesh full[kMeshIdCount];

@@ -1,6 +1,6 @@
 #include "game/world/shop_preview_models.h"
 
-#include "game/ui/shop_preview.h"
+#include "game/widgets/shop_preview_scene.h"
 #include "game/world/mesh_drawing.h"
 #include "game/world/mesh_names.h"
 #include "game/world/piece_models.h"

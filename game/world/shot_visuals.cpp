@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "game/core/game_clock.h"
+#include "game/core/presentation_units.h"
 #include "game/sim/action_pool.h"
 #include "game/sim/projectile_flight.h"
 #include "game/sim/sim_state.h"
@@ -16,8 +17,6 @@
 ShotSlotPool g_ShotSlots;
 
 namespace {
-
-constexpr float kRenderPerWorld = 0.01953125f;
 
 bool IsTurned(int kind) {
   return kind == 9 || kind == 10 || kind == 11 || kind == 14 || kind == 17;

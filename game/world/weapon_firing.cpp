@@ -111,8 +111,8 @@ void PoseThrower(int player, int slot, int kind, int t, int reload, int delay) {
   FirePotGlow glow = nodes.weaponFirePot[slot];
   // Which nodes are the loaded ammunition.
   ObjectHandle ammo = arm ? arm->firstChild[0] : nullptr;
-  const int skip = kind == 38 ? 1 : 0;
-  const bool allChildren = kind == 36 || kind == 38;
+  const int skip = kind == kinds::kTrebuchet ? 1 : 0;
+  const bool allChildren = kind == kinds::kLangerFritz || kind == kinds::kTrebuchet;
   auto hideAmmo = [&](bool hidden) {
     if (allChildren) {
       SetHiddenAll(ammo, hidden, skip);
@@ -122,7 +122,7 @@ void PoseThrower(int player, int slot, int kind, int t, int reload, int delay) {
   };
   if (t <= 2) {
     if (winch) winch->rotations[0].angle += 0.5f;
-    if ((kind == 35 || kind == 37) && glow) fx.FirePotSetKind(glow, 4);
+    if (kinds::HasFirePot(kind) && glow) fx.FirePotSetKind(glow, 4);
   } else if (t <= 18) {
     if (t <= 10) hideAmmo(true);
   } else if (t <= reload - 48) {
@@ -131,18 +131,18 @@ void PoseThrower(int player, int slot, int kind, int t, int reload, int delay) {
     if (winch) winch->rotations[0].angle += 0.15f;
   } else {
     hideAmmo(false);
-    if ((kind == 35 || kind == 37) && glow) fx.FirePotSetKind(glow, 3);
+    if (kinds::HasFirePot(kind) && glow) fx.FirePotSetKind(glow, 3);
   }
-  const float a = kind == 37 ? -1.2566371f : -1.7278761f;
+  const float a = kind == kinds::kHeisseGina ? -1.2566371f : -1.7278761f;
   if (arm) arm->rotations[0].angle = u * a;
-  ObjectHandle counterweight = kind == 38 ? ammo : nullptr;
+  ObjectHandle counterweight = kind == kinds::kTrebuchet ? ammo : nullptr;
   if (counterweight) counterweight->rotations[0].angle = -arm->rotations[0].angle;
   ObjectHandle shadow = nodes.weaponShadow[slot];
   ObjectHandle armShadow = Node_Child(shadow, 0);
   ObjectHandle winchShadow = Node_Child(shadow, 1);
   if (armShadow && arm) armShadow->rotations[0].angle = arm->rotations[0].angle;
   if (winchShadow && winch) winchShadow->rotations[0].angle = winch->rotations[0].angle;
-  if (kind == 38 && armShadow && armShadow->firstChild[0] && counterweight) {
+  if (kind == kinds::kTrebuchet && armShadow && armShadow->firstChild[0] && counterweight) {
     armShadow->firstChild[0]->rotations[0].angle = counterweight->rotations[0].angle;
   }
 }
@@ -150,11 +150,12 @@ void PoseThrower(int player, int slot, int kind, int t, int reload, int delay) {
 void PoseBallista(int player, int slot, int kind, int t, int reload, int delay) {
   PlayerSceneNodes& nodes = g_PlayerSceneNodes[player];
   ObjectHandle m = nodes.weaponModel[slot];
-  ObjectHandle sled = kind == 45 ? Node_Child(Node_Child(m, 0), 0) : Node_Child(m, 0);
-  ObjectHandle hook = kind == 45 ? nullptr : Node_Child(sled, 0);
+  ObjectHandle sled =
+      kind == kinds::kAtlanticBallista ? Node_Child(Node_Child(m, 0), 0) : Node_Child(m, 0);
+  ObjectHandle hook = kind == kinds::kAtlanticBallista ? nullptr : Node_Child(sled, 0);
   const float u = WeaponAnim_BallistaPose(t, reload, delay);
   auto hideAmmo = [&](bool hidden) {
-    if (kind == 45) {
+    if (kind == kinds::kAtlanticBallista) {
       SetHiddenAll(sled ? sled->firstChild[0] : nullptr, hidden);
     } else {
       Node_SetHidden(hook ? hook->firstChild[0] : nullptr, hidden);
@@ -163,13 +164,13 @@ void PoseBallista(int player, int slot, int kind, int t, int reload, int delay) 
   if (t >= 3 && t <= reload - 48) {
     hideAmmo(true);
   } else if (t >= 3 && t <= reload + 1) {
-    ObjectHandle turner =
-        kind == 45 ? (sled ? sled->nextSibling : nullptr) : (hook ? hook->nextSibling : nullptr);
+    ObjectHandle turner = kind == kinds::kAtlanticBallista ? (sled ? sled->nextSibling : nullptr)
+                                                           : (hook ? hook->nextSibling : nullptr);
     if (turner) turner->rotations[2].angle += 0.5f;
   } else if (t > reload + 1) {
     hideAmmo(false);
   }
-  if (kind == 45) {
+  if (kind == kinds::kAtlanticBallista) {
     if (sled) sled->translation[2] = u * 1.5f - 0.5f;
   } else if (hook) {
     hook->translation[2] = u * 0.382f - 0.8f;
@@ -179,7 +180,7 @@ void PoseBallista(int player, int slot, int kind, int t, int reload, int delay) 
 
 void PoseCannonFlash(ObjectHandle model, ObjectHandle flash, int kind, int t, int gate) {
   if (!flash) return;
-  const bool mortar = kind == 49;
+  const bool mortar = kind == kinds::kDickeLuise;
   if (t == 1) MuzzlePuffs(flash, model->rotations[1].angle, mortar ? kLargePuff : kSmallPuff, 0);
   if (t <= 2) {
     if (mortar) {
@@ -253,25 +254,33 @@ void WeaponAnim_SetPose(int player, int slot, int t) {
   const int kind = PlacementKind(g_Players[player].weapons[slot].placement);
   const int reload = kinds::Reload(kind) * 16;
   const int delay = kinds::FireDelay(kind);
-  switch (kind) {
-    case 34:
-    case 35:
-    case 36:
-    case 37:
-    case 38: PoseThrower(player, slot, kind, t, reload, delay); break;
-    case 43:
-    case 44:
-    case 45: PoseBallista(player, slot, kind, t, reload, delay); break;
-    case 46: PoseCannonFlash(m, Node_Child(Node_Child(m, 0), 0), kind, t, 31997); break;
-    case 47: {
+  if (!kinds::IsWeaponOrUnit(kind)) return;
+  // One case per kind and no default, so a new kind cannot be left without its pose.
+  switch (static_cast<kinds::WeaponKind>(kind)) {
+    case kinds::kCatapult:
+    case kinds::kFireCatapult:
+    case kinds::kLangerFritz:
+    case kinds::kHeisseGina:
+    case kinds::kTrebuchet: PoseThrower(player, slot, kind, t, reload, delay); break;
+    case kinds::kNoModel39:
+    case kinds::kNoModel40:
+    case kinds::kNoModel41:
+    case kinds::kNoModel42: break;
+    case kinds::kBallista:
+    case kinds::kFireBallista:
+    case kinds::kAtlanticBallista: PoseBallista(player, slot, kind, t, reload, delay); break;
+    case kinds::kCannon: PoseCannonFlash(m, Node_Child(Node_Child(m, 0), 0), kind, t, 31997); break;
+    case kinds::kDoubleCannon: {
       ObjectHandle barrels = Node_Child(m, 0);
       PoseCannonFlash(m, Node_Child(barrels, 0), kind, t, 31997);
       PoseCannonFlash(m, Node_Child(barrels, 1), kind, t, 32001);
       break;
     }
-    case 49: PoseCannonFlash(m, Node_Child(Node_Child(m, 0), 0), kind, t, 31997); break;
-    case 48:
-    case 51: {
+    case kinds::kDickeLuise:
+      PoseCannonFlash(m, Node_Child(Node_Child(m, 0), 0), kind, t, 31997);
+      break;
+    case kinds::kRocketLauncherMk2:
+    case kinds::kRocketLauncher: {
       ObjectHandle tube = Node_Child(m, 0);
       ObjectHandle rocket = Node_Child(tube, 0);
       if (t == 1) {
@@ -283,7 +292,8 @@ void WeaponAnim_SetPose(int player, int slot, int t) {
       }
       break;
     }
-    case 50: PoseOrganGun(player, slot, t); break;
-    default: break;
+    case kinds::kHoellenorgel: PoseOrganGun(player, slot, t); break;
+    case kinds::kZeppelin:
+    case kinds::kCarrier: break;
   }
 }

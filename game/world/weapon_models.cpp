@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "game/core/presentation_units.h"
 #include "game/sim/kind_tables.h"
 #include "game/sim/player_records.h"
 #include "game/sim/sim_state.h"
@@ -12,9 +13,6 @@
 #include "renderer/include/prismara.h"
 
 namespace {
-
-constexpr float kTwoPi = 6.2831855f;
-constexpr float kQuarter = 1.5707964f;
 
 // One part: its mesh (-1 an untagged point), its parent (-1 the model node, else the index of
 // an earlier part in the list), its offset and initial angles, and whether it has a shadow.
@@ -45,21 +43,23 @@ Parts BallistaParts(int sled, int turnstile, int hook, int bolt) {
           {static_cast<int16_t>(bolt), 2, kPlain, 0, 0, 1.34f, 0, 0, -1}};
 }
 
+// One case per kind and no default, so a new kind cannot be left without its parts.
 Parts PartsOf(int kind) {
-  switch (kind) {
-    case 34: return CatapultParts(126, 125, 124, 64);
-    case 35: return CatapultParts(115, 114, 113, 65);
-    case 36:
+  if (!kinds::IsWeaponOrUnit(kind)) return {};
+  switch (static_cast<kinds::WeaponKind>(kind)) {
+    case kinds::kCatapult: return CatapultParts(126, 125, 124, 64);
+    case kinds::kFireCatapult: return CatapultParts(115, 114, 113, 65);
+    case kinds::kLangerFritz:
       return {{127, -1, kShadowed, 0, -1.863f, -0.03f, 0, 0, -1},
               {128, -1, kShadowed, 0.022f, -2.9f, 2.007f, 0, 0, -1},
               {66, 1, kPlain, 0, 0.5f, -3.8f, 0, 0, -1},
               {66, 1, kPlain, 0, 0.8f, -4.55f, 0, 0, -1},
               {66, 1, kPlain, 0, 1.2f, -5.3f, 0, 0, -1}};
-    case 37:
+    case kinds::kHeisseGina:
       return {{118, -1, kShadowed, 0, -1.04f, -0.489f, 0, 0, -1},
               {119, -1, kShadowed, 0, 0.066f, 2.691f, 0, 0, -1},
               {67, 1, kPlain, 0, -0.95f, -5.74f, 0, 0, -1}};
-    case 38:
+    case kinds::kTrebuchet:
       return {{142, -1, kShadowed, 0, -1.436f, 1.76f, 0, 0, -1},
               {141, -1, kShadowed, 0, -5.779f, 1.76f, 0, 0, -1},
               {68, 1, kPlain, 0.14f, 3.64f, -6.35f, 0, 0, -1},
@@ -68,9 +68,13 @@ Parts PartsOf(int kind) {
               {68, 1, kPlain, -0.21f, 3.47f, -6.48f, 0, 0, -1},
               {68, 1, kPlain, -0.05f, 3.06f, -6.31f, 0, 0, -1},
               {143, 1, kShadowed, 0, -1.3f, 2.04f, 0, 0, 1}};
-    case 43: return BallistaParts(152, 153, 151, 73);
-    case 44: return BallistaParts(111, 112, 110, 74);
-    case 45:
+    case kinds::kNoModel39:
+    case kinds::kNoModel40:
+    case kinds::kNoModel41:
+    case kinds::kNoModel42: return {};
+    case kinds::kBallista: return BallistaParts(152, 153, 151, 73);
+    case kinds::kFireBallista: return BallistaParts(111, 112, 110, 74);
+    case kinds::kAtlanticBallista:
       return {{103, -1, kPlain, -0.627f, -0.68f, -2.593f, 0, 0, -1},
               {104, -1, kPlain, 0.627f, -0.68f, -2.593f, 0, 0, -1},
               {105, -1, kPlain, 0.627f, -0.68f, 2.126f, 0, 0, -1},
@@ -82,23 +86,23 @@ Parts PartsOf(int kind) {
               {75, 6, kPlain, -0.1f, -0.28f, 3.04f, 0, 4.0f, -1},
               {75, 6, kPlain, 0.1f, -0.28f, 3.04f, 0, 2.0f, -1},
               {75, 6, kPlain, 0.28f, -0.28f, 3.04f, 0, 0.8f, -1}};
-    case 46:
+    case kinds::kCannon:
       return {{123, -1, kPlain, 0, -0.996f, 0.042f, 0, 0, -1},
               {122, -1, kPlain, 0, -0.994f, 0.042f, 0.36f, 0, -1},
               {kMuzzleFlashMesh, 1, kFlash, 0, 0, 1.52f, 0, 0, -1}};
-    case 47:
+    case kinds::kDoubleCannon:
       return {{109, -1, kPlain, 0, -0.9f, 0, 0.36f, 0, -1},
               {kMuzzleFlashMesh, 0, kFlash, 0.25f, 0, 1.5f, 0, 0, -1},
               {kMuzzleFlashMesh, 0, kFlash, -0.25f, 0, 1.5f, 0, 0, -1}};
-    case 48:
+    case kinds::kRocketLauncherMk2:
       return {{131, -1, kPlain, 0, -1.489f, -0.02f, 1.1f, 0, -1},
               {-1, 0, kPlain, 0, 0, 0.67f, 0, 0, -1},
               {78, 0, kPlain, 0, 0, 0.3f, 0, 0, -1}};
-    case 49:
+    case kinds::kDickeLuise:
       return {{108, -1, kShadowed, 1.5f, -1.82f, 0.06f, 0, 0, -1},
               {107, -1, kShadowed, 0, -1.82f, 0.06f, 0.56f, 0, -1},
               {kMuzzleFlashMesh, 1, kFlash, 0, 0, 2.18f, 0, 0, -1}};
-    case 50: {
+    case kinds::kHoellenorgel: {
       Parts p = {{120, -1, kShadowed, 0, -1.27f, -0.28f, 0, 0, -1}};
       const float turns[5] = {0.0f, 1.257f, 2.513f, 3.77f, 5.027f};
       for (int i = 0; i < 5; ++i)
@@ -109,12 +113,12 @@ Parts PartsOf(int kind) {
       }
       return p;
     }
-    case 51:
+    case kinds::kRocketLauncher:
       return {{129, -1, kPlain, 0, -1.244f, 0, 0, 0, -1},
               {130, -1, kPlain, 0, -1.244f, 0, 1.1f, 0, -1},
               {-1, 1, kPlain, 0, 0, 1.1f, 0, 0, -1},
               {81, 1, kPlain, 0, 0, 0.3f, 0, 0, -1}};
-    case 52:
+    case kinds::kZeppelin:
       return {{146, -1, kPlain, 1.5f, -4.455f, -7.145f, 0, 0, -1},
               {147, -1, kPlain, -1.5f, -4.455f, -7.145f, 0, 0, -1},
               {148, -1, kPlain, 0, -2.9357f, -7.133f, 0, 0, -1},
@@ -122,8 +126,9 @@ Parts PartsOf(int kind) {
               {150, -1, kPlain, 0, -4.36f, -1.245f, 0, 0, -1},
               {144, -1, kPlain, 1.45f, -0.445f, -0.78f, 0, 0, -1},
               {145, -1, kPlain, -1.45f, -0.445f, -0.78f, 0, 0, -1}};
-    default: return {};
+    case kinds::kCarrier: return {};
   }
+  return {};
 }
 
 uint32_t WeaponOwner(int player, const WeaponSlot& s) {
@@ -131,8 +136,6 @@ uint32_t WeaponOwner(int player, const WeaponSlot& s) {
   const uint32_t piece = idx >= 0 ? g_Players[player].pieceGrid[idx] : kNone;
   return (static_cast<uint32_t>(player | 0x10) << 16) | piece;
 }
-
-bool IsUnit(int kind) { return kind == kinds::kZeppelin || kind == kinds::kCarrier; }
 
 float UnitAngle(const WeaponSlot& s) {
   return static_cast<float>(s.unitWord & 0xFFF) * kTwoPi / 4096.0f;
@@ -153,7 +156,7 @@ void Model_AssembleWeapon(int kind, int player, ObjectHandle model, ObjectHandle
   std::vector<ObjectHandle> made(parts.size(), nullptr);
   std::vector<ObjectHandle> shadows(parts.size(), nullptr);
   const bool shadowed = withShadow == 1;
-  if (kind == 50) {
+  if (kind == kinds::kHoellenorgel) {
     model->rotations[0].angle = 0.3f;
     if (shadowed && shadowParent) shadowParent->rotations[0].angle = 0.3f;
   }
@@ -182,7 +185,7 @@ void Model_AssembleWeapon(int kind, int player, ObjectHandle model, ObjectHandle
       if (shadows[i]) {
         shadows[i]->rotations[0].angle = 0.0f;
         shadows[i]->rotations[1].angle = 0.0f;
-        shadows[i]->rotations[2].angle = kind == 50 ? p.az : 0.0f;
+        shadows[i]->rotations[2].angle = kind == kinds::kHoellenorgel ? p.az : 0.0f;
       }
     }
   }
@@ -204,7 +207,7 @@ void WeaponModel_Create(int player, int slot) {
     WeaponModel_Remove(player, slot);
     float at[3];
     float yAngle;
-    if (IsUnit(kind)) {
+    if (kinds::IsUnit(kind)) {
       at[0] = s.u.x * 0.01953125f;
       at[1] = s.u.y * 0.01953125f;
       at[2] = s.u.z * 0.01953125f;
@@ -225,7 +228,7 @@ void WeaponModel_Create(int player, int slot) {
     model->flags |= 0x20000u;
     model->rotations[1].angle = yAngle;
     n.weaponTension[slot] = 0.0f;
-    if (!IsUnit(kind)) {
+    if (!kinds::IsUnit(kind)) {
       shadow =
           Shadow_MakeClone(g_MeshTables.shadow[kind], g_SceneRoots.shadowWorld[player], player, at);
       if (shadow) shadow->rotations[1].angle = yAngle;
@@ -237,7 +240,7 @@ void WeaponModel_Create(int player, int slot) {
   ObjectHandle old = model;
   // The units keep their own 12-bit heading; the weapons turn to their heading in half degrees.
   const float yAngle =
-      IsUnit(kind)
+      kinds::IsUnit(kind)
           ? UnitAngle(s)
           : static_cast<float>((r.rotation & 3) * 1024 - (((s.w.orientation & 0x3FF) * 91) >> 4)) *
                 kTwoPi / 4096.0f;
@@ -247,7 +250,7 @@ void WeaponModel_Create(int player, int slot) {
   if (old->firstChild[0]) Scene_ReleaseObjectTree(old->firstChild[0]);
   ObjectHandle oldShadow = shadow;
   shadow = nullptr;
-  if (model && !IsUnit(kind)) {
+  if (model && !kinds::IsUnit(kind)) {
     shadow = Shadow_MakeClone(g_MeshTables.shadow[kind], g_SceneRoots.shadowWorld[player], player,
                               model->translation);
     if (shadow) shadow->rotations[1].angle = yAngle;
@@ -256,7 +259,7 @@ void WeaponModel_Create(int player, int slot) {
   Model_AssembleWeapon(kind, player, model, shadow, 1);
   prs_RemoveChildObject(old);
   prs_FreeObject(old);
-  if (kind == 35 || kind == 37) {
+  if (kinds::HasFirePot(kind)) {
     RetireFirePot(n, slot);
     CastleBillboard glow;
     glow.deathTick = g_Sim.tick + 2;

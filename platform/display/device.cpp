@@ -78,24 +78,30 @@ Rect Intersect(Rect a, const Rect& b) {
 
 const raster::TexImage* TextureImage(Surface* top) {
   Surface::State& t = *top->InternalState();
-  std::vector<Surface*> levels;
-  std::vector<uint32_t> versions;
+  // Asked at every texture change of every draw: the unchanged case allocates nothing.
+  constexpr size_t kMax = raster::TexImage::kMaxLevels;
+  Surface* levels[kMax];
+  uint32_t versions[2 * kMax];
+  size_t count = 0;
   const Palette* topPal = t.palette;
-  for (Surface* l = top; l && levels.size() < raster::TexImage::kMaxLevels; l = NextMipLevel(l)) {
-    levels.push_back(l);
+  for (Surface* l = top; l && count < kMax; l = NextMipLevel(l)) {
+    levels[count] = l;
     // A level that queued drawing still writes into is finished first (its version counts it).
     if (DrawingInto(l)) FinishDrawing();
-    versions.push_back(l->InternalState()->version);
+    versions[2 * count] = l->InternalState()->version;
     const Palette* p = l->InternalState()->palette ? l->InternalState()->palette : topPal;
-    versions.push_back(p ? p->Version() : 0);
+    versions[2 * count + 1] = p ? p->Version() : 0;
+    ++count;
   }
-  if (versions == t.texVersions) return &t.texImage;
+  if (t.texVersions.size() == 2 * count &&
+      std::equal(versions, versions + 2 * count, t.texVersions.begin()))
+    return &t.texImage;
   // Queued drawing samples the picture that is about to be replaced.
   FinishDrawing();
-  t.texVersions = versions;
-  t.texStore.resize(levels.size());
-  t.texImage.count = static_cast<int>(levels.size());
-  for (size_t i = 0; i < levels.size(); ++i) {
+  t.texVersions.assign(versions, versions + 2 * count);
+  t.texStore.resize(count);
+  t.texImage.count = static_cast<int>(count);
+  for (size_t i = 0; i < count; ++i) {
     Surface::State& s = *levels[i]->InternalState();
     const PaletteEntry* pal =
         s.palette ? s.palette->Entries() : (topPal ? topPal->Entries() : nullptr);
@@ -357,8 +363,8 @@ DdResult Device::EndScene() {
   if (TakeFault(testing::Op::EndScene, &r)) return r;
   if (!state_->inScene) return D3DERR_SCENE_NOT_IN_SCENE;
   state_->inScene = false;
-  // The scene is complete: the workers start on it while the caller goes on.
-  state_->queue.Kick();
+  // The scene is complete: a big one starts the workers while the caller goes on.
+  state_->queue.SceneEnded();
   return DD_OK;
 }
 

@@ -87,6 +87,8 @@ void SetDeviceBandColumns(int columns);
 void SetDeviceDirect(bool on);
 // Switches the device's AVX2 pixel paths off (or on again where the processor has AVX2).
 void SetDeviceAvx2(bool on);
+// How many times the device has started its worker threads on queued work, since the start.
+uint64_t DeviceWorkerStarts();
 
 // Frames shown so far (blits onto the primary, flips, unlocks of the primary).
 uint64_t PresentCount();

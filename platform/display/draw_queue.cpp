@@ -26,11 +26,15 @@ constexpr int64_t kOneThreadBandBytes = 384 * 1024;
 // Triangles past this many in a frame that reach several bands are set up in each (bounds
 // memory).
 constexpr uint32_t kMaxSlots = uint32_t(1) << 15;
+// A scene of fewer primitives is left queued at its end: waking every worker for a handful of
+// triangles costs more than the drawing (a frame ends many small scenes, one per object flush).
+constexpr size_t kKickAtSceneEnd = 4096;
 
 std::atomic<int> gThreadSetting{0};
 std::atomic<int> gBandRows{0};
 std::atomic<int> gBandColumns{0};
 std::atomic<bool> gDirect{false};
+std::atomic<uint64_t> gWorkerStarts{0};
 
 std::vector<DrawQueue*>& Pending() {
   static std::vector<DrawQueue*> pending;
@@ -101,6 +105,7 @@ void SetDeviceAvx2(bool on) {
   FinishDrawing();
   raster::EnableAvx2(on);
 }
+uint64_t DeviceWorkerStarts() { return gWorkerStarts.load(std::memory_order_relaxed); }
 }  // namespace testing
 
 void RunClear(const ClearJob& j, int32_t top, int32_t bottom) {
@@ -329,7 +334,12 @@ void DrawQueue::Kick() {
   kicked_ = true;
   Ready();
   const int bands = static_cast<int>(bandPixels_.size());
+  gWorkerStarts.fetch_add(1, std::memory_order_relaxed);
   Pool().Start(bands, [this](int band) { RunBand(band); });
+}
+
+void DrawQueue::SceneEnded() {
+  if (prims_.size() >= kKickAtSceneEnd) Kick();
 }
 
 uint64_t DrawQueue::Finish() {

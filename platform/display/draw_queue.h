@@ -61,6 +61,9 @@ class DrawQueue {
   // Starts drawing what is queued on the worker threads and returns at once (without worker
   // threads, Finish draws it on the caller's thread).
   void Kick();
+  // The end of a scene: starts the workers when enough is queued to be worth waking them;
+  // smaller scenes wait for the next one or for Finish (the picture is the same either way).
+  void SceneEnded();
   // Draws everything queued, touches the surfaces drawn into, and returns the shaded pixels.
   uint64_t Finish();
   bool Empty() const { return prims_.empty() && !kicked_; }

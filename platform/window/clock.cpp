@@ -1,5 +1,7 @@
 #include "platform/window/clock.h"
 
+#include <time.h>
+
 #include <cfenv>
 #include <chrono>
 #include <thread>
@@ -32,6 +34,17 @@ WinSleepFn g_Sleep = &RealSleep;
 }  // namespace
 
 uint32_t win_TimeGetTime() { return g_Time(); }
+
+double win_RealSeconds() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+double win_ThreadCpuSeconds() {
+  timespec t{};
+  if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t) != 0) return 0.0;
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 void win_Sleep(uint32_t milliseconds) { g_Sleep(milliseconds); }
 

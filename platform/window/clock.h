@@ -8,6 +8,11 @@
 uint32_t win_TimeGetTime();
 void win_Sleep(uint32_t milliseconds);
 
+// Real seconds (monotonic, never the stepped clock) and the CPU seconds the calling thread has
+// used, for measuring frame times.
+double win_RealSeconds();
+double win_ThreadCpuSeconds();
+
 // A clock of the caller's; nulls restore the real clock.
 using WinTimeFn = uint32_t (*)();
 using WinSleepFn = void (*)(uint32_t milliseconds);

@@ -10,7 +10,9 @@ bool ReplayPlayer::Due(const ReplayLine& line, const Moment& now) const {
     case ReplayWhen::kFrame: return now.frame >= line.stamp;
     case ReplayWhen::kFrameAfter: return now.frame >= lastPlayedFrame_ + line.stamp;
     case ReplayWhen::kTick: return now.matchRunning && now.tick >= line.stamp;
+    case ReplayWhen::kMatchEnded: return now.matchEnded;
     case ReplayWhen::kPeersReady: return now.peersReady >= line.stamp;
+    case ReplayWhen::kGamesListed: return now.gamesListed >= line.stamp;
     case ReplayWhen::kFileExists: {
       std::error_code ec;
       return std::filesystem::exists(line.waitFor, ec);

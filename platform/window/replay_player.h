@@ -19,7 +19,9 @@ class ReplayPlayer {
     uint32_t frame = 0;
     bool matchRunning = false;
     uint32_t tick = 0;
-    uint32_t peersReady = 0;  // the peers of a hosted lobby whose last word was "ready"
+    uint32_t peersReady = 0;   // the peers of a hosted lobby whose last word was "ready"
+    uint32_t gamesListed = 0;  // the games the open LAN browser lists (0 when it is closed)
+    bool matchEnded = false;   // the match has come to its end; its tick counter stands
   };
   // Posts the input of every line that is due to the window, in order; the grab files of due
   // grab lines go to grabs, and true is returned when a quit line was played.

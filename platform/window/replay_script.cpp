@@ -15,6 +15,7 @@ constexpr size_t kMaxScriptBytes = 1u << 20;
 constexpr size_t kMaxFileName = 1000;
 constexpr uint32_t kMaxStamp = 100000000;  // frames or ticks: days of play
 constexpr uint32_t kMaxPeers = 3;          // the clients a host's lobby takes
+constexpr uint32_t kMaxGamesListed = 16;   // more than a LAN browser shows at once
 constexpr int kMaxCoordinate = 4096;
 
 struct KeyName {
@@ -96,10 +97,12 @@ std::string ParseLine(const std::string& text, ReplayLine* out) {
     if (!ParseNumber(after ? w[1].substr(1) : w[1], kMaxStamp, &l.stamp)) {
       return "frame takes N or +N (0-100000000), not \"" + w[1] + "\"";
     }
+  } else if (w[0] == "tick" && w[1] == "end") {
+    l.when = ReplayWhen::kMatchEnded;
   } else if (w[0] == "tick") {
     l.when = ReplayWhen::kTick;
     if (!ParseNumber(w[1], kMaxStamp, &l.stamp)) {
-      return "tick takes a whole number 0-100000000, not \"" + w[1] + "\"";
+      return "tick takes a whole number 0-100000000 or end, not \"" + w[1] + "\"";
     }
   } else if (w[0] == "after") {
     l.when = ReplayWhen::kFileExists;
@@ -110,8 +113,13 @@ std::string ParseLine(const std::string& text, ReplayLine* out) {
     if (!ParseNumber(w[1], kMaxPeers, &l.stamp) || l.stamp == 0) {
       return "ready takes a number of peers 1-3, not \"" + w[1] + "\"";
     }
+  } else if (w[0] == "listed") {
+    l.when = ReplayWhen::kGamesListed;
+    if (!ParseNumber(w[1], kMaxGamesListed, &l.stamp) || l.stamp == 0) {
+      return "listed takes a number of games 1-16, not \"" + w[1] + "\"";
+    }
   } else {
-    return "unknown time \"" + w[0] + "\" (frame, tick, after or ready)";
+    return "unknown time \"" + w[0] + "\" (frame, tick, after, ready or listed)";
   }
 
   const std::string& action = w[2];

@@ -4,8 +4,10 @@
 //   when:   frame N      at the program's Nth frame (frames count from 1)
 //           frame +N     N frames after the line before it was played
 //           tick N       once a running match has reached tick N
+//           tick end     once the match has come to its end (won, lost or left)
 //           after FILE   once FILE exists (another program's grab, for two programs in step)
 //           ready N      once N peers in the lobby this program hosts have said they are ready
+//           listed N     once the LAN browser lists at least N games (1-16)
 //   action: move X Y             the mouse to a point of the window
 //           click X Y [right]    move, button down and up (left unless "right")
 //           down X Y [right]     move and button down; up X Y [right] move and button up
@@ -25,7 +27,15 @@
 #include <string>
 #include <vector>
 
-enum class ReplayWhen { kFrame, kFrameAfter, kTick, kFileExists, kPeersReady };
+enum class ReplayWhen {
+  kFrame,
+  kFrameAfter,
+  kTick,
+  kMatchEnded,
+  kFileExists,
+  kPeersReady,
+  kGamesListed
+};
 enum class ReplayAction {
   kMove,
   kClick,
@@ -43,7 +53,7 @@ enum class ReplayAction {
 struct ReplayLine {
   int line = 0;  // in the script file, for messages
   ReplayWhen when = ReplayWhen::kFrame;
-  uint32_t stamp = 0;  // frame, frame count, tick or peers
+  uint32_t stamp = 0;  // frame, frame count, tick, peers or games
   ReplayAction action = ReplayAction::kQuit;
   int x = 0;
   int y = 0;

@@ -7,6 +7,7 @@
 
 #include "game/sim/collision_grid.h"
 #include "game/sim/computer_opponent.h"
+#include "game/sim/kind_tables.h"
 #include "game/sim/player_records.h"
 #include "game/sim/shot_context.h"
 #include "game/sim/sim_state.h"
@@ -105,7 +106,8 @@ uint8_t AimedWeapon(benchmark::State& state) {
   for (uint8_t i = r.weaponHead, guard = 0; i < kWeaponSlots && guard < kWeaponSlots;
        i = r.weapons[i].next, ++guard) {
     const int k = PlacementKind(r.weapons[i].placement);
-    if (k >= 34 && k <= 51 && k != 43 && k != 44 && (r.weapons[i].w.targetInfo[0] & 0xFF) != 0xFF)
+    if (kinds::IsWeapon(k) && !kinds::AimsByElevation(k) &&
+        (r.weapons[i].w.targetInfo[0] & 0xFF) != 0xFF)
       return i;
   }
   state.SkipWithError("no weapon of player 2 has a target");

@@ -1,15 +1,21 @@
 // Milliseconds a frame of the whole battlefield frame: the orbit view of skirmish 8-1 with its
 // four castles, and the same in the middle of a siege, drawn by the real renderer library on a
-// headless screen. Quote figures from the
-// release preset on one core:
+// headless screen. Each row gives the wall milliseconds of a frame (wall_ms), the CPU
+// milliseconds of the game's thread (game_cpu_ms, also the CPU column), the CPU milliseconds of
+// the device's worker threads (device_cpu_ms) and the device's share of the frame's CPU
+// (device_share). Quote figures from the release preset, on one core:
 //   ZW_DEVICE_THREADS=1 taskset -c 3 build/release/bin/world_bench
+// or with every thread; tools/bench/side_by_side.py runs two builds in turn for a fair ratio.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <ctime>
 #include <string>
 
 #include "game/core/settings_file.h"
 #include "game/sim/ui_hooks.h"
 #include "game/world/tests/battlefield_fixture.h"
+#include "platform/window/clock.h"
 
 namespace {
 
@@ -33,7 +39,21 @@ void OrbitFrame(benchmark::State& state, bool siege) {
   ML_MenueTyp = kScreenCastleView;
   field.Orbit(0.55f, 0.6f, 420.0f);
   field.Settle();
+  // The process's CPU time less the game thread's is what the device's workers used.
+  const double wall0 = win_RealSeconds(), thread0 = win_ThreadCpuSeconds();
+  const std::clock_t process0 = std::clock();
   for (auto _ : state) field.Frame(0.0f);
+  const double frames =
+      static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+  const double wallMs = (win_RealSeconds() - wall0) * 1000.0 / frames;
+  const double gameMs = (win_ThreadCpuSeconds() - thread0) * 1000.0 / frames;
+  const double processMs =
+      static_cast<double>(std::clock() - process0) * 1000.0 / CLOCKS_PER_SEC / frames;
+  const double deviceMs = std::max(processMs - gameMs, 0.0);
+  state.counters["wall_ms"] = wallMs;
+  state.counters["game_cpu_ms"] = gameMs;
+  state.counters["device_cpu_ms"] = deviceMs;
+  state.counters["device_share"] = gameMs + deviceMs > 0.0 ? deviceMs / (gameMs + deviceMs) : 0.0;
   const worldtest::SiegeCounts c = worldtest::Battlefield::CountSiege();
   ML_MenueTyp = 0;
   state.counters["shots"] = c.shots;
@@ -48,6 +68,7 @@ void OrbitFrame(benchmark::State& state, bool siege) {
 void BM_OrbitFrame(benchmark::State& state) { OrbitFrame(state, false); }
 BENCHMARK(BM_OrbitFrame)
     ->Args({800, 600, 16})
+    ->Args({1024, 768, 16})
     ->Args({800, 600, 32})
     ->Args({1024, 768, 32})
     ->Unit(benchmark::kMillisecond)

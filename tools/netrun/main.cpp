@@ -20,6 +20,7 @@
 #include "platform/sockets/sockets.h"
 #include "tools/netrun/peer_match.h"
 #include "tools/simrun/data_files.h"
+#include "tools/simrun/setup_match.h"
 #include "tools/testkit/held_ports.h"
 
 #ifndef NETRUN_DATA_DIR
@@ -59,6 +60,13 @@ void Usage(std::FILE* to) {
       "  --hold-turns 0|1    1: the host holds each turn after an order tick until every\n"
       "                      client's sample of that tick is in, so that runs repeat alike;\n"
       "                      0: turns are released as the game's host does [0]\n"
+      "  --setup FILE        a lobby match from a set-up file (simrun setup --help): its human\n"
+      "                      slots after slot 0 are the clients, in the order they join, its\n"
+      "                      computers play their slots; the humans give no orders, and the\n"
+      "                      match is played to its result (or the file's tick limit: --ticks,\n"
+      "                      --clients, --computers, --skill, --seed, --level, --orders and\n"
+      "                      --script do not apply). A hotseat or scenario file is refused:\n"
+      "                      those matches run on one machine\n"
       "Options of netrun match:\n"
       "  --kill-client 1-3   kill this client ...\n"
       "  --kill-at TICK      ... at this tick (1 to ticks - 1); both or neither [none]\n"
@@ -104,7 +112,8 @@ Parsed ParsePeer(int argc, char** argv, int* i, netrun::PeerOptions* o, MatchOpt
       {"--exit-at", 1, 10000000, false, true}, {"--kill-client", 1, 3, true, false},
       {"--kill-at", 1, 10000000, true, false}, {"--runs", 1, 10, true, false},
       {"--hold-turns", 0, 1, false, false}};
-  const bool text = a == "--data" || a == "--script" || (m != nullptr && a == "--out");
+  const bool text =
+      a == "--data" || a == "--script" || a == "--setup" || (m != nullptr && a == "--out");
   const NumberOption* number = nullptr;
   for (const NumberOption& n : kNumbers) {
     if (a == n.name && (!n.matchOnly || m != nullptr) && (!n.clientOnly || m == nullptr))
@@ -117,7 +126,10 @@ Parsed ParsePeer(int argc, char** argv, int* i, netrun::PeerOptions* o, MatchOpt
   }
   const char* v = argv[++*i];
   if (text) {
-    (a == "--data" ? o->dataDir : a == "--script" ? o->script : m->out) = v;
+    (a == "--data"     ? o->dataDir
+     : a == "--script" ? o->script
+     : a == "--setup"  ? o->setupFile
+                       : m->out) = v;
     return Parsed::kOk;
   }
   long long n = 0;
@@ -196,6 +208,10 @@ bool Readable(const netrun::PeerOptions& o) {
     std::fprintf(stderr, "netrun: cannot open the data: %s\n", problem.c_str());
     return false;
   }
+  if (!o.setupFile.empty()) {
+    simrun::SetupFile file;
+    if (!simrun::SetupMatch_ReadFile(o.setupFile, "netrun", &file)) return false;
+  }
   if (!o.script.empty()) {
     std::ifstream in(o.script);
     if (!in) {
@@ -204,6 +220,35 @@ bool Readable(const netrun::PeerOptions& o) {
       return false;
     }
   }
+  return true;
+}
+
+// A set-up file for netrun match: a lobby match whose human slots after slot 0 come first, one
+// client each; false with one line said.
+bool TakeSetupFile(netrun::PeerOptions* o) {
+  simrun::SetupFile file;
+  if (!simrun::SetupMatch_ReadFile(o->setupFile, "netrun", &file)) return false;
+  if (file.mode != simrun::SetupMode::kLobby) {
+    std::fprintf(stderr,
+                 "netrun: %s sets up a %s match, which runs on one machine: play it with simrun "
+                 "setup\n",
+                 o->setupFile.c_str(), simrun::SetupModeName(file.mode));
+    return false;
+  }
+  int clients = 0;
+  while (clients + 1 < kSetupSlotCount && file.setup.slots[clients + 1].kind == kSetupHuman)
+    ++clients;
+  for (int s = clients + 1; s < kSetupSlotCount; ++s) {
+    if (file.setup.slots[s].kind == kSetupHuman) {
+      std::fprintf(stderr,
+                   "netrun: %s: the clients take slots 1-3 in the order they join, so its human "
+                   "slots must follow slot 0 without a gap (slot %d)\n",
+                   o->setupFile.c_str(), s);
+      return false;
+    }
+  }
+  o->clients = clients;
+  o->computers = 0;  // the file's computers play in their slots
   return true;
 }
 
@@ -223,6 +268,10 @@ std::vector<std::string> PeerArguments(const netrun::PeerOptions& o, const char*
     a.push_back("--script");
     a.push_back(o.script);
   }
+  if (!o.setupFile.empty()) {
+    a.push_back("--setup");
+    a.push_back(o.setupFile);
+  }
   return a;
 }
 
@@ -231,6 +280,7 @@ struct PeerOutput {
   std::map<long, std::string> turns;
   std::vector<std::string> notes;
   std::string final;
+  std::string result;  // a set-up match's result line
 };
 
 PeerOutput ReadOutput(const std::string& path) {
@@ -245,6 +295,8 @@ PeerOutput ReadOutput(const std::string& path) {
       if (s >> tick >> hash) out.turns[tick] = hash;
     } else if (line.rfind("ticks ", 0) == 0) {
       out.final = line;
+    } else if (line.rfind("result ", 0) == 0 || line.rfind("no result ", 0) == 0) {
+      out.result = line;
     } else {
       out.notes.push_back(line);
     }
@@ -280,7 +332,13 @@ int RunOnce(const MatchOptions& m, const std::string& folder, PeerOutput* hostOu
   *hostOut = outputs[0];
   int result = 0;
   const PeerOutput& host = outputs[0];
-  const long turns = (m.peer.ticks - 1) / 8;
+  // A set-up match ends at its result: every peer must have played as far as the host.
+  const bool fromSetup = !m.peer.setupFile.empty();
+  const long turns = fromSetup ? static_cast<long>(host.turns.size()) : (m.peer.ticks - 1) / 8;
+  if (fromSetup && host.result.empty()) {
+    std::printf("host gave no result\n");
+    result = 1;
+  }
   if (codes[0] != 0 || static_cast<long>(host.turns.size()) != turns) {
     std::printf("host ended with %d after %zu of %ld turns\n", codes[0], host.turns.size(), turns);
     result = 1;
@@ -299,6 +357,11 @@ int RunOnce(const MatchOptions& m, const std::string& folder, PeerOutput* hostOu
       std::printf("client %zu ended with %d after %zu turns\n", peer, codes[peer], o.turns.size());
       result = 1;
     }
+    if (fromSetup && !killed && (o.result != host.result || o.final != host.final)) {
+      std::printf("client %zu ended with \"%s\" and \"%s\", the host with \"%s\" and \"%s\"\n",
+                  peer, o.result.c_str(), o.final.c_str(), host.result.c_str(), host.final.c_str());
+      result = 1;
+    }
     for (const auto& [tick, hash] : o.turns) {
       const auto h = host.turns.find(tick);
       if (h == host.turns.end() || h->second != hash) {
@@ -311,6 +374,7 @@ int RunOnce(const MatchOptions& m, const std::string& folder, PeerOutput* hostOu
   for (const std::string& n : host.notes) std::printf("%s\n", n.c_str());
   std::printf("%zu peers, %zu turns compared, %s\n", outputs.size(), host.turns.size(),
               result == 0 ? "the same hash at every turn on every peer" : "DIFFERENT");
+  if (!host.result.empty()) std::printf("%s\n", host.result.c_str());
   if (!host.final.empty()) std::printf("%s\n", host.final.c_str());
   return result;
 }
@@ -325,6 +389,7 @@ int MatchCommand(int argc, char** argv) {
     Usage(stdout);
     return 0;
   }
+  if (!m.peer.setupFile.empty() && !TakeSetupFile(&m.peer)) return 2;
   if (!Consistent(m.peer, &m)) return 2;
   if (!Readable(m.peer)) return 1;
   // Without --port the match holds a free game port and the search port above it while it

@@ -23,6 +23,7 @@
 #include "game/sim/collision_grid.h"
 #include "game/sim/kind_tables.h"
 #include "game/sim/level_record.h"
+#include "game/sim/match_setup.h"
 #include "game/sim/player_commands.h"
 #include "game/sim/player_records.h"
 #include "game/sim/random.h"
@@ -34,6 +35,7 @@
 #include "platform/window/clock.h"
 #include "tools/simrun/data_files.h"
 #include "tools/simrun/order_script.h"
+#include "tools/simrun/setup_match.h"
 
 namespace netrun {
 
@@ -96,7 +98,7 @@ bool PrepareLevel(const PeerOptions& o) {
   }
   arc_ReleaseContainer(container);
   if (!ok) return false;
-  Match_FitPlatforms();
+  Match_FitPlatforms(MatchSetup{});
   Match_SetWeaponLimits();
   return true;
 }
@@ -249,15 +251,50 @@ void MeasureRoundTrips(int samples) {
   }
 }
 
+// The host of a set-up match: the lobby as the file fills it, closed; the match built through the
+// session from the file's set-up record and sent. The open data (for the level start), or null
+// with a message.
+ArcContainer* HostSetupMatch(const PeerOptions& o, const simrun::SetupFile& setup) {
+  simrun::SetupMatch_TakeLobbySlots(setup.setup);
+  Net_SendLobbyClosed();
+  ArcContainer* data = simrun::OpenDataArchive(o.dataDir, "netrun");
+  if (data == nullptr) return nullptr;
+  if (!simrun::SetupMatch_ReadLevel(data, setup, kRoleHost, "netrun")) {
+    arc_ReleaseContainer(data);
+    return nullptr;
+  }
+  Net_BuildGameSetup(setup.setup);
+  simrun::SetupMatch_HostRecord(g_Session.slots[0].playerIndex);
+  if (!simrun::SetupMatch_FitCastles(data, setup, "netrun")) {
+    arc_ReleaseContainer(data);
+    return nullptr;
+  }
+  g_Net.fixedSeed = setup.seed;
+  Net_SendSetupToClients();
+  return data;
+}
+
 }  // namespace
 
 int RunPeer(const PeerOptions& o) {
   const char* role = o.host ? "host" : "client";
+  const bool fromSetup = !o.setupFile.empty();
+  simrun::SetupFile setup;
+  if (fromSetup && !simrun::SetupMatch_ReadFile(o.setupFile, "netrun", &setup)) return 2;
   g_Sim = SimState{};
   g_Game = GameState{};
   g_Sim.chapter = 8;
   g_Sim.level = static_cast<int8_t>(o.level);
   g_Sim.gameType = 1;
+  if (fromSetup) {
+    int chapter = 0, level = 0;
+    simrun::SetupLevel(setup, &chapter, &level);
+    g_Sim.chapter = static_cast<int8_t>(chapter);
+    g_Sim.level = static_cast<int8_t>(level);
+    g_Sim.gameType = static_cast<uint8_t>(setup.setup.gameType & 3);
+  }
+  // The level's ground is read at the level start of a set-up match.
+  ArcContainer* data = nullptr;
   Action_ResetPool();
   Collision_Reset();
   Spell_ResetState();
@@ -278,6 +315,14 @@ int RunPeer(const PeerOptions& o) {
       return 1;
     }
     Net_StopListening();
+  }
+  if (o.host && fromSetup) {
+    data = HostSetupMatch(o, setup);
+    if (data == nullptr) {
+      Net_SessionEnd();
+      return 1;
+    }
+  } else if (o.host) {
     g_Session.slots[0].slotKind = kKindHuman;
     for (int s = 0; s < kPlayerSlots; ++s) {
       PlayerSlot& slot = g_Session.slots[s];
@@ -310,7 +355,11 @@ int RunPeer(const PeerOptions& o) {
     }
     ArcContainer* container = simrun::OpenDataArchive(o.dataDir, "netrun");
     const bool sine = container != nullptr && simrun::LoadSineTable(container);
-    if (container != nullptr) arc_ReleaseContainer(container);
+    if (container != nullptr && fromSetup && sine) {
+      data = container;
+    } else if (container != nullptr) {
+      arc_ReleaseContainer(container);
+    }
     if (!sine) {
       Say(role, "cannot read the sine table");
       return 1;
@@ -328,12 +377,20 @@ int RunPeer(const PeerOptions& o) {
     Net_AwaitSetup();
     if (g_Session.sessionLost || !g_Session.setupReceived) {
       Say(role, "no set-up from the host");
+      if (data != nullptr) arc_ReleaseContainer(data);
       Net_SessionEnd();
       return 1;
     }
+    // The lobby's slots as the host's lobby messages would have left them here.
+    if (fromSetup) simrun::SetupMatch_TakeLobbySlots(setup.setup);
   }
 
-  StartLevel();
+  if (fromSetup) {
+    simrun::SetupMatch_Start(data, g_Session.gameSeed, o.host ? kRoleHost : kRoleClient);
+    arc_ReleaseContainer(data);
+  } else {
+    StartLevel();
+  }
   CancelFilter_ResetAll();
   g_Session.releasedTick = 8;
   if (o.host) {
@@ -342,10 +399,17 @@ int RunPeer(const PeerOptions& o) {
     Net_ReportReadyAndAwait();
   }
   g_Session.timeoutMs = 20000;
-  OrderSource orders(o, g_Sim.localPlayer);
+  PeerOptions given = o;
+  if (fromSetup) {
+    // The humans of a set-up match give no orders: computers fight it out.
+    given.orders = 0;
+    given.script.clear();
+  }
+  OrderSource orders(given, g_Sim.localPlayer);
   std::printf("%s player %d\n", role, g_Sim.localPlayer);
 
-  while (static_cast<long>(g_Sim.tick) < o.ticks) {
+  const long limit = fromSetup ? simrun::SetupMatch_TickLimit(setup) : o.ticks;
+  while (static_cast<long>(g_Sim.tick) < limit) {
     const uint32_t t = g_Sim.tick;
     if (!o.host && static_cast<long>(t) == o.exitAt) {
       std::fflush(stdout);
@@ -374,7 +438,15 @@ int RunPeer(const PeerOptions& o) {
     if (t % 8 == 0) std::printf("turn %u %016" PRIx64 "\n", t, Sim_StateHash());
     orders.Issue(t);
     Game_RunTick();
+    if (fromSetup && g_Sim.gameEnd != kGameRunning) break;
     g_Sim.gameEnd = kGameRunning;  // the runner plays on to its tick count
+  }
+  if (fromSetup) {
+    if (g_Sim.gameEnd != kGameRunning) {
+      std::printf("%s at tick %u\n", simrun::SetupMatch_ResultLine().c_str(), g_Sim.tick);
+    } else {
+      std::printf("no result by tick %u\n", g_Sim.tick);
+    }
   }
   std::printf("ticks %u hash %016" PRIx64 "\n", g_Sim.tick, Sim_StateHash());
   if (o.host) {

@@ -25,6 +25,9 @@ struct PeerOptions {
   // host: 1 holds each turn after an order tick until every client's statistics sample of that
   // tick is in, so that repeated runs give the same batches; 0 releases turns as the game does
   int holdTurns = 0;
+  // A lobby match from a set-up file (simrun setup --help): its slots, rules and seed; the
+  // humans give no orders and the match is played to its result or the file's tick limit.
+  std::string setupFile;
 };
 
 // Plays the match; the exit code of the peer.

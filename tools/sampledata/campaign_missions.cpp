@@ -8,6 +8,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "game/sim/kind_tables.h"
 #include "tools/datakit/level_record_writer.h"
 #include "tools/sampledata/campaign_plan.h"
 #include "tools/sampledata/sample_set.h"
@@ -24,7 +25,7 @@ constexpr uint16_t kWindmill = 1u << (25 - 18);
 
 uint32_t Kinds(std::initializer_list<int> list) {
   uint32_t word = 0;
-  for (int k : list) word |= 1u << (k - 34);
+  for (int k : list) word |= kinds::WeaponBit(k);
   return word;
 }
 

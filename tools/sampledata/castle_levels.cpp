@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "game/sim/kind_tables.h"
 #include "tools/datakit/level_record_writer.h"
 #include "tools/datakit/platform_writer.h"
 #include "tools/sampledata/sample_set.h"
@@ -84,7 +85,7 @@ LevelRecord SkirmishRecord(int level) {
   // player can always produce and replace what it fights with.
   auto kinds = [](std::initializer_list<int> list) {
     uint32_t word = 0;
-    for (int k : list) word |= 1u << (k - 34);
+    for (int k : list) word |= kinds::WeaponBit(k);
     return word;
   };
   r.weaponKinds[0] = kinds({34, 36, 43, 44, 46, 47});

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "game/ui/hud_button_art.h"
+#include "game/widgets/hud_button_art.h"
 #include "tools/sampledata/sample_set.h"
 
 namespace sampledata {

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "game/ui/hud_button_art.h"
+#include "game/widgets/hud_button_art.h"
 #include "tools/sampledata/hud_art.h"
 
 namespace sampledata {

@@ -69,6 +69,11 @@ const Run kRuns[] = {
     {485, {"Es fehlt Gold oder ein Gebäude."}},
     {483, {"Gegner"}},
     {487, {"Verbündeter"}},
+    // The options popup: the resolutions (488 + choice), the texture details (494 + choice),
+    // and the captions above its value lines (499 + the first line's choice + line).
+    {488, {"640 x 480", "800 x 600", "1024 x 768", "1280 x 1024", "1600 x 1200", "2048 x 1536"}},
+    {494, {"Niedrig", "Mittel", "Hoch"}},
+    {499, {"Auflösung", "Texturdetails", "Farbtiefe", "Texturtiefe"}},
     {503, {"Effekte", "Musik", "Sprache", "Kommentar"}},
     {660, {"Aus", "Selten", "Normal", "Oft", "Immer"}},
     {567, {"Nachricht", "Eingabe sendet, Esc bricht ab"}},

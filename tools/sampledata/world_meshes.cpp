@@ -1,7 +1,8 @@
 // The scene objects and meshes of the battlefield: every MeshId row's full, low-detail,
 // highlight and ground-plane mesh, the shadow and light objects, and the effect, stage, cloud
 // and misc objects, as simple textured solids. Castle pieces and units are sized from their
-// collision extents; weapons from their footprint; parts, projectiles and effects are small.
+// collision extents, walls and towers up to their walk; weapons from their footprint; parts,
+// projectiles and effects are small.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -20,8 +21,10 @@ constexpr float kUnit = 0.01953125f;  // renderer units per world unit
 
 // A box from (-half, -height, -half) to (half, 0, half); y grows downward. Each face has its
 // own corners so its texture lies square on it; the two level faces take `top` (the one the
-// cameras see of a placed piece is the one at y 0), the sides `side`.
-datakit::Bytes BoxMesh(float half, float height, uint32_t side, uint32_t top) {
+// cameras see of a placed piece is the one at y 0), the sides `side`. A lit box carries its
+// faces' normals, so the lights colour it: the highlight meshes, which the world draws in the
+// selection and placement colours through the ambient light.
+datakit::Bytes BoxMesh(float half, float height, uint32_t side, uint32_t top, bool lit = false) {
   const float h = -height;
   // Four corners per face, the level faces first, each face's corners in one turning sense.
   const std::vector<datakit::Vec3> p = {
@@ -40,6 +43,13 @@ datakit::Bytes BoxMesh(float half, float height, uint32_t side, uint32_t top) {
   }
   datakit::MeshWriter m;
   m.PositionsFloat(p).TexCoords(uv).SingleColor(0xFFFFFFFFu);
+  if (lit) {
+    const datakit::Vec3 faces[6] = {{0, -1, 0}, {0, 1, 0}, {0, 0, -1},
+                                    {1, 0, 0},  {0, 0, 1}, {-1, 0, 0}};
+    std::vector<datakit::Vec3> normals;
+    for (const datakit::Vec3& n : faces) normals.insert(normals.end(), 4, n);
+    m.NormalsFloat(normals);
+  }
   m.Indices(corners).Primitives({{0, 4}, {1, 8}}).TextureList({top, side});
   m.Box({-half, -height, -half}, {2 * half, height, 2 * half});
   m.Draw();
@@ -89,19 +99,28 @@ struct Size {
 Size SizeOf(int id) {
   if (id < 34) {
     const float half = std::max<int>(Collision_KindHalfExtent(id), 128) * kUnit;
-    const float height = std::max<int>(Collision_KindHeight(id), 128) * kUnit;
+    // Walls and towers end at the walk their weapons stand on: a taller box would enclose a
+    // weapon set on it, and its aiming camera with it.
+    const int top = kinds::TopHeight(id);
+    const float height = std::max<int>(top > 0 ? top : Collision_KindHeight(id), 128) * kUnit;
     return {half, height};
   }
-  if (id < 54) return {static_cast<float>(kinds::Footprint(id) * 128) * kUnit, 600 * kUnit};
+  // A weapon's box stays below the eye of its aiming camera (at least 1.23 above the weapon's
+  // foot, behind it), so that the aiming view looks out over the weapon.
+  if (id < 54) return {static_cast<float>(kinds::Footprint(id)) * 2.0f, 1.0f};
+  // The moving parts of the weapons (barrels, beams, turntables) stay small: they hang at the
+  // aiming camera's eye, just in front of it.
+  if ((id >= 100 && id < 144) || (id >= 151 && id < 155)) return {0.3f, 0.5f};
   if (id >= 155 && id < 241) return {2.5f, 6.0f};  // damage variants of pieces
   if (id >= 241 && id < 246) return {3.0f, 1.0f};  // ruins
   return {0.6f, 1.2f};
 }
 
 // The compass needle: a flat diamond across the view, its north half red, its south half
-// white, each triangle in both windings so it shows whichever way the compass is turned.
+// white, each triangle in both windings so it shows whichever way the compass is turned. It
+// reaches past the wind-number plate drawn over its middle, to the inside of the wind arrows.
 datakit::Bytes NeedleObject() {
-  constexpr float kHalfLength = 3.6f, kHalfWidth = 0.8f;
+  constexpr float kHalfLength = 5.5f, kHalfWidth = 1.0f;
   datakit::SceneRecord r;
   r.type = 0x65;
   r.groupRadius = r.ownRadius = kHalfLength;
@@ -127,8 +146,13 @@ void AddWorldMeshes(SampleSet& set) {
   for (const MeshFiles& row : MeshNames_Rows()) {
     const Size s = SizeOf(row.id);
     const PieceLook look = LookOf(row.id);
+    // A highlight that is the full mesh itself stays unlit, as the full mesh is drawn.
+    const bool ownHighlight = row.highlight != row.full && row.highlight != row.lowDetail;
     for (const std::string* name : {&row.full, &row.lowDetail, &row.highlight}) {
-      if (!name->empty()) set.archive[*name] = BoxMesh(s.half, s.height, look.side, look.top);
+      if (!name->empty()) {
+        const bool lit = ownHighlight && name == &row.highlight;
+        set.archive[*name] = BoxMesh(s.half, s.height, look.side, look.top, lit);
+      }
     }
     if (!row.groundPlane.empty()) set.archive[row.groundPlane] = GroundMesh(s.half * 1.2f, 1600);
     if (!row.shadow.empty()) set.archive[row.shadow] = PlainObject(s.half * 2);

@@ -26,6 +26,7 @@
 #include "tools/simrun/match.h"
 #include "tools/simrun/order_script.h"
 #include "tools/simrun/replay.h"
+#include "tools/simrun/setup_match.h"
 #include "tools/simrun/shot_commands.h"
 
 namespace {
@@ -40,6 +41,7 @@ void Usage(std::FILE* to) {
       "       simrun shot <data folder> ...               (one shot, tick by tick)\n"
       "       simrun calibrate <data folder> <chapter> <level>\n"
       "       simrun replay <order log> ...               (the game's match again)\n"
+      "       simrun setup <set-up file> ...              (a scenario, hotseat or lobby match)\n"
       "Each command prints its full usage with --help.\n"
       "\n"
       "Places the level's castles, runs the ticks with the orders of the script, and prints the\n"
@@ -81,6 +83,8 @@ int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "shot") == 0) return simrun::ShotCommand(argc - 1, argv + 1);
   if (argc > 1 && std::strcmp(argv[1], "replay") == 0)
     return simrun::ReplayCommand(argc - 1, argv + 1);
+  if (argc > 1 && std::strcmp(argv[1], "setup") == 0)
+    return simrun::SetupCommand(argc - 1, argv + 1);
   if (argc > 1 && std::strcmp(argv[1], "calibrate") == 0)
     return simrun::CalibrateCommand(argc - 1, argv + 1);
   std::vector<std::string> pos;

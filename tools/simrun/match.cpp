@@ -11,6 +11,7 @@
 #include "game/sim/level_ground.h"
 #include "game/sim/level_load.h"
 #include "game/sim/level_record.h"
+#include "game/sim/match_setup.h"
 #include "game/sim/player_records.h"
 #include "game/sim/projectile_flight.h"
 #include "game/sim/random.h"
@@ -150,7 +151,7 @@ bool Match_Prepare(const MatchOptions& o) {
   arc_ReleaseContainer(container);
   if (!ok) return false;
   // The skirmish set-up of the level preparation, without a human player.
-  Match_FitPlatforms();
+  Match_FitPlatforms(MatchSetup{});
   Match_SetWeaponLimits();
   g_LevelRecords[1] = g_LevelRecords[0];
   Level_BackupRecord();

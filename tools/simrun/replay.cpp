@@ -42,10 +42,8 @@ void LogTick(std::FILE* hashLog) {
 // One tick of the game loop's simulation part, as the game runs it: the game logs the hash
 // between the tick counter and the day counter.
 void RunTick(std::FILE* hashLog) {
-  g_Sim.inTick = 1;
   Action_RunTick();
   World_Tick();
-  g_Sim.inTick = 0;
   ++g_Sim.tick;
   LogTick(hashLog);
   const uint8_t timeOfDay = Level_Current().timeOfDay;

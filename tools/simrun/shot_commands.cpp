@@ -104,8 +104,8 @@ int CalibrateCommand(int argc, char** argv) {
   Level_CalibrateWeapons(flat);
   std::printf("calibration of level %ld-%ld, gravity %d\n", chapter, level,
               Level_Current().gravity);
-  for (int k = 34; k <= 51; ++k) {
-    const WeaponCalibrationEntry& c = g_WeaponCalibration[k - 34];
+  for (int k = kinds::kFirstWeapon; k <= kinds::kLastWeapon; ++k) {
+    const WeaponCalibrationEntry& c = g_WeaponCalibration[kinds::WeaponIndex(k)];
     std::printf("kind %d power %d drift %d\n", k, c.power, c.drift);
   }
   arc_ReleaseContainer(container);
@@ -248,7 +248,7 @@ int ShotCommand(int argc, char** argv) {
     return 1;
   }
   FireParams& fp = g_Actions.records[a].p.fire;
-  fp.kind = static_cast<int16_t>(k - 34);
+  fp.kind = static_cast<int16_t>(kinds::WeaponIndex(k));
   fp.x = static_cast<int16_t>(wx +
                               ((Math_Sin(static_cast<int32_t>(heading)) * kinds::Barrel(k)) >> 12));
   fp.y = static_cast<int16_t>(wy);

@@ -95,6 +95,105 @@ TEST_F(InputTest, DefaultKeyTable) {
   EXPECT_EQ(bound, 118);
 }
 
+// Every named slot the hotkeys read carries the key the default table gives it.
+TEST_F(InputTest, NamedSlotsCarryTheirDefaultKeys) {
+  Keys_SetDefaults();
+  constexpr int kEsc = 0x1B, kEnter = 0x0D, kSpace = 0x20, kShift = 0x10, kCtrl = 0x11;
+  constexpr int kPageUp = 0x21, kPageDown = 0x22, kEnd = 0x23, kHome = 0x24;
+  constexpr int kLeft = 0x25, kUp = 0x26, kRight = 0x27, kDown = 0x28;
+  constexpr int kNum0 = 0x60, kNum1 = 0x61, kNum2 = 0x62, kNum3 = 0x63, kNum4 = 0x64;
+  constexpr int kNum6 = 0x66, kNum7 = 0x67, kNum8 = 0x68, kNum9 = 0x69, kF1 = 0x70;
+  struct Case {
+    KeySlot slot;
+    int code;
+  } const cases[] = {
+      {kKeyBack, kEsc},
+      {kKeyHelp, kF1},
+      {kKeyAimPrevious, kPageUp},
+      {kKeyAimNext, kPageDown},
+      {kKeyMaintenance, kF1 + 4},
+      {kKeyGameInfo, kF1 + 7},
+      {kKeySpellMenu, kF1 + 6},
+      {kKeyResearchMenu, kF1 + 5},
+      {kKeyPause, 'P'},
+      {kKeyTaxUp, 0x6B},
+      {kKeyTaxDown, 0x6D},
+      {kKeyRepair, 'R'},
+      {kKeyHistory, 'I'},
+      {kKeyAimPreviousF2, kF1 + 1},
+      {kKeyBuildMenu, kF1 + 2},
+      {kKeyWeaponMenu, kF1 + 3},
+      {kKeyGoldMenu, kF1 + 8},
+      {kKeyGameMenu, kF1 + 9},
+      {kKeyScreenshot, 'S'},
+      {kKeyChat, kEnter},
+      {kKeyChatAlt, 0x2B},
+      {kKeyDebugNextPlayer, 'N'},
+      {kKeyDebugGold, 'M'},
+      {kKeyDebugDamage, 'K'},
+      {kKeyWeapon1, '1'},
+      {static_cast<KeySlot>(kKeyWeapon1 + 7), '8'},
+      {kKeySelect, kSpace},
+      {kKeyCameraPitchDown, kNum2},
+      {kKeyCameraPitchUp, kNum8},
+      {kKeyCameraYawLeft, kNum4},
+      {kKeyCameraYawRight, kNum6},
+      {kKeyCameraCloser, kNum7},
+      {kKeyCameraFarther, kNum1},
+      {kKeyCameraPitchDownAlt, kDown},
+      {kKeyCameraPitchUpAlt, kUp},
+      {kKeyCameraYawLeftAlt, kLeft},
+      {kKeyCameraYawRightAlt, kRight},
+      {kKeyCameraCloserAlt, kHome},
+      {kKeyCameraFartherAlt, kEnd},
+      {kKeyAimPreviousAlt, kNum9},
+      {kKeyAimNextAlt, kNum3},
+      {kKeyTurnLeft, kLeft},
+      {kKeyTurnRight, kRight},
+      {kKeyAimUp, kUp},
+      {kKeyAimDown, kDown},
+      {kKeyLargeStep, kCtrl},
+      {kKeyWeaponView, kEnd},
+      {kKeyAimReset, kHome},
+      {kKeyFire, kSpace},
+      {kKeyCast, kSpace},
+      {kKeyTargetPrevious, kLeft},
+      {kKeyTargetNext, kRight},
+      {kKeyTurnLeftAlt, kNum4},
+      {kKeyTurnRightAlt, kNum6},
+      {kKeyAimUpAlt, kNum8},
+      {kKeyAimDownAlt, kNum2},
+      {kKeyWeaponViewAlt, kNum1},
+      {kKeyFireAlt, kNum0},
+      {kKeyAimResetAlt, kNum7},
+      {kKeyUnitTurnLeftAlt, kNum4},
+      {kKeyUnitTurnRightAlt, kNum6},
+      {kKeyUnitEngineOnAlt, kNum8},
+      {kKeyUnitLaunchAlt, kNum7},
+      {kKeyUnitFireAlt, kNum0},
+      {kKeyUnitEngineOffAlt, kNum2},
+      {kKeyUnitModeAlt, kNum1},
+      {kKeyPreviousPlayer, kPageUp},
+      {kKeyNextPlayer, kPageDown},
+      {kKeyCastAlt, kNum0},
+      {kKeyTargetPreviousAlt, kNum4},
+      {kKeyTargetNextAlt, kNum6},
+      {kKeyPreviousPlayerAlt, kNum9},
+      {kKeyNextPlayerAlt, kNum3},
+      {kKeyUnitMode, kEnd},
+      {kKeyUnitTurnLeft, kLeft},
+      {kKeyUnitTurnRight, kRight},
+      {kKeyUnitEngineOn, kUp},
+      {kKeyUnitLaunch, kHome},
+      {kKeyUnitFire, kSpace},
+      {kKeyUnitEngineOff, kDown},
+      {kKeyMultiPlacement, kShift},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(g_KeyBindings[c.slot], c.code) << "slot " << static_cast<int>(c.slot);
+  }
+}
+
 TEST_F(InputTest, AwaitedKeyHoldsBackTheAnyInputFlagUntilReleased) {
   g_Input.awaitedKey = 'P';
   window.OnKeyDown('X');

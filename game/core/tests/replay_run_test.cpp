@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <map>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -93,6 +95,58 @@ TEST(ReplayRun, EveryExtrasPageIsShownAndLeftBackToTheMainMenu) {
                                  std::string(ZW_TEST_SOURCE_DIR) + "/golden",
                                  std::string("replay_extras_") + grab + ".tga");
   }
+}
+
+// Pixels of a picture's window (x0..x1, y0..y1 inclusive) that pass a test of the colour
+// before and after.
+template <typename Test>
+int CountInWindow(const std::string& before, const std::string& after, int x0, int x1, int y0,
+                  int y1, Test test) {
+  int w = 0, h = 0, w2 = 0, h2 = 0;
+  const std::vector<uint32_t> a = testkit::TgaPixels(before, &w, &h);
+  const std::vector<uint32_t> b = testkit::TgaPixels(after, &w2, &h2);
+  EXPECT_TRUE(w == w2 && h == h2 && w == 640 && h == 480) << before << " " << after;
+  if (w != 640 || w2 != 640 || h != 480 || h2 != 480) return -1;
+  int n = 0;
+  for (int y = y0; y <= y1; ++y) {
+    for (int x = x0; x <= x1; ++x) n += test(a[y * w + x], b[y * w + x]) ? 1 : 0;
+  }
+  return n;
+}
+int Brightness(uint32_t c) { return ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF); }
+
+// A shot of the player's cannon followed with End: the weapon view looks at the shot's aim
+// from 170 units back, so the aim stands at the middle of the 3D view (320, 240). In the 70 x 70
+// window above the aim (x 260-330, y 130-200), the grab of tick 36 is the same as that of tick
+// 32 (nothing else moves there), and the shell with its trail comes into it by tick 40 (60 or
+// more pixels changed by 60 or more over the three channels). At tick 48 the burst lights the
+// 200 x 180 window around the aim (x 220-420, y 150-330): 1000 or more pixels at least 90
+// brighter than at tick 40 and warm (red 60 above blue). The flight's picture is the same in
+// every run, and simrun plays the shot alike.
+TEST(ReplayRun, AShotFollowedWithTheWeaponViewIsSeenInFlightAndBursting) {
+  testkit::ScratchFolder dir("Data");
+  if (!CopySampleData(dir)) GTEST_SKIP() << "no sample data";
+  const ReplayRun run = RunReplay(dir, kReplays + "shot_follow.txt", kReplayDeadline);
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_EQ(run.errors.find("replay"), std::string::npos) << run.errors;  // played to its end
+  const std::string orders = testkit::ReadAll(dir.File(kReplayOrderLog));
+  EXPECT_NE(orders.find("\n4 1 fire "), std::string::npos) << orders;
+  auto moved = [](uint32_t a, uint32_t b) { return std::abs(Brightness(a) - Brightness(b)) >= 60; };
+  EXPECT_EQ(
+      CountInWindow(dir.File("before_a.tga"), dir.File("before_b.tga"), 260, 330, 130, 200, moved),
+      0);
+  EXPECT_GE(
+      CountInWindow(dir.File("before_b.tga"), dir.File("flight.tga"), 260, 330, 130, 200, moved),
+      60);
+  auto lit = [](uint32_t a, uint32_t b) {
+    return Brightness(b) >= Brightness(a) + 90 &&
+           static_cast<int>((b >> 16) & 0xFF) >= static_cast<int>(b & 0xFF) + 60;
+  };
+  EXPECT_GE(CountInWindow(dir.File("flight.tga"), dir.File("burst.tga"), 220, 420, 150, 330, lit),
+            1000);
+  testkit::ExpectMatchesGolden(dir.File("flight.tga"), std::string(ZW_TEST_SOURCE_DIR) + "/golden",
+                               "replay_shot_flight.tga");
+  EXPECT_GE(ExpectSimrunPlaysTheSame(dir.Path().string()), 48u);
 }
 
 // Two programs on loopback, each played by its script, in folders named host and client side by
@@ -187,14 +241,36 @@ std::string LoggedName(const fs::path& folder, int player) {
   return "";
 }
 
-// The match of two opponents, played up to tick 48, where both close their windows; the host
-// raises its tax twice by the hotkey, the client lowers its own once.
+// Where the ticker's lines lie in a 640 x 480 grab: the positions of the dark outline pixels
+// (every channel below 16) of the level's outlined font in the band of its lines at (35, 40).
+std::vector<int> TickerOutline(const fs::path& grab) {
+  int w = 0, h = 0;
+  const std::vector<uint32_t> pixels = testkit::TgaPixels(grab, &w, &h);
+  std::vector<int> outline;
+  if (w != 640 || h != 480) return outline;
+  for (int y = 36; y < 76; ++y) {
+    for (int x = 30; x < 330; ++x) {
+      const uint32_t c = pixels[static_cast<size_t>(y * w + x)];
+      if ((c & 0xF0F0F0u) == 0) outline.push_back(y * w + x);
+    }
+  }
+  return outline;
+}
+
+// The match of two opponents, played up to tick 48, where the client closes its window and then
+// the host, whose turns the client needs until then; the host raises its tax twice by the
+// hotkey, the client lowers its own once. The host's chat line of tick 32 shows in the ticker of
+// both peers, the same line at the same place.
 TEST(ReplayRun, ALanMatchOfTwoProgramsIsHostedFoundJoinedChattedAndPlayedAlike) {
   testkit::ScratchFolder dir;
   LanRun run;
   RunLanMatch(dir, "lan_host.txt", "lan_client.txt", &run);
   if (HasFatalFailure() || IsSkipped()) return;
   ExpectBothPlayedTheirScripts(run, {"battle.tga"});
+  const std::vector<int> chat = TickerOutline(run.host / "battle.tga");
+  EXPECT_GE(chat.size(), 20u);
+  EXPECT_NE(TickerOutline(run.host / "before_chat.tga"), chat);
+  EXPECT_EQ(TickerOutline(run.client / "battle.tga"), chat);
   // The same network level and seed on both, and every tick up to the close logged.
   EXPECT_EQ(run.hostLog.match.rfind("match 7-", 0), 0u) << run.hostLog.match;
   EXPECT_EQ(run.hostLog.match, run.clientLog.match);
@@ -268,6 +344,51 @@ TEST(ReplayRun, ALanMatchOfAlliesIsPlayedToItsEndWithTheSameResultOnBoth) {
   }
 }
 
+// The event kind of a logged event line ("<tick> <player> event <bytes>"): its fifth byte.
+int EventKind(const std::string& line) {
+  const size_t at = line.find(" event ");
+  return at == std::string::npos ? -1 : std::stoi(line.substr(at + 7 + 8, 2), nullptr, 16);
+}
+
+// Two opponents, found through the LAN browser: the host fires at the client's castle while the
+// client scraps its four weapons, and the arcade rules' check after the last is gone gives the
+// host the match. Both peers play the same ticks to the same end, show the same result and come
+// back to the lobby; simrun plays either log alike.
+TEST(ReplayRun, ALanMatchOfOpponentsIsPlayedToItsResultAlikeOnBoth) {
+  testkit::ScratchFolder dir;
+  LanRun run;
+  RunLanMatch(dir, "lan_result_host.txt", "lan_result_client.txt", &run);
+  if (HasFatalFailure() || IsSkipped()) return;
+  ExpectBothPlayedTheirScripts(
+      run, {"end.tga", "result.tga", "statistics.tga", "lobby_again.tga", "back_in_menu.tga"});
+  EXPECT_EQ(run.hostLog.match.rfind("match 7-1 ", 0), 0u) << run.hostLog.match;
+  EXPECT_EQ(run.hostLog.match, run.clientLog.match);
+  // Every tick of the match on both, with the same hash, up to the same last tick.
+  ASSERT_FALSE(run.hostLog.ticks.empty());
+  EXPECT_GE(run.hostLog.ticks.size(), 60u);
+  EXPECT_EQ(run.clientLog.ticks.size(), run.hostLog.ticks.size());
+  EXPECT_EQ(CompareTicks(run), run.hostLog.ticks.size());
+  EXPECT_EQ(run.clientLog.ticks.rbegin()->first, run.hostLog.ticks.rbegin()->first);
+  EXPECT_EQ((run.hostLog.ticks.rbegin()->first - 1) % 32, 0u);  // ended by a victory check
+  // The same events on both: the host's shot and the client's four scraps among them.
+  const std::vector<std::string> events = EventLines(run.host);
+  EXPECT_EQ(EventLines(run.client), events);
+  int shots = 0, scraps = 0;
+  for (const std::string& e : events) {
+    if (e.find(" 1 event ") != std::string::npos && EventKind(e) == 10) ++shots;
+    if (e.find(" 2 event ") != std::string::npos && EventKind(e) == 4) ++scraps;
+  }
+  EXPECT_EQ(shots, 1) << testkit::ReadAll((run.host / kReplayOrderLog).string());
+  EXPECT_EQ(scraps, 4);
+  EXPECT_EQ(ExpectSimrunPlaysTheSame(run.host.string()), run.hostLog.ticks.size());
+  EXPECT_EQ(ExpectSimrunPlaysTheSame(run.client.string()), run.clientLog.ticks.size());
+  // The host (player 1) won, the client (player 2) lost, the absent players are out: on both.
+  EXPECT_EQ(run.hostLog.result, "result -1 1 -1 -1");
+  EXPECT_EQ(run.clientLog.result, run.hostLog.result);
+  // The statistics both show are the players' figures and samples, part of the state whose hash
+  // agreed at every tick (the pictures differ: won and lost behind them, the client's countdown).
+}
+
 // A hotseat match past its third handover, through the installed interface: the compass turns
 // with the camera both ways, the countdown dial and the crest show, the keep's context button
 // is labelled and Space runs its action, the help screen opens and closes, and the fourth turn's
@@ -290,6 +411,45 @@ TEST(ReplayRun, AHotseatMatchPastItsThirdHandoverShowsTheRulesCountdownAndPeriod
   EXPECT_GE(ExpectSimrunPlaysTheSame(dir.Path().string()), 1520u);
 }
 
+// Each resolution the options offer beyond 640 x 480, chosen there by the resolution row's plus
+// button, draws its whole head-up display in a skirmish: the picture of the matching width with
+// the level's art of the set the interface draws from.
+struct ResolutionReplay {
+  const char* script;
+  int width, height;
+  const char* golden;
+};
+
+std::ostream& operator<<(std::ostream& out, const ResolutionReplay& r) { return out << r.script; }
+
+class ReplayResolutions : public ::testing::TestWithParam<ResolutionReplay> {};
+
+TEST_P(ReplayResolutions, TheWholeHeadUpDisplayIsDrawnInTheChosenResolution) {
+  const ResolutionReplay& r = GetParam();
+  testkit::ScratchFolder dir("Data");
+  if (!CopySampleData(dir)) GTEST_SKIP() << "no sample data";
+  const ReplayRun run = RunReplay(dir, kReplays + r.script, kReplayDeadline);
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_EQ(run.errors, "");  // every line played
+  EXPECT_TRUE(fs::exists(dir.File("options.tga")));
+  int w = 0, h = 0;
+  EXPECT_FALSE(testkit::TgaPixels(dir.File("hud.tga"), &w, &h).empty());
+  EXPECT_EQ(w, r.width);
+  EXPECT_EQ(h, r.height);
+  testkit::ExpectMatchesGolden(dir.File("hud.tga"), std::string(ZW_TEST_SOURCE_DIR) + "/golden",
+                               r.golden);
+  const HashLog log = ReadHashLog(run.hashLog);
+  EXPECT_EQ(log.match.rfind("match 8-", 0), 0u) << log.match;
+  EXPECT_GE(log.ticks.size(), 20u);
+  EXPECT_GE(ExpectSimrunPlaysTheSame(dir.Path().string()), 20u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryOfferedSize, ReplayResolutions,
+    ::testing::Values(ResolutionReplay{"hud_800.txt", 800, 600, "replay_hud_800.tga"},
+                      ResolutionReplay{"hud_1024.txt", 1024, 768, "replay_hud_1024.tga"}),
+    [](const auto& info) { return std::to_string(info.param.width); });
+
 // The pause screen's card at the bottom of a 640 x 480 match: the same on every peer that
 // shows it, the head-up display's panel where it does not.
 std::vector<uint32_t> PauseCard(const fs::path& grab) {
@@ -305,13 +465,17 @@ std::vector<uint32_t> PauseCard(const fs::path& grab) {
 
 // The client, which found the host in its LAN browser, pauses the match: the pause screen shows
 // on the host too, and the host's pause key ends the pause on both. Both play the same ticks
-// before and after it, and simrun plays either log alike.
+// before and after it, and simrun plays either log alike. The client then closes its window,
+// and the host's ticker says that it has left.
 TEST(ReplayRun, APauseOnOnePeerShowsOnTheOtherAndEndsOnBoth) {
   testkit::ScratchFolder dir;
   LanRun run;
   RunLanMatch(dir, "lan_pause_host.txt", "lan_pause_client.txt", &run);
   if (HasFatalFailure() || IsSkipped()) return;
   ExpectBothPlayedTheirScripts(run, {"paused.tga", "resumed.tga"});
+  const std::vector<int> left = TickerOutline(run.host / "left.tga");
+  EXPECT_GE(left.size(), 20u);
+  EXPECT_NE(TickerOutline(run.host / "resumed.tga"), left);
   const std::vector<uint32_t> clientCard = PauseCard(run.client / "paused.tga");
   ASSERT_FALSE(clientCard.empty());
   EXPECT_EQ(PauseCard(run.host / "paused.tga"), clientCard);  // the pause screen on the host
@@ -321,7 +485,7 @@ TEST(ReplayRun, APauseOnOnePeerShowsOnTheOtherAndEndsOnBoth) {
   EXPECT_EQ(run.hostLog.match.rfind("match 7-", 0), 0u) << run.hostLog.match;
   EXPECT_EQ(run.hostLog.match, run.clientLog.match);
   // The match went on after the pause: the same hash at every tick both logged, the client's
-  // up to tick 56, where it left, the host's on to 64.
+  // up to tick 56, where it left, the host's on to 100.
   EXPECT_GE(run.hostLog.ticks.size(), 60u);
   EXPECT_GE(run.clientLog.ticks.size(), 52u);
   EXPECT_GE(CompareTicks(run), 52u);

@@ -9,7 +9,7 @@
 #include "game/frontend/setup_record.h"
 #include "game/frontend/tests/frontend_test_support.h"
 #include "game/sim/sound_hooks.h"
-#include "game/ui/widget_list.h"
+#include "game/widgets/widget_list.h"
 
 namespace fe {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/frontend/frontend_session_services.h"
+#include "game/widgets/frontend_session_services.h"
 
 namespace fetest {
 

@@ -19,10 +19,10 @@
 #include "game/sim/phrase_table.h"
 #include "game/sim/profile_file.h"
 #include "game/sim/sim_state.h"
-#include "game/ui/interface_art.h"
 #include "game/ui/popup_commands.h"
 #include "game/ui/popup_panel.h"
-#include "game/ui/widget_list.h"
+#include "game/widgets/interface_art.h"
+#include "game/widgets/widget_list.h"
 #include "platform/window/clock.h"
 
 namespace fetest {
@@ -164,7 +164,7 @@ Fixture::Fixture() {
   for (auto& slot : ui::g_InterfaceTextures) slot = nullptr;
   ui::g_MenuFonts = ui::MenuFonts{};
   fe::g_MenuArt = fe::MenuArtState{};
-  fe::g_MenuFontTextures = fe::MenuFontTextures{};
+  ui::Art_Forget();
   fe::g_Setup = fe::SetupRecord{};
   fe::g_NewPlayer = fe::NewPlayerState{};
   fe::g_Options = fe::OptionsState{};

@@ -13,7 +13,7 @@
 #include "game/frontend/tests/frontend_test_support.h"
 #include "game/frontend/text_helpers.h"
 #include "game/sim/session_hooks.h"
-#include "game/ui/widget_list.h"
+#include "game/widgets/widget_list.h"
 
 namespace fe {
 namespace {

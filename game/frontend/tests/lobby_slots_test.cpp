@@ -8,13 +8,13 @@
 
 #include "game/core/game_state.h"
 #include "game/core/ui_services.h"
-#include "game/frontend/frontend_session_services.h"
 #include "game/frontend/setup_lists.h"
 #include "game/frontend/setup_record.h"
 #include "game/frontend/tests/frontend_test_support.h"
 #include "game/sim/phrase_table.h"
 #include "game/sim/session_hooks.h"
-#include "game/ui/widget_list.h"
+#include "game/widgets/frontend_session_services.h"
+#include "game/widgets/widget_list.h"
 
 namespace fe {
 namespace {
@@ -137,7 +137,14 @@ TEST_F(LobbySlotsTest, ListsCopyIntoTheSlotsAndTheRecord) {
     EXPECT_EQ(g_Session.slots[s].team, 3 - s);
     EXPECT_EQ(g_Session.slots[s].factionChoice, s + 1);
     EXPECT_EQ(g_Session.slots[s].startMultiplier, 4 - s);
-    EXPECT_EQ(g_SlotStartMultiplier[s], 4 - s);
+  }
+  // The slots' choices are what a match started now is set up with.
+  MatchSetup setup;
+  Setup_FillMatchSetup(&setup);
+  for (int s = 0; s < 4; ++s) {
+    EXPECT_EQ(setup.slots[s].team, 3 - s);
+    EXPECT_EQ(setup.slots[s].faction, s + 1);
+    EXPECT_EQ(setup.slots[s].startMultiplier, 4 - s);
   }
   EXPECT_EQ(g_Session.slots[1].slotKind, -2);  // an occupied slot keeps its kind
   // On the hotseat set-up an occupied slot is a human whose choice is its name list's row.

@@ -16,7 +16,7 @@
 #include "game/frontend/tests/frontend_test_support.h"
 #include "game/sim/random.h"
 #include "game/sim/session_hooks.h"
-#include "game/ui/widget_list.h"
+#include "game/widgets/widget_list.h"
 #include "platform/archive/archive.h"
 
 namespace fe {

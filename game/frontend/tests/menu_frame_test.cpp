@@ -16,9 +16,9 @@
 #include "game/sim/session_hooks.h"
 #include "game/sim/sim_state.h"
 #include "game/sim/ui_hooks.h"
-#include "game/ui/interface_art.h"
 #include "game/ui/popup_commands.h"
-#include "game/ui/widget_list.h"
+#include "game/widgets/interface_art.h"
+#include "game/widgets/widget_list.h"
 
 namespace fe {
 namespace {
@@ -153,6 +153,39 @@ TEST_F(MenuFrameTest, StartButtonsOfTheSetupScreens) {
   MainMenu_Draw(255);
   EXPECT_EQ(start.state, static_cast<uint32_t>(kWidgetNormal));
   g_Session.slots[2].slotKind = -1;
+  g_HotseatChosenProfiles[0] = 0;
+  g_HotseatChosenProfiles[1] = 1;
+  g_Setup.startOrReadyButton = nullptr;
+}
+
+TEST_F(MenuFrameTest, AnOpenLobbyTakesTheFrameFromEveryScreenButTheNewPlayerPage) {
+  UiWidget start;
+  g_Setup.startOrReadyButton = &start;
+  int8_t kinds[4];
+  for (int i = 1; i < 4; ++i) {
+    kinds[i] = g_Session.slots[i].slotKind;
+    g_Session.slots[i].slotKind = -1;
+  }
+  g_HotseatChosenProfiles[0] = g_HotseatChosenProfiles[1] = 4;
+  g_LobbyOpen = 1;
+  ML_MenueTyp = kScreenNewPlayer;
+  g_Log.calls.clear();
+  MainMenu_Draw(255);
+  EXPECT_EQ(g_Log.Count("Text 400 182"), 1) << "the new-player page is drawn over the lobby";
+  // The set-up screens' start rules would disable the button; under the open lobby they do not
+  // run.
+  for (const uint8_t screen : {kScreenScenarioSetup, kScreenHotseatSetup}) {
+    start.state = kWidgetNormal;
+    ML_MenueTyp = screen;
+    MainMenu_Draw(255);
+    EXPECT_EQ(start.state, static_cast<uint32_t>(kWidgetNormal)) << "screen " << int{screen};
+    g_LobbyOpen = 0;
+    MainMenu_Draw(255);
+    EXPECT_EQ(start.state, static_cast<uint32_t>(kWidgetDisabled)) << "screen " << int{screen};
+    g_LobbyOpen = 1;
+  }
+  g_LobbyOpen = 0;
+  for (int i = 1; i < 4; ++i) g_Session.slots[i].slotKind = kinds[i];
   g_HotseatChosenProfiles[0] = 0;
   g_HotseatChosenProfiles[1] = 1;
   g_Setup.startOrReadyButton = nullptr;

@@ -17,7 +17,7 @@
 #include "game/sim/session_hooks.h"
 #include "game/sim/sim_state.h"
 #include "game/ui/tests/golden_fixture.h"
-#include "game/ui/widget_list.h"
+#include "game/widgets/widget_list.h"
 
 namespace fe {
 namespace {

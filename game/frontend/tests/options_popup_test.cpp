@@ -5,10 +5,11 @@
 #include "game/core/settings_file.h"
 #include "game/core/sound_services.h"
 #include "game/frontend/tests/frontend_test_support.h"
+#include "game/sim/phrase_table.h"
 #include "game/sim/profile_file.h"
 #include "game/sim/ui_hooks.h"
 #include "game/ui/popup_commands.h"
-#include "game/ui/widget_list.h"
+#include "game/widgets/widget_list.h"
 
 namespace fe {
 namespace {
@@ -41,6 +42,42 @@ class OptionsPopupTest : public ::testing::Test {
   }
   UiWidget* Button(int i) { return g_Options.buttons[i]; }
 };
+
+// The value lines of the highlighted row: its caption above the line and its value's phrase, or
+// for the sound row a bar as long as each volume's choice.
+TEST_F(OptionsPopupTest, TheValueLinesShowTheCaptionAndTheChoice) {
+  Build();
+  const struct {
+    int row, choice;
+    const char* caption;
+    const char* value;
+  } cases[] = {{1, 0, "Text 605 214 ", "Text 605 234 "},
+               {1, 5, "Text 605 214 ", "Text 605 234 "},
+               {2, 0, "Text 605 214 ", "Text 605 234 "},
+               {2, 2, "Text 605 214 ", "Text 605 234 "}};
+  for (const auto& c : cases) {
+    Highlight(c.row);
+    g_Options.choices[c.row == 1 ? 0 : 1] = static_cast<int8_t>(c.choice);
+    fetest::g_Log.calls.clear();
+    OptionsPopup_DrawValues();
+    const std::string caption = c.caption + std::string(Phrase_Get(c.row == 1 ? 499 : 500));
+    const int value = (c.row == 1 ? 488 : 494) + c.choice;
+    EXPECT_EQ(fetest::g_Log.Count(caption), 1) << c.row << " " << c.choice;
+    EXPECT_EQ(fetest::g_Log.Count(c.value + std::string(Phrase_Get(value))), 1) << value;
+    EXPECT_EQ(fetest::g_Log.Count("Text "), 2);  // one line only
+  }
+  Highlight(3);
+  g_Options.choices[4] = 7;
+  g_Options.choices[5] = 0;
+  g_Options.choices[6] = 5;
+  fetest::g_Log.calls.clear();
+  OptionsPopup_DrawValues();
+  EXPECT_EQ(fetest::g_Log.Count("Text 605 214 " + std::string(Phrase_Get(503))), 1);
+  EXPECT_EQ(fetest::g_Log.Count("Text 605 302 " + std::string(Phrase_Get(505))), 1);
+  EXPECT_EQ(fetest::g_Log.Count("Fill 524 238 162 16"), 1);  // 7 x 23.2
+  EXPECT_EQ(fetest::g_Log.Count("Fill 524 282 0 16"), 1);
+  EXPECT_EQ(fetest::g_Log.Count("Fill 524 326 116 16"), 1);
+}
 
 TEST_F(OptionsPopupTest, BuildsSixButtons) {
   Build();

@@ -10,7 +10,7 @@
 #include "game/core/input_window.h"
 #include "game/frontend/tests/frontend_test_support.h"
 #include "game/sim/ui_hooks.h"
-#include "game/ui/interface_art.h"
+#include "game/widgets/interface_art.h"
 #include "platform/process/film_player.h"
 #include "platform/window/clock.h"
 #include "tools/testkit/scratch_folder.h"

@@ -21,7 +21,7 @@
 #include "game/ui/popup_commands.h"
 #include "game/ui/popup_panel.h"
 #include "game/ui/ui_install.h"
-#include "game/ui/widget_list.h"
+#include "game/widgets/widget_list.h"
 #include "platform/window/clock.h"
 #include "platform/window/message_box.h"
 #include "platform/window/window.h"

@@ -9,7 +9,6 @@
 #include "game/core/frontend_services.h"
 #include "game/core/game_clock.h"
 #include "game/core/game_state.h"
-#include "game/frontend/frontend_neighbours.h"
 #include "game/frontend/match_stats.h"
 #include "game/frontend/new_player.h"
 #include "game/frontend/tests/frontend_test_support.h"
@@ -24,8 +23,9 @@
 #include "game/sim/shot_context.h"
 #include "game/sim/sim_state.h"
 #include "game/sim/tests/sim_test_support.h"
-#include "game/ui/interface_art.h"
-#include "game/ui/widget_list.h"
+#include "game/widgets/frontend_neighbours.h"
+#include "game/widgets/interface_art.h"
+#include "game/widgets/widget_list.h"
 
 namespace fe {
 namespace {

@@ -13,8 +13,8 @@
 #include "game/frontend/tests/frontend_test_support.h"
 #include "game/sim/sim_state.h"
 #include "game/sim/ui_hooks.h"
-#include "game/ui/interface_art.h"
-#include "game/ui/widget_list.h"
+#include "game/widgets/interface_art.h"
+#include "game/widgets/widget_list.h"
 
 namespace fe {
 namespace {

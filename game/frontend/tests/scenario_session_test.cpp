@@ -25,7 +25,7 @@
 #include "game/ui/briefing_screens.h"
 #include "game/ui/info_panels.h"
 #include "game/ui/popup_commands.h"
-#include "game/ui/widget_list.h"
+#include "game/widgets/widget_list.h"
 #include "platform/archive/archive.h"
 #include "platform/window/window.h"
 

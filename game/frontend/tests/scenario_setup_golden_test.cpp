@@ -16,7 +16,7 @@
 #include "game/sim/profile_file.h"
 #include "game/sim/session_hooks.h"
 #include "game/sim/ui_hooks.h"
-#include "game/ui/widget_list.h"
+#include "game/widgets/widget_list.h"
 #include "tools/testkit/golden_picture.h"
 #include "tools/testkit/scratch_folder.h"
 

@@ -18,7 +18,7 @@
 #include "game/sim/ui_hooks.h"
 #include "game/ui/popup_commands.h"
 #include "game/ui/popup_panel.h"
-#include "game/ui/widget_list.h"
+#include "game/widgets/widget_list.h"
 #include "platform/window/window.h"
 
 namespace fe {

@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
+#include "game/frontend/map_choice.h"
+#include "game/frontend/setup_panel.h"
 #include "game/frontend/tests/frontend_test_support.h"
 #include "game/sim/level_record.h"
+#include "game/sim/match_setup.h"
 #include "game/sim/session_hooks.h"
-#include "game/ui/widget_list.h"
+#include "game/widgets/widget_list.h"
 
 namespace fe {
 namespace {
@@ -108,25 +113,49 @@ TEST_F(SetupRecordTest, GameTypeAndTypeOptions) {
   EXPECT_EQ(Setup_GetTypeOption(26), 0u);
 }
 
-TEST_F(SetupRecordTest, StartMultipliers) {
-  for (LevelRecord& r : g_LevelRecords) {
-    r.startGold[0] = 1500;
-    r.startGold[1] = 1500;
-    r.incomeFactor[1] = 3;
-  }
-  g_Session.slots[0].playerIndex = 0;
-  g_Session.slots[1].playerIndex = 1;
-  g_Session.slots[2].playerIndex = -1;
-  g_Session.slots[3].playerIndex = -1;
-  g_SlotStartMultiplier[0] = 4;
-  g_SlotStartMultiplier[1] = 1;
-  Setup_ApplySlotMultipliers();
-  for (const LevelRecord& r : g_LevelRecords) {
-    EXPECT_EQ(r.startGold[0], 4500);
-    EXPECT_EQ(r.startGold[1], 2250);
-    EXPECT_EQ(r.incomeFactor[1], 4);
-  }
-  g_SlotStartMultiplier[0] = g_SlotStartMultiplier[1] = 0;
+// What the screens hold when a match starts reaches its set-up record, the slots' start
+// multipliers among it; the random row leaves the offered maps to the match's draw.
+TEST_F(SetupRecordTest, TheScreensFillTheMatchSetUp) {
+  g_Setup.gameType = kTypeCustom;
+  g_Setup.rulesBase = 1;
+  Setup_ApplyQuickGamePreset(0);
+  g_Setup.counters[5] = 3500;
+  g_Setup.mapChoice = 17;
+  g_Session.slots[0].slotKind = -2;
+  g_Session.slots[0].startMultiplier = 4;
+  g_Session.slots[0].team = 2;
+  std::snprintf(g_Session.slots[0].name, 24, "Gunhild");
+  g_Session.slots[2].slotKind = 6;
+  g_Session.slots[2].startMultiplier = 1;
+  g_Session.slots[2].factionChoice = 3;
+  g_Session.slots[2].computerNameChoice = 2;
+  MatchSetup setup;
+  Setup_FillMatchSetup(&setup);
+  EXPECT_EQ(setup.gameType, 3);
+  for (int i = 0; i < kSetupSwitches; ++i) EXPECT_EQ(setup.switches[i], g_Setup.switches[i]) << i;
+  for (int i = 0; i < kSetupCounters; ++i) EXPECT_EQ(setup.counters[i], g_Setup.counters[i]) << i;
+  EXPECT_EQ(setup.counters[5], 3500);
+  EXPECT_EQ(setup.map, SetupPanel_MapOfRow(17));
+  EXPECT_EQ(setup.randomMapCount, 0);
+  EXPECT_EQ(setup.slots[0].kind, -2);
+  EXPECT_EQ(setup.slots[0].startMultiplier, 4);
+  EXPECT_EQ(setup.slots[0].team, 2);
+  EXPECT_STREQ(setup.slots[0].name, "Gunhild");
+  EXPECT_EQ(setup.slots[1].kind, -1);
+  EXPECT_EQ(setup.slots[2].kind, 6);
+  EXPECT_EQ(setup.slots[2].startMultiplier, 1);
+  EXPECT_EQ(setup.slots[2].faction, 3);
+  EXPECT_EQ(setup.slots[2].computerName, 2);
+  EXPECT_EQ(MatchSetup_SlotPlayer(setup, 0), 1);
+  EXPECT_EQ(MatchSetup_SlotPlayer(setup, 1), -1);
+  EXPECT_EQ(MatchSetup_SlotPlayer(setup, 2), 3);
+
+  g_Setup.mapChoice = 0;  // the random row
+  Setup_FillMatchSetup(&setup);
+  EXPECT_EQ(setup.map, -1);
+  ASSERT_EQ(setup.randomMapCount, Setup_OfferedMapRows());
+  for (int i = 0; i < setup.randomMapCount; ++i)
+    EXPECT_EQ(setup.randomMaps[i], SetupPanel_MapOfRow(1 + i)) << i;
   g_Session = SessionState{};
 }
 

@@ -9,7 +9,7 @@
 #include "game/frontend/drop_down_list.h"
 #include "game/frontend/tests/frontend_test_support.h"
 #include "game/frontend/text_helpers.h"
-#include "game/ui/widget_list.h"
+#include "game/widgets/widget_list.h"
 
 namespace fe {
 namespace {

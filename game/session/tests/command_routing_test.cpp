@@ -7,7 +7,7 @@
 #include "game/sim/castle_destruction.h"
 #include "game/sim/kind_tables.h"
 #include "game/sim/player_commands.h"
-#include "game/ui/interface_neighbours.h"
+#include "game/widgets/interface_neighbours.h"
 
 namespace {
 
@@ -44,9 +44,7 @@ TEST_F(CommandRoutingTest, ComputerPlayersAndRulesOrderAtOnce) {
   const int before = ActiveActions();
   Cmd_Research(2, 95);  // a computer player: every peer runs it alike
   EXPECT_EQ(ActiveActions(), before + 1);
-  g_Sim.inTick = 1;  // the rules of a running tick, for a human castle
-  Cmd_Research(1, 96);
-  g_Sim.inTick = 0;
+  Book_Research(1, 96);  // the rules of a running tick, for a human castle
   EXPECT_EQ(ActiveActions(), before + 2);
   EXPECT_EQ(Net_BatchFill(), kBatchHeader);
 }

@@ -7,9 +7,9 @@
 #include <cstring>
 #include <vector>
 
-#include "game/frontend/frontend_neighbours.h"
-#include "game/frontend/frontend_session_services.h"
 #include "game/session/tests/fake_transport.h"
+#include "game/widgets/frontend_neighbours.h"
+#include "game/widgets/frontend_session_services.h"
 
 namespace {
 

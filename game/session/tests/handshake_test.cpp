@@ -21,10 +21,17 @@ void HumanSlots(int n) {
   }
 }
 
+// The host's set-up record as the lobby leaves it: the default rules and the session's slots.
+MatchSetup SlotsSetup() {
+  MatchSetup setup;
+  MatchSetup_TakeSlots(&setup, g_Session.slots);
+  return setup;
+}
+
 TEST_F(HandshakeTest, SlotsPlayTheirPlayersAndClientsLearnTheirOwn) {
   fake::HostWithClients(3);
   HumanSlots(4);
-  Net_BuildGameSetup(g_SetupChoices);
+  Net_BuildGameSetup(SlotsSetup());
   EXPECT_EQ(g_Session.slots[0].playerIndex, 1);
   EXPECT_EQ(g_Session.slots[1].playerIndex, 2);
   EXPECT_EQ(g_Session.slots[2].playerIndex, 3);
@@ -46,7 +53,7 @@ TEST_F(HandshakeTest, SlotsPlayTheirPlayersAndClientsLearnTheirOwn) {
 TEST_F(HandshakeTest, EmptySlotGetsNoPlayerAndKeepsNoPlatform) {
   fake::HostWithClients(1);
   HumanSlots(2);
-  Net_BuildGameSetup(g_SetupChoices);
+  Net_BuildGameSetup(SlotsSetup());
   const uint8_t* m = g_Net.message;
   EXPECT_EQ(m[4440 + 2], 0xFF);
   EXPECT_EQ(m[4436 + 2], 0xFF);
@@ -57,26 +64,26 @@ TEST_F(HandshakeTest, EmptySlotGetsNoPlayerAndKeepsNoPlatform) {
 TEST_F(HandshakeTest, SwitchThreeOffClearsTheRuleWords) {
   fake::HostWithClients(0);
   HumanSlots(1);
-  SetupChoices c;
+  MatchSetup c = SlotsSetup();
   c.switches[3] = 0;
   c.switches[6] = c.switches[9] = c.switches[11] = c.switches[15] = 1;
-  Net_BuildMatch(c);
+  Net_BuildGameSetup(c);
   const int p = g_Session.slots[0].playerIndex;
   EXPECT_EQ(g_LevelRecords[0].buildable[p], 0u);
   EXPECT_EQ(g_LevelRecords[0].weaponKinds[p], 0u);
   c.switches[3] = 1;
-  g_Session.slots[0].factionChoice = 3;  // research script 4: no extra bits
+  c.slots[0].faction = 3;  // research script 4: no extra bits
   c.switches[6] = 1;
   c.switches[13] = 1;
   c.switches[9] = 0;
   c.switches[11] = 0;
   c.switches[15] = 0;
-  Net_BuildMatch(c);
+  Net_BuildGameSetup(c);
   EXPECT_EQ(g_LevelRecords[0].spellsOffered[p], 0x37Fu);
   EXPECT_EQ(g_LevelRecords[0].researchOffered[p], 0u);
   EXPECT_EQ(g_LevelRecords[0].researchScript[p], 4);
   c.map = 5;
-  Net_BuildMatch(c);
+  Net_BuildGameSetup(c);
   EXPECT_EQ(g_LevelRecords[0].map, 5);
 }
 
@@ -146,7 +153,7 @@ TEST_F(HandshakeTest, ResultsAreCollectedAndShared) {
   HumanSlots(2);
   g_Session.slots[2].slotKind = 4;  // a computer player
   g_Session.slots[2].inUse = 0xFF;
-  Net_BuildGameSetup(g_SetupChoices);
+  Net_BuildGameSetup(SlotsSetup());
   g_Sim.localPlayer = 1;
   g_Players[1].damageDone = 77;
   g_Players[3].damageDone = 55;  // the computer player of slot 2

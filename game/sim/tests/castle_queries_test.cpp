@@ -89,7 +89,7 @@ TEST(CastleQueries, NamesFromTheSessionSlots) {
   for (PlayerSlot& s : g_Session.slots) s = PlayerSlot{};
 }
 
-TEST(WeaponFire, RefusalsAreReportedInOrder) {
+TEST(WeaponFire, RefusalsAreJudgedInOrderAndNeverToldByTheRules) {
   ResetWorld();
   EventRecorder events;
   SampleRecorder sounds;
@@ -100,24 +100,35 @@ TEST(WeaponFire, RefusalsAreReportedInOrder) {
   const uint8_t slot = g_Players[0].ruinWeaponGrid[Castle_GridIndex(2, 16)];
   WeaponSlot& s = g_Players[0].weapons[slot];
   events.messages.clear();  // the completion message
-  s.state |= 5;             // still reloading
-  Weapon_Fire(0, slot);
+  std::vector<FireVerdict> verdicts;
+  auto fire = [&] {
+    verdicts.push_back(Weapon_FireVerdict(0, slot));
+    Weapon_Fire(0, slot);  // the order itself is refused alike, silently
+  };
+  s.state |= 5;  // still reloading
+  fire();
   s.state &= 0xF000;
   s.w.targetOrientation ^= 1;  // still turning
-  Weapon_Fire(0, slot);
+  fire();
   s.w.targetOrientation = s.w.orientation;
   Level_Current().startDelay[0] = 10;  // 100 seconds
-  Weapon_Fire(0, slot);
+  fire();
   Level_Current().startDelay[0] = 0;
   Level_Current().powderBan = 1;
-  Weapon_Fire(0, slot);
+  fire();
   Level_Current().powderBan = 0;
   g_Players[0].gold = 10;
-  Weapon_Fire(0, slot);
+  fire();
+  g_Sim.night = 1;
+  Level_Current().noNightFire = 1;
+  fire();
   Ui_InstallHooks(nullptr);
   Sound_InstallHooks(nullptr);
-  EXPECT_EQ(events.messages, (std::vector<int>{0xD2, 0xD3, 0xD4, 0xD6, 0xD7}));
-  EXPECT_EQ(sounds.samples, (std::vector<int>{0x35, 0x35, 0x35, 0x35, 0x35}));
+  EXPECT_EQ(verdicts, (std::vector<FireVerdict>{FireVerdict::kReloading, FireVerdict::kTurning,
+                                                FireVerdict::kStartDelay, FireVerdict::kPowderBan,
+                                                FireVerdict::kGold, FireVerdict::kNight}));
+  EXPECT_TRUE(events.messages.empty());
+  EXPECT_TRUE(sounds.samples.empty());
   EXPECT_EQ(Action_FindByType(0, kActFire), kNoAction);
 }
 

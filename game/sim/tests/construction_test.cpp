@@ -7,6 +7,7 @@
 #include "game/sim/kind_tables.h"
 #include "game/sim/player_commands.h"
 #include "game/sim/session_hooks.h"
+#include "game/sim/tests/event_capture.h"
 #include "game/sim/tests/sim_test_support.h"
 #include "game/sim/victory_statistics.h"
 
@@ -381,14 +382,21 @@ TEST_F(ConstructionTest, HumanCannonShotWithoutPowderFactoryCosts90) {
 
 namespace {
 
-struct SessionRecorder : SessionHooks {
-  std::vector<std::vector<int>> builds;
+struct SessionRecorder : EventCapture {
   std::vector<std::vector<int>> cancels;
-  void NetEvent_Build(int player, int kind, int x, int z, int rotation) override {
-    builds.push_back({player, kind, x, z, rotation});
-  }
   void CancelFilter_Add(int ov, int om, int sv, int sm) override {
     cancels.push_back({ov, om, sv, sm});
+  }
+  // Each build event as player, kind, x, z, rotation.
+  std::vector<std::vector<int>> Builds() const {
+    std::vector<std::vector<int>> out;
+    for (const CapturedEvent& e : events) {
+      if (e[4] == kActBuild || e[4] == kActProduce) {
+        out.push_back(
+            {e[6] & 7, EventU16(e, 8), EventU16(e, 10), EventU16(e, 12), EventU16(e, 14)});
+      }
+    }
+    return out;
   }
 };
 
@@ -408,16 +416,16 @@ class NetworkCommandTest : public ConstructionTest {
 
 TEST_F(NetworkCommandTest, OrdersBecomeGameEventsWhileTheMatchRuns) {
   EXPECT_EQ(Cmd_Build(0, 18, 3, 3, 1), 0);
-  ASSERT_EQ(recorder_.builds.size(), 1u);
-  EXPECT_EQ(recorder_.builds[0], (std::vector<int>{0, 18, 3, 3, 1}));
+  ASSERT_EQ(recorder_.Builds().size(), 1u);
+  EXPECT_EQ(recorder_.Builds()[0], (std::vector<int>{0, 18, 3, 3, 1}));
   EXPECT_EQ(g_Actions.activeHead, kNoAction);
   // Lava craters and gold carriers are created on every peer at once.
   EXPECT_EQ(Cmd_Build(0, 16, 5, 5, 0), 0);
   EXPECT_NE(g_Actions.activeHead, kNoAction);
-  EXPECT_EQ(recorder_.builds.size(), 1u);
+  EXPECT_EQ(recorder_.Builds().size(), 1u);
   // A bad order never reaches the session.
   EXPECT_EQ(Cmd_Build(0, 60, 3, 3, 0), 1);
-  EXPECT_EQ(recorder_.builds.size(), 1u);
+  EXPECT_EQ(recorder_.Builds().size(), 1u);
 }
 
 TEST_F(NetworkCommandTest, CancellationsReachTheCancelFilter) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+
 namespace {
 
 struct PieceRow {
@@ -90,5 +92,32 @@ TEST(KindTables, OutOfRangeReadsAreHarmless) {
 
 // Pinned from the tables as published; any change of a value changes it.
 TEST(KindTables, WholeTablesChecksum) { EXPECT_EQ(kinds::TablesChecksum(), 1072484976u); }
+
+}  // namespace
+
+namespace {
+
+// The named kind sets are the sets the rules name by number.
+TEST(KindTables, NamedKindSetsAreTheRulesSets) {
+  auto in = [](int k, std::initializer_list<int> set) {
+    for (int s : set)
+      if (s == k) return true;
+    return false;
+  };
+  for (int k = 0; k < kinds::kKindCount + 2; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(kinds::IsWeaponOrUnit(k), k >= 34 && k <= 53);
+    EXPECT_EQ(kinds::IsWeapon(k), k >= 34 && k <= 51);
+    EXPECT_EQ(kinds::IsUnit(k), in(k, {52, 53}));
+    EXPECT_EQ(kinds::IsThrower(k), k >= 34 && k <= 38);
+    EXPECT_EQ(kinds::AimsByElevation(k), in(k, {43, 44}));
+    EXPECT_EQ(kinds::HasFirePot(k), in(k, {35, 37}));
+    EXPECT_EQ(kinds::IsHeavyWeapon(k), in(k, {38, 45, 49, 50}));
+  }
+  EXPECT_EQ(kinds::WeaponBit(kinds::kCatapult), 1u);
+  EXPECT_EQ(kinds::WeaponBit(kinds::kCarrier), 1u << 19);
+  EXPECT_EQ(kinds::kWeaponKindCount, 20);
+  EXPECT_EQ(kinds::kTurretKindCount, 18);
+}
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
+#include "game/sim/match_setup.h"
 #include "game/sim/tests/sim_test_support.h"
 #include "game/sim/ui_hooks.h"
 #include "game/sim/world_rules.h"
@@ -81,7 +84,7 @@ TEST_F(MatchSetupTest, ArcadeKeepsAtMostEightFarmhouses) {
   for (int p = 0; p < 4; ++p) g_Platforms[p][0] = kPlatformEnd;
   Fill(0, 18, 10);
   Fill(1, 18, 6);
-  Match_FitPlatforms();
+  Match_FitPlatforms(MatchSetup{});
   EXPECT_LE(Count(0, 18), 8);
   EXPECT_EQ(Count(1, 18), 6);
 }
@@ -93,7 +96,7 @@ TEST_F(MatchSetupTest, StrategyRemovesTowersCannonsAndCatapults) {
   Fill(0, 46, 3);
   Fill(0, 34, 2);
   Fill(0, 29, 1);
-  Match_FitPlatforms();
+  Match_FitPlatforms(MatchSetup{});
   EXPECT_EQ(Count(0, 12), 0);
   EXPECT_EQ(Count(0, 46), 0);
   EXPECT_EQ(Count(0, 34), 0);
@@ -146,7 +149,7 @@ TEST_F(MatchSetupTest, OnlyConfiguredMatchesAreFitted) {
     Fill(0, 12, 2);  // small towers
     LevelRecord& r = Level_Current();
     r.unlock[0] = r.researchOffered[0] = 1u << 16;
-    Match_FitPlatforms();
+    Match_FitPlatforms(MatchSetup{});
     Match_SetWeaponLimits();
     if (c.fitted) {
       // The default set-up is tactics, which allows no cannon.
@@ -168,7 +171,7 @@ TEST_F(MatchSetupTest, QuickGameTurnsTrebuchetsByResearchScript) {
   for (int p = 0; p < 4; ++p) g_Platforms[p][0] = kPlatformEnd;
   g_Players[0].researchScript = 2;
   Fill(0, 38, 1);
-  Match_FitPlatforms();
+  Match_FitPlatforms(MatchSetup{});
   EXPECT_EQ(Count(0, 49), 1);
   EXPECT_EQ(Count(0, 38), 0);
 }
@@ -176,7 +179,7 @@ TEST_F(MatchSetupTest, QuickGameTurnsTrebuchetsByResearchScript) {
 TEST_F(MatchSetupTest, WeaponLimitBitsBySkill) {
   g_Sim.gameType = 2;
   for (int p = 0; p < 4; ++p) g_Platforms[p][0] = kPlatformEnd;
-  Match_FitPlatforms();
+  Match_FitPlatforms(MatchSetup{});
   LevelRecord& r = Level_Current();
   r.skill[0] = 9;
   r.skill[1] = 0;
@@ -216,3 +219,85 @@ TEST_F(MatchSetupTest, HugeStartGoldSaturates) {
 }
 
 }  // namespace
+
+namespace {
+
+// A configured match of two humans in slots 0 and 1 (players 1 and 2) and a computer in slot 3
+// (player 0).
+MatchSetup ThreeSlots() {
+  MatchSetup setup;
+  setup.counters[5] = 1500;
+  setup.slots[0].kind = kSetupHuman;
+  setup.slots[0].team = 1;
+  std::snprintf(setup.slots[0].name, 24, "Adelheid");
+  setup.slots[1].kind = kSetupHuman;
+  setup.slots[1].team = 2;
+  std::snprintf(setup.slots[1].name, 24, "Bertold");
+  setup.slots[3].kind = 6;
+  setup.slots[3].computerName = 1;
+  setup.slots[3].faction = 2;
+  return setup;
+}
+
+}  // namespace
+
+TEST_F(MatchSetupTest, TheSlotsPlayTheirPlayersWithNamesTeamsAndComputers) {
+  const MatchSetup setup = ThreeSlots();
+  Match_BuildConfigured(setup);
+  const LevelRecord& r = g_LevelRecords[0];
+  EXPECT_EQ(r.platform[1], 0xFE);
+  EXPECT_EQ(r.platform[2], 0xFE);
+  EXPECT_EQ(r.platform[0], 0xFE);
+  EXPECT_EQ(r.platform[3], 0xFF);  // slot 2 is empty
+  EXPECT_STREQ(g_PlayerNames[1], "Adelheid");
+  EXPECT_STREQ(g_PlayerNames[2], "Bertold");
+  EXPECT_EQ(g_Players[1].team, 1);
+  EXPECT_EQ(g_Players[2].team, 2);
+  EXPECT_EQ(r.skill[1], 0);
+  EXPECT_EQ(r.skill[0], 7);
+  EXPECT_EQ(r.personality[0], 2);
+  EXPECT_EQ(r.researchScript[0], 3);
+  EXPECT_EQ(r.colour[0], 3);
+  EXPECT_EQ(r.startGold[1], 1500);
+  EXPECT_GE(r.gravity, 29);
+  EXPECT_LE(r.gravity, 37);
+}
+
+// One copy of the start multiplier, the slot's: start gold and income of every record of the
+// slot's player, x1.0 to x3.0 in halves.
+TEST_F(MatchSetupTest, StartMultipliersScaleEveryRecordOfTheSlotsPlayer) {
+  for (LevelRecord& r : g_LevelRecords) r.incomeFactor[1] = r.incomeFactor[2] = 3;
+  g_LevelRecords[1].startGold[1] = g_LevelRecords[1].startGold[2] = 1500;
+  MatchSetup setup = ThreeSlots();
+  setup.slots[0].startMultiplier = 4;
+  setup.slots[1].startMultiplier = 1;
+  Match_BuildConfigured(setup);
+  for (const LevelRecord& r : g_LevelRecords) {
+    EXPECT_EQ(r.startGold[1], 4500);
+    EXPECT_EQ(r.startGold[2], 2250);
+    EXPECT_EQ(r.incomeFactor[1], 9);
+    EXPECT_EQ(r.incomeFactor[2], 4);
+  }
+}
+
+// A random map is drawn from the set-up's list before the gravity, from the one generator.
+TEST_F(MatchSetupTest, ARandomMapIsDrawnFromTheListBeforeTheGravity) {
+  MatchSetup setup = ThreeSlots();
+  setup.map = -1;
+  setup.randomMapCount = 3;
+  setup.randomMaps[0] = 4;
+  setup.randomMaps[1] = 9;
+  setup.randomMaps[2] = 21;
+  for (uint32_t seed : {1u, 2u, 77u, 1234u}) {
+    Rng_Seed(seed);
+    const uint32_t mapDraw = Rng_Next();
+    const uint32_t gravityDraw = Rng_Next();
+    Rng_Seed(seed);
+    Match_BuildConfigured(setup);
+    EXPECT_EQ(g_LevelRecords[0].map, setup.randomMaps[mapDraw % 3]) << seed;
+    EXPECT_EQ(g_LevelRecords[0].gravity, static_cast<int16_t>(gravityDraw % 9 + 29)) << seed;
+  }
+  setup.map = 12;
+  Match_BuildConfigured(setup);
+  EXPECT_EQ(g_LevelRecords[0].map, 12);
+}

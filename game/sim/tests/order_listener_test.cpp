@@ -78,7 +78,6 @@ TEST_F(OrderListenerTest, OtherOrdersAreNotTold) {
     int player;
   } const cases[] = {
       {"a computer player's", [] {}, 2},
-      {"inside a tick", [] { g_Sim.inTick = 1; }, 0},
       {"before the match runs", [] { g_Sim.matchRunning = 0; }, 0},
       {"in a network game", [] { g_Sim.sessionRole = 1; }, 0},
   };
@@ -91,6 +90,17 @@ TEST_F(OrderListenerTest, OtherOrdersAreNotTold) {
     Cmd_Research(c.player, 100);
     EXPECT_TRUE(g_Told.empty()) << c.what << ": " << g_Told.front();
   }
+  // The rules' own orders for a human castle within a tick (a research's upgrades, its
+  // cancellation, a spell's crater) book their actions untold.
+  ResetWorld();
+  g_Told.clear();
+  const int16_t before = g_Actions.activeHead;
+  Book_Research(0, 100);
+  Book_Upgrade(0, 0, 6);
+  Book_CancelResearch(0, 0);
+  EXPECT_EQ(Book_Build(0, 16, 5, 5, 0), 0);
+  EXPECT_NE(g_Actions.activeHead, before);
+  EXPECT_TRUE(g_Told.empty()) << g_Told.front();
   // No listener: nothing to tell, and the order is carried out all the same.
   ResetWorld();
   Orders_SetListener(nullptr);

@@ -147,12 +147,8 @@ TEST(PlayerRecords, NameCopyStopsAt23) {
 
 TEST(PlayerRecords, MaintenanceRowsRoundTrip) {
   ResetWorld();
-  g_UpgradeEdit[0] = 3;
-  g_UpgradeEdit[1] = 2;
-  g_UpgradeEdit[2] = 1;
-  g_UpgradeEdit[3] = 0;
-  g_UpgradeEdit[4] = 1;
-  Upgrades_StoreEdit();
+  const uint8_t rows[5] = {3, 2, 1, 0, 1};
+  Upgrades_StoreRows(0, rows);
   const PlayerRecord& r = g_Players[0];
   auto level = [&](int k) { return (r.maintLevels[k / 16] >> (2 * (k % 16))) & 3; };
   EXPECT_EQ(level(29), 3u);
@@ -161,11 +157,9 @@ TEST(PlayerRecords, MaintenanceRowsRoundTrip) {
   EXPECT_EQ(level(24), 0u);
   EXPECT_EQ(level(32), 1u);
   EXPECT_EQ(level(28), 0u);
-  uint8_t before[5];
-  std::memcpy(before, g_UpgradeEdit, 5);
-  std::memset(g_UpgradeEdit, 0, 5);
-  Upgrades_LoadEdit();
-  EXPECT_EQ(0, std::memcmp(before, g_UpgradeEdit, 5));
+  uint8_t read[5] = {};
+  Upgrades_ReadRows(0, read);
+  EXPECT_EQ(0, std::memcmp(rows, read, 5));
 }
 
 }  // namespace

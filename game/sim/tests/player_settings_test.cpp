@@ -6,9 +6,11 @@
 
 #include "game/sim/action_pool.h"
 #include "game/sim/castle_destruction.h"
+#include "game/sim/game_events.h"
 #include "game/sim/kind_tables.h"
 #include "game/sim/player_settings.h"
 #include "game/sim/session_hooks.h"
+#include "game/sim/tests/event_capture.h"
 #include "game/sim/tests/sim_test_support.h"
 
 namespace {
@@ -16,11 +18,14 @@ namespace {
 struct SettingEvent {
   int player, setting, a, b;
 };
-class RecordingSession : public SessionHooks {
+class RecordingSession : public EventCapture {
  public:
-  std::vector<SettingEvent> events;
-  void NetEvent_PlayerSetting(int player, int setting, int a, int b) override {
-    events.push_back({player, setting, a, b});
+  // The setting events handed over, read back.
+  std::vector<SettingEvent> Settings() const {
+    std::vector<SettingEvent> out;
+    for (const CapturedEvent& e : OfKind(kEventPlayerSetting))
+      out.push_back({e[9], e[8], EventI32(e, 12), EventI32(e, 16)});
+    return out;
   }
 };
 
@@ -92,14 +97,17 @@ TEST_F(PlayerSettingsTest, NetworkOrdersBecomeGameEventsAndChangeNothingHere) {
   EXPECT_EQ(g_Players[0].weapons[slot].w.targetOrientation, 0);
   EXPECT_EQ(g_Players[0].gold, gold);
   ASSERT_EQ(session.events.size(), 3u);
-  EXPECT_EQ(session.events[0].setting, kSettingTax);
-  EXPECT_EQ(session.events[0].a, 35);
-  EXPECT_EQ(session.events[1].setting, kSettingAim);
-  EXPECT_EQ(session.events[1].b, 100 | (50 << 16));
-  EXPECT_EQ(session.events[2].setting, kSettingRepair);
+  const std::vector<SettingEvent> settings = session.Settings();
+  ASSERT_EQ(settings.size(), 3u);
+  EXPECT_EQ(settings[0].player, 0);
+  EXPECT_EQ(settings[0].setting, kSettingTax);
+  EXPECT_EQ(settings[0].a, 35);
+  EXPECT_EQ(settings[1].setting, kSettingAim);
+  EXPECT_EQ(settings[1].b, 100 | (50 << 16));
+  EXPECT_EQ(settings[2].setting, kSettingRepair);
   // Every peer carries the event out the same way at its tick.
-  Player_ApplySetting(0, session.events[0].setting, session.events[0].a, session.events[0].b);
-  Player_ApplySetting(0, session.events[1].setting, session.events[1].a, session.events[1].b);
+  Player_ApplySetting(0, settings[0].setting, settings[0].a, settings[0].b);
+  Player_ApplySetting(0, settings[1].setting, settings[1].a, settings[1].b);
   EXPECT_EQ(g_Players[0].taxRate, 35);
   EXPECT_EQ(g_Players[0].weapons[slot].w.power, 50);
 }
@@ -176,8 +184,8 @@ TEST_F(PlayerSettingsTest, MaintenanceLevelsAndReserveAreOrdersHeldToTheirRanges
   Cmd_SetMaintenanceReserve(0, 12);
   Cmd_SetUpgradeLevels(0, rows);
   ASSERT_EQ(session.events.size(), 2u);
-  EXPECT_EQ(session.events[0].setting, kSettingMaintenanceReserve);
-  EXPECT_EQ(session.events[0].a, 12);
-  EXPECT_EQ(session.events[1].setting, kSettingUpgrades);
-  EXPECT_EQ(session.events[1].a, 3 | 0 << 2 | 2 << 4 | 1 << 6 | 3 << 8);
+  EXPECT_EQ(session.Settings()[0].setting, kSettingMaintenanceReserve);
+  EXPECT_EQ(session.Settings()[0].a, 12);
+  EXPECT_EQ(session.Settings()[1].setting, kSettingUpgrades);
+  EXPECT_EQ(session.Settings()[1].a, 3 | 0 << 2 | 2 << 4 | 1 << 6 | 3 << 8);
 }

@@ -7,7 +7,6 @@
 
 #include "game/sim/burning_spots.h"
 #include "game/sim/player_records.h"
-#include "game/sim/projectile_slots.h"
 #include "game/sim/random.h"
 #include "game/sim/tests/sim_test_support.h"
 #include "game/sim/world_hooks.h"
@@ -55,38 +54,6 @@ TEST(SimSeams, AFireLaysItsSpotAndDrawsItsFlamesWhateverThePresentation) {
       EXPECT_EQ(recorder.fires, (std::vector<std::vector<int>>{{3000, -2000, 1}}));
     }
   }
-}
-
-TEST(ProjectileSlots, TakenFromThirtyOneDownAndReturnedForReuse) {
-  ProjSlots_Init();
-  std::vector<int> taken;
-  for (int i = 0; i < kProjSlots; ++i) {
-    const uint8_t slot = ProjSlots_Take();
-    ASSERT_NE(slot, kNoProjSlot);
-    ProjSlots_Activate(slot);
-    taken.push_back(slot);
-  }
-  EXPECT_EQ(taken.front(), 31);
-  EXPECT_EQ(taken.back(), 0);
-  EXPECT_EQ(ProjSlots_Take(), kNoProjSlot);  // all 32 in use
-  EXPECT_EQ(g_ProjSlots.usedHead, 0);
-
-  // A slot from the middle of the list in use goes back and is the next one taken.
-  ProjSlots_Return(17);
-  int used = 0;
-  for (uint8_t i = g_ProjSlots.usedHead; i < kProjSlots && used <= kProjSlots;
-       i = g_ProjSlots.slots[i].next) {
-    EXPECT_NE(i, 17);
-    ++used;
-  }
-  EXPECT_EQ(used, kProjSlots - 1);
-  EXPECT_EQ(ProjSlots_Take(), 17);
-  EXPECT_EQ(ProjSlots_Take(), kNoProjSlot);
-
-  // Out-of-range slots are ignored.
-  ProjSlots_Return(kNoProjSlot);
-  ProjSlots_Activate(40);
-  EXPECT_EQ(ProjSlots_Take(), kNoProjSlot);
 }
 
 }  // namespace

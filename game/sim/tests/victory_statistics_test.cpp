@@ -136,6 +136,28 @@ TEST_F(VictoryTest, WinSpreadsToTheTeam) {
   EXPECT_EQ(g_Players[1].outcome, -1);
 }
 
+// A player that has no castle in the match (a free place of a network lobby keeps team 0) is
+// out, whichever team wins: it shares no win, on the winner's team as on any other.
+TEST_F(VictoryTest, APlayerWithoutACastleSharesNoWin) {
+  for (const uint8_t role : {0, 1}) {
+    SCOPED_TRACE(role);
+    SetUp();
+    g_Sim.chapter = 7;
+    g_Sim.sessionRole = role;
+    for (int p : {0, 3}) {
+      g_LevelRecords[0].platform[p] = 255;
+      g_Players[p].team = 0;
+    }
+    g_Players[1].team = 0;
+    g_Players[1].outcome = 1;
+    Match_Conclude();
+    EXPECT_EQ(g_Players[0].outcome, -1);
+    EXPECT_EQ(g_Players[1].outcome, 1);
+    EXPECT_EQ(g_Players[2].outcome, -1);
+    EXPECT_EQ(g_Players[3].outcome, -1);
+  }
+}
+
 TEST_F(VictoryTest, SampleAndScore) {
   PlayerRecord& r = g_Players[1];
   r.damageDone = 5000;

@@ -5,15 +5,16 @@
 #include <cstring>
 #include <vector>
 
+#include "game/sim/castle_destruction.h"
 #include "game/sim/player_commands.h"
 #include "game/sim/tests/sim_test_support.h"
 #include "game/sound/music_streams.h"
 
 #include "game/sim/player_records.h"
 #include "game/sim/world_rules.h"
-#include "game/sound/sound_scene_services.h"
 #include "game/sound/sound_view.h"
 #include "game/sound/tests/sound_test_support.h"
+#include "game/widgets/sound_scene_services.h"
 #include "renderer/include/prs_scene_types.h"
 
 namespace {
@@ -138,14 +139,25 @@ TEST_F(SoundTest, TheAnimalSetFollowsTheGroundUnderTheCamera) {
 }
 
 // The alarm sounds while a superweapon is being built: the frame's pass hears the countdown the
-// construction keeps, and stays quiet without one.
+// construction keeps, and stays quiet without one, and once the one being built is shot down.
 TEST_F(SoundTest, TheAlarmSoundsWhileASuperweaponIsBuilt) {
-  for (const bool build : {false, true}) {
+  enum Step { kNone, kBuilding, kShotDown };
+  for (const Step step : {kNone, kBuilding, kShotDown}) {
+    SCOPED_TRACE(step);
+    const bool build = step == kBuilding;
     ResetWorld();
-    if (build) {
+    if (step != kNone) {
       ASSERT_EQ(Cmd_Build(2, 17, 10, 10, 0), 0);
       RunTicks(40);
       ASSERT_GT(g_Sim.superweaponCountdown[2], 0);
+    }
+    if (step == kShotDown) {
+      const uint8_t piece = g_Players[2].pieceGrid[Castle_GridIndex(10, 10)];
+      ASSERT_LT(piece, kPieceSlots);
+      Piece_Destroy(2, piece, 0);  // as a hit that takes its last hit point does
+      EXPECT_EQ(g_Sim.superweaponCountdown[2], -1);
+      RunTicks(20);
+      EXPECT_EQ(g_Sim.superweaponCountdown[2], -1);  // its construction has stopped
     }
     Start({});
     g_Sim.tick = 10;  // before the next animal call

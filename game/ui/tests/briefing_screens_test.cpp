@@ -16,11 +16,11 @@
 #include "game/sim/ui_hooks.h"
 #include "game/sim/world_rules.h"
 #include "game/ui/briefing_screens.h"
-#include "game/ui/hud_layout.h"
 #include "game/ui/overlay_screens.h"
-#include "game/ui/screen_neighbours.h"
 #include "game/ui/screen_switch.h"
 #include "game/ui/tests/ui_test_support.h"
+#include "game/widgets/hud_layout.h"
+#include "game/widgets/screen_neighbours.h"
 #include "platform/archive/archive.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/core/input_window.h"
+#include "game/sim/game_events.h"
 #include "game/sim/kind_tables.h"
 #include "game/sim/session_hooks.h"
 #include "game/sim/target_choice.h"
@@ -290,10 +291,11 @@ TEST_F(TargetTest, NextAndPreviousSkipPlayersThatAreNoTarget) {
 TEST_F(TargetTest, ANetworkMatchSendsTheChoiceAsAnOrder) {
   struct Recording : SessionHooks {
     int calls = 0, target = -1, index = -1;
-    void NetEvent_SetTarget(int, int t, int i) override {
+    void NetEvent_Send(const uint8_t* e, int) override {
+      if (e[4] != kEventSetTarget) return;
       ++calls;
-      target = t;
-      index = i;
+      target = e[8];
+      index = e[9];
     }
   } session;
   Session_InstallHooks(&session);

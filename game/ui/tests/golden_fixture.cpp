@@ -6,7 +6,7 @@
 #include "game/core/game_state.h"
 #include "game/core/ui_services.h"
 #include "game/sim/profile_file.h"
-#include "game/ui/interface_art.h"
+#include "game/widgets/interface_art.h"
 
 namespace uitest {
 

@@ -8,20 +8,23 @@
 #include "game/core/game_clock.h"
 #include "game/core/game_state.h"
 #include "game/core/input_window.h"
+#include "game/sim/action_pool.h"
+#include "game/sim/game_events.h"
 #include "game/sim/player_records.h"
 #include "game/sim/player_settings.h"
 #include "game/sim/profile_file.h"
 #include "game/sim/session_hooks.h"
 #include "game/sim/sim_state.h"
+#include "game/sim/tests/event_capture.h"
 #include "game/sim/ui_hooks.h"
 #include "game/ui/aiming_panel.h"
 #include "game/ui/build_cursor.h"
 #include "game/ui/command_handlers.h"
 #include "game/ui/hotkeys.h"
-#include "game/ui/interface_neighbours.h"
 #include "game/ui/screen_switch.h"
 #include "game/ui/tests/hud_test_support.h"
 #include "game/ui/tests/ui_test_support.h"
+#include "game/widgets/interface_neighbours.h"
 
 namespace {
 
@@ -33,15 +36,16 @@ struct SettingEvent {
 struct SpellEvent {
   int player, target, spell, count;
 };
+// The setting and spell events handed to the session, read back.
 class RecordingSession : public SessionHooks {
  public:
   std::vector<SettingEvent> events;
   std::vector<SpellEvent> spells;
-  void NetEvent_PlayerSetting(int player, int setting, int a, int b) override {
-    events.push_back({player, setting, a, b});
-  }
-  void NetEvent_CastSpell(int player, int target, int spell, int count) override {
-    spells.push_back({player, target, spell, count});
+  void NetEvent_Send(const uint8_t* e, int size) override {
+    const CapturedEvent c(e, e + size);
+    if (c[4] == kEventPlayerSetting)
+      events.push_back({c[9], c[8], EventI32(c, 12), EventI32(c, 16)});
+    if (c[4] == kActFire && c[5] == 1) spells.push_back({c[6] & 7, c[8], c[7], c[9]});
   }
 };
 
@@ -355,7 +359,6 @@ namespace {
 
 TEST_F(HotkeysTest, WeaponViewKeyHoldsTheOneWeaponViewMode) {
   AimingWeapon();
-  ui::g_TargetView.targetsAllowed = 1;
   const int key = g_KeyBindings[107];
   g_Input.keyDown[key] = 1;
   ui::Hotkeys_Process();

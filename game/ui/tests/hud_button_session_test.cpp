@@ -22,7 +22,7 @@
 #include "game/ui/popup_commands.h"
 #include "game/ui/side_column.h"
 #include "game/ui/tests/session_fixture.h"
-#include "game/ui/widget_list.h"
+#include "game/widgets/widget_list.h"
 #include "platform/window/window.h"
 
 namespace ui {

@@ -34,7 +34,7 @@
 #include "game/ui/tests/ui_test_support.h"
 #include "game/ui/ui_install.h"
 #include "game/ui/weapon_bar.h"
-#include "game/ui/widget_list.h"
+#include "game/widgets/widget_list.h"
 #include "renderer/include/prs_scene_types.h"
 
 namespace {
@@ -92,7 +92,7 @@ TEST(OptionsPanelTest, BarFillByVolumeAndLevel) {
 
 // An open popup of the match with the given rows (entry positions 0..n-1).
 void OpenRows(int popup, int rows) {
-  ML_MenueTyp = kScreenCastleView1;
+  ML_MenueTyp = kScreenGameMenu;
   g_Ui.openPopup = static_cast<uint8_t>(popup);
   g_Ui.rowCount = static_cast<uint8_t>(rows);
   for (int i = 0; i < rows; ++i) {

@@ -23,9 +23,7 @@
 #include "game/ui/compass.h"
 #include "game/ui/event_log.h"
 #include "game/ui/hud_draw.h"
-#include "game/ui/hud_layout.h"
 #include "game/ui/info_panels.h"
-#include "game/ui/interface_art.h"
 #include "game/ui/maintenance_panel.h"
 #include "game/ui/popup_commands.h"
 #include "game/ui/screen_switch.h"
@@ -34,7 +32,9 @@
 #include "game/ui/tests/hud_test_support.h"
 #include "game/ui/tests/ui_test_support.h"
 #include "game/ui/weapon_bar.h"
-#include "game/ui/widget_list.h"
+#include "game/widgets/hud_layout.h"
+#include "game/widgets/interface_art.h"
+#include "game/widgets/widget_list.h"
 
 namespace {
 

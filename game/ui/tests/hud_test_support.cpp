@@ -7,7 +7,7 @@
 #include "game/sim/int_math.h"
 #include "game/sim/kind_tables.h"
 #include "game/sim/player_records.h"
-#include "game/ui/widget_list.h"
+#include "game/widgets/widget_list.h"
 
 namespace hudtest {
 

@@ -19,6 +19,7 @@
 #include "game/sim/player_records.h"
 #include "game/sim/sim_state.h"
 #include "game/sim/ui_hooks.h"
+#include "game/ui/build_cursor.h"
 #include "game/ui/command_handlers.h"
 #include "game/ui/popup_commands.h"
 #include "game/ui/tests/session_fixture.h"
@@ -250,6 +251,96 @@ TEST(KeyboardSession, KeysPressedAndReleasedWithinOneFrameActOnceEach) {
   EXPECT_EQ(player.headingAfter, (player.headingBefore + 1) % 720);
   // Space fired the shot with that power.
   EXPECT_EQ(player.firedPower, player.powerAfter);
+}
+
+// The number keys in a skirmish: each selects its weapon and takes the build cursor and its
+// frame to the piece the weapon stands on, from the castle view and from the aiming view.
+class NumberKeyPlayer : public uitest::ScriptedWorld {
+ public:
+  struct Press {
+    int slot = -1;
+    int piece = -1;
+    int screen = -1;
+    int selected = -1;
+    int cellX = -1, cellZ = -1;
+    int frameX = -1, frameZ = -1;
+    int pieceX = -2, pieceZ = -2;
+  };
+  int frames = 0;
+  Press presses[2];
+  void Render_Frame(int fade) override {
+    WorldServices::Render_Frame(fade);
+    g_Now += 62;
+    if (++frames > 6000) g_Game.quitFlag = 1;  // a stuck script fails instead of hanging
+    if (!g_Sim.matchRunning) return;
+    switch (step) {
+      case 0:
+        if (ML_MenueTyp != kScreenCastleView || g_Sim.tick < 3) return;
+        if (Weapon_NthOfLocal(1) < 0) {
+          Finish("fewer than two weapons");
+          return;
+        }
+        Press_(0, '2');
+        return;
+      case 1: Release(0, '2'); return;
+      case 2: Press_(1, '1'); return;
+      case 3: Release(1, '1'); return;
+      default: return;
+    }
+  }
+
+ private:
+  void Press_(int i, int key) {
+    presses[i].slot = Weapon_NthOfLocal(key - '1');
+    Key(WM_KEYDOWN, key);
+    step = 2 * i + 1;
+  }
+  void Release(int i, int key) {
+    Press& p = presses[i];
+    if (g_Ui.selectedWeapon != p.slot) return;
+    Key(WM_KEYUP, key);
+    const PlayerRecord& r = g_Players[g_Sim.localPlayer & 3];
+    const uint16_t w = r.weapons[p.slot].placement;
+    p.piece = r.pieceGrid[Castle_GridIndex(PlacementX(w), PlacementZ(w))];
+    if (p.piece < kPieceSlots) {
+      p.pieceX = PlacementX(r.pieces[p.piece].placement);
+      p.pieceZ = PlacementZ(r.pieces[p.piece].placement);
+    }
+    p.screen = ML_MenueTyp;
+    p.selected = g_Ui.selectedPiece;
+    p.cellX = g_Ui.cellX;
+    p.cellZ = g_Ui.cellZ;
+    p.frameX = g_BuildCursor.frameX;
+    p.frameZ = g_BuildCursor.frameZ;
+    if (i == 1) {
+      Finish("done");
+    } else {
+      step = 2;
+    }
+  }
+};
+
+TEST(KeyboardSession, ANumberKeyTakesTheCursorToThePieceUnderItsWeapon) {
+  NumberKeyPlayer player;
+  StartingFrontend frontend;
+  int result = 0;
+  if (!uitest::RunSession(player, frontend, &result)) return;
+
+  EXPECT_EQ(result, 1);
+  ASSERT_EQ(player.trail, std::vector<std::string>{"done"})
+      << "step " << player.step << " frames " << player.frames;
+  // The skirmish castle's first two weapons stand on pieces of their own.
+  EXPECT_NE(player.presses[0].piece, player.presses[1].piece);
+  for (const NumberKeyPlayer::Press& p : player.presses) {
+    SCOPED_TRACE(p.slot);
+    ASSERT_LT(p.piece, kPieceSlots);
+    EXPECT_EQ(p.screen, kScreenAiming);
+    EXPECT_EQ(p.selected, p.piece);
+    EXPECT_EQ(p.cellX, p.pieceX);
+    EXPECT_EQ(p.cellZ, p.pieceZ);
+    EXPECT_EQ(p.frameX, p.pieceX);
+    EXPECT_EQ(p.frameZ, p.pieceZ);
+  }
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/ui/interface_neighbours.h"
+#include "game/widgets/interface_neighbours.h"
 
 namespace {
 

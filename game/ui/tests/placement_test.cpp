@@ -10,11 +10,11 @@
 #include "game/sim/tests/shot_test_support.h"
 #include "game/sim/ui_hooks.h"
 #include "game/ui/build_cursor.h"
-#include "game/ui/placement_scene.h"
 #include "game/ui/placement_screen.h"
 #include "game/ui/ray_pick.h"
 #include "game/ui/screen_switch.h"
 #include "game/ui/tests/ui_test_support.h"
+#include "game/widgets/placement_scene.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "game/ui/popup_rules.h"
 #include "game/ui/screen_switch.h"
 #include "game/ui/tests/ui_test_support.h"
-#include "game/ui/widget_list.h"
+#include "game/widgets/widget_list.h"
 
 namespace ui {
 namespace {

@@ -199,7 +199,7 @@ TEST_F(ScreenBuildersTest, SideButtonsOpenTheirPopupsAndTheBuildMenuHonoursTheLi
   me().pieceCount = 197;
   me().orderedPieces = 0;
   Hud_OnOpenBuildMenu(nullptr);
-  EXPECT_EQ(ML_MenueTyp, kScreenCastleView1);
+  EXPECT_EQ(ML_MenueTyp, kScreenGameMenu);
   EXPECT_EQ(g_Ui.openPopup, 12);
   ui::Screen_SetType(kScreenCastleView);
   g_Ui.openPopup = 255;
@@ -232,7 +232,7 @@ TEST_F(ScreenBuildersTest, CommonControlsHaveContextButtonsOnlyOnTheCastleView) 
     bool context;
     bool closeHook;  // the game menu's right button closes it; the others turn the camera
   };
-  for (const Case& c : {Case{kScreenCastleView1, false, true}, Case{kScreenCastleView, true, false},
+  for (const Case& c : {Case{kScreenGameMenu, false, true}, Case{kScreenCastleView, true, false},
                         Case{17, false, false}}) {
     Widget_ClearAll();
     ML_MenueTyp = static_cast<uint8_t>(c.screen);

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "game/sim/game_events.h"
 #include "game/sim/level_record.h"
 #include "game/sim/player_records.h"
 #include "game/sim/random.h"
@@ -16,9 +17,10 @@ namespace {
 class RecordingSessionHooks : public SessionHooks {
  public:
   int player = -1, cancel = -1;
-  void NetEvent_LearnSpell(int p, int c) override {
-    player = p;
-    cancel = c;
+  void NetEvent_Send(const uint8_t* e, int) override {
+    if (e[4] != kEventLearnSpell) return;
+    player = e[9];
+    cancel = e[8];
   }
 };
 

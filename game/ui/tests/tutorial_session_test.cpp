@@ -33,10 +33,10 @@
 #include "game/sim/world_rules.h"
 #include "game/ui/briefing_screens.h"
 #include "game/ui/button_callbacks.h"
-#include "game/ui/interface_neighbours.h"
-#include "game/ui/placement_scene.h"
 #include "game/ui/popup_commands.h"
 #include "game/ui/tests/session_fixture.h"
+#include "game/widgets/interface_neighbours.h"
+#include "game/widgets/placement_scene.h"
 #include "platform/window/window.h"
 
 namespace ui {

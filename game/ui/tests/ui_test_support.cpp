@@ -14,11 +14,11 @@
 #include "game/sim/sim_state.h"
 #include "game/sim/world_rules.h"
 #include "game/ui/event_log.h"
-#include "game/ui/interface_art.h"
 #include "game/ui/popup_commands.h"
 #include "game/ui/popup_panel.h"
 #include "game/ui/screen_switch.h"
-#include "game/ui/widget_list.h"
+#include "game/widgets/interface_art.h"
+#include "game/widgets/widget_list.h"
 
 namespace uitest {
 

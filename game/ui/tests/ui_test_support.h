@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/sim/sound_hooks.h"
-#include "game/ui/interface_neighbours.h"
+#include "game/widgets/interface_neighbours.h"
 #include "renderer/include/prs_types.h"
 
 namespace uitest {

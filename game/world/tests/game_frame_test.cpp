@@ -164,7 +164,7 @@ TEST_F(GameFrame, PassOrderOfEachScreenType) {
   };
   const Case cases[] = {{kScreenCastleView, nullptr},    {kScreenAiming, nullptr},
                         {kScreenSpecialWeapon, nullptr}, {10, nullptr},
-                        {kScreenBriefing, nullptr},      {kScreenCastleView1, "ui shop"},
+                        {kScreenBriefing, nullptr},      {kScreenGameMenu, "ui shop"},
                         {kScreenSpectator, nullptr},     {22, nullptr}};
   for (const Case& c : cases) {
     r.calls.clear();

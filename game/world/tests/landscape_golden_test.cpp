@@ -85,7 +85,8 @@ TEST_F(LandscapeGolden, EveryMeshAndObjectOfTheSampleSetLoads) {
 }
 
 // The sample compass object is a needle: drawn as the head-up display draws it at 640, it shows
-// red and white over the compass ring's centre (about 568, 69).
+// red and white over the compass ring's centre (about 568, 69), and reaches past the wind-number
+// plate (29 x 30) that the display draws over its middle.
 TEST_F(LandscapeGolden, TheSampleCompassNeedleShowsOverTheRing) {
   prs_ClearBuffer(1, 0xFF000000u, 0);
   CompassNeedle_Draw(640.0f * 1.3f);
@@ -95,14 +96,17 @@ TEST_F(LandscapeGolden, TheSampleCompassNeedleShowsOverTheRing) {
   int w = 0, h = 0;
   const std::vector<uint32_t> px = testkit::TgaPixels(base + ".tga", &w, &h);
   ASSERT_EQ(w, 640);
-  int red = 0, white = 0, elsewhere = 0;
+  int red = 0, white = 0, elsewhere = 0, pastPlate = 0;
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
       const uint32_t c = px[static_cast<size_t>(y) * w + x] & 0xFFFFFFu;
       if (c == 0) continue;
       if (x < 540 || x > 596 || y < 41 || y > 97) {
         ++elsewhere;
-      } else if ((c >> 16) > ((c >> 8) & 0xFF) + 60) {
+        continue;
+      }
+      if (x < 568 - 15 || x > 568 + 15 || y < 69 - 15 || y > 69 + 15) ++pastPlate;
+      if ((c >> 16) > ((c >> 8) & 0xFF) + 60) {
         ++red;
       } else if ((c & 0xFF) > 150) {
         ++white;
@@ -112,6 +116,7 @@ TEST_F(LandscapeGolden, TheSampleCompassNeedleShowsOverTheRing) {
   EXPECT_GT(red, 20);
   EXPECT_GT(white, 20);
   EXPECT_EQ(elsewhere, 0);
+  EXPECT_GT(pastPlate, 20);
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 //   ZW_UPDATE_GOLDEN=1 build/<yours>/bin/world_tests --gtest_filter='PlacementGolden*'
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "game/sim/player_records.h"
 #include "game/sim/sim_state.h"
@@ -17,7 +19,7 @@
 #include "game/ui/frame_ui.h"
 #include "game/ui/placement_screen.h"
 #include "game/ui/screen_switch.h"
-#include "game/world/frame_ui_services.h"
+#include "game/widgets/frame_ui_services.h"
 #include "game/world/game_frame.h"
 #include "game/world/level_assets.h"
 #include "game/world/placement_ghost.h"
@@ -35,10 +37,32 @@ constexpr uint32_t kSeed = 1234;
 class InterfaceState : public FrameUiServices {
  public:
   void FrameUi_ReadState(FrameUiState* out) override { *out = ui::FrameUi_State(); }
-  void FrameUi_DrawTurningArrow(int rotation, int x, int y) override {
-    ui::Placement_DrawTurningArrow(rotation, x, y);
+  void FrameUi_DrawTurningArrow(int rotation, int x, int y, bool wideTable) override {
+    ++arrows;
+    wide = wideTable;
+    ui::Placement_DrawTurningArrow(rotation, x, y, wideTable);
   }
+  int arrows = 0;     // arrows drawn
+  bool wide = false;  // the table the frame chose for the last one
 };
+
+// Finds a free cell for a farm beside the local castle and turns it a quarter, the ghost
+// standing there allowed; false when none is free.
+bool BeginTurnedFarm() {
+  constexpr int kFarm = 18;
+  if (!ui::Placement_IsTurnable(kFarm)) return false;
+  for (int z = 0; z < 24; ++z) {
+    for (int x = 0; x < 32; ++x) {
+      g_Ui.cellX = static_cast<uint8_t>(x);
+      g_Ui.cellZ = static_cast<uint8_t>(z);
+      if (ML_MenueTyp == kScreenPlacement) ui::Screen_SetType(kScreenCastleView);
+      ui::Cursor_BeginPlacement(kFarm);
+      ui::Cursor_RotatePlacement(1);
+      if (g_Ui.cursorMode == 2 && PlacementGhost_Node() != nullptr) return true;
+    }
+  }
+  return false;
+}
 
 class PlacementGolden : public ::testing::Test {
  protected:
@@ -97,20 +121,7 @@ TEST_F(PlacementGolden, ATurnedFarmShowsItsTurningArrow) {
   g_Players[local].gold = 30000;
   g_Players[local].reserved = 0;
   ML_MenueTyp = kScreenCastleView;
-  constexpr int kFarm = 18;
-  ASSERT_TRUE(ui::Placement_IsTurnable(kFarm));
-  bool found = false;
-  for (int z = 0; z < 24 && !found; ++z) {
-    for (int x = 0; x < 32 && !found; ++x) {
-      g_Ui.cellX = static_cast<uint8_t>(x);
-      g_Ui.cellZ = static_cast<uint8_t>(z);
-      if (ML_MenueTyp == kScreenPlacement) ui::Screen_SetType(kScreenCastleView);
-      ui::Cursor_BeginPlacement(kFarm);
-      ui::Cursor_RotatePlacement(1);
-      found = g_Ui.cursorMode == 2 && PlacementGhost_Node() != nullptr;
-    }
-  }
-  ASSERT_TRUE(found);
+  ASSERT_TRUE(BeginTurnedFarm());
   // The press takes the ghost's screen point, so the camera settles first.
   Look();
   for (int i = 0; i < 5; ++i) field.Frame(0.25f);
@@ -119,7 +130,60 @@ TEST_F(PlacementGolden, ATurnedFarmShowsItsTurningArrow) {
   EXPECT_GT(ui::FrameUi_State().ghostScreenX, 0);
   EXPECT_GT(ui::FrameUi_State().ghostScreenY, 0);
   for (int i = 0; i < 2; ++i) field.Frame(0.25f);
+  EXPECT_GT(state.arrows, 0);
+  EXPECT_FALSE(state.wide) << "640 wide: the 640 table";
   Compare("placement_ghost_turning.tga");
+}
+
+// On a 1024 x 768 screen the level loads its large interface sheets, and the turning arrow is
+// cut from them by the large table: the red arrow stands 40 pixels right of the ghost's point,
+// whole (the red pixels within 60 pixels of that point span the sheet's arrow, at least 20
+// pixels each way, and are centred on it within 4 pixels).
+TEST(PlacementArrow, OnAWideScreenTheArrowComesFromTheWideSheets) {
+  worldtest::Battlefield field;
+  std::string why;
+  ASSERT_TRUE(field.Open(1024, 768, &why)) << why;
+  ASSERT_TRUE(field.PrepareMatch(kSeed, true, &why)) << why;
+  for (int t = 0; t < 160; ++t) field.Tick();
+  InterfaceState state;
+  Frame_InstallUi(&state);
+  const int local = g_Sim.localPlayer & 3;
+  g_Players[local].gold = 30000;
+  g_Players[local].reserved = 0;
+  ML_MenueTyp = kScreenCastleView;
+  ASSERT_TRUE(BeginTurnedFarm());
+  CameraOrbit& o = g_CameraOrbit;
+  o.previousPitch = o.previousYaw = o.previousDistance = -1.0f;
+  o.pitch = 0.7f, o.yaw = 0.6f, o.distance = 260.0f;
+  for (int i = 0; i < 5; ++i) field.Frame(0.25f);
+  ui::Placement_OnPress(nullptr);
+  for (int i = 0; i < 2; ++i) field.Frame(0.25f);
+  const int ax = ui::FrameUi_State().ghostScreenX + 40, ay = ui::FrameUi_State().ghostScreenY;
+  EXPECT_GT(state.arrows, 0);
+  EXPECT_TRUE(state.wide);
+  testkit::ScratchFolder scratch;
+  const std::string grab = field.Grab(scratch.Path());
+  ASSERT_FALSE(grab.empty());
+  int w = 0, h = 0;
+  const std::vector<uint32_t> px = testkit::TgaPixels(grab, &w, &h);
+  ASSERT_EQ(w, 1024);
+  int x0 = w, x1 = -1, y0 = h, y1 = -1;
+  for (int y = std::max(0, ay - 60); y < std::min(h, ay + 60); ++y) {
+    for (int x = std::max(0, ax - 60); x < std::min(w, ax + 60); ++x) {
+      const uint32_t c = px[static_cast<size_t>(y) * w + x];
+      if (((c >> 16) & 0xFF) >= 180 && ((c >> 8) & 0xFF) < 60 && (c & 0xFF) < 60) {
+        x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+      }
+    }
+  }
+  if (ML_MenueTyp == kScreenPlacement) ui::Screen_SetType(kScreenCastleView);
+  Frame_InstallUi(nullptr);
+  ML_MenueTyp = 0;
+  ASSERT_GE(x1, x0) << "no red arrow near " << ax << "," << ay;
+  EXPECT_GE(x1 - x0 + 1, 20);
+  EXPECT_GE(y1 - y0 + 1, 20);
+  EXPECT_NEAR((x0 + x1) / 2.0, ax, 4.0);
+  EXPECT_NEAR((y0 + y1) / 2.0, ay, 4.0);
 }
 
 }  // namespace

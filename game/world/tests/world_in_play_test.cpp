@@ -11,26 +11,38 @@
 #include "game/core/game_clock.h"
 #include "game/core/game_loop.h"
 #include "game/core/game_state.h"
+#include "game/core/input_window.h"
 #include "game/core/world_services.h"
 #include "game/sim/impact_action.h"
 #include "game/sim/int_math.h"
 #include "game/sim/kind_tables.h"
 #include "game/sim/level_record.h"
 #include "game/sim/phrase_table.h"
+#include "game/sim/player_commands.h"
 #include "game/sim/player_records.h"
 #include "game/sim/session_hooks.h"
 #include "game/sim/shot_context.h"
 #include "game/sim/sim_state.h"
+#include "game/sim/spells.h"
 #include "game/sim/ui_hooks.h"
 #include "game/sim/world_hooks.h"
 #include "game/sim/world_rules.h"
+#include "game/ui/button_callbacks.h"
+#include "game/ui/frame_ui.h"
+#include "game/ui/hotkeys.h"
+#include "game/ui/screen_switch.h"
+#include "game/widgets/frame_ui_services.h"
 #include "game/world/camera.h"
 #include "game/world/castle_nodes.h"
 #include "game/world/fx_random.h"
+#include "game/world/game_frame.h"
 #include "game/world/landscape_sprites.h"
+#include "game/world/level_assets.h"
 #include "game/world/scorch_decals.h"
+#include "game/world/shared_assets.h"
 #include "game/world/sky_weather.h"
 #include "game/world/tests/battlefield_fixture.h"
+#include "platform/window/keyboard.h"
 #include "tools/testkit/golden_picture.h"
 #include "tools/testkit/scratch_folder.h"
 
@@ -326,6 +338,312 @@ TEST(WorldInPlay, TheAimingViewLooksOutFromAboveThePieceUnderTheWeapon) {
   ML_MenueTyp = 0;
   g_Ui.selectedWeapon = 255;
   EXPECT_GT(onPieces, 0) << "some weapon of the sample castles stands on a piece";
+}
+
+// The interface's view state as the frame reads it, and its two timers the frame writes; the
+// interface's own drawing is left out, which these checks do not look at.
+class InterfaceView final : public FrameUiServices {
+ public:
+  void FrameUi_ReadState(FrameUiState* out) override { *out = ui::FrameUi_State(); }
+  void FrameUi_SetWeaponViewTime(float seconds) override {
+    ui::g_AimingView.weaponViewTime = seconds;
+  }
+  void FrameUi_SetAimIndicatorTime(float seconds) override {
+    ui::g_AimingView.aimIndicatorTime = seconds;
+  }
+};
+
+// The weapon view button sends the aiming camera to look at the weapon's target from 170 units
+// back; while an enemy's gold spell, cast by the rules, runs on the castle, the view stays on
+// the weapon and its time does not run.
+TEST(WorldInPlay, TheGoldSpellOnTheCastleBlindsTheWeaponView) {
+  worldtest::Battlefield field;
+  std::string why;
+  ASSERT_TRUE(field.OpenMatch(kSeed, 160, &why)) << why;
+  InterfaceView view;
+  Frame_InstallUi(&view);
+  // Player 0 (research script 0) is hit by the gold spell of player 2 (script 2).
+  const int p = 0, caster = 2;
+  g_Sim.localPlayer = p;
+  PlayerRecord& r = g_Players[p];
+  r.computerSkill = 0;  // a human's castle: no computer turns its guns meanwhile
+  int slot = -1;
+  for (int i = 0; i < kWeaponSlots && slot < 0; ++i) {
+    const int kind = PlacementKind(r.weapons[i].placement);
+    if (kind >= 45 && kind <= 51 && g_PlayerSceneNodes[p].weaponModel[i]) slot = i;
+  }
+  ASSERT_GE(slot, 0) << "the castle has a gun";
+  float enemy[3];
+  Frame_CastleCentre(caster, enemy);
+  const int16_t tx = static_cast<int16_t>(enemy[0] * kWorldPerRender);
+  const int16_t tz = static_cast<int16_t>(enemy[2] * kWorldPerRender);
+  const float ground = static_cast<float>(Terrain_HeightAt(tx, tz, g_HeightMap)) / kWorldPerRender;
+  ML_MenueTyp = kScreenAiming;
+  g_Ui.selectedWeapon = static_cast<uint8_t>(slot);
+  // How far the camera's goal lies from the target point, after the view button was pressed
+  // and one frame of 0.5 s was drawn; and the view's time left.
+  auto pressAndLook = [&](float* timeLeft) {
+    r.weapons[slot].w.targetX = tx;  // the player's aim at the enemy's castle
+    r.weapons[slot].w.targetZ = tz;
+    field.Frame(0.5f);  // the aiming camera behind the weapon
+    ui::Aim_OnViewPress(nullptr);
+    field.Frame(0.5f);
+    *timeLeft = ui::g_AimingView.weaponViewTime;
+    const float* t = g_Camera.targetPosition;
+    const float dx = t[0] - tx / kWorldPerRender, dy = t[1] - ground,
+                dz = t[2] - tz / kWorldPerRender;
+    ui::Aim_OnViewRelease(nullptr);
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
+  };
+  float left = 0.0f;
+  EXPECT_NEAR(pressAndLook(&left), 170.0f, 1.0f) << "the view looks at the target";
+  EXPECT_FLOAT_EQ(left, 4.5f);
+
+  Cmd_CastSpell(caster, p, 123, 1);
+  for (int t = 0; t < 80 && g_Spells.goldSpellCount[p] == 0; ++t) field.Tick();
+  ASSERT_GT(g_Spells.goldSpellCount[p], 0) << "the rules started the spell";
+  ASSERT_NE(g_PlayerSceneNodes[p].weaponModel[slot], nullptr) << "the gun still stands";
+  EXPECT_GT(pressAndLook(&left), 300.0f) << "the camera stays at the weapon";
+  EXPECT_FLOAT_EQ(left, 5.0f) << "the view's time does not run";
+  Frame_InstallUi(nullptr);
+  ML_MenueTyp = 0;
+  g_Ui.selectedWeapon = 255;
+}
+
+// A gun set on a wall or a tower looks out over its castle: in its aiming view the castle's own
+// models cover at most a fifth of the picture above the horizon (rows 40-230 of the 640 x 480
+// view, compared with the same frame drawn without that castle's models), instead of filling it
+// from inside the piece it stands on.
+TEST(WorldInPlay, AGunOnAWallOrTowerLooksOutOverItsCastle) {
+  worldtest::Battlefield field;
+  std::string why;
+  ASSERT_TRUE(field.OpenMatch(kSeed, 16, &why)) << why;
+  int w = 0, h = 0, guns = 0;
+  for (int p = 0; p < 4; ++p) {
+    const PlayerRecord& r = g_Players[p];
+    g_Sim.localPlayer = static_cast<uint8_t>(p);
+    for (int slot = 0; slot < kWeaponSlots; ++slot) {
+      const int kind = PlacementKind(r.weapons[slot].placement);
+      if (kind < 45 || kind > 51 || !g_PlayerSceneNodes[p].weaponModel[slot]) continue;
+      const int cell = Castle_GridIndex(PlacementX(r.weapons[slot].placement),
+                                        PlacementZ(r.weapons[slot].placement));
+      const uint8_t under = cell >= 0 ? r.pieceGrid[cell] : 255;
+      if (under >= kPieceSlots || kinds::TopHeight(PlacementKind(r.pieces[under].placement)) <= 0)
+        continue;
+      ++guns;
+      ML_MenueTyp = kScreenAiming;
+      g_Ui.selectedWeapon = static_cast<uint8_t>(slot);
+      field.Frame(2.0f);
+      field.Frame(0.0f);
+      const std::vector<uint32_t> with = GrabPixels(field, &w, &h);
+      ObjectHandle castle = g_SceneRoots.castleNode[p];
+      ASSERT_NE(castle, nullptr);
+      ObjectHandle models = castle->firstChild[0];
+      castle->firstChild[0] = nullptr;
+      field.Frame(0.0f);
+      castle->firstChild[0] = models;
+      const std::vector<uint32_t> without = GrabPixels(field, &w, &h);
+      ASSERT_EQ(with.size(), without.size());
+      ASSERT_EQ(w, 640);
+      int covered = 0, all = 0;
+      for (int y = 40; y <= 230; ++y) {
+        for (int x = 0; x < w; ++x, ++all) {
+          const size_t i = static_cast<size_t>(y) * w + x;
+          covered += with[i] != without[i] ? 1 : 0;
+        }
+      }
+      SCOPED_TRACE("player " + std::to_string(p) + " slot " + std::to_string(slot));
+      EXPECT_LE(covered * 5, all) << covered << " of " << all << " pixels show the own castle";
+    }
+  }
+  ML_MenueTyp = 0;
+  g_Ui.selectedWeapon = 255;
+  EXPECT_GE(guns, 4) << "the sample castles set guns on their towers";
+}
+
+// Screen points of the local castle's built cells, their corners on the ground and at the
+// height of the piece standing there, as the main world's camera sees them on the 640 x 480
+// reference screen; counts those outside it (or behind the camera).
+int CastleCellsOutsideTheView(int* cells) {
+  const int p = g_Sim.localPlayer & 3;
+  const PlayerRecord& r = g_Players[p];
+  const WorldHandle world = g_SceneRoots.mainWorld;
+  int outside = 0;
+  *cells = 0;
+  for (int cx = 0; cx < kGridW; ++cx) {
+    for (int cz = 0; cz < kGridH; ++cz) {
+      const uint8_t piece = r.pieceGrid[Castle_GridIndex(cx, cz)];
+      if (piece >= kPieceSlots) continue;
+      ++*cells;
+      const int kind = PlacementKind(r.pieces[piece].placement);
+      const float up = std::max<int>(kinds::TopHeight(kind), 0) / kWorldPerRender;
+      for (int corner = 0; corner < 8; ++corner) {
+        const float qx = (cx + (corner & 1)) * 5.0f, qz = (cz + ((corner >> 1) & 1)) * 5.0f;
+        float x = r.originX * 20.0f, z = r.originZ * -20.0f;
+        switch (r.rotation & 3) {
+          case 0: x += qx, z -= qz; break;
+          case 1: x -= qz, z -= qx; break;
+          case 2: x -= qx, z += qz; break;
+          default: x += qz, z += qx; break;
+        }
+        const float point[3] = {x, r.baseHeight / kWorldPerRender - (corner >= 4 ? up : 0.0f), z};
+        float c[3];
+        for (int i = 0; i < 3; ++i)
+          c[i] = world->worldMatrix[i][0] * point[0] + world->worldMatrix[i][1] * point[1] +
+                 world->worldMatrix[i][2] * point[2] + world->worldPosition[i];
+        const float sx = 320.0f + 640.0f * c[0] / c[2], sy = 240.0f + 640.0f * c[1] / c[2];
+        if (!(c[2] > 1.0f) || sx < 0.0f || sx >= 640.0f || sy < 0.0f || sy >= 480.0f) {
+          ++outside;
+          break;
+        }
+      }
+    }
+  }
+  return outside;
+}
+
+// The castle view's keys, held as a player holds them, move the orbit as the interface's table
+// says (End zooms out by 80 a second up to the map's limit, Home in, Left and Right turn by 2
+// radians a second, Up and Down tilt by 1), and each frame places the camera on the orbit around
+// the castle's middle. Zoomed out to the limit, every built cell of the castle is in the view.
+TEST(WorldInPlay, TheCastleViewKeysZoomAndTurnTheOrbitAroundTheCastle) {
+  worldtest::Battlefield field;
+  std::string why;
+  ASSERT_TRUE(field.OpenMatch(kSeed, 2, &why)) << why;
+  Keys_SetDefaults();
+  ML_MenueTyp = kScreenCastleView;
+  field.Frame(0.0f);
+  const CameraOrbit start = g_CameraOrbit;
+  EXPECT_FLOAT_EQ(start.distance, 150.0f);
+  EXPECT_FLOAT_EQ(start.pitch, 0.5f);
+  struct Step {
+    int key;
+    int frames;  // of 0.1 s, the key held
+    float pitch, yawChange, distance;
+  };
+  const Step steps[] = {{VK_END, 10, 0.5f, 0.0f, 220.0f},  {VK_HOME, 5, 0.5f, 0.0f, 180.0f},
+                        {VK_LEFT, 3, 0.5f, -0.6f, 180.0f}, {VK_RIGHT, 5, 0.5f, 0.4f, 180.0f},
+                        {VK_UP, 3, 0.8f, 0.4f, 180.0f},    {VK_DOWN, 3, 0.5f, 0.4f, 180.0f},
+                        {VK_END, 10, 0.5f, 0.4f, 220.0f}};
+  float o[3];
+  Frame_CastleOrigin(g_Sim.localPlayer & 3, o);
+  for (const Step& s : steps) {
+    SCOPED_TRACE("key " + std::to_string(s.key) + " for " + std::to_string(s.frames) + " frames");
+    g_Input.keyDown[s.key] = 1;
+    for (int f = 0; f < s.frames; ++f) {
+      g_Clock.frameSeconds = 0.1f;
+      ui::Hotkeys_Process();
+      field.Frame(0.1f);
+    }
+    g_Input.keyDown[s.key] = 0;
+    const CameraOrbit& now = g_CameraOrbit;
+    EXPECT_NEAR(now.distance, s.distance, 0.01f);
+    EXPECT_NEAR(now.pitch, s.pitch, 0.001f);
+    const float turned = std::remainder(now.yaw - start.yaw, 6.2831855f);
+    EXPECT_NEAR(turned, s.yawChange, 0.001f);
+    const float c = std::cos(now.pitch) * now.distance;
+    const float* t = g_Camera.targetPosition;
+    EXPECT_NEAR(t[0], o[0] + std::sin(now.yaw) * c, 0.01f);
+    EXPECT_NEAR(t[1], o[1] - std::sin(now.pitch) * now.distance, 0.01f);
+    EXPECT_NEAR(t[2], o[2] - std::cos(now.yaw) * c, 0.01f);
+  }
+  field.Settle();
+  int cells = 0;
+  const int outside = CastleCellsOutsideTheView(&cells);
+  EXPECT_GT(cells, 100);
+  EXPECT_EQ(outside, 0) << "of " << cells << " cells at distance " << g_CameraOrbit.distance;
+  ML_MenueTyp = 0;
+}
+
+// The first frame of a match opens on the player's castle: on each skirmish level at least nine
+// in ten of its built cells, foot and top, lie inside the 3D view at the opening distance of 150
+// (a castle seen along its long side leaves the far end of its farm row out), and zoomed out by
+// End, held as a player holds it, to the map's limit of 220, every one of them.
+TEST(WorldInPlay, TheFirstFrameShowsTheCastleAndZoomingOutShowsItWhole) {
+  for (int level = 1; level <= 4; ++level) {
+    SCOPED_TRACE("skirmish level 8-" + std::to_string(level));
+    worldtest::Battlefield field;
+    field.SetLevel(level);
+    std::string why;
+    ASSERT_TRUE(field.OpenMatch(kSeed, 0, &why)) << why;
+    Keys_SetDefaults();
+    ML_MenueTyp = kScreenCastleView;
+    field.Frame(0.0f);
+    int cells = 0;
+    int outside = CastleCellsOutsideTheView(&cells);
+    EXPECT_GT(cells, 100);
+    EXPECT_LE(outside * 10, cells) << outside << " of " << cells << " in the first frame";
+    g_Input.keyDown[VK_END] = 1;
+    for (int f = 0; f < 10; ++f) {
+      g_Clock.frameSeconds = 0.1f;
+      ui::Hotkeys_Process();
+      field.Frame(0.1f);
+    }
+    g_Input.keyDown[VK_END] = 0;
+    field.Settle();
+    EXPECT_FLOAT_EQ(g_CameraOrbit.distance, 220.0f);
+    outside = CastleCellsOutsideTheView(&cells);
+    EXPECT_EQ(outside, 0) << "of " << cells << " zoomed out";
+    ML_MenueTyp = 0;
+  }
+}
+
+// The special-weapon screen puts the camera behind the player's zeppelin once it is built: 21
+// back along its heading and 11 above its model on the ground, looking at it, so the zeppelin
+// stands in the middle of the grab (the 160 x 120 window around the view's middle changes when
+// its model is hidden).
+TEST(WorldInPlay, TheSpecialWeaponScreenLooksAtTheZeppelinFromBehind) {
+  worldtest::Battlefield field;
+  std::string why;
+  ASSERT_TRUE(field.OpenMatch(kSeed, 16, &why)) << why;
+  const int p = g_Sim.localPlayer & 3;
+  PlayerRecord& r = g_Players[p];
+  r.gold = 30000;
+  r.reserved = 0;
+  r.weaponLimit = 12;
+  int slot = -1;
+  for (int z = 0; z < kGridH && slot < 0; z += 2) {
+    for (int x = 0; x < kGridW && slot < 0; x += 2) {
+      if (r.pieceGrid[Castle_GridIndex(x, z)] < kPieceSlots) continue;
+      if (Cmd_Build(p, kinds::kZeppelin, x, z, 0) != 0) continue;
+      for (int t = 0; t < 4000 && slot < 0; ++t) {
+        field.Tick();
+        for (int i = 0; i < kWeaponSlots; ++i) {
+          if (PlacementKind(r.weapons[i].placement) == kinds::kZeppelin &&
+              g_PlayerSceneNodes[p].weaponModel[i] && r.weapons[i].u.timer == 0)
+            slot = i;
+        }
+      }
+    }
+  }
+  ASSERT_GE(slot, 0) << "the castle built its zeppelin";
+  ML_MenueTyp = kScreenSpecialWeapon;
+  g_Ui.selectedWeapon = static_cast<uint8_t>(slot);
+  field.Frame(2.0f);
+  field.Frame(0.0f);
+  ObjectHandle zeppelin = g_PlayerSceneNodes[p].weaponModel[slot];
+  const WeaponSlot& w = r.weapons[slot];
+  ASSERT_EQ(w.unitWord & 0x1000, 0) << "on the ground";
+  const float a = static_cast<float>((w.unitWord - 1024) & 0xFFF) * 6.2831855f / 4096.0f;
+  const float* n = zeppelin->translation;
+  EXPECT_NEAR(g_Camera.targetPosition[0], n[0] + std::sin(a) * 21.0f, 0.01f);
+  EXPECT_NEAR(g_Camera.targetPosition[1], n[1] - 11.0f, 0.01f);
+  EXPECT_NEAR(g_Camera.targetPosition[2], n[2] - std::cos(a) * 21.0f, 0.01f);
+  EXPECT_NEAR(g_Camera.targetAngles[0], 0.4f, 0.001f);
+  int w0 = 0, h0 = 0;
+  const std::vector<uint32_t> shown = GrabPixels(field, &w0, &h0);
+  zeppelin->flags |= 0x10u;
+  field.Frame(0.0f);
+  zeppelin->flags &= ~0x10u;
+  const std::vector<uint32_t> hidden = GrabPixels(field, &w0, &h0);
+  ASSERT_EQ(shown.size(), hidden.size());
+  ASSERT_EQ(w0, 640);
+  int changed = 0;
+  for (int y = 180; y < 300; ++y)
+    for (int x = 240; x < 400; ++x) changed += shown[y * 640 + x] != hidden[y * 640 + x] ? 1 : 0;
+  EXPECT_GT(changed, 500) << "the zeppelin in the middle of the view";
+  ML_MenueTyp = 0;
+  g_Ui.selectedWeapon = 255;
 }
 
 }  // namespace

@@ -479,6 +479,66 @@ TEST(DeviceThreadSetting, SettingOverridesTheMachine) {
   EXPECT_TRUE(DrawQueue::Enabled());
 }
 
+// A frame of many small scenes, as the renderer ends one at every flush of its batch: the
+// workers start only once enough is queued (or when the picture is read), and the frame is the
+// one each primitive drawn at once gives. A big scene still starts them at its end.
+Frame SmallScenes(int scenes, int trianglesEach, uint64_t* starts) {
+  Rig rig(96, 64, 16, 16);
+  rig.Clear(0xFF102030, 1.0f);
+  rig.State(D3DRENDERSTATE_ALPHABLENDENABLE, 1);
+  rig.State(D3DRENDERSTATE_SRCBLEND, D3DBLEND_SRCALPHA);
+  rig.State(D3DRENDERSTATE_DESTBLEND, D3DBLEND_INVSRCALPHA);
+  uint64_t seed = 99;
+  const uint64_t before = testing::DeviceWorkerStarts();
+  for (int scene = 0; scene < scenes; ++scene) {
+    std::vector<TLVertex> v;
+    std::vector<uint16_t> idx;
+    for (int t = 0; t < trianglesEach; ++t) {
+      const float cx = float(Lcg(seed) % 9600) / 100.0f, cy = float(Lcg(seed) % 6400) / 100.0f;
+      const uint32_t colour = (Lcg(seed) & 0x00FFFFFFu) | 0xA0000000u;
+      for (int k = 0; k < 3; ++k) {
+        v.push_back(Vertex(cx + float(Lcg(seed) % 1600) / 100.0f - 8.0f,
+                           cy + float(Lcg(seed) % 1600) / 100.0f - 8.0f,
+                           float(Lcg(seed) % 1000) / 999.0f, 1.0f, colour));
+        idx.push_back(uint16_t(idx.size()));
+      }
+    }
+    EXPECT_EQ(rig.Draw(D3DPT_TRIANGLELIST, v, idx), DD_OK);
+  }
+  *starts = testing::DeviceWorkerStarts() - before;
+  Frame f = Capture(rig);
+  return f;
+}
+
+TEST_F(ThreadedDevice, SmallScenesWaitForEachOtherAndDrawTheSame) {
+  uint64_t starts = 0;
+  SetDeviceThreads(1);
+  testing::SetDeviceDirect(true);
+  const Frame one = SmallScenes(300, 2, &starts);
+  EXPECT_GT(one.shaded, 5000u);
+  testing::SetDeviceDirect(false);
+  for (int threads : {2, 4}) {
+    SCOPED_TRACE("threads " + std::to_string(threads));
+    SetDeviceThreads(threads);
+    const Frame f = SmallScenes(300, 2, &starts);
+    EXPECT_EQ(starts, 0u);  // 600 triangles: drawn when the picture is read
+    EXPECT_EQ(f.shaded, one.shaded);
+    EXPECT_TRUE(f.pixels == one.pixels);
+    EXPECT_TRUE(f.depth == one.depth);
+  }
+  // 3 x 2000 triangles: the second and third scenes' ends find enough queued.
+  SetDeviceThreads(1);
+  testing::SetDeviceDirect(true);
+  const Frame big = SmallScenes(3, 2000, &starts);
+  testing::SetDeviceDirect(false);
+  SetDeviceThreads(4);
+  const Frame f = SmallScenes(3, 2000, &starts);
+  EXPECT_GE(starts, 1u);
+  EXPECT_LE(starts, 2u);
+  EXPECT_TRUE(f.pixels == big.pixels);
+  EXPECT_TRUE(f.depth == big.depth);
+}
+
 TEST(WorkerPoolTest, EveryJobRunsOnceInEveryBatch) {
   for (int workers : {0, 1, 5}) {
     WorkerPool pool(workers);

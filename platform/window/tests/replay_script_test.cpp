@@ -73,8 +73,11 @@ TEST(ReplayScript, RefusesBadLinesWithTheirNumberAndReason) {
       {"frame 100000001 quit", "frame takes N or +N"},
       {"frame 99999999999999999999 quit", "frame takes N or +N"},
       {"tick 1.5 quit", "tick takes a whole number"},
+      {"tick ending quit", "tick takes a whole number 0-100000000 or end"},
       {"ready 0 quit", "ready takes a number of peers 1-3"},
       {"ready 4 quit", "ready takes a number of peers 1-3"},
+      {"listed 0 quit", "listed takes a number of games 1-16"},
+      {"listed 17 quit", "listed takes a number of games 1-16"},
       {"frame 1 jump", "unknown action \"jump\""},
       {"frame 1 click 10", "click takes X Y [right]"},
       {"frame 1 click 10 20 middle", "the button is left or right"},
@@ -210,6 +213,58 @@ TEST(ReplayPlayer, AReadyLineWaitsForThePeersOfTheLobby) {
   player.Step(window, ReplayPlayer::Moment{500, false, 0, 2}, &grabs);
   EXPECT_EQ(grabs, std::vector<std::string>{"r.tga"});
   EXPECT_TRUE(player.Finished());
+}
+
+// A listed line waits until the LAN browser lists that many games: a search that takes long on a
+// loaded machine, or a browser opened again, is waited for instead of a count of frames.
+TEST(ReplayPlayer, AListedLineWaitsForTheGamesOfTheBrowser) {
+  std::vector<ReplayLine> lines;
+  std::string error;
+  ASSERT_TRUE(
+      Replay_ParseScript("listed 1 click 387 251\nframe +1 grab j.tga\n", "s.txt", &lines, &error))
+      << error;
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].when, ReplayWhen::kGamesListed);
+  EXPECT_EQ(lines[0].stamp, 1u);
+  ReplayPlayer player(lines);
+  std::vector<std::string> grabs;
+  WinHandle window = reinterpret_cast<WinHandle>(0x1234);
+  ReplayPlayer::Moment now;
+  Drain();
+  for (now.frame = 1; now.frame < 300; ++now.frame) player.Step(window, now, &grabs);
+  EXPECT_EQ(player.WaitingLine(), 1);  // the browser is open and lists nothing yet
+  EXPECT_TRUE(Drain().empty());
+  now.gamesListed = 1;
+  player.Step(window, now, &grabs);
+  EXPECT_EQ(player.WaitingLine(), 2);
+  EXPECT_EQ(Drain().size(), 3u);  // the click on the first game
+  ++now.frame;
+  player.Step(window, now, &grabs);
+  EXPECT_EQ(grabs, std::vector<std::string>{"j.tga"});
+  EXPECT_TRUE(player.Finished());
+}
+
+// A "tick end" line waits for the match's end however many ticks it ran, where a tick line would
+// wait forever for a tick the stopped counter never reaches.
+TEST(ReplayPlayer, ATickEndLineWaitsForTheEndOfTheMatch) {
+  std::vector<ReplayLine> lines;
+  std::string error;
+  ASSERT_TRUE(Replay_ParseScript("tick end grab e.tga\n", "s.txt", &lines, &error)) << error;
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].when, ReplayWhen::kMatchEnded);
+  ReplayPlayer player(lines);
+  std::vector<std::string> grabs;
+  WinHandle window = reinterpret_cast<WinHandle>(0x1234);
+  ReplayPlayer::Moment now;
+  now.matchRunning = true;
+  for (now.frame = 1; now.frame < 200; ++now.frame) {
+    now.tick = now.frame;
+    player.Step(window, now, &grabs);
+  }
+  EXPECT_TRUE(grabs.empty());
+  now.matchEnded = true;
+  player.Step(window, now, &grabs);
+  EXPECT_EQ(grabs, std::vector<std::string>{"e.tga"});
 }
 
 // A pace line makes each sleep move the stepped clock that many times as far; a new stepped

@@ -93,6 +93,19 @@ TEST(SampleSet, ResultAndStatisticsPhrasesAreWords) {
   }
 }
 
+// The options popup's value lines: the resolutions, the texture details and the captions.
+TEST(SampleSet, TheOptionsLinesHaveTheirWords) {
+  std::vector<char> block, pointers;
+  ReadTable("Data/ml_phrasen.dat", "Data/ml_phrasenpointer.dat", &block, &pointers);
+  ASSERT_EQ(pointers.size(), 680u * 4);
+  const struct {
+    int phrase;
+    const char* text;
+  } lines[] = {{488, "640 x 480"},    {493, "2048 x 1536"},   {494, "Niedrig"}, {496, "Hoch"},
+               {499, "Aufl\xf6sung"}, {500, "Texturdetails"}, {503, "Effekte"}, {505, "Sprache"}};
+  for (const auto& l : lines) EXPECT_EQ(TableText(block, pointers, l.phrase), l.text) << l.phrase;
+}
+
 // The rows of the in-game menus carry the name of the kind, invention or spell their entry
 // stands for (single-byte text), and the castle popup's repair row its price.
 TEST(SampleSet, InGameMenuRowsNameWhatTheyBuildResearchOrCast) {

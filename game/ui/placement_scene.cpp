@@ -1,3 +1,0 @@
-#include "game/ui/placement_scene.h"
-
-ZW_SEAM_DEFINE(PlacementScene, ZW_PLACEMENT_SCENE, PlacementScene_Install)

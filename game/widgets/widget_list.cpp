@@ -1,0 +1,308 @@
+#include "game/widgets/widget_list.h"
+
+#include <cstring>
+
+#include "game/core/game_clock.h"
+#include "game/core/game_state.h"
+#include "game/core/input_window.h"
+#include "game/core/sound_services.h"
+#include "renderer/include/prismara.h"
+
+namespace ui {
+
+namespace {
+
+constexpr uint32_t kPressedCaptured = kWidgetCaptured | kWidgetPressed;
+
+bool InputEnabled() { return g_Game.widgetInput == 1; }
+
+bool Contains(const UiWidget* w, int x, int y) {
+  return x >= w->x && x < w->x + w->width && y >= w->y && y < w->y + w->height;
+}
+
+// Whether the texel at (x, y) of a locked sheet is opaque, read by the lock's pixel format. A
+// point outside the sheet is no hit; a format without alpha, or rows too short for the width,
+// leave it to the rectangle.
+bool TexelOpaque(const TextureLockInfo& lock, int x, int y) {
+  if (!lock.pixels || x < 0 || y < 0 || x >= lock.width || y >= lock.height) return false;
+  const int bytes = lock.bytesPerPixel;
+  if (bytes < 1 || bytes > 4 || lock.pitch / bytes < lock.width) return true;
+  const uint8_t* texel = lock.pixels + static_cast<size_t>(y) * static_cast<size_t>(lock.pitch) +
+                         static_cast<size_t>(x) * static_cast<size_t>(bytes);
+  uint16_t word = 0;
+  uint32_t argb = 0;
+  switch (lock.format) {
+    case PRS_PIXEL_ARGB8888:
+    case PRS_PIXEL_ABGR8888:
+      if (bytes != 4) return true;
+      std::memcpy(&argb, texel, 4);
+      return (argb >> 24) != 0;
+    case PRS_PIXEL_ARGB4444:
+    case PRS_PIXEL_ARGB1555:
+      if (bytes != 2) return true;
+      std::memcpy(&word, texel, 2);
+      return (word & (lock.format == PRS_PIXEL_ARGB4444 ? 0xF000u : 0x8000u)) != 0;
+    case PRS_PIXEL_P8: return bytes != 1 || !lock.palette || (lock.palette[*texel] >> 24) != 0;
+    default: return true;
+  }
+}
+
+// Whether the widget's sheet is opaque under the pointer, in the normal frame's band.
+bool OpaqueUnderPointer(UiWidget* w) {
+  TextureLockInfo lock{};
+  if (!prs_LockTexture(w->texture, &lock, PRS_LOCK_READ)) return false;
+  const bool hit =
+      TexelOpaque(lock, w->sourceX + g_UiMouse.x - w->x, w->sourceY + g_UiMouse.y - w->y);
+  prs_UnlockTexture(w->texture);
+  if (hit && w->id != g_UiMouse.lastHoverSoundId && w->id != -1) {
+    Sound_PlaySample(w->hoverSample);
+    g_UiMouse.lastHoverSoundId = w->id;
+  }
+  return hit;
+}
+
+// Runs a callback; true when the pass must end: a non-zero result, or a callback that emptied
+// the list (the widget and its neighbours are gone then, whatever it returned).
+bool Ends(UiWidgetCallback callback, UiWidget* w, uint32_t generation) {
+  if (!callback || !InputEnabled()) return false;
+  const int result = callback(w);
+  return result != 0 || g_UiMouse.generation != generation;
+}
+
+void Free(UiWidget* w) {
+  if (w->keptBy && *w->keptBy == w) *w->keptBy = nullptr;
+  delete w;
+}
+
+void StartDrag() {
+  g_UiMouse.dragMode = 2;
+  g_UiMouse.dx = 0;
+  g_UiMouse.dy = 0;
+}
+
+}  // namespace
+
+UiWidget* Widget_Create() {
+  UiWidget* w = new UiWidget;
+  if (ML_MenueTyp == kScreenMainMenu) {
+    w->hoverSample = 69;
+    w->pressSample = 70;
+  }
+  return w;
+}
+
+void Widget_Add(UiWidget* widget) {
+  if (!widget) return;
+  widget->prev = nullptr;
+  widget->next = g_UiMouse.head;
+  g_UiMouse.head = widget;
+}
+
+void Widget_Unlink(UiWidget* widget) {
+  if (!widget) return;
+  if (g_UiMouse.head == widget) {
+    g_UiMouse.head = widget->next;
+  } else {
+    for (UiWidget* w = g_UiMouse.head; w; w = w->next) {
+      if (w->next == widget) {
+        w->next = widget->next;
+        break;
+      }
+    }
+  }
+  if (g_UiMouse.current == widget) g_UiMouse.current = nullptr;
+  ++g_UiMouse.generation;
+  Free(widget);
+}
+
+void Widget_MoveToHead(UiWidget* widget) {
+  if (!widget || g_UiMouse.head == widget) return;
+  for (UiWidget* w = g_UiMouse.head; w; w = w->next) {
+    if (w->next == widget) {
+      w->next = widget->next;
+      widget->next = g_UiMouse.head;
+      g_UiMouse.head = widget;
+      return;
+    }
+  }
+}
+
+void Widget_ClearAll() {
+  UiWidget* w = g_UiMouse.head;
+  while (w) {
+    UiWidget* next = w->next;
+    Free(w);
+    w = next;
+  }
+  Input_RestoreCursor();
+  win_ReleaseCapture();
+  g_UiMouse.dragMode = 0;
+  g_UiMouse.buttons = 0;
+  g_UiMouse.current = nullptr;
+  g_UiMouse.head = nullptr;
+  g_UiMouse.rightPressHook = nullptr;
+  g_UiMouse.rightDragHook = nullptr;
+  g_UiMouse.rightReleaseHook = nullptr;
+  g_UiMouse.openDropList = nullptr;
+  g_UiMouse.lastHoverSoundId = -1;
+  g_UiMouse.lastPressSoundId = -1;
+  g_UiMouse.tooltipId = -1;
+  ++g_UiMouse.generation;
+}
+
+int Widget_Count() {
+  int n = 0;
+  for (UiWidget* w = g_UiMouse.head; w; w = w->next) ++n;
+  return n;
+}
+
+void Widget_DrawAll() {
+  if (!g_UiMouse.head) return;
+  prs_SetConstantColor(0xFFFFFFFFu);
+  prs_SetZBufferMode(1);
+  prs_SetZWrite(0);
+  prs_SetBlendMode(1);
+  prs_SetRenderDest(PRS_TEXTURE_BACK_BUFFER);
+  const uint32_t generation = g_UiMouse.generation;
+  for (UiWidget* w = g_UiMouse.head; w; w = w->next) {
+    if (w->kind == kWidgetHotArea) continue;
+    prs_SetRenderSource(w->texture);
+    const uint32_t frame = w->state & ~kWidgetCaptured;
+    if (frame <= kWidgetDisabled) {
+      prs_DrawBitmapRect(w->sourceX, w->sourceY + static_cast<int>(frame) * w->height, w->x, w->y,
+                         w->width, w->height);
+    }
+    if (w->draw) {
+      w->draw(w);
+      if (g_UiMouse.generation != generation) return;
+    }
+  }
+}
+
+void Widget_HandleMouse() {
+  UiMouseState& m = g_UiMouse;
+  m.tooltipId = -1;
+  if (g_Game.pauseFlag && ML_MenueTyp != kScreenBriefing && ML_MenueTyp != kScreenTutorial) return;
+  if (m.buttons & 2) {
+    if (InputEnabled()) Widget_CallRightDragHook();
+    return;
+  }
+  const uint32_t gen = m.generation;
+  bool left = (m.buttons & 1) != 0;
+
+  if (!left) {
+    m.lastPressSoundId = -1;
+    m.repeatTimer = 0.0f;
+    m.clickConsumed = 0;
+    if (m.current && m.dragMode == 2) {
+      m.dragMode = 0;
+      Input_RestoreCursor();
+      win_ReleaseCapture();
+      if (Ends(m.current->click, m.current, gen)) return;
+      m.current = nullptr;
+    } else if (m.current && m.current->state == kPressedCaptured) {
+      if (Ends(m.current->click, m.current, gen)) return;
+      m.current = nullptr;
+    }
+  } else if (m.current) {
+    UiWidget* w = m.current;
+    m.tooltipId = w->tooltipId;
+    if (w->id != m.lastPressSoundId) {
+      Sound_PlaySample(w->pressSample);
+      m.lastPressSoundId = w->id;
+    }
+    if (m.dragMode == 2) {
+      Ends(w->press, w, gen);
+      return;
+    }
+    if (w->kind == kWidgetRepeatButton && w->state == kPressedCaptured) {
+      m.repeatTimer += g_Clock.frameSeconds;
+      if (m.repeatTimer > kRepeatDelay) {
+        m.repeatTimer -= kRepeatStep;
+        if (Ends(w->press, w, gen)) return;
+      }
+    }
+  }
+
+  if (left && m.clickConsumed == 1) {
+    m.buttons &= ~1u;
+    left = false;
+  }
+
+  if (!m.head) return;
+  UiWidget* old = m.current;
+  m.current = nullptr;
+  if (InputEnabled()) {
+    for (UiWidget* w = m.head; w; w = w->next) {
+      if (w->state == kWidgetDisabled || !Contains(w, m.x, m.y)) continue;
+      if (w->kind == kWidgetButton || w->kind == kWidgetRepeatButton) {
+        if (!OpaqueUnderPointer(w)) {
+          m.lastHoverSoundId = -1;
+          m.lastPressSoundId = -1;
+          continue;
+        }
+      }
+      if (!left) {
+        if (w == old) {
+          m.tooltipId = w->tooltipId;
+          if (w->state == kPressedCaptured && Ends(w->click, w, gen)) return;
+        } else if (old) {
+          old->state = kWidgetNormal;
+        }
+        w->state = kWidgetHover;
+        m.current = w;
+        m.tooltipId = w->tooltipId;
+        if (Ends(w->hover, w, gen)) return;
+      } else if (old && old != w) {
+        old->state = kWidgetCaptured;
+        m.current = old;
+        return;
+      } else if (old == w) {
+        const bool wasCaptured = (w->state & kWidgetCaptured) != 0;
+        w->state = kPressedCaptured;
+        m.current = w;
+        if (!wasCaptured) {
+          if (w->kind == kWidgetDragHandle) {
+            StartDrag();
+          } else {
+            m.repeatTimer = 0.0f;
+            m.tooltipId = w->tooltipId;
+            if (Ends(w->press, w, gen)) return;
+          }
+        }
+      } else {
+        w->state = kPressedCaptured;
+        m.current = w;
+        if (w->kind == kWidgetDragHandle) {
+          StartDrag();
+        } else {
+          m.repeatTimer = 0.0f;
+          m.tooltipId = w->tooltipId;
+          if (Ends(w->press, w, gen)) return;
+        }
+      }
+      break;
+    }
+  }
+
+  if (m.current != old && old) {
+    if (left && (old->state & kWidgetCaptured)) {
+      old->state = kWidgetCaptured;
+      m.current = old;
+    } else {
+      old->state = kWidgetNormal;
+    }
+  }
+}
+
+void Widget_CallRightPressHook() {
+  if (g_UiMouse.rightPressHook) g_UiMouse.rightPressHook();
+}
+void Widget_CallRightDragHook() {
+  if (g_UiMouse.rightDragHook) g_UiMouse.rightDragHook();
+}
+void Widget_CallRightReleaseHook() {
+  if (g_UiMouse.rightReleaseHook) g_UiMouse.rightReleaseHook();
+}
+
+}  // namespace ui
