@@ -462,10 +462,15 @@ int RunPeer(const PeerOptions& o) {
     }
     MeasureRoundTrips(o.rttSamples);
     Net_SendGameOverNow();
-    // Let the clients see the end before the connections close.
+    // A client may still be playing its last turns from the batches it has: keep reading until
+    // each has left, since closing with its messages unread would reset the connection and cut
+    // off what it has not yet read.
     const uint32_t start = win_TimeGetTime();
-    while (win_TimeGetTime() - start < 200) {
+    for (;;) {
       Net_Poll();
+      int playing = 0;
+      for (int s = 1; s <= o.clients; ++s) playing += g_Session.slots[s].inUse == 0 ? 1 : 0;
+      if (playing == 0 || win_TimeGetTime() - start > kConnectDeadlineMs) break;
       win_Sleep(5);
     }
   } else {
