@@ -5,8 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
-#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -74,14 +75,21 @@ TEST_F(FrameTime, EachWindowOfFramesIsReportedAndShownInTheCorner) {
   ::testing::internal::CaptureStderr();
   Frames(2 * kFrameTimeWindow + 1);
   const std::string said = ::testing::internal::GetCapturedStderr();
-  const std::regex line(
-      R"(frame time (\d+) frames: (\d+\.\d\d) ms wall, (\d+\.\d\d) ms game thread\n)");
+  // Each report is one whole line: "frame time N frames: W ms wall, C ms game thread".
   int lines = 0;
-  for (auto it = std::sregex_iterator(said.begin(), said.end(), line); it != std::sregex_iterator();
-       ++it) {
+  std::istringstream reports(said);
+  for (std::string l; std::getline(reports, l);) {
+    int frames = 0;
+    double wall = 0.0, cpu = 0.0;
+    char tail[16] = {};
+    if (std::sscanf(l.c_str(), "frame time %d frames: %lf ms wall, %lf ms game %15s", &frames,
+                    &wall, &cpu, tail) != 4) {
+      continue;
+    }
     ++lines;
-    EXPECT_EQ(std::stoi((*it)[1]), kFrameTimeWindow);
-    EXPECT_GT(std::stod((*it)[2]), 0.0);
+    EXPECT_STREQ(tail, "thread");
+    EXPECT_EQ(frames, kFrameTimeWindow);
+    EXPECT_GT(wall, 0.0);
   }
   EXPECT_EQ(lines, 2) << said;
   const FrameTimeMeans m = FrameTimer_Means();
