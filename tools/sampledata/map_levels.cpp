@@ -164,21 +164,7 @@ datakit::Bytes LightPicture(int map, const Terrain& t) {
     factors[step][1] = static_cast<int>(132.0 * day * tint.g / 128);
     factors[step][2] = static_cast<int>(124.0 * day * night * tint.b / 128);
   }
-  constexpr int kPicture = 2048;
-  std::vector<uint32_t> argb(static_cast<size_t>(kPicture) * kPicture);
-  for (int y = 0; y < kPicture; ++y) {
-    uint32_t* out = &argb[static_cast<size_t>(kPicture - 1 - y) * kPicture];
-    const int* rowShade = &shade[static_cast<size_t>(y & 127) * kSide];
-    for (int x = 0; x < kPicture; ++x) {
-      const int* f = factors[(x >> 7) + 16 * (y >> 7)];
-      const int s = rowShade[x & 127];
-      const auto r = static_cast<uint32_t>(std::min(255, f[0] * s >> 8));
-      const auto g = static_cast<uint32_t>(std::min(255, f[1] * s >> 8));
-      const auto b = static_cast<uint32_t>(std::min(255, f[2] * s >> 8));
-      out[x] = 0xFF000000u | r << 16 | g << 8 | b;
-    }
-  }
-  return datakit::WriteJpeg(kPicture, kPicture, argb, 60, false);
+  return LightMapPicture(factors, shade);
 }
 
 // Sky colours of every day step, zenith to horizon, by landscape and weather.

@@ -1,5 +1,6 @@
 // What the level-file writers share: the terrain record they fill, the seeded value noise its
-// shapes are made of, the day's brightness by day step and the pattern names of numbered files.
+// shapes are made of, the day's brightness by day step, the light-map picture and the pattern
+// names of numbered files.
 #pragma once
 
 #include <algorithm>
@@ -8,6 +9,8 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include "tools/datakit/jpeg_writer.h"
 
 namespace sampledata {
 
@@ -51,6 +54,28 @@ inline double Daylight(int step) {
   const double s = std::sin(3.14159265 * (step + 12) / 156.0);
   return step < 144 ? 0.25 + 0.75 * std::max(0.0, s)
                     : 0.25 * (1.0 - std::min(1.0, (step - 144) / 24.0)) + 0.12;
+}
+
+// The 256 light maps of the day steps as one 2048 x 2048 picture (16 x 16 tiles of 128 x 128,
+// the picture's first row the tile grid's last): each step's colour factors times the vertex
+// shade (256 = full light).
+inline datakit::Bytes LightMapPicture(const int (&factors)[256][3], const std::vector<int>& shade) {
+  constexpr int kPicture = 2048;
+  constexpr int kTile = 128;
+  std::vector<uint32_t> argb(static_cast<size_t>(kPicture) * kPicture);
+  for (int y = 0; y < kPicture; ++y) {
+    uint32_t* out = &argb[static_cast<size_t>(kPicture - 1 - y) * kPicture];
+    const int* rowShade = &shade[static_cast<size_t>(y & (kTile - 1)) * kTile];
+    for (int x = 0; x < kPicture; ++x) {
+      const int* f = factors[(x >> 7) + 16 * (y >> 7)];
+      const int s = rowShade[x & (kTile - 1)];
+      const auto r = static_cast<uint32_t>(std::min(255, f[0] * s >> 8));
+      const auto g = static_cast<uint32_t>(std::min(255, f[1] * s >> 8));
+      const auto b = static_cast<uint32_t>(std::min(255, f[2] * s >> 8));
+      out[x] = 0xFF000000u | r << 16 | g << 8 | b;
+    }
+  }
+  return datakit::WriteJpeg(kPicture, kPicture, argb, 60, false);
 }
 
 }  // namespace sampledata

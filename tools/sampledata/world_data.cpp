@@ -110,22 +110,7 @@ datakit::Bytes LightPicture(const Terrain& t) {
   }
   std::vector<int> shade256(kSide * kSide);
   for (size_t i = 0; i < shade256.size(); ++i) shade256[i] = static_cast<int>(shade[i] * 256.0);
-  constexpr int kPicture = 2048;
-  std::vector<uint32_t> argb(static_cast<size_t>(kPicture) * kPicture);
-  for (int y = 0; y < kPicture; ++y) {
-    const int top = kPicture - 1 - y;  // the picture's first row is the tile grid's last
-    uint32_t* out = &argb[static_cast<size_t>(top) * kPicture];
-    const int* rowShade = &shade256[static_cast<size_t>(y & 127) * kSide];
-    for (int x = 0; x < kPicture; ++x) {
-      const int* f = factors[(x >> 7) + 16 * (y >> 7)];
-      const int s = rowShade[x & 127];
-      const auto r = static_cast<uint32_t>(std::min(255, f[0] * s >> 8));
-      const auto g = static_cast<uint32_t>(std::min(255, f[1] * s >> 8));
-      const auto b = static_cast<uint32_t>(std::min(255, f[2] * s >> 8));
-      out[x] = 0xFF000000u | r << 16 | g << 8 | b;
-    }
-  }
-  return datakit::WriteJpeg(kPicture, kPicture, argb, 60, false);
+  return LightMapPicture(factors, shade256);
 }
 
 datakit::Bytes SkyColours() {
