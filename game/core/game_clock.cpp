@@ -4,6 +4,8 @@
 
 GameClock g_Clock;
 
+void Clock_SetTickLength(int32_t ms) { g_Clock.tickLength = ms; }
+
 uint32_t Clock_PaceFrame(int mode) {
   uint32_t now = win_TimeGetTime();
   if (mode == 0) {

@@ -20,6 +20,9 @@ struct GameClock {
 
 extern GameClock g_Clock;
 
+// The debug keys' tick length (ms); takes effect from the next frame's tick arithmetic.
+void Clock_SetTickLength(int32_t ms);
+
 // Ends a frame: in mode 0 sleeps up to the 15 ms minimum and measures the frame; mode 1 counts
 // the frame as 66 ms. Returns the new time stamp.
 uint32_t Clock_PaceFrame(int mode);

@@ -12,6 +12,7 @@
 #include "game/sim/action_pool.h"
 #include "game/sim/kind_tables.h"
 #include "game/sim/level_record.h"
+#include "game/sim/local_view.h"
 #include "game/sim/player_records.h"
 #include "game/sim/sim_state.h"
 #include "game/sim/world_rules.h"
@@ -64,6 +65,13 @@ void CheckPlacement() {
 
 }  // namespace
 
+void Game_StampLocalView() {
+  LocalView view = g_LocalView;
+  View_ReadInterface(&view);
+  Camera_ReadHeading(&view);
+  View_Stamp(view);
+}
+
 int App_PumpMessages() {
   Replay_Frame();
   WinMessage m;
@@ -97,6 +105,7 @@ void Screen_CheckCurrent() {
 }
 
 void Game_RunWarmUpTick() {
+  Game_StampLocalView();
   Billboard_UpdateAll();
   Decal_Age();
   Shock_Propagate();
@@ -112,6 +121,7 @@ void Game_RunTick() {
   if ((role == kRoleHost && g_Sim.tick == g_Session.releasedTick) || role == kRoleClient) {
     Net_PollAndReleaseTurn();
   }
+  Game_StampLocalView();
   Replay_TickDue();
   Billboard_UpdateAll();
   Decal_Age();
@@ -137,11 +147,10 @@ void Game_RunTick() {
       }
     }
   }
-  ++g_Sim.tick;
+  Sim_AdvanceTick();
   Replay_LogTick();
-  if (g_Sim.tick >= kLongTimeoutUntilTick) g_Session.timeoutMs = kShortTimeoutMs;
-  const uint8_t timeOfDay = Level_Current().timeOfDay;
-  if (timeOfDay == 0 || timeOfDay == 4) ++g_Sim.dayCounter;
+  if (g_Sim.tick >= kLongTimeoutUntilTick) Net_SetTimeout(kShortTimeoutMs);
+  Sim_CountDayTick();
 }
 
 void Game_RunLoop() {

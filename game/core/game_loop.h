@@ -12,6 +12,9 @@ void Screen_CheckCurrent();
 // One tick's work (not paused): presentation steps, due actions, world rules, network
 // bookkeeping, then the tick counter and the day counter move on.
 void Game_RunTick();
+// Before every tick, the warm-up tick's too: the view the rules read (g_LocalView) as the
+// interface and the camera stand now.
+void Game_StampLocalView();
 // The warm-up tick before a level's first frame (no network work; the counter stands).
 void Game_RunWarmUpTick();
 // Runs frames until the quit flag, a game-end state or a lost session ends the game.

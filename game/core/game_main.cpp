@@ -22,6 +22,7 @@
 #include "game/sim/level_ground.h"
 #include "game/sim/level_load.h"
 #include "game/sim/level_record.h"
+#include "game/sim/match_request.h"
 #include "game/sim/match_setup.h"
 #include "game/sim/phrase_table.h"
 #include "game/sim/player_records.h"
@@ -104,7 +105,7 @@ bool ValidPlayer(int32_t index) { return index >= 0 && index < kPlayers; }
 // The session ends its own state; the game is a local one again either way.
 void EndSession() {
   Net_EndSession();
-  g_Sim.sessionRole = kRoleLocal;
+  Sim_SetSessionRole(kRoleLocal);
 }
 
 // A file that cannot be saved is told once a run, with the file and the reason; the game
@@ -163,8 +164,8 @@ void PaceStep() {
 
 PassEnd MenuPhase(CInputWnd& window) {
   Input_ResetState();
-  g_Session.setupReceived = 0;
-  g_Session.timeoutMs = kMenuTimeoutMs;
+  Net_ForgetSetup();
+  Net_SetTimeout(kMenuTimeoutMs);
   if (g_Game.menuFlag != 1) return PassEnd::NextPass;
 
   Music_Open(kMenuMusic);
@@ -187,7 +188,7 @@ PassEnd MenuPhase(CInputWnd& window) {
       Screen_SetType(kScreenMessage);
       EndSession();
     }
-    g_Session.sessionLost = 0;
+    Net_ForgetLostSession();
   }
   if (g_Sim.sessionRole != kRoleLocal) {
     Screen_SetType(kScreenLobby);
@@ -257,19 +258,14 @@ void ColourStep() {
 
 void ReadLevelAndPlatforms() {
   const int role = g_Sim.sessionRole;
-  const MatchSetup& setup = g_Session.setup;
+  // A match set up on this machine comes with its start request; a network one with the session.
+  const MatchSetup& setup = role == kRoleLocal ? Match_RequestedSetup() : g_Session.setup;
   if (role == kRoleClient) {
-    const int type = setup.gameType & 3;
-    g_Sim.chapter = 7;
-    g_Sim.level = static_cast<int8_t>(type + 1);
-    g_Sim.levelPart = 0;
-    g_Sim.gameType = static_cast<uint8_t>(type);
+    Match_SelectNetworkLevel(setup.gameType);
+    Match_TakeNetworkRules(setup.gameType);
     return;
   }
-  if (role == kRoleHost) {
-    g_Sim.chapter = 7;
-    g_Sim.level = static_cast<int8_t>((setup.gameType & 3) + 1);
-  }
+  if (role == kRoleHost) Match_SelectNetworkLevel(setup.gameType);
   const int chapter = g_Sim.chapter;
   const int level = g_Sim.level;
   const bool fromSlots = (chapter == 8 && level == 5) || (chapter == 5 && level >= 9);
@@ -289,15 +285,14 @@ void ReadLevelAndPlatforms() {
   } else if (fromSlots) {
     // A scenario or hotseat match is built on this machine alone, without a network session.
     Match_BuildConfigured(setup);
-    for (int slot = 0; slot < kPlayerSlots; ++slot)
-      g_Session.slots[slot].playerIndex = static_cast<int8_t>(MatchSetup_SlotPlayer(setup, slot));
+    Net_TakeSlotPlayers(setup);
     const int32_t local = g_Session.slots[0].playerIndex;
     if (ValidPlayer(local)) {
-      g_Sim.localPlayer = static_cast<uint8_t>(local);
+      Sim_SetLocalPlayer(local);
       for (LevelRecord& r : g_LevelRecords) r.localPlayer = static_cast<uint8_t>(local);
     }
   } else if (chapter == 8) {
-    Match_BuildLocalRecord();
+    Match_BuildLocalRecord(setup);
     ColourStep();
   } else if (chapter == 7) {
     ColourStep();
@@ -319,7 +314,7 @@ int FirstScreen() {
 
 void CopySlotTeams() {
   for (const PlayerSlot& slot : g_Session.slots) {
-    if (ValidPlayer(slot.playerIndex)) g_Players[slot.playerIndex].team = slot.team;
+    if (ValidPlayer(slot.playerIndex)) Players_SetTeam(slot.playerIndex, slot.team);
   }
 }
 
@@ -339,20 +334,20 @@ PassEnd LevelPreparation(CInputWnd& window) {
     WeaponShow_Free();
   }
   Input_ResetState();
-  g_Sim.matchRunning = 0;
+  Match_SetRunning(false);
   Action_ResetPool();
   Collision_Reset();
   FreeLevelBuffers();
   g_Game.levelWork = new int16_t[kLevelWorkBytes / 2]();
   g_Game.flagMap = new uint8_t[kFlagMapBytes]();
   g_Game.flagMapReleased = 0;
-  g_Sim.levelPart = 0;
-  g_Session.timeoutMs = kLevelTimeoutMs;
+  Match_SelectFirstPart();
+  Net_SetTimeout(kLevelTimeoutMs);
 
   ReadLevelAndPlatforms();
   if (g_Game.quitFlag) return PassEnd::ExitFromSave;
 
-  g_Session.hostEndedGame = 0;
+  Net_ForgetHostEnd();
   if (role != kRoleLocal) {
     CancelFilter_Reset();
     if (role == kRoleHost) {
@@ -374,8 +369,8 @@ PassEnd LevelPreparation(CInputWnd& window) {
   Input_ResetState();
   prs_Wait();
   prs_Flip();
-  if (role == kRoleLocal) g_Session.gameSeed = win_TimeGetTime() & 0xFFFFu;
-  Rng_Seed(g_Session.gameSeed);
+  // A local game draws its own seed; a network peer holds the host's from the set-up message.
+  Sim_SeedMatch(role == kRoleLocal ? win_TimeGetTime() & 0xFFFFu : g_Session.gameSeed);
   EventLog_Reset();
   ChatTicker_Reset();
   if (role != kRoleLocal) {
@@ -391,7 +386,7 @@ PassEnd LevelPreparation(CInputWnd& window) {
   Players_FillFromLevel();
 
   if (role != kRoleLocal) {
-    Players_FillNames();
+    Players_FillNames(g_Session.slots);
     CopySlotTeams();
   }
   prs_SetTextureDetail(g_Settings.textureDetail);
@@ -406,7 +401,7 @@ PassEnd LevelPreparation(CInputWnd& window) {
   g_Game.statisticsTimer = 10.0f;
   Sound_ResetEmitters();
   Screen_OnKey(216, 0);
-  g_Sim.gameEnd = kGameRunning;
+  Match_BeginPlay();
   Terrain_ClearTiles();
 
   if (!g_Session.sessionLost) {
@@ -421,14 +416,14 @@ PassEnd LevelPreparation(CInputWnd& window) {
     Screen_CheckCurrent();
     Screen_SetType(kScreenCastleView);
     Render_Frame(255);
-    ++g_Sim.tick;
+    Sim_AdvanceTick();
     // The warm-up tick runs the rules too (a match can end in it), so it is logged as well.
     Replay_LogTick();
   }
-  g_Sim.matchRunning = 1;
+  Match_SetRunning(true);
   Screen_SetType(FirstScreen());
   if (role != kRoleLocal) {
-    g_Session.releasedTick = kTurnTicks;
+    Net_StartTurns();
     if (role == kRoleHost) {
       Net_WaitAllReady();
     } else {
@@ -436,7 +431,7 @@ PassEnd LevelPreparation(CInputWnd& window) {
     }
     const int own = g_Session.ownSlot;
     if (own >= 0 && own < kPlayerSlots && ValidPlayer(g_Session.slots[own].playerIndex)) {
-      g_Sim.localPlayer = static_cast<uint8_t>(g_Session.slots[own].playerIndex);
+      Sim_SetLocalPlayer(g_Session.slots[own].playerIndex);
     }
   }
   Replay_LogMatchReady();
@@ -502,8 +497,9 @@ PassEnd EndOfGame(CInputWnd& window) {
     ResultScreen_Load();
     TimedScreen([] { ResultScreen_DrawOutcome(); }, poll);
 
-    g_Sim.gameEnd = kGameStatistics;
-    Match_EvaluateRecords();
+    Match_RequestEnd(kGameStatistics);
+    Match_EvaluateRecords(g_Sim.sessionRole == kRoleLocal ? Match_RequestedSetup()
+                                                          : g_Session.setup);
     while (g_Game.quitFlag == 0 && g_Sim.gameEnd == kGameStatistics &&
            g_Game.statisticsTimer > 0.0f) {
       PaceStep();
@@ -515,12 +511,10 @@ PassEnd EndOfGame(CInputWnd& window) {
     ResultScreen_Free();
     if (g_Game.statisticsTimer <= 0.0f) {
       g_Game.menuFlag = 1;
-      g_Sim.level = 0;
-      g_Sim.levelPart = 0;
-      g_Sim.gameEnd = kGameBackToMenu;
+      Match_RequestMenu(kGameBackToMenu);
       Screen_SetType(kScreenMainMenu);
     }
-    if ((g_Ui.medalScreenValue & 3) != 0) {
+    if ((g_MedalResult.screenValue & 3) != 0) {
       g_Game.resultScreenTime = 0.0f;
       MedalScreen_Load();
       Music_Open(kFanfareMusic);
@@ -553,10 +547,7 @@ PassEnd RunPass(CInputWnd& window) {
 
 }  // namespace
 
-void App_SetNetworkDefaults() {
-  g_Session.lanSearchPort = kLanSearchPort;
-  g_Session.gamePort = kGamePort;
-}
+void App_SetNetworkDefaults() { Net_SetPorts(kGamePort, kLanSearchPort); }
 
 int Game_IntroVideo(int chapter, int level) {
   if (chapter < 1 || chapter > 4 || level < 1 || level > 8) return 0;
@@ -599,7 +590,7 @@ int Game_Main(CInputWnd& window, const char* rendererLibrary) {
   SineTable_LoadFile(g_Game.archive);
   if (!Assets_LoadShared()) return ShortShutdown(false);
   Popup_Init();
-  g_Sim.sessionRole = kRoleLocal;
+  Sim_SetSessionRole(kRoleLocal);
   Net_InitConnections();
   Net_QueryOwnAddress();
   Setup_ApplyDefaultPreset();

@@ -28,3 +28,15 @@ struct GameState {
 };
 
 extern GameState g_Game;
+
+// The other rooms change the flags above only through these.
+void Game_SetPause(bool paused);
+// The menu phase runs at the start of the next pass (a match or the menus go back to it), or
+// not (a match starts from the menus).
+void Game_ReturnToMenus();
+void Game_LeaveMenus();
+// Widgets take the mouse, or not (during fades and picture shows).
+void Game_SetWidgetInput(bool enabled);
+void Game_ChooseVideo(uint8_t index);
+void Game_RestartResultTimer();
+void Game_CountDownStatistics(float seconds);

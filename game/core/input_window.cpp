@@ -191,6 +191,43 @@ void Input_ResetState() {
   win_ResetKeyboardState();
 }
 
+namespace {
+bool IsKey(int key) { return key >= 0 && key < 256; }
+}  // namespace
+
+bool Input_KeyLatched(int key) { return IsKey(key) && g_Input.keyLatch[key] != 0; }
+
+void Input_LatchKey(int key) {
+  if (IsKey(key)) g_Input.keyLatch[key] = 1;
+}
+
+bool Input_TakeKeyRepeat(int key, int32_t start, int32_t step) {
+  if (!IsKey(key)) return false;
+  if (!g_Input.keyLatch[key]) {
+    g_Input.keyLatch[key] = 1;
+    g_Input.keyHold[key] = 0;
+    return true;
+  }
+  if (g_Input.keyHold[key] > start) {
+    g_Input.keyHold[key] -= step;
+    return true;
+  }
+  return false;
+}
+
+void Input_AgeKeys(int32_t frameMs) {
+  for (int k = 0; k < 256; ++k) {
+    if (g_Input.keyDown[k]) {
+      g_Input.keyHold[k] += frameMs;
+    } else {
+      g_Input.keyLatch[k] = 0;
+      g_Input.keyHold[k] = 0;
+    }
+  }
+}
+
+void Input_ForgetAnyInput() { g_Input.anyInput = 0; }
+
 uint8_t Input_PopTypedChar() {
   if (g_Input.typedChars.empty()) return 0;
   const uint8_t c = g_Input.typedChars.front();

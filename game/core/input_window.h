@@ -155,6 +155,18 @@ class CMainWnd : public CInputWnd {
 CInputWnd* Input_MainWindow();
 
 void Input_ResetState();
+// The hotkeys' latches and hold timers. A latched key has been acted on and acts again only
+// after its release; its hold counts the ms it has been down.
+bool Input_KeyLatched(int key);
+void Input_LatchKey(int key);
+// A held key's repeat: true on its press (latching it), then each time its hold passes start
+// ms, which then drops by step.
+bool Input_TakeKeyRepeat(int key, int32_t start, int32_t step);
+// A frame's ageing: a key that is up loses its latch and hold, a key that is down holds the
+// frame's ms longer.
+void Input_AgeKeys(int32_t frameMs);
+// Forgets any key or button seen so far (a picture show waits for the next one).
+void Input_ForgetAnyInput();
 uint8_t Input_PopTypedChar();  // 0 when the queue is empty
 void Input_ClearTypedChars();
 // The character of a non-letter key on the German layout (Windows-1252), 255 for none.

@@ -9,13 +9,12 @@
 #include <string>
 
 #include "game/sim/level_record.h"
+#include "game/sim/local_view.h"
 #include "game/sim/order_listener.h"
 #include "game/sim/player_records.h"
 #include "game/sim/session_hooks.h"
 #include "game/sim/sim_state.h"
 #include "game/sim/state_hash.h"
-#include "game/sim/ui_hooks.h"
-#include "game/sim/world_hooks.h"
 
 namespace {
 
@@ -26,21 +25,12 @@ bool g_Running = false;
 // The chapter whose levels are the tutorial lessons: the rules run the lesson's script there.
 constexpr int kTutorialChapter = 6;
 
-// The interface values a tutorial lesson reads inside its ticks, in the order of simrun's
+// The values of the view a tutorial lesson reads inside its ticks, in the order of simrun's
 // "interface" order; -1 until the match's first tick.
-constexpr int kInterfaceValues = 10;
+constexpr int kInterfaceValues = kLessonViewValues;
 int g_LastInterface[kInterfaceValues];
 
-void ReadInterface(int* v) {
-  const int heading = g_GameCamera.headingDegrees;
-  const int values[kInterfaceValues] = {
-      ML_MenueTyp,           g_Ui.selectedWeapon,
-      g_Ui.shotView,         heading >= 0 && heading < 360 ? heading : 0,
-      g_Ui.continueSignal,   g_Ui.selectionSignal,
-      g_Ui.piecePickSignal,  g_Ui.weaponSelectionCount,
-      g_Ui.castleViewSignal, g_Ui.openPopup};
-  for (int i = 0; i < kInterfaceValues; ++i) v[i] = values[i];
-}
+void ReadInterface(int* v) { View_LessonValues(g_LocalView, v); }
 
 std::string Hex(const void* data, size_t n) {
   static const char kDigits[] = "0123456789abcdef";
@@ -103,7 +93,7 @@ void OrderLog_MatchStart() {
   std::string& s = g_Start;
   s.clear();
   Line(&s, "match %d-%d seed %u\n", g_Sim.chapter, g_Sim.level,
-       static_cast<unsigned>(g_Session.gameSeed));
+       static_cast<unsigned>(g_Sim.matchSeed));
   Line(&s, "setup part %d type %u role %u serial %d note %u\n", g_Sim.levelPart, g_Sim.gameType,
        g_Sim.sessionRole, g_Sim.actionSerial, g_Sim.tutorialWeaponNote);
   for (int part = 0; part < 2; ++part) {

@@ -15,9 +15,9 @@ void OrderLog_MatchStart();
 // Once the match runs: the players as the start left them and the state hash; from here on
 // the orders of human players are logged.
 void OrderLog_MatchReady();
-// Before each tick of a running match: in a tutorial lesson, whose steps move on by interface
-// values read inside the tick, the values when they differ from those the last tick left
-// ("interface", as an order at the tick).
+// Before each tick of a running match, once the view is stamped: in a tutorial lesson, whose
+// steps move on by the view read inside the tick, the view's values when they differ from those
+// the last tick left ("interface", as an order at the tick).
 void OrderLog_TickDue();
 // After each tick.
 void OrderLog_TickDone();

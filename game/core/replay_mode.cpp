@@ -14,6 +14,8 @@
 #include "game/core/game_state.h"
 #include "game/core/input_window.h"
 #include "game/core/order_log.h"
+#include "game/core/session_services.h"
+#include "game/sim/local_view.h"
 #include "game/sim/player_records.h"
 #include "game/sim/session_hooks.h"
 #include "game/sim/sim_state.h"
@@ -50,8 +52,7 @@ bool Replay_StartFromEnvironment() {
       std::fprintf(stderr, "talvar: ZW_NET_PORT takes a port 1024-65534, not \"%s\"\n", port);
       return false;
     }
-    g_Session.gamePort = static_cast<uint16_t>(p);
-    g_Session.lanSearchPort = static_cast<uint16_t>(p + 1);
+    Net_SetPorts(static_cast<int>(p), static_cast<int>(p + 1));
   }
   if (const char* log = std::getenv("ZW_HASH_LOG"); log && *log) {
     g_HashLog = std::fopen(log, "w");
@@ -106,11 +107,14 @@ void Replay_LogMatchStart() {
   OrderLog_MatchStart();
   if (!g_HashLog) return;
   std::fprintf(g_HashLog, "match %d-%d seed %u\n", g_Sim.chapter, g_Sim.level,
-               static_cast<unsigned>(g_Session.gameSeed));
+               static_cast<unsigned>(g_Sim.matchSeed));
   std::fflush(g_HashLog);
 }
 
-void Replay_TickDue() { OrderLog_TickDue(); }
+void Replay_TickDue() {
+  OrderLog_TickDue();
+  View_LogLessonValues(g_HashLog);
+}
 
 void Replay_LogTick() {
   OrderLog_TickDone();

@@ -17,7 +17,8 @@ void Replay_Frame();
 void Replay_LogMatchStart();
 // Once the match runs (its first tick is due).
 void Replay_LogMatchReady();
-// Before each tick of a running match, after the frame's input.
+// Before each tick of a running match, after the frame's input and the view's stamp: the order
+// log's lines due and, in a tutorial lesson, the hash log's "view <n> <values>" line.
 void Replay_TickDue();
 void Replay_LogTick();
 // The match loop has ended.

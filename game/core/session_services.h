@@ -8,10 +8,6 @@
 #include "game/sim/seam.h"
 #include "game/sim/session_hooks.h"
 
-// The defaults of ending a session (the slots emptied) and of a host's turn release alone.
-void Session_ClearSlots();
-void Session_ReleaseTurnAlone();
-
 // clang-format off
 #define ZW_SESSION_SERVICES(X, ZW_C) \
   /* Session life. */ \
@@ -28,6 +24,15 @@ void Session_ReleaseTurnAlone();
   X(ZW_C, void, Results_FillFromPlayers, (), (), ) \
   X(ZW_C, void, Net_CollectResults, (), (), ) \
   X(ZW_C, void, Net_ExchangeResults, (), (), ) \
+  /* The session's values the shell moves on: the ports, the wait for an answer, the set-up */ \
+  /* and the lost connection, the host's end of a match, the first turn and the slots' players. */ \
+  X(ZW_C, void, Net_SetPorts, (int gamePort, int lanSearchPort), (gamePort, lanSearchPort), ) \
+  X(ZW_C, void, Net_SetTimeout, (int timeoutMs), (timeoutMs), ) \
+  X(ZW_C, void, Net_ForgetSetup, (), (), ) \
+  X(ZW_C, void, Net_ForgetLostSession, (), (), Session_ForgetLost()) \
+  X(ZW_C, void, Net_ForgetHostEnd, (), (), ) \
+  X(ZW_C, void, Net_StartTurns, (), (), Session_StartTurns()) \
+  X(ZW_C, void, Net_TakeSlotPlayers, (const MatchSetup& setup), (setup), Session_TakeSlotPlayers(setup)) \
   /* Turns and bookkeeping. */ \
   X(ZW_C, void, Net_PollAndReleaseTurn, (), (), Session_ReleaseTurnAlone()) \
   X(ZW_C, void, CancelFilter_Reset, (), (), ) \

@@ -4,6 +4,18 @@
 
 UiMouseState g_UiMouse;
 
+void Mouse_StartWidgetDrag() {
+  g_UiMouse.dragMode = 2;
+  g_UiMouse.dx = 0;
+  g_UiMouse.dy = 0;
+}
+void Mouse_EndWidgetDrag() { g_UiMouse.dragMode = 0; }
+void Mouse_DropLeftButton() { g_UiMouse.buttons &= ~1u; }
+void Mouse_ReleaseAll() {
+  g_UiMouse.dragMode = 0;
+  g_UiMouse.buttons = 0;
+}
+
 void Ui_CloseAllPopups() { g_Ui.openPopup = 255; }
 
 ZW_SEAM_DEFINE(UiServices, ZW_UI_SERVICES, Ui_Install)

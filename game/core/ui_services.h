@@ -9,9 +9,10 @@
 #include "game/sim/seam.h"
 #include "game/sim/ui_hooks.h"
 
+struct LocalView;
 struct UiWidget;
 
-// Mouse state that the window's handlers write and the widget list reads.
+// The mouse as the window's handlers see it; the widget list keeps its own state beside it.
 struct UiMouseState {
   uint32_t buttons = 0;  // bit 1 left, bit 2 right
   int32_t x = 0;
@@ -21,21 +22,15 @@ struct UiMouseState {
   int32_t dy = 0;
   int32_t windowWidth = 0;
   int32_t windowHeight = 0;
-  UiWidget* head = nullptr;     // the most recently added widget
-  UiWidget* current = nullptr;  // hovered, pressed or captured
-  float repeatTimer = 0.0f;     // seconds
-  int32_t clickConsumed = 0;    // a popup row took the click
-  void (*rightPressHook)() = nullptr;
-  void (*rightDragHook)() = nullptr;
-  void (*rightReleaseHook)() = nullptr;
-  void* openDropList = nullptr;  // the front-end's open drop-down list
-  int32_t tooltipId = -1;
-  int32_t lastHoverSoundId = -1;
-  int32_t lastPressSoundId = -1;
-  // Bumped by every clear of the list: a dispatch pass whose callback emptied the list stops.
-  uint32_t generation = 0;
 };
 extern UiMouseState g_UiMouse;
+
+// What the widget list changes of the mouse: a drag handle's drag starts afresh and ends, a
+// click a popup row took drops the left button, and a cleared list lets go of every button.
+void Mouse_StartWidgetDrag();
+void Mouse_EndWidgetDrag();
+void Mouse_DropLeftButton();
+void Mouse_ReleaseAll();
 
 // The default popup start: no popup open.
 void Ui_CloseAllPopups();
@@ -60,7 +55,9 @@ void Ui_CloseAllPopups();
   /* The level loading forgets the shop's preview, so that a new match builds its own. */ \
   X(ZW_C, void, ShopPreview_Release, (), (), ) \
   /* The head-up display over the drawn 3D scene, before the fade and the flip. */ \
-  X(ZW_C, int, Hud_Draw, (), (), 0)
+  X(ZW_C, int, Hud_Draw, (), (), 0) \
+  /* Before every tick: the interface's fields of the view the rules read. */ \
+  X(ZW_C, void, View_ReadInterface, (LocalView* view), (view), )
 // clang-format on
 
 class UiServices {

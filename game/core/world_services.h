@@ -8,6 +8,8 @@
 #include "game/sim/world_hooks.h"
 #include "renderer/include/prs_types.h"
 
+struct LocalView;
+
 // The default frame: nothing drawn, the back buffer presented.
 void World_PresentEmptyFrame(int fade);
 // Called once by the shared asset loading; does nothing.
@@ -31,7 +33,9 @@ void Assets_EmptyHook();
   X(ZW_C, void, Decal_Age, (), (), ) \
   X(ZW_C, void, Shock_Propagate, (), (), ) \
   X(ZW_C, void, Model_UpdateBuildingStates, (), (), ) \
-  X(ZW_C, void, Shadow_ApplyFrameAlpha, (ObjectHandle object), (object), )
+  X(ZW_C, void, Shadow_ApplyFrameAlpha, (ObjectHandle object), (object), ) \
+  /* Before every tick: the camera's heading in the view the rules read. */ \
+  X(ZW_C, void, Camera_ReadHeading, (LocalView* view), (view), )
 // clang-format on
 
 class WorldServices {

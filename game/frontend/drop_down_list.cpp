@@ -197,8 +197,8 @@ void DrawOpenBox(const DropDownList* list) {
 
 }  // namespace
 
-DropDownList* OpenDropList() { return static_cast<DropDownList*>(g_UiMouse.openDropList); }
-void SetOpenDropList(DropDownList* list) { g_UiMouse.openDropList = list; }
+DropDownList* OpenDropList() { return static_cast<DropDownList*>(g_WidgetList.openDropList); }
+void SetOpenDropList(DropDownList* list) { ui::Widget_SetOpenDropList(list); }
 
 DropDownList* DropList_Alloc() { return new DropDownList; }
 
@@ -419,7 +419,7 @@ int DropList_ChooseRow(UiWidget* w) {
   DropList_DisableRows(open);
   open->state = kListClosed;
   SetOpenDropList(nullptr);
-  g_UiMouse.current = nullptr;
+  ui::Widget_ReleaseCurrent();
   return 1;
 }
 

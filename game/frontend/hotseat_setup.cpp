@@ -23,8 +23,7 @@
 #include "game/sim/session_hooks.h"
 #include "game/sim/sim_state.h"
 #include "game/sim/ui_hooks.h"
-#include "game/ui/popup_commands.h"
-#include "game/ui/popup_rules.h"
+#include "game/widgets/frontend_ui_services.h"
 #include "game/widgets/interface_art.h"
 #include "game/widgets/widget_list.h"
 #include "renderer/include/prismara.h"
@@ -279,9 +278,9 @@ void HotseatSetup_Draw() {
 
 int HotseatSetup_OnBack(UiWidget*) {
   HotseatSetup_Free();
-  ui::Popup_SetOpen(kPopupMultiplayer);
+  Ui_PopupSetOpen(kPopupMultiplayer);
   Screen_SetType(g_Ui.popupReturnScreen);
-  ui::Popup_Rebuild(1);
+  Ui_PopupRebuild(1);
   return 1;
 }
 
@@ -296,12 +295,12 @@ int HotseatSetup_OnStart(UiWidget*) {
     }
   }
   HotseatSetup_Free();
-  Setup_FillMatchSetup(&g_Session.setup);
-  Match_RequestStart(kHotseatChapter, kHotseatLevel);
-  g_Game.menuFlag = 0;
+  MatchSetup setup;
+  Setup_FillMatchSetup(&setup);
+  Match_RequestConfigured(kHotseatChapter, kHotseatLevel, setup);
+  Game_LeaveMenus();
   ui::Widget_ClearAll();
-  ML_MenueTyp = kScreenMainMenu;
-  ui::Popup_Command(ui::kPopupBack);
+  Ui_PopupReturnToMainMenu();
   return 1;
 }
 

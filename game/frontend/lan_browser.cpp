@@ -13,10 +13,8 @@
 #include "game/sim/phrase_table.h"
 #include "game/sim/sim_state.h"
 #include "game/sim/ui_hooks.h"
-#include "game/ui/briefing_screens.h"
-#include "game/ui/popup_commands.h"
-#include "game/ui/screen_switch.h"
 #include "game/widgets/frontend_session_services.h"
+#include "game/widgets/frontend_ui_services.h"
 #include "game/widgets/interface_art.h"
 #include "game/widgets/interface_neighbours.h"
 #include "game/widgets/rich_text.h"
@@ -250,7 +248,7 @@ int LanBrowser_OnJoin(UiWidget*) {
   }
   g_LobbyHost = 0;
   Net_SetHostFlag(0);
-  ui::Screen_SetType(kScreenLobby);
+  Ui_SetScreen(kScreenLobby);
   return 1;
 }
 
@@ -270,8 +268,7 @@ int LanBrowser_OnBack(UiWidget*) {
   }
   LanBrowser_Free();
   ui::Widget_ClearAll();
-  ML_MenueTyp = kScreenMainMenu;
-  ui::Popup_Command(1);
+  Ui_PopupReturnToMainMenu();
   return 1;
 }
 
@@ -290,7 +287,7 @@ void HostGame_Build() {
   g_LobbyHost = 1;
   Net_SetHostFlag(1);
   Net_ResetLobbySlots();
-  ui::Screen_SetType(kScreenLobby);
+  Ui_SetScreen(kScreenLobby);
 }
 
 void HostGame_Exit() {}
@@ -299,15 +296,14 @@ void MessageScreen_Open(const char* text, int width, int height) {
   g_Ui.messageText = text;
   g_Ui.messageBoxWidth = width;
   g_Ui.messageBoxHeight = height;
-  ui::Screen_SetType(kScreenMessage);
+  Ui_SetScreen(kScreenMessage);
 }
 
 void MessageScreen_Build() {
-  g_UiMouse.rightReleaseHook = nullptr;
-  g_UiMouse.rightDragHook = nullptr;
+  ui::Widget_SetRightHooks(nullptr, nullptr);
   const int ph = g_Ui.messageBoxHeight;
   g_MessageOk = HotArea(9999, g_Display.width / 2 - 37, g_Display.height / 2 + ph / 2 - 8, 74, 30);
-  g_MessageOk->click = ui::Ui_BackToMainMenu;
+  g_MessageOk->click = &Ui_BackToMainMenu;
 }
 
 void MessageScreen_Draw() {

@@ -26,9 +26,8 @@
 #include "game/sim/session_hooks.h"
 #include "game/sim/sim_state.h"
 #include "game/sim/ui_hooks.h"
-#include "game/ui/popup_commands.h"
-#include "game/ui/screen_switch.h"
 #include "game/widgets/frontend_session_services.h"
+#include "game/widgets/frontend_ui_services.h"
 #include "game/widgets/interface_art.h"
 #include "game/widgets/interface_neighbours.h"
 #include "game/widgets/widget_list.h"
@@ -400,13 +399,13 @@ void LeaveForMessage() {
   g_Ui.messageBoxHeight = 100;
   g_Ui.messageText = Phrase_Get(kPhraseSessionLost);
   if (g_LobbyOpen) Lobby_Free();
-  ui::Screen_SetType(kScreenMessage);
+  Ui_SetScreen(kScreenMessage);
   if (g_Sim.sessionRole == kRoleHost) {
     ::Net_EndSession();
   } else {
     Net_EndSession2();
   }
-  g_Session.sessionLost = 0;
+  ::Net_ForgetLostSession();
 }
 
 }  // namespace
@@ -464,7 +463,7 @@ void Lobby_Build() {
 
   g_MenuArt.loadedPage = kUnknown;
   g_Setup.active = 1;
-  g_UiMouse.openDropList = nullptr;
+  ui::Widget_SetOpenDropList(nullptr);
   g_LobbyOpen = 1;
   g_Setup.extraList = 0;
   g_Setup.reserved = 0;
@@ -595,10 +594,9 @@ int Lobby_Leave(UiWidget*) {
   }
   Lobby_Free();
   ui::Widget_ClearAll();
-  ML_MenueTyp = kScreenMainMenu;
-  g_Ui.openPopup = kPopupHostEntry;
-  g_Game.menuFlag = 1;
-  ui::Popup_Command(1);
+  Ui_PopupSetOpen(kPopupHostEntry);
+  Game_ReturnToMenus();
+  Ui_PopupReturnToMainMenu();
   return 1;
 }
 

@@ -245,7 +245,7 @@ void Lobby_KickOrLeave() {
   const int s = SetupList_OpenId() - 6;
   if (!ValidSlot(s)) return;
   if (!g_LobbyHost) {
-    g_UiMouse.openDropList = nullptr;
+    ui::Widget_SetOpenDropList(nullptr);
     Lobby_Leave(nullptr);
     return;
   }
@@ -352,7 +352,7 @@ int Lobby_OnCancelReady(UiWidget*) {
 int Lobby_OnStart(UiWidget*) {
   if (g_Setup.gameType == kTypeCustom) Setup_SaveCustomOptions();
   Setup_FillMatchSetup(&g_Session.setup);
-  g_Game.menuFlag = 0;
+  Game_LeaveMenus();
   Lobby_CloseForStart();
   return 0;
 }

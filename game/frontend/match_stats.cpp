@@ -285,17 +285,8 @@ uint32_t MatchStats_Sample(int tab, int player, int index) {
 
 void MatchStats_Build() {
   g_StatsTab = 0;
-  g_Sim.localPlayer = Level_Current().localPlayer & 3;
-  // The last sample goes in at the count, and the count moves on as in the match. It marks a
-  // player without a keep as out, but a won match stays won: in arcade matches the castle whose
-  // keep falls is the winner.
-  for (int p = 0; p < kPlayers; ++p) {
-    const bool won = g_Players[p].outcome == 1;
-    Stats_SampleCastle(p);
-    if (won) g_Players[p].outcome = 1;
-  }
-  ++g_Sim.statIndex;
-  if (g_Sim.statIndex > kStatSamples - 1) Stats_CompactHistory();
+  Sim_SetLocalPlayer(Level_Current().localPlayer & 3);
+  Stats_TakeClosingSample();
   ui::Widget_ClearAll();
   for (int i = 0; i < kStatsTabs; ++i) {
     const int width = i < kStatsTabs - 1 ? kStatsTabX[i + 1] - kStatsTabX[i] - 2 : kTabWidth;
@@ -318,7 +309,7 @@ void MatchStats_Build() {
 
 void MatchStats_Draw() {
   const bool countdown = Session_BackToMenuArrived() != 0;
-  if (countdown) g_Game.statisticsTimer -= g_Clock.frameSeconds;
+  if (countdown) Game_CountDownStatistics(g_Clock.frameSeconds);
   prs_SetConstantColor(kWhite);
   prs_SetRenderSource(g_InterfaceTextures[0]);
   prs_DrawBitmapRect(0, 0, 0, 0, 800, 600);

@@ -119,9 +119,9 @@ void MedalsPage_Draw() {
   prs_SetConstantColor(0xFF000000u);
   prs_FillSolidRect(25, 468, 492, 108);
   ui::Panel_DrawBorder(25, 468, 492, 108);
-  if (g_UiMouse.tooltipId != -1) {
+  if (g_WidgetList.tooltipId != -1) {
     prs_SetConstantColor(0xFFFFFFFFu);
-    ui::Text_DrawRich(Phrase_Get(571 + g_UiMouse.tooltipId), 33, 470, 475, 92, 15, 5);
+    ui::Text_DrawRich(Phrase_Get(571 + g_WidgetList.tooltipId), 33, 470, 475, 92, 15, 5);
   }
   ui::Widget_DrawAll();
 }

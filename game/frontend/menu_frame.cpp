@@ -24,10 +24,7 @@
 #include "game/sim/profile_file.h"
 #include "game/sim/sim_state.h"
 #include "game/sim/ui_hooks.h"
-#include "game/ui/popup_commands.h"
-#include "game/ui/popup_panel.h"
-#include "game/ui/popup_tables.h"
-#include "game/ui/screen_table.h"
+#include "game/widgets/frontend_ui_services.h"
 #include "game/widgets/interface_art.h"
 #include "game/widgets/interface_neighbours.h"
 #include "game/widgets/rich_text.h"
@@ -102,10 +99,10 @@ void PopupBranch() {
     g_MenuArt.loadedPage = static_cast<uint8_t>(coat);
     LoadCoat(coat);
   }
-  int wanted = SymbolForEntry(ui::Popup_CurrentEntryId());
-  const UiWidget* captured = g_UiMouse.current;
+  int wanted = SymbolForEntry(Ui_PopupCurrentEntry());
+  const UiWidget* captured = g_WidgetList.current;
   if (captured && (captured->state & kWidgetCaptured) && captured->id == kBackButtonId) {
-    wanted = ui::Popup_OpenMenu() == 0 ? 32 : 31;
+    wanted = Ui_PopupOpenMenu() == 0 ? 32 : 31;
   }
   g_MenuArt.wantedSymbol = static_cast<uint8_t>(wanted);
   if (g_MenuArt.wantedSymbol != g_MenuArt.loadedSymbol) {
@@ -115,7 +112,7 @@ void PopupBranch() {
     g_MenuArt.loadedSymbol = g_MenuArt.wantedSymbol;
   }
   OptionsPopup_UpdateRows();
-  ui::Popup_Draw();
+  Ui_PopupDraw();
   OptionsPopup_DrawValues();
 }
 
@@ -146,10 +143,9 @@ const char* LoadingScreenshotName(int index) {
 }
 
 int SymbolForEntry(int entry) {
-  if (entry < 0 || entry >= ui::kPopupEntryCount) return 0;
-  int symbol = ui::Popup_EntrySymbol(entry);
+  int symbol = Ui_PopupEntrySymbol(entry);
   if (symbol == 33) {
-    const int coat = ProfileCoat(ui::Popup_Entry(entry).parameter);
+    const int coat = ProfileCoat(Ui_PopupEntryParameter(entry));
     symbol = coat < 0 ? 0 : 33 + coat;
   }
   return symbol < kSymbolCount ? symbol : 0;
@@ -236,14 +232,14 @@ int MainMenu_Draw(int fade) {
     g_MenuArt.loadedSymbol = kUnknown;
   }
   const int sub = g_Ui.mainMenuSubScreen;
-  const ui::ScreenRow* row = ui::Screen_Row(ML_MenueTyp);
-  const bool ownDraw = row != nullptr && row->draw != nullptr;
+  bool drawnOverLobby = false;
+  const MenuDrawStep ownDraw = Ui_ScreenMenuDraw(ML_MenueTyp, &drawnOverLobby);
   if (g_LanBrowserOpen) {
     LanBrowser_Draw();
-  } else if (g_LobbyOpen && !(ownDraw && row->drawnOverLobby)) {
+  } else if (g_LobbyOpen && !(ownDraw != nullptr && drawnOverLobby)) {
     Lobby_FrameStep();
-  } else if (ownDraw) {
-    row->draw();
+  } else if (ownDraw != nullptr) {
+    ownDraw();
   } else if (sub == 1) {
     Page(kPageMedals, MedalsPage_Build, MedalsPage_Draw);
   } else if (sub == 4) {

@@ -7,8 +7,7 @@
 #include "game/frontend/text_helpers.h"
 #include "game/sim/phrase_table.h"
 #include "game/sim/ui_hooks.h"
-#include "game/ui/popup_commands.h"
-#include "game/ui/popup_rules.h"
+#include "game/widgets/frontend_ui_services.h"
 #include "game/widgets/interface_art.h"
 #include "game/widgets/widget_list.h"
 #include "renderer/include/prismara.h"
@@ -19,11 +18,11 @@ using ui::g_InterfaceTextures;
 
 int Page_BackToPopup() {
   g_Ui.mainMenuSubScreen = 0;
-  ui::Popup_SetOpen(24);
+  Ui_PopupSetOpen(24);
   // The pages lie on the main menu, the only screen that builds the popup's buttons; the
   // popup's return screen is the one the menu was opened from.
   Screen_SetType(kScreenMainMenu);
-  ui::Popup_Rebuild(1);
+  Ui_PopupRebuild(1);
   return 1;  // the widget list was rebuilt
 }
 

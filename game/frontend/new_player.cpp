@@ -14,9 +14,8 @@
 #include "game/sim/profile_file.h"
 #include "game/sim/sim_state.h"
 #include "game/sim/ui_hooks.h"
-#include "game/ui/popup_commands.h"
-#include "game/ui/popup_rules.h"
 #include "game/widgets/frontend_neighbours.h"
+#include "game/widgets/frontend_ui_services.h"
 #include "game/widgets/interface_art.h"
 #include "game/widgets/interface_neighbours.h"
 #include "game/widgets/rich_text.h"
@@ -64,9 +63,8 @@ UiWidget* Button(int id, int x, int y, int w, int h, int slot, int sx, int sy,
 void BackToPopup() {
   ui::Widget_ClearAll();
   g_NewPlayer.okButton = nullptr;
-  ML_MenueTyp = kScreenMainMenu;
-  ui::Popup_Command(1);
-  ui::Popup_Rebuild(1);
+  Ui_PopupReturnToMainMenu();
+  Ui_PopupRebuild(1);
 }
 
 // Creates the profile from the typed name; 0 when the name cannot be taken.
@@ -218,7 +216,7 @@ int StatsTab_Select5(UiWidget*) { return g_StatsTab = 5, 0; }
 
 int MatchStats_OnBackToMenu(UiWidget*) {
   if (g_Sim.sessionRole == kRoleHost) Session_SendBackToMenu();
-  g_Game.menuFlag = 1;
+  Game_ReturnToMenus();
   Match_RequestMenu(kGameBackToMenu);
   Screen_SetType(kScreenMainMenu);
   return 0;

@@ -8,7 +8,7 @@
 #include "game/sim/phrase_table.h"
 #include "game/sim/profile_file.h"
 #include "game/sim/ui_hooks.h"
-#include "game/ui/popup_commands.h"
+#include "game/widgets/frontend_ui_services.h"
 #include "game/widgets/interface_art.h"
 #include "game/widgets/widget_list.h"
 #include "renderer/include/prismara.h"
@@ -119,7 +119,7 @@ void OptionsPopup_BuildRows() {
     g_Options.buttons[2 * row + 1] =
         MakeButton(1041 + 2 * row, kPlusX, kRowY[row], 100, kCallbacks[2 * row + 1]);
   }
-  g_Options.generation = g_UiMouse.generation;
+  g_Options.generation = g_WidgetList.generation;
 }
 
 void OptionsPopup_Apply() {
@@ -141,8 +141,8 @@ void OptionsPopup_Apply() {
 }
 
 void OptionsPopup_UpdateRows() {
-  if (ui::Popup_OpenMenu() != kOptionsPopup) return;
-  if (g_Options.generation != g_UiMouse.generation) {
+  if (Ui_PopupOpenMenu() != kOptionsPopup) return;
+  if (g_Options.generation != g_WidgetList.generation) {
     for (UiWidget*& w : g_Options.buttons) w = nullptr;  // the list was emptied since
     return;
   }
@@ -163,7 +163,7 @@ void OptionsPopup_UpdateRows() {
 }
 
 void OptionsPopup_DrawValues() {
-  if (ui::Popup_OpenMenu() != kOptionsPopup) return;
+  if (Ui_PopupOpenMenu() != kOptionsPopup) return;
   const int highlighted = g_Ui.highlightedRow;
   const int live = highlighted == 3 ? 3 : (highlighted == 1 || highlighted == 2) ? 1 : 0;
   const int first = g_Options.choices[kFirstVisible];

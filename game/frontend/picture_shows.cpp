@@ -147,7 +147,7 @@ void Slideshow_Show(const char* file, float holdSeconds) {
   Picture(picture);
   Present();
   win_Sleep(3000);
-  g_Input.anyInput = 0;
+  Input_ForgetAnyInput();
   float h = 0.0f;
   uint32_t last = win_TimeGetTime();
   do {
@@ -167,26 +167,26 @@ void Slideshow_Show(const char* file, float holdSeconds) {
 }
 
 void Slideshow_ShowStartup() {
-  g_Game.widgetInput = 0;
+  Game_SetWidgetInput(false);
   Slideshow_Show("Images/Demo/Logo.jpg", 0.0f);
   Slideshow_Show("Images/Demo/Titelscreen.jpg", 60.0f);
-  g_Game.widgetInput = 1;
+  Game_SetWidgetInput(true);
 }
 
 void Slideshow_ShowIdle() {
   static const char* const kFeatures[3] = {"Images/Demo/Features1.jpg", "Images/Demo/Features2.jpg",
                                            "Images/Demo/Features3.jpg"};
-  g_Game.widgetInput = 0;
+  Game_SetWidgetInput(false);
   Slideshow_Show(kFeatures[Rng_Next() % 3], 27.0f);
-  g_Game.widgetInput = 1;
+  Game_SetWidgetInput(true);
 }
 
 void Slideshow_ShowExit() {
-  g_Game.widgetInput = 0;
+  Game_SetWidgetInput(false);
   Slideshow_Show("Images/Demo/Features1.jpg", 27.0f);
   Slideshow_Show("Images/Demo/Features2.jpg", 27.0f);
   Slideshow_Show("Images/Demo/Features3.jpg", 27.0f);
-  g_Game.widgetInput = 1;
+  Game_SetWidgetInput(true);
 }
 
 void Movie_Play() {
@@ -206,7 +206,7 @@ void WeaponShow_Load() {
   std::snprintf(path, sizeof path, "images\\MenuItems\\Genie\\%s.jpg",
                 WeaponPictureName(g_Game.videoIndex));
   ui::Art_PutSlot(2, prs_LoadMemoryTexture(path, 0x1000003u));
-  g_Game.videoIndex = 0;
+  Game_ChooseVideo(0);
 }
 
 void WeaponShow_Draw(int fade) {

@@ -13,6 +13,7 @@
 #include "game/sim/player_records.h"
 #include "game/sim/profile_file.h"
 #include "game/sim/ui_hooks.h"
+#include "game/sim/victory_statistics.h"
 #include "game/widgets/interface_art.h"
 #include "game/widgets/interface_neighbours.h"
 #include "game/widgets/rich_text.h"
@@ -56,7 +57,7 @@ bool LocalPlayerWon() {
 }
 
 int MedalProfile() {
-  const int p = g_Ui.medalScreenValue >> 4;
+  const int p = g_MedalResult.screenValue >> 4;
   return p < kProfileSlots ? p : 0;
 }
 
@@ -82,7 +83,7 @@ uint32_t Medal_RaisedWord(uint32_t now, uint32_t before, int* count) {
 }
 
 int ResultScreen_Load() {
-  g_Game.resultScreenTime = 0.0f;
+  Game_RestartResultTimer();
   ui::MenuFont_Load(ui::MenuFont::kMedium, "images/Fonts/1024Font_12.tga", true, 1);
   ui::MenuFont_Load(ui::MenuFont::kLarge, "images/Fonts/1024Font_14.tga", true, 1);
   ui::MenuFont_Load(ui::MenuFont::kSmall, "images/Fonts/Font640.tga", false, 1);
@@ -148,9 +149,9 @@ int MedalScreen_Load() {
   static const char* const kPictures[4] = {nullptr, "images/MenuItems/medaille_bronze.jpg",
                                            "images/MenuItems/medaille_silber.jpg",
                                            "images/MenuItems/medaille_gold.jpg"};
-  g_Game.resultScreenTime = 0.0f;
+  Game_RestartResultTimer();
   ui::MenuFont_Load(ui::MenuFont::kMedium, "images/Fonts/1024Font_14.tga", true, 1);
-  const char* picture = kPictures[g_Ui.medalScreenValue & 3];
+  const char* picture = kPictures[g_MedalResult.screenValue & 3];
   FreeSlot(0);
   if (picture) ui::Art_PutSlot(0, prs_LoadMemoryTexture(picture, 0x1000000u));
   LoadDepthSlot(2, "0640Karte.tga");
@@ -160,7 +161,8 @@ int MedalScreen_Load() {
 int MedalScreen_Draw() {
   const int profile = MedalProfile();
   int count = 0;
-  const uint32_t raised = Medal_RaisedWord(g_Profile.medals[profile], g_Ui.medalWordBefore, &count);
+  const uint32_t raised =
+      Medal_RaisedWord(g_Profile.medals[profile], g_MedalResult.wordBefore, &count);
   ViewSetUp();
   prs_SetConstantColor(kWhite);
   prs_SetRenderSource(g_InterfaceTextures[0]);

@@ -17,7 +17,7 @@ constexpr ListPlace kFaction = {56, 426, 124, 38, 7};
 constexpr ListPlace kMap = {56, 372, 124, 172, 6};
 
 void RowChosen(int list, int index) {
-  if (list == 0) g_Ui.factionChoice = static_cast<uint8_t>(index);
+  if (list == 0) g_QuickMatch.factionChoice = static_cast<uint8_t>(index);
   if (list == 1) g_MapChoice = static_cast<int8_t>(index - 1);
 }
 

@@ -12,10 +12,12 @@
 #include "game/frontend/scenario_lists.h"
 #include "game/frontend/setup_record.h"
 #include "game/sim/match_request.h"
+#include "game/sim/match_setup.h"
 #include "game/sim/phrase_table.h"
+#include "game/sim/session_hooks.h"
 #include "game/sim/sim_state.h"
 #include "game/sim/ui_hooks.h"
-#include "game/ui/popup_rules.h"
+#include "game/widgets/frontend_ui_services.h"
 #include "game/widgets/interface_art.h"
 #include "game/widgets/interface_neighbours.h"
 #include "game/widgets/rich_text.h"
@@ -27,6 +29,7 @@ namespace fe {
 const uint8_t g_MapListOrder[28] = {0,  1,  2,  3,  4,  5,  7,  8,  9,  10, 11, 12, 14, 15,
                                     16, 17, 18, 19, 21, 22, 23, 24, 25, 26, 6,  13, 20, 27};
 int8_t g_MapChoice = -1;
+QuickMatchSettings g_QuickMatch;
 ScenarioSelectPage g_ScenarioPage;
 
 namespace {
@@ -74,8 +77,8 @@ UiWidget* Button(int32_t id, int x, int y, int w, int h, int slot, int sx, int s
 }
 
 int SetMode(int mode) {
-  if (g_Ui.matchGameType == mode) return 0;
-  g_Ui.matchGameType = static_cast<uint8_t>(mode);
+  if (g_QuickMatch.matchGameType == mode) return 0;
+  g_QuickMatch.matchGameType = static_cast<uint8_t>(mode);
   LoadSlot(kSlotMode, kModePictures[mode], 0);
   return 0;
 }
@@ -119,10 +122,10 @@ const char* ScenarioSelect_MinimapName(int row) {
 }
 
 void ScenarioSelect_Build() {
-  g_Ui.matchGameType = 0;
-  if (g_Ui.computerOpponents == 0) g_Ui.computerOpponents = 1;
+  g_QuickMatch.matchGameType = 0;
+  if (g_QuickMatch.computerOpponents == 0) g_QuickMatch.computerOpponents = 1;
   ScenarioLists_Create();
-  g_UiMouse.openDropList = nullptr;
+  ui::Widget_SetOpenDropList(nullptr);
   g_Ui.highlightedRow = 0;
   const int row = g_MapChoice + 1;
   g_ScenarioPage.shownRow = row;
@@ -165,13 +168,13 @@ void ScenarioSelect_Build() {
   // the widget; the page keeps no pointer of its own to it.
   ListCatcher_Create(0, ScenarioList_OnToggle);
   ScenarioLists_Fill();
-  g_Ui.factionChoice = 0;
+  g_QuickMatch.factionChoice = 0;
   g_ScenarioPage.built = true;
 }
 
 void ScenarioSelect_Draw() {
-  FollowLevelLimits(g_ScenarioPage.levelMinus, g_Ui.computerSkill == 1);
-  FollowLevelLimits(g_ScenarioPage.levelPlus, g_Ui.computerSkill == 10);
+  FollowLevelLimits(g_ScenarioPage.levelMinus, g_QuickMatch.computerSkill == 1);
+  FollowLevelLimits(g_ScenarioPage.levelPlus, g_QuickMatch.computerSkill == 10);
   prs_SetRenderSource(g_InterfaceTextures[kSlotBackground]);
   prs_DrawBitmapRect(0, 0, 0, 0, 800, 600);
   prs_SetFont(ui::g_MenuFonts.large);
@@ -194,15 +197,15 @@ void ScenarioSelect_Draw() {
   prs_DrawText(156, 200, Phrase_Get(484));
   prs_SetConstantColor(kWhite);
   char value[8];
-  std::snprintf(value, sizeof value, "%d", g_Ui.computerOpponents);
+  std::snprintf(value, sizeof value, "%d", g_QuickMatch.computerOpponents);
   prs_DrawText(74, 224, value);
-  std::snprintf(value, sizeof value, "%d", g_Ui.computerSkill);
+  std::snprintf(value, sizeof value, "%d", g_QuickMatch.computerSkill);
   prs_DrawText(156, 224, value);
   prs_SetConstantColor(kBlack);
   prs_FillSolidRect(25, 468, 492, 108);
   ui::Panel_DrawBorder(25, 468, 492, 108);
-  if (g_UiMouse.tooltipId != -1) {
-    ui::Text_DrawRich(Phrase_Get(571 + g_UiMouse.tooltipId), 33, 470, 475, 92, 15, 5);
+  if (g_WidgetList.tooltipId != -1) {
+    ui::Text_DrawRich(Phrase_Get(571 + g_WidgetList.tooltipId), 33, 470, 475, 92, 15, 5);
   }
   ui::Widget_DrawAll();
   ScenarioLists_Draw();
@@ -227,7 +230,7 @@ int ScenarioSelect_OnBack(UiWidget*) {
   g_Ui.mainMenuSubScreen = 0;
   g_Ui.openPopup = 255;
   Screen_SetType(g_Ui.popupReturnScreen);
-  ui::Popup_Rebuild(1);
+  Ui_PopupRebuild(1);
   return 1;
 }
 
@@ -243,33 +246,35 @@ int ScenarioSelect_OnTactics(UiWidget*) { return SetMode(2); }
 int ScenarioSelect_OnStrategy(UiWidget*) { return SetMode(3); }
 
 int ScenarioSelect_OnFewerOpponents(UiWidget*) {
-  if (g_Ui.computerOpponents > 1) --g_Ui.computerOpponents;
+  if (g_QuickMatch.computerOpponents > 1) --g_QuickMatch.computerOpponents;
   return 0;
 }
 
 int ScenarioSelect_OnMoreOpponents(UiWidget*) {
-  if (g_Ui.computerOpponents < 3) ++g_Ui.computerOpponents;
+  if (g_QuickMatch.computerOpponents < 3) ++g_QuickMatch.computerOpponents;
   return 0;
 }
 
 int ScenarioSelect_OnLowerLevel(UiWidget*) {
-  g_Ui.computerSkill = g_Ui.computerSkill == 10 ? 5 : 1;
+  g_QuickMatch.computerSkill = g_QuickMatch.computerSkill == 10 ? 5 : 1;
   return 0;
 }
 
 int ScenarioSelect_OnHigherLevel(UiWidget*) {
-  g_Ui.computerSkill = g_Ui.computerSkill == 1 ? 5 : 10;
+  g_QuickMatch.computerSkill = g_QuickMatch.computerSkill == 1 ? 5 : 10;
   return 0;
 }
 
 int ScenarioSelect_OnStart(UiWidget*) {
-  Match_RequestStart(8, (g_Ui.matchGameType & 3) + 1);
-  g_Game.menuFlag = 0;
+  MatchSetup setup;
+  Setup_FillQuickMatch(&setup.quick);
+  Match_RequestConfigured(8, (g_QuickMatch.matchGameType & 3) + 1, setup);
+  Game_LeaveMenus();
   return 0;
 }
 
 int ModeCaption_Draw(UiWidget* w) {
-  if (w->id == 388 + g_Ui.matchGameType) {
+  if (w->id == 388 + g_QuickMatch.matchGameType) {
     prs_SetRenderSource(w->texture);
     prs_DrawBitmapRect(w->sourceX, w->sourceY + 2 * w->height, w->x, w->y, w->width, w->height);
     Render_Reset2D();

@@ -1,8 +1,8 @@
 // The scenario select page, sub-screen 5 of the main menu: the quick way into a match against
 // computer opponents. The player picks a mode, one to three opponents and their level, a
 // faction and a map, then starts at once, goes on to the scenario set-up screen or leaves.
-// The choices outlive the page (the mode, opponents, level and faction are the simulation's
-// match settings, g_Ui); the map choice is kept here.
+// The choices outlive the page: the mode, opponents, level and faction in g_QuickMatch, the map
+// choice in g_MapChoice.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +18,15 @@ namespace fe {
 extern const uint8_t g_MapListOrder[28];
 // The chosen map: -1 random, 0-27 a map-list row minus one. Kept for the whole program run.
 extern int8_t g_MapChoice;
+
+// The quick match's settings, taken into the match set-up when it starts.
+struct QuickMatchSettings {
+  uint8_t computerOpponents = 1;  // 1-3
+  uint8_t computerSkill = 1;      // 1, 5 or 10
+  uint8_t factionChoice = 0;
+  uint8_t matchGameType = 0;  // 0-3
+};
+extern QuickMatchSettings g_QuickMatch;
 
 struct ScenarioSelectPage {
   bool built = false;

@@ -20,7 +20,7 @@
 #include "game/sim/session_hooks.h"
 #include "game/sim/sim_state.h"
 #include "game/sim/ui_hooks.h"
-#include "game/ui/popup_commands.h"
+#include "game/widgets/frontend_ui_services.h"
 #include "game/widgets/interface_art.h"
 #include "game/widgets/widget_list.h"
 #include "renderer/include/prismara.h"
@@ -207,11 +207,13 @@ void TakePageChoices() {
   const int32_t map = g_MapChoice + 1;
   SetSelection(1, map);
   g_Setup.mapChoice = static_cast<uint32_t>(map >= 0 && map < kMinimapCount ? map : 0);
-  const uint8_t faction = g_Ui.factionChoice < 5 ? g_Ui.factionChoice : 0;
+  const uint8_t faction = g_QuickMatch.factionChoice < 5 ? g_QuickMatch.factionChoice : 0;
   SetSelection(14, faction);
   g_Session.slots[0].factionChoice = faction;
-  const int opponents = g_Ui.computerOpponents <= 3 ? g_Ui.computerOpponents : 3;
-  const int level = g_Ui.computerSkill >= 1 && g_Ui.computerSkill <= 10 ? g_Ui.computerSkill : 1;
+  const int opponents = g_QuickMatch.computerOpponents <= 3 ? g_QuickMatch.computerOpponents : 3;
+  const int level = g_QuickMatch.computerSkill >= 1 && g_QuickMatch.computerSkill <= 10
+                        ? g_QuickMatch.computerSkill
+                        : 1;
   for (int n = 1; n <= opponents; ++n) {
     SetSelection(2 + n, 1);
     g_Session.slots[n].team = 1;
@@ -220,7 +222,7 @@ void TakePageChoices() {
     for (int id : {2 + n, 10 + n, 14 + n, 19 + n}) SetState(id, kListClosed);
     SetSelection(10 + n, 0);
   }
-  switch (g_Ui.matchGameType) {
+  switch (g_QuickMatch.matchGameType) {
     case kTypeArcade: Setup_ApplyArcadePreset(0); break;
     case kTypeQuickGame: Setup_ApplyQuickGamePreset(0); break;
     case kTypeStrategy: Setup_ApplyStrategyPreset(); break;
@@ -231,8 +233,7 @@ void TakePageChoices() {
 // Leaves the screen for the main menu's popup (the back and start callbacks' common end).
 void BackToPopup() {
   ui::Widget_ClearAll();
-  ML_MenueTyp = kScreenMainMenu;
-  ui::Popup_Command(ui::kPopupBack);
+  Ui_PopupReturnToMainMenu();
 }
 
 }  // namespace
@@ -385,10 +386,11 @@ int ScenarioSetup_OnBack(UiWidget*) {
 
 int ScenarioSetup_OnStart(UiWidget*) {
   ScenarioSetup_Free();
-  Setup_FillMatchSetup(&g_Session.setup);
-  Match_RequestStart(kScenarioChapter, kScenarioSetupLevel);
-  g_Game.menuFlag = 0;
-  g_Ui.computerOpponents = 0;
+  MatchSetup setup;
+  Setup_FillMatchSetup(&setup);
+  Match_RequestConfigured(kScenarioChapter, kScenarioSetupLevel, setup);
+  Game_LeaveMenus();
+  g_QuickMatch.computerOpponents = 0;
   BackToPopup();
   return 1;
 }

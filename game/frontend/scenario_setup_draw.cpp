@@ -128,8 +128,8 @@ void DrawTooltip() {
   prs_SetConstantColor(kBlack);
   prs_FillSolidRect(25, 468, 492, 108);
   ui::Panel_DrawBorder(25, 468, 492, 108);
-  if (g_UiMouse.tooltipId != -1) {
-    ui::Text_DrawRich(Phrase_Get(571 + g_UiMouse.tooltipId), 33, 470, 475, 92, 15, 5);
+  if (g_WidgetList.tooltipId != -1) {
+    ui::Text_DrawRich(Phrase_Get(571 + g_WidgetList.tooltipId), 33, 470, 475, 92, 15, 5);
   }
 }
 

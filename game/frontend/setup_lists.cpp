@@ -79,7 +79,7 @@ void SetupList_Reshape(int id, int32_t rows, int32_t openHeight) {
     UiWidget* extra = l->rows.back();
     l->rows.pop_back();
     if (extra) {
-      if (g_UiMouse.current == extra) g_UiMouse.current = nullptr;
+      if (g_WidgetList.current == extra) ui::Widget_ReleaseCurrent();
       ui::Widget_Unlink(extra);  // frees the widget
     }
   }
@@ -115,7 +115,7 @@ void SetupList_CloseOpen(int32_t state) {
   DropList_DisableRows(open);
   if (open && state >= 0) open->state = state;
   SetOpenDropList(nullptr);
-  g_UiMouse.current = nullptr;
+  ui::Widget_ReleaseCurrent();
 }
 
 void SetupList_MakeBare(int id, int32_t count) {

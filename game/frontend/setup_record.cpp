@@ -6,11 +6,13 @@
 
 #include "game/core/input_window.h"
 #include "game/frontend/map_choice.h"
+#include "game/frontend/scenario_select.h"
 #include "game/frontend/setup_panel.h"
 #include "game/sim/kind_tables.h"
 #include "game/sim/level_record.h"
 #include "game/sim/match_setup.h"
 #include "game/sim/session_hooks.h"
+#include "game/sim/ui_hooks.h"
 #include "game/widgets/widget_list.h"
 #include "renderer/include/prismara.h"
 
@@ -208,8 +210,16 @@ void Setup_LoadModePicture() {
   g_ModePicture = prs_LoadMemoryTexture(name, 0);
 }
 
+void Setup_FillQuickMatch(QuickMatchChoice* quick) {
+  quick->gameType = g_QuickMatch.matchGameType;
+  quick->opponents = g_QuickMatch.computerOpponents;
+  quick->skill = g_QuickMatch.computerSkill;
+  quick->faction = g_QuickMatch.factionChoice;
+}
+
 void Setup_FillMatchSetup(MatchSetup* out) {
   *out = MatchSetup{};
+  Setup_FillQuickMatch(&out->quick);
   const int32_t type = Setup_GetGameType();
   if (type >= 0 && type <= 3) out->gameType = type;
   for (int i = 0; i < kSetupSwitches; ++i) {

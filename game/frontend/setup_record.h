@@ -9,6 +9,7 @@
 
 struct UiWidget;
 struct MatchSetup;
+struct QuickMatchChoice;
 
 namespace fe {
 
@@ -94,6 +95,9 @@ void Setup_LoadModePicture();
 // The match set-up record of what the screens hold: game type, map (or the random list of the
 // offered maps), switches, counters and the four slots. Filled once, when the match starts.
 void Setup_FillMatchSetup(MatchSetup* setup);
+// The quick match's choice as the scenario choice holds it: game type, opponents, their skill
+// and the faction. Part of every filled set-up, and filled alone when a quick match starts.
+void Setup_FillQuickMatch(QuickMatchChoice* quick);
 
 void Setup_SaveLobbyOptions();
 void Setup_RestoreLobbyOptions();

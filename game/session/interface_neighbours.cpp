@@ -58,7 +58,7 @@ void Session_InstallLobbyMessageHooks() {
 void Session_PauseChanged(int state) {
   if (g_Sim.matchRunning == 0 || g_Game.menuFlag != 0) return;
   if (state) {
-    g_Input.anyInput = 0;
+    Input_ForgetAnyInput();
     Screen_SetType(kScreenHelp);
   } else {
     Screen_SetType(kScreenCastleView);

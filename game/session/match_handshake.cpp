@@ -139,7 +139,7 @@ bool Net_ReceiveGameSetup(const uint8_t* m) {
   }
   Match_TakeSentRecord(record, platforms);
   g_Session.gameSeed = Net_Read32(m + 4444) & 0xFFFFu;
-  g_Sim.localPlayer = static_cast<uint8_t>(g_Session.slots[own].playerIndex);
+  Sim_SetLocalPlayer(g_Session.slots[own].playerIndex);
   g_Session.setupReceived = 1;
   return true;
 }

@@ -138,7 +138,7 @@ void Dispatch(int slot, uint8_t* m, int length) {
       return;
     case 7:
       g_Net.pauseState = m[12];
-      g_Game.pauseFlag = m[12];
+      Game_SetPause(m[12] != 0);
       HostRelay(slot, m, 16);
       if (Net_UiHooks().pauseChanged) Net_UiHooks().pauseChanged(m[12]);
       return;
@@ -191,7 +191,7 @@ void Dispatch(int slot, uint8_t* m, int length) {
     case 18: g_Net.lobbyAnswer = static_cast<int32_t>(Net_Read32(m + 12)); return;
     case 19:
       g_Net.lobbyState = kLobbyClosed;
-      g_Game.menuFlag = 0;
+      Game_LeaveMenus();
       if (Net_UiHooks().lobbyClosed) Net_UiHooks().lobbyClosed();
       return;
     case 20: {

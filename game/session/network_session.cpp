@@ -19,6 +19,20 @@ void NetworkSessionServices::Results_FillFromPlayers() { Results_FillLocal(); }
 void NetworkSessionServices::Net_CollectResults() { Net_CollectAllResults(); }
 void NetworkSessionServices::Net_ExchangeResults() { Net_ExchangeOwnResult(); }
 void NetworkSessionServices::Net_PollAndReleaseTurn() { Net_PollAndRelease(); }
+void NetworkSessionServices::Net_SetPorts(int gamePort, int lanSearchPort) {
+  // A port outside 1-65535 leaves the one in force.
+  if (gamePort > 0 && gamePort <= 0xFFFF) g_Session.gamePort = static_cast<uint16_t>(gamePort);
+  if (lanSearchPort > 0 && lanSearchPort <= 0xFFFF)
+    g_Session.lanSearchPort = static_cast<uint16_t>(lanSearchPort);
+}
+void NetworkSessionServices::Net_SetTimeout(int timeoutMs) { g_Session.timeoutMs = timeoutMs; }
+void NetworkSessionServices::Net_ForgetSetup() { g_Session.setupReceived = 0; }
+void NetworkSessionServices::Net_ForgetLostSession() { Session_ForgetLost(); }
+void NetworkSessionServices::Net_ForgetHostEnd() { g_Session.hostEndedGame = 0; }
+void NetworkSessionServices::Net_StartTurns() { Session_StartTurns(); }
+void NetworkSessionServices::Net_TakeSlotPlayers(const MatchSetup& setup) {
+  Session_TakeSlotPlayers(setup);
+}
 void NetworkSessionHooks::CancelFilter_Add(int ownerValue, int ownerMask, int slotValue,
                                            int slotMask) {
   CancelFilter_Remember(ownerValue, ownerMask, slotValue, slotMask);

@@ -20,6 +20,13 @@ class NetworkSessionServices : public SessionServices {
   void Results_FillFromPlayers() override;
   void Net_CollectResults() override;
   void Net_ExchangeResults() override;
+  void Net_SetPorts(int gamePort, int lanSearchPort) override;
+  void Net_SetTimeout(int timeoutMs) override;
+  void Net_ForgetSetup() override;
+  void Net_ForgetLostSession() override;
+  void Net_ForgetHostEnd() override;
+  void Net_StartTurns() override;
+  void Net_TakeSlotPlayers(const MatchSetup& setup) override;
   void Net_PollAndReleaseTurn() override;
   void CancelFilter_Reset() override;
   void CancelFilter_Expire() override;

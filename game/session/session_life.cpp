@@ -222,7 +222,7 @@ int Net_HostGame(const char* profileName, int profileIndex) {
   }
   Net_InitSlots();
   AllocBuffers();
-  g_Sim.sessionRole = kRoleHost;
+  Sim_SetSessionRole(kRoleHost);
   g_Session.ownSlot = 0;
   g_Session.slots[0].nameSource = static_cast<int8_t>(profileIndex);
   g_Session.slots[0].inUse = 0;
@@ -237,7 +237,7 @@ int Net_SessionStartClient() {
   if (!StartLibrary()) return 1;
   Net_InitSlots();
   AllocBuffers();
-  g_Sim.sessionRole = kRoleClient;
+  Sim_SetSessionRole(kRoleClient);
   g_Session.sessionLost = 0;
   g_Session.timeoutMs = kDefaultTimeoutMs;
   return 0;
@@ -509,7 +509,7 @@ void Net_SessionEnd() {
   }
   Net_FreeBuffers();
   g_Net.lobbyState = kLobbyNone;
-  g_Sim.sessionRole = kRoleLocal;
+  Sim_SetSessionRole(kRoleLocal);
   g_Net.netMode = 0;
   for (int s = 0; s < kPlayerSlots; ++s) g_Net.modeQueryPending[s] = 0;
 }

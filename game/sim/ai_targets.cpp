@@ -9,6 +9,7 @@
 #include "game/sim/int_math.h"
 #include "game/sim/kind_tables.h"
 #include "game/sim/level_record.h"
+#include "game/sim/local_view.h"
 #include "game/sim/player_records.h"
 #include "game/sim/sim_state.h"
 #include "game/sim/ui_hooks.h"
@@ -400,14 +401,15 @@ void View_UpdateFacedPlayer(int player) {
   const int p = player & 3;
   PlayerRecord& r = g_Players[p];
   int32_t u;
-  if (ML_MenueTyp == kScreenAiming || ML_MenueTyp == kScreenSpecialWeapon) {
-    if (g_Ui.selectedWeapon >= kWeaponSlots) return;
-    const int half = r.weapons[g_Ui.selectedWeapon].w.targetOrientation & 0x3FF;
+  const LocalView& view = g_LocalView;
+  if (view.screen == kScreenAiming || view.screen == kScreenSpecialWeapon) {
+    if (view.selectedWeapon >= kWeaponSlots) return;
+    const int half = r.weapons[view.selectedWeapon].w.targetOrientation & 0x3FF;
     u = (r.rotation * 1024 - (half * 91) / 16) & 4095;
-  } else if (ML_MenueTyp == kScreenTargetChoice) {
+  } else if (view.screen == kScreenTargetChoice) {
     return;
   } else {
-    u = g_GameCamera.heading & 4095;
+    u = view.heading & 4095;
   }
   const int32_t px = (r.boxXMin + r.boxXMax) / 2, pz = (r.boxZMin + r.boxZMax) / 2;
   int faced = p;

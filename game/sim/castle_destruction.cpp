@@ -5,6 +5,7 @@
 #include "game/sim/computer_opponent.h"
 #include "game/sim/destruction.h"
 #include "game/sim/kind_tables.h"
+#include "game/sim/local_view.h"
 #include "game/sim/player_records.h"
 #include "game/sim/shot_context.h"
 #include "game/sim/sim_state.h"
@@ -76,8 +77,9 @@ void Piece_Destroy(int p, int slot, int noRuin) {
   Piece_Free(p, slot);
   if (pk < 15) {
     Castle_UpdateWallJoints(p, x, z, 0);
-    if (p == g_Sim.localPlayer && x == g_Ui.cellX && z == g_Ui.cellZ) {
-      if (g_Ui.cursorMode == 3) {
+    const LocalView& view = g_LocalView;
+    if (p == g_Sim.localPlayer && x == view.cellX && z == view.cellZ) {
+      if (view.cursorMode == 3) {
         Cursor_ValidatePlacement();
       } else {
         Cursor_Refresh();
@@ -101,7 +103,7 @@ void Weapon_Destroy(int p, int slot) {
   PlayerRecord& r = g_Players[p];
   WeaponSlot& s = r.weapons[slot];
   const int wk = PlacementKind(s.placement);
-  if (p == g_Sim.localPlayer && g_Ui.selectedWeapon == slot) g_Ui.selectedWeapon = kNone;
+  if (p == g_Sim.localPlayer) View_ForgetWeapon(static_cast<uint8_t>(slot));
   Action_Cancel(static_cast<uint8_t>(p), 0x3F, static_cast<uint8_t>(slot), 0xFF);
   Model_RemoveWeapon(p, slot);
   if (wk >= kinds::kZeppelin) {
@@ -141,7 +143,7 @@ void Weapon_Free(int p, int slot) {
   } else {
     --r.weaponCount;
   }
-  if (p == g_Sim.localPlayer && g_Ui.selectedWeapon == slot) g_Ui.selectedWeapon = kNone;
+  if (p == g_Sim.localPlayer) View_ForgetWeapon(static_cast<uint8_t>(slot));
 }
 
 void Piece_OnDestroyed(int p, int slot) {
@@ -194,5 +196,5 @@ void Piece_Free(int p, int slot) {
     --r.pieceCount;
   }
   // Only the local player's own pieces can be selected.
-  if (p == g_Sim.localPlayer && g_Ui.selectedPiece == slot) g_Ui.selectedPiece = kNone;
+  if (p == g_Sim.localPlayer) View_ForgetPiece(static_cast<uint8_t>(slot));
 }

@@ -5,6 +5,7 @@
 #include "game/sim/int_math.h"
 #include "game/sim/kind_tables.h"
 #include "game/sim/level_record.h"
+#include "game/sim/local_view.h"
 #include "game/sim/player_commands.h"
 #include "game/sim/player_records.h"
 #include "game/sim/projectile_kinds.h"
@@ -190,10 +191,10 @@ void Build_Finish(int action) {
     // The superweapon wins the match: it ends here, before a victory check could undo the win.
     Match_Conclude();
   }
-  if (ML_MenueTyp == kScreenGameMenu && kind >= 20 && kind <= 22) {
+  if (g_LocalView.screen == kScreenGameMenu && kind >= 20 && kind <= 22) {
     Popup_Rebuild(1);
-    Screen_SetType(kScreenCastleView);
-    Screen_SetType(kScreenGameMenu);
+    View_SwitchScreen(kScreenCastleView);
+    View_SwitchScreen(kScreenGameMenu);
   }
 }
 
@@ -367,8 +368,8 @@ void Produce_Finish(int action) {
   WeaponSlot& s = g_Players[p].weapons[b.index];
   s.state &= 0x3FFF;
   Model_CreateWeapon(p, b.index);
-  if (p == g_Sim.localPlayer && g_Ui.selectedWeapon == kNone)
-    g_Ui.selectedWeapon = static_cast<uint8_t>(b.index);
+  if (p == g_Sim.localPlayer && g_LocalView.selectedWeapon == kNone)
+    View_SelectWeapon(static_cast<uint8_t>(b.index));
 }
 
 void Upgrade_Start(int action) {

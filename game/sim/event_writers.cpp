@@ -44,7 +44,7 @@ uint8_t* Header(uint8_t* e, int size, int kind, int subtype, int owner, int slot
 class IssuerRandom {
  public:
   explicit IssuerRandom(int player)
-      : state_((g_Session.gameSeed * 2654435761u) ^ (g_Sim.tick * 40503u) ^
+      : state_((g_Sim.matchSeed * 2654435761u) ^ (g_Sim.tick * 40503u) ^
                static_cast<uint32_t>(player)) {}
   uint8_t Byte() {
     state_ = state_ * 1103515245u + 12345u;

@@ -153,9 +153,10 @@ int Match_PlaceCastles(int map);
 
 // Match set-up for skirmish, hotseat and network games (settings from the scenario screens).
 extern uint8_t g_WeaponLimitFloor[4];
-void Match_BuildLocalRecord();
 struct MatchSetup;
+struct PlayerSlot;
 // The set-up's game type and type options fit the castles of a scenario, hotseat or lobby match.
 int Match_FitPlatforms(const MatchSetup& setup);
 void Match_SetWeaponLimits();
-void Players_FillNames();
+// The players' names from the four slots the caller holds (the session's in a network match).
+void Players_FillNames(const PlayerSlot* slots);

@@ -10,6 +10,7 @@
 #include "game/sim/int_math.h"
 #include "game/sim/kind_tables.h"
 #include "game/sim/level_record.h"
+#include "game/sim/local_view.h"
 #include "game/sim/phrase_table.h"
 #include "game/sim/player_commands.h"
 #include "game/sim/player_records.h"
@@ -413,11 +414,10 @@ void Players_FillFromLevel() {
   g_Sim.statPeriodExp = 0;
   g_Sim.keepAlarmLast = 200;
   g_Sim.hotseatTurnLength = 30;
-  g_Ui.selectedWeapon = kNone;
-  g_Ui.selectedPiece = kNone;
-  g_Ui.popupReturnScreen = kScreenTargetChoice;
-  g_Ui.medalWordBefore = 0;
-  g_Ui.medalScreenValue = 0;
+  View_SelectWeapon(kNone);
+  View_SelectPiece(kNone);
+  View_SetPopupReturnScreen(kScreenTargetChoice);
+  g_MedalResult = MedalResult{};
 }
 
 int Match_PlaceCastles(int map) {

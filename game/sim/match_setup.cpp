@@ -15,7 +15,6 @@
 #include "game/sim/random.h"
 #include "game/sim/session_hooks.h"
 #include "game/sim/sim_state.h"
-#include "game/sim/ui_hooks.h"
 
 uint8_t g_WeaponLimitFloor[4];
 
@@ -157,18 +156,17 @@ void Match_BuildConfigured(const MatchSetup& c) {
   }
 }
 
-void Match_BuildLocalRecord() {
+void Match_BuildLocalRecord(const MatchSetup& setup) {
   LevelRecord& r = g_LevelRecords[0];
-  const int n =
-      g_Ui.computerOpponents >= 1 && g_Ui.computerOpponents <= 3 ? g_Ui.computerOpponents : 1;
-  const int c = g_Ui.computerSkill;
-  const int f = g_Ui.factionChoice & 3;
-  const int g = g_Ui.matchGameType & 3;
+  const QuickMatchChoice& quick = setup.quick;
+  const int n = quick.opponents >= 1 && quick.opponents <= 3 ? quick.opponents : 1;
+  const int c = quick.skill;
+  const int f = quick.faction & 3;
+  const int g = quick.gameType & 3;
   g_Sim.levelPart = 0;
   g_Sim.gameType = static_cast<uint8_t>(g);
   Level_BackupRecord();
   Rng_Next();
-  g_Session.setupMessageByte = 5;
   const int local = SlotPlayer(0);
   r.localPlayer = static_cast<uint8_t>(local);
   r.skill[local] = 0;
@@ -400,9 +398,9 @@ void Match_SetWeaponLimits() {
   }
 }
 
-void Players_FillNames() {
+void Players_FillNames(const PlayerSlot* slots) {
   for (int s = 0; s < kPlayerSlots; ++s) {
-    const PlayerSlot& slot = g_Session.slots[s];
+    const PlayerSlot& slot = slots[s];
     if (slot.playerIndex < 0 || slot.playerIndex > 3) continue;
     char* name = g_PlayerNames[slot.playerIndex];
     const int source = static_cast<int8_t>(slot.nameSource);

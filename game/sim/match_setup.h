@@ -28,6 +28,14 @@ struct MatchSetupSlot {
   char name[24] = {};
 };
 
+// The quick match against the computer that the scenario choice starts (chapter 8, levels 1-4).
+struct QuickMatchChoice {
+  uint8_t gameType = 0;   // 0-3
+  uint8_t opponents = 1;  // 1-3
+  uint8_t skill = 1;      // 1, 5 or 10
+  uint8_t faction = 0;
+};
+
 struct MatchSetup {
   int32_t gameType = 2;  // 0 arcade, 1 quick game, 2 tactics, 3 strategy
   int32_t map = 0;       // 0-27, or -1: one of the random list, drawn when the match is built
@@ -37,6 +45,7 @@ struct MatchSetup {
   uint8_t switches[kSetupSwitchCount] = {1, 1, 0, 1, 0, 1, 1, 0, 1, 1, 1, 1, 0, 1, 0, 1};
   int32_t counters[kSetupCounterCount] = {0, 1, 6, 5, 0, 1500, 0, 0, 240};
   MatchSetupSlot slots[kSetupSlotCount];
+  QuickMatchChoice quick;
 };
 
 // Slot s plays player (0x39 >> 2s) & 3 (slots 0-3 are players 1, 2, 3, 0); -1 for an empty slot.
@@ -51,6 +60,8 @@ int MatchSetup_TypeOption(const MatchSetup& setup, int kind);
 // start gold and income scaled by each slot's start multiplier. Draws the gravity (and a random
 // map first) from the generator.
 void Match_BuildConfigured(const MatchSetup& setup);
+// Level record 0 of a quick match from the set-up's quick choice.
+void Match_BuildLocalRecord(const MatchSetup& setup);
 
 // A network match's record on a peer. The host names its own player in the record it sends; a
 // client takes the record and platforms the host sent, already checked; a slot left in the

@@ -483,3 +483,7 @@ void Upgrades_StoreRows(int player, const uint8_t rows[5]) {
     r.maintLevels[k / 16] |= static_cast<uint32_t>(rows[row] & 3) << (2 * (k % 16));
   }
 }
+
+void Players_SetTeam(int player, int team) {
+  g_Players[player & 3].team = static_cast<uint8_t>(team);
+}

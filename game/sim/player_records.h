@@ -241,6 +241,8 @@ void Castle_WorldToLocal(int p, int32_t x, int32_t z, int32_t* a, int32_t* b);
 bool Castle_WorldToCell(int p, int32_t x, int32_t z, int* cx, int* cz);
 
 void Castle_ResetPools();
+// A player's team as the match's slots give it.
+void Players_SetTeam(int player, int team);
 
 uint8_t Piece_Alloc(int p);
 void Piece_Link(int p, uint8_t i);

@@ -3,6 +3,7 @@
 #include "game/sim/action_pool.h"
 #include "game/sim/kind_tables.h"
 #include "game/sim/level_record.h"
+#include "game/sim/local_view.h"
 #include "game/sim/player_commands.h"
 #include "game/sim/player_records.h"
 #include "game/sim/shot_context.h"
@@ -138,15 +139,16 @@ void Research_Finish(int action) {
       Comment_Say(6, "GENIE/U103", 3, 2);
     }
   }
-  if (limitItem && (ML_MenueTyp == kScreenCastleView || ML_MenueTyp == kScreenAiming ||
-                    ML_MenueTyp == kScreenSpecialWeapon))
-    Screen_SetType(ML_MenueTyp);
+  const int screen = g_LocalView.screen;
+  if (limitItem &&
+      (screen == kScreenCastleView || screen == kScreenAiming || screen == kScreenSpecialWeapon))
+    View_SwitchScreen(screen);
   r.researchTicks = 0;
   r.researchItem = 0;
-  if (ML_MenueTyp == kScreenGameMenu) {
+  if (g_LocalView.screen == kScreenGameMenu) {
     Popup_Rebuild(1);
-    Screen_SetType(kScreenCastleView);
-    Screen_SetType(kScreenGameMenu);
+    View_SwitchScreen(kScreenCastleView);
+    View_SwitchScreen(kScreenGameMenu);
   }
 }
 

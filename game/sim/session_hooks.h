@@ -1,7 +1,8 @@
 // What the simulation asks of the network session: the game events of the players' orders in a
-// network game, the cancel filter of the action pool, and the session values the rules read. The
-// session role itself is g_Sim.sessionRole (a SessionRole). With no session
-// installed there is no peer, and the defaults do nothing.
+// network game and the cancel filter of the action pool. The rules read nothing of the session's
+// record below: the shell hands them the match seed (Sim_SeedMatch) and the slots
+// (Players_FillNames). The session role itself is g_Sim.sessionRole (a SessionRole). With no
+// session installed there is no peer, and the defaults do nothing.
 #pragma once
 
 #include <cstdint>
@@ -48,11 +49,18 @@ struct SessionState {
   // The set-up of the configured match being started, filled by the front end at its start (on
   // a client when the host closes the lobby).
   MatchSetup setup;
-  uint8_t setupMessageByte = 0;  // set to 5 by the match builders
   uint16_t lanSearchPort = 4883;
   uint16_t gamePort = 4882;
 };
 extern SessionState g_Session;
+
+// The record's own changes. The shell asks for them through its session services; these are
+// what a game without a network session does (and what the session does with its record).
+void Session_ClearSlots();
+void Session_ReleaseTurnAlone();                        // a host alone moves its released tick on
+void Session_StartTurns();                              // the first turn is released at tick 8
+void Session_ForgetLost();                              // the lost connection has been told
+void Session_TakeSlotPlayers(const MatchSetup& setup);  // each slot's player record
 
 // clang-format off
 #define ZW_SESSION_HOOKS(X, ZW_C) \

@@ -34,9 +34,23 @@ struct SimState {
   uint8_t statIndex = 0;           // statistics sample index 0-49
   uint8_t statPeriodExp = 0;       // samples every 16 << e ticks
   uint8_t gameEnd = 0;             // kGame*
+  uint32_t matchSeed = 0;          // the seed the generator started the match from
 };
 
 extern SimState g_Sim;
+
+// The shell's and the session's steps on these values, each named for what it means.
+void Sim_SetSessionRole(SessionRole role);
+void Sim_SetLocalPlayer(int player);
+// The end of a tick: the counter moves on; once the tick is logged, a tick of daylight or dusk
+// (the level's time of day 0 or 4) is counted.
+void Sim_AdvanceTick();
+void Sim_CountDayTick();
+// Loading or freeing the level's assets starts the counter again from zero.
+void Sim_ResetTickCounter();
+// The level preparation starts the generator from the match's seed (every peer the host's) and
+// keeps it: a network spell's issuer draws from its own generator started from it.
+void Sim_SeedMatch(uint32_t seed);
 
 // True while a network session (host or client) runs the match.
 inline bool Sim_IsNetworkGame() { return g_Sim.sessionRole != kRoleLocal; }

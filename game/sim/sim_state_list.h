@@ -22,6 +22,7 @@
 #include "game/sim/hit_damage.h"
 #include "game/sim/int_math.h"
 #include "game/sim/level_record.h"
+#include "game/sim/local_view.h"
 #include "game/sim/player_records.h"
 #include "game/sim/random.h"
 #include "game/sim/shot_context.h"
@@ -75,6 +76,7 @@
   X(kShared, kPlain, g_Sim, .statIndex) \
   X(kShared, kPlain, g_Sim, .statPeriodExp) \
   X(kShared, kPlain, g_Sim, .gameEnd) \
+  X(kDerived, kPlain, g_Sim, .matchSeed) /* the set-up's seed; the generator is hashed */ \
   /* World-rule values. */ \
   X(kShared, kPlain, g_World, .effectLevels) \
   X(kOwn, kPlain, g_World, .goldMessageCooldown) /* paces the local player's gold message */ \
@@ -94,8 +96,9 @@
   X(kShared, kProjectile, g_ShotSim, ) \
   X(kShared, kPlain, g_ShotSimulationActive, ) \
   X(kShared, kPlain, g_CoverQuery, ) \
-  /* The view's faced player and its cover scan: this peer's view. */ \
-  X(kOwn, kPlain, g_FacedView, )
+  /* The view's faced player and its cover scan, and the view the rules read: this peer's. */ \
+  X(kOwn, kPlain, g_FacedView, ) \
+  X(kOwn, kPlain, g_LocalView, )
 // clang-format on
 
 namespace sim_state {

@@ -8,6 +8,7 @@
 #include "game/sim/destruction.h"
 #include "game/sim/int_math.h"
 #include "game/sim/kind_tables.h"
+#include "game/sim/local_view.h"
 #include "game/sim/player_records.h"
 #include "game/sim/sim_state.h"
 #include "game/sim/sound_hooks.h"
@@ -18,6 +19,7 @@
 
 namespace {
 
+const LocalView& View() { return g_LocalView; }
 int32_t Seconds() { return static_cast<int32_t>(g_Sim.tick / 16); }
 bool Owns(int p, int kind) { return Castle_CountObjects(p, kind, 0) > 0; }
 bool Researched(int item) { return (g_Players[0].unlock & (1u << (item - 90))) != 0; }
@@ -40,27 +42,27 @@ int32_t CentreZ(int p) { return (g_Players[p].boxZMin + g_Players[p].boxZMax) / 
 bool LessonOne(int step) {
   switch (step) {
     case 0:
-      if (!g_Ui.continueSignal) return false;
-      g_Ui.lastGameView = kScreenCastleView;
-      Screen_SetType(kScreenCastleView);
-      g_Ui.continueSignal = 0;
+      if (!View().continueSignal) return false;
+      View_SetLastGameView(kScreenCastleView);
+      View_SwitchScreen(kScreenCastleView);
+      View_TakeSignal(kViewContinueSignal);
       return true;
     case 1: {
       const int32_t b = BearingDegrees(CentreX(2) - CentreX(0), CentreZ(2) - CentreZ(0));
-      if (!WithinDegrees(g_GameCamera.headingDegrees, b, 6)) return false;
-      g_Ui.selectionSignal = 0;
-      g_Ui.piecePickSignal = 0;
+      if (!WithinDegrees(View().headingDegrees, b, 6)) return false;
+      View_TakeSignal(kViewSelectionSignal);
+      View_TakeSignal(kViewPiecePickSignal);
       return true;
     }
-    case 2: return g_Ui.selectionSignal && g_Ui.piecePickSignal;
-    case 3: return ML_MenueTyp == kScreenAiming;
+    case 2: return View().selectionSignal && View().piecePickSignal;
+    case 3: return View().screen == kScreenAiming;
     case 4: {
       const uint8_t mill = Piece_FindNth(2, 0, 1u << 25);
       if (mill >= kPieceSlots) {
         g_World.tutorialStep = 6;  // advanced to 7 by the caller
         return true;
       }
-      const int s = g_Ui.selectedWeapon;
+      const int s = View().selectedWeapon;
       if (s >= kWeaponSlots) return false;
       const int32_t b =
           BearingDegrees(Castle_BuildingCoord(2, mill, 'x') - Castle_WeaponCoord(0, s, 'x'),
@@ -69,16 +71,16 @@ bool LessonOne(int step) {
       return WithinDegrees(b, heading, 2);
     }
     case 5:
-      return (g_Sim.tutorialWeaponNote == 1 || g_Sim.tutorialWeaponNote == 5) && g_Ui.shotView;
+      return (g_Sim.tutorialWeaponNote == 1 || g_Sim.tutorialWeaponNote == 5) && View().shotView;
     case 6:
       if (Piece_FindNth(2, 0, 1u << 25) < kPieceSlots) return false;
-      g_Ui.weaponSelectionCount = 0;
+      View_TakeSignal(kViewWeaponSelectionCount);
       return true;
     case 7:
-      if (g_Ui.weaponSelectionCount == 0) return false;
-      g_Ui.castleViewSignal = 0;
+      if (View().weaponSelectionCount == 0) return false;
+      View_TakeSignal(kViewCastleViewSignal);
       return true;
-    case 8: return ML_MenueTyp == kScreenCastleView && g_Ui.castleViewSignal;
+    case 8: return View().screen == kScreenCastleView && View().castleViewSignal;
     case 9: return !HasWeapon(2, kinds::kCatapult);
     default: return false;
   }
@@ -86,11 +88,11 @@ bool LessonOne(int step) {
 
 bool LessonTwo(int step) {
   switch (step) {
-    case 0: return g_Ui.openPopup == 12;
+    case 0: return View().openPopup == 12;
     case 1: return Owns(0, 20);
     case 2: return Castle_CountObjects(0, 18, 0) > 5;
     case 3: return Castle_CountObjects(0, 0, 0) > 4;
-    case 4: return g_Ui.openPopup == 11;
+    case 4: return View().openPopup == 11;
     case 5: return HasWeapon(0, kinds::kCatapult);
     case 6: return Owns(0, 22);
     case 7: return HasWeapon(0, kinds::kCannon);
@@ -120,7 +122,7 @@ bool LessonThree(int step) {
 
 bool Tutorial_StepDone(int lesson, int step) {
   if (step >= 11) {
-    Screen_SetType(kScreenTutorial);
+    View_SwitchScreen(kScreenTutorial);
     return false;
   }
   switch (lesson) {
@@ -149,7 +151,9 @@ void Tutorial_Tick() {
   if (step > 10 || g_World.reminderCount >= 3) return;
   if (t - g_World.tutorialStart > ai::kReminderDelay[lesson - 1][step][g_World.reminderCount]) {
     ++g_World.reminderCount;
-    if (g_World.reminderCount == 3) Screen_SetType(kScreenTutorial);
+    if (g_World.reminderCount == 3) View_SwitchScreen(kScreenTutorial);
     Speech_Play(line + g_World.reminderCount);
   }
 }
+
+void Tutorial_Finish() { g_World.tutorialStep = 0; }

@@ -4,3 +4,5 @@
 void Tutorial_Tick();
 // Whether the current step's condition holds (runs the step's side effects when it does).
 bool Tutorial_StepDone(int lesson, int step);
+// The lesson is over (finished or left): the script stands at no step.
+void Tutorial_Finish();

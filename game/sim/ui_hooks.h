@@ -1,6 +1,7 @@
 // What the simulation asks of the in-game interface: the screen switch, the popup and cursor
-// refresh, the event log, and the interface values the rules and the tutorial read. The
-// interface never writes a value a rule reads; it issues commands. Without the interface
+// refresh, the event log, and the changes a rule makes to the view (View_Take). The rules read
+// the view only from LocalView (game/sim/local_view.h), never the interface's values below; the
+// interface never writes a value a rule reads, it issues commands. Without the interface
 // (simrun, tests) the screen switch keeps the screen type and the remembered game view, the rest
 // does nothing.
 #pragma once
@@ -10,10 +11,12 @@
 #include "game/sim/screen_types.h"
 #include "game/sim/seam.h"
 
+struct LocalView;
+
 // The current screen type byte.
 extern uint8_t ML_MenueTyp;
 
-// Interface values the game reads or writes.
+// The interface's own values (the rules read them through LocalView).
 struct UiState {
   uint8_t openPopup = 255;  // 255 none
   uint8_t popupReturnScreen = kScreenDebug;
@@ -35,15 +38,6 @@ struct UiState {
   uint8_t piecePickSignal = 0;
   uint8_t weaponSelectionCount = 0;
   uint8_t castleViewSignal = 0;
-  // Result screens: the medal word before the match and the medal screen value
-  // (profile index x 16 + the highest grade raised, 0 none).
-  uint32_t medalWordBefore = 0;
-  uint8_t medalScreenValue = 0;
-  // Match settings chosen on the scenario screens.
-  uint8_t computerOpponents = 1;  // 1-3
-  uint8_t computerSkill = 1;      // 1, 5 or 10
-  uint8_t factionChoice = 0;
-  uint8_t matchGameType = 0;  // 0-3
   // Popup menus (the open popup and its return screen above). Rows are entry positions within
   // the open menu's entry list.
   uint8_t rowList[22] = {};
@@ -78,7 +72,9 @@ void Ui_KeepScreenType(int type);
   X(ZW_C, void, Popup_Rebuild, (int force), (force), ) \
   X(ZW_C, void, Cursor_ValidatePlacement, (), (), ) \
   X(ZW_C, void, Cursor_Refresh, (), (), ) \
-  X(ZW_C, void, EventLog_Post, (int message, int a, int b, int c), (message, a, b, c), )
+  X(ZW_C, void, EventLog_Post, (int message, int a, int b, int c), (message, a, b, c), ) \
+  /* A rule changed the fields of the view named by the bits (LocalViewField). */ \
+  X(ZW_C, void, View_Take, (const LocalView& view, uint32_t fields), (view, fields), )
 // clang-format on
 
 class UiHooks {

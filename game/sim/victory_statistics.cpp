@@ -6,10 +6,14 @@
 #include "game/sim/int_math.h"
 #include "game/sim/kind_tables.h"
 #include "game/sim/level_record.h"
+#include "game/sim/local_view.h"
+#include "game/sim/match_setup.h"
 #include "game/sim/player_records.h"
 #include "game/sim/profile_file.h"
 #include "game/sim/sim_state.h"
 #include "game/sim/ui_hooks.h"
+
+MedalResult g_MedalResult;
 
 namespace {
 
@@ -180,8 +184,8 @@ void NetworkCheck() {
       }
     }
   }
-  if (g_Players[g_Sim.localPlayer & 3].outcome == -1 && ML_MenueTyp != kScreenSpectator) {
-    Screen_SetType(kScreenSpectator);
+  if (g_Players[g_Sim.localPlayer & 3].outcome == -1 && g_LocalView.screen != kScreenSpectator) {
+    View_SwitchScreen(kScreenSpectator);
   }
   for (int q = 0; q < kPlayers; ++q) {
     if (g_Players[q].outcome == 0) return;
@@ -244,8 +248,8 @@ void Match_Conclude() {
         g_Players[q].outcome = second.platform[q] != 255 ? 0 : -1;
       }
       Popup_Rebuild(1);
-      Screen_SetType(kScreenCastleView);
-      Screen_SetType(kScreenGameMenu);
+      View_SwitchScreen(kScreenCastleView);
+      View_SwitchScreen(kScreenGameMenu);
     } else {
       g_Sim.gameEnd = kGameBackToMenu;
     }
@@ -362,7 +366,7 @@ void Records_StoreHolder(int category, int column, int player) {
   }
 }
 
-int Medal_Grade(int category) {
+int Medal_Grade(int category, const MatchSetup& setup) {
   const int L = Level_Current().localPlayer & 3;
   const int P = g_Profile.currentProfile <= kGuestProfile ? g_Profile.currentProfile : 0;
   const PlayerRecord& r = g_Players[L];
@@ -379,8 +383,8 @@ int Medal_Grade(int category) {
   }
   if (category >= 4 && category <= 7) {
     if (category != 4 + (g_Sim.gameType & 3)) return 0;
-    const int x = g_Ui.computerOpponents;
-    const int y = g_Ui.computerSkill;
+    const int x = setup.quick.opponents;
+    const int y = setup.quick.skill;
     if (x < 1 || x > 3) return 0;
     for (int g = 0; g < 3; ++g) {
       if (y >= ai::kSkirmishSkill[x - 1][g]) return 3 - g;
@@ -401,13 +405,13 @@ int Medal_Grade(int category) {
   return 0;
 }
 
-void Match_EvaluateRecords() {
+void Match_EvaluateRecords(const MatchSetup& setup) {
   const int P = g_Profile.currentProfile <= kGuestProfile ? g_Profile.currentProfile : 0;
   const int chapter = g_Sim.chapter;
   const LevelRecord& lv = Level_Current();
   const int L = lv.localPlayer & 3;
   const bool won = g_Players[L].outcome == 1;
-  g_Ui.medalWordBefore = g_Profile.medals[P];
+  g_MedalResult.wordBefore = g_Profile.medals[P];
   if (chapter >= 1 && chapter <= 4 && won && g_Sim.level >= 1 && g_Sim.level <= 8) {
     const int m = chapter * 8 + g_Sim.level - 9;
     g_Profile.progress[P] |= 1u << m;
@@ -442,7 +446,7 @@ void Match_EvaluateRecords() {
     const uint16_t mask = ai::kMedalMask[chapter];
     for (int c = 0; c < 15; ++c) {
       if (!(mask & (1u << c))) continue;
-      const int grade = Medal_Grade(c);
+      const int grade = Medal_Grade(c, setup);
       const int stored = (g_Profile.medals[P] >> (2 * c)) & 3;
       if (grade > stored) {
         g_Profile.medals[P] =
@@ -451,5 +455,15 @@ void Match_EvaluateRecords() {
       }
     }
   }
-  g_Ui.medalScreenValue = static_cast<uint8_t>(P * 16 + highest);
+  g_MedalResult.screenValue = static_cast<uint8_t>(P * 16 + highest);
+}
+
+void Stats_TakeClosingSample() {
+  for (int p = 0; p < kPlayers; ++p) {
+    const bool won = g_Players[p].outcome == 1;
+    Stats_SampleCastle(p);
+    if (won) g_Players[p].outcome = 1;
+  }
+  ++g_Sim.statIndex;
+  if (g_Sim.statIndex > kStatSamples - 1) Stats_CompactHistory();
 }

@@ -2,6 +2,4 @@
 // world presentation or a test installed).
 #include "game/sim/world_hooks.h"
 
-GameCamera g_GameCamera;
-
 ZW_SEAM_DEFINE(WorldHooks, ZW_WORLD_HOOKS, World_InstallHooks)

@@ -14,13 +14,6 @@ struct BurnSpot;
 // The ambient walkers are the presentation's: the rules only start, clear and turn them.
 constexpr int kWalkerCount = 255;
 
-// The camera values the rules and the tutorial read.
-struct GameCamera {
-  int32_t heading;         // 12-bit viewing direction outside the aiming screens
-  int32_t headingDegrees;  // the same in whole degrees (0-359), kept by the frame rendering
-};
-extern GameCamera g_GameCamera;
-
 // clang-format off
 #define ZW_WORLD_HOOKS(X, ZW_C) \
   /* Castle models. */ \

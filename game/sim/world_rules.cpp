@@ -11,6 +11,7 @@
 #include "game/sim/int_math.h"
 #include "game/sim/kind_tables.h"
 #include "game/sim/level_record.h"
+#include "game/sim/local_view.h"
 #include "game/sim/player_commands.h"
 #include "game/sim/player_records.h"
 #include "game/sim/sim_state.h"
@@ -266,10 +267,10 @@ void HotseatTurn(uint32_t t) {
   }
   g_Sim.localPlayer = static_cast<uint8_t>(next);
   lv.localPlayer = static_cast<uint8_t>(next);
-  g_Ui.lastGameView = kScreenCastleView;
-  Screen_SetType(kScreenBriefing);
-  g_Ui.selectedWeapon = 255;
-  g_Ui.selectedPiece = 255;
+  View_SetLastGameView(kScreenCastleView);
+  View_SwitchScreen(kScreenBriefing);
+  View_SelectWeapon(kNone);
+  View_SelectPiece(kNone);
 }
 
 }  // namespace
@@ -324,10 +325,10 @@ void Magic_Progress(int player) {
       if (local) {
         EventLog_Post(180, s, 0, 0);
         Comment_Say(13, "MAGIER/M102", 4, 2);
-        if (g_Ui.openPopup == 15) {
+        if (g_LocalView.openPopup == 15) {
           Popup_Rebuild(1);
-          Screen_SetType(kScreenCastleView);
-          Screen_SetType(kScreenGameMenu);
+          View_SwitchScreen(kScreenCastleView);
+          View_SwitchScreen(kScreenGameMenu);
         }
       }
     }
@@ -372,8 +373,8 @@ void World_Tick() {
     for (int p = 0; p < n; ++p) Magic_Progress(p);
   }
   if (t % 4 == 0) {
-    if (g_Ui.openPopup != 255) Popup_Rebuild(0);
-    if (ML_MenueTyp == kScreenPlacement) {
+    if (g_LocalView.openPopup != 255) Popup_Rebuild(0);
+    if (g_LocalView.screen == kScreenPlacement) {
       Cursor_ValidatePlacement();
     } else {
       Cursor_Refresh();

@@ -25,6 +25,7 @@
 #include "game/frontend/lan_browser.h"
 #include "game/frontend/lobby_slots.h"
 #include "game/frontend/new_player.h"
+#include "game/frontend/scenario_select.h"
 #include "game/frontend/scenario_setup.h"
 #include "game/frontend/setup_lists.h"
 #include "game/frontend/setup_panel.h"
@@ -299,9 +300,10 @@ struct Driver {
         trail.push_back("lobby");
         return;
       case Kind::Skirmish:
-        g_Ui.matchGameType = mode.level - 1;
-        g_Ui.computerOpponents = 3;
-        g_Ui.computerSkill = 5;
+        fe::g_QuickMatch.matchGameType = mode.level - 1;
+        fe::g_QuickMatch.computerOpponents = 3;
+        fe::g_QuickMatch.computerSkill = 5;
+        fe::Setup_FillQuickMatch(&g_Session.setup.quick);
         break;
       default: break;
     }

@@ -244,13 +244,7 @@ void Hud_TurnByRotation(int rotation, int32_t* dx, int32_t* dz) {
   CastleFrame<int32_t>{0, 0, rotation}.ToWorld(a, b, dx, dz);
 }
 
-UiWidget* Hud_FindWidget(int32_t id) {
-  int steps = 0;
-  for (UiWidget* w = g_UiMouse.head; w && steps < 4096; w = w->next, ++steps) {
-    if (w->id == id) return w;
-  }
-  return nullptr;
-}
+UiWidget* Hud_FindWidget(int32_t id) { return Widget_Find(id); }
 void Hud_DisableWidget(int32_t id) {
   if (UiWidget* w = Hud_FindWidget(id)) w->state = kWidgetDisabled;
 }
@@ -373,7 +367,7 @@ void Hud_DrawAimingPanel() {
   auto digit = [&](int i, int d) { drum(i, strip.top + d * strip.Height()); };
 
   const int w = g_Sim.localPlayer & 3;
-  PlayerRecord& r = g_Players[w];
+  const PlayerRecord& r = g_Players[w];
   const int slot = g_Ui.selectedWeapon;
   if (slot >= kWeaponSlots) {
     for (int i = 0; i < 6; ++i) digit(i, 0);

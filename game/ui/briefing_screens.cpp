@@ -10,6 +10,7 @@
 #include "game/sim/phrase_table.h"
 #include "game/sim/sim_state.h"
 #include "game/sim/sound_hooks.h"
+#include "game/sim/tutorial.h"
 #include "game/sim/ui_hooks.h"
 #include "game/sim/world_rules.h"
 #include "game/ui/popup_commands.h"
@@ -238,7 +239,7 @@ int Hud_DrawTutorialButton(UiWidget*) {
 
 int Hud_OnTutorialButton(UiWidget*) {
   Screen_SetType(kScreenTutorial);
-  g_Game.pauseFlag = 1;
+  Game_SetPause(true);
   return 0;
 }
 
@@ -253,7 +254,7 @@ int Menu_DrawButtonLabel(UiWidget* w) {
 }
 
 int Briefing_OnOk(UiWidget*) {
-  g_Game.pauseFlag = 0;
+  Game_SetPause(false);
   Screen_SetType(Screen_LastGameView());
   FreeSlot(kTutorialPictureSlot);
   // Only a tutorial level is a lesson: a step left over from an earlier lesson must never end
@@ -269,17 +270,17 @@ int Briefing_OnOk(UiWidget*) {
     }
     if (step >= kTutorialLastStep) {
       EndSpeech();
-      g_World.tutorialStep = 0;
+      Tutorial_Finish();
       ClosePopupIfOpen();
       if (lesson == 1 || lesson == 2) {
         Match_RequestNextLesson(kGameEndLesson);
         Screen_SetType(kScreenCastleView);
       } else {
-        g_Game.menuFlag = 1;
+        Game_ReturnToMenus();
         Match_RequestMenu(kGameEndLesson);
         Screen_SetType(kScreenMainMenu);
       }
-      g_Game.pauseFlag = 0;
+      Game_SetPause(false);
       FreeSlot(kTutorialPictureSlot);
     }
   } else if (g_Sim.chapter >= 1 && g_Sim.chapter <= 4) {
@@ -290,9 +291,9 @@ int Briefing_OnOk(UiWidget*) {
 
 int Tutorial_OnQuit(UiWidget*) {
   EndSpeech();
-  g_Game.menuFlag = 1;
-  g_World.tutorialStep = 0;
-  g_Game.pauseFlag = 0;
+  Game_ReturnToMenus();
+  Tutorial_Finish();
+  Game_SetPause(false);
   Match_RequestMenu(kGameEndLesson);
   ClosePopupIfOpen();
   Screen_SetType(kScreenMainMenu);

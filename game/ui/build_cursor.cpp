@@ -145,9 +145,10 @@ void Cursor_ConfirmPlacement() {
     case kCursorSelected: Popup_Command(kPopupCastle); return;
     case kCursorAllowed: {
       const BuildCursor& c = g_BuildCursor;
-      if (Cmd_Build(Local(), g_Ui.placementKind, c.frameX, c.frameZ, c.rotation) != 0) {
-        // The simulation tests the limits again: a refused order is told, and the player
-        // stays on the placement screen with the ghost showing why.
+      // The rules' limits are asked before the order: a refused place is told here, and the
+      // player stays on the placement screen with the ghost showing why.
+      if (!Build_Allowed(Local(), g_Ui.placementKind, c.frameX, c.frameZ) ||
+          Cmd_Build(Local(), g_Ui.placementKind, c.frameX, c.frameZ, c.rotation) != 0) {
         Sound_PlaySample(kSampleRefusal);
         Cursor_ValidatePlacement();
         return;

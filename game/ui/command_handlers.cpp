@@ -85,6 +85,8 @@ void StepWeapon(int direction) {
     } else {
       g_Ui.selectedPiece = kNone;
     }
+    // The piece's own cell may hold another weapon or none: the walk's weapon stays chosen.
+    g_Ui.selectedWeapon = static_cast<uint8_t>(slot);
   }
   if (g_Ui.selectedWeapon != before) Camera_BeginMove();
 }

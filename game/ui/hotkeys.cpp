@@ -56,20 +56,20 @@ bool Pressed(int slot, int other = -1) {
   for (int s : {slot, other}) {
     const int k = KeyOf(s);
     if (!Down(k)) continue;
-    if (!g_Input.keyLatch[k]) act = true;
+    if (!Input_KeyLatched(k)) act = true;
   }
   if (!act) return false;
   for (int s : {slot, other}) {
     const int k = KeyOf(s);
-    if (Down(k)) g_Input.keyLatch[k] = 1;
+    if (Down(k)) Input_LatchKey(k);
   }
   return true;
 }
 
 // A raw key (not a slot) acting once per press.
 bool PressedKey(int key) {
-  if (!Down(key) || g_Input.keyLatch[key]) return false;
-  g_Input.keyLatch[key] = 1;
+  if (!Down(key) || Input_KeyLatched(key)) return false;
+  Input_LatchKey(key);
   return true;
 }
 
@@ -79,16 +79,7 @@ bool Repeated(int slot, int other, int32_t step) {
   for (int s : {slot, other}) {
     const int k = KeyOf(s);
     if (!Down(k)) continue;
-    if (!g_Input.keyLatch[k]) {
-      g_Input.keyLatch[k] = 1;
-      g_Input.keyHold[k] = 0;
-      return true;
-    }
-    if (g_Input.keyHold[k] > kRepeatStart) {
-      g_Input.keyHold[k] -= step;
-      return true;
-    }
-    return false;
+    return Input_TakeKeyRepeat(k, kRepeatStart, step);
   }
   return false;
 }
@@ -98,12 +89,12 @@ int32_t GameSeconds() { return static_cast<int32_t>(g_Sim.tick / 16); }
 bool ClockRunning() { return g_Sim.tick != 0; }
 
 void TogglePause() {
-  g_Game.pauseFlag = g_Game.pauseFlag ? 0 : 1;
+  Game_SetPause(!g_Game.pauseFlag);
   if (Network()) Net_AnnouncePause(g_Game.pauseFlag);
 }
 
 void Resume() {
-  g_Game.pauseFlag = 0;
+  Game_SetPause(false);
   if (Network()) Net_AnnouncePause(0);
   Screen_SetType(kScreenCastleView);
 }
@@ -274,7 +265,7 @@ void CameraKeys() {
 
 void DebugKeys() {
   if (Pressed(kKeyDebugNextPlayer)) {
-    g_Sim.localPlayer = static_cast<uint8_t>((g_Sim.localPlayer + 1) & 3);
+    Sim_SetLocalPlayer((g_Sim.localPlayer + 1) & 3);
     g_Ui.selectedWeapon = kNone;
     g_Ui.selectedPiece = kNone;
   }
@@ -296,9 +287,9 @@ void DebugKeys() {
     Music_Play();
   }
   if (PressedKey('W')) Debug_WinMatch(w);
-  if (Down('U')) g_Clock.tickLength = 66;
-  if (Down('I')) g_Clock.tickLength = 33;
-  if (Down('O')) g_Clock.tickLength = 10;
+  if (Down('U')) Clock_SetTickLength(66);
+  if (Down('I')) Clock_SetTickLength(33);
+  if (Down('O')) Clock_SetTickLength(10);
   if (Held(kKeyDebugGold)) Debug_AddGold(w, 500);
   if (Held(kKeyDebugDamage) && g_Ui.selectedPiece < kPieceSlots)
     Debug_DamagePiece(w, g_Ui.selectedPiece);
@@ -348,13 +339,8 @@ float Hotkeys_DistanceLimit(int map, int player) {
 
 void Hotkeys_Process() {
   HotkeyState& h = g_Hotkeys;
-  // Latches and hold timers of keys that are up start afresh.
-  for (int k = 0; k < 256; ++k) {
-    if (!g_Input.keyDown[k]) {
-      g_Input.keyLatch[k] = 0;
-      g_Input.keyHold[k] = 0;
-    }
-  }
+  // Latches and hold timers of keys that are up start afresh; a key held down counts the frame.
+  Input_AgeKeys(g_Clock.frameTime);
   // The pause key's release, then any new key or button, asks to resume.
   if (h.pauseKeyCode >= 0 && h.pauseKeyCode < 256 && !g_Input.keyDown[h.pauseKeyCode]) {
     h.pauseKeyCode = -1;
@@ -365,13 +351,10 @@ void Hotkeys_Process() {
     }
   }
   std::memcpy(h.wasDown, g_Input.keyDown, sizeof h.wasDown);
-  for (int k = 0; k < 256; ++k) {
-    if (g_Input.keyDown[k]) g_Input.keyHold[k] += g_Clock.frameTime;
-  }
 
   const int screen = ML_MenueTyp;
   const int w = Local();
-  PlayerRecord& r = g_Players[w];
+  const PlayerRecord& r = g_Players[w];
 
   if (ClockRunning() && !g_ChatLine.open && screen != kScreenBriefing && Pressed(kKeyPause)) {
     TogglePause();
@@ -441,7 +424,7 @@ void Hotkeys_Process() {
       case kScreenTutorial:
       case kScreenSpectator: break;
       case kScreenBriefing:
-        g_Game.pauseFlag = 0;
+        Game_SetPause(false);
         Input_ResetState();
         Screen_SetType(kScreenCastleView);
         break;

@@ -75,7 +75,7 @@ void Hud_FormatGameTime(int32_t seconds, char* out, size_t size) {
 int32_t Hud_InfoLineHeight() { return Hud_Pick(kLineHeight); }
 
 void Hud_DrawBriefingPanel() {
-  g_Game.pauseFlag = 1;
+  Game_SetPause(true);
   Render_Reset2D();
   const int32_t x0 = Hud_Width() / 2;
   const int32_t y0 = Hud_Height() / 2;

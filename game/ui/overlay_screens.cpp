@@ -36,10 +36,7 @@ UiWidget* FullScreenArea(UiWidgetCallback click) {
   return w;
 }
 
-void NoRightHooks() {
-  g_UiMouse.rightDragHook = nullptr;
-  g_UiMouse.rightReleaseHook = nullptr;
-}
+void NoRightHooks() { Widget_SetRightHooks(nullptr, nullptr); }
 
 int Column() {
   const int i = g_Display.modeIndex;
@@ -92,8 +89,7 @@ void HelpScreen_Draw() {
 
 void Spectator_Build() {
   g_Clicks.aimFreeLook = 0;
-  g_UiMouse.rightDragHook = &Camera_OnRightDrag;
-  g_UiMouse.rightReleaseHook = &Camera_OnRightRelease;
+  Widget_SetRightHooks(&Camera_OnRightDrag, &Camera_OnRightRelease);
   FullScreenArea(&Spectator_OnClick);
 }
 

@@ -67,8 +67,7 @@ void Placement_CellOfPoint(int player, int32_t hx, int32_t hz, int size, int* x,
 }
 
 void Hud_BuildPlacementArea() {
-  g_UiMouse.rightDragHook = nullptr;
-  g_UiMouse.rightReleaseHook = &CancelHook;
+  Widget_SetRightHooks(nullptr, &CancelHook);
   UiWidget* w = Widget_Create();
   w->kind = kWidgetHotArea;
   w->x = 0;
@@ -125,8 +124,10 @@ int Placement_OnClick(UiWidget*) {
   }
   if (g_Ui.cursorMode == kCursorAllowed) {
     const BuildCursor& c = g_BuildCursor;
-    if (Cmd_Build(Local(), kind, g_Ui.cellX, g_Ui.cellZ, c.rotation) != 0) {
-      // Refused by the simulation after all: say so and stay for another cell.
+    // The rules' limits are asked before the order; a refused place is told here, and the
+    // player stays for another cell.
+    if (!Build_Allowed(Local(), kind, g_Ui.cellX, g_Ui.cellZ) ||
+        Cmd_Build(Local(), kind, g_Ui.cellX, g_Ui.cellZ, c.rotation) != 0) {
       Sound_PlaySample(kSampleRefusal);
       Cursor_ValidatePlacement();
       return 0;

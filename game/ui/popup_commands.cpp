@@ -10,6 +10,7 @@
 #include "game/sim/profile_file.h"
 #include "game/sim/sim_state.h"
 #include "game/sim/spell_learning.h"
+#include "game/sim/tutorial.h"
 #include "game/sim/world_rules.h"
 #include "game/ui/info_panels.h"
 #include "game/ui/popup_rules.h"
@@ -58,7 +59,7 @@ uint8_t MenuAction(int p, int id, const PopupEntry& e) {
     case 26:
     case 29:
       Match_RequestStart(e.target, e.parameter);
-      g_Game.menuFlag = 0;
+      Game_LeaveMenus();
       Popup_Toggle();
       return kPopupDone;
     case 13:
@@ -85,7 +86,7 @@ uint8_t MenuAction(int p, int id, const PopupEntry& e) {
       return kPopupDone;
     case 31:
       g_Ui.selectedVideo = e.parameter;
-      g_Game.videoIndex = e.parameter;
+      Game_ChooseVideo(e.parameter);
       Music_Close();
       Movie_Play();
       Music_Open(kMenuMusic);
@@ -109,8 +110,8 @@ uint8_t MatchAction(int p, int id, const PopupEntry& e) {
     case 1:
       if (id == 198) {
         if (g_Sim.chapter == 6) {
-          g_Game.menuFlag = 1;
-          g_World.tutorialStep = 0;
+          Game_ReturnToMenus();
+          Tutorial_Finish();
           Match_RequestMenu(kGameAbandoned);
         } else {
           Match_RequestEnd(kGameBackToMenu);
@@ -160,7 +161,7 @@ uint8_t MatchAction(int p, int id, const PopupEntry& e) {
     case 20: Cmd_SendGold(Local(), e.parameter, 1000); return kPopupDone;
     case 21:
       if (id == 16) {
-        g_Game.menuFlag = 1;
+        Game_ReturnToMenus();
         Match_RequestMenu(kGameBackToMenu);
         Screen_SetType(kScreenMainMenu);
       }

@@ -157,7 +157,7 @@ void DrawInformationBox(int menu) {
 
 void Popup_Draw() {
   g_PopupPanel.scrollTimer += g_Clock.frameSeconds;
-  if (g_PopupPanel.generation != g_UiMouse.generation) {
+  if (g_PopupPanel.generation != g_WidgetList.generation) {
     // The list was emptied since the panel was built: its widgets are gone.
     for (UiWidget*& w : g_PopupPanel.rowWidgets) w = nullptr;
     g_PopupPanel.frameButton = g_PopupPanel.upArrow = g_PopupPanel.downArrow = nullptr;

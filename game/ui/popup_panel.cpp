@@ -34,7 +34,7 @@ template <int R>
 int RowClick(UiWidget*) {
   g_Ui.highlightedRow = R;
   Popup_SelectEntry();
-  g_UiMouse.clickConsumed = 1;
+  Widget_ConsumeClick();
   return 1;
 }
 
@@ -151,7 +151,7 @@ void Popup_BuildPanel(int32_t count) {
     Widget_Add(w);
     g_PopupPanel.rowWidgets[i] = w;
   }
-  g_PopupPanel.generation = g_UiMouse.generation;
+  g_PopupPanel.generation = g_WidgetList.generation;
 }
 
 int Popup_OnScrollUp(UiWidget*) {

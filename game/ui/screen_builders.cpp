@@ -127,11 +127,9 @@ UiWidget* AddHiddenContext(int id, int smallY, int largeY) {
 void Hud_BuildCommonControls() {
   g_Clicks.aimFreeLook = 0;
   if (ML_MenueTyp == kScreenGameMenu) {
-    g_UiMouse.rightDragHook = nullptr;
-    g_UiMouse.rightReleaseHook = &Hud_OnRightReleaseClose;
+    Widget_SetRightHooks(nullptr, &Hud_OnRightReleaseClose);
   } else {
-    g_UiMouse.rightDragHook = &Camera_OnRightDrag;
-    g_UiMouse.rightReleaseHook = &Camera_OnRightRelease;
+    Widget_SetRightHooks(&Camera_OnRightDrag, &Camera_OnRightRelease);
   }
   AddViewArea();
   AddMessageStrip();
@@ -146,8 +144,7 @@ void Hud_BuildCommonControls() {
 }
 
 void Hud_BuildBackButton() {
-  g_UiMouse.rightDragHook = nullptr;
-  g_UiMouse.rightReleaseHook = &Hud_OnRightReleaseClose;
+  Widget_SetRightHooks(nullptr, &Hud_OnRightReleaseClose);
   UiWidget* w = Make(kWidgetButton, 21, 1007, Centre() + SL(-174, -280), Bottom() + SL(-64, -110));
   w->draw = &Hud_DrawBackLabel;
   w->click = &Hud_OnBack;
@@ -156,8 +153,7 @@ void Hud_BuildBackButton() {
 
 void Hud_BuildAimingControls() {
   HudWidgetSlots& s = Hud_Slots();
-  g_UiMouse.rightDragHook = &Aim_OnRightDrag;
-  g_UiMouse.rightReleaseHook = &Aim_OnRightRelease;
+  Widget_SetRightHooks(&Aim_OnRightDrag, &Aim_OnRightRelease);
   AddMessageStrip();
   s.fire = AddAimButton(kWidgetButton, 13, 1010, -13, -22, -64, -112);
   s.fire->click = &Aim_OnFire;
@@ -213,8 +209,7 @@ void Hud_BuildTargetControls() {
 
 void Hud_BuildSpecialWeaponControls() {
   HudWidgetSlots& s = Hud_Slots();
-  g_UiMouse.rightDragHook = nullptr;
-  g_UiMouse.rightReleaseHook = nullptr;
+  Widget_SetRightHooks(nullptr, nullptr);
   s.fire = AddAimButton(kWidgetButton, 13, 1030, -13, -22, -64, -112);
   s.fire->click = &Aim_OnFire;
   s.headingUp = AddAimButton(kWidgetRepeatButton, 14, 1031, -29, -46, -63, -107);
@@ -248,8 +243,7 @@ void Hud_BuildSpecialWeaponControls() {
 
 void Hud_BuildMaintenanceControls() {
   Upgrades_ReadRows(g_Sim.localPlayer & 3, g_UpgradeEdit);
-  g_UiMouse.rightDragHook = nullptr;
-  g_UiMouse.rightReleaseHook = &Hud_OnRightReleaseClose;
+  Widget_SetRightHooks(nullptr, &Hud_OnRightReleaseClose);
   g_Clicks.aimFreeLook = 0;
   AddTaxButtons();
   constexpr int kMinusX[6] = {96, 96, 153, 153, 200, 234};
@@ -280,13 +274,12 @@ void Hud_BuildMaintenanceControls() {
 
 void Hud_BuildOptionsControls() {
   g_Clicks.aimFreeLook = 0;
-  g_UiMouse.rightDragHook = nullptr;
-  g_UiMouse.rightReleaseHook = nullptr;
+  Widget_SetRightHooks(nullptr, nullptr);
   AddMessageStrip();
   AddTaxButtons();
   AddCastlePlanArea();
   g_Clicks.aimFreeLook = 0;
-  g_UiMouse.rightReleaseHook = &Hud_OnRightReleaseClose;
+  Widget_SetRightHooks(nullptr, &Hud_OnRightReleaseClose);
   HudWidgetSlots& s = Hud_Slots();
   const int offsets[4] = {SL(-131, -139), SL(-94, -84), SL(-57, -29), SL(-20, 26)};
   const int minusWidth = Sprite_ForScreen(36).Width();
@@ -356,9 +349,9 @@ void Hud_BuildWeaponBar() {
 
 HudWidgetSlots& Hud_Slots() {
   static HudWidgetSlots slots;
-  if (slots.generation != g_UiMouse.generation) {
+  if (slots.generation != g_WidgetList.generation) {
     slots = HudWidgetSlots{};
-    slots.generation = g_UiMouse.generation;
+    slots.generation = g_WidgetList.generation;
   }
   return slots;
 }

@@ -8,6 +8,7 @@
 #include "game/ui/entry_texts.h"
 #include "game/ui/event_log.h"
 #include "game/ui/frame_ui.h"
+#include "game/ui/frontend_ui.h"
 #include "game/ui/hotkeys.h"
 #include "game/ui/hud_art_scope.h"
 #include "game/ui/hud_draw.h"
@@ -15,6 +16,7 @@
 #include "game/ui/popup_rules.h"
 #include "game/ui/screen_switch.h"
 #include "game/ui/shop_preview.h"
+#include "game/ui/view_exchange.h"
 #include "game/widgets/widget_list.h"
 
 namespace {
@@ -42,6 +44,7 @@ class InterfaceServices : public UiServices {
     ui::HudArtScope art;
     return ui::Hud_Draw();
   }
+  void View_ReadInterface(LocalView* view) override { ui::View_ReadInterface(view); }
 };
 
 // What the simulation asks of the interface.
@@ -52,6 +55,7 @@ class InterfaceHooks : public UiHooks {
   void Cursor_ValidatePlacement() override { ui::Cursor_ValidatePlacement(); }
   void Cursor_Refresh() override { ui::Cursor_Refresh(); }
   void EventLog_Post(int message, int a, int b, int) override { ui::EventLog_Post(message, a, b); }
+  void View_Take(const LocalView& view, uint32_t fields) override { ui::View_Take(view, fields); }
 };
 
 }  // namespace
@@ -62,4 +66,5 @@ void Ui_InstallSubsystem() {
   Ui_Install(&services);
   Ui_InstallHooks(&hooks);
   ui::FrameUi_Install();
+  ui::FrontendUi_Install();
 }

@@ -5,10 +5,13 @@
 //                                     refresh and the event log the rules call
 //   game/widgets/frame_ui_services.h  Frame_InstallUi: what the battlefield frame draws of the
 //                                     interface and the view state it follows
+//   game/widgets/frontend_ui_services.h  FrontendUi_Install: the popup, the screen switch and
+//                                     the screens' menu draw steps the front end reaches
 #pragma once
 
 #include "game/core/ui_services.h"
 #include "game/sim/ui_hooks.h"
 #include "game/widgets/frame_ui_services.h"
+#include "game/widgets/frontend_ui_services.h"
 
 void Ui_InstallSubsystem();

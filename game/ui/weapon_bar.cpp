@@ -104,14 +104,14 @@ void WeaponBar_Adopt(UiWidget* const (&buttons)[kWeaponBarButtons], int32_t colu
   b.columnWidth = columnWidth;
   b.columnHeight = columnHeight;
   b.built = true;
-  b.generation = g_UiMouse.generation;
+  b.generation = g_WidgetList.generation;
 }
 
 namespace {
 
 // Buttons of a list that has since been cleared are never touched.
 void ForgetStaleButtons(WeaponBarSlots& b) {
-  if (!b.built || b.generation == g_UiMouse.generation) return;
+  if (!b.built || b.generation == g_WidgetList.generation) return;
   for (UiWidget*& w : b.buttons) w = nullptr;
   b.built = false;
 }

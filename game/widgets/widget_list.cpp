@@ -8,6 +8,8 @@
 #include "game/core/sound_services.h"
 #include "renderer/include/prismara.h"
 
+WidgetListState g_WidgetList;
+
 namespace ui {
 
 namespace {
@@ -54,9 +56,9 @@ bool OpaqueUnderPointer(UiWidget* w) {
   const bool hit =
       TexelOpaque(lock, w->sourceX + g_UiMouse.x - w->x, w->sourceY + g_UiMouse.y - w->y);
   prs_UnlockTexture(w->texture);
-  if (hit && w->id != g_UiMouse.lastHoverSoundId && w->id != -1) {
+  if (hit && w->id != g_WidgetList.lastHoverSoundId && w->id != -1) {
     Sound_PlaySample(w->hoverSample);
-    g_UiMouse.lastHoverSoundId = w->id;
+    g_WidgetList.lastHoverSoundId = w->id;
   }
   return hit;
 }
@@ -66,7 +68,7 @@ bool OpaqueUnderPointer(UiWidget* w) {
 bool Ends(UiWidgetCallback callback, UiWidget* w, uint32_t generation) {
   if (!callback || !InputEnabled()) return false;
   const int result = callback(w);
-  return result != 0 || g_UiMouse.generation != generation;
+  return result != 0 || g_WidgetList.generation != generation;
 }
 
 void Free(UiWidget* w) {
@@ -74,11 +76,7 @@ void Free(UiWidget* w) {
   delete w;
 }
 
-void StartDrag() {
-  g_UiMouse.dragMode = 2;
-  g_UiMouse.dx = 0;
-  g_UiMouse.dy = 0;
-}
+void StartDrag() { Mouse_StartWidgetDrag(); }
 
 }  // namespace
 
@@ -94,41 +92,41 @@ UiWidget* Widget_Create() {
 void Widget_Add(UiWidget* widget) {
   if (!widget) return;
   widget->prev = nullptr;
-  widget->next = g_UiMouse.head;
-  g_UiMouse.head = widget;
+  widget->next = g_WidgetList.head;
+  g_WidgetList.head = widget;
 }
 
 void Widget_Unlink(UiWidget* widget) {
   if (!widget) return;
-  if (g_UiMouse.head == widget) {
-    g_UiMouse.head = widget->next;
+  if (g_WidgetList.head == widget) {
+    g_WidgetList.head = widget->next;
   } else {
-    for (UiWidget* w = g_UiMouse.head; w; w = w->next) {
+    for (UiWidget* w = g_WidgetList.head; w; w = w->next) {
       if (w->next == widget) {
         w->next = widget->next;
         break;
       }
     }
   }
-  if (g_UiMouse.current == widget) g_UiMouse.current = nullptr;
-  ++g_UiMouse.generation;
+  if (g_WidgetList.current == widget) g_WidgetList.current = nullptr;
+  ++g_WidgetList.generation;
   Free(widget);
 }
 
 void Widget_MoveToHead(UiWidget* widget) {
-  if (!widget || g_UiMouse.head == widget) return;
-  for (UiWidget* w = g_UiMouse.head; w; w = w->next) {
+  if (!widget || g_WidgetList.head == widget) return;
+  for (UiWidget* w = g_WidgetList.head; w; w = w->next) {
     if (w->next == widget) {
       w->next = widget->next;
-      widget->next = g_UiMouse.head;
-      g_UiMouse.head = widget;
+      widget->next = g_WidgetList.head;
+      g_WidgetList.head = widget;
       return;
     }
   }
 }
 
 void Widget_ClearAll() {
-  UiWidget* w = g_UiMouse.head;
+  UiWidget* w = g_WidgetList.head;
   while (w) {
     UiWidget* next = w->next;
     Free(w);
@@ -136,35 +134,42 @@ void Widget_ClearAll() {
   }
   Input_RestoreCursor();
   win_ReleaseCapture();
-  g_UiMouse.dragMode = 0;
-  g_UiMouse.buttons = 0;
-  g_UiMouse.current = nullptr;
-  g_UiMouse.head = nullptr;
-  g_UiMouse.rightPressHook = nullptr;
-  g_UiMouse.rightDragHook = nullptr;
-  g_UiMouse.rightReleaseHook = nullptr;
-  g_UiMouse.openDropList = nullptr;
-  g_UiMouse.lastHoverSoundId = -1;
-  g_UiMouse.lastPressSoundId = -1;
-  g_UiMouse.tooltipId = -1;
-  ++g_UiMouse.generation;
+  Mouse_ReleaseAll();
+  g_WidgetList.current = nullptr;
+  g_WidgetList.head = nullptr;
+  g_WidgetList.rightPressHook = nullptr;
+  g_WidgetList.rightDragHook = nullptr;
+  g_WidgetList.rightReleaseHook = nullptr;
+  g_WidgetList.openDropList = nullptr;
+  g_WidgetList.lastHoverSoundId = -1;
+  g_WidgetList.lastPressSoundId = -1;
+  g_WidgetList.tooltipId = -1;
+  ++g_WidgetList.generation;
 }
 
 int Widget_Count() {
   int n = 0;
-  for (UiWidget* w = g_UiMouse.head; w; w = w->next) ++n;
+  for (UiWidget* w = g_WidgetList.head; w; w = w->next) ++n;
   return n;
 }
 
+UiWidget* Widget_Find(int32_t id) {
+  int steps = 0;
+  for (UiWidget* w = g_WidgetList.head; w && steps < 4096; w = w->next, ++steps) {
+    if (w->id == id) return w;
+  }
+  return nullptr;
+}
+
 void Widget_DrawAll() {
-  if (!g_UiMouse.head) return;
+  if (!g_WidgetList.head) return;
   prs_SetConstantColor(0xFFFFFFFFu);
   prs_SetZBufferMode(1);
   prs_SetZWrite(0);
   prs_SetBlendMode(1);
   prs_SetRenderDest(PRS_TEXTURE_BACK_BUFFER);
-  const uint32_t generation = g_UiMouse.generation;
-  for (UiWidget* w = g_UiMouse.head; w; w = w->next) {
+  const uint32_t generation = g_WidgetList.generation;
+  for (UiWidget* w = g_WidgetList.head; w; w = w->next) {
     if (w->kind == kWidgetHotArea) continue;
     prs_SetRenderSource(w->texture);
     const uint32_t frame = w->state & ~kWidgetCaptured;
@@ -174,28 +179,29 @@ void Widget_DrawAll() {
     }
     if (w->draw) {
       w->draw(w);
-      if (g_UiMouse.generation != generation) return;
+      if (g_WidgetList.generation != generation) return;
     }
   }
 }
 
 void Widget_HandleMouse() {
-  UiMouseState& m = g_UiMouse;
+  const UiMouseState& mouse = g_UiMouse;
+  WidgetListState& m = g_WidgetList;
   m.tooltipId = -1;
   if (g_Game.pauseFlag && ML_MenueTyp != kScreenBriefing && ML_MenueTyp != kScreenTutorial) return;
-  if (m.buttons & 2) {
+  if (mouse.buttons & 2) {
     if (InputEnabled()) Widget_CallRightDragHook();
     return;
   }
   const uint32_t gen = m.generation;
-  bool left = (m.buttons & 1) != 0;
+  bool left = (mouse.buttons & 1) != 0;
 
   if (!left) {
     m.lastPressSoundId = -1;
     m.repeatTimer = 0.0f;
     m.clickConsumed = 0;
-    if (m.current && m.dragMode == 2) {
-      m.dragMode = 0;
+    if (m.current && mouse.dragMode == 2) {
+      Mouse_EndWidgetDrag();
       Input_RestoreCursor();
       win_ReleaseCapture();
       if (Ends(m.current->click, m.current, gen)) return;
@@ -211,7 +217,7 @@ void Widget_HandleMouse() {
       Sound_PlaySample(w->pressSample);
       m.lastPressSoundId = w->id;
     }
-    if (m.dragMode == 2) {
+    if (mouse.dragMode == 2) {
       Ends(w->press, w, gen);
       return;
     }
@@ -225,7 +231,7 @@ void Widget_HandleMouse() {
   }
 
   if (left && m.clickConsumed == 1) {
-    m.buttons &= ~1u;
+    Mouse_DropLeftButton();
     left = false;
   }
 
@@ -234,7 +240,7 @@ void Widget_HandleMouse() {
   m.current = nullptr;
   if (InputEnabled()) {
     for (UiWidget* w = m.head; w; w = w->next) {
-      if (w->state == kWidgetDisabled || !Contains(w, m.x, m.y)) continue;
+      if (w->state == kWidgetDisabled || !Contains(w, mouse.x, mouse.y)) continue;
       if (w->kind == kWidgetButton || w->kind == kWidgetRepeatButton) {
         if (!OpaqueUnderPointer(w)) {
           m.lastHoverSoundId = -1;
@@ -295,14 +301,25 @@ void Widget_HandleMouse() {
   }
 }
 
+void Widget_SetRightHooks(void (*drag)(), void (*release)()) {
+  g_WidgetList.rightDragHook = drag;
+  g_WidgetList.rightReleaseHook = release;
+}
+
+void Widget_ConsumeClick() { g_WidgetList.clickConsumed = 1; }
+
+void Widget_ReleaseCurrent() { g_WidgetList.current = nullptr; }
+
+void Widget_SetOpenDropList(void* list) { g_WidgetList.openDropList = list; }
+
 void Widget_CallRightPressHook() {
-  if (g_UiMouse.rightPressHook) g_UiMouse.rightPressHook();
+  if (g_WidgetList.rightPressHook) g_WidgetList.rightPressHook();
 }
 void Widget_CallRightDragHook() {
-  if (g_UiMouse.rightDragHook) g_UiMouse.rightDragHook();
+  if (g_WidgetList.rightDragHook) g_WidgetList.rightDragHook();
 }
 void Widget_CallRightReleaseHook() {
-  if (g_UiMouse.rightReleaseHook) g_UiMouse.rightReleaseHook();
+  if (g_WidgetList.rightReleaseHook) g_WidgetList.rightReleaseHook();
 }
 
 }  // namespace ui

@@ -23,6 +23,7 @@ enum UiWidgetState : uint32_t {
   kWidgetCaptured = 0x80000000u,
 };
 
+struct UiWidget;
 using UiWidgetCallback = int (*)(UiWidget* widget);
 
 struct UiWidget {
@@ -47,6 +48,27 @@ struct UiWidget {
   UiWidget** keptBy = nullptr;
 };
 
+// The widget list and what it keeps between frames: the widget under the pointer, the press
+// repeat, the hooks of a right-button drag, the front end's open drop-down list, the tooltip
+// and the last hover and press sounds. Written only here; the screens set theirs through the
+// functions below.
+struct WidgetListState {
+  UiWidget* head = nullptr;     // the most recently added widget
+  UiWidget* current = nullptr;  // hovered, pressed or captured
+  float repeatTimer = 0.0f;     // seconds
+  int32_t clickConsumed = 0;    // a popup row took the click
+  void (*rightPressHook)() = nullptr;
+  void (*rightDragHook)() = nullptr;
+  void (*rightReleaseHook)() = nullptr;
+  void* openDropList = nullptr;  // the front-end's open drop-down list
+  int32_t tooltipId = -1;
+  int32_t lastHoverSoundId = -1;
+  int32_t lastPressSoundId = -1;
+  // Bumped by every clear of the list: a dispatch pass whose callback emptied the list stops.
+  uint32_t generation = 0;
+};
+extern WidgetListState g_WidgetList;
+
 namespace ui {
 
 constexpr float kRepeatDelay = 0.35f;  // s before the first repeat
@@ -67,5 +89,17 @@ void Widget_CallRightReleaseHook();
 
 // Number of widgets in the list.
 int Widget_Count();
+// The most recently added widget with the id; null when none is among the first 4096.
+UiWidget* Widget_Find(int32_t id);
+
+// What a right-button drag over the screen calls while the button moves and on its release
+// (each may be null).
+void Widget_SetRightHooks(void (*drag)(), void (*release)());
+// A popup row took this click: the list lets the left button go for the rest of the press.
+void Widget_ConsumeClick();
+// The widget under the pointer is let go (its screen rebuilt its widgets).
+void Widget_ReleaseCurrent();
+// The front end's open drop-down list (null: none is open).
+void Widget_SetOpenDropList(void* list);
 
 }  // namespace ui

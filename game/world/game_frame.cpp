@@ -24,6 +24,7 @@
 #include "game/world/day_cycle.h"
 #include "game/world/frame_effects.h"
 #include "game/world/frame_timer.h"
+#include "game/world/game_camera.h"
 #include "game/world/landscape.h"
 #include "game/world/level_assets.h"
 #include "game/world/level_terrain.h"

@@ -67,7 +67,9 @@ void Terrain_DrawTiles() {
     }
   }
   const LevelTerrain& t = g_LevelTerrain;
-  std::vector<float> atlas;
+  // Kept from frame to frame: its capacity stays, so the steady frame allocates nothing here.
+  static std::vector<float> atlas;
+  atlas.clear();
   if (t.atlasWidth == t.tileWidth || t.tileWidth <= 0) {
     atlas = {0.0f, 1.0f};
   } else {

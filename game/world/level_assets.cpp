@@ -351,7 +351,7 @@ const char* Level_StageName(int mapNumber) {
 int LevelAssets_Load(int mapNumber) {
   LevelTerrain_Clear();
   if (mapNumber < 0 || mapNumber > 27) return 0;
-  g_Game.pauseFlag = 0;
+  Game_SetPause(false);
   g_DayCycle.shadingPhase = 0;
   g_DayCycle.phaseTimeLeft = 512;
   g_DayCycle.lastDrawnDay = 0;
@@ -434,8 +434,8 @@ void Level_AfterCastlesPlaced() {
 }
 
 int LevelAssets_Free() {
-  g_Sim.tick = 0;
-  g_Game.pauseFlag = 0;
+  Sim_ResetTickCounter();
+  Game_SetPause(false);
   SceneRoots& s = g_SceneRoots;
   LevelHandles& h = g_LevelHandles;
   FreeTexture(h.talkingHead);

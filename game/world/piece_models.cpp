@@ -54,7 +54,7 @@ void FreeNode(ObjectHandle& slot) {
 }
 
 void Rebuild(int player, int piece) {
-  PlayerRecord& r = g_Players[player];
+  const PlayerRecord& r = g_Players[player];
   PlayerSceneNodes& nodes = g_PlayerSceneNodes[player];
   const CastlePiece& c = r.pieces[piece];
   const int kind = PlacementKind(c.placement);

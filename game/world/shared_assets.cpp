@@ -347,7 +347,7 @@ void Scene_ReleaseObjectTree(ObjectHandle first) {
 }
 
 int SharedAssets_Load() {
-  g_Sim.tick = 0;
+  Sim_ResetTickCounter();
   Assets_EmptyHook();
   if (void* module = Renderer_ModuleHandle()) ZLV_Init(module);
   MeshTables_Clear();

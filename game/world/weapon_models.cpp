@@ -193,7 +193,7 @@ void Model_AssembleWeapon(int kind, int player, ObjectHandle model, ObjectHandle
 
 void WeaponModel_Create(int player, int slot) {
   if (player < 0 || player >= kPlayers || slot < 0 || slot >= kWeaponSlots) return;
-  PlayerRecord& r = g_Players[player];
+  const PlayerRecord& r = g_Players[player];
   PlayerSceneNodes& n = g_PlayerSceneNodes[player];
   const WeaponSlot& s = r.weapons[slot];
   const int kind = PlacementKind(s.placement);

@@ -1,7 +1,7 @@
 #include "game/world/world_install.h"
 
 #include "game/core/world_services.h"
-#include "game/sim/session_hooks.h"
+#include "game/sim/sim_state.h"
 #include "game/sim/world_hooks.h"
 #include "game/widgets/interface_neighbours.h"
 #include "game/widgets/screen_neighbours.h"
@@ -16,6 +16,7 @@
 #include "game/world/fire_and_spells.h"
 #include "game/world/frame_effects.h"
 #include "game/world/fx_random.h"
+#include "game/world/game_camera.h"
 #include "game/world/game_frame.h"
 #include "game/world/impact_effects.h"
 #include "game/world/landscape.h"
@@ -52,7 +53,7 @@ class WorldPresentation : public WorldServices {
   }
   void Level_LoadAssets(int mapNumber) override {
     // Every peer and every replay of the match draws the same pictures, whatever ran before.
-    FxRng_Seed(g_Session.gameSeed);
+    FxRng_Seed(g_Sim.matchSeed);
     LandSprites_Reset();  // before the level's scatter adds its sprites
     LevelAssets_Load(mapNumber);
     MeshDraw_InstallCallbacks();
@@ -82,6 +83,7 @@ class WorldPresentation : public WorldServices {
   void Model_AnimateCastles() override { CastleAnim_Frame(); }
   void Model_UpdateBuildingStates() override { CastleAnim_Tick(); }
   void Shadow_ApplyFrameAlpha(ObjectHandle object) override { MeshDraw_ApplyShadowAlpha(object); }
+  void Camera_ReadHeading(LocalView* view) override { GameCamera_ReadHeading(view); }
 };
 
 // What the simulation starts in the presentation; none of these writes simulation state.

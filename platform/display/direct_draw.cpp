@@ -111,8 +111,9 @@ namespace testing {
 
 std::vector<AdapterConfig> DefaultAdapters() {
   AdapterConfig a;
-  static const uint32_t sizes[][2] = {{640, 480},  {800, 600},   {1024, 768}, {1152, 864},
-                                      {1280, 960}, {1280, 1024}, {1600, 1200}};
+  // Every screen size the game offers is among them, the largest included.
+  static const uint32_t sizes[][2] = {{640, 480},  {800, 600},   {1024, 768},  {1152, 864},
+                                      {1280, 960}, {1280, 1024}, {1600, 1200}, {2048, 1536}};
   for (const auto& s : sizes) {
     for (uint32_t bits : {16u, 32u}) a.modes.push_back({s[0], s[1], bits, {60, 75}});
   }

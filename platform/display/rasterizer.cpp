@@ -17,7 +17,8 @@ namespace {
 
 enum class Tex { None, Point, Linear };
 enum class Comb { Diffuse, Modulate, Generic };
-enum class Blend { Off, Alpha, Generic };
+// Add: one times source plus one times destination, each channel at most 255.
+enum class Blend { Off, Alpha, Add, Generic };
 
 constexpr float kVertexLimit = 1048576.0f;  // 2^20 pixels: far beyond any guard band
 constexpr int32_t kAvx2MinRun = 16;
@@ -390,7 +391,7 @@ void SpanFast(Context& c, const SpanSetup& s) {
       c01 = fogPair(c01, fog0, fog0 + dfog);
       c23 = fogPair(c23, fog0 + 2 * dfog, fog0 + 3 * dfog);
     }
-    if constexpr (B == Blend::Alpha) {
+    if constexpr (B == Blend::Alpha || B == Blend::Add) {
       __m128i d01, d23;
       if constexpr (F == TargetFmt::RGB565) {
         const __m128i p = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(px));
@@ -402,12 +403,18 @@ void SpanFast(Context& c, const SpanSetup& s) {
         d01 = _mm_unpacklo_epi8(p, zero);
         d23 = _mm_unpackhi_epi8(p, zero);
       }
-      const __m128i av01 = _mm_shufflehi_epi16(_mm_shufflelo_epi16(c01, 0xFF), 0xFF);
-      const __m128i av23 = _mm_shufflehi_epi16(_mm_shufflelo_epi16(c23, 0xFF), 0xFF);
-      c01 = Div255x(_mm_add_epi16(_mm_mullo_epi16(c01, av01),
-                                  _mm_mullo_epi16(d01, _mm_sub_epi16(c255, av01))));
-      c23 = Div255x(_mm_add_epi16(_mm_mullo_epi16(c23, av23),
-                                  _mm_mullo_epi16(d23, _mm_sub_epi16(c255, av23))));
+      if constexpr (B == Blend::Add) {
+        // (s * 255 + d * 255) / 255 rounded is s + d exactly.
+        c01 = _mm_min_epi16(_mm_add_epi16(c01, d01), c255);
+        c23 = _mm_min_epi16(_mm_add_epi16(c23, d23), c255);
+      } else {
+        const __m128i av01 = _mm_shufflehi_epi16(_mm_shufflelo_epi16(c01, 0xFF), 0xFF);
+        const __m128i av23 = _mm_shufflehi_epi16(_mm_shufflelo_epi16(c23, 0xFF), 0xFF);
+        c01 = Div255x(_mm_add_epi16(_mm_mullo_epi16(c01, av01),
+                                    _mm_mullo_epi16(d01, _mm_sub_epi16(c255, av01))));
+        c23 = Div255x(_mm_add_epi16(_mm_mullo_epi16(c23, av23),
+                                    _mm_mullo_epi16(d23, _mm_sub_epi16(c255, av23))));
+      }
     }
     if constexpr (F == TargetFmt::RGB565) {
       const uint64_t out =
@@ -578,7 +585,7 @@ void SpanFast(Context& c, const SpanSetup& s) {
                                     _mm_mullo_epi16(fogColor, _mm_sub_epi16(c255, fv))));
       }
       Pix* px = dstRun + k;
-      if constexpr (B == Blend::Alpha) {
+      if constexpr (B == Blend::Alpha || B == Blend::Add) {
         __m128i d;
         if constexpr (F == TargetFmt::RGB565) {
           d = Unpack565x2(pass0 ? px[0] : 0, pass1 ? px[1] : 0);
@@ -588,9 +595,13 @@ void SpanFast(Context& c, const SpanSetup& s) {
                                  _mm_cvtsi32_si128(pass1 ? static_cast<int32_t>(px[1]) : 0)),
               zero);
         }
-        const __m128i av = _mm_shufflehi_epi16(_mm_shufflelo_epi16(col, 0xFF), 0xFF);
-        col = Div255x(
-            _mm_add_epi16(_mm_mullo_epi16(col, av), _mm_mullo_epi16(d, _mm_sub_epi16(c255, av))));
+        if constexpr (B == Blend::Add) {
+          col = _mm_min_epi16(_mm_add_epi16(col, d), c255);
+        } else {
+          const __m128i av = _mm_shufflehi_epi16(_mm_shufflelo_epi16(col, 0xFF), 0xFF);
+          col = Div255x(
+              _mm_add_epi16(_mm_mullo_epi16(col, av), _mm_mullo_epi16(d, _mm_sub_epi16(c255, av))));
+        }
       }
       if constexpr (F == TargetFmt::RGB565) {
         const uint32_t two565 = Pack565x2(col);
@@ -627,6 +638,7 @@ SpanFn PickBlend(Blend b) {
     switch (b) {
       case Blend::Off: return &SpanFast<F, ZB, T, C, Blend::Off>;
       case Blend::Alpha: return &SpanFast<F, ZB, T, C, Blend::Alpha>;
+      case Blend::Add: return &SpanFast<F, ZB, T, C, Blend::Add>;
       default: return &Span<F, ZB, T, C, Blend::Generic>;
     }
   }
@@ -785,29 +797,39 @@ void Prepare(Context& c, const TargetBuffers& buf, const DrawStates& st) {
     blend = Blend::Off;
   else if (st.srcBlend == D3DBLEND_SRCALPHA && st.dstBlend == D3DBLEND_INVSRCALPHA)
     blend = Blend::Alpha;
+  else if (st.srcBlend == D3DBLEND_ONE && st.dstBlend == D3DBLEND_ONE) blend = Blend::Add;
   int zb = 0;
   if (st.zEnable && buf.zpixels && (buf.zbits == 16 || buf.zbits == 32) &&
       !(c.zMask == 7 && !st.zWrite))
     zb = buf.zbits;
-  // A 32-bit target without the alpha test and fog, point-sampled from a wrapped power-of-two
-  // texture or untextured, has spans of one AVX2 pass.
-  bool wide = c.avx2 && buf.fmt == TargetFmt::ARGB8888 && !st.alphaTest && !st.fog &&
-              comb != Comb::Generic && blend != Blend::Generic;
+  // Sampled from a wrapped power-of-two texture, or untextured, spans take one AVX2 pass.
+  bool wide = c.avx2 && comb != Comb::Generic && blend != Blend::Generic;
   if (wide && c.textured) {
     wide = c.wrapped;
     for (int i = 0; i < st.texture->count; ++i) wide = wide && st.texture->levels[i].pow2;
   }
+  WideFns fns, linear;
+  if (wide) {
+    WideKind kind;
+    kind.rgb565 = buf.fmt == TargetFmt::RGB565;
+    kind.zbits = zb;
+    kind.textured = c.textured;
+    kind.blend = blend == Blend::Alpha ? WideBlend::Alpha
+                 : blend == Blend::Add ? WideBlend::Add
+                                       : WideBlend::Off;
+    fns = WideSpansAvx2(kind);
+    kind.linear = true;
+    if (c.textured) linear = WideSpansAvx2(kind);
+  }
+  c.rowsPoint = fns.rows;
+  c.rowsLinear = linear.rows;
   if (c.textured) {
-    c.spanPoint = wide ? WideSpanAvx2(zb, true, blend == Blend::Alpha)
-                       : Pick(buf.fmt, zb, Tex::Point, comb, blend);
-    c.rowsPoint = wide ? WideRowsAvx2(zb, true, blend == Blend::Alpha) : nullptr;
-    c.spanLinear = Pick(buf.fmt, zb, Tex::Linear, comb, blend);
+    c.spanPoint = wide ? fns.span : Pick(buf.fmt, zb, Tex::Point, comb, blend);
+    c.spanLinear = wide ? linear.span : Pick(buf.fmt, zb, Tex::Linear, comb, blend);
     c.mipping = st.mipFilter != D3DTFP_NONE && st.texture->count > 1;
     c.filtersDiffer = (st.magFilter == D3DTFG_LINEAR) != (st.minFilter == D3DTFN_LINEAR);
   } else {
-    c.spanPoint = c.spanLinear = wide ? WideSpanAvx2(zb, false, blend == Blend::Alpha)
-                                      : Pick(buf.fmt, zb, Tex::None, comb, blend);
-    c.rowsPoint = wide ? WideRowsAvx2(zb, false, blend == Blend::Alpha) : nullptr;
+    c.spanPoint = c.spanLinear = wide ? fns.span : Pick(buf.fmt, zb, Tex::None, comb, blend);
     c.mipping = c.filtersDiffer = false;
   }
 }
@@ -934,9 +956,12 @@ void DrawPreparedTriangle(Context& c, const PreparedTriangle& p) {
   const bool levelPerSpan = c.textured && (c.mipping || c.filtersDiffer);
   if (c.textured && !levelPerSpan) ChooseLevel(c, t, 0.0, 0.0, s, fn);
   // The one-pass spans have their own row walk, with the span drawn in place.
-  if (c.rowsPoint && !levelPerSpan && fn == c.spanPoint) {
-    c.rowsPoint(c, t, r, s);
-    return;
+  if (!levelPerSpan) {
+    const RowsFn rows = fn == c.spanPoint ? c.rowsPoint : c.rowsLinear;
+    if (rows) {
+      rows(c, t, r, s);
+      return;
+    }
   }
   WalkRows(
       c, r, s,

@@ -113,8 +113,9 @@ struct Context {
   bool wrapped = false;                           // both texture addresses wrap
   bool avx2 = false;                              // the AVX2 pixel paths are on
   SpanFn spanPoint = nullptr, spanLinear = nullptr;
-  RowsFn rowsPoint = nullptr;  // the rows of spanPoint's triangles at once, where it has them
-  uint64_t pixels = 0;         // covered pixels that reached the pixel stage
+  RowsFn rowsPoint = nullptr;   // the rows of spanPoint's triangles at once, where it has them
+  RowsFn rowsLinear = nullptr;  // and of spanLinear's
+  uint64_t pixels = 0;          // covered pixels that reached the pixel stage
   // Columns [winLeft, winRight) drawing may write. Unlike the clip rectangle it does not move
   // where a triangle's rows start and end: each row is set up from its whole run inside the
   // clip rectangle, so drawing through any window gives exactly that window's pixels of the

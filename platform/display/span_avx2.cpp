@@ -183,20 +183,50 @@ __attribute__((target("avx2"), always_inline)) inline void StoreDepth(void* at, 
   }
 }
 
+// 565 pixels (one a lane, in the low 16 bits) as the bytes blue, green, red and alpha 255 of a
+// 32-bit pixel: each field's bits repeated below it down to eight.
+inline __attribute__((target("avx2"), always_inline)) __m256i Widen565(__m256i v) {
+  const __m256i r =
+      _mm256_or_si256(_mm256_slli_epi32(_mm256_srli_epi32(v, 11), 3), _mm256_srli_epi32(v, 13));
+  const __m256i g = _mm256_or_si256(
+      _mm256_slli_epi32(_mm256_and_si256(_mm256_srli_epi32(v, 5), _mm256_set1_epi32(63)), 2),
+      _mm256_and_si256(_mm256_srli_epi32(v, 9), _mm256_set1_epi32(3)));
+  const __m256i b =
+      _mm256_or_si256(_mm256_slli_epi32(_mm256_and_si256(v, _mm256_set1_epi32(31)), 3),
+                      _mm256_and_si256(_mm256_srli_epi32(v, 2), _mm256_set1_epi32(7)));
+  return _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi32(r, 16), _mm256_slli_epi32(g, 8)),
+                         _mm256_or_si256(b, _mm256_set1_epi32(int32_t(0xFF000000u))));
+}
+
+// 32-bit pixels to 565, one a lane: the top five, six and five bits of red, green and blue.
+inline __attribute__((target("avx2"), always_inline)) __m256i To565(__m256i p) {
+  return _mm256_or_si256(
+      _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(p, 8), _mm256_set1_epi32(0xF800)),
+                      _mm256_and_si256(_mm256_srli_epi32(p, 5), _mm256_set1_epi32(0x07E0))),
+      _mm256_and_si256(_mm256_srli_epi32(p, 3), _mm256_set1_epi32(0x001F)));
+}
+
 // A run of a span: its values at the first pixel drawn.
 struct PixelRun {
-  FirstPassRun first;  // texels null: the colour alone
-  __m128i col, dcol;   // 16.16 blue, green, red, alpha and their steps (wrapping as uint32)
-  uint32_t* dst = nullptr;
-  int32_t room = 0;  // columns from the run's first pixel to column right (RunConsts)
+  FirstPassRun first;     // texels null: the colour alone
+  __m128i col, dcol;      // 16.16 blue, green, red, alpha and their steps (wrapping as uint32)
+  int32_t f = 0, df = 0;  // 16.16 fog factor and its step
+  void* dst = nullptr;    // uint16_t (565) or uint32_t pixels
+  int32_t room = 0;       // columns from the run's first pixel to column right (RunConsts)
 };
 
 // What every run of a triangle (or of a span drawn alone) shares, set up once.
 struct RunConsts {
   __m256i wm, hm, lt, eq, gt;
+  __m256i fogColor;  // blue, green, red and 0 in the 16-bit lanes of each pixel
+  __m256i fogSpreadX, fogSpreadY, alpha255;
+  __m256i weightSpreadX, weightSpreadY;  // as the fog's, into all four lanes of a pixel
+  __m256i alphaRef, alt, aeq, agt;       // the alpha test as the depth test's lanes
   __m128i shift;
   const uint32_t* texels = nullptr;
   bool lessEqual = false, zWrite = false;
+  bool zWriteLate = false;  // the depth written after the alpha test
+  bool fog = false, alphaTest = false;
   uint8_t* pixels = nullptr;
   uint8_t* zpixels = nullptr;
   std::ptrdiff_t pitch = 0, zpitch = 0;
@@ -221,6 +251,27 @@ __attribute__((target("avx2"), always_inline)) inline RunConsts MakeConsts(const
   k.zpixels = c.buf.zpixels;
   k.zpitch = c.buf.zpitch;
   k.right = std::min(c.buf.clip.right, c.winRight);
+  k.zWriteLate = c.zWriteLater;
+  k.fog = c.st.fog;
+  k.alphaTest = c.st.alphaTest;
+  k.fogColor =
+      _mm256_set1_epi64x(int64_t(uint64_t(c.fogR) << 32 | uint64_t(c.fogG) << 16 | c.fogB));
+  // The low 16 bits of pixels 0 and 1 (X) or 2 and 3 (Y) of each half, in the lanes of the
+  // colour vectors' blue, green and red.
+  k.fogSpreadX = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, -128, -128, 4, 5, 4, 5, 4, 5, -128, -128, 0, 1,
+                                  0, 1, 0, 1, -128, -128, 4, 5, 4, 5, 4, 5, -128, -128);
+  k.fogSpreadY = _mm256_setr_epi8(8, 9, 8, 9, 8, 9, -128, -128, 12, 13, 12, 13, 12, 13, -128, -128,
+                                  8, 9, 8, 9, 8, 9, -128, -128, 12, 13, 12, 13, 12, 13, -128, -128);
+  k.alpha255 = _mm256_set1_epi64x(int64_t(255) << 48);
+  k.weightSpreadX = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5, 0, 1, 0, 1, 0,
+                                     1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5);
+  k.weightSpreadY = _mm256_setr_epi8(8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13, 8, 9,
+                                     8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13);
+  // A reference above 255 is above every alpha, as 256 is.
+  k.alphaRef = _mm256_set1_epi32(static_cast<int32_t>(std::min<uint32_t>(c.st.alphaRef, 256)));
+  k.alt = _mm256_set1_epi32((c.alphaMask & 1u) ? -1 : 0);
+  k.aeq = _mm256_set1_epi32((c.alphaMask & 2u) ? -1 : 0);
+  k.agt = _mm256_set1_epi32((c.alphaMask & 4u) ? -1 : 0);
   if constexpr (Textured) {
     k.wm = _mm256_set1_epi32(tl->width - 1);
     k.hm = _mm256_set1_epi32(tl->height - 1);
@@ -235,9 +286,18 @@ __attribute__((target("avx2"), always_inline)) inline RunConsts MakeConsts(const
   return k;
 }
 
+// Lanes whose 8-bit value passes a test of mask (as DepthTest's) against ref (at most 256).
+__attribute__((target("avx2"), always_inline)) inline __m256i ValueTest(__m256i a, __m256i ref,
+                                                                        __m256i lt, __m256i eq,
+                                                                        __m256i gt) {
+  return _mm256_or_si256(_mm256_or_si256(_mm256_and_si256(_mm256_cmpgt_epi32(ref, a), lt),
+                                         _mm256_and_si256(_mm256_cmpeq_epi32(a, ref), eq)),
+                         _mm256_and_si256(_mm256_cmpgt_epi32(a, ref), gt));
+}
+
 // Draws the first n pixels (n >= 1) of a run; a pixel outside them is never read or written.
 // Flat: the colour steps are 0, so every pixel has the run's first colour.
-template <int ZB, bool Textured, bool Blend, bool Flat>
+template <int ZB, bool Textured, bool Linear, WideBlend Blend, bool Flat, bool Px16>
 __attribute__((target("avx2"), always_inline)) inline void Pixels(const RunConsts& kc,
                                                                   const PixelRun& pr, int32_t n) {
   const FirstPassRun& r = pr.first;
@@ -247,7 +307,8 @@ __attribute__((target("avx2"), always_inline)) inline void Pixels(const RunConst
   // The masks and depth test lanes are read from kc where they are used: no copy per run.
   const __m256i zero = _mm256_setzero_si256();
   const __m256i c255 = _mm256_set1_epi16(255);
-  const bool lessEqual = kc.lessEqual, zWrite = kc.zWrite;
+  const bool lessEqual = kc.lessEqual, zWrite = kc.zWrite, zWriteLate = kc.zWriteLate;
+  const bool fog = kc.fog, alphaTest = kc.alphaTest;
   // Colour accumulators of pixels (0, 4), (1, 5), (2, 6) and (3, 7) of a block: packed to 16
   // bits and then to bytes they come out as the block's eight pixels in order.
   const __m128i acc = pr.col, st = pr.dcol;
@@ -258,17 +319,28 @@ __attribute__((target("avx2"), always_inline)) inline void Pixels(const RunConst
   __m256i c1 = _mm256_add_epi32(c0, step), c2 = _mm256_add_epi32(c1, step);
   __m256i c3 = _mm256_add_epi32(c2, step);
   const __m256i flat = _mm256_packs_epi32(_mm256_srli_epi32(c0, 16), _mm256_srli_epi32(c0, 16));
+  // Fog factors of the block's pixels in order (16.16); each one's integer part is spread over
+  // the blue, green and red lanes of its pixel, with 255 for alpha, which fog leaves as it is.
+  __m256i fz = zero, df8 = zero;
+  if (fog) {
+    fz = _mm256_add_epi32(
+        _mm256_set1_epi32(pr.f),
+        _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(pr.df)));
+    df8 = _mm256_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(pr.df) * 8u));
+  }
   using ZT = std::conditional_t<ZB == 32, uint32_t, uint16_t>;
   ZT* const zp = static_cast<ZT*>(r.zp);
-  uint32_t* const dst = pr.dst;
+  using Pix = std::conditional_t<Px16, uint16_t, uint32_t>;
+  Pix* const dst = static_cast<Pix*>(pr.dst);
   for (int32_t k = 0; k < n; k += 8) {
     const int32_t m = n - k < 8 ? n - k : 8;
+    // A block short of the run's end but with room before the window's edge goes whole.
+    const int32_t whole = k + 8 <= pr.room ? 8 : m;
     __m256i ok = Below(n - k);
+    __m256i zv = zero, zb = zero;
     if constexpr (ZB != 0) {
-      const __m256i zv = ZB == 16 ? _mm256_srli_epi32(z, 16) : z;
-      // A block short of the run's end but with room before the window's edge goes whole.
-      const int32_t whole = k + 8 <= pr.room ? 8 : m;
-      const __m256i zb = LoadDepth<ZB>(zp + k, whole);
+      zv = ZB == 16 ? _mm256_srli_epi32(z, 16) : z;
+      zb = LoadDepth<ZB>(zp + k, whole);
       if (lessEqual) {
         ok = _mm256_and_si256(ok, _mm256_cmpeq_epi32(_mm256_min_epu32(zv, zb), zv));
       } else {
@@ -276,14 +348,55 @@ __attribute__((target("avx2"), always_inline)) inline void Pixels(const RunConst
       }
       if (zWrite) StoreDepth<ZB>(zp + k, whole, _mm256_blendv_epi8(zb, zv, ok));
     }
-    const unsigned bits = static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(ok)));
+    unsigned bits = static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(ok)));
     if (bits != 0) {
       __m256i x = flat, y = flat;
       if constexpr (!Flat) {
         x = _mm256_packs_epi32(_mm256_srli_epi32(c0, 16), _mm256_srli_epi32(c1, 16));
         y = _mm256_packs_epi32(_mm256_srli_epi32(c2, 16), _mm256_srli_epi32(c3, 16));
       }
-      if constexpr (Textured) {
+      if constexpr (Textured && Linear) {
+        // The four texels around each pixel's point half a texel up and left, weighed by the
+        // fractions' top eight bits: across first, then down.
+        const __m256i half = _mm256_set1_epi32(32768);
+        const __m256i lu = _mm256_sub_epi32(u, half), lv = _mm256_sub_epi32(v, half);
+        const __m256i one = _mm256_set1_epi32(1);
+        const __m256i tx = _mm256_srli_epi32(lu, 16), ty = _mm256_srli_epi32(lv, 16);
+        const __m256i x0 = _mm256_and_si256(tx, kc.wm);
+        const __m256i x1 = _mm256_and_si256(_mm256_add_epi32(tx, one), kc.wm);
+        const __m256i r0 = _mm256_sll_epi32(_mm256_and_si256(ty, kc.hm), kc.shift);
+        const __m256i r1 =
+            _mm256_sll_epi32(_mm256_and_si256(_mm256_add_epi32(ty, one), kc.hm), kc.shift);
+        const int* const base = reinterpret_cast<const int*>(kc.texels);
+        const __m256i t00 =
+            _mm256_mask_i32gather_epi32(zero, base, _mm256_add_epi32(r0, x0), ok, 4);
+        const __m256i t10 =
+            _mm256_mask_i32gather_epi32(zero, base, _mm256_add_epi32(r0, x1), ok, 4);
+        const __m256i t01 =
+            _mm256_mask_i32gather_epi32(zero, base, _mm256_add_epi32(r1, x0), ok, 4);
+        const __m256i t11 =
+            _mm256_mask_i32gather_epi32(zero, base, _mm256_add_epi32(r1, x1), ok, 4);
+        const __m256i low8 = _mm256_set1_epi32(255);
+        const __m256i fu = _mm256_and_si256(_mm256_srli_epi32(lu, 8), low8);
+        const __m256i fv = _mm256_and_si256(_mm256_srli_epi32(lv, 8), low8);
+        const __m256i c256 = _mm256_set1_epi16(256);
+        // (a * (256 - f) + b * f) / 256 rounded down, channel by channel.
+        auto lerp = [&](__m256i a, __m256i b, __m256i f) __attribute__((target("avx2"))) {
+          return _mm256_srli_epi16(
+              _mm256_add_epi16(_mm256_mullo_epi16(a, _mm256_sub_epi16(c256, f)),
+                               _mm256_mullo_epi16(b, f)),
+              8);
+        };
+        auto texels = [&](__m256i spread, bool high) __attribute__((target("avx2"))) {
+          const __m256i wu = _mm256_shuffle_epi8(fu, spread), wv = _mm256_shuffle_epi8(fv, spread);
+          auto wide = [&](__m256i t) __attribute__((target("avx2"))) {
+            return high ? _mm256_unpackhi_epi8(t, zero) : _mm256_unpacklo_epi8(t, zero);
+          };
+          return lerp(lerp(wide(t00), wide(t10), wu), lerp(wide(t01), wide(t11), wu), wv);
+        };
+        x = Div255x8(_mm256_mullo_epi16(texels(kc.weightSpreadX, false), x));
+        y = Div255x8(_mm256_mullo_epi16(texels(kc.weightSpreadY, true), y));
+      } else if constexpr (Textured) {
         const __m256i row =
             _mm256_sll_epi32(_mm256_and_si256(_mm256_srli_epi32(v, 16), kc.hm), kc.shift);
         const __m256i index =
@@ -293,24 +406,65 @@ __attribute__((target("avx2"), always_inline)) inline void Pixels(const RunConst
         x = Div255x8(_mm256_mullo_epi16(_mm256_unpacklo_epi8(t, zero), x));
         y = Div255x8(_mm256_mullo_epi16(_mm256_unpackhi_epi8(t, zero), y));
       }
-      // Masked loads and stores whatever the mask: no branch on how many pixels passed.
-      if constexpr (Blend) {
-        const __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(dst + k), ok);
-        const __m256i ax = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(x, 0xFF), 0xFF);
-        const __m256i ay = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(y, 0xFF), 0xFF);
-        x = Div255x8(_mm256_add_epi16(
-            _mm256_mullo_epi16(x, ax),
-            _mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), _mm256_sub_epi16(c255, ax))));
-        y = Div255x8(_mm256_add_epi16(
-            _mm256_mullo_epi16(y, ay),
-            _mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), _mm256_sub_epi16(c255, ay))));
+      if (alphaTest) {
+        // The alpha of each pixel in order; the depth of the pixels that pass both tests is
+        // written only now.
+        const __m256i a = _mm256_srli_epi32(_mm256_packus_epi16(x, y), 24);
+        ok = _mm256_and_si256(ok, ValueTest(a, kc.alphaRef, kc.alt, kc.aeq, kc.agt));
+        bits = static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(ok)));
+        if constexpr (ZB != 0) {
+          if (zWriteLate && bits != 0)
+            StoreDepth<ZB>(zp + k, whole, _mm256_blendv_epi8(zb, zv, ok));
+        }
       }
-      const __m256i out = _mm256_packus_epi16(x, y);
-      _mm256_maskstore_epi32(reinterpret_cast<int*>(dst + k), ok, out);
+      if (bits != 0) {
+        // The block's 565 pixels, one a lane: written back where a pixel fails.
+        __m256i old565 = zero;
+        if constexpr (Px16) {
+          if (Blend != WideBlend::Off || bits != 0xFFu) old565 = LoadDepth<16>(dst + k, whole);
+        }
+        if (fog) {
+          const __m256i fi = _mm256_srli_epi32(fz, 16);
+          const __m256i fx = _mm256_or_si256(_mm256_shuffle_epi8(fi, kc.fogSpreadX), kc.alpha255);
+          const __m256i fy = _mm256_or_si256(_mm256_shuffle_epi8(fi, kc.fogSpreadY), kc.alpha255);
+          x = Div255x8(
+              _mm256_add_epi16(_mm256_mullo_epi16(x, fx),
+                               _mm256_mullo_epi16(kc.fogColor, _mm256_sub_epi16(c255, fx))));
+          y = Div255x8(
+              _mm256_add_epi16(_mm256_mullo_epi16(y, fy),
+                               _mm256_mullo_epi16(kc.fogColor, _mm256_sub_epi16(c255, fy))));
+        }
+        // Masked loads and stores whatever the mask: no branch on how many pixels passed.
+        if constexpr (Blend != WideBlend::Off) {
+          __m256i d;
+          if constexpr (Px16) d = Widen565(old565);
+          else d = _mm256_maskload_epi32(reinterpret_cast<const int*>(dst + k), ok);
+          const __m256i dx = _mm256_unpacklo_epi8(d, zero), dy = _mm256_unpackhi_epi8(d, zero);
+          if constexpr (Blend == WideBlend::Add) {
+            // (s * 255 + d * 255) / 255 rounded is s + d exactly.
+            x = _mm256_min_epi16(_mm256_add_epi16(x, dx), c255);
+            y = _mm256_min_epi16(_mm256_add_epi16(y, dy), c255);
+          } else {
+            const __m256i ax = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(x, 0xFF), 0xFF);
+            const __m256i ay = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(y, 0xFF), 0xFF);
+            x = Div255x8(_mm256_add_epi16(_mm256_mullo_epi16(x, ax),
+                                          _mm256_mullo_epi16(dx, _mm256_sub_epi16(c255, ax))));
+            y = Div255x8(_mm256_add_epi16(_mm256_mullo_epi16(y, ay),
+                                          _mm256_mullo_epi16(dy, _mm256_sub_epi16(c255, ay))));
+          }
+        }
+        const __m256i out = _mm256_packus_epi16(x, y);
+        if constexpr (Px16) {
+          StoreDepth<16>(dst + k, whole, _mm256_blendv_epi8(old565, To565(out), ok));
+        } else {
+          _mm256_maskstore_epi32(reinterpret_cast<int*>(dst + k), ok, out);
+        }
+      }
     }
     z = _mm256_add_epi32(z, dz8);
     u = _mm256_add_epi32(u, du8);
     v = _mm256_add_epi32(v, dv8);
+    fz = _mm256_add_epi32(fz, df8);
     if constexpr (!Flat) {
       c0 = _mm256_add_epi32(c0, step8);
       c1 = _mm256_add_epi32(c1, step8);
@@ -361,12 +515,13 @@ __attribute__((target("avx2"), always_inline)) inline void PerspectivePair(float
 }
 
 // The span loop of the two-pass spans, each run drawn by Pixels.
-template <int ZB, bool Textured, bool Blend, bool Flat>
+template <int ZB, bool Textured, bool Linear, WideBlend Blend, bool Flat, bool Px16>
 __attribute__((target("avx2"), always_inline)) inline void WideSpanBody(const RunConsts& kc,
                                                                         const SpanSetup& s) {
   using ZT = std::conditional_t<ZB == 32, uint32_t, uint16_t>;
-  uint32_t* const dst =
-      reinterpret_cast<uint32_t*>(kc.pixels + static_cast<std::ptrdiff_t>(s.y) * kc.pitch) + s.x;
+  using Pix = std::conditional_t<Px16, uint16_t, uint32_t>;
+  Pix* const dst =
+      reinterpret_cast<Pix*>(kc.pixels + static_cast<std::ptrdiff_t>(s.y) * kc.pitch) + s.x;
   ZT* zp = nullptr;
   if constexpr (ZB != 0)
     zp = reinterpret_cast<ZT*>(kc.zpixels + static_cast<std::ptrdiff_t>(s.y) * kc.zpitch) + s.x;
@@ -407,8 +562,11 @@ __attribute__((target("avx2"), always_inline)) inline void WideSpanBody(const Ru
         run.room = kc.right - (s.x + lo);
       }
       run.col = skip ? Advance(acc, step, skip) : acc;
+      // The fog factor steps on from the span's first pixel, across runs.
+      run.f = static_cast<int32_t>(uint32_t(s.f) + uint32_t(s.df) * uint32_t(lo));
+      run.df = s.df;
       run.dst = dst + lo;
-      Pixels<ZB, Textured, Blend, Flat>(kc, run, hi - lo);
+      Pixels<ZB, Textured, Linear, Blend, Flat, Px16>(kc, run, hi - lo);
     }
     i += seg;
     if (i >= s.last) break;  // most spans are one run
@@ -420,27 +578,28 @@ __attribute__((target("avx2"), always_inline)) inline void WideSpanBody(const Ru
   }
 }
 
-template <int ZB, bool Textured, bool Blend>
+template <int ZB, bool Textured, bool Linear, WideBlend Blend, bool Px16>
 __attribute__((target("avx2"))) void WideSpan(Context& c, const SpanSetup& s) {
-  WideSpanBody<ZB, Textured, Blend, false>(MakeConsts<Textured>(c, s.tex), s);
+  WideSpanBody<ZB, Textured, Linear, Blend, false, Px16>(MakeConsts<Textured>(c, s.tex), s);
   c.pixels += static_cast<uint64_t>(s.last - s.first);
 }
 
 // A span drawn alone through the span loop: the rows the batches leave to it (perspective rows
 // of more than two runs, or whose runs are shortened more than once).
-template <int ZB, bool Textured, bool Blend, bool Flat>
+template <int ZB, bool Textured, bool Linear, WideBlend Blend, bool Flat, bool Px16>
 __attribute__((target("avx2"), noinline)) void SpanAlone(const RunConsts& kc, const SpanSetup& s) {
-  WideSpanBody<ZB, Textured, Blend, Flat>(kc, s);
+  WideSpanBody<ZB, Textured, Linear, Blend, Flat, Px16>(kc, s);
 }
 
 // Pixels [from, to) of a row drawn as one run: depth and colour from the row's start values,
 // texel values from those at pixel start.
-template <int ZB, bool Textured, bool Blend, bool Flat>
+template <int ZB, bool Textured, bool Linear, WideBlend Blend, bool Flat, bool Px16>
 __attribute__((target("avx2"), noinline)) void DrawRun(const RunConsts& kc, int32_t y, int32_t x,
                                                        int32_t from, int32_t to, int32_t start,
                                                        uint32_t z, uint32_t dz, uint32_t u,
                                                        uint32_t du, uint32_t v, uint32_t dv,
-                                                       __m128i col, __m128i dcol) {
+                                                       __m128i col, __m128i dcol, int32_t f,
+                                                       int32_t df) {
   using ZT = std::conditional_t<ZB == 32, uint32_t, uint16_t>;
   const uint32_t skip = static_cast<uint32_t>(from - start);
   PixelRun run;
@@ -458,8 +617,11 @@ __attribute__((target("avx2"), noinline)) void DrawRun(const RunConsts& kc, int3
   }
   run.col = Flat || from == 0 ? col : Advance(col, dcol, from);
   run.dcol = dcol;
-  run.dst = reinterpret_cast<uint32_t*>(kc.pixels + static_cast<std::ptrdiff_t>(y) * kc.pitch) + lo;
-  Pixels<ZB, Textured, Blend, Flat>(kc, run, to - from);
+  run.f = static_cast<int32_t>(uint32_t(f) + uint32_t(df) * uint32_t(from));
+  run.df = df;
+  using Pix = std::conditional_t<Px16, uint16_t, uint32_t>;
+  run.dst = reinterpret_cast<Pix*>(kc.pixels + static_cast<std::ptrdiff_t>(y) * kc.pitch) + lo;
+  Pixels<ZB, Textured, Linear, Blend, Flat, Px16>(kc, run, to - from);
 }
 
 // Up to four rows of a triangle, set up together in the lanes of one vector; lanes past count
@@ -508,7 +670,7 @@ __attribute__((target("avx2"), always_inline)) inline __m128i TruncLow32(__m256d
 // ends computed four rows at once, with the arithmetic of the span set-up and the span loop lane
 // by lane; each row that is one run with its first segment whole is then drawn in place, any
 // other row through the span loop.
-template <int ZB, bool Textured, bool Blend, bool Flat>
+template <int ZB, bool Textured, bool Linear, WideBlend Blend, bool Flat, bool Px16>
 __attribute__((target("avx2"), noinline)) void DrawBatch(TriangleRows& tr, RowBatch& b) {
   const TriangleSetup& t = *tr.t;
   SpanSetup& s = *tr.s;
@@ -693,6 +855,8 @@ __attribute__((target("avx2"), noinline)) void DrawBatch(TriangleRows& tr, RowBa
     if constexpr (!Flat) {
       ChannelRun4(t, double(x), double(b.xr[i] - 1), double(y), invs[i], s.col, s.dcol);
     }
+    int32_t f = 0, df = 0;
+    if (kc.fog) ChannelRun(t.f, double(x), double(b.xr[i] - 1), double(y), invs[i], f, df);
     tr.pixels += static_cast<uint64_t>(last - first);
     if (!ok[i]) {
       s.x = x;
@@ -705,7 +869,9 @@ __attribute__((target("avx2"), noinline)) void DrawBatch(TriangleRows& tr, RowBa
       s.uw = uws[i];
       s.vw = vws[i];
       s.w = ws[i];
-      SpanAlone<ZB, Textured, Blend, Flat>(kc, s);
+      s.f = f;
+      s.df = df;
+      SpanAlone<ZB, Textured, Linear, Blend, Flat, Px16>(kc, s);
       continue;
     }
     const __m128i acc = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.col));
@@ -714,11 +880,13 @@ __attribute__((target("avx2"), noinline)) void DrawBatch(TriangleRows& tr, RowBa
     if (cut != 0) {
       // Pixels [first, cut) from the row's start values, [cut, last) from the second run's.
       if (first < cut)
-        DrawRun<ZB, Textured, Blend, Flat>(kc, y, x, first, std::min(cut, last), 0, z0[i], dz[i],
-                                           u0[i], du[i], v0[i], dv[i], acc, step);
+        DrawRun<ZB, Textured, Linear, Blend, Flat, Px16>(kc, y, x, first, std::min(cut, last), 0,
+                                                         z0[i], dz[i], u0[i], du[i], v0[i], dv[i],
+                                                         acc, step, f, df);
       if (last > cut)
-        DrawRun<ZB, Textured, Blend, Flat>(kc, y, x, std::max(cut, first), last, cut, z0[i], dz[i],
-                                           u1[i], du1[i], v1[i], dv1[i], acc, step);
+        DrawRun<ZB, Textured, Linear, Blend, Flat, Px16>(kc, y, x, std::max(cut, first), last, cut,
+                                                         z0[i], dz[i], u1[i], du1[i], v1[i], dv1[i],
+                                                         acc, step, f, df);
       continue;
     }
     const uint32_t skip = static_cast<uint32_t>(first);
@@ -737,16 +905,18 @@ __attribute__((target("avx2"), noinline)) void DrawBatch(TriangleRows& tr, RowBa
     }
     run.col = Flat || skip == 0 ? acc : Advance(acc, step, first);
     run.dcol = step;
-    run.dst =
-        reinterpret_cast<uint32_t*>(kc.pixels + static_cast<std::ptrdiff_t>(y) * kc.pitch) + lo;
-    Pixels<ZB, Textured, Blend, Flat>(kc, run, last - first);
+    run.f = static_cast<int32_t>(uint32_t(f) + uint32_t(df) * skip);
+    run.df = df;
+    using Pix = std::conditional_t<Px16, uint16_t, uint32_t>;
+    run.dst = reinterpret_cast<Pix*>(kc.pixels + static_cast<std::ptrdiff_t>(y) * kc.pitch) + lo;
+    Pixels<ZB, Textured, Linear, Blend, Flat, Px16>(kc, run, last - first);
   }
   b.count = 0;
 }
 
 // The row walk with the rows drawn in batches; returns the pixels drawn. Flat: the triangle's
 // colour is the same everywhere.
-template <int ZB, bool Textured, bool Blend, bool Flat>
+template <int ZB, bool Textured, bool Linear, WideBlend Blend, bool Flat, bool Px16>
 __attribute__((target("avx2"), always_inline)) inline uint64_t WalkWide(Context& c,
                                                                         const TriangleSetup& t,
                                                                         const RowWalk& r,
@@ -777,30 +947,43 @@ __attribute__((target("avx2"), always_inline)) inline uint64_t WalkWide(Context&
       [&](const SpanSetup& span) {
         b.first[b.count] = span.first;
         b.last[b.count] = span.last;
-        if (++b.count == 4) DrawBatch<ZB, Textured, Blend, Flat>(tr, b);
+        if (++b.count == 4) DrawBatch<ZB, Textured, Linear, Blend, Flat, Px16>(tr, b);
       });
-  if (b.count) DrawBatch<ZB, Textured, Blend, Flat>(tr, b);
+  if (b.count) DrawBatch<ZB, Textured, Linear, Blend, Flat, Px16>(tr, b);
   return tr.pixels;
 }
 
 // The row walk inlined; the batches drawn by their own functions.
-template <int ZB, bool Textured, bool Blend>
+template <int ZB, bool Textured, bool Linear, WideBlend Blend, bool Px16>
 __attribute__((target("avx2"))) void WideRows(Context& c, const TriangleSetup& t, const RowWalk& r,
                                               SpanSetup& s) {
-  c.pixels += t.flatColor ? WalkWide<ZB, Textured, Blend, true>(c, t, r, s)
-                          : WalkWide<ZB, Textured, Blend, false>(c, t, r, s);
+  c.pixels += t.flatColor ? WalkWide<ZB, Textured, Linear, Blend, true, Px16>(c, t, r, s)
+                          : WalkWide<ZB, Textured, Linear, Blend, false, Px16>(c, t, r, s);
+}
+
+// The functions of a kind, chosen one template parameter at a time.
+template <int ZB, bool Textured, bool Linear, WideBlend Blend>
+WideFns PickTarget(const WideKind& k) {
+  if (k.rgb565)
+    return {&WideSpan<ZB, Textured, Linear, Blend, true>,
+            &WideRows<ZB, Textured, Linear, Blend, true>};
+  return {&WideSpan<ZB, Textured, Linear, Blend, false>,
+          &WideRows<ZB, Textured, Linear, Blend, false>};
+}
+
+template <int ZB, bool Textured, bool Linear>
+WideFns PickBlend(const WideKind& k) {
+  switch (k.blend) {
+    case WideBlend::Alpha: return PickTarget<ZB, Textured, Linear, WideBlend::Alpha>(k);
+    case WideBlend::Add: return PickTarget<ZB, Textured, Linear, WideBlend::Add>(k);
+    default: return PickTarget<ZB, Textured, Linear, WideBlend::Off>(k);
+  }
 }
 
 template <int ZB>
-RowsFn WideRowsZ(bool textured, bool blend) {
-  if (textured) return blend ? &WideRows<ZB, true, true> : &WideRows<ZB, true, false>;
-  return blend ? &WideRows<ZB, false, true> : &WideRows<ZB, false, false>;
-}
-
-template <int ZB>
-SpanFn WideSpanZ(bool textured, bool blend) {
-  if (textured) return blend ? &WideSpan<ZB, true, true> : &WideSpan<ZB, true, false>;
-  return blend ? &WideSpan<ZB, false, true> : &WideSpan<ZB, false, false>;
+WideFns PickTexture(const WideKind& k) {
+  if (!k.textured) return PickBlend<ZB, false, false>(k);
+  return k.linear ? PickBlend<ZB, true, true>(k) : PickBlend<ZB, true, false>(k);
 }
 
 }  // namespace
@@ -819,19 +1002,11 @@ bool FirstPassAvx2(const FirstPassRun& r, int32_t n, uint8_t* pass, uint32_t* de
   }
 }
 
-SpanFn WideSpanAvx2(int zbits, bool textured, bool blend) {
-  switch (zbits) {
-    case 16: return WideSpanZ<16>(textured, blend);
-    case 32: return WideSpanZ<32>(textured, blend);
-    default: return WideSpanZ<0>(textured, blend);
-  }
-}
-
-RowsFn WideRowsAvx2(int zbits, bool textured, bool blend) {
-  switch (zbits) {
-    case 16: return WideRowsZ<16>(textured, blend);
-    case 32: return WideRowsZ<32>(textured, blend);
-    default: return WideRowsZ<0>(textured, blend);
+WideFns WideSpansAvx2(const WideKind& k) {
+  switch (k.zbits) {
+    case 16: return PickTexture<16>(k);
+    case 32: return PickTexture<32>(k);
+    default: return PickTexture<0>(k);
   }
 }
 

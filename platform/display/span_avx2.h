@@ -30,13 +30,27 @@ void EnableAvx2(bool on);
 bool FirstPassAvx2(const FirstPassRun& run, int32_t n, uint8_t* pass, uint32_t* depth,
                    uint32_t* texels);
 
-// The span function that draws whole spans into a 32-bit target in one AVX2 pass, for the
-// common states (no alpha test, no fog): depth test and write, point-sampled wrapped
-// power-of-two texels modulating the colour (or the colour alone), source alpha blending or
-// none, eight pixels at a time. Lane by lane it is the arithmetic of the two-pass spans, so both
-// give the same pixels.
-SpanFn WideSpanAvx2(int zbits, bool textured, bool blend);
-// The row walk of triangles drawn with WideSpanAvx2's span function, each span drawn in place.
-RowsFn WideRowsAvx2(int zbits, bool textured, bool blend);
+enum class WideBlend : uint8_t { Off, Alpha, Add };  // none, source alpha, one plus one
+
+// What a one-pass AVX2 span draws.
+struct WideKind {
+  bool rgb565 = false;  // a 565 target, else a 32-bit one
+  int zbits = 0;        // 16, 32, or 0 (no depth test)
+  bool textured = false;
+  bool linear = false;  // textured: bilinear filtering, else point sampling
+  WideBlend blend = WideBlend::Off;
+};
+
+struct WideFns {
+  SpanFn span = nullptr;
+  RowsFn rows = nullptr;  // the row walk of triangles drawn with span, each span drawn in place
+};
+
+// The span functions that draw whole spans into a 32-bit or 565 target in one AVX2 pass, for
+// the common states: depth test and write, point-sampled or bilinear wrapped power-of-two
+// texels modulating the colour (or the colour alone), the alpha test, fog, source alpha or additive
+// blending, eight pixels at a time. Lane by lane it is the arithmetic of the two-pass spans, so
+// both give the same pixels.
+WideFns WideSpansAvx2(const WideKind& kind);
 
 }  // namespace zw::display::raster

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstring>
-#include <initializer_list>
 
 #include "renderer/scene/float_convert.h"
 #include "renderer/scene/projection.h"
@@ -59,29 +58,30 @@ BatchVertex* const* AsBatch(PolygonVertex* const* list) {
 // ---- the clipper's boundaries ----
 
 enum Boundary { kNear, kFar, kLeft, kRight, kTop, kBottom };
+constexpr Boundary kBoundaries[6] = {kNear, kFar, kLeft, kRight, kTop, kBottom};
 
-bool Inside(const PolygonVertex& v, Boundary b) {
-  const ProjectionState& s = Projection_State();
-  switch (b) {
-    case kNear: return v.b.z >= s.nearZ;
-    case kFar: return v.b.z <= s.farZ;
-    case kLeft: return v.b.x >= 0.0f && !(Bits(v.b.x) & 0x80000000u);
-    case kRight: return v.b.x <= s.screenWidthF;
-    case kTop: return v.b.y >= 0.0f && !(Bits(v.b.y) & 0x80000000u);
-    case kBottom: return v.b.y <= s.screenHeightF;
-  }
-  return true;
+// One bit per boundary the corner lies beyond (bit b for boundary b). A corner never changes
+// once made, so its bits are taken once instead of at every boundary.
+uint32_t Outside(const PolygonVertex& v, const ProjectionState& s) {
+  uint32_t code = 0;
+  if (!(v.b.z >= s.nearZ)) code |= 1u << kNear;
+  if (!(v.b.z <= s.farZ)) code |= 1u << kFar;
+  if (!(v.b.x >= 0.0f && !(Bits(v.b.x) & 0x80000000u))) code |= 1u << kLeft;
+  if (!(v.b.x <= s.screenWidthF)) code |= 1u << kRight;
+  if (!(v.b.y >= 0.0f && !(Bits(v.b.y) & 0x80000000u))) code |= 1u << kTop;
+  if (!(v.b.y <= s.screenHeightF)) code |= 1u << kBottom;
+  return code;
 }
 
 // The 8-bit weight of t, as the processor's truncating conversion gives it.
 int Weight(float t) { return Float_ToInt(t * 255.0f) & 0xFF; }
 
 // A new corner on boundary b between x (beyond it) and y (inside).
-PolygonVertex* Intersect(const PolygonVertex& x, const PolygonVertex& y, Boundary b) {
+PolygonVertex* Intersect(const PolygonVertex& x, const PolygonVertex& y, Boundary b,
+                         const ProjectionState& s) {
   PolygonVertex* n = NewCorner();
   if (!n) return nullptr;
   *n = x;
-  const ProjectionState& s = Projection_State();
   if (b == kNear || b == kFar) {
     const float d = b == kNear ? s.nearZ : s.farZ;
     const float r = b == kNear ? s.invNear : s.invFar;
@@ -127,41 +127,75 @@ PolygonVertex* Intersect(const PolygonVertex& x, const PolygonVertex& y, Boundar
   return n;
 }
 
+// A polygon under clipping: its corners and their outside bits.
+struct ClipList {
+  PolygonVertex* v[16];
+  uint32_t code[16];
+  int n = 0;
+};
+
 // One boundary of Sutherland-Hodgman over a convex polygon.
-int ClipAgainst(PolygonVertex* const* in, int n, PolygonVertex** out, Boundary b) {
+int ClipAgainst(const ClipList& in, ClipList& out, Boundary b, const ProjectionState& s) {
+  const uint32_t bit = 1u << b;
+  const int n = in.n;
   int m = 0;
   for (int i = 0; i < n; ++i) {
-    PolygonVertex* a = in[i];
-    PolygonVertex* c = in[(i + 1) % n];
-    const bool ia = Inside(*a, b), ic = Inside(*c, b);
-    if (ia) out[m++] = a;
+    const int j = i + 1 == n ? 0 : i + 1;
+    const bool ia = !(in.code[i] & bit), ic = !(in.code[j] & bit);
+    if (ia) {
+      out.v[m] = in.v[i];
+      out.code[m++] = in.code[i];
+    }
     if (ia != ic) {
-      PolygonVertex* p = ia ? Intersect(*c, *a, b) : Intersect(*a, *c, b);
+      PolygonVertex* p =
+          ia ? Intersect(*in.v[j], *in.v[i], b, s) : Intersect(*in.v[i], *in.v[j], b, s);
       if (!p) return 0;
-      out[m++] = p;
+      out.v[m] = p;
+      out.code[m++] = Outside(*p, s);
     }
   }
+  out.n = m;
   return m;
 }
 
-void ClipTriangle(PolygonVertex* a, PolygonVertex* b, PolygonVertex* c) {
-  g_clipUsed = 0;
-  PolygonVertex* ping[16] = {a, b, c};
-  PolygonVertex* pong[16];
-  int n = 3;
-  PolygonVertex** in = ping;
-  PolygonVertex** out = pong;
-  for (Boundary bound : {kNear, kFar, kLeft, kRight, kTop, kBottom}) {
-    n = ClipAgainst(in, n, out, bound);
-    if (n < 3) return;
-    PolygonVertex** t = in;
-    in = out;
-    out = t;
+void ClipTriangle(PolygonVertex* a, PolygonVertex* b, PolygonVertex* c, uint32_t ca, uint32_t cb,
+                  uint32_t cc) {
+  // The boundaries are taken in order: a boundary all corners are inside leaves the polygon as
+  // it was, and the first one that all lie beyond empties it.
+  const uint32_t any = ca | cb | cc;
+  if (any) {
+    const uint32_t first = any & (0u - any);
+    if (ca & cb & cc & first) return;
   }
-  if (n > kMaxPolygonCorners) return;
+  const ProjectionState& s = Projection_State();
+  g_clipUsed = 0;
+  ClipList lists[2];
+  lists[0].v[0] = a;
+  lists[0].v[1] = b;
+  lists[0].v[2] = c;
+  lists[0].code[0] = ca;
+  lists[0].code[1] = cb;
+  lists[0].code[2] = cc;
+  lists[0].n = 3;
+  int cur = 0;
+  for (Boundary bound : kBoundaries) {
+    const ClipList& in = lists[cur];
+    uint32_t all = 0, common = ~0u;
+    for (int i = 0; i < in.n; ++i) {
+      all |= in.code[i];
+      common &= in.code[i];
+    }
+    const uint32_t bit = 1u << bound;
+    if (!(all & bit)) continue;
+    if (common & bit) return;
+    if (ClipAgainst(in, lists[cur ^ 1], bound, s) < 3) return;
+    cur ^= 1;
+  }
+  const ClipList& done = lists[cur];
+  if (done.n > kMaxPolygonCorners) return;
   SelectTexture();
-  if (g_sortSwitch) Sort_InsertClippedPolygon(n, in);
-  else Batch_FanEmitter()(n, AsBatch(in));
+  if (g_sortSwitch) Sort_InsertClippedPolygon(done.n, done.v);
+  else Batch_FanEmitter()(done.n, AsBatch(done.v));
 }
 
 }  // namespace
@@ -278,8 +312,13 @@ void Pipeline_ClipPolygon(int k) {
     Pipeline_EmitPrepared(k, p.corners);
     start = k - 2;
   }
-  for (int i = start; i + 2 < n; ++i)
-    ClipTriangle(p.corners[i], p.corners[i + 1], p.corners[i + 2]);
+  const ProjectionState& s = Projection_State();
+  uint32_t code[kPolygonCorners];
+  for (int i = start; i < n; ++i) code[i] = Outside(*p.corners[i], s);
+  for (int i = start; i + 2 < n; ++i) {
+    ClipTriangle(p.corners[i], p.corners[i + 1], p.corners[i + 2], code[i], code[i + 1],
+                 code[i + 2]);
+  }
 }
 
 }  // namespace prs

@@ -1,5 +1,6 @@
 #include "renderer/scene/sort_table.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstring>
 
@@ -29,6 +30,20 @@ uint8_t* g_pool = nullptr;
 size_t g_poolSize = 0;  // the requested size at the last growth
 uint8_t* g_cursor = nullptr;
 int g_entries = 0;
+// The buckets filed into since the last clear, a bit each, and the range of their words
+// (empty while low > high): a scene files into few of the 32768 buckets, and only these are
+// walked and cleared.
+constexpr int kMaxBuckets = 1 << 16;
+uint64_t g_filled[kMaxBuckets / 64] = {};
+int g_low = 0, g_high = -1;
+
+void ForgetFilled() {
+  if (g_low <= g_high) {
+    std::memset(g_filled + g_low, 0, sizeof(uint64_t) * static_cast<size_t>(g_high - g_low + 1));
+  }
+  g_low = 0;
+  g_high = -1;
+}
 
 int Mask() { return g_bucketCount > 0 ? g_bucketCount - 1 : 0; }
 
@@ -52,7 +67,34 @@ void Insert(uint32_t tag, int n, PolygonVertex* const* list) {
   const int bucket = Sort_BucketOf(sum / static_cast<float>(n));
   e->next = g_buckets[bucket];
   g_buckets[bucket] = link;
+  const int word = bucket >> 6;
+  g_filled[word] |= uint64_t{1} << (bucket & 63);
+  if (g_low > g_high) {
+    g_low = g_high = word;
+  } else if (word < g_low) {
+    g_low = word;
+  } else if (word > g_high) {
+    g_high = word;
+  }
   ++g_entries;
+}
+
+// One bucket's entries in their chain's order (the last filed first).
+void DrawBucket(uint32_t link, PolygonBuffer& p) {
+  while (link) {
+    auto* e = reinterpret_cast<SortEntry*>(g_pool + link - 1);
+    link = e->next;
+    if (e->texture != p.lastTexture) {
+      p.lastTexture = e->texture;
+      Batch_SetTexture(e->texture);
+    }
+    auto* slots = reinterpret_cast<PolygonVertex*>(e + 1);
+    BatchVertex* list[kMaxPolygonCorners];
+    const int n = static_cast<int>(e->n);
+    for (int i = 0; i < n; ++i) list[i] = &slots[i].b;
+    if (e->tag == kSortFan) Batch_FanEmitter()(n, list);
+    else Batch_StripEmitter()(n, list);
+  }
 }
 
 }  // namespace
@@ -76,6 +118,7 @@ void Sort_PrepareBuffers() {
     g_buckets = static_cast<uint32_t*>(SceneMem_Alloc(sizeof(uint32_t) * wanted));
     g_bucketCount = g_buckets ? wanted : 0;
     if (g_buckets) std::memset(g_buckets, 0, sizeof(uint32_t) * wanted);
+    ForgetFilled();
   }
   const size_t size = g_settings.size > 0 ? static_cast<size_t>(g_settings.size) : 0;
   if (size > g_poolSize || (!g_pool && size > 0)) {
@@ -95,10 +138,17 @@ void Sort_FreeBuffers() {
   g_bucketCount = 0;
   g_poolSize = 0;
   g_entries = 0;
+  ForgetFilled();
 }
 
 void Sort_ClearBuckets() {
-  if (g_buckets) std::memset(g_buckets, 0, sizeof(uint32_t) * g_bucketCount);
+  if (g_buckets) {
+    for (int w = g_low; w <= g_high; ++w) {
+      for (uint64_t bits = g_filled[w]; bits; bits &= bits - 1)
+        g_buckets[w * 64 + std::countr_zero(bits)] = 0;
+    }
+  }
+  ForgetFilled();
 }
 
 void Sort_InsertPolygon(int n, PolygonVertex* const* list) { Insert(kSortStrip, n, list); }
@@ -107,20 +157,11 @@ void Sort_InsertClippedPolygon(int n, PolygonVertex* const* list) { Insert(kSort
 void Sort_DrawBuckets() {
   if (!g_buckets) return;
   PolygonBuffer& p = Pipeline_Buffer();
-  for (int b = Mask(); b >= 0; --b) {
-    for (uint32_t link = g_buckets[b]; link;) {
-      auto* e = reinterpret_cast<SortEntry*>(g_pool + link - 1);
-      link = e->next;
-      if (e->texture != p.lastTexture) {
-        p.lastTexture = e->texture;
-        Batch_SetTexture(e->texture);
-      }
-      auto* slots = reinterpret_cast<PolygonVertex*>(e + 1);
-      BatchVertex* list[kMaxPolygonCorners];
-      const int n = static_cast<int>(e->n);
-      for (int i = 0; i < n; ++i) list[i] = &slots[i].b;
-      if (e->tag == kSortFan) Batch_FanEmitter()(n, list);
-      else Batch_StripEmitter()(n, list);
+  for (int w = g_high; w >= g_low; --w) {
+    for (uint64_t bits = g_filled[w]; bits;) {
+      const int top = 63 - std::countl_zero(bits);
+      bits &= ~(uint64_t{1} << top);
+      DrawBucket(g_buckets[w * 64 + top], p);
     }
   }
 }

@@ -112,7 +112,7 @@ void StartLevel() {
     if (slot.playerIndex >= 0 && slot.playerIndex < 4) g_Players[slot.playerIndex].team = slot.team;
   }
   Level_BackupRecord();
-  Rng_Seed(g_Session.gameSeed);
+  Sim_SeedMatch(g_Session.gameSeed);
   std::memset(g_Flat, 0, sizeof g_Flat);
   Level_Start(g_Flat);
   Players_FillFromLevel();

@@ -22,6 +22,10 @@ constexpr int kNoPlatform = 255;
 constexpr int kLocal = 0;
 constexpr uint16_t kKeepBuilding = 1u << (29 - 18);  // the keep, as a vital building
 constexpr uint16_t kWindmill = 1u << (25 - 18);
+// The superweapon's offer bit among the weapon kinds, and research item 94 that it waits for.
+constexpr uint32_t kSuperweaponOffer = 1u << 19;
+constexpr uint32_t kSuperweaponResearch = 1u << (94 - 90);
+constexpr int32_t kSuperweaponPrice = 5000;
 
 uint32_t Kinds(std::initializer_list<int> list) {
   uint32_t word = 0;
@@ -81,6 +85,14 @@ LevelRecord Mission(int chapter, int mission) {
     r.vitalBuildings[p] =
         static_cast<uint16_t>(present && !human && !laterPart ? kKeepBuilding : 0);
     if (human && CampaignGuardsTheMill(chapter, mission)) r.vitalBuildings[p] = kWindmill;
+    // The last level of the fifth set is the race for the superweapon: the player starts with
+    // its research done and the gold for it (the castle's treasury holds more than 2000), and the
+    // keep's fall still loses.
+    if (human && CampaignOffersTheSuperweapon(chapter, mission)) {
+      r.weaponKinds[p] |= kSuperweaponOffer;
+      r.unlock[p] |= kSuperweaponResearch;
+      r.startGold[p] = kSuperweaponPrice + 1000;
+    }
   }
   r.teams = 0x54;  // the player team 0, everyone else team 1
   for (int p = 0; p < 4; ++p) {

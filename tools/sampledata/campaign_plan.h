@@ -23,6 +23,11 @@ inline int CampaignOpponents(int chapter, int mission) {
 // mill falls, to the enemy's shots or to its own owner's demolition.
 inline bool CampaignGuardsTheMill(int chapter, int mission) { return chapter == 1 && mission == 1; }
 
+// The last level of the fifth set offers the player the superweapon, which wins when it is done.
+inline bool CampaignOffersTheSuperweapon(int chapter, int mission) {
+  return chapter == 5 && mission == 8;
+}
+
 // The map of a mission: the campaign travels through all 28, each chapter through the land its
 // story tells of (grass, volcanic mountains, desert and the strangers' land, ice), the fifth set
 // through the strange lands and back.

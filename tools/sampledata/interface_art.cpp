@@ -83,14 +83,21 @@ Canvas Column(bool left) {
   return c;
 }
 
+// The options' minus and plus buttons 23 x 26 in their normal, hover, pressed and disabled
+// looks, one row below the other, as the widget list draws a button's states.
 Canvas OptionSheet() {
   Canvas c(256, 256);
-  c.Bevel(74, 0, 97, 26, kBronze);
-  c.Fill(80, 12, 92, 15, kGold);
-  c.Fill(97, 0, 100, 26, Shade(kStoneGrey, 20));
-  c.Bevel(100, 0, 123, 26, kBronze);
-  c.Fill(106, 12, 118, 15, kGold);
-  c.Fill(110, 7, 113, 20, kGold);
+  for (int s = 0; s < 4; ++s) {
+    const int y = 26 * s;
+    const uint32_t look = SetupPieceLook(kBronze, s);
+    const uint32_t mark = s == 3 ? Shade(kGold, -80) : kGold;
+    c.Bevel(74, y, 97, y + 26, look);
+    c.Fill(80, y + 12, 92, y + 15, mark);
+    c.Fill(97, y, 100, y + 26, Shade(kStoneGrey, 20));
+    c.Bevel(100, y, 123, y + 26, look);
+    c.Fill(106, y + 12, 118, y + 15, mark);
+    c.Fill(110, y + 7, 113, y + 20, mark);
+  }
   DrawSetupSheetPieces(c);
   return c;
 }

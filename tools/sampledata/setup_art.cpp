@@ -63,6 +63,8 @@ Canvas Background() {
 
 }  // namespace
 
+uint32_t SetupPieceLook(uint32_t base, int state) { return Look(base, state); }
+
 Canvas SetupStartSheet() { return StartSheet(); }
 
 void DrawSetupSheetPieces(Canvas& c) {

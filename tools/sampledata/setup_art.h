@@ -5,6 +5,9 @@
 
 namespace sampledata {
 
+// The normal (0), hover (1), pressed (2) and disabled (3) look of a piece of the given colour.
+uint32_t SetupPieceLook(uint32_t base, int state);
+
 // Draws the switch boxes, the minus and plus buttons with the value field between them, the
 // preview frame and tab edges, the back button and the colour box into the 256 x 256 sheet.
 void DrawSetupSheetPieces(Canvas& c);

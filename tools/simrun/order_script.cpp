@@ -5,13 +5,12 @@
 #include <sstream>
 
 #include "game/sim/debug_orders.h"
+#include "game/sim/local_view.h"
 #include "game/sim/player_commands.h"
 #include "game/sim/player_records.h"
 #include "game/sim/player_settings.h"
 #include "game/sim/spell_learning.h"
 #include "game/sim/target_choice.h"
-#include "game/sim/ui_hooks.h"
-#include "game/sim/world_hooks.h"
 
 namespace simrun {
 
@@ -183,16 +182,18 @@ int IssueOrder(const Order& o) {
     // Set as they stood, not through the screen switch, whose side effects the game's own
     // switch already had.
     auto byte = [&a](size_t i) { return static_cast<uint8_t>(a[i]); };
-    ML_MenueTyp = byte(0);
-    g_Ui.selectedWeapon = byte(1);
-    g_Ui.shotView = byte(2);
-    g_GameCamera.headingDegrees = a[3];
-    g_Ui.continueSignal = byte(4);
-    g_Ui.selectionSignal = byte(5);
-    g_Ui.piecePickSignal = byte(6);
-    g_Ui.weaponSelectionCount = byte(7);
-    g_Ui.castleViewSignal = byte(8);
-    g_Ui.openPopup = byte(9);
+    LocalView view = g_LocalView;
+    view.screen = byte(0);
+    view.selectedWeapon = byte(1);
+    view.shotView = byte(2);
+    view.headingDegrees = a[3];
+    view.continueSignal = byte(4);
+    view.selectionSignal = byte(5);
+    view.piecePickSignal = byte(6);
+    view.weaponSelectionCount = byte(7);
+    view.castleViewSignal = byte(8);
+    view.openPopup = byte(9);
+    View_Stamp(view);
   }
   return 0;
 }

@@ -13,6 +13,7 @@
 #include "game/sim/game_events.h"
 #include "game/sim/level_ground.h"
 #include "game/sim/level_load.h"
+#include "game/sim/local_view.h"
 #include "game/sim/random.h"
 #include "game/sim/session_hooks.h"
 #include "game/sim/sim_state.h"
@@ -58,7 +59,8 @@ void ReplayUsage(std::FILE* to) {
       "same set-up, the human players' orders at their ticks (a network match's: the game\n"
       "events the peer applied, at the ticks it applied them), to the tick the game's match\n"
       "ended at. --hash-log writes the game's hash log alike: \"match <chapter>-<level> seed\n"
-      "<seed>\", then \"tick <n> <hash>\" after every tick. --data is the game's data folder.\n"
+      "<seed>\", then \"tick <n> <hash>\" after every tick (in a tutorial lesson also \"view <n>\n"
+      "<values>\" before it, the view the tick reads). --data is the game's data folder.\n"
       "A bad line of the log is refused with its line before anything runs.\n"
       "Exit codes: 0 done, 1 data missing or a match's set-up differs from the game's (its\n"
       "state hash when the match starts), 2 a bad command line or log.\n");
@@ -122,6 +124,7 @@ int Replay_Play(const LoggedMatch& m, std::FILE* hashLog) {
       }
     }
     if (g_Sim.tick >= m.endTick) break;
+    View_LogLessonValues(hashLog);
     RunTick(hashLog);
   }
   return refused;

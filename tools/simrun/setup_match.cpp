@@ -183,7 +183,7 @@ bool SetupMatch_FitCastles(ArcContainer* container, const SetupFile& file, const
 
 int SetupMatch_Start(ArcContainer* container, uint32_t seed, int role) {
   Level_BackupRecord();
-  Rng_Seed(seed & 0xFFFFu);
+  Sim_SeedMatch(seed & 0xFFFFu);
   if (role != 0) {
     CopySlotTeams();
     g_LevelRecords[1] = LevelRecord{};
@@ -192,7 +192,7 @@ int SetupMatch_Start(ArcContainer* container, uint32_t seed, int role) {
   Level_Start(g_LevelWork);
   Players_FillFromLevel();
   if (role != 0) {
-    Players_FillNames();
+    Players_FillNames(g_Session.slots);
     CopySlotTeams();
   }
   // Missing ground plays flat, as in the game.

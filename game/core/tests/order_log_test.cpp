@@ -1,6 +1,6 @@
-// The game's order log in a tutorial lesson: the interface values the lesson reads inside its
-// ticks are written before a tick whenever they differ from what the last tick left, so that
-// simrun can give them at the same ticks; other matches log none of them.
+// The game's order log in a tutorial lesson: the values of the view the lesson reads inside its
+// ticks are written before a tick whenever the stamped view differs from what the last tick
+// left, so that simrun can stamp them at the same ticks; other matches log none of them.
 #include "game/core/order_log.h"
 
 #include <gtest/gtest.h>
@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "game/sim/local_view.h"
+#include "game/sim/screen_types.h"
 #include "game/sim/sim_state.h"
-#include "game/sim/ui_hooks.h"
-#include "game/sim/world_hooks.h"
 #include "tools/testkit/scratch_folder.h"
 
 namespace {
@@ -44,9 +44,10 @@ TEST(GameOrderLog, ATutorialLessonLogsTheInterfaceValuesItReadsWhenTheyChange) {
     g_Sim = SimState{};
     g_Sim.chapter = static_cast<int8_t>(c.chapter);
     g_Sim.level = 1;
-    g_Ui = UiState{};
-    ML_MenueTyp = kScreenCastleView;
-    g_GameCamera.headingDegrees = 268;
+    LocalView view;
+    view.screen = kScreenCastleView;
+    view.headingDegrees = 268;
+    View_Stamp(view);
     ASSERT_TRUE(OrderLog_Open(dir.File("orders.txt").c_str()));
     OrderLog_MatchStart();
     g_Sim.tick = 1;
@@ -58,26 +59,27 @@ TEST(GameOrderLog, ATutorialLessonLogsTheInterfaceValuesItReadsWhenTheyChange) {
     g_Sim.tick = 3;
     OrderLog_TickDone();
     // The lesson's page open, a weapon chosen, its continue pressed.
-    ML_MenueTyp = kScreenTutorial;
-    g_Ui.selectedWeapon = 7;
-    g_Ui.continueSignal = 1;
+    view.screen = kScreenTutorial;
+    view.selectedWeapon = 7;
+    view.continueSignal = 1;
+    View_Stamp(view);
     OrderLog_TickDue();
-    // The lesson's tick cleared the signal: the values the tick left are no change.
-    g_Ui.continueSignal = 0;
+    // The lesson's tick took the signal: the values the tick left are no change.
+    View_TakeSignal(kViewContinueSignal);
     g_Sim.tick = 4;
     OrderLog_TickDone();
     OrderLog_TickDue();
     g_Sim.tick = 5;
     OrderLog_TickDone();
-    g_GameCamera.headingDegrees = 42;  // the view turned
+    view.continueSignal = 0;
+    view.headingDegrees = 42;  // the view turned
+    View_Stamp(view);
     OrderLog_TickDue();
     OrderLog_Close();
     EXPECT_EQ(LinesAfterReady(testkit::ReadAll(dir.File("orders.txt"))), c.lines);
   }
   g_Sim = SimState{};
-  g_Ui = UiState{};
-  ML_MenueTyp = 0;
-  g_GameCamera = GameCamera{};
+  View_Stamp(LocalView{});
 }
 
 }  // namespace

@@ -181,8 +181,9 @@ size_t Count(const std::string& text, const std::string& piece) {
 
 // The first tutorial lesson, from the root menu's tutorial, walked step by step by the script's
 // mouse and keys to its end: the continue of its last page starts the second lesson, whose page
-// quits to the menu. The lessons have no result screens. Every lesson step moves on by interface
-// values read inside a tick; the order log carries them, so simrun plays both lessons alike.
+// quits to the menu. The lessons have no result screens. Every lesson step moves on by the view
+// the rules read inside a tick, stamped before every tick from the interface and the camera; the
+// order log carries its values, so simrun stamps the same view and plays both lessons alike.
 TEST(ReplayTutorial, TheFirstLessonIsPlayedToItsEndAndTheProgramEndsBackInTheMenu) {
   testkit::ScratchFolder dir("Data");
   if (!CopySampleData(dir)) GTEST_SKIP() << "no sample data";
@@ -216,7 +217,11 @@ TEST(ReplayTutorial, TheFirstLessonIsPlayedToItsEndAndTheProgramEndsBackInTheMen
   const std::string orders = testkit::ReadAll(dir.File(kReplayOrderLog));
   EXPECT_EQ(Count(orders, " 0 fire 11\n"), 4u);
   EXPECT_GE(Count(orders, " 0 interface "), 8u);
-  // simrun, given the orders and those values, plays both lessons to the same states.
+  // The view before every tick of both lessons but their warm-up ticks.
+  EXPECT_EQ(first.views, first.ticks.size() - 1);
+  EXPECT_EQ(next.views, next.ticks.size() - 1);
+  // simrun, given the orders and those values, stamps the same view before every tick and
+  // plays both lessons to the same states.
   EXPECT_GE(ExpectSimrunPlaysTheSame(dir.Path().string()), first.ticks.size() + next.ticks.size());
 
   // Every grab is the same picture on every run: the menus (the title and the menu as in the

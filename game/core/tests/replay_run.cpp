@@ -50,6 +50,13 @@ HashLog ReadHashLog(const std::string& text) {
       continue;
     }
     unsigned tick = 0;
+    if (line.rfind("view ", 0) == 0) {
+      // The view the next tick reads, logged before it runs.
+      EXPECT_EQ(std::sscanf(line.c_str(), "view %u", &tick), 1) << line;
+      EXPECT_EQ(tick + 1, expected) << "a view line follows the line of its tick: " << line;
+      ++log.views;
+      continue;
+    }
     char hash[17] = {};
     EXPECT_EQ(std::sscanf(line.c_str(), "tick %u %16[0-9a-f]", &tick, hash), 2) << line;
     if (expected != 0) {

@@ -27,12 +27,13 @@ struct ReplayRun {
 // killed after the deadline, so the test cannot hang, and its errors then say so.
 ReplayRun RunReplay(const testkit::ScratchFolder& dir, const std::string& script, int seconds);
 
-// The hash log's first match line, its tick hashes, and the result line a finished match
-// writes (empty when there is none); a malformed line fails the test.
+// The hash log's first match line, its tick hashes, its view lines, and the result line a
+// finished match writes (empty when there is none); a malformed line fails the test.
 struct HashLog {
   std::string match;
   std::map<unsigned, std::string> ticks;
   std::string result;
+  size_t views = 0;  // a tutorial lesson's "view" lines, each right after its tick's line
 };
 HashLog ReadHashLog(const std::string& text);
 

@@ -97,6 +97,53 @@ TEST(ReplayRun, EveryExtrasPageIsShownAndLeftBackToTheMainMenu) {
   }
 }
 
+// Pixels of an 800 x 600 menu grab's window (x0..x1, y0..y1 inclusive) within 24 of a colour
+// in each channel.
+int NearColourInMenuGrab(const std::string& grab, int x0, int x1, int y0, int y1, uint32_t rgb) {
+  int w = 0, h = 0;
+  const std::vector<uint32_t> px = testkit::TgaPixels(grab, &w, &h);
+  EXPECT_TRUE(w == 800 && h == 600) << grab;
+  if (w != 800 || h != 600) return -1;
+  int n = 0;
+  for (int y = y0; y <= y1; ++y) {
+    for (int x = x0; x <= x1; ++x) {
+      bool near = true;
+      for (int shift : {16, 8, 0}) {
+        const int a = static_cast<int>((px[y * w + x] >> shift) & 0xFF);
+        const int b = static_cast<int>((rgb >> shift) & 0xFF);
+        near = near && std::abs(a - b) <= 24;
+      }
+      n += near ? 1 : 0;
+    }
+  }
+  return n;
+}
+
+// The options' resolution buttons (minus at x 500, plus at x 688, 23 x 26 at y 234) keep their
+// picture under the pointer and while held: the gold cross of the plus shows in every state, the
+// minus is grey at its end; the first click on the plus moves the value to 800 x 600, which the
+// menu keeps and the settings file holds at the close.
+TEST(ReplayRun, TheOptionsButtonsShowUnderThePointerAndTheFirstClickMovesTheValue) {
+  testkit::ScratchFolder dir("Data");
+  if (!CopySampleData(dir)) GTEST_SKIP() << "no sample data";
+  const ReplayRun run = RunReplay(dir, kReplays + "options_buttons.txt", kReplayDeadline);
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_EQ(run.errors.find("replay"), std::string::npos) << run.errors;  // played to its end
+  constexpr uint32_t kGoldMark = 0xD8B048u;
+  constexpr uint32_t kDisabledGrey = 0x6A6A6Au;
+  for (const char* grab : {"normal", "hover", "pressed", "clicked"}) {
+    SCOPED_TRACE(grab);
+    EXPECT_GE(
+        NearColourInMenuGrab(dir.File(std::string(grab) + ".tga"), 688, 710, 234, 259, kGoldMark),
+        40);
+  }
+  EXPECT_GE(NearColourInMenuGrab(dir.File("normal.tga"), 500, 522, 234, 259, kDisabledGrey), 150);
+  EXPECT_EQ(NearColourInMenuGrab(dir.File("normal.tga"), 500, 522, 234, 259, kGoldMark), 0);
+  EXPECT_GE(NearColourInMenuGrab(dir.File("clicked.tga"), 500, 522, 234, 259, kGoldMark), 20);
+  const std::string settings = testkit::ReadAll(dir.File("Settings.dat"));
+  EXPECT_NE(settings.find("ResolutionX =\t800\n"), std::string::npos) << settings;
+}
+
 // Pixels of a picture's window (x0..x1, y0..y1 inclusive) that pass a test of the colour
 // before and after.
 template <typename Test>
@@ -411,6 +458,97 @@ TEST(ReplayRun, AHotseatMatchPastItsThirdHandoverShowsTheRulesCountdownAndPeriod
   EXPECT_GE(ExpectSimrunPlaysTheSame(dir.Path().string()), 1520u);
 }
 
+// The superweapon's dial at 640 x 480: a disc around (37, 37) whose dark centre, radius 16,
+// holds the number. A digit is read as the light pixels (channel sum above 450) of one run of
+// columns inside that disc, kept as its pixels' offsets from the run's first column, so that the
+// same digit reads the same wherever the centred number puts it.
+using Glyph = std::vector<int>;
+std::vector<Glyph> DialDigits(const fs::path& grab) {
+  int w = 0, h = 0;
+  const std::vector<uint32_t> pixels = testkit::TgaPixels(grab, &w, &h);
+  std::vector<Glyph> digits;
+  if (w != 640 || h != 480) return digits;
+  const auto light = [&](int x, int y) {
+    if ((x - 37) * (x - 37) + (y - 37) * (y - 37) > 16 * 16) return false;
+    const uint32_t c = pixels[static_cast<size_t>(y * w + x)];
+    return ((c >> 16) & 255) + ((c >> 8) & 255) + (c & 255) > 450;
+  };
+  int first = -1;
+  for (int x = 21; x <= 54; ++x) {
+    bool any = false;
+    for (int y = 21; y <= 53; ++y) any = any || light(x, y);
+    if (any && first < 0) {
+      first = x;
+      digits.emplace_back();
+    }
+    if (!any) first = -1;
+    if (!any) continue;
+    for (int y = 21; y <= 53; ++y) {
+      if (light(x, y)) digits.back().push_back((x - first) * 64 + y);
+    }
+  }
+  return digits;
+}
+
+// The dial's rim, a ring of radius 20-24 around the same centre, as it stands in a grab.
+std::vector<uint32_t> DialRim(const fs::path& grab) {
+  int w = 0, h = 0;
+  const std::vector<uint32_t> pixels = testkit::TgaPixels(grab, &w, &h);
+  std::vector<uint32_t> rim;
+  if (w != 640 || h != 480) return rim;
+  for (int y = 12; y <= 62; ++y) {
+    for (int x = 12; x <= 62; ++x) {
+      const int d = (x - 37) * (x - 37) + (y - 37) * (y - 37);
+      if (d >= 20 * 20 && d <= 24 * 24) rim.push_back(pixels[static_cast<size_t>(y * w + x)]);
+    }
+  }
+  return rim;
+}
+
+// A campaign level that offers the player the superweapon with its research done: chosen from
+// the weapon menu and placed through the placement view, it starts building, and the head-up
+// display's dial counts its ticks down in steps of 16 (84, 83, 80, 79 at ticks 120, 136, 184,
+// 200). The game's state hash equals simrun's at every tick.
+TEST(ReplayRun, TheSuperweaponsCountdownShowsAndCountsDownOnTheHeadUpDisplay) {
+  testkit::ScratchFolder dir("Data");
+  if (!CopySampleData(dir)) GTEST_SKIP() << "no sample data";
+  const ReplayRun run = RunReplay(dir, kReplays + "superweapon.txt", kReplayDeadline);
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_EQ(run.errors, "");  // every line played
+  testkit::ExpectMatchesGolden(dir.File("dial_120.tga"),
+                               std::string(ZW_TEST_SOURCE_DIR) + "/golden",
+                               "replay_superweapon_countdown.tga");
+  // The dial stands from the build on, not before it.
+  const std::vector<uint32_t> rim = DialRim(dir.File("dial_120.tga"));
+  ASSERT_FALSE(rim.empty());
+  EXPECT_NE(DialRim(dir.File("menu.tga")), rim);
+  EXPECT_TRUE(DialDigits(dir.File("menu.tga")).empty());
+  const std::vector<Glyph> at120 = DialDigits(dir.File("dial_120.tga"));
+  const std::vector<Glyph> at136 = DialDigits(dir.File("dial_136.tga"));
+  const std::vector<Glyph> at184 = DialDigits(dir.File("dial_184.tga"));
+  const std::vector<Glyph> at200 = DialDigits(dir.File("dial_200.tga"));
+  for (const char* grab : {"dial_136.tga", "dial_184.tga", "dial_200.tga"}) {
+    EXPECT_EQ(DialRim(dir.File(grab)), rim) << grab;
+  }
+  for (const auto* digits : {&at120, &at136, &at184, &at200}) ASSERT_EQ(digits->size(), 2u);
+  // One step later the last digit has changed and the tens have not; four steps on the tens
+  // are still those of tick 120, and at the fifth they change: the number counts down (84 to
+  // 79; counting up from 84 the tens would hold until the sixth step).
+  EXPECT_EQ(at136[0], at120[0]);
+  EXPECT_NE(at136[1], at120[1]);
+  EXPECT_EQ(at184[0], at120[0]);
+  EXPECT_NE(at184[1], at120[1]);
+  EXPECT_NE(at184[1], at136[1]);
+  EXPECT_NE(at200[0], at120[0]);
+  // The superweapon's build order entered the simulation, and simrun plays the match alike.
+  const std::string orders = testkit::ReadAll(dir.File(kReplayOrderLog));
+  EXPECT_NE(orders.find(" 0 build 17 "), std::string::npos) << orders;
+  const HashLog log = ReadHashLog(run.hashLog);
+  EXPECT_EQ(log.match.rfind("match 5-8 ", 0), 0u) << log.match;
+  EXPECT_GE(log.ticks.size(), 200u);
+  EXPECT_GE(ExpectSimrunPlaysTheSame(dir.Path().string()), 200u);
+}
+
 // Each resolution the options offer beyond 640 x 480, chosen there by the resolution row's plus
 // button, draws its whole head-up display in a skirmish: the picture of the matching width with
 // the level's art of the set the interface draws from.
@@ -448,6 +586,87 @@ INSTANTIATE_TEST_SUITE_P(
     EveryOfferedSize, ReplayResolutions,
     ::testing::Values(ResolutionReplay{"hud_800.txt", 800, 600, "replay_hud_800.tga"},
                       ResolutionReplay{"hud_1024.txt", 1024, 768, "replay_hud_1024.tga"}),
+    [](const auto& info) { return std::to_string(info.param.width); });
+
+// The resolutions above 1024 x 768 draw the same large art as 1024 x 768, placed for their size:
+// the panels along the bottom and the top bar's icons centred, the compass at its own centre.
+// Instead of a golden picture of each (megabytes apiece), each part is read from the 1024 x 768
+// golden and found again in the larger grab at its place there.
+struct LargeResolutionReplay {
+  const char* script;
+  int width, height;
+  int compassX, compassY;  // the compass's centre in that resolution
+};
+
+std::ostream& operator<<(std::ostream& out, const LargeResolutionReplay& r) {
+  return out << r.script;
+}
+
+class ReplayLargeResolutions : public ::testing::TestWithParam<LargeResolutionReplay> {};
+
+// A part of the head-up display: a box of the 1024 x 768 picture (x1 and y1 excluded) and how far
+// it lies in the larger one; at least `share` of its pixels must be equal there.
+struct Box {
+  const char* part;
+  int x0, y0, x1, y1;
+  int dx, dy;
+  double share;  // at least this share equal
+  bool ring;     // only the compass's rim, radius 58-64 around the box's centre
+};
+
+TEST_P(ReplayLargeResolutions, TheWholeHeadUpDisplayIsDrawnInTheChosenResolution) {
+  const LargeResolutionReplay& r = GetParam();
+  testkit::ScratchFolder dir("Data");
+  if (!CopySampleData(dir)) GTEST_SKIP() << "no sample data";
+  const ReplayRun run = RunReplay(dir, kReplays + r.script, kReplayDeadline);
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_EQ(run.errors, "");  // every line played
+  int w = 0, h = 0;
+  const std::vector<uint32_t> got = testkit::TgaPixels(dir.File("hud.tga"), &w, &h);
+  ASSERT_EQ(w, r.width);
+  ASSERT_EQ(h, r.height);
+  int gw = 0, gh = 0;
+  const std::vector<uint32_t> want =
+      testkit::TgaPixels(std::string(ZW_TEST_SOURCE_DIR) + "/golden/replay_hud_1024.tga", &gw, &gh);
+  ASSERT_EQ(gw, 1024);
+  ASSERT_EQ(gh, 768);
+  const int centre = (r.width - 1024) / 2;
+  const int cx = r.compassX - 909, cy = r.compassY - 111;  // from the compass's centre at 1024
+  const Box boxes[] = {
+      {"panels along the bottom", 0, 545, 1024, 768, centre, r.height - 768, 0.99, false},
+      {"top bar: the gold coin", 274, 12, 294, 32, centre, 0, 0.95, false},
+      {"top bar: the population", 482, 10, 493, 36, centre, 0, 0.99, false},
+      {"top bar: the weapons", 653, 22, 684, 32, centre, 0, 0.99, false},
+      {"compass: its rim", 843, 45, 975, 177, cx, cy, 0.9, true},
+      {"compass: the needle's plate", 891, 93, 927, 129, cx, cy, 0.99, false},
+  };
+  for (const Box& b : boxes) {
+    int same = 0, all = 0;
+    const int mx = (b.x0 + b.x1) / 2, my = (b.y0 + b.y1) / 2;
+    for (int y = b.y0; y < b.y1; ++y) {
+      for (int x = b.x0; x < b.x1; ++x) {
+        const int d = (x - mx) * (x - mx) + (y - my) * (y - my);
+        if (b.ring && (d < 58 * 58 || d > 64 * 64)) continue;
+        ++all;
+        const uint32_t a = want[static_cast<size_t>(y * gw + x)];
+        const uint32_t c = got[static_cast<size_t>((y + b.dy) * w + x + b.dx)];
+        if (a == c) ++same;
+      }
+    }
+    ASSERT_GT(all, 0) << b.part;
+    EXPECT_GE(static_cast<double>(same) / all, b.share) << b.part << ": " << same << " of " << all;
+  }
+  const HashLog log = ReadHashLog(run.hashLog);
+  EXPECT_EQ(log.match.rfind("match 8-", 0), 0u) << log.match;
+  EXPECT_GE(log.ticks.size(), 20u);
+  EXPECT_GE(ExpectSimrunPlaysTheSame(dir.Path().string()), 20u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryOfferedSize, ReplayLargeResolutions,
+    ::testing::Values(LargeResolutionReplay{"hud_1280.txt", 1280, 1024, 1136, 148},
+                      LargeResolutionReplay{"hud_1600.txt", 1600, 1200, 1420, 180},
+                      LargeResolutionReplay{"hud_2048.txt", 2048, 1536, 1818, 222}),
     [](const auto& info) { return std::to_string(info.param.width); });
 
 // The pause screen's card at the bottom of a 640 x 480 match: the same on every peer that
@@ -491,6 +710,34 @@ TEST(ReplayRun, APauseOnOnePeerShowsOnTheOtherAndEndsOnBoth) {
   EXPECT_GE(CompareTicks(run), 52u);
   EXPECT_GE(ExpectSimrunPlaysTheSame(run.host.string()), 60u);
   EXPECT_GE(ExpectSimrunPlaysTheSame(run.client.string()), 52u);
+}
+
+// The host closes its window at tick 24 while its client plays on: the client's match ends at
+// once with the session lost (no result, no later turns than the host released), its menus show
+// the message, and the message's button leads on in the menus.
+TEST(ReplayRun, AClientWhoseHostLeavesEndsTheMatchWithTheSessionLost) {
+  testkit::ScratchFolder dir;
+  LanRun run;
+  RunLanMatch(dir, "lan_leave_host.txt", "lan_leave_client.txt", &run);
+  if (HasFatalFailure() || IsSkipped()) return;
+  ExpectBothPlayedTheirScripts(run, {});
+  ASSERT_FALSE(run.hostLog.ticks.empty());
+  ASSERT_FALSE(run.clientLog.ticks.empty());
+  EXPECT_GE(run.hostLog.ticks.rbegin()->first, 24u);
+  // At most the two turns the host had released ahead of its last tick.
+  EXPECT_LE(run.clientLog.ticks.rbegin()->first, run.hostLog.ticks.rbegin()->first + 16u);
+  EXPECT_GE(CompareTicks(run), 20u);
+  EXPECT_EQ(run.clientLog.result, "");  // lost, not ended: no result screens
+  // The menus (800 x 600) with the message box, which its button closes.
+  int w = 0, h = 0, w2 = 0, h2 = 0;
+  const std::vector<uint32_t> lost = testkit::TgaPixels(run.client / "lost.tga", &w, &h);
+  const std::vector<uint32_t> menu = testkit::TgaPixels(run.client / "menu.tga", &w2, &h2);
+  ASSERT_TRUE(w == 800 && h == 600 && w2 == 800 && h2 == 600) << w << " x " << h;
+  int changed = 0;
+  for (int y = 230; y < 330; ++y) {
+    for (int x = 250; x < 550; ++x) changed += lost[y * w + x] != menu[y * w + x] ? 1 : 0;
+  }
+  EXPECT_GE(changed, 5000);
 }
 
 TEST(ReplayRun, ABadScriptIsRefusedWithItsLineBeforeTheWindowOpens) {

@@ -18,15 +18,27 @@ namespace fs = std::filesystem;
 struct LoggedMatch {
   std::string line;
   std::map<unsigned, std::string> ticks;
+  std::map<unsigned, std::string> views;  // a lesson's "view <n> <values>" lines, by tick
 };
 
-// The "match" lines and their "tick <n> <hash>" lines; other lines are skipped.
+// The "match" lines and their "tick <n> <hash>" and "view <n> <values>" lines; other lines are
+// skipped.
 std::vector<LoggedMatch> ReadMatches(const std::string& text, const std::string& name) {
   std::vector<LoggedMatch> matches;
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) {
     if (line.rfind("match ", 0) == 0) {
-      matches.push_back({line, {}});
+      matches.push_back({line, {}, {}});
+      continue;
+    }
+    if (line.rfind("view ", 0) == 0) {
+      unsigned tick = 0;
+      int used = 0;
+      if (std::sscanf(line.c_str(), "view %u %n", &tick, &used) != 1 || matches.empty()) {
+        ADD_FAILURE() << name << ": malformed line \"" << line << "\"";
+        continue;
+      }
+      matches.back().views[tick] = line.substr(static_cast<size_t>(used));
       continue;
     }
     if (line.rfind("tick ", 0) != 0) continue;
@@ -79,6 +91,16 @@ size_t ExpectSimrunPlaysTheSame(const std::string& runFolder, const std::string&
         break;
       }
       ++compared;
+    }
+    // The view the rules read, stamped by the game's shell and by simrun from the order log.
+    EXPECT_EQ(headless[m].views.size(), game[m].views.size()) << game[m].line << ": view lines";
+    for (const auto& [tick, values] : game[m].views) {
+      const auto other = headless[m].views.find(tick);
+      if (other == headless[m].views.end() || other->second != values) {
+        ADD_FAILURE() << game[m].line << ": the view before tick " << tick << " talvar " << values
+                      << ", simrun " << (other == headless[m].views.end() ? "none" : other->second);
+        break;
+      }
     }
   }
   return compared;

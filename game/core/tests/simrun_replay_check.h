@@ -13,8 +13,9 @@ inline constexpr const char* kReplayHashLog = "hashes.txt";
 
 // Runs "simrun replay" on the order log in the run folder (with the folder's Data as its data)
 // and checks with gtest that simrun's hash log has talvar's matches, in order, and at every tick
-// talvar logged the same hash; lines other than "match" and "tick" are ignored. Returns the
-// ticks compared (0 after a failure to run simrun), so that a caller can require enough of them.
+// talvar logged the same hash and, in a tutorial lesson, the same view before the tick ("view"
+// lines); other lines are ignored. Returns the ticks compared (0 after a failure to run
+// simrun), so that a caller can require enough of them.
 size_t ExpectSimrunPlaysTheSame(const std::string& runFolder,
                                 const std::string& orderLog = kReplayOrderLog,
                                 const std::string& hashLog = kReplayHashLog);

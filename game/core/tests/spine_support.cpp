@@ -8,6 +8,7 @@
 #include "game/core/input_window.h"
 #include "game/sim/action_pool.h"
 #include "game/sim/sim_state.h"
+#include "game/widgets/widget_list.h"
 #include "platform/window/clock.h"
 #include "platform/window/window.h"
 
@@ -44,6 +45,7 @@ void ResetProgramState() {
   g_Session = SessionState{};
   g_Ui = UiState{};
   g_UiMouse = UiMouseState{};
+  g_WidgetList = WidgetListState{};
   ML_MenueTyp = 0;
   Input_ResetState();
   g_Input.awaitedKey = -1;

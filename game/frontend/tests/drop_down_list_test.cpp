@@ -203,13 +203,13 @@ TEST_F(DropDownListTest, ChoosingARow) {
   DropDownList* list = Make(4, 11, 83);
   SetupList_OnToggle(list->header);
   list->list.first = 6;  // the last position
-  g_UiMouse.current = list->rows[4];
+  g_WidgetList.current = list->rows[4];
   EXPECT_EQ(DropList_ChooseRow(list->rows[4]), 1);
   EXPECT_EQ(list->selection, 10);
   EXPECT_EQ(list->list.highlightedRow, 10);
   EXPECT_EQ(list->state, kListClosed);
   EXPECT_EQ(OpenDropList(), nullptr);
-  EXPECT_EQ(g_UiMouse.current, nullptr);
+  EXPECT_EQ(g_WidgetList.current, nullptr);
   EXPECT_EQ(g_ListCatcher->state, static_cast<uint32_t>(kWidgetDisabled));
   EXPECT_EQ(DropList_ChooseRow(list->rows[0]), 0);  // nothing open
 }

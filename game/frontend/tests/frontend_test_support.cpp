@@ -14,11 +14,13 @@
 #include "game/frontend/menu_frame.h"
 #include "game/frontend/new_player.h"
 #include "game/frontend/options_popup.h"
+#include "game/frontend/scenario_select.h"
 #include "game/frontend/setup_record.h"
 #include "game/sim/level_record.h"
 #include "game/sim/phrase_table.h"
 #include "game/sim/profile_file.h"
 #include "game/sim/sim_state.h"
+#include "game/ui/frontend_ui.h"
 #include "game/ui/popup_commands.h"
 #include "game/ui/popup_panel.h"
 #include "game/widgets/interface_art.h"
@@ -150,7 +152,9 @@ int RendererLog::Count(const std::string& prefix) const {
 Fixture::Fixture() {
   ui::Widget_ClearAll();
   g_UiMouse = UiMouseState{};
+  g_WidgetList = WidgetListState{};
   g_Ui = UiState{};
+  fe::g_QuickMatch = fe::QuickMatchSettings{};
   ui::g_PopupPanel = ui::PopupPanel{};
   ML_MenueTyp = kScreenMainMenu;
   g_Game = GameState{};
@@ -200,6 +204,7 @@ Fixture::Fixture() {
   Phrases_Load(nullptr);
   win_SetRoundingNearest();
   Frontend_InstallSubsystem();
+  ui::FrontendUi_Install();
   ui::Popup_Init();
 }
 

@@ -52,7 +52,7 @@ class HotseatSetupTest : public ::testing::Test {
   }
   static DropDownList& L(int id) { return *SetupList(id); }
   static UiWidget* Find(int id) {
-    for (UiWidget* w = g_UiMouse.head; w; w = w->next) {
+    for (UiWidget* w = g_WidgetList.head; w; w = w->next) {
       if (w->id == id) return w;
     }
     return nullptr;

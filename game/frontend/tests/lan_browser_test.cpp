@@ -48,7 +48,7 @@ class LanBrowserTest : public ::testing::Test {
   }
   static std::string Name(int i) { return "Spiel von Nr" + std::to_string(i); }
   static UiWidget* ById(int id) {
-    for (UiWidget* w = g_UiMouse.head; w; w = w->next) {
+    for (UiWidget* w = g_WidgetList.head; w; w = w->next) {
       if (w->id == id) return w;
     }
     return nullptr;
@@ -164,7 +164,7 @@ TEST_F(LanBrowserTest, BuildSearchesAndListsTheGamesFound) {
   // Three row areas, 13 pixels apart, and the six widgets above.
   EXPECT_EQ(ui::Widget_Count(), 6 + 3);
   int rows = 0;
-  for (UiWidget* w = g_UiMouse.head; w; w = w->next) {
+  for (UiWidget* w = g_WidgetList.head; w; w = w->next) {
     if (w->press != LanBrowser_OnRowClick) continue;
     EXPECT_EQ(w->x, 300);
     EXPECT_EQ(w->y, 245 + 13 * w->id);

@@ -51,7 +51,7 @@ class LobbyScreenTest : public ::testing::Test {
     Lobby_Build();
   }
   static UiWidget* ById(int id) {
-    for (UiWidget* w = g_UiMouse.head; w; w = w->next) {
+    for (UiWidget* w = g_WidgetList.head; w; w = w->next) {
       if (w->id == id) return w;
     }
     return nullptr;
@@ -185,7 +185,7 @@ TEST_F(LobbyScreenTest, LeavingEndsTheSessionAndFreesTheLobby) {
   EXPECT_EQ(ML_MenueTyp, kScreenMainMenu);
   EXPECT_EQ(g_Game.menuFlag, 1);
   for (int id = 0; id < kSetupLists; ++id) EXPECT_FALSE(SetupList_Exists(id)) << id;
-  EXPECT_EQ(g_UiMouse.openDropList, nullptr);
+  EXPECT_EQ(g_WidgetList.openDropList, nullptr);
 }
 
 TEST_F(LobbyScreenTest, ReceivedChatLinesReachTheHistory) {

@@ -73,7 +73,7 @@ class LobbySlotsTest : public ::testing::Test {
 
   // Opens a list and chooses its row `r`.
   int Choose(int id, int r) {
-    g_UiMouse.openDropList = g_Setup.lists[id];
+    g_WidgetList.openDropList = g_Setup.lists[id];
     SetupList_SetState(id, kListOpen);
     row.id = r;
     return Setup_OnListRowChosen(&row);

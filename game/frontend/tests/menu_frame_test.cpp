@@ -207,7 +207,7 @@ TEST_F(MenuFrameTest, HeldBackButtonShowsLeaveOrBack) {
   UiWidget back;
   back.id = 3000;
   back.state = kWidgetPressed | kWidgetCaptured;
-  g_UiMouse.current = &back;
+  g_WidgetList.current = &back;
   ui::Popup_SetOpen(0);
   MainMenu_Draw(255);
   EXPECT_EQ(g_MenuArt.loadedSymbol, 32);
@@ -216,7 +216,7 @@ TEST_F(MenuFrameTest, HeldBackButtonShowsLeaveOrBack) {
   ui::Popup_SetOpen(25);
   MainMenu_Draw(255);
   EXPECT_EQ(g_MenuArt.loadedSymbol, 31);
-  g_UiMouse.current = nullptr;
+  g_WidgetList.current = nullptr;
   ui::Popup_SetOpen(-1);
 }
 

@@ -47,8 +47,8 @@ TEST_F(MenuPagesTest, CreditsTiming) {
   CreditsPage_Build();
   EXPECT_EQ(fetest::g_Log.loaded.back(), "images/MenuItems/Credits1.jpg");
   EXPECT_EQ(ui::Widget_Count(), 1);
-  EXPECT_EQ(g_UiMouse.head->width, 800);
-  EXPECT_EQ(g_UiMouse.head->pressSample, 74);
+  EXPECT_EQ(g_WidgetList.head->width, 800);
+  EXPECT_EQ(g_WidgetList.head->pressSample, 74);
   EXPECT_FLOAT_EQ(g_Credits.timer, -6.2831855f);
   // The first picture fades in over the menu background: hidden at the start.
   Frame(0.0f);
@@ -120,8 +120,8 @@ TEST_F(MenuPagesTest, MedalsPageWithoutMedals) {
                                         "images/MenuItems/medaillen_bck.jpg"};
   EXPECT_EQ(fetest::g_Log.loaded, art);
   EXPECT_EQ(ui::Widget_Count(), 16);
-  EXPECT_EQ(g_UiMouse.head->id, 239);
-  EXPECT_EQ(g_UiMouse.head->tooltipId, 9);
+  EXPECT_EQ(g_WidgetList.head->id, 239);
+  EXPECT_EQ(g_WidgetList.head->tooltipId, 9);
   fetest::g_Log.calls.clear();
   MedalsPage_Draw();
   EXPECT_EQ(fetest::g_Log.Count("Draw 111 "), 0);  // no medal
@@ -158,7 +158,7 @@ TEST_F(MenuPagesTest, MedalsPageDescribesTheHoveredPlace) {
   g_PhraseTable[571 + 56] = "Beschreibung";
   MedalsPage_Build();
   fetest::g_Log.calls.clear();
-  g_UiMouse.tooltipId = -1;
+  g_WidgetList.tooltipId = -1;
   MedalsPage_Draw();
   auto described = [] {
     const auto& c = fetest::g_Log.calls;
@@ -167,13 +167,13 @@ TEST_F(MenuPagesTest, MedalsPageDescribesTheHoveredPlace) {
     });
   };
   EXPECT_FALSE(described());
-  g_UiMouse.tooltipId = 56;
+  g_WidgetList.tooltipId = 56;
   MedalsPage_Draw();
   g_PhraseTable[571 + 56] = nullptr;
   EXPECT_TRUE(described());
   // Places of the third row and the right column share tooltip ids 55-58.
   std::vector<int> tips;
-  for (const UiWidget* w = g_UiMouse.head; w; w = w->next) {
+  for (const UiWidget* w = g_WidgetList.head; w; w = w->next) {
     if (w->id == 0) tips.push_back(w->tooltipId);
   }
   std::reverse(tips.begin(), tips.end());

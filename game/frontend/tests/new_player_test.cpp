@@ -26,7 +26,7 @@ class NewPlayerTest : public ::testing::Test {
     NewPlayer_Build();
   }
   UiWidget* Find(int id) {
-    for (UiWidget* w = g_UiMouse.head; w; w = w->next) {
+    for (UiWidget* w = g_WidgetList.head; w; w = w->next) {
       if (w->id == id) return w;
     }
     return nullptr;

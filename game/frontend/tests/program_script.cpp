@@ -13,6 +13,7 @@
 #include "game/core/session_services.h"
 #include "game/frontend/frontend_install.h"
 #include "game/frontend/menu_frame.h"
+#include "game/frontend/scenario_select.h"
 #include "game/frontend/setup_record.h"
 #include "game/session/session_install.h"
 #include "game/sim/session_hooks.h"
@@ -76,7 +77,7 @@ const UiWidget* PopupRowShowing(int entry) {
 }
 
 const UiWidget* WidgetWithId(int id) {
-  for (const UiWidget* w = g_UiMouse.head; w; w = w->next) {
+  for (const UiWidget* w = g_WidgetList.head; w; w = w->next) {
     if (w->id == id) return w;
   }
   return nullptr;
@@ -145,7 +146,9 @@ int RunProgram(ProgramScript& script, const ProfileBlock& profile, const GameSet
   g_Game = GameState{};
   g_Sim = SimState{};
   g_Ui = UiState{};
+  fe::g_QuickMatch = fe::QuickMatchSettings{};
   g_UiMouse = UiMouseState{};
+  g_WidgetList = WidgetListState{};
   ui::g_PopupPanel = ui::PopupPanel{};
   g_Session = SessionState{};
   fe::g_Setup = fe::SetupRecord{};

@@ -23,6 +23,7 @@
 #include "game/sim/shot_context.h"
 #include "game/sim/sim_state.h"
 #include "game/sim/tests/sim_test_support.h"
+#include "game/sim/victory_statistics.h"
 #include "game/widgets/frontend_neighbours.h"
 #include "game/widgets/interface_art.h"
 #include "game/widgets/widget_list.h"
@@ -271,8 +272,8 @@ TEST_F(ResultScreensTest, RaisedCategories) {
 TEST_F(ResultScreensTest, MedalScreenListsGoldFirstAndGrowsThePanel) {
   g_Profile.currentProfile = 2;
   std::strcpy(g_Profile.names[2], "Alrik");
-  g_Ui.medalScreenValue = 2 << 4 | 3;
-  g_Ui.medalWordBefore = 0;
+  g_MedalResult.screenValue = 2 << 4 | 3;
+  g_MedalResult.wordBefore = 0;
   g_Profile.medals[2] = 1u << 2 | 3u << 8 | 2u << 10 | 3u << 20 | 1u << 28;
   MedalScreen_Load();
   EXPECT_EQ(fetest::g_Log.loaded[0], "images/Fonts/1024Font_14.tga");
@@ -296,7 +297,7 @@ TEST_F(ResultScreensTest, MedalScreenListsGoldFirstAndGrowsThePanel) {
 }
 
 TEST_F(ResultScreensTest, MedalScreenWithoutAGradeLoadsNoPicture) {
-  g_Ui.medalScreenValue = 0;
+  g_MedalResult.screenValue = 0;
   MedalScreen_Load();
   EXPECT_EQ(ui::g_InterfaceTextures[0], nullptr);
   EXPECT_EQ(std::count_if(fetest::g_Log.loaded.begin(), fetest::g_Log.loaded.end(),
@@ -458,7 +459,7 @@ TEST_F(ResultScreensTest, BuildTakesTheLastSampleAndCountsIt) {
   MatchStats_Build();
   EXPECT_EQ(g_Sim.statIndex, 25);  // compacted
   EXPECT_EQ(g_StatsTab, 0);
-  const UiWidget* back = g_UiMouse.head;
+  const UiWidget* back = g_WidgetList.head;
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(back->id, 275);
   EXPECT_EQ(back->x, 166);

@@ -25,6 +25,7 @@
 #include "game/sim/player_records.h"
 #include "game/sim/sim_state.h"
 #include "game/sim/ui_hooks.h"
+#include "game/sim/victory_statistics.h"
 #include "platform/archive/archive.h"
 #include "platform/window/clock.h"
 
@@ -90,7 +91,7 @@ TEST(FrontendSampleData, EveryFileTheFrontEndOpensIsInTheSampleSet) {
       }
     }
     for (int grade = 1; grade <= 3; ++grade) {
-      g_Ui.medalScreenValue = static_cast<uint8_t>(grade);
+      g_MedalResult.screenValue = static_cast<uint8_t>(grade);
       MedalScreen_Load();
       MedalScreen_Free();
     }

@@ -31,8 +31,8 @@ class ScenarioSelectTest : public ::testing::Test {
   fetest::Fixture fixture;
   ScenarioSelectTest() {
     g_RendererSlots.prs_FreeMemoryTexture = &FreeMemory;
-    g_Ui.computerOpponents = 1;
-    g_Ui.computerSkill = 1;
+    g_QuickMatch.computerOpponents = 1;
+    g_QuickMatch.computerSkill = 1;
     g_MapChoice = -1;
   }
   ~ScenarioSelectTest() override {
@@ -40,7 +40,7 @@ class ScenarioSelectTest : public ::testing::Test {
     g_MapChoice = -1;
   }
   static UiWidget* Find(int id, int nth = 0) {
-    for (UiWidget* w = g_UiMouse.head; w; w = w->next) {
+    for (UiWidget* w = g_WidgetList.head; w; w = w->next) {
       if (w->id == id && nth-- == 0) return w;
     }
     return nullptr;
@@ -48,7 +48,7 @@ class ScenarioSelectTest : public ::testing::Test {
   // Widgets of one id, oldest first (the list holds the newest first).
   static UiWidget* Created(int id, int nth) {
     int count = 0;
-    for (UiWidget* w = g_UiMouse.head; w; w = w->next) count += w->id == id;
+    for (UiWidget* w = g_WidgetList.head; w; w = w->next) count += w->id == id;
     return Find(id, count - 1 - nth);
   }
   static int Loads(const std::string& name) {
@@ -73,13 +73,13 @@ TEST_F(ScenarioSelectTest, MapRowsAndMinimapNames) {
 
 TEST_F(ScenarioSelectTest, BuildLoadsTheArtAndStartsOverOnModeAndFaction) {
   g_Settings.textureDepth = 32;
-  g_Ui.matchGameType = 3;
-  g_Ui.factionChoice = 1;
-  g_Ui.computerOpponents = 0;  // as the scenario set-up's start leaves it
+  g_QuickMatch.matchGameType = 3;
+  g_QuickMatch.factionChoice = 1;
+  g_QuickMatch.computerOpponents = 0;  // as the scenario set-up's start leaves it
   ScenarioSelect_Build();
-  EXPECT_EQ(g_Ui.matchGameType, 0);
-  EXPECT_EQ(g_Ui.factionChoice, 0);
-  EXPECT_EQ(g_Ui.computerOpponents, 1);
+  EXPECT_EQ(g_QuickMatch.matchGameType, 0);
+  EXPECT_EQ(g_QuickMatch.factionChoice, 0);
+  EXPECT_EQ(g_QuickMatch.computerOpponents, 1);
   using ui::g_InterfaceTextures;
   EXPECT_EQ(fetest::TextureName(g_InterfaceTextures[7]),
             "images/MenuItems/32Bit/mainbuttons04.tga");
@@ -119,11 +119,11 @@ TEST_F(ScenarioSelectTest, OpponentsStayWithinOneToThree) {
   ASSERT_EQ(fewer->x, 40);
   ASSERT_EQ(more->x, 88);
   fewer->click(fewer);
-  EXPECT_EQ(g_Ui.computerOpponents, 1);
+  EXPECT_EQ(g_QuickMatch.computerOpponents, 1);
   for (int i = 0; i < 4; ++i) more->click(more);
-  EXPECT_EQ(g_Ui.computerOpponents, 3);
+  EXPECT_EQ(g_QuickMatch.computerOpponents, 3);
   fewer->click(fewer);
-  EXPECT_EQ(g_Ui.computerOpponents, 2);
+  EXPECT_EQ(g_QuickMatch.computerOpponents, 2);
 }
 
 TEST_F(ScenarioSelectTest, TheLevelMovesOnItsLadderAndItsButtonsFollow) {
@@ -138,23 +138,23 @@ TEST_F(ScenarioSelectTest, TheLevelMovesOnItsLadderAndItsButtonsFollow) {
   const uint8_t up[] = {5, 10, 10};
   for (uint8_t expected : up) {
     higher->click(higher);
-    EXPECT_EQ(g_Ui.computerSkill, expected);
+    EXPECT_EQ(g_QuickMatch.computerSkill, expected);
   }
   ScenarioSelect_Draw();
   EXPECT_EQ(lower->state, kWidgetNormal);
   EXPECT_EQ(higher->state, kWidgetDisabled);
   lower->click(lower);
-  EXPECT_EQ(g_Ui.computerSkill, 5);
+  EXPECT_EQ(g_QuickMatch.computerSkill, 5);
   lower->click(lower);
-  EXPECT_EQ(g_Ui.computerSkill, 1);
-  g_Ui.computerSkill = 7;  // any other value
+  EXPECT_EQ(g_QuickMatch.computerSkill, 1);
+  g_QuickMatch.computerSkill = 7;  // any other value
   higher->click(higher);
-  EXPECT_EQ(g_Ui.computerSkill, 10);
-  g_Ui.computerSkill = 7;
+  EXPECT_EQ(g_QuickMatch.computerSkill, 10);
+  g_QuickMatch.computerSkill = 7;
   lower->click(lower);
-  EXPECT_EQ(g_Ui.computerSkill, 1);
+  EXPECT_EQ(g_QuickMatch.computerSkill, 1);
   // A hovered button keeps its state.
-  g_Ui.computerSkill = 5;
+  g_QuickMatch.computerSkill = 5;
   higher->state = kWidgetHover;
   ScenarioSelect_Draw();
   EXPECT_EQ(higher->state, kWidgetHover);
@@ -167,7 +167,7 @@ TEST_F(ScenarioSelectTest, OnlyANewModeLoadsItsPicture) {
   arcade->press(arcade);
   EXPECT_EQ(Loads("images/menuitems/szenario_arcade.jpg"), 1);
   tactics->press(tactics);
-  EXPECT_EQ(g_Ui.matchGameType, 2);
+  EXPECT_EQ(g_QuickMatch.matchGameType, 2);
   EXPECT_EQ(fetest::TextureName(ui::g_InterfaceTextures[10]),
             "images/menuitems/szenario_taktik.jpg");
   EXPECT_EQ(g_Log.freed.back(), "images/menuitems/szenario_arcade.jpg");
@@ -226,7 +226,7 @@ TEST_F(ScenarioSelectTest, TheMapListChoosesTheMapAndTheMinimapFollowsTheHover) 
   DropDownList* faction = g_ScenarioLists[0];
   faction->header->click(faction->header);
   faction->rows[1]->click(faction->rows[1]);
-  EXPECT_EQ(g_Ui.factionChoice, 1);
+  EXPECT_EQ(g_QuickMatch.factionChoice, 1);
   // A new build keeps the map and starts the list on it.
   ScenarioSelect_Build();
   EXPECT_EQ(g_ScenarioLists[1]->selection, 7);
@@ -235,9 +235,9 @@ TEST_F(ScenarioSelectTest, TheMapListChoosesTheMapAndTheMinimapFollowsTheHover) 
 
 TEST_F(ScenarioSelectTest, DrawShowsTheCountersFrameAndTooltipBox) {
   ScenarioSelect_Build();
-  g_Ui.computerOpponents = 3;
-  g_Ui.computerSkill = 10;
-  g_UiMouse.tooltipId = -1;
+  g_QuickMatch.computerOpponents = 3;
+  g_QuickMatch.computerSkill = 10;
+  g_WidgetList.tooltipId = -1;
   g_Log.calls.clear();
   ScenarioSelect_Draw();
   for (const char* call :

@@ -122,7 +122,7 @@ class ScenarioScript : public fetest::ProgramScript {
         Next(step + 1);
         return;
       case 4: {
-        if (g_Ui.computerOpponents != 3) return;
+        if (g_QuickMatch.computerOpponents != 3) return;
         trail.push_back("three opponents");
         DropDownList* maps = g_ScenarioLists[1];
         if (!maps || !maps->header) return;

@@ -31,10 +31,10 @@ class ScenarioSetupGoldenTest : public fetest::GoldenScreenTest {
     g_Session = SessionState{};
     g_Profile.currentProfile = 0;
     std::snprintf(g_Profile.names[0], kProfileNameSize, "Gunhild");
-    g_Ui.computerOpponents = 3;
-    g_Ui.computerSkill = 5;
-    g_Ui.factionChoice = 1;
-    g_Ui.matchGameType = 2;
+    g_QuickMatch.computerOpponents = 3;
+    g_QuickMatch.computerSkill = 5;
+    g_QuickMatch.factionChoice = 1;
+    g_QuickMatch.matchGameType = 2;
     g_MapChoice = 4;
     ML_MenueTyp = 20;
     ScenarioSetup_Build();
@@ -44,13 +44,14 @@ class ScenarioSetupGoldenTest : public fetest::GoldenScreenTest {
     ui::Widget_ClearAll();
     g_Session = SessionState{};
     g_Ui = UiState{};
+    g_QuickMatch = QuickMatchSettings{};
     g_MapChoice = -1;
     GoldenScreenTest::TearDown();
   }
 };
 
 TEST_F(ScenarioSetupGoldenTest, CustomOptionsAt800By600) {
-  g_UiMouse.tooltipId = 10;
+  g_WidgetList.tooltipId = 10;
   ScenarioSetup_UpdateStartButton();
   ScenarioSetup_Draw();
   Compare("scenario_setup_custom_800.tga");

@@ -14,6 +14,7 @@
 #include "game/frontend/scenario_setup_draw.h"
 #include "game/frontend/setup_record.h"
 #include "game/frontend/tests/frontend_test_support.h"
+#include "game/sim/match_setup.h"
 #include "game/sim/phrase_table.h"
 #include "game/sim/profile_file.h"
 #include "game/sim/session_hooks.h"
@@ -51,14 +52,15 @@ class ScenarioSetupTest : public ::testing::Test {
     for (int n = 0; n < kPhraseCount; ++n) g_PhraseTable[n] = saved[n];
     g_Session = SessionState{};
     g_Ui = UiState{};
+    g_QuickMatch = QuickMatchSettings{};
     g_MapChoice = -1;
   }
   // The scenario select page's choices.
   static void Page(int opponents, int level, int faction, int mode, int map) {
-    g_Ui.computerOpponents = static_cast<uint8_t>(opponents);
-    g_Ui.computerSkill = static_cast<uint8_t>(level);
-    g_Ui.factionChoice = static_cast<uint8_t>(faction);
-    g_Ui.matchGameType = static_cast<uint8_t>(mode);
+    g_QuickMatch.computerOpponents = static_cast<uint8_t>(opponents);
+    g_QuickMatch.computerSkill = static_cast<uint8_t>(level);
+    g_QuickMatch.factionChoice = static_cast<uint8_t>(faction);
+    g_QuickMatch.matchGameType = static_cast<uint8_t>(mode);
     g_MapChoice = static_cast<int8_t>(map);
   }
   static DropDownList& L(int id) { return *SetupList(id); }
@@ -74,7 +76,7 @@ class ScenarioSetupTest : public ::testing::Test {
     return "";
   }
   static UiWidget* WidgetWithId(int id) {
-    for (UiWidget* w = g_UiMouse.head; w; w = w->next) {
+    for (UiWidget* w = g_WidgetList.head; w; w = w->next) {
       if (w->id == id && w != g_ListCatcher) return w;
     }
     return nullptr;
@@ -248,6 +250,39 @@ TEST_F(ScenarioSetupTest, ThePagesModeFillsTheOptionsOfTheCustomType) {
   EXPECT_EQ(g_ModePicture, nullptr);  // the custom type has none
 }
 
+// The custom page opens with the options of the scenario page's mode (catapults, cannons,
+// start gold, the kind-24 buildings, time limit); the tactics mode's are the match set-up's
+// defaults, the same a match configured on the page gets untouched.
+TEST_F(ScenarioSetupTest, TheCustomPageShowsThePresetOfThePagesMode) {
+  const struct {
+    int mode;
+    int catapults, cannons, gold, buildings, minutes;
+  } cases[] = {{0, 3, 3, 0, 0, 20},
+               {1, 3, 3, 2000, 1, 240},
+               {2, 0, 1, 1500, 1, 240},
+               {3, 1, 0, 500, 0, 240}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    if (g_ScenarioSetupOpen) ScenarioSetup_Free();
+    ui::Widget_ClearAll();
+    Page(1, 5, 0, c.mode, 0);
+    ScenarioSetup_Build();
+    EXPECT_EQ(g_Setup.gameType, kTypeCustom);
+    EXPECT_EQ(g_Setup.counters[0], c.catapults);
+    EXPECT_EQ(g_Setup.counters[1], c.cannons);
+    EXPECT_EQ(g_Setup.counters[5], c.gold);
+    EXPECT_EQ(g_Setup.switches[5], c.buildings);
+    EXPECT_EQ(g_Setup.counters[8], c.minutes);
+    MatchSetup setup;
+    Setup_FillMatchSetup(&setup);
+    const MatchSetup defaults;
+    const bool same =
+        std::equal(setup.switches, setup.switches + kSetupSwitchCount, defaults.switches) &&
+        std::equal(setup.counters, setup.counters + kSetupCounterCount, defaults.counters);
+    EXPECT_EQ(same, c.mode == 2);
+  }
+}
+
 TEST_F(ScenarioSetupTest, BackFreesTheScreenAndReturnsToThePopup) {
   ScenarioSetup_Build();
   g_Log.freed.clear();
@@ -275,7 +310,7 @@ TEST_F(ScenarioSetupTest, StartLeavesTheMenusForChapterEightLevelFive) {
   EXPECT_EQ(g_Sim.levelPart, 0);
   EXPECT_EQ(g_Sim.gameEnd, kGameBackToMenu);
   EXPECT_EQ(g_Game.menuFlag, 0);
-  EXPECT_EQ(g_Ui.computerOpponents, 0);
+  EXPECT_EQ(g_QuickMatch.computerOpponents, 0);
   EXPECT_EQ(g_ScenarioSetupOpen, 0u);
   EXPECT_EQ(ui::Widget_Count(), 0);
   // The configuration stays for the level preparation.
@@ -417,7 +452,7 @@ TEST_F(ScenarioSetupTest, SyncShowsHumansAndTheSwitches) {
 
 TEST_F(ScenarioSetupTest, TooltipBoxShowsTheHoveredControlsText) {
   ScenarioSetup_Build();
-  g_UiMouse.tooltipId = 10;
+  g_WidgetList.tooltipId = 10;
   g_Log.calls.clear();
   ScenarioSetup_Draw();
   EXPECT_TRUE(Has("Fill 25 468 492 108"));

@@ -39,6 +39,7 @@ class SetupScreensGoldenTest : public fetest::GoldenScreenTest {
     ui::Widget_ClearAll();
     g_Session = SessionState{};
     g_Ui = UiState{};
+    g_QuickMatch = QuickMatchSettings{};
     g_MapChoice = -1;
     g_ModePicture = nullptr;
     GoldenScreenTest::TearDown();
@@ -46,12 +47,12 @@ class SetupScreensGoldenTest : public fetest::GoldenScreenTest {
 };
 
 TEST_F(SetupScreensGoldenTest, ScenarioSelectWithTheMapListOpenAt800By600) {
-  g_Ui.computerOpponents = 3;
-  g_Ui.computerSkill = 10;
+  g_QuickMatch.computerOpponents = 3;
+  g_QuickMatch.computerSkill = 10;
   g_MapChoice = 6;
   ScenarioSelect_Build();
   UiWidget* tactics = nullptr;
-  for (UiWidget* w = g_UiMouse.head; w; w = w->next) {
+  for (UiWidget* w = g_WidgetList.head; w; w = w->next) {
     if (w->id == 390) tactics = w;
   }
   ASSERT_NE(tactics, nullptr);
@@ -59,7 +60,7 @@ TEST_F(SetupScreensGoldenTest, ScenarioSelectWithTheMapListOpenAt800By600) {
   DropDownList* map = g_ScenarioLists[1];
   map->header->click(map->header);
   map->rows[2]->hover(map->rows[2]);
-  g_UiMouse.tooltipId = 6;
+  g_WidgetList.tooltipId = 6;
   ScenarioSelect_Draw();
   Compare("scenario_select_map_800.tga");
 }
@@ -67,7 +68,7 @@ TEST_F(SetupScreensGoldenTest, ScenarioSelectWithTheMapListOpenAt800By600) {
 TEST_F(SetupScreensGoldenTest, HotseatSetupAt800By600) {
   ML_MenueTyp = 8;
   HotseatSetup_Build();
-  g_UiMouse.tooltipId = 62;
+  g_WidgetList.tooltipId = 62;
   HotseatSetup_Draw();
   Compare("hotseat_setup_800.tga");
 }

@@ -35,7 +35,7 @@ TEST(SetupScreensSampleData, EveryFileThePageAndTheHotseatSetupOpenIsInTheSample
     g_Settings.textureDepth = depth;
     ScenarioSelect_Build();
     for (int mode = 3; mode >= 0; --mode) {
-      for (UiWidget* w = g_UiMouse.head; w; w = w->next) {
+      for (UiWidget* w = g_WidgetList.head; w; w = w->next) {
         if (w->id == 388 + mode) w->press(w);
       }
     }

@@ -78,14 +78,14 @@ TEST_F(SessionSlotsTest, TheHostPlaysUnderItsProfilesNameAfterTheLobbyReset) {
   EXPECT_STREQ(g_Session.slots[1].name, "Niemand");
   EXPECT_EQ(g_Session.slots[1].nameSource, -1);
   g_Session.slots[0].playerIndex = 1;
-  Players_FillNames();
+  Players_FillNames(g_Session.slots);
   EXPECT_STREQ(g_PlayerNames[1], "Quendel");
 
   char onTheHost[sizeof g_PlayerNames[1]];
   std::memcpy(onTheHost, g_PlayerNames[1], sizeof onTheHost);
   std::memset(g_PlayerNames[1], 0x55, sizeof g_PlayerNames[1]);
   g_Session.slots[0].nameSource = -2;  // what the lobby message makes of it on a client
-  Players_FillNames();
+  Players_FillNames(g_Session.slots);
   EXPECT_EQ(std::memcmp(g_PlayerNames[1], onTheHost, sizeof onTheHost), 0);
   g_Session.slots[0].playerIndex = -1;
   g_Net.hostFlag = 0;
@@ -187,6 +187,39 @@ TEST_F(SessionSlotsTest, SilentClientIsPingedOnceThenDropped) {
   Net_Poll();
   EXPECT_EQ(g_Session.slots[1].inUse, 0xFF);
   EXPECT_EQ(Net_Connection(1).socket, -1);
+}
+
+// The shell moves the session's values on through its services; the installed session answers.
+TEST_F(SessionSlotsTest, TheShellsCallsReachTheSessionsRecord) {
+  g_Session.sessionLost = 1;
+  g_Session.hostEndedGame = 1;
+  g_Session.setupReceived = 1;
+  g_Session.releasedTick = 72;
+  Net_ForgetSetup();
+  Net_ForgetLostSession();
+  Net_ForgetHostEnd();
+  Net_StartTurns();
+  Net_SetTimeout(60000);
+  EXPECT_EQ(g_Session.setupReceived, 0);
+  EXPECT_EQ(g_Session.sessionLost, 0);
+  EXPECT_EQ(g_Session.hostEndedGame, 0);
+  EXPECT_EQ(g_Session.releasedTick, kTurnTicks);
+  EXPECT_EQ(g_Session.timeoutMs, 60000);
+
+  Net_SetPorts(5100, 5101);
+  EXPECT_EQ(g_Session.gamePort, 5100);
+  EXPECT_EQ(g_Session.lanSearchPort, 5101);
+  // A port that does not fit leaves the one in force.
+  Net_SetPorts(0, 70000);
+  EXPECT_EQ(g_Session.gamePort, 5100);
+  EXPECT_EQ(g_Session.lanSearchPort, 5101);
+
+  MatchSetup setup;
+  setup.slots[0].kind = kSetupHuman;
+  setup.slots[2].kind = 3;
+  Net_TakeSlotPlayers(setup);
+  const int expected[kPlayerSlots] = {1, -1, 3, -1};
+  for (int s = 0; s < kPlayerSlots; ++s) EXPECT_EQ(g_Session.slots[s].playerIndex, expected[s]);
 }
 
 TEST_F(SessionSlotsTest, LevelTimeOutIsLonger) {

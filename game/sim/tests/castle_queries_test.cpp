@@ -10,6 +10,7 @@
 #include "game/sim/profile_file.h"
 #include "game/sim/session_hooks.h"
 #include "game/sim/sound_hooks.h"
+#include "game/sim/tests/event_capture.h"
 #include "game/sim/tests/sim_test_support.h"
 #include "game/sim/ui_hooks.h"
 
@@ -77,7 +78,7 @@ TEST(CastleQueries, NamesFromTheSessionSlots) {
   g_Session.slots[3].nameSource = static_cast<uint8_t>(-1);
   // Bytes of an earlier, longer name: every peer must end up with the same 24 bytes.
   std::memset(g_PlayerNames, 'x', sizeof g_PlayerNames);
-  Players_FillNames();
+  Players_FillNames(g_Session.slots);
   for (int p = 0; p < 4; ++p) {
     const size_t n = std::strlen(g_PlayerNames[p]);
     for (size_t i = n; i < sizeof g_PlayerNames[p]; ++i) EXPECT_EQ(g_PlayerNames[p][i], 0) << p;
@@ -159,6 +160,29 @@ TEST(SpellCast, DrawsItsRandomBytesAtTheOrder) {
   EXPECT_EQ(g_Players[0].magicCharge, 0);
   EXPECT_EQ(g_Players[0].spellItem, 112);
   EXPECT_EQ(g_Players[0].reserved, -300);
+}
+
+// A network spell's random bytes come from the issuer's own generator, started from the match's
+// seed: the same seed, player and tick give the same bytes on every run, another seed others,
+// and the shared generator does not move.
+TEST(SpellCast, ANetworkSpellDrawsFromTheMatchSeed) {
+  ResetWorld();
+  EventCapture session;
+  Session_InstallHooks(&session);
+  Sim_SetSessionRole(kRoleHost);
+  auto cast = [&session](uint32_t seed) {
+    Sim_SeedMatch(seed);
+    session.events.clear();
+    Cmd_CastSpell(0, 2, 112, 1);
+    EXPECT_EQ(Rng_GetSeed(), seed);
+    return session.events.empty() ? CapturedEvent{} : session.events.back();
+  };
+  const CapturedEvent first = cast(0x1234);
+  ASSERT_EQ(first.size(), 36u);
+  EXPECT_EQ(cast(0x1234), first);
+  EXPECT_NE(cast(0x4321), first);
+  Sim_SetSessionRole(kRoleLocal);
+  Session_InstallHooks(nullptr);
 }
 
 TEST(Calibration, PowersStayInRangeAndRepeat) {

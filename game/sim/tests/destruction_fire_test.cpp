@@ -5,6 +5,7 @@
 #include "game/sim/hit_damage.h"
 #include "game/sim/impact_action.h"
 #include "game/sim/projectile_kinds.h"
+#include "game/sim/tests/rules_test_support.h"
 #include "game/sim/tests/shot_test_support.h"
 #include "game/sim/ui_hooks.h"
 
@@ -126,13 +127,13 @@ TEST_F(DestructionTest, HeavyWeaponTakesItsPlatformWithoutRuin) {
 TEST_F(DestructionTest, SelectionClearedOnlyForTheLocalPlayersOwnPiece) {
   const uint8_t own = PlacePiece(0, 18, 10, 10);
   const uint8_t foreign = PlacePiece(1, 18, 4, 4);
-  g_Ui.selectedPiece = foreign;  // the same slot number in the local castle
+  SetView(&LocalView::selectedPiece, foreign);  // the same slot number in the local castle
   ASSERT_EQ(g_Sim.localPlayer, 0);
   Piece_Destroy(1, foreign, 0);
-  EXPECT_EQ(g_Ui.selectedPiece, foreign);
-  g_Ui.selectedPiece = own;
+  EXPECT_EQ(g_LocalView.selectedPiece, foreign);
+  SetView(&LocalView::selectedPiece, own);
   Piece_Destroy(0, own, 0);
-  EXPECT_EQ(g_Ui.selectedPiece, kNone);
+  EXPECT_EQ(g_LocalView.selectedPiece, kNone);
 }
 
 TEST_F(DestructionTest, FindNthWalksCyclically) {

@@ -26,11 +26,12 @@ class MatchSetupTest : public ::testing::Test {
     g_LevelRecords[0] = r;
   }
   void Build(int opponents, int skill, int gameType) {
-    g_Ui.computerOpponents = static_cast<uint8_t>(opponents);
-    g_Ui.computerSkill = static_cast<uint8_t>(skill);
-    g_Ui.factionChoice = 0;
-    g_Ui.matchGameType = static_cast<uint8_t>(gameType);
-    Match_BuildLocalRecord();
+    MatchSetup setup;
+    setup.quick.opponents = static_cast<uint8_t>(opponents);
+    setup.quick.skill = static_cast<uint8_t>(skill);
+    setup.quick.faction = 0;
+    setup.quick.gameType = static_cast<uint8_t>(gameType);
+    Match_BuildLocalRecord(setup);
   }
   int Count(int p, int kind) {
     int n = 0;

@@ -5,21 +5,29 @@
 #include <utility>
 #include <vector>
 
+#include "game/sim/local_view.h"
 #include "game/sim/profile_file.h"
 #include "game/sim/sound_hooks.h"
 #include "game/sim/tests/shot_test_support.h"
 #include "game/sim/ui_hooks.h"
 #include "game/sim/world_rules.h"
 
+// Stamps one value of the view the rules read, as the shell does before a tick.
+template <class T, class V>
+void SetView(T LocalView::*field, V value) {
+  LocalView v = g_LocalView;
+  v.*field = static_cast<T>(value);
+  View_Stamp(v);
+}
+
 class RulesUi : public UiHooks {
  public:
   std::vector<int> events;
   std::vector<int> screens;
+  uint32_t taken = 0;  // the view's fields the rules handed over
   void EventLog_Post(int message, int, int, int) override { events.push_back(message); }
-  void Screen_SetType(int type) override {
-    screens.push_back(type);
-    ML_MenueTyp = static_cast<uint8_t>(type);
-  }
+  void Screen_SetType(int type) override { screens.push_back(type); }
+  void View_Take(const LocalView&, uint32_t fields) override { taken |= fields; }
   void Popup_Rebuild(int) override {}
   void Cursor_Refresh() override {}
   void Cursor_ValidatePlacement() override {}
@@ -47,11 +55,13 @@ class RulesTest : public ::testing::Test {
     ResetShotWorld(record);
     WorldRules_Reset();
     g_Sim.gameEnd = kGameRunning;
-    g_Ui = UiState{};
-    ML_MenueTyp = kScreenCastleView;
+    LocalView view;
+    view.screen = kScreenCastleView;
+    View_Stamp(view);
     Profile_SetDefaults();
     ui.events.clear();
     ui.screens.clear();
+    ui.taken = 0;
     sound.lines.clear();
     Ui_InstallHooks(&ui);
     Sound_InstallHooks(&sound);

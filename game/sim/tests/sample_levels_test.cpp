@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "game/sim/match_setup.h"
 #include "game/sim/tests/sample_archive_test.h"
 #include "game/sim/tests/sim_test_support.h"
 #include "game/sim/ui_hooks.h"
@@ -76,11 +77,12 @@ TEST_F(SampleLevelsTest, TheComputersOfASkirmishAreEnemiesOfThePlayerAlone) {
       g_Sim.chapter = 8;
       g_Sim.level = static_cast<int8_t>(level);
       g_Sim.matchRunning = 0;
-      g_Ui.computerOpponents = static_cast<uint8_t>(opponents);
-      g_Ui.computerSkill = 10;
-      g_Ui.factionChoice = 0;
-      g_Ui.matchGameType = static_cast<uint8_t>(level - 1);
-      Match_BuildLocalRecord();
+      MatchSetup setup;
+      setup.quick.opponents = static_cast<uint8_t>(opponents);
+      setup.quick.skill = 10;
+      setup.quick.faction = 0;
+      setup.quick.gameType = static_cast<uint8_t>(level - 1);
+      Match_BuildLocalRecord(setup);
       g_LevelRecords[1] = g_LevelRecords[0];
       Players_FillFromLevel();
       const LevelRecord& lv = Level_Current();

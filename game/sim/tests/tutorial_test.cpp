@@ -49,7 +49,7 @@ void RunLesson(TutorialTest* t, int lesson, const std::vector<StepCase>& steps, 
 TEST_F(TutorialTest, LessonTwoSteps) {
   Start(2);
   const std::vector<StepCase> steps = {
-      {0, [] { g_Ui.openPopup = 12; }},
+      {0, [] { SetView(&LocalView::openPopup, 12); }},
       {1, [] { PlacePiece(0, 20, 10, 2); }},
       {2,
        [] {
@@ -59,7 +59,7 @@ TEST_F(TutorialTest, LessonTwoSteps) {
        [] {
          for (int i = 0; i < 5; ++i) PlacePiece(0, 3, 20 + i, 10);
        }},
-      {4, [] { g_Ui.openPopup = 11; }},
+      {4, [] { SetView(&LocalView::openPopup, 11); }},
       {5, [] { PlaceWeapon(0, 34, 26, 14); }},
       {6, [] { PlacePiece(0, 22, 14, 14); }},
       {7, [] { PlaceWeapon(0, 46, 20, 10); }},
@@ -91,10 +91,10 @@ TEST_F(TutorialTest, LessonThreeSteps) {
 
 TEST_F(TutorialTest, LessonOneSteps) {
   Start(1);
-  ML_MenueTyp = kScreenCastleView;
+  SetView(&LocalView::screen, kScreenCastleView);
   const uint8_t weapon = PlaceWeapon(0, 34, 10, 10);
   const std::vector<StepCase> steps = {
-      {0, [] { g_Ui.continueSignal = 1; }},
+      {0, [] { SetView(&LocalView::continueSignal, 1); }},
       {1,
        [] {
          const int32_t a = (Math_IntAtan2((((g_Players[2].boxXMin + g_Players[2].boxXMax) / 2) -
@@ -105,23 +105,31 @@ TEST_F(TutorialTest, LessonOneSteps) {
                                               4) +
                             (g_Players[0].rotation + 1) * 1024) &
                            4095;
-         g_GameCamera.headingDegrees = a * 360 / 4096 + 3;
+         SetView(&LocalView::headingDegrees, a * 360 / 4096 + 3);
        }},
-      {2, [] { g_Ui.selectionSignal = g_Ui.piecePickSignal = 1; }},
-      {3, [] { ML_MenueTyp = kScreenAiming; }},
+      {2,
+       [] {
+         SetView(&LocalView::selectionSignal, 1);
+         SetView(&LocalView::piecePickSignal, 1);
+       }},
+      {3, [] { SetView(&LocalView::screen, kScreenAiming); }},
   };
   RunLesson(this, 1, steps, sound);
-  EXPECT_EQ(g_Ui.continueSignal, 0);
+  EXPECT_EQ(g_LocalView.continueSignal, 0);
+  // Each signal taken is handed to the interface, with the game view to return to.
+  EXPECT_EQ(ui.taken,
+            kViewContinueSignal | kViewLastGameView | kViewSelectionSignal | kViewPiecePickSignal);
   // Step 4 without a windmill of player 2 jumps to step 7.
   (void)weapon;
   Tutorial_Tick();
   EXPECT_EQ(g_World.tutorialStep, 7);
   EXPECT_EQ(sound.lines.back(), 4 * 7);
-  g_Ui.weaponSelectionCount = 1;
-  g_Ui.castleViewSignal = 1;
+  SetView(&LocalView::weaponSelectionCount, 1);
+  SetView(&LocalView::castleViewSignal, 1);
   Tutorial_Tick();
   EXPECT_EQ(g_World.tutorialStep, 8);
-  EXPECT_EQ(g_Ui.castleViewSignal, 0);
+  EXPECT_EQ(g_LocalView.castleViewSignal, 0);
+  EXPECT_TRUE(ui.taken & kViewCastleViewSignal);
 }
 
 TEST_F(TutorialTest, EnemyKeepDestroyedEndsTheLesson) {
@@ -157,7 +165,7 @@ TEST_F(TutorialTest, RemindersAtTheirDelays) {
 
 TEST_F(TutorialTest, WorldTickRunsTheScriptEverySixteenTicks) {
   Start(2);
-  g_Ui.openPopup = 12;
+  SetView(&LocalView::openPopup, 12);
   g_Sim.tick = 16 * 5 + 8;
   World_Tick();
   EXPECT_EQ(g_World.tutorialStep, 0);
@@ -176,7 +184,7 @@ TEST_F(TutorialTest, LessonOneAimingAtTheWindmill) {
   const uint8_t mill = PlacePiece(2, 25, 20, 2);
   const uint8_t enemyGun = PlaceWeapon(2, 34, 14, 14);
   g_World.tutorialStep = 4;
-  g_Ui.selectedWeapon = weapon;
+  SetView(&LocalView::selectedWeapon, weapon);
   WeaponSlot& w = g_Players[0].weapons[weapon];
   const int32_t a =
       (Math_IntAtan2(
@@ -194,19 +202,19 @@ TEST_F(TutorialTest, LessonOneAimingAtTheWindmill) {
   g_Sim.tutorialWeaponNote = 5;
   Tutorial_Tick();
   EXPECT_EQ(g_World.tutorialStep, 5);  // the shot view is not open
-  g_Ui.shotView = 1;
+  SetView(&LocalView::shotView, 1);
   Tutorial_Tick();
   EXPECT_EQ(g_World.tutorialStep, 6);
-  g_Ui.weaponSelectionCount = 3;
+  SetView(&LocalView::weaponSelectionCount, 3);
   Piece_Destroy(2, mill, 1);
   Tutorial_Tick();
   EXPECT_EQ(g_World.tutorialStep, 7);
-  EXPECT_EQ(g_Ui.weaponSelectionCount, 0);
-  g_Ui.weaponSelectionCount = 1;
+  EXPECT_EQ(g_LocalView.weaponSelectionCount, 0);
+  SetView(&LocalView::weaponSelectionCount, 1);
   Tutorial_Tick();
   EXPECT_EQ(g_World.tutorialStep, 8);
-  ML_MenueTyp = kScreenCastleView;
-  g_Ui.castleViewSignal = 1;
+  SetView(&LocalView::screen, kScreenCastleView);
+  SetView(&LocalView::castleViewSignal, 1);
   Tutorial_Tick();
   EXPECT_EQ(g_World.tutorialStep, 9);
   Tutorial_Tick();

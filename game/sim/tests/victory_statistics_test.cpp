@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "game/sim/ai_tables.h"
+#include "game/sim/match_setup.h"
 #include "game/sim/tests/rules_test_support.h"
 #include "game/sim/victory_statistics.h"
 
@@ -9,6 +10,7 @@ namespace {
 
 class VictoryTest : public RulesTest {
  protected:
+  MatchSetup setup;  // the quick match's choice the medals go by
   void SetUp() override {
     RulesTest::SetUp();
     g_Sim.chapter = 8;
@@ -218,11 +220,11 @@ TEST_F(VictoryTest, AccuracyFigureNeedsTenShots) {
   g_Players[0].shotsFired = 9;
   g_Players[0].hits = 9;
   EXPECT_EQ(Records_Figure(2, 0), -1);
-  EXPECT_EQ(Medal_Grade(8), 0);
+  EXPECT_EQ(Medal_Grade(8, setup), 0);
   g_Players[0].shotsFired = 10;
   g_Players[0].hits = 8;
   EXPECT_EQ(Records_Figure(2, 0), 80);
-  EXPECT_EQ(Medal_Grade(8), 3);
+  EXPECT_EQ(Medal_Grade(8, setup), 3);
 }
 
 TEST_F(VictoryTest, MedalThresholds) {
@@ -239,31 +241,31 @@ TEST_F(VictoryTest, MedalThresholds) {
     g_Players[0].statScore[0] = static_cast<uint16_t>(c.category == 9 ? c.figure : 0);
     g_Players[0].bombDamage = c.category == 10 ? c.figure : 0;
     g_Players[0].goldOnSpells = c.category == 11 ? c.figure : 0;
-    EXPECT_EQ(Medal_Grade(c.category), c.grade) << c.category << " " << c.figure;
+    EXPECT_EQ(Medal_Grade(c.category, setup), c.grade) << c.category << " " << c.figure;
   }
   // Chapter times: the sum of the eight best times of the chapter.
   const int P = g_Profile.currentProfile;
   for (int m = 0; m < 8; ++m) g_Profile.bestTimes[P][m] = 300;  // 2400
-  EXPECT_EQ(Medal_Grade(0), 3);
+  EXPECT_EQ(Medal_Grade(0, setup), 3);
   g_Profile.bestTimes[P][0] = 301;
-  EXPECT_EQ(Medal_Grade(0), 2);
+  EXPECT_EQ(Medal_Grade(0, setup), 2);
   g_Profile.bestTimes[P][0] = 5000;
   g_Profile.progress[P] = 0xFF;
-  EXPECT_EQ(Medal_Grade(0), 1);
+  EXPECT_EQ(Medal_Grade(0, setup), 1);
   g_Profile.progress[P] = 0x7F;
-  EXPECT_EQ(Medal_Grade(0), 0);
+  EXPECT_EQ(Medal_Grade(0, setup), 0);
   // Skirmish: opponents x and skill y.
   g_Sim.gameType = 2;
-  g_Ui.computerOpponents = 2;
-  g_Ui.computerSkill = 7;
-  EXPECT_EQ(Medal_Grade(6), 3);
-  EXPECT_EQ(Medal_Grade(4), 0);
-  g_Ui.computerSkill = 5;
-  EXPECT_EQ(Medal_Grade(6), 2);
-  g_Ui.computerSkill = 3;
-  EXPECT_EQ(Medal_Grade(6), 1);
-  g_Ui.computerSkill = 1;
-  EXPECT_EQ(Medal_Grade(6), 0);
+  setup.quick.opponents = 2;
+  setup.quick.skill = 7;
+  EXPECT_EQ(Medal_Grade(6, setup), 3);
+  EXPECT_EQ(Medal_Grade(4, setup), 0);
+  setup.quick.skill = 5;
+  EXPECT_EQ(Medal_Grade(6, setup), 2);
+  setup.quick.skill = 3;
+  EXPECT_EQ(Medal_Grade(6, setup), 1);
+  setup.quick.skill = 1;
+  EXPECT_EQ(Medal_Grade(6, setup), 0);
 }
 
 TEST_F(VictoryTest, RecordsKeepSixteenBitsAndNamesTheHolder) {
@@ -274,7 +276,7 @@ TEST_F(VictoryTest, RecordsKeepSixteenBitsAndNamesTheHolder) {
   std::strcpy(g_PlayerNames[0], "Anna");
   std::strcpy(g_PlayerNames[1], "Berta");
   const uint16_t accuracyBefore = g_Profile.recordValues[2][0];
-  Match_EvaluateRecords();
+  Match_EvaluateRecords(MatchSetup{});
   EXPECT_EQ(g_Profile.recordValues[4][0], 65535);
   EXPECT_STREQ(g_Profile.recordNames[4][0], "Anna");
   EXPECT_STREQ(g_Profile.recordNames[4][2], "Berta");
@@ -287,7 +289,7 @@ TEST_F(VictoryTest, CampaignWinStoresProgressAndBestTime) {
   g_Players[0].outcome = 1;
   g_Players[0].timeSeconds = 777;
   const int P = g_Profile.currentProfile;
-  Match_EvaluateRecords();
+  Match_EvaluateRecords(MatchSetup{});
   EXPECT_TRUE(g_Profile.progress[P] & (1u << 2));
   EXPECT_EQ(g_Profile.bestTimes[P][2], 777);
   EXPECT_EQ(g_Profile.missionRecordTimes[2], 777);

@@ -266,14 +266,14 @@ TEST_F(WorldRulesTest, FacedPlayerAngleWrapsAroundTheCircle) {
   g_Players[2].boxXMin = g_Players[2].boxXMax = -30000;
   g_Players[3].boxXMin = g_Players[3].boxXMax = 30000;
   const int32_t b = (Math_IntAtan2(0, 1000) + 1024) & 4095;
-  g_GameCamera.heading = (b - 40) & 4095;
+  SetView(&LocalView::heading, (b - 40) & 4095);
   const uint8_t recordTarget = g_Players[0].targetPlayer;
   View_UpdateFacedPlayer(0);
   EXPECT_EQ(g_FacedView.facedPlayer, 1);
-  g_GameCamera.heading = (b + 4096 - 200) & 4095;
+  SetView(&LocalView::heading, (b + 4096 - 200) & 4095);
   View_UpdateFacedPlayer(0);
   EXPECT_EQ(g_FacedView.facedPlayer, 1);
-  g_GameCamera.heading = (b + 2048) & 4095;
+  SetView(&LocalView::heading, (b + 2048) & 4095);
   View_UpdateFacedPlayer(0);
   EXPECT_NE(g_FacedView.facedPlayer, 1);
   // The view keeps its own state: the viewer's player record is not touched.
@@ -337,7 +337,7 @@ TEST_F(WorldRulesTest, LocalPlayerAndCameraLeaveTheSharedWorldAlone) {
     const PlayerRecord& b = g_Players[faced];
     const int32_t dx = ((b.boxXMin + b.boxXMax) / 2 - (a.boxXMin + a.boxXMax) / 2) / 4;
     const int32_t dz = ((b.boxZMin + b.boxZMax) / 2 - (a.boxZMin + a.boxZMax) / 2) / 4;
-    g_GameCamera.heading = (Math_IntAtan2(dx, dz) + 1024) & 4095;
+    SetView(&LocalView::heading, (Math_IntAtan2(dx, dz) + 1024) & 4095);
     for (uint32_t t = 101; t <= 1700; ++t) {
       g_Sim.tick = t;
       Action_RunTick();

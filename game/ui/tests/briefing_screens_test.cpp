@@ -77,7 +77,7 @@ TEST_F(BriefingTest, TheTutorialScreenLoadsTheStepPictureAndItsButtons) {
   ASSERT_FALSE(uitest::g_Recorded.loaded.empty());
   EXPECT_EQ(uitest::g_Recorded.loaded.back(), "images/MenuItems/tutorial/b05.jpg");
   ASSERT_EQ(Widget_Count(), 2);
-  const UiWidget* quit = g_UiMouse.head;
+  const UiWidget* quit = g_WidgetList.head;
   EXPECT_EQ(quit->id, kTutorialQuitId);
   EXPECT_EQ(quit->x, 564);
   EXPECT_EQ(quit->y, 556);
@@ -94,9 +94,9 @@ TEST_F(BriefingTest, TheBriefingSpeaksTheMissionText) {
   EXPECT_EQ(sound.comment, 75);
   EXPECT_EQ(sound.key, "Kampagne/K2050");
   ASSERT_EQ(Widget_Count(), 1);
-  EXPECT_EQ(g_UiMouse.head->id, kBriefingOkId);
-  EXPECT_EQ(g_UiMouse.head->x, (800 - 154) / 2);
-  EXPECT_EQ(g_UiMouse.head->y, 368);
+  EXPECT_EQ(g_WidgetList.head->id, kBriefingOkId);
+  EXPECT_EQ(g_WidgetList.head->x, (800 - 154) / 2);
+  EXPECT_EQ(g_WidgetList.head->y, 368);
   EXPECT_EQ(Briefing_CommentId(5, 1), -1);
   EXPECT_EQ(Briefing_CommentId(1, 9), -1);
   EXPECT_EQ(Briefing_CommentId(4, 8), 130);
@@ -206,9 +206,9 @@ TEST_F(BriefingTest, SpectatorTextsAndViewedPlayer) {
   Screen_SetType(kScreenSpectator);
   EXPECT_EQ(g_Ui.viewedPlayer, 0);
   ASSERT_EQ(Widget_Count(), 1);
-  g_UiMouse.head->click(g_UiMouse.head);
+  g_WidgetList.head->click(g_WidgetList.head);
   EXPECT_EQ(g_Ui.viewedPlayer, 2);
-  g_UiMouse.head->click(g_UiMouse.head);
+  g_WidgetList.head->click(g_WidgetList.head);
   EXPECT_EQ(g_Ui.viewedPlayer, 0);
   EXPECT_EQ(Spectator_TextRow(2), 480);
 
@@ -234,7 +234,7 @@ TEST_F(BriefingTest, SpectatorTextsAndViewedPlayer) {
 TEST_F(BriefingTest, TheHelpScreenClosesOnAClickExceptWhilePaused) {
   ui::Screen_SetType(22);
   ASSERT_EQ(Widget_Count(), 1);
-  EXPECT_EQ(g_UiMouse.head->width, g_Display.width);
+  EXPECT_EQ(g_WidgetList.head->width, g_Display.width);
   EXPECT_EQ(HelpScreen_OnClick(nullptr), 1);
   EXPECT_EQ(ML_MenueTyp, kScreenCastleView);
 }

@@ -331,6 +331,24 @@ TEST_F(BuildCursorTest, NextWeaponWalkSkipsTheCarrierAndWraps) {
   EXPECT_EQ(g_Ui.selectedWeapon, a);
 }
 
+TEST_F(BuildCursorTest, NextWeaponWalkKeepsAWeaponWhosePieceStartsElsewhere) {
+  // A listed before B, C newest: C, A, B. A stands inside a larger piece whose own cell holds
+  // no weapon; choosing that piece must not lose the walk's place.
+  const uint8_t b = PlaceWeapon(0, 34, 14, 4);
+  const uint8_t hall = PlacePiece(0, 25, 4, 4);
+  const uint8_t a = PlaceWeapon(0, 34, 5, 5);
+  const uint8_t c = PlaceWeapon(0, 34, 14, 12);
+  g_Ui.selectedWeapon = c;
+  Cursor_SelectNextWeapon();
+  EXPECT_EQ(g_Ui.selectedWeapon, a);
+  EXPECT_EQ(g_Ui.selectedPiece, hall);
+  Cursor_SelectNextWeapon();
+  EXPECT_EQ(g_Ui.selectedWeapon, b);
+  Cursor_SelectPreviousWeapon();
+  Cursor_SelectPreviousWeapon();
+  EXPECT_EQ(g_Ui.selectedWeapon, c);
+}
+
 TEST_F(BuildCursorTest, StrongestOfTwoTavernsIsTheOneWithMoreHitPoints) {
   const uint8_t weak = PlacePiece(0, 19, 2, 2, 20);
   const uint8_t strong = PlacePiece(0, 19, 8, 2, 24);

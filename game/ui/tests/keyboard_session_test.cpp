@@ -343,5 +343,82 @@ TEST(KeyboardSession, ANumberKeyTakesTheCursorToThePieceUnderItsWeapon) {
   }
 }
 
+// The next-weapon key (Page Down) walks the weapons in list order and wraps, whatever piece each
+// weapon stands on: the piece chosen with the weapon never replaces the weapon the walk is at.
+class WeaponWalkPlayer : public uitest::ScriptedWorld {
+ public:
+  int frames = 0;
+  std::vector<int> weapons;  // the local player's weapons in list order
+  std::vector<int> seen;     // the chosen weapon after each press of the key
+  std::vector<int> pieces;   // and the chosen piece
+  void Render_Frame(int fade) override {
+    WorldServices::Render_Frame(fade);
+    g_Now += 62;
+    if (++frames > 6000) g_Game.quitFlag = 1;  // a stuck script fails instead of hanging
+    if (!g_Sim.matchRunning) return;
+    switch (step) {
+      case 0:
+        if (ML_MenueTyp != kScreenCastleView || g_Sim.tick < 3) return;
+        for (int n = 0; Weapon_NthOfLocal(n) >= 0; ++n) weapons.push_back(Weapon_NthOfLocal(n));
+        if (weapons.size() < 2) {
+          Finish("fewer than two weapons");
+          return;
+        }
+        Press('1');  // the first weapon by its number key, then the walk from there
+        return;
+      case 1:
+        if (g_Ui.weaponSelectionCount == count_) return;
+        Key(WM_KEYUP, key_);
+        if (key_ == '1') {
+          step = 2;
+          return;
+        }
+        seen.push_back(g_Ui.selectedWeapon);
+        pieces.push_back(g_Ui.selectedPiece);
+        step = 2;
+        return;
+      case 2:
+        if (seen.size() == weapons.size()) {
+          Finish("done");
+        } else {
+          Press(0x22);
+        }
+        return;
+      default: return;
+    }
+  }
+
+ private:
+  uint8_t count_ = 0;
+  int key_ = 0;
+  void Press(int key) {
+    count_ = g_Ui.weaponSelectionCount;
+    key_ = key;
+    Key(WM_KEYDOWN, key);
+    step = 1;
+  }
+};
+
+TEST(KeyboardSession, TheNextWeaponKeyWalksEveryWeaponInListOrder) {
+  WeaponWalkPlayer player;
+  StartingFrontend frontend;
+  int result = 0;
+  if (!uitest::RunSession(player, frontend, &result)) return;
+
+  EXPECT_EQ(result, 1);
+  ASSERT_EQ(player.trail, std::vector<std::string>{"done"})
+      << "step " << player.step << " frames " << player.frames;
+  // From the first weapon on to the last, and round again to the first.
+  std::vector<int> walk(player.weapons.begin() + 1, player.weapons.end());
+  walk.push_back(player.weapons[0]);
+  EXPECT_EQ(player.seen, walk);
+  const PlayerRecord& r = g_Players[g_Sim.localPlayer & 3];
+  for (size_t i = 0; i < player.seen.size(); ++i) {
+    const uint16_t w = r.weapons[player.seen[i]].placement;
+    const int under = r.pieceGrid[Castle_GridIndex(PlacementX(w), PlacementZ(w))];
+    EXPECT_EQ(player.pieces[i], under < kPieceSlots ? under : kNone) << i;
+  }
+}
+
 }  // namespace
 }  // namespace ui

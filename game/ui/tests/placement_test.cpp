@@ -3,10 +3,13 @@
 // wall weapon, turning by pointer, and the placement screen's pointer callbacks.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "game/core/input_window.h"
 #include "game/sim/kind_tables.h"
+#include "game/sim/order_listener.h"
 #include "game/sim/tests/shot_test_support.h"
 #include "game/sim/ui_hooks.h"
 #include "game/ui/build_cursor.h"
@@ -264,6 +267,49 @@ TEST_F(PlacementTest, ClickPlacesAndEndsUnlessTheMultiPlacementKeyIsHeld) {
   g_KeyBindings[kMultiPlacementSlot] = savedKey;
 }
 
+// The interface asks the rules' limits before it orders: a place they refuse is told by the
+// interface and gives no order at all, from the confirm key and from the placement click alike.
+std::vector<std::string> g_NotedOrders;
+void NoteOrder(int, const char* command, const int*, int) { g_NotedOrders.emplace_back(command); }
+
+TEST_F(PlacementTest, APlaceTheLimitsRefuseIsToldWithoutAnOrder) {
+  const std::pair<const char*, void (*)()> kPaths[] = {
+      {"confirm key", [] { ui::Cursor_ConfirmPlacement(); }},
+      {"placement click", [] { Placement_OnClick(nullptr); }},
+  };
+  for (const auto& [name, confirm] : kPaths) {
+    SCOPED_TRACE(name);
+    SetUp();
+    g_Sim.matchRunning = 1;
+    g_Ui.cellX = 6;
+    g_Ui.cellZ = 6;
+    Cursor_BeginPlacement(20);
+    ASSERT_EQ(g_Ui.cursorMode, kCursorAllowed);
+    g_Players[0].pieceCount = 197;  // the limit is reached after the ghost was shown allowed
+    g_NotedOrders.clear();
+    Orders_SetListener(&NoteOrder);
+    fixture.sound.samples.clear();
+    confirm();
+    Orders_SetListener(nullptr);
+    EXPECT_TRUE(g_NotedOrders.empty());
+    EXPECT_EQ(ML_MenueTyp, kScreenPlacement);
+    EXPECT_EQ(g_Ui.cursorMode, kCursorRefused);
+    EXPECT_EQ(g_Players[0].pieceGrid[Castle_GridIndex(6, 6)], kNone);
+    ASSERT_FALSE(fixture.sound.samples.empty());
+    EXPECT_EQ(fixture.sound.samples.back(), 53);
+    // The same place within the limits is ordered, and noted as the order it is.
+    g_Players[0].pieceCount = 0;
+    ui::Cursor_ValidatePlacement();
+    ASSERT_EQ(g_Ui.cursorMode, kCursorAllowed);
+    Orders_SetListener(&NoteOrder);
+    confirm();
+    Orders_SetListener(nullptr);
+    ASSERT_EQ(g_NotedOrders.size(), 1u);
+    EXPECT_EQ(g_NotedOrders[0], "build");
+    EXPECT_EQ(g_Players[0].orderedPieces, 1);
+  }
+}
+
 TEST_F(PlacementTest, ClickWithoutGoldMarksThePlacementRefused) {
   g_Ui.cellX = 6;
   g_Ui.cellZ = 6;
@@ -296,8 +342,8 @@ TEST_F(PlacementTest, RightReleaseCancels) {
   g_Ui.cellX = 6;
   g_Ui.cellZ = 6;
   Cursor_BeginPlacement(20);
-  ASSERT_NE(g_UiMouse.rightReleaseHook, nullptr);
-  g_UiMouse.rightReleaseHook();
+  ASSERT_NE(g_WidgetList.rightReleaseHook, nullptr);
+  g_WidgetList.rightReleaseHook();
   EXPECT_EQ(ML_MenueTyp, kScreenCastleView);
   EXPECT_EQ(g_Players[0].orderedPieces, 0);
   EXPECT_EQ(scene.removed, 1);

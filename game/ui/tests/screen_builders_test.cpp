@@ -26,14 +26,14 @@ namespace {
 using namespace ui;
 
 UiWidget* FindId(int id) {
-  for (UiWidget* w = g_UiMouse.head; w; w = w->next) {
+  for (UiWidget* w = g_WidgetList.head; w; w = w->next) {
     if (w->id == id) return w;
   }
   return nullptr;
 }
 
 UiWidget* FindClick(UiWidgetCallback click) {
-  for (UiWidget* w = g_UiMouse.head; w; w = w->next) {
+  for (UiWidget* w = g_WidgetList.head; w; w = w->next) {
     if (w->click == click) return w;
   }
   return nullptr;
@@ -127,12 +127,12 @@ TEST_F(ScreenBuildersTest, TheSpecialUnitScreenHasNoRightButtonHook) {
   PlaceUnit(0, kinds::kZeppelin, 0, 0, 0);
   g_Ui.selectedWeapon = me().weaponHead;
   ui::Screen_SetType(kScreenSpecialWeapon);
-  EXPECT_EQ(g_UiMouse.rightDragHook, nullptr);
-  EXPECT_EQ(g_UiMouse.rightReleaseHook, nullptr);
+  EXPECT_EQ(g_WidgetList.rightDragHook, nullptr);
+  EXPECT_EQ(g_WidgetList.rightReleaseHook, nullptr);
   EXPECT_NE(FindId(1030), nullptr);
   EXPECT_NE(FindId(1033), nullptr);
   ui::Screen_SetType(kScreenAiming);
-  EXPECT_NE(g_UiMouse.rightReleaseHook, nullptr);
+  EXPECT_NE(g_WidgetList.rightReleaseHook, nullptr);
 }
 
 TEST_F(ScreenBuildersTest, OptionStepsWalkTheVolumesAndTheCommentaryLevel) {
@@ -239,14 +239,14 @@ TEST_F(ScreenBuildersTest, CommonControlsHaveContextButtonsOnlyOnTheCastleView) 
     g_Clicks.aimFreeLook = 1;
     Hud_BuildCommonControls();
     EXPECT_EQ(g_Clicks.aimFreeLook, 0);
-    EXPECT_EQ(g_UiMouse.rightReleaseHook,
+    EXPECT_EQ(g_WidgetList.rightReleaseHook,
               c.closeHook ? &Hud_OnRightReleaseClose : &Camera_OnRightRelease)
         << c.screen;
-    EXPECT_EQ(g_UiMouse.rightDragHook, c.closeHook ? nullptr : &Camera_OnRightDrag) << c.screen;
+    EXPECT_EQ(g_WidgetList.rightDragHook, c.closeHook ? nullptr : &Camera_OnRightDrag) << c.screen;
     // In the order pushed (the list's head is the last one): the view area first, so that every
     // other widget is hit before it.
     std::vector<UiWidget*> list;
-    for (UiWidget* w = g_UiMouse.head; w; w = w->next) list.insert(list.begin(), w);
+    for (UiWidget* w = g_WidgetList.head; w; w = w->next) list.insert(list.begin(), w);
     ASSERT_EQ(list.size(), c.context ? 9u : 5u) << c.screen;
     EXPECT_EQ(list[0]->click, &Hud_OnViewClick);
     EXPECT_EQ(list[0]->width, g_Display.width);

@@ -11,6 +11,9 @@
 #include "game/core/input_window.h"
 #include "game/core/renderer_binding.h"
 #include "game/core/ui_services.h"
+#include "game/sim/match_request.h"
+#include "game/sim/match_setup.h"
+#include "game/sim/session_hooks.h"
 #include "game/sim/sim_state.h"
 #include "game/sim/ui_hooks.h"
 #include "game/ui/popup_commands.h"
@@ -87,10 +90,10 @@ void StartingFrontend::MainMenu_Draw(int brightness) {
     return;
   }
   // As the scenario screens leave it: a quick game, the menu's popups closed.
-  g_Ui.matchGameType = 1;
+  MatchSetup quick;
+  quick.quick.gameType = 1;
   ui::Popup_SetOpen(-1);
-  g_Sim.chapter = 8;
-  g_Sim.level = 1;
+  Match_RequestConfigured(8, 1, quick);
   g_Game.menuFlag = 0;
   started = true;
 }

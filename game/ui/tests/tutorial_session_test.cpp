@@ -26,6 +26,7 @@
 #include "game/sim/int_math.h"
 #include "game/sim/kind_tables.h"
 #include "game/sim/level_record.h"
+#include "game/sim/local_view.h"
 #include "game/sim/player_records.h"
 #include "game/sim/projectile_flight.h"
 #include "game/sim/sim_state.h"
@@ -62,13 +63,13 @@ void Post(uint32_t message, uintptr_t w, intptr_t l) {
 void Key(uint32_t message, int key) { Post(message, static_cast<uintptr_t>(key), 0); }
 
 UiWidget* FindId(int id) {
-  for (UiWidget* w = g_UiMouse.head; w; w = w->next) {
+  for (UiWidget* w = g_WidgetList.head; w; w = w->next) {
     if (w->id == id) return w;
   }
   return nullptr;
 }
 UiWidget* FindClick(UiWidgetCallback click) {
-  for (UiWidget* w = g_UiMouse.head; w; w = w->next) {
+  for (UiWidget* w = g_WidgetList.head; w; w = w->next) {
     if (w->click == click) return w;
   }
   return nullptr;
@@ -139,6 +140,9 @@ class Pupil : public WorldServices {
   bool shellSeen = false, landed = false;
   int32_t shellFirst[2] = {}, shellLast[2] = {};
   std::vector<std::string> trail;
+  int32_t headingDegrees = 0;  // the camera's, as the frame hands it on to the rules
+
+  void Camera_ReadHeading(LocalView* view) override { view->headingDegrees = headingDegrees; }
 
   void Render_Frame(int fade) override {
     WorldServices::Render_Frame(fade);
@@ -148,7 +152,7 @@ class Pupil : public WorldServices {
     // The orbit's heading as the frame hands it on to the rules.
     const HudCameraOrbit* o = Camera_Orbit();
     const int deg = 180 - static_cast<int>(o->yaw * 57.29578f);
-    g_GameCamera.headingDegrees = (deg % 360 + 360) % 360;
+    headingDegrees = (deg % 360 + 360) % 360;
     WatchShot();
     const int step = g_World.tutorialStep;
     if (step != lastStep) {
@@ -193,7 +197,7 @@ class Pupil : public WorldServices {
         if (step != 1 || ML_MenueTyp != kScreenCastleView) return;
         const int32_t b =
             Bearing(CentreX(kEnemy) - CentreX(kPupil), CentreZ(kEnemy) - CentreZ(kPupil));
-        int d = b - g_GameCamera.headingDegrees;
+        int d = b - headingDegrees;
         d = ((d % 360) + 540) % 360 - 180;  // -180..179
         if (std::abs(d) <= 2) return;
         // The heading falls as the yaw grows: a degree is 1 / 57.3 radians, 0.004 a pixel.
@@ -529,7 +533,7 @@ TEST(TutorialSession, TheFirstLessonRunsStepByStepToItsEndUnderScriptedInput) {
       "step 10", "last page",     "step 0", "lesson 2", "quit"};
   EXPECT_EQ(pupil.trail, trail) << "action " << pupil.action << " frames " << pupil.frames
                                 << " screen " << int(ML_MenueTyp) << " tick " << g_Sim.tick
-                                << " heading " << g_GameCamera.headingDegrees << " weapon "
+                                << " heading " << pupil.headingDegrees << " weapon "
                                 << int(g_Ui.selectedWeapon) << " note "
                                 << int(g_Sim.tutorialWeaponNote) << " shots " << pupil.shots
                                 << " power " << pupil.power;

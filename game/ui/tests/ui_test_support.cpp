@@ -126,6 +126,7 @@ void RemoveRecordingRenderer() { g_RendererSlots = RendererSlots{}; }
 Fixture::Fixture() {
   ui::Widget_ClearAll();
   g_UiMouse = UiMouseState{};
+  g_WidgetList = WidgetListState{};
   g_Ui = UiState{};
   ui::g_PopupPanel = ui::PopupPanel{};
   ui::g_AimingView = ui::AimingViewTimers{};

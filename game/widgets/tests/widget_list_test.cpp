@@ -84,31 +84,31 @@ TEST_F(WidgetListTest, CreateSetsTheDefaultsAndTheMainMenuSamples) {
 TEST_F(WidgetListTest, NewestIsHitFirstAndClearAllResetsTheMouseState) {
   UiWidget* a = Area(kWidgetHotArea, 0, 0, 1);
   UiWidget* b = Area(kWidgetHotArea, 0, 0, 2);
-  EXPECT_EQ(g_UiMouse.head, b);
+  EXPECT_EQ(g_WidgetList.head, b);
   EXPECT_EQ(b->next, a);
   Move(10, 10);
-  EXPECT_EQ(g_UiMouse.current, b);
+  EXPECT_EQ(g_WidgetList.current, b);
   EXPECT_EQ(b->state, kWidgetHover);
-  g_UiMouse.rightDragHook = [] {};
+  g_WidgetList.rightDragHook = [] {};
   g_UiMouse.buttons = 3;
-  const uint32_t generation = g_UiMouse.generation;
+  const uint32_t generation = g_WidgetList.generation;
   Widget_ClearAll();
-  EXPECT_EQ(g_UiMouse.head, nullptr);
-  EXPECT_EQ(g_UiMouse.current, nullptr);
+  EXPECT_EQ(g_WidgetList.head, nullptr);
+  EXPECT_EQ(g_WidgetList.current, nullptr);
   EXPECT_EQ(g_UiMouse.buttons, 0u);
-  EXPECT_EQ(g_UiMouse.rightDragHook, nullptr);
-  EXPECT_EQ(g_UiMouse.tooltipId, -1);
-  EXPECT_EQ(g_UiMouse.lastHoverSoundId, -1);
-  EXPECT_NE(g_UiMouse.generation, generation);
+  EXPECT_EQ(g_WidgetList.rightDragHook, nullptr);
+  EXPECT_EQ(g_WidgetList.tooltipId, -1);
+  EXPECT_EQ(g_WidgetList.lastHoverSoundId, -1);
+  EXPECT_NE(g_WidgetList.generation, generation);
 }
 
 TEST_F(WidgetListTest, AWidgetMovedToTheHeadIsHitFirstAndTheOthersKeepTheirOrder) {
   UiWidget* a = Area(kWidgetHotArea, 0, 0, 1);
   UiWidget* b = Area(kWidgetHotArea, 0, 0, 2);
   UiWidget* c = Area(kWidgetHotArea, 0, 0, 3);
-  const uint32_t generation = g_UiMouse.generation;
+  const uint32_t generation = g_WidgetList.generation;
   Widget_MoveToHead(a);
-  EXPECT_EQ(g_UiMouse.head, a);
+  EXPECT_EQ(g_WidgetList.head, a);
   EXPECT_EQ(a->next, c);
   EXPECT_EQ(c->next, b);
   EXPECT_EQ(b->next, nullptr);
@@ -116,11 +116,11 @@ TEST_F(WidgetListTest, AWidgetMovedToTheHeadIsHitFirstAndTheOthersKeepTheirOrder
   UiWidget stranger;
   Widget_MoveToHead(&stranger);  // not in the list
   Widget_MoveToHead(nullptr);
-  EXPECT_EQ(g_UiMouse.head, a);
+  EXPECT_EQ(g_WidgetList.head, a);
   EXPECT_EQ(Widget_Count(), 3);
-  EXPECT_EQ(g_UiMouse.generation, generation);
+  EXPECT_EQ(g_WidgetList.generation, generation);
   Move(10, 10);
-  EXPECT_EQ(g_UiMouse.current, a);
+  EXPECT_EQ(g_WidgetList.current, a);
 }
 
 TEST_F(WidgetListTest, PressMoveOffReleaseClicksNothingAndMovingBackClicksOnce) {
@@ -133,7 +133,7 @@ TEST_F(WidgetListTest, PressMoveOffReleaseClicksNothingAndMovingBackClicksOnce) 
   EXPECT_EQ(a->state, 0x80000002u);
   Move(300, 300);
   EXPECT_EQ(a->state, 0x80000000u);
-  EXPECT_EQ(g_UiMouse.current, a);
+  EXPECT_EQ(g_WidgetList.current, a);
   Move(10, 10);  // back on while held: pressed again without a second press
   EXPECT_EQ(a->state, 0x80000002u);
   EXPECT_EQ(g_A.press, 1);
@@ -159,7 +159,7 @@ TEST_F(WidgetListTest, SlidingOntoAnotherLeavesTheFirstCapturedAndTheSecondQuiet
   Move(10, 50);
   EXPECT_EQ(a->state, 0x80000000u);
   EXPECT_EQ(b->state, kWidgetNormal);
-  EXPECT_EQ(g_UiMouse.current, a);
+  EXPECT_EQ(g_WidgetList.current, a);
   Up();
   EXPECT_EQ(g_A.click, 0);
   EXPECT_EQ(g_B.click, 0);
@@ -187,7 +187,7 @@ TEST_F(WidgetListTest, RepeatButtonRepeatsAfterAThirdOfASecondThenEveryTenth) {
     EXPECT_EQ(g_A.press, s.presses);
   }
   Up();
-  EXPECT_EQ(g_UiMouse.repeatTimer, 0.0f);
+  EXPECT_EQ(g_WidgetList.repeatTimer, 0.0f);
 }
 
 TEST_F(WidgetListTest, ButtonsHitOnlyOpaqueTexelsAndPlayTheirSamplesOnce) {
@@ -204,7 +204,7 @@ TEST_F(WidgetListTest, ButtonsHitOnlyOpaqueTexelsAndPlayTheirSamplesOnce) {
   ASSERT_EQ(fixture.sound.samples, std::vector<int>({66}));
   Move(50, 10);
   EXPECT_EQ(a->state, kWidgetNormal);
-  EXPECT_EQ(g_UiMouse.lastHoverSoundId, -1);
+  EXPECT_EQ(g_WidgetList.lastHoverSoundId, -1);
   Move(10, 10);  // after a transparent texel the sample plays again
   EXPECT_EQ(fixture.sound.samples, std::vector<int>({66, 66}));
   Down();
@@ -216,7 +216,7 @@ TEST_F(WidgetListTest, ButtonsHitOnlyOpaqueTexelsAndPlayTheirSamplesOnce) {
   Up();
   Move(10, 110);
   Down();
-  EXPECT_EQ(g_UiMouse.current, quiet);
+  EXPECT_EQ(g_WidgetList.current, quiet);
   EXPECT_EQ(fixture.sound.samples.size(), 3u);  // id -1 plays nothing
 }
 
@@ -319,8 +319,8 @@ TEST_F(WidgetListTest, ACallbackThatEmptiesTheListEndsThePassWhateverItReturns) 
   Move(10, 10);
   Down();  // under the sanitizers a write into the freed widget would fail here
   EXPECT_EQ(g_A.press, 1);
-  EXPECT_EQ(g_UiMouse.head, nullptr);
-  EXPECT_EQ(g_UiMouse.current, nullptr);
+  EXPECT_EQ(g_WidgetList.head, nullptr);
+  EXPECT_EQ(g_WidgetList.current, nullptr);
 }
 
 TEST_F(WidgetListTest, DrawAllDrawsTheFrameOfTheStateAndSkipsHotAreas) {

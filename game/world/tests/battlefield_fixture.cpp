@@ -31,6 +31,7 @@
 #include "platform/window/message_box.h"
 #include "renderer/include/prismara.h"
 #include "tools/simrun/match.h"
+#include "tools/simrun/setup_match.h"
 
 namespace fs = std::filesystem;
 
@@ -94,11 +95,21 @@ bool Battlefield::PrepareMatch(uint32_t seed, bool withWorld, std::string* why) 
   simrun::MatchOptions options;
   options.dataDir = ZW_DATA_DIR;
   options.seed = seed;
+  options.chapter = chapter_;
   options.level = skirmishLevel_;
   options.quiet = true;
+  simrun::SetupFile file;
+  if (!setup_.empty() && !simrun::ParseSetupFile(setup_, &file, why)) return false;
+  auto prepare = [&] {
+    if (setup_.empty()) return simrun::Match_Prepare(options);
+    if (!simrun::SetupMatch_ReadLevel(g_Game.archive, file, 0, "battlefield")) return false;
+    simrun::SetupMatch_Build(file, 0);
+    if (!simrun::SetupMatch_FitCastles(g_Game.archive, file, "battlefield")) return false;
+    return simrun::SetupMatch_Start(g_Game.archive, file.seed, 0) == 0;
+  };
   // The level's map comes from its record, which a first preparation reads; every match is
   // prepared the same way, with or without the presentation.
-  if (!simrun::Match_Prepare(options)) return *why = "match", false;
+  if (!prepare()) return *why = "match", false;
   if (withWorld && !installed_) {
     map_ = Level_Current().map;
     World_InstallSubsystem();
@@ -108,7 +119,7 @@ bool Battlefield::PrepareMatch(uint32_t seed, bool withWorld, std::string* why) 
   }
   // A new match starts from an empty battlefield, as a new level does.
   if (installed_) CastleNodes_ReleaseAll();
-  if (!simrun::Match_Prepare(options)) return *why = "match", false;
+  if (!prepare()) return *why = "match", false;
   if (withWorld) Terrain_ClearTiles();
   return true;
 }

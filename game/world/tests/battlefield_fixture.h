@@ -34,6 +34,10 @@ class Battlefield {
   bool Open(int width, int height, std::string* why, int depth = 32);
   // The skirmish level 8-N the next preparation plays (1 unless set).
   void SetLevel(int level) { skirmishLevel_ = level; }
+  // Another chapter's level record instead, a campaign mission's for one.
+  void SetRecord(int chapter, int level) { chapter_ = chapter, skirmishLevel_ = level; }
+  // A match built from a set-up file's text, as the scenario set-up builds it, instead.
+  void SetSetup(const std::string& text) { setup_ = text; }
   // Prepares the match with the world subsystem in place (or without it, for comparison).
   bool PrepareMatch(uint32_t seed, bool withWorld, std::string* why);
   // Opens a 640 x 480 screen, prepares the match with the world and plays the given ticks.
@@ -65,6 +69,8 @@ class Battlefield {
   bool weather_ = false;
   int map_ = -1;
   int skirmishLevel_ = 1;
+  int chapter_ = 8;
+  std::string setup_;
 };
 
 }  // namespace worldtest

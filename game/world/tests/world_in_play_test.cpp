@@ -294,7 +294,7 @@ TEST(WorldInPlay, EachLevelStartsTheEffectsGeneratorFromTheMatchSeed) {
   ASSERT_TRUE(field.OpenMatch(kSeed, 0, &why)) << why;
   auto drawsAfterLoad = [](uint32_t matchSeed, int burnt) {
     for (int i = 0; i < burnt; ++i) FxRng_Next();
-    g_Session.gameSeed = matchSeed;
+    g_Sim.matchSeed = matchSeed;
     Level_FreeAssets();
     Level_LoadAssets(Level_Current().map);
     std::vector<int32_t> v;
@@ -555,24 +555,57 @@ TEST(WorldInPlay, TheCastleViewKeysZoomAndTurnTheOrbitAroundTheCastle) {
   ML_MenueTyp = 0;
 }
 
-// The first frame of a match opens on the player's castle: on each skirmish level at least nine
-// in ten of its built cells, foot and top, lie inside the 3D view at the opening distance of 150
-// (a castle seen along its long side leaves the far end of its farm row out), and zoomed out by
-// End, held as a player holds it, to the map's limit of 220, every one of them.
-TEST(WorldInPlay, TheFirstFrameShowsTheCastleAndZoomingOutShowsItWhole) {
-  for (int level = 1; level <= 4; ++level) {
-    SCOPED_TRACE("skirmish level 8-" + std::to_string(level));
+// The first castle view of each kind of match opens on the player's castle, the orbit's yaw
+// taken from the castle's place on the field: on leaving a campaign mission's briefing the view
+// looks over the castle from outside towards the middle of the field and holds every built
+// cell, foot and top, in the 3D view; a skirmish or scenario opens turned a quarter further,
+// along the castle's side, where a castle standing turned (the rotation 3 of player 1's place on
+// most maps) leaves its windmill, in the grid's corner nearest the camera (cells 26-29, 0-3), past
+// the right edge at the opening distance of 150. Zoomed out by End, held as a player holds it, to
+// the map's limit of 220, every cell is inside.
+TEST(WorldInPlay, TheFirstCastleViewOfEachKindOfMatchShowsTheCastle) {
+  struct Case {
+    const char* name;
+    int chapter, level;
+    const char* setup;  // a scenario set-up's file, or none
+    int outsideAtMost;  // built cells outside the first view
+  };
+  const Case cases[] = {
+      {"skirmish 8-1", 8, 1, nullptr, 0},
+      {"skirmish 8-2", 8, 2, nullptr, 12},
+      {"skirmish 8-3", 8, 3, nullptr, 14},
+      {"skirmish 8-4", 8, 4, nullptr, 12},
+      {"scenario, quick game on map 8", 8, 0,
+       "mode scenario\ntype 1\nmap 8\nslot 0 human 0 0 0 tester\n"
+       "slot 1 computer 5 0 1 1 0\nslot 2 computer 5 0 1 2 0\nseed 1234\n",
+       14},
+      {"campaign mission 1-1 after its briefing", 1, 1, nullptr, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     worldtest::Battlefield field;
-    field.SetLevel(level);
+    if (c.setup) {
+      field.SetSetup(c.setup);
+    } else {
+      field.SetRecord(c.chapter, c.level);
+    }
     std::string why;
     ASSERT_TRUE(field.OpenMatch(kSeed, 0, &why)) << why;
     Keys_SetDefaults();
-    ML_MenueTyp = kScreenCastleView;
-    field.Frame(0.0f);
+    if (c.chapter <= 4) {
+      // The mission opens on its briefing, which the player closes.
+      ui::Screen_SetType(kScreenBriefing);
+      field.Frame(0.1f);
+    }
+    ui::Screen_SetType(kScreenCastleView);
+    ASSERT_EQ(ML_MenueTyp, kScreenCastleView);
+    field.Settle();
+    EXPECT_FLOAT_EQ(g_CameraOrbit.distance, 150.0f);
+    EXPECT_FLOAT_EQ(g_CameraOrbit.pitch, 0.5f);
     int cells = 0;
     int outside = CastleCellsOutsideTheView(&cells);
     EXPECT_GT(cells, 100);
-    EXPECT_LE(outside * 10, cells) << outside << " of " << cells << " in the first frame";
+    EXPECT_LE(outside, c.outsideAtMost) << "of " << cells << " in the first view";
     g_Input.keyDown[VK_END] = 1;
     for (int f = 0; f < 10; ++f) {
       g_Clock.frameSeconds = 0.1f;

@@ -143,18 +143,21 @@ Frame RandomFrame(uint32_t bits, uint32_t zbits) {
   return Capture(rig);
 }
 
-// Many small and thin triangles in the states the one-pass AVX2 runs draw (32-bit target,
-// modulated point-sampled wrapped texture or plain colour, source alpha blending or none, any
-// depth test), some reaching past the target's right edge or outside the depth range, with fog
-// and the alpha test now and then.
-Frame CommonStatesFrame(uint32_t zbits) {
-  Rig rig(151, 97, 32, zbits);
+// Many small and thin triangles in the states the one-pass AVX2 runs draw (16- or 32-bit
+// target, modulated wrapped texture, point-sampled or bilinear, or plain colour, source alpha
+// or additive blending or none, any depth test, fog from each vertex's own factor, the alpha
+// test with any comparison), some reaching past the target's right edge or outside the depth
+// range.
+Frame CommonStatesFrame(uint32_t bits, uint32_t zbits) {
+  Rig rig(151, 97, bits, zbits);
   Ref<Surface> tex = test::MakeTexture(rig.dd.get(), 16, 8, test::ArgbFormat8888(), Mips);
   Ref<Texture> t = test::TextureOf(tex.get());
   rig.Clear(0xFF204060, 1.0f);
+  rig.State(D3DRENDERSTATE_FOGCOLOR, 0xFF70A0D0);
   uint64_t seed = 4242;
   for (int i = 0; i < 400; ++i) {
-    const uint32_t r = Lcg(seed);
+    const uint32_t r = Lcg(seed), q = Lcg(seed);
+    const bool additive = q % 3 == 0;
     rig.device->SetTexture(0, (r & 3) == 0 ? nullptr : t.get());
     rig.Stage(D3DTSS_COLOROP, (r & 3) == 0 ? D3DTOP_SELECTARG2 : D3DTOP_MODULATE);
     rig.Stage(D3DTSS_ALPHAOP, (r & 3) == 0 ? D3DTOP_SELECTARG2 : D3DTOP_MODULATE);
@@ -162,12 +165,15 @@ Frame CommonStatesFrame(uint32_t zbits) {
     rig.State(D3DRENDERSTATE_ZFUNC, 1 + (r >> 5) % 8);
     rig.State(D3DRENDERSTATE_ZWRITEENABLE, (r >> 8) & 1);
     rig.State(D3DRENDERSTATE_ALPHABLENDENABLE, (r >> 9) & 1);
-    rig.State(D3DRENDERSTATE_SRCBLEND, D3DBLEND_SRCALPHA);
-    rig.State(D3DRENDERSTATE_DESTBLEND, D3DBLEND_INVSRCALPHA);
-    rig.State(D3DRENDERSTATE_FOGENABLE, (r >> 10) % 9 == 0);
-    rig.State(D3DRENDERSTATE_ALPHATESTENABLE, (r >> 14) % 9 == 0);
-    rig.State(D3DRENDERSTATE_ALPHAREF, 100);
+    rig.State(D3DRENDERSTATE_SRCBLEND, additive ? D3DBLEND_ONE : D3DBLEND_SRCALPHA);
+    rig.State(D3DRENDERSTATE_DESTBLEND, additive ? D3DBLEND_ONE : D3DBLEND_INVSRCALPHA);
+    rig.State(D3DRENDERSTATE_FOGENABLE, (r >> 10) % 3 == 0);
+    rig.State(D3DRENDERSTATE_ALPHATESTENABLE, (r >> 14) % 4 == 0);
+    rig.State(D3DRENDERSTATE_ALPHAFUNC, 1 + (q >> 3) % 8);
+    rig.State(D3DRENDERSTATE_ALPHAREF, (q >> 6) % 5 == 0 ? 300 : (q >> 9) % 256);
     rig.State(D3DRENDERSTATE_SHADEMODE, 1 + ((r >> 18) & 1));
+    rig.Stage(D3DTSS_MAGFILTER, 1 + ((q >> 17) & 1));
+    rig.Stage(D3DTSS_MINFILTER, 1 + ((q >> 18) & 1));
     const float cx = float(Lcg(seed) % 170), cy = float(Lcg(seed) % 97);
     const float size = (r >> 19) % 3 == 0 ? 40.0f : 9.0f;
     std::vector<TLVertex> v;
@@ -178,7 +184,8 @@ Frame CommonStatesFrame(uint32_t zbits) {
       // Depths a little outside 0..1 too: the spans clamp them.
       v.push_back(Vertex(cx + dx, cy + dy, float(Lcg(seed) % 1400) / 999.0f - 0.2f,
                          0.2f + float(Lcg(seed) % 1000) / 400.0f, Lcg(seed),
-                         float(Lcg(seed) % 100) / 10.0f, float(Lcg(seed) % 100) / 10.0f, 0));
+                         float(Lcg(seed) % 100) / 10.0f, float(Lcg(seed) % 100) / 10.0f,
+                         Lcg(seed)));
     }
     EXPECT_EQ(rig.Draw(D3DPT_TRIANGLELIST, v, {0, 1, 2}), DD_OK);
   }
@@ -186,27 +193,30 @@ Frame CommonStatesFrame(uint32_t zbits) {
 }
 
 TEST_F(ThreadedDevice, CommonStatesAreIdenticalWithAndWithoutAvx2) {
-  for (uint32_t zbits : {16u, 32u}) {
-    SetDeviceThreads(1);
-    testing::SetDeviceDirect(true);
-    testing::SetDeviceAvx2(false);
-    const Frame one = CommonStatesFrame(zbits);
-    EXPECT_GT(one.shaded, 5000u);
-    testing::SetDeviceAvx2(true);
-    testing::SetDeviceDirect(false);
-    for (int threads : {1, 3}) {
-      for (int columns : {0, 5}) {
-        SCOPED_TRACE(std::to_string(zbits) + " depth bits, threads " + std::to_string(threads) +
-                     ", columns " + std::to_string(columns));
-        SetDeviceThreads(threads);
-        testing::SetDeviceBandColumns(columns);
-        const Frame f = CommonStatesFrame(zbits);
-        EXPECT_EQ(f.shaded, one.shaded);
-        EXPECT_TRUE(f.pixels == one.pixels);
-        EXPECT_TRUE(f.depth == one.depth);
+  for (uint32_t bits : {16u, 32u}) {
+    for (uint32_t zbits : {16u, 32u}) {
+      SetDeviceThreads(1);
+      testing::SetDeviceDirect(true);
+      testing::SetDeviceAvx2(false);
+      const Frame one = CommonStatesFrame(bits, zbits);
+      EXPECT_GT(one.shaded, 5000u);
+      testing::SetDeviceAvx2(true);
+      testing::SetDeviceDirect(false);
+      for (int threads : {1, 3}) {
+        for (int columns : {0, 5}) {
+          SCOPED_TRACE(std::to_string(bits) + " bits, " + std::to_string(zbits) +
+                       " depth bits, threads " + std::to_string(threads) + ", columns " +
+                       std::to_string(columns));
+          SetDeviceThreads(threads);
+          testing::SetDeviceBandColumns(columns);
+          const Frame f = CommonStatesFrame(bits, zbits);
+          EXPECT_EQ(f.shaded, one.shaded);
+          EXPECT_TRUE(f.pixels == one.pixels);
+          EXPECT_TRUE(f.depth == one.depth);
+        }
       }
+      testing::Reset();
     }
-    testing::Reset();
   }
 }
 

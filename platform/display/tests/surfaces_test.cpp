@@ -71,13 +71,14 @@ TEST_F(DisplayTest, DefaultModesAreTheUsualSizesAtBothDepthsAndTheDesktop) {
     EXPECT_TRUE(m.bitCount == 16 || m.bitCount == 32);
     return true;
   });
-  for (auto wh :
-       {std::pair{640u, 480u}, {800u, 600u}, {1024u, 768u}, {1280u, 1024u}, {1600u, 1200u}}) {
+  const std::pair<uint32_t, uint32_t> kGameSizes[] = {{640, 480},   {800, 600},   {1024, 768},
+                                                      {1280, 1024}, {1600, 1200}, {2048, 1536}};
+  for (auto wh : kGameSizes) {
     EXPECT_TRUE(sizes.count({wh.first, wh.second, 16})) << wh.first;
     EXPECT_TRUE(sizes.count({wh.first, wh.second, 32})) << wh.first;
   }
   EXPECT_TRUE(sizes.count({1366, 768, 32}));
-  EXPECT_EQ(with75, 14);
+  EXPECT_EQ(with75, 16);
   int without = 0;
   dd->EnumDisplayModes(false, [&](const DisplayModeDesc& m) {
     EXPECT_EQ(m.refreshRate, 0u);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "renderer/core/d3d_batch.h"
 #include "renderer/core/render_state.h"
@@ -184,6 +185,63 @@ TEST_F(PipelineTest, ClippedCornersNeverOverwriteTheStrip) {
   EXPECT_EQ(Triangles(), 4 * 2 + 4 * 1);
 }
 
+TEST_F(PipelineTest, ATriangleWhollyBeyondOneBoundaryGivesNothing) {
+  // Screen corners, one table row a boundary: every corner beyond it.
+  struct Case {
+    const char* what;
+    float x[3], y[3], z;
+  } cases[] = {
+      {"nearer", {100, 200, 100}, {100, 100, 200}, 0.5f},
+      {"farther", {100, 200, 100}, {100, 100, 200}, 150.0f},
+      {"left", {-300, -10, -300}, {100, 100, 200}, 5.0f},
+      {"right", {650, 900, 650}, {100, 100, 200}, 5.0f},
+      {"above", {100, 200, 100}, {-300, -300, -10}, 5.0f},
+      {"below", {100, 200, 100}, {490, 490, 700}, 5.0f},
+  };
+  prs::PolygonBuffer& pb = prs::Pipeline_Buffer();
+  for (const Case& c : cases) {
+    prs::Batch_Flush();
+    for (int i = 0; i < 3; ++i) {
+      PolygonVertex& v = pb.v[i];
+      std::memset(&v, 0, sizeof v);
+      v.b.x = c.x[i];
+      v.b.y = c.y[i];
+      v.b.z = c.z;
+      v.b.rhw = 1.0f / c.z;
+    }
+    prs::Pipeline_SubmitPolygon(3);
+    EXPECT_EQ(prs::Batch_View().vertexCount, 0) << c.what;
+  }
+}
+
+TEST_F(PipelineTest, ACornerNearerThanTheNearPlaneIsCutBeforeAnyScreenEdge) {
+  // Corner 0 is nearer than the near plane: its screen fields are what they were before (far
+  // left here), not a projection. The other two project left of the screen. Cut at the near
+  // plane first, the triangle still reaches onto the screen.
+  prs::PolygonBuffer& pb = prs::Pipeline_Buffer();
+  const float obj[3][3] = {{0.5f, 0.0f, 0.5f}, {-10.0f, 1.0f, 5.0f}, {-10.0f, -1.0f, 5.0f}};
+  for (int i = 0; i < 3; ++i) {
+    PolygonVertex& v = pb.v[i];
+    std::memset(&v, 0, sizeof v);
+    for (int j = 0; j < 3; ++j) v.obj[j] = obj[i][j];
+    v.b.x = -1000.0f;
+    v.b.diffuse = 0xFFFFFFFFu;
+  }
+  pb.n = 3;
+  prs::Pipeline_TransformPolygon();
+  ASSERT_EQ(pb.v[0].b.x, -1000.0f);
+  ASSERT_LT(pb.v[1].b.x, 0.0f);
+  ASSERT_LT(pb.v[2].b.x, 0.0f);
+  const prs::BatchView v = prs::Batch_View();
+  ASSERT_GE(v.vertexCount, 3);
+  for (int i = 0; i < v.vertexCount; ++i) {
+    EXPECT_GE(v.vertices[i].x, 0.0f);
+    EXPECT_LE(v.vertices[i].x, 640.0f);
+    EXPECT_GE(v.vertices[i].y, 0.0f);
+    EXPECT_LE(v.vertices[i].y, 480.0f);
+  }
+}
+
 TEST_F(PipelineTest, BlendWeights) {
   struct Case {
     uint32_t x, y;
@@ -247,6 +305,50 @@ TEST_F(PipelineTest, SortBucketsAndEntries) {
   ASSERT_EQ(v.vertexCount, 6);
   EXPECT_EQ(v.vertices[0].diffuse, 0xFF00FF00u);
   EXPECT_EQ(v.vertices[3].diffuse, 0xFF0000FFu);
+  prs_CleanupSorttable();
+}
+
+TEST_F(PipelineTest, SortedPolygonsComeFarthestFirstAndAClearForgetsThem) {
+  ASSERT_EQ(prs_InitSorttable(15, 1 << 20), 1);
+  prs_SetSortScaleValue(25.0f);
+  prs::Sort_PrepareBuffers();
+  prs::Sort_ClearBuckets();
+  prs_EnableSortFlags(1);
+  prs::PolygonBuffer& pb = prs::Pipeline_Buffer();
+  auto file = [&pb](float depth, uint32_t color) {
+    for (int i = 0; i < 3; ++i) {
+      PolygonVertex& v = pb.v[i];
+      std::memset(&v, 0, sizeof v);
+      v.b.x = 10.0f + 50.0f * (i == 1);
+      v.b.y = 10.0f + 50.0f * (i == 2);
+      v.b.z = depth;
+      v.b.rhw = 1.0f / depth;
+      v.b.diffuse = color;
+    }
+    prs::Pipeline_SubmitPolygon(3);
+  };
+  auto drawn = []() {
+    prs::Batch_Flush();
+    prs::Sort_DrawBuckets();
+    const prs::BatchView v = prs::Batch_View();
+    std::vector<uint32_t> colors;
+    for (int i = 0; i < v.vertexCount; i += 3) colors.push_back(v.vertices[i].diffuse);
+    return colors;
+  };
+  // Buckets far apart, filed in no order: the farthest comes first.
+  file(40.0f, 0xFF000001u);
+  file(2.0f, 0xFF000002u);
+  file(90.0f, 0xFF000003u);
+  file(20.0f, 0xFF000004u);
+  EXPECT_EQ(drawn(), (std::vector<uint32_t>{0xFF000003u, 0xFF000001u, 0xFF000004u, 0xFF000002u}));
+  // The next scene begins with a clear: only what it files is drawn, nearest buckets too.
+  prs::Sort_ClearBuckets();
+  prs::Sort_PrepareBuffers();
+  file(1.5f, 0xFF000005u);
+  EXPECT_EQ(drawn(), (std::vector<uint32_t>{0xFF000005u}));
+  prs::Sort_ClearBuckets();
+  EXPECT_TRUE(drawn().empty());
+  prs_DisableSortFlags(1);
   prs_CleanupSorttable();
 }
 

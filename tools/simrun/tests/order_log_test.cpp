@@ -12,6 +12,7 @@
 
 #include "game/sim/action_pool.h"
 #include "game/sim/game_events.h"
+#include "game/sim/local_view.h"
 #include "game/sim/player_records.h"
 #include "game/sim/player_settings.h"
 #include "game/sim/sim_state.h"
@@ -458,9 +459,10 @@ TEST(OrderLog, ATutorialLessonMovesOnByTheLoggedInterfaceValues) {
     EXPECT_EQ(g_Sim.tick, 40u);
     EXPECT_EQ(g_World.tutorialStep, c.step);
     if (c.step == 1) {
-      // The lesson's script cleared the signal and switched to the castle view.
-      EXPECT_EQ(g_Ui.continueSignal, 0);
-      EXPECT_EQ(ML_MenueTyp, kScreenCastleView);
+      // The lesson's script took the signal and switched to the castle view.
+      EXPECT_EQ(g_LocalView.continueSignal, 0);
+      EXPECT_EQ(g_LocalView.screen, kScreenCastleView);
+      EXPECT_EQ(g_LocalView.lastGameView, kScreenCastleView);
     }
   }
 }

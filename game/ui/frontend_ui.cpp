@@ -1,0 +1,46 @@
+#include "game/ui/frontend_ui.h"
+
+#include "game/sim/ui_hooks.h"
+#include "game/ui/briefing_screens.h"
+#include "game/ui/popup_commands.h"
+#include "game/ui/popup_panel.h"
+#include "game/ui/popup_rules.h"
+#include "game/ui/popup_tables.h"
+#include "game/ui/screen_switch.h"
+#include "game/ui/screen_table.h"
+
+namespace ui {
+
+namespace {
+
+class InterfaceForFrontend final : public fe::FrontendUiServices {
+ public:
+  void Ui_PopupStepBack() override { Popup_Command(kPopupBack); }
+  void Ui_PopupReturnToMainMenu() override {
+    ML_MenueTyp = kScreenMainMenu;
+    Popup_Command(kPopupBack);
+  }
+  int Ui_PopupOpenMenu() override { return Popup_OpenMenu(); }
+  void Ui_PopupSetOpen(int menu) override { Popup_SetOpen(menu); }
+  void Ui_PopupRebuild(int force) override { Popup_Rebuild(force); }
+  int Ui_PopupCurrentEntry() override { return Popup_CurrentEntryId(); }
+  int Ui_PopupEntrySymbol(int entry) override { return Popup_EntrySymbol(entry); }
+  int Ui_PopupEntryParameter(int entry) override { return Popup_Entry(entry).parameter; }
+  void Ui_PopupDraw() override { Popup_Draw(); }
+  void Ui_SetScreen(int type) override { Screen_SetType(static_cast<uint8_t>(type)); }
+  fe::MenuDrawStep Ui_ScreenMenuDraw(int type, bool* drawnOverLobby) override {
+    const ScreenRow* row = Screen_Row(type);
+    if (row == nullptr || row->draw == nullptr) return nullptr;
+    if (drawnOverLobby != nullptr) *drawnOverLobby = row->drawnOverLobby;
+    return row->draw;
+  }
+  int Ui_BackToMainMenu(UiWidget* widget) override { return ui::Ui_BackToMainMenu(widget); }
+};
+
+InterfaceForFrontend g_ForFrontend;
+
+}  // namespace
+
+void FrontendUi_Install() { fe::FrontendUi_Install(&g_ForFrontend); }
+
+}  // namespace ui

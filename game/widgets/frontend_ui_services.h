@@ -1,0 +1,53 @@
+// What the front-end screens ask of the in-game interface: the main menu's popup (the step back,
+// the open menu, the highlighted entry and its picture, the rows' rebuild and the draw), the
+// screen switch, the menu frame's draw step of a screen, and the message screen's way back to
+// the main menu. The interface installs the real calls; without it the popup stays shut and
+// no screen changes.
+#pragma once
+
+#include <cstdint>
+
+#include "game/sim/seam.h"
+
+struct UiWidget;
+
+namespace fe {
+
+// A screen's own draw step in the menu frame.
+using MenuDrawStep = void (*)();
+
+// clang-format off
+#define ZW_FRONTEND_UI_SERVICES(X, ZW_C) \
+  /* The popup steps back one menu, as its back command does. */ \
+  X(ZW_C, void, Ui_PopupStepBack, (), (), ) \
+  /* Back from a front-end screen to the main menu: the screen type set without a build step (the popup is the screen), then the popup one menu back. */ \
+  X(ZW_C, void, Ui_PopupReturnToMainMenu, (), (), ) \
+  /* The open menu 0-48, or -1; opening a menu by number; its rows rebuilt (force 1: even when unchanged). */ \
+  X(ZW_C, int, Ui_PopupOpenMenu, (), (), -1) \
+  X(ZW_C, void, Ui_PopupSetOpen, (int menu), (menu), ) \
+  X(ZW_C, void, Ui_PopupRebuild, (int force), (force), ) \
+  /* The highlighted entry of the open popup (-1 none); an entry's large picture and its parameter (0 for an id outside the table). */ \
+  X(ZW_C, int, Ui_PopupCurrentEntry, (), (), -1) \
+  X(ZW_C, int, Ui_PopupEntrySymbol, (int entry), (entry), 0) \
+  X(ZW_C, int, Ui_PopupEntryParameter, (int entry), (entry), 0) \
+  X(ZW_C, void, Ui_PopupDraw, (), (), ) \
+  /* The screen switch, with the old screen's leave step and the new one's build step. */ \
+  X(ZW_C, void, Ui_SetScreen, (int type), (type), ) \
+  /* A screen type's own draw step in the menu frame (null: the frame draws the popup or a page), and whether it runs while the lobby is open. */ \
+  X(ZW_C, MenuDrawStep, Ui_ScreenMenuDraw, (int type, bool* drawnOverLobby), (type, drawnOverLobby), nullptr) \
+  /* The message screen's button: back to the main menu's popup (a widget callback). */ \
+  X(ZW_C, int, Ui_BackToMainMenu, (UiWidget* widget), (widget), 0)
+// clang-format on
+
+class FrontendUiServices {
+ public:
+  virtual ~FrontendUiServices() = default;
+  ZW_FRONTEND_UI_SERVICES(ZW_SEAM_METHOD, _)
+};
+
+// Makes the given services those in force (not owned; null restores the defaults).
+ZW_SEAM_INSTALLER(FrontendUiServices, ZW_FRONTEND_UI_SERVICES, FrontendUi_Install)
+
+ZW_FRONTEND_UI_SERVICES(ZW_SEAM_CALL, _)
+
+}  // namespace fe
