@@ -6,6 +6,7 @@
 
 #include "game/sim/frontend_hooks.h"
 #include "game/sim/seam.h"
+#include "game/sim/ui_hooks.h"
 
 // The default statistics part: with no buttons to press, it goes straight back to the menu.
 void Frontend_EndStatistics();
@@ -36,6 +37,8 @@ void Frontend_EndStatistics();
   X(ZW_C, void, Setup_SaveLobbyOptions, (), (), ) \
   X(ZW_C, void, Setup_RestoreLobbyOptions, (), (), ) \
   X(ZW_C, void, Lobby_Free, (), (), ) \
+  /* The message screen with a text in a box of the given size; without the front end only the screen changes. */ \
+  X(ZW_C, void, MessageScreen_Open, (const char* text, int width, int height), (text, width, height), Screen_SetType(kScreenMessage)) \
   /* The games the open LAN browser lists, for a replay waiting on them (0 when closed). */ \
   X(ZW_C, int, LanBrowser_GamesListed, (), (), 0)
 // clang-format on

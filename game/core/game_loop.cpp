@@ -26,8 +26,8 @@ constexpr int kPieceBound = 197;
 
 // The aiming screens need a selected weapon; without one they fall back to the castle view.
 bool SelectWeapon() {
-  if (g_Ui.selectedWeapon == kNone) Cursor_SelectNextWeapon();
-  if (g_Ui.selectedWeapon == kNone) {
+  if (Ui_SelectedWeapon() == kNone) Cursor_SelectNextWeapon();
+  if (Ui_SelectedWeapon() == kNone) {
     Screen_SetType(kScreenCastleView);
     return false;
   }
@@ -35,13 +35,13 @@ bool SelectWeapon() {
 }
 
 int SelectedWeaponKind() {
-  const uint8_t slot = g_Ui.selectedWeapon;
+  const uint8_t slot = Ui_SelectedWeapon();
   if (slot >= kWeaponSlots) return -1;
   return PlacementKind(g_Players[g_Sim.localPlayer & 3].weapons[slot].placement);
 }
 
 void CheckPlacement() {
-  const int kind = g_Ui.placementKind;
+  const int kind = Ui_PlacementKind();
   const int p = g_Sim.localPlayer & 3;
   const PlayerRecord& r = g_Players[p];
   const LevelRecord& level = Level_Current();
@@ -87,7 +87,7 @@ int App_PumpMessages() {
 }
 
 void Screen_CheckCurrent() {
-  switch (ML_MenueTyp) {
+  switch (Screen_CurrentType()) {
     case kScreenPlacement: CheckPlacement(); break;
     case kScreenAiming:
       if (SelectWeapon() && SelectedWeaponKind() == kinds::kZeppelin)
@@ -99,7 +99,7 @@ void Screen_CheckCurrent() {
     case kScreenUnused:
     case kScreenHostGame: Screen_SetType(kScreenCastleView); break;
     default:
-      if (!Screen_IsNamedType(ML_MenueTyp)) Screen_SetType(kScreenCastleView);
+      if (!Screen_IsNamedType(Screen_CurrentType())) Screen_SetType(kScreenCastleView);
       break;
   }
 }
@@ -118,7 +118,7 @@ void Game_RunTick() {
   const int role = g_Sim.sessionRole;
   // The host releases a turn at its tick; a client applies the batch due at this tick, so
   // both apply it at the same point of the same tick.
-  if ((role == kRoleHost && g_Sim.tick == g_Session.releasedTick) || role == kRoleClient) {
+  if ((role == kRoleHost && g_Sim.tick == Net_ReleasedTick()) || role == kRoleClient) {
     Net_PollAndReleaseTurn();
   }
   Game_StampLocalView();
@@ -155,14 +155,14 @@ void Game_RunTick() {
 
 void Game_RunLoop() {
   while (g_Game.quitFlag == 0 && g_Sim.gameEnd == kGameRunning) {
-    if (g_Session.sessionLost) break;
+    if (Net_SessionLost()) break;
     const int role = g_Sim.sessionRole;
     if (role != kRoleLocal) Net_PollAndReleaseTurn();
 
-    const bool pacing = role == kRoleClient && g_Session.hostEndedGame == 0;
+    const bool pacing = role == kRoleClient && Net_HostEndedGame() == 0;
     const TickStep step =
         Clock_ComputeTicks(g_Clock.accumulator, g_Clock.frameTime, g_Clock.tickLength, pacing,
-                           g_Sim.tick, g_Session.releasedTick, static_cast<int32_t>(kTurnTicks));
+                           g_Sim.tick, Net_ReleasedTick(), static_cast<int32_t>(kTurnTicks));
     g_Clock.accumulator = step.accumulator;
     g_Clock.fraction = step.fraction;
     g_Clock.ticksOfFrame = step.ticks;

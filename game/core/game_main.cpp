@@ -28,6 +28,7 @@
 #include "game/sim/player_records.h"
 #include "game/sim/profile_file.h"
 #include "game/sim/random.h"
+#include "game/sim/screen_types.h"
 #include "game/sim/sim_state.h"
 #include "game/sim/victory_statistics.h"
 #include "platform/archive/archive.h"
@@ -174,18 +175,15 @@ PassEnd MenuPhase(CInputWnd& window) {
   MainMenu_LoadArt();
   Popup_Toggle();
   if (!g_Game.firstMenuPhaseDone) {
-    g_Ui.openPopup = 3;
+    Popup_SetOpen(3);
     Popup_Rebuild(0);
     g_Game.firstMenuPhaseDone = 1;
   }
-  if (g_Session.sessionLost == 1) {
+  if (Net_SessionLost() == 1) {
     if (g_Sim.sessionRole == kRoleHost) {
       EndSession();
     } else if (g_Sim.sessionRole == kRoleClient) {
-      g_Ui.messageBoxWidth = 300;
-      g_Ui.messageBoxHeight = 100;
-      g_Ui.messageText = Phrase_Get(kPhraseSessionLost);
-      Screen_SetType(kScreenMessage);
+      MessageScreen_Open(Phrase_Get(kPhraseSessionLost), 300, 100);
       EndSession();
     }
     Net_ForgetLostSession();
@@ -200,7 +198,7 @@ PassEnd MenuPhase(CInputWnd& window) {
     MainMenu_Draw(255);
     if (Input_LeftButtonHeld()) Widget_HandleMouse();
     Screen_CheckCurrent();
-    if (g_Ui.quitRequest) {
+    if (Ui_QuitRequested()) {
       g_Game.quitFlag = 1;
       break;
     }
@@ -250,16 +248,10 @@ void ShowWeaponPicture() {
   WeaponShow_Draw(0);
 }
 
-void ColourStep() {
-  for (LevelRecord& r : g_LevelRecords) {
-    for (int p = 0; p < kPlayers; ++p) r.colour[p] = static_cast<uint8_t>(13 + p);
-  }
-}
-
 void ReadLevelAndPlatforms() {
   const int role = g_Sim.sessionRole;
   // A match set up on this machine comes with its start request; a network one with the session.
-  const MatchSetup& setup = role == kRoleLocal ? Match_RequestedSetup() : g_Session.setup;
+  const MatchSetup& setup = role == kRoleLocal ? Match_RequestedSetup() : *Net_Setup();
   if (role == kRoleClient) {
     Match_SelectNetworkLevel(setup.gameType);
     Match_TakeNetworkRules(setup.gameType);
@@ -271,31 +263,24 @@ void ReadLevelAndPlatforms() {
   const bool fromSlots = (chapter == 8 && level == 5) || (chapter == 5 && level >= 9);
   const int fileChapter = fromSlots ? 8 : chapter;
   const int fileLevel = fromSlots ? (setup.gameType & 3) + 1 : level;
-  if (Level_ReadRecordFile(g_Game.archive, fileChapter, fileLevel, 1, &g_LevelRecords[0]) ==
-      kLevelOk) {
-    Level_ConvertPersonalities(0);
-  }
-  if (chapter >= 1 && chapter <= 5 && Game_HasSecondPart(chapter, level) &&
-      Level_ReadRecordFile(g_Game.archive, chapter, level, 2, &g_LevelRecords[1]) == kLevelOk) {
-    Level_ConvertPersonalities(1);
+  Level_LoadPart(g_Game.archive, fileChapter, fileLevel, 1);
+  if (chapter >= 1 && chapter <= 5 && Game_HasSecondPart(chapter, level)) {
+    Level_LoadPart(g_Game.archive, chapter, level, 2);
   }
   if (role == kRoleHost) {
     Net_PrepareGameSetup();
-    ColourStep();
+    Match_SetStandardColours();
   } else if (fromSlots) {
     // A scenario or hotseat match is built on this machine alone, without a network session.
     Match_BuildConfigured(setup);
     Net_TakeSlotPlayers(setup);
-    const int32_t local = g_Session.slots[0].playerIndex;
-    if (ValidPlayer(local)) {
-      Sim_SetLocalPlayer(local);
-      for (LevelRecord& r : g_LevelRecords) r.localPlayer = static_cast<uint8_t>(local);
-    }
+    const int32_t local = Net_Slots()[0].playerIndex;
+    if (ValidPlayer(local)) Match_SetLocalPlayer(local);
   } else if (chapter == 8) {
     Match_BuildLocalRecord(setup);
-    ColourStep();
+    Match_SetStandardColours();
   } else if (chapter == 7) {
-    ColourStep();
+    Match_SetStandardColours();
   }
   for (int p = 0; p < kPlayers; ++p) {
     Platform_ReadFile(g_Game.archive, g_LevelRecords[0].platform[p], g_Platforms[p]);
@@ -313,7 +298,9 @@ int FirstScreen() {
 }
 
 void CopySlotTeams() {
-  for (const PlayerSlot& slot : g_Session.slots) {
+  const PlayerSlot* slots = Net_Slots();
+  for (int s = 0; s < kPlayerSlots; ++s) {
+    const PlayerSlot& slot = slots[s];
     if (ValidPlayer(slot.playerIndex)) Players_SetTeam(slot.playerIndex, slot.team);
   }
 }
@@ -370,7 +357,7 @@ PassEnd LevelPreparation(CInputWnd& window) {
   prs_Wait();
   prs_Flip();
   // A local game draws its own seed; a network peer holds the host's from the set-up message.
-  Sim_SeedMatch(role == kRoleLocal ? win_TimeGetTime() & 0xFFFFu : g_Session.gameSeed);
+  Sim_SeedMatch(role == kRoleLocal ? win_TimeGetTime() & 0xFFFFu : Net_GameSeed());
   EventLog_Reset();
   ChatTicker_Reset();
   if (role != kRoleLocal) {
@@ -386,7 +373,7 @@ PassEnd LevelPreparation(CInputWnd& window) {
   Players_FillFromLevel();
 
   if (role != kRoleLocal) {
-    Players_FillNames(g_Session.slots);
+    Players_FillNames(Net_Slots());
     CopySlotTeams();
   }
   prs_SetTextureDetail(g_Settings.textureDetail);
@@ -400,11 +387,11 @@ PassEnd LevelPreparation(CInputWnd& window) {
   g_Game.pauseFlag = 0;
   g_Game.statisticsTimer = 10.0f;
   Sound_ResetEmitters();
-  Screen_OnKey(216, 0);
+  Screen_OnKey(kScreenKeyLevelLoaded, 0);
   Match_BeginPlay();
   Terrain_ClearTiles();
 
-  if (!g_Session.sessionLost) {
+  if (!Net_SessionLost()) {
     Render_WarmTextures();
     g_Clock.frameTime = 0;
     g_Clock.frameSeconds = 0.0f;
@@ -429,9 +416,9 @@ PassEnd LevelPreparation(CInputWnd& window) {
     } else {
       Net_ReportReadyAndWait();
     }
-    const int own = g_Session.ownSlot;
-    if (own >= 0 && own < kPlayerSlots && ValidPlayer(g_Session.slots[own].playerIndex)) {
-      Sim_SetLocalPlayer(g_Session.slots[own].playerIndex);
+    const int own = Net_OwnSlot();
+    if (own >= 0 && own < kPlayerSlots && ValidPlayer(Net_Slots()[own].playerIndex)) {
+      Sim_SetLocalPlayer(Net_Slots()[own].playerIndex);
     }
   }
   Replay_LogMatchReady();
@@ -454,7 +441,7 @@ void TimedScreen(Draw draw, bool networkPoll) {
 }
 
 PassEnd EndOfGame(CInputWnd& window) {
-  const bool lost = g_Session.sessionLost != 0;
+  const bool lost = Net_SessionLost() != 0;
   if (!lost) {
     g_Game.widgetInput = 0;
     g_Game.fadeTime = 0.0f;
@@ -498,8 +485,7 @@ PassEnd EndOfGame(CInputWnd& window) {
     TimedScreen([] { ResultScreen_DrawOutcome(); }, poll);
 
     Match_RequestEnd(kGameStatistics);
-    Match_EvaluateRecords(g_Sim.sessionRole == kRoleLocal ? Match_RequestedSetup()
-                                                          : g_Session.setup);
+    Match_EvaluateRecords(g_Sim.sessionRole == kRoleLocal ? Match_RequestedSetup() : *Net_Setup());
     while (g_Game.quitFlag == 0 && g_Sim.gameEnd == kGameStatistics &&
            g_Game.statisticsTimer > 0.0f) {
       PaceStep();
@@ -526,7 +512,7 @@ PassEnd EndOfGame(CInputWnd& window) {
   }
   SaveProfiles();
   SaveSettings();
-  if (g_Session.sessionLost == 1) g_Game.menuFlag = 1;
+  if (Net_SessionLost() == 1) g_Game.menuFlag = 1;
   if (g_Game.quitFlag) return PassEnd::Exit;
   if (!lost) {
     Slideshow_ShowIdle();

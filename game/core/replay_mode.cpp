@@ -15,6 +15,7 @@
 #include "game/core/input_window.h"
 #include "game/core/order_log.h"
 #include "game/core/session_services.h"
+#include "game/core/world_services.h"
 #include "game/sim/local_view.h"
 #include "game/sim/player_records.h"
 #include "game/sim/session_hooks.h"
@@ -32,6 +33,7 @@ constexpr uint32_t kClockStart = 1000;  // ms: not 0, which would seed the gener
 std::unique_ptr<ReplayPlayer> g_Player;
 std::string g_ScriptName;
 std::FILE* g_HashLog = nullptr;
+std::FILE* g_FxLog = nullptr;
 uint32_t g_Frame = 0;
 
 void Grab(const std::string& file) {
@@ -59,6 +61,15 @@ bool Replay_StartFromEnvironment() {
     if (!g_HashLog) {
       std::fprintf(stderr, "talvar: the hash log %s cannot be written: %s\n", log,
                    std::strerror(errno));
+      return false;
+    }
+  }
+  if (const char* log = std::getenv("ZW_FX_LOG"); log && *log) {
+    g_FxLog = std::fopen(log, "w");
+    if (!g_FxLog) {
+      std::fprintf(stderr, "talvar: the effects log %s cannot be written: %s\n", log,
+                   std::strerror(errno));
+      Replay_Stop();
       return false;
     }
   }
@@ -91,15 +102,20 @@ void Replay_Frame() {
   if (!window || !window->Handle()) return;
   ReplayPlayer::Moment now{g_Frame, g_Sim.matchRunning != 0, g_Sim.tick};
   if (g_Sim.sessionRole == kRoleHost) {
+    const PlayerSlot* slots = Net_Slots();
     for (int s = 1; s < kPlayerSlots; ++s) {
-      if (g_Session.slots[s].inUse == 0 && g_Session.slots[s].ready != 0) ++now.peersReady;
+      if (slots[s].inUse == 0 && slots[s].ready != 0) ++now.peersReady;
     }
   }
   now.matchEnded = g_Sim.matchRunning != 0 && g_Sim.gameEnd != kGameRunning;
   now.gamesListed = static_cast<uint32_t>(std::max(0, LanBrowser_GamesListed()));
   std::vector<std::string> grabs;
-  const bool quit = g_Player->Step(window->Handle(), now, &grabs);
+  std::vector<ReplayLine> views;
+  const bool quit = g_Player->Step(window->Handle(), now, &grabs, &views);
   for (const std::string& g : grabs) Grab(g);
+  for (const ReplayLine& v : views) {
+    Camera_HoldView(v.viewHeld ? 1 : 0, v.view[0], v.view[1], v.view[2], v.view[3], v.view[4]);
+  }
   if (quit) win_PostQuitMessage(0);
 }
 
@@ -118,6 +134,11 @@ void Replay_TickDue() {
 
 void Replay_LogTick() {
   OrderLog_TickDone();
+  if (g_FxLog) {
+    std::fprintf(g_FxLog, "tick %u %08x\n", static_cast<unsigned>(g_Sim.tick),
+                 static_cast<unsigned>(Fx_StateDigest()));
+    std::fflush(g_FxLog);
+  }
   if (!g_HashLog) return;
   std::fprintf(g_HashLog, "tick %u %016" PRIx64 "\n", static_cast<unsigned>(g_Sim.tick),
                Sim_StateHash());
@@ -139,6 +160,8 @@ void Replay_Stop() {
   OrderLog_Close();
   if (g_HashLog) std::fclose(g_HashLog);
   g_HashLog = nullptr;
+  if (g_FxLog) std::fclose(g_FxLog);
+  g_FxLog = nullptr;
   if (g_Player && !g_Player->Finished()) {
     std::fprintf(stderr, "talvar: replay %s ended waiting at line %d\n", g_ScriptName.c_str(),
                  g_Player->WaitingLine());

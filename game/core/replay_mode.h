@@ -4,8 +4,10 @@
 // "tick <n> <hash>" line each, after a "match <chapter>-<level> seed <seed>" line, and
 // "result <o0> <o1> <o2> <o3>" (each player's outcome) when its result screens follow;
 // ZW_ORDER_LOG=<file> writes the match set-up and the human players' orders for "simrun replay"
-// (game/core/order_log.h); ZW_NET_PORT=<port> moves the game port there and the LAN search port one
-// above, so that replays of network matches running side by side cannot meet.
+// (game/core/order_log.h); ZW_FX_LOG=<file> writes "tick <n> <digest>" after every tick, where
+// the effects' randomness stands (every peer of a match writes the same); ZW_NET_PORT=<port>
+// moves the game port there and the LAN search port one above, so that replays of network
+// matches running side by side cannot meet.
 #pragma once
 
 // Reads the settings (after the network defaults are set); false, with the reason on standard

@@ -33,6 +33,15 @@
   X(ZW_C, void, Net_ForgetHostEnd, (), (), ) \
   X(ZW_C, void, Net_StartTurns, (), (), Session_StartTurns()) \
   X(ZW_C, void, Net_TakeSlotPlayers, (const MatchSetup& setup), (setup), Session_TakeSlotPlayers(setup)) \
+  /* What the shell reads of the session: the lost connection, the host's end of the match, */ \
+  /* the released tick, the own slot and the four slots, the match seed and the network set-up. */ \
+  X(ZW_C, int, Net_SessionLost, (), (), Session_Lost()) \
+  X(ZW_C, int, Net_HostEndedGame, (), (), Session_HostEnded()) \
+  X(ZW_C, uint32_t, Net_ReleasedTick, (), (), Session_ReleasedTick()) \
+  X(ZW_C, int, Net_OwnSlot, (), (), Session_OwnSlot()) \
+  X(ZW_C, const PlayerSlot*, Net_Slots, (), (), Session_Slots()) \
+  X(ZW_C, uint32_t, Net_GameSeed, (), (), Session_GameSeed()) \
+  X(ZW_C, const MatchSetup*, Net_Setup, (), (), Session_Setup()) \
   /* Turns and bookkeeping. */ \
   X(ZW_C, void, Net_PollAndReleaseTurn, (), (), Session_ReleaseTurnAlone()) \
   X(ZW_C, void, CancelFilter_Reset, (), (), ) \

@@ -187,7 +187,12 @@ bool Settings_SaveTo(std::string_view name, const GameSettings& settings,
   return File_ReplaceWhole(name, text.data(), text.size());
 }
 
-void Settings_Load() { Settings_LoadFrom(kSettingsReadName, &g_Settings, &g_Profile); }
+void Settings_Load() {
+  // The volumes belong to the profile; they are handed to it rather than written into it.
+  ProfileBlock profile = g_Profile;
+  Settings_LoadFrom(kSettingsReadName, &g_Settings, &profile);
+  Profile_SetVolumes(profile.effectVolume, profile.musicVolume, profile.speechVolume);
+}
 
 void Settings_Replace(const GameSettings& settings) { g_Settings = settings; }
 

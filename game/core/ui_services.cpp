@@ -16,6 +16,5 @@ void Mouse_ReleaseAll() {
   g_UiMouse.buttons = 0;
 }
 
-void Ui_CloseAllPopups() { g_Ui.openPopup = 255; }
-
 ZW_SEAM_DEFINE(UiServices, ZW_UI_SERVICES, Ui_Install)
+ZW_SEAM_DEFINE(UiRead, ZW_UI_READ, UiRead_Install)

@@ -1,7 +1,7 @@
 // What the program shell asks of the in-game interface: keys, popups, widgets, hotkeys, the
 // weapon selection, the event log and chat ticker resets, and the mouse state the window's
 // handlers write. What the simulation asks of it is in game/sim/ui_hooks.h. Without the
-// interface the defaults do nothing but close the popup.
+// interface the defaults do nothing.
 #pragma once
 
 #include <cstdint>
@@ -32,13 +32,12 @@ void Mouse_EndWidgetDrag();
 void Mouse_DropLeftButton();
 void Mouse_ReleaseAll();
 
-// The default popup start: no popup open.
-void Ui_CloseAllPopups();
-
 // clang-format off
 #define ZW_UI_SERVICES(X, ZW_C) \
   X(ZW_C, void, Screen_OnKey, (int key, int value), (key, value), ) \
-  X(ZW_C, void, Popup_Init, (), (), Ui_CloseAllPopups()) \
+  X(ZW_C, void, Popup_Init, (), (), ) \
+  /* Opens a popup menu by number (out of range: none). */ \
+  X(ZW_C, void, Popup_SetOpen, (int menu), (menu), ) \
   X(ZW_C, void, Popup_Toggle, (), (), ) \
   X(ZW_C, void, Widget_HandleMouse, (), (), ) \
   X(ZW_C, void, Widget_CallRightPressHook, (), (), ) \
@@ -70,3 +69,31 @@ class UiServices {
 ZW_SEAM_INSTALLER(UiServices, ZW_UI_SERVICES, Ui_Install)
 
 ZW_UI_SERVICES(ZW_SEAM_CALL, _)
+
+// What the other rooms read of the interface's own record: the screen type, the selection, the
+// player the spectator view follows, the main menu's quit and the popup's return screen. Reads,
+// kept apart from the services above so that the recording fakes do not log them; without the
+// interface nothing is selected and the screen type is the one the simulation's default switch
+// keeps.
+// clang-format off
+#define ZW_UI_READ(X, ZW_C) \
+  X(ZW_C, uint8_t, Screen_CurrentType, (), (), Ui_KeptScreenType()) \
+  /* The local player's selected weapon slot and piece (255 none), the kind being placed. */ \
+  X(ZW_C, uint8_t, Ui_SelectedWeapon, (), (), 255) \
+  X(ZW_C, uint8_t, Ui_SelectedPiece, (), (), 255) \
+  X(ZW_C, uint8_t, Ui_PlacementKind, (), (), 0) \
+  X(ZW_C, uint8_t, Ui_ViewedPlayer, (), (), 0) \
+  X(ZW_C, bool, Ui_QuitRequested, (), (), false) \
+  X(ZW_C, uint8_t, Ui_PopupReturnScreen, (), (), kScreenDebug)
+// clang-format on
+
+class UiRead {
+ public:
+  virtual ~UiRead() = default;
+  ZW_UI_READ(ZW_SEAM_METHOD, _)
+};
+
+// Makes the given read the one in force (not owned; null restores the default).
+ZW_SEAM_INSTALLER(UiRead, ZW_UI_READ, UiRead_Install)
+
+ZW_UI_READ(ZW_SEAM_CALL, _)

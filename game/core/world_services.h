@@ -35,7 +35,12 @@ void Assets_EmptyHook();
   X(ZW_C, void, Model_UpdateBuildingStates, (), (), ) \
   X(ZW_C, void, Shadow_ApplyFrameAlpha, (ObjectHandle object), (object), ) \
   /* Before every tick: the camera's heading in the view the rules read. */ \
-  X(ZW_C, void, Camera_ReadHeading, (LocalView* view), (view), )
+  X(ZW_C, void, Camera_ReadHeading, (LocalView* view), (view), ) \
+  /* For tests of the whole program: where the effects' randomness stands (after a tick, the */ \
+  /* same on every peer), and the camera held at a given place for a grab (held 0 releases it). */ \
+  X(ZW_C, uint32_t, Fx_StateDigest, (), (), 0u) \
+  X(ZW_C, void, Camera_HoldView, (int held, float x, float y, float z, float pitch, float yaw), \
+    (held, x, y, z, pitch, yaw), )
 // clang-format on
 
 class WorldServices {

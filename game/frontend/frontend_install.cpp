@@ -45,6 +45,9 @@ class FrontendScreens : public FrontendServices {
   void Setup_SaveLobbyOptions() override { fe::Setup_SaveLobbyOptions(); }
   void Setup_RestoreLobbyOptions() override { fe::Setup_RestoreLobbyOptions(); }
   void Lobby_Free() override { fe::Lobby_Free(); }
+  void MessageScreen_Open(const char* text, int width, int height) override {
+    fe::MessageScreen_Open(text, width, height);
+  }
   int LanBrowser_GamesListed() override { return fe::LanBrowser_GamesListed(); }
 };
 

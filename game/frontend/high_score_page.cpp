@@ -10,6 +10,7 @@
 #include "game/sim/phrase_table.h"
 #include "game/sim/profile_file.h"
 #include "game/sim/ui_hooks.h"
+#include "game/widgets/frontend_ui_services.h"
 #include "game/widgets/hud_layout.h"
 #include "game/widgets/interface_art.h"
 #include "game/widgets/widget_list.h"
@@ -24,7 +25,7 @@ constexpr int kLabels[kRows] = {244, 245, 246, 247, 248, 251, 253, 255, 256};
 constexpr int kNameWidth = 120;
 constexpr int kTabEdges[3] = {29, 400, 772};
 
-int ActiveTab() { return g_Ui.highlightedRow == 1 ? 1 : 0; }
+int ActiveTab() { return Ui_PopupHighlightedRow() == 1 ? 1 : 0; }
 
 // Draws a text at x in the colour and returns its width.
 int DrawAt(int x, int y, const char* text, uint32_t colour) {
@@ -78,7 +79,7 @@ void FormatValue(char* out, int size, int row, int value) {
 }  // namespace
 
 void HighScorePage_Build() {
-  g_Ui.highlightedRow = 0;
+  Ui_PopupSetHighlightedRow(0);
   Page_LoadDepthSlot(8, "mainbuttons05.tga");
   Page_LoadSlot(9, "images/MenuItems/highscore_bck.jpg", ArtFlagsByDepth());
   ui::Widget_ClearAll();
@@ -112,11 +113,11 @@ void HighScorePage_Draw() {
 int HighScorePage_Back(UiWidget*) { return Page_BackToPopup(); }
 
 int RecordsPage_SelectTab0(UiWidget*) {
-  g_Ui.highlightedRow = 0;
+  Ui_PopupSetHighlightedRow(0);
   return 0;
 }
 int RecordsPage_SelectTab1(UiWidget*) {
-  g_Ui.highlightedRow = 1;
+  Ui_PopupSetHighlightedRow(1);
   return 0;
 }
 

@@ -279,7 +279,7 @@ void HotseatSetup_Draw() {
 int HotseatSetup_OnBack(UiWidget*) {
   HotseatSetup_Free();
   Ui_PopupSetOpen(kPopupMultiplayer);
-  Screen_SetType(g_Ui.popupReturnScreen);
+  Screen_SetType(Ui_PopupReturnScreen());
   Ui_PopupRebuild(1);
   return 1;
 }

@@ -25,6 +25,7 @@ namespace fe {
 
 LanBrowserState g_LanBrowser;
 UiWidget* g_MessageOk = nullptr;
+MessageScreenState g_MessageScreen;
 
 const char kHostFailedText[] =
     "Das Netzwerkspiel konnte nicht er\xf6"
@@ -293,15 +294,15 @@ void HostGame_Build() {
 void HostGame_Exit() {}
 
 void MessageScreen_Open(const char* text, int width, int height) {
-  g_Ui.messageText = text;
-  g_Ui.messageBoxWidth = width;
-  g_Ui.messageBoxHeight = height;
+  g_MessageScreen.text = text;
+  g_MessageScreen.width = width;
+  g_MessageScreen.height = height;
   Ui_SetScreen(kScreenMessage);
 }
 
 void MessageScreen_Build() {
   ui::Widget_SetRightHooks(nullptr, nullptr);
-  const int ph = g_Ui.messageBoxHeight;
+  const int ph = g_MessageScreen.height;
   g_MessageOk = HotArea(9999, g_Display.width / 2 - 37, g_Display.height / 2 + ph / 2 - 8, 74, 30);
   g_MessageOk->click = &Ui_BackToMainMenu;
 }
@@ -309,8 +310,8 @@ void MessageScreen_Build() {
 void MessageScreen_Draw() {
   const int cx = g_Display.width / 2;
   const int cy = g_Display.height / 2;
-  const int pw = g_Ui.messageBoxWidth;
-  const int ph = g_Ui.messageBoxHeight;
+  const int pw = g_MessageScreen.width;
+  const int ph = g_MessageScreen.height;
   DrawBackdrop();
   ui::Panel_DrawBackground(cx - pw / 2 - 20, cy - ph / 2 - 40, pw + 40, ph + 80);
   prs_SetConstantColor(kDim);
@@ -319,8 +320,9 @@ void MessageScreen_Draw() {
   ui::Panel_DrawBorder(cx - pw / 2, cy - ph / 2 - 19, pw, ph);
   prs_SetFont(g_MenuFonts.medium);
   prs_SetTextMode(1);
-  if (g_Ui.messageText) {
-    ui::Text_DrawRich(g_Ui.messageText, cx - pw / 2 + 10, cy - ph / 2 - 17, pw - 20, ph - 4, 20, 7);
+  if (g_MessageScreen.text) {
+    ui::Text_DrawRich(g_MessageScreen.text, cx - pw / 2 + 10, cy - ph / 2 - 17, pw - 20, ph - 4, 20,
+                      7);
   }
   TextButton_Draw(g_MessageOk, cx - 20 - 17, cy + ph / 2 - 8, Phrase_Get(kPhraseOk));
 }

@@ -30,6 +30,14 @@ extern LanBrowserState g_LanBrowser;
 // The OK area of the message screen.
 extern UiWidget* g_MessageOk;
 
+// The message screen's text and the size of its box.
+struct MessageScreenState {
+  const char* text = nullptr;
+  int32_t width = 0;
+  int32_t height = 0;
+};
+extern MessageScreenState g_MessageScreen;
+
 // Reads the game descriptions of a search result: at most `gamesFound` info blocks, each a
 // 20-byte header with the payload length at byte 16 and the payload after it, walked from the
 // start of the buffer up to the end marker (-1). A block is taken only when its length is

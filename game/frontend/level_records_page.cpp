@@ -8,6 +8,7 @@
 #include "game/sim/phrase_table.h"
 #include "game/sim/profile_file.h"
 #include "game/sim/ui_hooks.h"
+#include "game/widgets/frontend_ui_services.h"
 #include "game/widgets/interface_art.h"
 #include "game/widgets/widget_list.h"
 #include "renderer/include/prismara.h"
@@ -24,7 +25,7 @@ constexpr int kThumbnails[kTabs][kMissions] = {{0, 2, 5, 1, 15, 19, 0, 12},
                                                {10, 4, 15, 23, 22, 21, 26, 24}};
 constexpr int kTabEdges[kTabs + 1] = {29, 213, 400, 588, 772};
 
-int ActiveTab() { return g_Ui.highlightedRow < kTabs ? g_Ui.highlightedRow : 0; }
+int ActiveTab() { return Ui_PopupHighlightedRow() < kTabs ? Ui_PopupHighlightedRow() : 0; }
 
 void Text(int x, int y, const char* text, uint32_t colour) {
   prs_SetConstantColor(colour);
@@ -39,7 +40,7 @@ int LevelRecords_Thumbnail(int tab, int mission) {
 }
 
 void LevelRecordsPage_Build() {
-  g_Ui.highlightedRow = 0;
+  Ui_PopupSetHighlightedRow(0);
   for (int slot = 6; slot <= 9; ++slot) Page_FreeSlot(slot);
   Page_LoadSlot(6, "images/MenuItems/rekorde_level.jpg", 0x1000000u);
   Page_LoadSlot(7, "images/MenuItems/rekorde_level2.jpg", 0x1000000u);
@@ -87,11 +88,11 @@ int LevelRecordsPage_Back(UiWidget*) {
 }
 
 int RecordsPage_SelectTab2(UiWidget*) {
-  g_Ui.highlightedRow = 2;
+  Ui_PopupSetHighlightedRow(2);
   return 0;
 }
 int RecordsPage_SelectTab3(UiWidget*) {
-  g_Ui.highlightedRow = 3;
+  Ui_PopupSetHighlightedRow(3);
   return 0;
 }
 

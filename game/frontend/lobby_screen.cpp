@@ -395,9 +395,9 @@ void DrawLists() {
 
 // The host's choices go with the match set-up it sends.
 void LeaveForMessage() {
-  g_Ui.messageBoxWidth = 300;
-  g_Ui.messageBoxHeight = 100;
-  g_Ui.messageText = Phrase_Get(kPhraseSessionLost);
+  g_MessageScreen.width = 300;
+  g_MessageScreen.height = 100;
+  g_MessageScreen.text = Phrase_Get(kPhraseSessionLost);
   if (g_LobbyOpen) Lobby_Free();
   Ui_SetScreen(kScreenMessage);
   if (g_Sim.sessionRole == kRoleHost) {
@@ -419,7 +419,7 @@ void Lobby_ConnectSession() {
       },
       Lobby_ResetOpenSlot,
       // A client's match set-up is the host's lobby as it closed.
-      [] { Setup_FillMatchSetup(&g_Session.setup); },
+      Lobby_HandOverMatchSetup,
   };
   Net_SetLobbyHandlers(&kHandlers);
 }

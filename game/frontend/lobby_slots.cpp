@@ -349,9 +349,15 @@ int Lobby_OnCancelReady(UiWidget*) {
   return 0;
 }
 
+void Lobby_HandOverMatchSetup() {
+  MatchSetup setup;
+  Setup_FillMatchSetup(&setup);
+  Lobby_TakeMatchSetup(setup);
+}
+
 int Lobby_OnStart(UiWidget*) {
   if (g_Setup.gameType == kTypeCustom) Setup_SaveCustomOptions();
-  Setup_FillMatchSetup(&g_Session.setup);
+  Lobby_HandOverMatchSetup();
   Game_LeaveMenus();
   Lobby_CloseForStart();
   return 0;

@@ -26,6 +26,8 @@ void Setup_SetRemoteSlotName(int slot, const char* name);
 
 int Lobby_OnReady(UiWidget* button);
 int Lobby_OnCancelReady(UiWidget* area);
+// The lobby's set-up as the match starts, handed to the session that carries it.
+void Lobby_HandOverMatchSetup();
 int Lobby_OnStart(UiWidget* button);
 
 // The lobby's leave step (the lobby screen's own); the kind list's "leave" row runs it too.

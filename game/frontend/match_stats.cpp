@@ -5,6 +5,7 @@
 #include "game/core/game_clock.h"
 #include "game/core/game_state.h"
 #include "game/core/presentation_units.h"
+#include "game/core/ui_services.h"
 #include "game/frontend/menu_pages.h"
 #include "game/frontend/new_player.h"
 #include "game/sim/level_record.h"
@@ -323,7 +324,7 @@ void MatchStats_Draw() {
   prs_SetConstantColor(kWhite);
   prs_DrawText((800 - prs_StrLen(Phrase_Get(243))) / 2, 7, Phrase_Get(243));
   DrawTable();
-  if (ML_MenueTyp == kScreenMainMenu) ui::Widget_DrawAll();
+  if (Screen_CurrentType() == kScreenMainMenu) ui::Widget_DrawAll();
   DrawTabs();
   DrawGraph();
   if (countdown) {

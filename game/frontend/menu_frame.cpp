@@ -6,6 +6,7 @@
 #include "game/core/game_clock.h"
 #include "game/core/settings_file.h"
 #include "game/core/sound_services.h"
+#include "game/core/ui_services.h"
 #include "game/frontend/credits_page.h"
 #include "game/frontend/high_score_page.h"
 #include "game/frontend/hotseat_setup.h"
@@ -228,12 +229,12 @@ void MenuFrame_DrawScenarioSetup() {
 
 int MainMenu_Draw(int fade) {
   Frame_Begin();
-  if (ML_MenueTyp != kScreenMainMenu || g_Ui.mainMenuSubScreen != 0) {
+  if (Screen_CurrentType() != kScreenMainMenu || Ui_MainMenuPage() != 0) {
     g_MenuArt.loadedSymbol = kUnknown;
   }
-  const int sub = g_Ui.mainMenuSubScreen;
+  const int sub = Ui_MainMenuPage();
   bool drawnOverLobby = false;
-  const MenuDrawStep ownDraw = Ui_ScreenMenuDraw(ML_MenueTyp, &drawnOverLobby);
+  const MenuDrawStep ownDraw = Ui_ScreenMenuDraw(Screen_CurrentType(), &drawnOverLobby);
   if (g_LanBrowserOpen) {
     LanBrowser_Draw();
   } else if (g_LobbyOpen && !(ownDraw != nullptr && drawnOverLobby)) {

@@ -17,7 +17,7 @@ namespace fe {
 using ui::g_InterfaceTextures;
 
 int Page_BackToPopup() {
-  g_Ui.mainMenuSubScreen = 0;
+  Ui_ShowMainMenuPopup();
   Ui_PopupSetOpen(24);
   // The pages lie on the main menu, the only screen that builds the popup's buttons; the
   // popup's return screen is the one the menu was opened from.

@@ -148,7 +148,7 @@ void OptionsPopup_UpdateRows() {
   }
   int first = 0;
   int live = 0;
-  switch (g_Ui.highlightedRow) {
+  switch (Ui_PopupHighlightedRow()) {
     case 1: first = kChoiceResolution, live = 1; break;
     case 2: first = kChoiceTextureDetail, live = 1; break;
     case 3: first = kChoiceEffectVolume, live = 3; break;
@@ -164,7 +164,7 @@ void OptionsPopup_UpdateRows() {
 
 void OptionsPopup_DrawValues() {
   if (Ui_PopupOpenMenu() != kOptionsPopup) return;
-  const int highlighted = g_Ui.highlightedRow;
+  const int highlighted = Ui_PopupHighlightedRow();
   const int live = highlighted == 3 ? 3 : (highlighted == 1 || highlighted == 2) ? 1 : 0;
   const int first = g_Options.choices[kFirstVisible];
   prs_SetFont(ui::g_MenuFonts.medium);

@@ -8,6 +8,7 @@
 #include "game/core/game_state.h"
 #include "game/core/input_window.h"
 #include "game/core/session_services.h"
+#include "game/core/ui_services.h"
 #include "game/frontend/menu_frame.h"
 #include "game/sim/random.h"
 #include "game/sim/sim_state.h"
@@ -136,7 +137,7 @@ std::string FilmPlayerSetting() {
 void Slideshow_Show(const char* file, float holdSeconds) {
   // A closed window or a request to end the program is not held up by pictures; the menu's own
   // quit entry still gets its closing shows.
-  if (g_Game.quitFlag && !g_Ui.quitRequest) return;
+  if (g_Game.quitFlag && !Ui_QuitRequested()) return;
   TextureHandle picture = prs_LoadMemoryTexture(file, kShowFlags);
   prs_SetScreenDimensions(0, 0, g_Display.width, g_Display.height, 1.0f, 3500.0f);
   Render_Reset2D();

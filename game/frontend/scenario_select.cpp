@@ -126,7 +126,7 @@ void ScenarioSelect_Build() {
   if (g_QuickMatch.computerOpponents == 0) g_QuickMatch.computerOpponents = 1;
   ScenarioLists_Create();
   ui::Widget_SetOpenDropList(nullptr);
-  g_Ui.highlightedRow = 0;
+  Ui_PopupSetHighlightedRow(0);
   const int row = g_MapChoice + 1;
   g_ScenarioPage.shownRow = row;
   g_ScenarioPage.loadedRow = row;
@@ -227,9 +227,9 @@ void ScenarioSelect_FreeIfBuilt() {
 
 int ScenarioSelect_OnBack(UiWidget*) {
   ScenarioSelect_Free();
-  g_Ui.mainMenuSubScreen = 0;
-  g_Ui.openPopup = 255;
-  Screen_SetType(g_Ui.popupReturnScreen);
+  Ui_ShowMainMenuPopup();
+  Ui_PopupSetOpen(255);
+  Screen_SetType(Ui_PopupReturnScreen());
   Ui_PopupRebuild(1);
   return 1;
 }

@@ -9,6 +9,8 @@
 #include "game/sim/player_records.h"
 #include "game/sim/sim_state.h"
 
+namespace session {
+
 namespace {
 
 uint8_t* g_BatchBuffer = nullptr;
@@ -248,3 +250,5 @@ void NetEvent_PlayerLeft(int player) {
   q[0] = static_cast<uint8_t>(player);
   NetEvent_Emit(e, 12);
 }
+
+}  // namespace session

@@ -7,6 +7,8 @@
 
 #include "game/sim/game_events.h"
 
+namespace session {
+
 constexpr int kBatchBufferSize = 65536;
 constexpr int kBatchHeader = 16;
 // A batch must fit the receiver's message buffer, so it never grows past it.
@@ -70,3 +72,5 @@ void Net_ResetTurnCounts();
 // peer books the order when the batch is applied.
 void NetEvent_Emit(const uint8_t* event, int size);
 void NetEvent_PlayerLeft(int player);
+
+}  // namespace session

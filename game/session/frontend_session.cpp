@@ -5,6 +5,8 @@
 #include "game/sim/profile_file.h"
 #include "game/sim/sim_state.h"
 
+namespace session {
+
 namespace {
 
 const char* CurrentProfileName() {
@@ -34,11 +36,11 @@ void Results_ToFigures(const ResultRecord& record, MatchResult* out) {
 }  // namespace
 
 int SessionFrontendServices::Net_HostGame() {
-  return ::Net_HostGame(CurrentProfileName(), CurrentProfileIndex());
+  return session::Net_HostGame(CurrentProfileName(), CurrentProfileIndex());
 }
-int SessionFrontendServices::Net_StartListening() { return ::Net_StartListening(); }
-void SessionFrontendServices::Net_StopListening() { ::Net_StopListening(); }
-int SessionFrontendServices::Net_SearchLanGames() { return ::Net_SearchLanGames(); }
+int SessionFrontendServices::Net_StartListening() { return session::Net_StartListening(); }
+void SessionFrontendServices::Net_StopListening() { session::Net_StopListening(); }
+int SessionFrontendServices::Net_SearchLanGames() { return session::Net_SearchLanGames(); }
 
 int SessionFrontendServices::Net_LanSearchResults(const uint8_t** data, int* size) {
   if (data) *data = reinterpret_cast<const uint8_t*>(g_Net.searchResults);
@@ -47,14 +49,14 @@ int SessionFrontendServices::Net_LanSearchResults(const uint8_t** data, int* siz
 }
 
 int SessionFrontendServices::Net_JoinGame(int game) {
-  return ::Net_JoinGame(game, CurrentProfileName(), CurrentProfileIndex());
+  return session::Net_JoinGame(game, CurrentProfileName(), CurrentProfileIndex());
 }
 
-void SessionFrontendServices::Net_AcceptClient() { ::Net_AcceptClient(); }
-void SessionFrontendServices::Net_Poll() { ::Net_Poll(); }
-void SessionFrontendServices::Net_SendLobbyInfo() { ::Net_SendLobbyInfo(); }
-void SessionFrontendServices::Net_SendLobbyData() { ::Net_SendLobbyData(); }
-void SessionFrontendServices::Net_SendChat(const char* text) { ::Net_SendChat(text); }
+void SessionFrontendServices::Net_AcceptClient() { session::Net_AcceptClient(); }
+void SessionFrontendServices::Net_Poll() { session::Net_Poll(); }
+void SessionFrontendServices::Net_SendLobbyInfo() { session::Net_SendLobbyInfo(); }
+void SessionFrontendServices::Net_SendLobbyData() { session::Net_SendLobbyData(); }
+void SessionFrontendServices::Net_SendChat(const char* text) { session::Net_SendChat(text); }
 void SessionFrontendServices::Lobby_SendSlotState(int state) { Net_SendSlotState(state); }
 int SessionFrontendServices::Lobby_QueryHostState() { return Net_QueryHostState(); }
 
@@ -64,6 +66,9 @@ void SessionFrontendServices::Lobby_CloseForStart() {
 }
 
 void SessionFrontendServices::Lobby_KickSlot(int slot) { Net_KickClient(slot); }
+void SessionFrontendServices::Lobby_TakeMatchSetup(const MatchSetup& setup) {
+  g_Session.setup = setup;
+}
 int SessionFrontendServices::Net_NetMode() { return g_Net.netMode; }
 void SessionFrontendServices::Net_SetNetMode(int mode) { g_Net.netMode = mode; }
 void SessionFrontendServices::Net_SetHostFlag(int host) { g_Net.hostFlag = host ? 1 : 0; }
@@ -102,3 +107,5 @@ int SessionFrontendNeighbours::Session_BackToMenuArrived() {
 }
 
 void SessionFrontendNeighbours::Session_SendBackToMenu() { Net_SendBackToMenu(); }
+
+}  // namespace session

@@ -6,6 +6,8 @@
 #include "game/widgets/frontend_neighbours.h"
 #include "game/widgets/frontend_session_services.h"
 
+namespace session {
+
 class SessionFrontendServices : public fe::FrontendSessionServices {
  public:
   int Net_HostGame() override;
@@ -23,6 +25,7 @@ class SessionFrontendServices : public fe::FrontendSessionServices {
   int Lobby_QueryHostState() override;
   void Lobby_CloseForStart() override;
   void Lobby_KickSlot(int slot) override;
+  void Lobby_TakeMatchSetup(const MatchSetup& setup) override;
   int Net_NetMode() override;
   void Net_SetNetMode(int mode) override;
   void Net_SetHostFlag(int host) override;
@@ -40,3 +43,5 @@ class SessionFrontendNeighbours : public FrontendSessionNeighbours {
   int Session_BackToMenuArrived() override;
   void Session_SendBackToMenu() override;
 };
+
+}  // namespace session

@@ -11,6 +11,8 @@
 #include "game/sim/sim_state.h"
 #include "game/sim/ui_hooks.h"
 
+namespace session {
+
 namespace {
 
 const char* CurrentProfileName() {
@@ -70,3 +72,5 @@ void Session_InstallPauseHook() {
   hooks.pauseChanged = Session_PauseChanged;
   Net_SetUiHooks(hooks);
 }
+
+}  // namespace session

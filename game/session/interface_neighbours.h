@@ -3,6 +3,8 @@
 
 #include "game/widgets/interface_neighbours.h"
 
+namespace session {
+
 class SessionInterfaceNeighbours : public UiSessionNeighbours {
  public:
   int Net_StartClient() override;
@@ -22,3 +24,5 @@ void Session_InstallLobbyMessageHooks();
 // view; any key pressed before the pause must not end it at once.
 void Session_PauseChanged(int state);
 void Session_InstallPauseHook();
+
+}  // namespace session

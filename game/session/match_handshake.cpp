@@ -13,6 +13,8 @@
 #include "game/sim/sim_state.h"
 #include "platform/window/clock.h"
 
+namespace session {
+
 static_assert(offsetof(LevelRecord, skill) == 0x02 && offsetof(LevelRecord, personality) == 0x06);
 static_assert(offsetof(LevelRecord, researchScript) == 0x0A &&
               offsetof(LevelRecord, startGold) == 0x14);
@@ -323,3 +325,5 @@ void Net_ReceiveAllResults(const uint8_t* m) {
   for (int s = 0; s < 4; ++s) ReadRecord(m + 12 + kResultRecordBytes * s, &g_Net.results[s]);
   g_Net.allResultsReceived = 1;
 }
+
+}  // namespace session

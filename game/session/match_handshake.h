@@ -7,6 +7,8 @@
 #include "game/session/net_session.h"
 #include "game/sim/match_setup.h"
 
+namespace session {
+
 constexpr int kGameSetupSize = 4448;
 // Overall bound of every wait of the handshake: a peer that keeps its connection alive but never
 // answers cannot hold the others for ever.
@@ -37,3 +39,5 @@ void Net_CollectAllResults();
 void Net_ExchangeOwnResult();
 void Net_ReceiveResultRecord(int slot, const uint8_t* message);
 void Net_ReceiveAllResults(const uint8_t* message);
+
+}  // namespace session

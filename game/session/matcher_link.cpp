@@ -5,6 +5,8 @@
 
 #include "platform/process/process.h"
 
+namespace session {
+
 namespace {
 
 int Send(const char* tag, const char* text) {
@@ -29,3 +31,5 @@ const char* Matcher_LobbyDescription() {
          "\\c(0,0,0)Spieler 4: \\c(255,255,255)Computer 2\\n"
          "\\n\\c(0,0,0)Status: \\c(255,255,255)geschlossen";
 }
+
+}  // namespace session

@@ -14,6 +14,8 @@
 #include "game/sim/sim_state.h"
 #include "platform/window/clock.h"
 
+namespace session {
+
 namespace {
 
 // Who may send a type and how long it is: H the host accepts it from a client, C a client
@@ -400,3 +402,5 @@ void Net_SendBackToMenu() {
   if (g_Net.message == nullptr || g_Sim.sessionRole != kRoleHost) return;
   Net_SendToClients(Net_BeginMessage(25), kMessageHeader, -1);
 }
+
+}  // namespace session

@@ -9,6 +9,8 @@
 #include "game/sim/sim_state.h"
 #include "net/include/network.h"
 
+namespace session {
+
 // Lobby states and slot states (the roles are SessionRole).
 enum : int { kLobbyNone = -1, kLobbyOpen = 10, kLobbyClosed = 30 };
 enum : int {
@@ -227,3 +229,5 @@ inline void Net_Write16(uint8_t* p, uint16_t v) {
   p[0] = static_cast<uint8_t>(v);
   p[1] = static_cast<uint8_t>(v >> 8);
 }
+
+}  // namespace session

@@ -5,6 +5,8 @@
 #include "game/session/match_handshake.h"
 #include "game/session/net_session.h"
 
+namespace session {
+
 void NetworkSessionServices::Net_InitConnections() { Net_SessionInitConnections(); }
 void NetworkSessionServices::Net_QueryOwnAddress() { Net_SessionQueryOwnAddress(); }
 void NetworkSessionServices::Net_ExitCleanup() { Net_SessionExitCleanup(); }
@@ -33,6 +35,13 @@ void NetworkSessionServices::Net_StartTurns() { Session_StartTurns(); }
 void NetworkSessionServices::Net_TakeSlotPlayers(const MatchSetup& setup) {
   Session_TakeSlotPlayers(setup);
 }
+int NetworkSessionServices::Net_SessionLost() { return g_Session.sessionLost; }
+int NetworkSessionServices::Net_HostEndedGame() { return g_Session.hostEndedGame; }
+uint32_t NetworkSessionServices::Net_ReleasedTick() { return g_Session.releasedTick; }
+int NetworkSessionServices::Net_OwnSlot() { return g_Session.ownSlot; }
+const PlayerSlot* NetworkSessionServices::Net_Slots() { return g_Session.slots; }
+uint32_t NetworkSessionServices::Net_GameSeed() { return g_Session.gameSeed; }
+const MatchSetup* NetworkSessionServices::Net_Setup() { return &g_Session.setup; }
 void NetworkSessionHooks::CancelFilter_Add(int ownerValue, int ownerMask, int slotValue,
                                            int slotMask) {
   CancelFilter_Remember(ownerValue, ownerMask, slotValue, slotMask);
@@ -46,3 +55,5 @@ void NetworkSessionServices::Net_SendOwnWeaponTargets() { Net_SendOwnWeaponTarge
 void NetworkSessionHooks::NetEvent_Send(const uint8_t* event, int size) {
   NetEvent_Emit(event, size);
 }
+
+}  // namespace session

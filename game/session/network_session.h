@@ -5,6 +5,8 @@
 #include "game/core/session_services.h"
 #include "game/sim/session_hooks.h"
 
+namespace session {
+
 class NetworkSessionServices : public SessionServices {
  public:
   void Net_InitConnections() override;
@@ -27,6 +29,13 @@ class NetworkSessionServices : public SessionServices {
   void Net_ForgetHostEnd() override;
   void Net_StartTurns() override;
   void Net_TakeSlotPlayers(const MatchSetup& setup) override;
+  int Net_SessionLost() override;
+  int Net_HostEndedGame() override;
+  uint32_t Net_ReleasedTick() override;
+  int Net_OwnSlot() override;
+  const PlayerSlot* Net_Slots() override;
+  uint32_t Net_GameSeed() override;
+  const MatchSetup* Net_Setup() override;
   void Net_PollAndReleaseTurn() override;
   void CancelFilter_Reset() override;
   void CancelFilter_Expire() override;
@@ -41,3 +50,5 @@ class NetworkSessionHooks : public SessionHooks {
   void NetEvent_Send(const uint8_t* event, int size) override;
   void CancelFilter_Add(int ownerValue, int ownerMask, int slotValue, int slotMask) override;
 };
+
+}  // namespace session

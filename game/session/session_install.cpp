@@ -6,6 +6,7 @@
 #include "game/session/net_session.h"
 #include "game/session/network_session.h"
 
+namespace session {
 namespace {
 
 NetworkSessionServices g_Services;
@@ -15,8 +16,10 @@ SessionFrontendServices g_FrontendServices;
 SessionFrontendNeighbours g_FrontendNeighbours;
 
 }  // namespace
+}  // namespace session
 
 void Session_InstallSubsystem() {
+  using namespace session;
   Session_Install(&g_Services);
   Session_InstallHooks(&g_Hooks);
   UiSessionNeighbours_Install(&g_Neighbours);

@@ -14,6 +14,8 @@
 #include "game/sim/sim_state.h"
 #include "platform/window/clock.h"
 
+namespace session {
+
 NetSession g_Net;
 
 namespace {
@@ -535,3 +537,5 @@ void Net_SessionQueryOwnAddress() {
     g_Transport->shutdown();
   }
 }
+
+}  // namespace session

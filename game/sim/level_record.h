@@ -135,6 +135,9 @@ std::string Platform_FileName(int number);
 // unchanged and the error is returned.
 int Level_ReadRecordFile(ArcContainer* container, int chapter, int level, int partNumber,
                          LevelRecord* out);
+// The same into the level part's own record (part number 1 or 2), its personalities then
+// converted; on failure the record stays as it was.
+int Level_LoadPart(ArcContainer* container, int chapter, int level, int partNumber);
 // Parses and validates 324 bytes (raw personalities) into out; out unchanged on failure.
 int Level_ParseRecord(const uint8_t* bytes, int32_t size, LevelRecord* out);
 // Reads "Data/Plateaus/Plateau.%d" into the 256-word buffer: a missing file gives an empty

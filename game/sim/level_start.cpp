@@ -156,6 +156,15 @@ int Level_ReadRecordFile(ArcContainer* container, int chapter, int level, int pa
   return Level_ParseRecord(bytes, n, out);
 }
 
+int Level_LoadPart(ArcContainer* container, int chapter, int level, int partNumber) {
+  if (partNumber != 1 && partNumber != 2) return kLevelMissing;
+  const int part = partNumber - 1;
+  const int error =
+      Level_ReadRecordFile(container, chapter, level, partNumber, &g_LevelRecords[part]);
+  if (error == kLevelOk) Level_ConvertPersonalities(part);
+  return error;
+}
+
 namespace {
 void EmptyPlatform(int32_t* buffer) {
   for (int i = 0; i < kPlatformWords; ++i) buffer[i] = kPlatformEnd;

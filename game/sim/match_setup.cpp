@@ -272,6 +272,18 @@ void Match_SetRecordPlayer(int player) {
     g_LevelRecords[0].localPlayer = static_cast<uint8_t>(player);
 }
 
+void Match_SetLocalPlayer(int player) {
+  if (player < 0 || player >= kPlayers) return;
+  Sim_SetLocalPlayer(player);
+  for (LevelRecord& r : g_LevelRecords) r.localPlayer = static_cast<uint8_t>(player);
+}
+
+void Match_SetStandardColours() {
+  for (LevelRecord& r : g_LevelRecords) {
+    for (int p = 0; p < kPlayers; ++p) r.colour[p] = static_cast<uint8_t>(13 + p);
+  }
+}
+
 void Match_TakeSentRecord(const LevelRecord& record, const int32_t (*platforms)[kPlatformWords]) {
   g_LevelRecords[0] = record;
   std::memcpy(g_Platforms, platforms, sizeof g_Platforms);

@@ -67,6 +67,11 @@ void Match_BuildLocalRecord(const MatchSetup& setup);
 // client takes the record and platforms the host sent, already checked; a slot left in the
 // lobby has no castle; a network match has one part, so every peer clears the second record.
 void Match_SetRecordPlayer(int player);
+// A match built on this machine: the simulation and both records play the local player given
+// (0-3; other values are ignored).
+void Match_SetLocalPlayer(int player);
+// Every player plays in its own colour (13 + its number) in both records.
+void Match_SetStandardColours();
 void Match_TakeSentRecord(const LevelRecord& record, const int32_t (*platforms)[kPlatformWords]);
 void Match_RemoveSlotCastle(int slot);
 void Match_ClearSecondPart();

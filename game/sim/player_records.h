@@ -102,6 +102,9 @@ static_assert(sizeof(WeaponSlot) == 36);
 inline uint8_t& SlotDemolishFlag(WeaponSlot& s) {
   return PlacementKind(s.placement) >= kinds::kZeppelin ? s.u.demolish : s.w.demolish;
 }
+inline uint8_t SlotDemolishFlag(const WeaponSlot& s) {
+  return PlacementKind(s.placement) >= kinds::kZeppelin ? s.u.demolish : s.w.demolish;
+}
 
 struct AiTargetEntry {
   int16_t target;  // 255 none

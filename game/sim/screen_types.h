@@ -41,3 +41,6 @@ constexpr bool Screen_IsGameView(int type) {
   return type == kScreenCastleView || type == kScreenAiming || type == kScreenSpecialWeapon;
 }
 static_assert(kScreenHelp + 1 == kScreenTypeCount, "the count follows the last type");
+
+// The key the shell sends the screen switch once a level is loaded: the match view opens.
+constexpr int kScreenKeyLevelLoaded = 216;

@@ -25,4 +25,12 @@ void Session_TakeSlotPlayers(const MatchSetup& setup) {
     g_Session.slots[slot].playerIndex = static_cast<int8_t>(MatchSetup_SlotPlayer(setup, slot));
 }
 
+int Session_Lost() { return g_Session.sessionLost; }
+int Session_HostEnded() { return g_Session.hostEndedGame; }
+uint32_t Session_ReleasedTick() { return g_Session.releasedTick; }
+int Session_OwnSlot() { return g_Session.ownSlot; }
+const PlayerSlot* Session_Slots() { return g_Session.slots; }
+uint32_t Session_GameSeed() { return g_Session.gameSeed; }
+const MatchSetup* Session_Setup() { return &g_Session.setup; }
+
 ZW_SEAM_DEFINE(SessionHooks, ZW_SESSION_HOOKS, Session_InstallHooks)

@@ -61,6 +61,14 @@ void Session_ReleaseTurnAlone();                        // a host alone moves it
 void Session_StartTurns();                              // the first turn is released at tick 8
 void Session_ForgetLost();                              // the lost connection has been told
 void Session_TakeSlotPlayers(const MatchSetup& setup);  // each slot's player record
+// The record's values as the shell reads them.
+int Session_Lost();
+int Session_HostEnded();
+uint32_t Session_ReleasedTick();
+int Session_OwnSlot();
+const PlayerSlot* Session_Slots();
+uint32_t Session_GameSeed();
+const MatchSetup* Session_Setup();
 
 // clang-format off
 #define ZW_SESSION_HOOKS(X, ZW_C) \

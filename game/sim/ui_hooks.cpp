@@ -2,15 +2,11 @@
 // interface or a test installed).
 #include "game/sim/ui_hooks.h"
 
-uint8_t ML_MenueTyp = kScreenDebug;
-UiState g_Ui;
+namespace {
+uint8_t g_keptScreenType = kScreenDebug;
+}  // namespace
 
-void Ui_KeepScreenType(int type) {
-  ML_MenueTyp = static_cast<uint8_t>(type);
-  if (Screen_IsGameView(type)) {
-    g_Ui.lastGameView = static_cast<uint8_t>(type);
-  }
-  g_Ui.shotView = 0;
-}
+uint8_t Ui_KeptScreenType() { return g_keptScreenType; }
+void Ui_SetKeptScreenType(int type) { g_keptScreenType = static_cast<uint8_t>(type); }
 
 ZW_SEAM_DEFINE(UiHooks, ZW_UI_HOOKS, Ui_InstallHooks)

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/core/presentation_units.h"
+#include "game/core/ui_services.h"
 #include "game/sim/action_pool.h"
 #include "game/sim/int_math.h"
 #include "game/sim/kind_tables.h"
@@ -64,7 +65,7 @@ int FiringKind(const TimedAction& a, int* player = nullptr, int* slot = nullptr)
 }
 
 bool IsLocalSelected(int player, int slot) {
-  return player == g_Sim.localPlayer && slot == g_Ui.selectedWeapon;
+  return player == g_Sim.localPlayer && slot == Ui_SelectedWeapon();
 }
 
 struct OneShot {
@@ -408,7 +409,7 @@ void Sound_UpdateTurnLoop(int player, int slot) {
   const bool playing = AIL_sample_status(voice) == kAudioPlaying;
   const WeaponSlot& w = g_Players[player].weapons[slot];
   const WeaponSamples* row = Sound_WeaponSamples(PlacementKind(w.placement));
-  if (ML_MenueTyp != kScreenAiming || row == nullptr || row->turning < 0) {
+  if (Screen_CurrentType() != kScreenAiming || row == nullptr || row->turning < 0) {
     if (playing) AIL_set_sample_loop_count(voice, 1);
     return;
   }
@@ -451,7 +452,7 @@ void Sound_PlayTension(int player, int slot) {
   const bool playing = AIL_sample_status(voice) == kAudioPlaying;
   const WeaponSamples* row =
       Sound_WeaponSamples(PlacementKind(g_Players[player].weapons[slot].placement));
-  if (ML_MenueTyp != kScreenAiming || row == nullptr || row->tensioning < 0) {
+  if (Screen_CurrentType() != kScreenAiming || row == nullptr || row->tensioning < 0) {
     if (playing) AIL_set_sample_loop_count(voice, 1);
     return;
   }

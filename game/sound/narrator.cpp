@@ -1,5 +1,6 @@
 #include "game/sound/narrator.h"
 
+#include "game/core/ui_services.h"
 #include "game/sim/action_pool.h"
 #include "game/sim/kind_tables.h"
 #include "game/sim/level_record.h"
@@ -229,7 +230,7 @@ void Comment_Reset() { g_Narrator = NarratorState{}; }
 
 void Comment_Say(int id, const char* key, int variants, int priorityClass) {
   if ((g_Sim.chapter == 5 && g_Sim.level > 8) || g_Sim.chapter == 6) return;
-  if (Sound_SpeechVolume() == 0 || ML_MenueTyp == kScreenSpectator) return;
+  if (Sound_SpeechVolume() == 0 || Screen_CurrentType() == kScreenSpectator) return;
   if (id < 0 || id >= kCommentIds || variants <= 0) return;
   const int t = (Tick() - static_cast<int>(g_Narrator.lastTick)) / 160;
   const int low = t & 0xFF;
@@ -268,7 +269,9 @@ void Comment_Situation() {
     const bool enemy = g_Players[p].team != me.team;
     if (enemy && FlagA(p)) ++enemyA;
     if (enemy) {
-      for (int k : {38, 45, 49, 50}) enemyHeavy += Castle_CountWeaponsOfKind(p, k);
+      for (int k = kinds::kFirstWeapon; k <= kinds::kLastWeapon; ++k) {
+        if (kinds::IsHeavyWeapon(k)) enemyHeavy += Castle_CountWeaponsOfKind(p, k);
+      }
     }
     if (p != l) zeppelins += Castle_CountWeaponsOfKind(p, kinds::kZeppelin);
   }
@@ -468,7 +471,7 @@ void Comment_ShotRemark(const ShotVerdict& v) {
     if (v.averaged) Say(132, "Kugelschlepper/H101", 9, 1);
     return;
   }
-  if (!v.groundOrWater || ML_MenueTyp != kScreenAiming) return;
+  if (!v.groundOrWater || Screen_CurrentType() != kScreenAiming) return;
   if (!v.targetHasPlatform || v.targetPlayer == v.player) return;
   const int d = v.quarterDistance;
   if (d > 32) {

@@ -5,6 +5,7 @@
 
 #include "game/core/display_modes.h"
 #include "game/core/game_clock.h"
+#include "game/core/ui_services.h"
 #include "game/sim/sim_state.h"
 #include "game/sim/ui_hooks.h"
 #include "game/sound/music_streams.h"
@@ -161,7 +162,7 @@ void Speech_UpdateClip() {
   }
   // Without its clip the head texture holds nothing: drawing it would put a black disc over
   // whatever the HUD shows there.
-  if (!DrawsHead(ML_MenueTyp) || g_Speech.clipShown == 0) return;
+  if (!DrawsHead(Screen_CurrentType()) || g_Speech.clipShown == 0) return;
   // The HUD leaves its own blend, colour and target behind.
   Render_Reset2D();
   const HeadPlacement place = Speech_HeadPlacement(g_Display.width, g_Display.modeIndex);

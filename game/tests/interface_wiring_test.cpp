@@ -26,6 +26,9 @@
 #include "game/world/shared_assets.h"
 #include "game/world/world_install.h"
 
+using namespace world;
+using namespace session;
+
 namespace {
 
 void InstallAsTheGameDoes() {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "game/core/game_loop.h"
+#include "game/core/ui_services.h"
 #include "game/frontend/frontend_install.h"
 #include "game/session/session_install.h"
 #include "game/sim/castle_destruction.h"
@@ -19,6 +20,9 @@
 #include "game/ui/ui_install.h"
 #include "game/world/game_camera.h"
 #include "game/world/world_install.h"
+#include "tools/testkit/screen_type.h"
+
+using namespace world;
 
 namespace {
 
@@ -37,32 +41,32 @@ class LocalViewInGame : public ::testing::Test {
     ResetShotWorld();
     WorldRules_Reset();
     g_Sim.localPlayer = 0;
-    g_Ui = UiState{};
-    ML_MenueTyp = kScreenCastleView;
+    ui::g_Ui = ui::UiState{};
+    SetScreenTypeForTest(kScreenCastleView);
     g_GameCamera = GameCamera{};
     View_Stamp(LocalView{});
   }
   void TearDown() override {
-    g_Ui = UiState{};
-    ML_MenueTyp = kScreenDebug;
+    ui::g_Ui = ui::UiState{};
+    SetScreenTypeForTest(kScreenDebug);
     g_GameCamera = GameCamera{};
     View_Stamp(LocalView{});
   }
 };
 
 TEST_F(LocalViewInGame, TheStampTakesTheInterfacesAndTheCamerasValues) {
-  ML_MenueTyp = kScreenAiming;
-  g_Ui.selectedWeapon = 3;
-  g_Ui.selectedPiece = 7;
-  g_Ui.shotView = 1;
-  g_Ui.openPopup = 11;
-  g_Ui.cellX = 12;
-  g_Ui.cellZ = 9;
-  g_Ui.cursorMode = 3;
-  g_Ui.lastGameView = kScreenAiming;
-  g_Ui.continueSignal = 1;
-  g_Ui.castleViewSignal = 1;
-  g_Ui.weaponSelectionCount = 2;
+  SetScreenTypeForTest(kScreenAiming);
+  ui::g_Ui.selectedWeapon = 3;
+  ui::g_Ui.selectedPiece = 7;
+  ui::g_Ui.shotView = 1;
+  ui::g_Ui.openPopup = 11;
+  ui::g_Ui.cellX = 12;
+  ui::g_Ui.cellZ = 9;
+  ui::g_Ui.cursorMode = 3;
+  ui::g_Ui.lastGameView = kScreenAiming;
+  ui::g_Ui.continueSignal = 1;
+  ui::g_Ui.castleViewSignal = 1;
+  ui::g_Ui.weaponSelectionCount = 2;
   g_GameCamera.heading = 1234;
   g_GameCamera.headingDegrees = 271;
   Game_StampLocalView();
@@ -89,7 +93,7 @@ TEST_F(LocalViewInGame, TheStampTakesTheInterfacesAndTheCamerasValues) {
   EXPECT_EQ(g_LocalView.headingDegrees, 0);
 
   // The interface moves on after the stamp: the rules keep the stamped view until the next.
-  g_Ui.selectedWeapon = 5;
+  ui::g_Ui.selectedWeapon = 5;
   EXPECT_EQ(g_LocalView.selectedWeapon, 3);
   Game_StampLocalView();
   EXPECT_EQ(g_LocalView.selectedWeapon, 5);
@@ -99,27 +103,27 @@ TEST_F(LocalViewInGame, ADestroyedWeaponOrPieceIsNoLongerSelectedInTheInterface)
   const uint8_t weapon = PlaceWeapon(0, 46, 10, 10);
   const uint8_t other = PlaceWeapon(0, 46, 20, 20);
   const uint8_t piece = PlacePiece(0, 3, 14, 14);
-  g_Ui.selectedWeapon = weapon;
-  g_Ui.selectedPiece = piece;
+  ui::g_Ui.selectedWeapon = weapon;
+  ui::g_Ui.selectedPiece = piece;
   Game_StampLocalView();
   Weapon_Destroy(0, weapon);
   EXPECT_EQ(g_LocalView.selectedWeapon, kNone);
-  EXPECT_EQ(g_Ui.selectedWeapon, kNone);
-  EXPECT_EQ(g_Ui.selectedPiece, piece);
+  EXPECT_EQ(ui::g_Ui.selectedWeapon, kNone);
+  EXPECT_EQ(ui::g_Ui.selectedPiece, piece);
   Piece_Destroy(0, piece, 1);
   EXPECT_EQ(g_LocalView.selectedPiece, kNone);
-  EXPECT_EQ(g_Ui.selectedPiece, kNone);
+  EXPECT_EQ(ui::g_Ui.selectedPiece, kNone);
 
   // The interface chose the weapon after the stamp: it goes from the selection all the same,
   // and another weapon's loss leaves the selection alone.
   const uint8_t third = PlaceWeapon(0, 46, 26, 10);
-  g_Ui.selectedWeapon = kNone;
+  ui::g_Ui.selectedWeapon = kNone;
   Game_StampLocalView();
-  g_Ui.selectedWeapon = other;
+  ui::g_Ui.selectedWeapon = other;
   Weapon_Destroy(0, third);
-  EXPECT_EQ(g_Ui.selectedWeapon, other);
+  EXPECT_EQ(ui::g_Ui.selectedWeapon, other);
   Weapon_Destroy(0, other);
-  EXPECT_EQ(g_Ui.selectedWeapon, kNone);
+  EXPECT_EQ(ui::g_Ui.selectedWeapon, kNone);
 }
 
 TEST_F(LocalViewInGame, TheFirstLessonTakesItsContinueAndTheInterfaceSwitchesToTheCastleView) {
@@ -127,24 +131,24 @@ TEST_F(LocalViewInGame, TheFirstLessonTakesItsContinueAndTheInterfaceSwitchesToT
   g_Sim.level = 1;
   for (int p = 0; p < 4; ++p) PlacePiece(p, 29, 0, 20);
   g_Sim.tick = 16;
-  ML_MenueTyp = kScreenTutorial;
-  g_Ui.lastGameView = kScreenAiming;
+  SetScreenTypeForTest(kScreenTutorial);
+  ui::g_Ui.lastGameView = kScreenAiming;
   Game_StampLocalView();
   Tutorial_Tick();
   EXPECT_EQ(g_World.tutorialStep, 0);  // no continue yet
 
-  g_Ui.continueSignal = 1;
+  ui::g_Ui.continueSignal = 1;
   g_Sim.tick = 32;
   Game_StampLocalView();
   Tutorial_Tick();
   EXPECT_EQ(g_World.tutorialStep, 1);
   // The rules' record and the interface's alike.
   EXPECT_EQ(g_LocalView.continueSignal, 0);
-  EXPECT_EQ(g_Ui.continueSignal, 0);
+  EXPECT_EQ(ui::g_Ui.continueSignal, 0);
   EXPECT_EQ(g_LocalView.screen, kScreenCastleView);
-  EXPECT_EQ(ML_MenueTyp, kScreenCastleView);
+  EXPECT_EQ(Screen_CurrentType(), kScreenCastleView);
   EXPECT_EQ(g_LocalView.lastGameView, kScreenCastleView);
-  EXPECT_EQ(g_Ui.lastGameView, kScreenCastleView);
+  EXPECT_EQ(ui::g_Ui.lastGameView, kScreenCastleView);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "game/core/game_state.h"
 #include "game/core/input_window.h"
 #include "game/core/settings_file.h"
+#include "game/core/ui_services.h"
 #include "game/frontend/frontend_install.h"
 #include "game/frontend/hotseat_setup.h"
 #include "game/frontend/lan_browser.h"
@@ -189,12 +190,12 @@ struct Driver {
         trace && (sleeps % 200 == 0 || *trace == '2')) {
       std::fprintf(stderr,
                    "sleeps %d t %u screen %d tick %u chapter %d level %d menu %d end %d input %d\n",
-                   sleeps, now, ML_MenueTyp, g_Sim.tick, g_Sim.chapter, g_Sim.level,
+                   sleeps, now, Screen_CurrentType(), g_Sim.tick, g_Sim.chapter, g_Sim.level,
                    g_Game.menuFlag, g_Sim.gameEnd, g_Game.widgetInput);
     }
     if (!Window() || closing) return;
     snd::Speech_SetVideo(&kNotingVideo);  // after the sound system bound the video library
-    const int screen = ML_MenueTyp;
+    const int screen = Screen_CurrentType();
     screenFrames = screen == lastScreen ? screenFrames + 1 : 0;
     lastScreen = screen;
     // Picture shows end at a mouse button.
@@ -293,7 +294,7 @@ struct Driver {
       case Kind::Network:
         // The host of a LAN game, alone on loopback, as the host-game screen opens its lobby.
         fe::HostGame_Build();
-        if (ML_MenueTyp != kScreenLobby) {
+        if (Screen_CurrentType() != kScreenLobby) {
           trail.push_back("no host");
           return;
         }
@@ -417,7 +418,7 @@ TEST_P(ModeSession, EveryFileTheSessionOpensIsInTheSampleSet) {
   g_Driver = nullptr;
 
   EXPECT_EQ(result, 1);
-  EXPECT_FALSE(driver.stuck) << "screen " << int(ML_MenueTyp) << " tick " << g_Sim.tick;
+  EXPECT_FALSE(driver.stuck) << "screen " << int(Screen_CurrentType()) << " tick " << g_Sim.tick;
   EXPECT_TRUE(win_RecordedMessageBoxes().empty());
   win_RecordMessageBoxes(false);
   std::string trail;

@@ -18,6 +18,8 @@
 #include "game/ui/ui_install.h"
 #include "game/world/world_install.h"
 
+using namespace session;
+
 namespace {
 
 struct Listed {

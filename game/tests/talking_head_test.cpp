@@ -19,6 +19,7 @@
 #include "game/widgets/interface_neighbours.h"
 #include "game/world/world_install.h"
 #include "tools/testkit/headless_renderer.h"
+#include "tools/testkit/screen_type.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ TEST(TalkingHead, DrawsTheSameAfterAnyStateTheHudLeaves) {
   TextureHandle target = prs_CreateMemoryTexture(64, 64, 0x1000043);
   ASSERT_NE(target, nullptr);
   Speech_SetHeadResources(head, nullptr);
-  ML_MenueTyp = 1;  // the castle view, where the head shows
+  SetScreenTypeForTest(1);  // the castle view, where the head shows
 
   struct Leftover {
     const char* name;
@@ -133,7 +134,7 @@ TEST(TalkingHead, DrawsTheSameAfterAnyStateTheHudLeaves) {
   EXPECT_EQ(drawn, 0);
   Speech_SetHeadResources(nullptr, nullptr);
   snd::g_Speech.remaining = -1;
-  ML_MenueTyp = 0;
+  SetScreenTypeForTest(0);
   g_Display.modeIndex = layout;
   renderer.Stop();
 }

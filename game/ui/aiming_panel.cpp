@@ -19,6 +19,7 @@
 #include "game/ui/castle_plan.h"
 #include "game/ui/hud_draw.h"
 #include "game/ui/screen_switch.h"
+#include "game/ui/ui_state.h"
 #include "game/widgets/hud_layout.h"
 #include "game/widgets/interface_art.h"
 #include "game/widgets/interface_neighbours.h"
@@ -567,7 +568,7 @@ void Hud_DrawSpecialWeaponPanel() {
   if (state == 0) {
     prs_DrawText(x0, h + Hud_Pick(kStateDy), Phrase_Get(258));
     DrawRecord(104, x0 + Hud_Pick(kLeftFrameX), h + Hud_Pick(kFrameDy));
-    int32_t cost = kinds::ShotCost(52);
+    int32_t cost = kinds::ShotCost(kinds::kZeppelin);
     if (!Hud_LocalHasBuilding(21)) cost = cost * 15 / 10;
     ReadyBar(BarAt(kLeftBarX), cost);
   } else {

@@ -16,6 +16,7 @@
 #include "game/ui/popup_commands.h"
 #include "game/ui/popup_rules.h"
 #include "game/ui/screen_switch.h"
+#include "game/ui/ui_state.h"
 #include "game/widgets/interface_neighbours.h"
 #include "game/widgets/rich_text.h"
 #include "game/widgets/screen_neighbours.h"

@@ -9,6 +9,7 @@
 #include "game/sim/ui_hooks.h"
 #include "game/ui/popup_commands.h"
 #include "game/ui/screen_switch.h"
+#include "game/ui/ui_state.h"
 
 namespace ui {
 

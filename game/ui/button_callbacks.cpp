@@ -25,6 +25,7 @@
 #include "game/ui/ray_pick.h"
 #include "game/ui/screen_switch.h"
 #include "game/ui/target_select.h"
+#include "game/ui/ui_state.h"
 #include "game/widgets/interface_art.h"
 #include "game/widgets/interface_neighbours.h"
 #include "game/widgets/screen_neighbours.h"

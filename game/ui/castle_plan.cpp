@@ -8,6 +8,7 @@
 #include "game/sim/ui_hooks.h"
 #include "game/ui/event_log.h"
 #include "game/ui/hud_draw.h"
+#include "game/ui/ui_state.h"
 #include "game/widgets/hud_layout.h"
 #include "game/widgets/interface_art.h"
 #include "game/widgets/interface_neighbours.h"

@@ -14,6 +14,7 @@
 #include "game/ui/popup_commands.h"
 #include "game/ui/popup_rules.h"
 #include "game/ui/screen_switch.h"
+#include "game/ui/ui_state.h"
 #include "game/widgets/interface_neighbours.h"
 
 namespace ui {
@@ -99,7 +100,7 @@ void AimView(int direction) {
     Input_ResetState();
     if (g_Ui.selectedWeapon < kWeaponSlots) {
       const int kind = PlacementKind(g_Players[Local()].weapons[g_Ui.selectedWeapon].placement);
-      Screen_SetType(kind == kinds::kZeppelin ? 6 : 4);
+      Screen_SetType(kind == kinds::kZeppelin ? kScreenSpecialWeapon : kScreenAiming);
     } else {
       StepWeapon(direction);
     }

@@ -13,6 +13,7 @@
 #include "game/sim/sim_state.h"
 #include "game/sim/ui_hooks.h"
 #include "game/ui/hud_draw.h"
+#include "game/ui/ui_state.h"
 #include "game/widgets/hud_layout.h"
 #include "game/widgets/interface_art.h"
 #include "game/widgets/interface_neighbours.h"

@@ -12,6 +12,7 @@
 #include "game/ui/event_log.h"
 #include "game/ui/popup_commands.h"
 #include "game/ui/popup_tables.h"
+#include "game/ui/ui_state.h"
 #include "game/widgets/interface_neighbours.h"
 
 namespace ui {

@@ -12,6 +12,7 @@
 #include "game/ui/popup_rows.h"
 #include "game/ui/ray_pick.h"
 #include "game/ui/screen_switch.h"
+#include "game/ui/ui_state.h"
 #include "game/widgets/rich_text.h"
 
 namespace ui {

@@ -8,6 +8,7 @@
 #include "game/ui/popup_tables.h"
 #include "game/ui/screen_switch.h"
 #include "game/ui/screen_table.h"
+#include "game/ui/ui_state.h"
 
 namespace ui {
 
@@ -27,6 +28,12 @@ class InterfaceForFrontend final : public fe::FrontendUiServices {
   int Ui_PopupEntrySymbol(int entry) override { return Popup_EntrySymbol(entry); }
   int Ui_PopupEntryParameter(int entry) override { return Popup_Entry(entry).parameter; }
   void Ui_PopupDraw() override { Popup_Draw(); }
+  int Ui_PopupHighlightedRow() override { return g_Ui.highlightedRow; }
+  void Ui_PopupSetHighlightedRow(int row) override {
+    g_Ui.highlightedRow = static_cast<uint8_t>(row);
+  }
+  int Ui_MainMenuPage() override { return g_Ui.mainMenuSubScreen; }
+  void Ui_ShowMainMenuPopup() override { g_Ui.mainMenuSubScreen = 0; }
   void Ui_SetScreen(int type) override { Screen_SetType(static_cast<uint8_t>(type)); }
   fe::MenuDrawStep Ui_ScreenMenuDraw(int type, bool* drawnOverLobby) override {
     const ScreenRow* row = Screen_Row(type);

@@ -26,6 +26,7 @@
 #include "game/ui/ray_pick.h"
 #include "game/ui/screen_switch.h"
 #include "game/ui/target_select.h"
+#include "game/ui/ui_state.h"
 #include "game/widgets/hud_layout.h"
 #include "game/widgets/interface_neighbours.h"
 #include "game/widgets/widget_list.h"
@@ -507,7 +508,8 @@ void Hotkeys_Process() {
           UiWidget* turn = Hud_FindWidget(1005);
           if (turn && turn->state != kWidgetDisabled && turn->click) turn->click(turn);
         } else if (s) {
-          Screen_SetType(PlacementKind(s->placement) == kinds::kZeppelin ? 6 : 4);
+          Screen_SetType(PlacementKind(s->placement) == kinds::kZeppelin ? kScreenSpecialWeapon
+                                                                         : kScreenAiming);
         }
       }
       break;

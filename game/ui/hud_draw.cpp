@@ -26,6 +26,7 @@
 #include "game/ui/shop_panel.h"
 #include "game/ui/side_column.h"
 #include "game/ui/status_panel.h"
+#include "game/ui/ui_state.h"
 #include "game/ui/weapon_bar.h"
 #include "game/widgets/hud_layout.h"
 #include "game/widgets/interface_art.h"

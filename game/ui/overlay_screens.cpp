@@ -9,6 +9,7 @@
 #include "game/ui/button_callbacks.h"
 #include "game/ui/compass.h"
 #include "game/ui/screen_switch.h"
+#include "game/ui/ui_state.h"
 #include "game/widgets/hud_layout.h"
 #include "game/widgets/interface_art.h"
 #include "game/widgets/interface_neighbours.h"

@@ -15,6 +15,7 @@
 #include "game/ui/hud_art_scope.h"
 #include "game/ui/ray_pick.h"
 #include "game/ui/screen_switch.h"
+#include "game/ui/ui_state.h"
 #include "game/widgets/interface_art.h"
 #include "game/widgets/placement_scene.h"
 #include "renderer/include/prismara.h"

@@ -16,6 +16,7 @@
 #include "game/ui/popup_rules.h"
 #include "game/ui/screen_builders.h"
 #include "game/ui/screen_switch.h"
+#include "game/ui/ui_state.h"
 #include "game/widgets/interface_neighbours.h"
 
 namespace ui {
@@ -360,7 +361,7 @@ const PopupEntry* Popup_CurrentEntry() {
 }
 
 void Screen_OnKey(uint32_t code) {
-  if (code != 216) return;
+  if (code != kScreenKeyLevelLoaded) return;
   // The level is loaded: the game-info page lists the settings the match was set up with.
   Hud_TakeMatchSettings();
   Screen_SetType(kScreenCastleView);

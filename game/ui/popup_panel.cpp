@@ -7,6 +7,7 @@
 #include "game/ui/entry_texts.h"
 #include "game/ui/popup_commands.h"
 #include "game/ui/popup_rules.h"
+#include "game/ui/ui_state.h"
 #include "game/widgets/interface_art.h"
 #include "game/widgets/interface_neighbours.h"
 #include "renderer/include/prismara.h"

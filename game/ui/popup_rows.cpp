@@ -14,6 +14,7 @@
 #include "game/ui/popup_commands.h"
 #include "game/ui/popup_tables.h"
 #include "game/ui/screen_switch.h"
+#include "game/ui/ui_state.h"
 #include "game/ui/weapon_bar.h"
 #include "game/widgets/hud_layout.h"
 #include "game/widgets/interface_art.h"

@@ -12,6 +12,7 @@
 #include "game/sim/world_rules.h"
 #include "game/ui/popup_commands.h"
 #include "game/ui/popup_panel.h"
+#include "game/ui/ui_state.h"
 
 namespace ui {
 
@@ -75,7 +76,7 @@ void ProfileRows(bool options) {
 void CastlePopup(const Facts& f) {
   const int state = f.piece ? (f.piece->state >> 14) & 3 : 0;
   const bool pieceDemolish = f.piece && f.piece->countdown != 0;
-  const bool weaponDemolish = f.weapon && SlotDemolishFlag(const_cast<WeaponSlot&>(*f.weapon)) != 0;
+  const bool weaponDemolish = f.weapon && SlotDemolishFlag(*f.weapon) != 0;
   const uint32_t buildLimit = static_cast<uint32_t>(f.lv->phases[1]) * 60;
   const uint32_t repairLimit = static_cast<uint32_t>(f.lv->phases[2]) * 60;
   // 1. Row 12 lies past the twelve rows: this drops the last row.
@@ -175,7 +176,8 @@ void PiecePopup(const Facts& f) {
   }
   if (f.gold < kinds::Price(18) || Castle_CountObjects(f.player, 18, 1) >= f.lv->countLimit)
     Grey(0);
-  constexpr int kPositionKinds[15] = {18, 19, 20, 22, 21, 24, 25, 26, 27, 53, 28, 0, 6, 12, 13};
+  constexpr int kPositionKinds[15] = {18, 19, 20, 22, 21, 24, 25, 26, 27, kinds::kCarrier,
+                                      28, 0,  6,  12, 13};
   for (int pos = 1; pos <= 14; ++pos) {
     if (pos == 9) continue;
     if (f.gold < kinds::Price(kPositionKinds[pos])) Grey(pos);

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "game/sim/kind_tables.h"
+
 namespace ui {
 
 namespace {
@@ -19,13 +21,48 @@ constexpr void Set(Tables& t, int id, int kind, int target, int parameter, int t
 }
 
 // Entry ids and parameters of the weapon, piece, spell and research menus, in row order.
-constexpr int kWeaponEntries[16] = {168, 217, 180, 218, 170, 171, 174, 173,
-                                    266, 169, 265, 224, 172, 267, 219, 49};
-constexpr int kWeaponKinds[16] = {34, 36, 35, 37, 46, 47, 52, 51, 48, 43, 44, 45, 49, 50, 38, 17};
-constexpr int kPieceEntries[15] = {175, 176, 177, 179, 178, 181, 182, 183,
-                                   184, 192, 194, 185, 186, 187, 188};
-constexpr int kPieceKinds[15] = {18, 19, 20, 22, 21, 24, 25, 26, 27, 53, 28, 5, 11, 12, 13};
-constexpr int kPieceTargets[15] = {0, 1, 2, 4, 3, 6, 7, 8, 9, 7, 9, 0, 1, 2, 3};
+struct WeaponMenuRow {
+  int entry;
+  kinds::WeaponKind kind;
+};
+constexpr WeaponMenuRow kWeaponMenu[] = {
+    {168, kinds::kCatapult},   {217, kinds::kLangerFritz},    {180, kinds::kFireCatapult},
+    {218, kinds::kHeisseGina}, {170, kinds::kCannon},         {171, kinds::kDoubleCannon},
+    {174, kinds::kZeppelin},   {173, kinds::kRocketLauncher}, {266, kinds::kRocketLauncherMk2},
+    {169, kinds::kBallista},   {265, kinds::kFireBallista},   {224, kinds::kAtlanticBallista},
+    {172, kinds::kDickeLuise}, {267, kinds::kHoellenorgel},   {219, kinds::kTrebuchet},
+};
+static_assert(sizeof(kWeaponMenu) / sizeof(kWeaponMenu[0]) == 15);
+// The weapon menu's last row builds the superweapon, a castle piece.
+constexpr int kSuperweaponEntry = 49;
+constexpr int kSuperweaponKind = 17;
+
+// Castle pieces, with the gold carrier among them.
+struct PieceMenuRow {
+  int entry;
+  int kind;
+  int target;
+};
+constexpr PieceMenuRow kPieceMenu[] = {
+    {175, 18, 0}, {176, 19, 1}, {177, 20, 2}, {179, 22, 4}, {178, 21, 3},
+    {181, 24, 6}, {182, 25, 7}, {183, 26, 8}, {184, 27, 9}, {192, kinds::kCarrier, 7},
+    {194, 28, 9}, {185, 5, 0},  {186, 11, 1}, {187, 12, 2}, {188, 13, 3},
+};
+static_assert(sizeof(kPieceMenu) / sizeof(kPieceMenu[0]) == 15);
+
+// Every weapon and unit with a model is offered once, in the weapon menu or (the carrier) among
+// the pieces; the kinds without a model nowhere.
+constexpr bool EachKindOfferedOnce() {
+  for (int k = kinds::kFirstWeapon; k <= kinds::kCarrier; ++k) {
+    int n = 0;
+    for (const WeaponMenuRow& r : kWeaponMenu) n += r.kind == k;
+    for (const PieceMenuRow& r : kPieceMenu) n += r.kind == k;
+    const bool hasModel = k < kinds::kNoModel39 || k > kinds::kNoModel42;
+    if (n != (hasModel ? 1 : 0)) return false;
+  }
+  return true;
+}
+static_assert(EachKindOfferedOnce(), "each weapon and unit kind needs its menu row");
 constexpr int kSpellEntries[16] = {202, 203, 204, 205, 206, 207, 208, 41,
                                    159, 193, 199, 213, 216, 249, 268, 269};
 constexpr int kResearchEntries[19] = {211, 251, 210, 255, 258, 257, 231, 260, 259, 253,
@@ -121,8 +158,9 @@ constexpr Tables Build() {
   Set(t, 197, 1, 20, 0, 0, 0);
   Set(t, 214, 6, 17, 0, 0, 0);
   // Weapons, castle pieces, spells, research, send gold.
-  for (int i = 0; i < 16; ++i) Set(t, kWeaponEntries[i], 2, 0, kWeaponKinds[i], 0, 0);
-  for (int i = 0; i < 15; ++i) Set(t, kPieceEntries[i], 2, kPieceTargets[i], kPieceKinds[i], 0, 0);
+  for (const WeaponMenuRow& r : kWeaponMenu) Set(t, r.entry, 2, 0, r.kind, 0, 0);
+  Set(t, kSuperweaponEntry, 2, 0, kSuperweaponKind, 0, 0);
+  for (const PieceMenuRow& r : kPieceMenu) Set(t, r.entry, 2, r.target, r.kind, 0, 0);
   Set(t, 189, 2, 4, 55, 0, 0);
   Set(t, 190, 2, 5, 56, 0, 0);
   Set(t, 191, 2, 6, 57, 0, 0);

@@ -10,6 +10,7 @@
 #include "game/sim/sim_state.h"
 #include "game/sim/ui_hooks.h"
 #include "game/ui/build_cursor.h"
+#include "game/ui/ui_state.h"
 #include "game/widgets/placement_scene.h"
 
 namespace ui {

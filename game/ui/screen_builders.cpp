@@ -11,6 +11,7 @@
 #include "game/ui/hud_widget_slots.h"
 #include "game/ui/maintenance_panel.h"
 #include "game/ui/side_column.h"
+#include "game/ui/ui_state.h"
 #include "game/ui/weapon_bar.h"
 #include "game/widgets/interface_art.h"
 

@@ -3,6 +3,7 @@
 #include "game/sim/sim_state.h"
 #include "game/ui/hud_art_scope.h"
 #include "game/ui/screen_table.h"
+#include "game/ui/ui_state.h"
 #include "game/widgets/widget_list.h"
 
 namespace ui {

@@ -10,6 +10,7 @@
 #include "game/sim/sim_state.h"
 #include "game/ui/hotkeys.h"
 #include "game/ui/screen_builders.h"
+#include "game/ui/ui_state.h"
 #include "game/widgets/interface_neighbours.h"
 
 namespace ui {

@@ -16,7 +16,6 @@ int32_t g_ShopPreviewItem = kNoPreview;
 
 namespace {
 
-constexpr int kCarrierKind = 53;
 constexpr int kSpellBaseMesh = 271;
 
 int Column(int layout) { return layout < 0 ? 0 : (layout > 5 ? 5 : layout); }
@@ -156,7 +155,7 @@ void ShopPreview_ShowCarrier(int item) {
   WorldHandle world = Preview_World();
   if (world == nullptr) return;
   g_ShopPreviewItem = item;
-  Place(NewNode(world, kCarrierKind), ShopPreview_CarrierPlace(g_Display.modeIndex));
+  Place(NewNode(world, kinds::kCarrier), ShopPreview_CarrierPlace(g_Display.modeIndex));
 }
 
 void ShopPreview_Draw() {

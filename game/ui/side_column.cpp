@@ -12,6 +12,7 @@
 #include "game/sim/world_rules.h"
 #include "game/ui/aiming_panel.h"
 #include "game/ui/command_handlers.h"
+#include "game/ui/ui_state.h"
 #include "game/widgets/hud_layout.h"
 #include "game/widgets/interface_art.h"
 #include "game/widgets/widget_list.h"

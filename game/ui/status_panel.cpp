@@ -15,6 +15,7 @@
 #include "game/ui/button_callbacks.h"
 #include "game/ui/castle_plan.h"
 #include "game/ui/hud_draw.h"
+#include "game/ui/ui_state.h"
 #include "game/widgets/hud_layout.h"
 #include "game/widgets/interface_art.h"
 #include "game/widgets/interface_neighbours.h"
@@ -109,8 +110,8 @@ void ContextButtons(int piece) {
   const int32_t max = kinds::MaxHitPoints(k);
   const bool building = (p.state & 0x4000) != 0 && (p.state & 0x8000) == 0;
   const bool repairing = (p.state & 0x8000) != 0;
-  const bool weaponDemolish = g_Ui.selectedWeapon < kWeaponSlots &&
-                              SlotDemolishFlag(g_Players[w].weapons[g_Ui.selectedWeapon]) != 0;
+  const bool weaponDemolish =
+      g_Ui.selectedWeapon < kWeaponSlots && SlotDemolishFlag(r.weapons[g_Ui.selectedWeapon]) != 0;
   const bool pieceDemolish = !building && p.countdown != 0;
   const LevelRecord& lv = Level_Current();
   const bool repairLate = static_cast<int32_t>(g_Sim.tick >> 4) > 60 * lv.phases[2];

@@ -16,8 +16,12 @@
 #include "game/ui/popup_rules.h"
 #include "game/ui/screen_switch.h"
 #include "game/ui/shop_preview.h"
+#include "game/ui/ui_state.h"
 #include "game/ui/view_exchange.h"
 #include "game/widgets/widget_list.h"
+
+using ui::g_Ui;
+using ui::ML_MenueTyp;
 
 namespace {
 
@@ -26,6 +30,7 @@ class InterfaceServices : public UiServices {
  public:
   void Screen_OnKey(int key, int) override { ui::Screen_OnKey(static_cast<uint32_t>(key)); }
   void Popup_Init() override { ui::Popup_Init(); }
+  void Popup_SetOpen(int menu) override { ui::Popup_SetOpen(menu); }
   void Popup_Toggle() override { ui::Popup_Toggle(); }
   void Widget_HandleMouse() override { ui::Widget_HandleMouse(); }
   void Widget_CallRightPressHook() override { ui::Widget_CallRightPressHook(); }
@@ -58,6 +63,18 @@ class InterfaceHooks : public UiHooks {
   void View_Take(const LocalView& view, uint32_t fields) override { ui::View_Take(view, fields); }
 };
 
+// What the other rooms read of the interface's record.
+class InterfaceRead : public UiRead {
+ public:
+  uint8_t Screen_CurrentType() override { return ML_MenueTyp; }
+  uint8_t Ui_SelectedWeapon() override { return g_Ui.selectedWeapon; }
+  uint8_t Ui_SelectedPiece() override { return g_Ui.selectedPiece; }
+  uint8_t Ui_PlacementKind() override { return g_Ui.placementKind; }
+  uint8_t Ui_ViewedPlayer() override { return g_Ui.viewedPlayer; }
+  bool Ui_QuitRequested() override { return g_Ui.quitRequest != 0; }
+  uint8_t Ui_PopupReturnScreen() override { return g_Ui.popupReturnScreen; }
+};
+
 }  // namespace
 
 void Ui_InstallSubsystem() {
@@ -65,6 +82,12 @@ void Ui_InstallSubsystem() {
   static InterfaceHooks hooks;
   Ui_Install(&services);
   Ui_InstallHooks(&hooks);
+  Ui_InstallRead();
   ui::FrameUi_Install();
   ui::FrontendUi_Install();
+}
+
+void Ui_InstallRead() {
+  static InterfaceRead read;
+  UiRead_Install(&read);
 }

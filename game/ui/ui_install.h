@@ -7,6 +7,7 @@
 //                                     interface and the view state it follows
 //   game/widgets/frontend_ui_services.h  FrontendUi_Install: the popup, the screen switch and
 //                                     the screens' menu draw steps the front end reaches
+//   game/core/ui_services.h           UiRead_Install: what the other rooms read of the interface
 #pragma once
 
 #include "game/core/ui_services.h"
@@ -15,3 +16,6 @@
 #include "game/widgets/frontend_ui_services.h"
 
 void Ui_InstallSubsystem();
+// The interface's reads alone, for a run that drives the interface's screens without its other
+// seams (part of Ui_InstallSubsystem).
+void Ui_InstallRead();

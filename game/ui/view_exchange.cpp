@@ -2,6 +2,7 @@
 
 #include "game/sim/local_view.h"
 #include "game/sim/ui_hooks.h"
+#include "game/ui/ui_state.h"
 
 namespace ui {
 

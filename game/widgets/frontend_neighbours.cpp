@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "game/core/session_services.h"
 #include "game/sim/player_records.h"
 #include "game/sim/session_hooks.h"
 
@@ -9,7 +10,7 @@ int Frontend_ResultFromPlayers(int slot, MatchResult* out) {
   if (!out) return 0;
   *out = MatchResult{};
   if (slot < 0 || slot >= kPlayerSlots) return 0;
-  const int p = g_Session.slots[slot].playerIndex;
+  const int p = Net_Slots()[slot].playerIndex;
   if (p < 0 || p >= kPlayers) return 1;
   const PlayerRecord& r = g_Players[p];
   Text_CopyName24(out->name, g_PlayerNames[p]);

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "game/sim/match_setup.h"
 #include "game/sim/seam.h"
 
 namespace fe {
@@ -42,6 +43,8 @@ struct LobbyHandlers {
   X(ZW_C, int, Lobby_QueryHostState, (), (), -1) \
   X(ZW_C, void, Lobby_CloseForStart, (), (), ) \
   X(ZW_C, void, Lobby_KickSlot, (int slot), (slot), ) \
+  /* The set-up of the network match the lobby starts (on a client, the host's lobby as it closed). */ \
+  X(ZW_C, void, Lobby_TakeMatchSetup, (const MatchSetup& setup), (setup), ) \
   /* Session values: the network mode (3 started), the host flag, the lobby state (-1, 10, 30). */ \
   X(ZW_C, int, Net_NetMode, (), (), 0) \
   X(ZW_C, void, Net_SetNetMode, (int mode), (mode), ) \

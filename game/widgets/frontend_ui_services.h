@@ -31,6 +31,12 @@ using MenuDrawStep = void (*)();
   X(ZW_C, int, Ui_PopupEntrySymbol, (int entry), (entry), 0) \
   X(ZW_C, int, Ui_PopupEntryParameter, (int entry), (entry), 0) \
   X(ZW_C, void, Ui_PopupDraw, (), (), ) \
+  /* The popup's highlighted row (a page's tab while a page is shown), and setting it. */ \
+  X(ZW_C, int, Ui_PopupHighlightedRow, (), (), 0) \
+  X(ZW_C, void, Ui_PopupSetHighlightedRow, (int row), (row), ) \
+  /* The main menu's page (0: the popup is shown), and back from a page to the popup. */ \
+  X(ZW_C, int, Ui_MainMenuPage, (), (), 0) \
+  X(ZW_C, void, Ui_ShowMainMenuPopup, (), (), ) \
   /* The screen switch, with the old screen's leave step and the new one's build step. */ \
   X(ZW_C, void, Ui_SetScreen, (int type), (type), ) \
   /* A screen type's own draw step in the menu frame (null: the frame draws the popup or a page), and whether it runs while the lobby is open. */ \

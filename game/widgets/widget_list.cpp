@@ -6,6 +6,7 @@
 #include "game/core/game_state.h"
 #include "game/core/input_window.h"
 #include "game/core/sound_services.h"
+#include "game/core/ui_services.h"
 #include "renderer/include/prismara.h"
 
 WidgetListState g_WidgetList;
@@ -82,7 +83,7 @@ void StartDrag() { Mouse_StartWidgetDrag(); }
 
 UiWidget* Widget_Create() {
   UiWidget* w = new UiWidget;
-  if (ML_MenueTyp == kScreenMainMenu) {
+  if (Screen_CurrentType() == kScreenMainMenu) {
     w->hoverSample = 69;
     w->pressSample = 70;
   }
@@ -188,7 +189,9 @@ void Widget_HandleMouse() {
   const UiMouseState& mouse = g_UiMouse;
   WidgetListState& m = g_WidgetList;
   m.tooltipId = -1;
-  if (g_Game.pauseFlag && ML_MenueTyp != kScreenBriefing && ML_MenueTyp != kScreenTutorial) return;
+  if (g_Game.pauseFlag && Screen_CurrentType() != kScreenBriefing &&
+      Screen_CurrentType() != kScreenTutorial)
+    return;
   if (mouse.buttons & 2) {
     if (InputEnabled()) Widget_CallRightDragHook();
     return;

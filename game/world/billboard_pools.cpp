@@ -10,6 +10,8 @@
 #include "game/world/level_terrain.h"
 #include "game/world/shared_assets.h"
 
+namespace world {
+
 namespace {
 
 Billboard g_effectRecords[kEffectBillboards];
@@ -225,3 +227,5 @@ int16_t Fx_WorldCoord(float renderUnits) {
   if (w >= 32767.0f) return 32767;
   return static_cast<int16_t>(static_cast<int32_t>(w));
 }
+
+}  // namespace world

@@ -9,6 +9,8 @@
 #include "game/world/day_cycle.h"
 #include "renderer/include/prs_scene_types.h"
 
+namespace world {
+
 enum BillboardKind : int32_t {
   kBillboardPlain = 0,
   kBillboardSmallFire = 16,
@@ -77,3 +79,5 @@ int32_t Fx_GroundHeight(int32_t x, int32_t z);
 // A renderer-unit coordinate as a signed 16-bit world value: times 51.2 truncated, clamped
 // (NaN gives 0), so that points beyond the world edge never wrap round.
 int16_t Fx_WorldCoord(float renderUnits);
+
+}  // namespace world

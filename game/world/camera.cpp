@@ -8,11 +8,20 @@
 #include "game/sim/screen_types.h"
 #include "game/world/fx_random.h"
 
+namespace world {
+
 CameraMotion g_Camera;
 CameraFrameInputs g_CameraInputs;
 ShockGrid g_ShockGrid;
 
 namespace {
+
+struct HeldView {
+  bool held = false;
+  float position[3] = {};
+  float angles[3] = {};
+};
+HeldView g_HeldView;
 
 // One correction into 0..2pi; values further out stay out, as the moves expect.
 float WrapOnce(float a) {
@@ -87,6 +96,13 @@ void Camera_Update(WorldHandle world) {
   if (!world) return;
 
   float* p = world->translation;
+  if (g_HeldView.held) {
+    for (int i = 0; i < 3; ++i) {
+      p[i] = world->pivot[i] = g_HeldView.position[i];
+      world->rotations[i].angle = g_HeldView.angles[i];
+    }
+    return;
+  }
   for (int i = 0; i < 3; ++i) {
     p[i] = c.position[i];
     world->rotations[i].angle = c.angles[i];
@@ -96,7 +112,8 @@ void Camera_Update(WorldHandle world) {
     const int v = Shock_ValueAt(Shock_CellIndex(Camera_ToWorld16(p[0]), Camera_ToWorld16(p[2])));
     if (v > 0) {
       const float q = in.screenType == kScreenAiming ? 1.0f / 60.0f : 1.0f / 10.0f;
-      for (int i = 0; i < 3; ++i) p[i] += static_cast<float>(FxRng_Next() % (2 * v) - v) * q;
+      for (int i = 0; i < 3; ++i)
+        p[i] += static_cast<float>(FxRng_NextPerFrame() % (2 * v) - v) * q;
     }
   }
 
@@ -162,3 +179,14 @@ void Shock_PropagateOnce() {
   }
   g.toggle = static_cast<uint8_t>(nxt);
 }
+
+void Camera_HoldAt(const float position[3], float pitch, float yaw) {
+  g_HeldView.held = true;
+  for (int i = 0; i < 3; ++i) g_HeldView.position[i] = position[i];
+  g_HeldView.angles[0] = pitch;
+  g_HeldView.angles[1] = yaw;
+  g_HeldView.angles[2] = 0.0f;
+}
+
+void Camera_Release() { g_HeldView.held = false; }
+}  // namespace world

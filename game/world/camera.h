@@ -7,6 +7,8 @@
 
 #include "renderer/include/prs_scene_types.h"
 
+namespace world {
+
 struct CameraMotion {
   float angles[3];  // about x, y, z (radians)
   float position[3];
@@ -33,6 +35,10 @@ void Camera_SetTarget(float x, float y, float z, float ax, float ay, float az);
 void Camera_StartMove();
 // Writes the eased, shaken and lifted camera into the world (null: only the move advances).
 void Camera_Update(WorldHandle world);
+// For a test's grab: the world's camera stands at the given place, neither shaken nor lifted,
+// until released; the game's own camera goes on moving meanwhile.
+void Camera_HoldAt(const float position[3], float pitch, float yaw);
+void Camera_Release();
 
 // The shake grid: 64 x 64 cells of 1024 world units, two buffers a cell.
 constexpr int kShockSide = 64;
@@ -51,3 +57,5 @@ void Shock_PropagateOnce();
 
 // A float of renderer units to whole world units, clamped to the signed 16-bit range.
 int32_t Camera_ToWorld16(float renderUnits);
+
+}  // namespace world

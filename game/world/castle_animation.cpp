@@ -5,6 +5,7 @@
 
 #include "game/core/game_clock.h"
 #include "game/core/presentation_units.h"
+#include "game/core/ui_services.h"
 #include "game/sim/kind_tables.h"
 #include "game/sim/level_record.h"
 #include "game/sim/player_records.h"
@@ -19,6 +20,8 @@
 #include "game/world/piece_models.h"
 #include "game/world/shared_assets.h"
 #include "renderer/include/prismara.h"
+
+namespace world {
 
 const DamageVariants kDamageVariantTable[34] = {
     {158, 3}, {161, 3}, {164, 3}, {167, 3}, {170, 3}, {173, 3}, {176, 3}, {179, 3}, {182, 3},
@@ -164,8 +167,11 @@ void UpdateWeapons(int player) {
   PlayerSceneNodes& nodes = g_PlayerSceneNodes[player];
   const uint32_t tick = g_Sim.tick;
   const int chapter = g_Sim.chapter;
-  const bool markers = (chapter == 7 || chapter == 8 || (chapter == 5 && g_Sim.level > 8)) &&
-                       g_Sim.gameType == 0 && player != g_Sim.localPlayer;
+  // Every castle's weapons draw for a marker, so that each peer's effects draw alike; only the
+  // enemies' weapons show theirs.
+  const bool markers =
+      (chapter == 7 || chapter == 8 || (chapter == 5 && g_Sim.level > 8)) && g_Sim.gameType == 0;
+  const bool shown = player != g_Sim.localPlayer;
   CastleEffects& fx = CastleEffects_Get();
   int guard = 0;
   for (uint8_t i = r.weaponHead; i < kWeaponSlots && guard < kWeaponSlots;
@@ -181,7 +187,7 @@ void UpdateWeapons(int player) {
       const uint32_t colour = dark ? 0xFF000000u : 0xFFFFFFFFu;
       fx.FirePotUpdate(glow, nullptr, tick + 2, colour);
     }
-    if (markers && (FxRng_Next() & 3) == 0 && fx.HasFree()) {
+    if (markers && (FxRng_Next() & 3) == 0 && shown && fx.HasFree()) {
       CastleBillboard puff;
       puff.deathTick = tick + 60;
       puff.position[0] = m->translation[0];
@@ -323,9 +329,9 @@ void AnimatePlayer(int player, float windAngle, float dt) {
 void TurnCompass() {
   ObjectHandle needle = g_SceneRoots.compassObject;
   if (!needle) return;
-  const int screen = ML_MenueTyp;
+  const int screen = Screen_CurrentType();
   const PlayerRecord& me = g_Players[g_Sim.localPlayer & 3];
-  const uint8_t sel = g_Ui.selectedWeapon;
+  const uint8_t sel = Ui_SelectedWeapon();
   float angle = g_CameraOrbit.yaw + kPi;
   if (screen == kScreenAiming && sel < kWeaponSlots) {
     angle = static_cast<float>((((me.weapons[sel].w.targetOrientation & 0x3FF) * 91) >> 4) -
@@ -420,3 +426,5 @@ void Model_PlaceFirePots() {
     }
   }
 }
+
+}  // namespace world

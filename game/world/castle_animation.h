@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+namespace world {
+
 // First damage-variant mesh and variant count of a piece kind 0-33 (count 0: none).
 struct DamageVariants {
   int32_t first;
@@ -32,3 +34,5 @@ void CastleAnim_Tick();
 void CastleAnim_Frame();
 // Puts the fire-pot glows on their pots as the camera stands this frame.
 void Model_PlaceFirePots();
+
+}  // namespace world

@@ -2,6 +2,8 @@
 
 #include "game/world/billboard_pools.h"
 
+namespace world {
+
 namespace {
 
 void Fill(Billboard& b, const CastleBillboard& c) {
@@ -69,3 +71,5 @@ PoolEffects g_PoolEffects;
 }  // namespace
 
 CastleEffects& CastleEffectPools() { return g_PoolEffects; }
+
+}  // namespace world

@@ -4,5 +4,9 @@
 
 #include "game/world/castle_effects.h"
 
+namespace world {
+
 // The effects to install with `CastleEffects_Install` (lives as long as the program).
 CastleEffects& CastleEffectPools();
+
+}  // namespace world

@@ -8,6 +8,8 @@
 
 #include "game/world/castle_nodes.h"
 
+namespace world {
+
 struct CastleBillboard {
   uint32_t deathTick = 0;
   float position[3] = {0.0f, 0.0f, 0.0f};
@@ -42,3 +44,5 @@ class CastleEffects {
 // Makes the given effects those in force (not owned; null: none).
 void CastleEffects_Install(CastleEffects* effects);
 CastleEffects& CastleEffects_Get();
+
+}  // namespace world

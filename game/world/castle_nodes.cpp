@@ -7,6 +7,8 @@
 #include "game/world/shared_assets.h"
 #include "renderer/include/prismara.h"
 
+namespace world {
+
 PlayerSceneNodes g_PlayerSceneNodes[kPlayers];
 float g_AnimClock = 0.0f;
 
@@ -108,3 +110,5 @@ ObjectHandle Node_MakeTagged(ObjectHandle parent, int meshId, uint32_t owner, fl
   Node_SetOwner(o, owner);
   return o;
 }
+
+}  // namespace world

@@ -8,6 +8,8 @@
 #include "game/sim/player_records.h"
 #include "renderer/include/prs_scene_types.h"
 
+namespace world {
+
 constexpr uint32_t kObjectTagBase = 0xB1EC000u;
 constexpr uint32_t kGhostOwner = 0x40FFFu;  // the node under the placement ghost
 constexpr uint32_t kFlagSeparatePass = 0x800000u;
@@ -74,3 +76,5 @@ void Castle_ModelPosition(int player, int cellX, int cellZ, int footprint, float
 // is missing or the renderer cannot make it.
 ObjectHandle Node_MakeTagged(ObjectHandle parent, int meshId, uint32_t owner, float x, float y,
                              float z);
+
+}  // namespace world

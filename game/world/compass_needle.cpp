@@ -4,6 +4,8 @@
 #include "game/world/shared_assets.h"
 #include "renderer/include/prismara.h"
 
+namespace world {
+
 namespace {
 
 enum : int { kSun1 = 0, kUi1 = 4, kUi2 = 5 };
@@ -45,3 +47,5 @@ void CompassNeedle_Draw(float s) {
   prs_SetZoomFactor(640.0f, 640.0f);
   SetLightOff(kUi1, true);
 }
+
+}  // namespace world

@@ -11,6 +11,8 @@
 #include "game/world/shared_assets.h"
 #include "platform/archive/game_file.h"
 
+namespace world {
+
 namespace {
 
 constexpr ShadingRow kRow0 = {512,
@@ -289,3 +291,5 @@ int DayCycle_Update() {
   }
   return 0;
 }
+
+}  // namespace world

@@ -8,6 +8,8 @@
 
 #include "game/world/level_terrain.h"
 
+namespace world {
+
 struct ShadingRow {
   uint32_t length;  // day-counter units
   uint32_t colours[9];
@@ -58,3 +60,5 @@ void Shading_DoubleLightColumns();
 
 int DayCycle_Update();
 uint32_t Colour_Brighten(uint32_t argb, int amount);
+
+}  // namespace world

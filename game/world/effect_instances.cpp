@@ -8,6 +8,8 @@
 #include "game/world/shared_assets.h"
 #include "renderer/include/prismara.h"
 
+namespace world {
+
 ParticleFxInstance g_FxInstances[kFxInstances];
 FxMover g_FxMovers[kFxMovers];
 int32_t g_FxInstanceHead = -1, g_FxMoverHead = -1;
@@ -218,3 +220,5 @@ void ParticleFx_RetireFrameBillboards() {
   g_FrameBillboards.count = 0;
   SetEffectList();
 }
+
+}  // namespace world

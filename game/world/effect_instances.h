@@ -8,6 +8,8 @@
 #include "game/world/particle_animations.h"
 #include "renderer/include/prs_types.h"
 
+namespace world {
+
 struct Billboard;
 
 struct ParticleFxInstance {
@@ -72,3 +74,5 @@ void ParticleFx_RetireFrameBillboards();
 // Clones an effect mesh under the movers node at a point (renderer units) and ORs the
 // renderer flags into it; null when the mesh or the node is missing.
 ObjectHandle FxMover_CloneMesh(int meshIndex, float x, float y, float z, uint32_t flags);
+
+}  // namespace world

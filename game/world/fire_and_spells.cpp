@@ -15,6 +15,8 @@
 #include "game/world/shared_assets.h"
 #include "renderer/include/prismara.h"
 
+namespace world {
+
 SpellRing g_SpellRings[4] = {
     {-1.0f, 0, 0, 0}, {-1.0f, 0, 0, 0}, {-1.0f, 0, 0, 0}, {-1.0f, 0, 0, 0}};
 
@@ -263,3 +265,5 @@ void SpellRing_DrawAll() {
   }
   prs_Finish3D();
 }
+
+}  // namespace world

@@ -6,6 +6,8 @@
 
 struct BurnSpot;
 
+namespace world {
+
 // The 20 flames of a new fire around (x, z) in world units, placed by the offset draws the
 // simulation made for it (g_FireFlameDraws). Returns 0.
 int Fire_StartFlames(int32_t x, int32_t z, int big);
@@ -29,3 +31,5 @@ void Castle_PieceAnchor(int player, int piece, int footprintKind, float* x, floa
 void SpellRings_Reset();
 void SpellRing_StartAt(int player, int piece);
 void SpellRing_DrawAll();
+
+}  // namespace world

@@ -8,6 +8,8 @@
 #include "game/world/shared_assets.h"
 #include "game/world/shot_visuals.h"
 
+namespace world {
+
 namespace {
 
 constexpr int kPlacementScreen = 3;
@@ -53,3 +55,5 @@ void FrameEffects_LevelEnd() {
   ParticleFx_FreeMovers();
   ShotSlots_FreeAll();
 }
+
+}  // namespace world

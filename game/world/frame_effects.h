@@ -3,6 +3,8 @@
 // the spell rings after the object pass; the effect pools reset per level.
 #pragma once
 
+namespace world {
+
 // Per frame, before anything is drawn: the effect instances and movers, then this tick's
 // billboards of the particle animations.
 void FrameEffects_Prepare();
@@ -18,3 +20,5 @@ void FrameEffects_Finish();
 // At every level load (after the level's assets) and at level end.
 void FrameEffects_LevelStart();
 void FrameEffects_LevelEnd();
+
+}  // namespace world

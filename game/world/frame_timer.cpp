@@ -7,6 +7,8 @@
 #include "platform/window/clock.h"
 #include "renderer/include/prismara.h"
 
+namespace world {
+
 namespace {
 
 struct Window {
@@ -60,3 +62,5 @@ void FrameTimer_Draw() {
 }
 
 void FrameTimer_Reset() { g_Window = Window{}; }
+
+}  // namespace world

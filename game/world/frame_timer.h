@@ -5,6 +5,8 @@
 //   frame time <frames> frames: <wall> ms wall, <cpu> ms game thread
 #pragma once
 
+namespace world {
+
 constexpr int kFrameTimeWindow = 30;
 
 struct FrameTimeMeans {
@@ -23,3 +25,5 @@ FrameTimeMeans FrameTimer_Means();
 void FrameTimer_Draw();
 // Forgets every measurement (a new match, or a test).
 void FrameTimer_Reset();
+
+}  // namespace world

@@ -2,6 +2,8 @@
 
 #include "game/sim/local_view.h"
 
+namespace world {
+
 GameCamera g_GameCamera;
 
 void GameCamera_ReadHeading(LocalView* view) {
@@ -10,3 +12,5 @@ void GameCamera_ReadHeading(LocalView* view) {
   const int32_t degrees = g_GameCamera.headingDegrees;
   view->headingDegrees = degrees >= 0 && degrees < 360 ? degrees : 0;
 }
+
+}  // namespace world

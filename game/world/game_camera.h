@@ -5,6 +5,8 @@
 
 struct LocalView;
 
+namespace world {
+
 struct GameCamera {
   int32_t heading;         // 12-bit viewing direction outside the aiming screens
   int32_t headingDegrees;  // the same in whole degrees (0-359), kept by the frame rendering
@@ -13,3 +15,5 @@ extern GameCamera g_GameCamera;
 
 // Before every tick: the camera's fields of the view (a heading out of range reads as 0).
 void GameCamera_ReadHeading(LocalView* view);
+
+}  // namespace world

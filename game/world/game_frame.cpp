@@ -7,6 +7,7 @@
 #include "game/core/game_clock.h"
 #include "game/core/game_state.h"
 #include "game/core/presentation_units.h"
+#include "game/core/ui_services.h"
 #include "game/sim/int_math.h"
 #include "game/sim/kind_tables.h"
 #include "game/sim/level_record.h"
@@ -34,6 +35,8 @@
 #include "game/world/sky_weather.h"
 #include "renderer/include/prismara.h"
 #include "renderer/include/prs_scene_types.h"
+
+namespace world {
 
 FrameState g_FrameState;
 
@@ -165,7 +168,7 @@ void WeaponView(int p, int slot, const FrameUiState& ui) {
 // The aiming camera behind the selected weapon of the local player.
 void WeaponCamera(const FrameUiState& ui) {
   const int p = g_Sim.localPlayer & 3;
-  const int slot = g_Ui.selectedWeapon;
+  const int slot = Ui_SelectedWeapon();
   if (slot >= kWeaponSlots) return;
   const PlayerRecord& pr = g_Players[p];
   const WeaponSlot& w = pr.weapons[slot];
@@ -211,7 +214,7 @@ void WeaponCamera(const FrameUiState& ui) {
 // ground, far back and above it while it flies.
 void SpecialWeaponCamera() {
   const int p = g_Sim.localPlayer & 3;
-  const int slot = g_Ui.selectedWeapon;
+  const int slot = Ui_SelectedWeapon();
   if (slot >= kWeaponSlots) return;
   const WeaponSlot& w = g_Players[p].weapons[slot];
   ObjectHandle node = g_PlayerSceneNodes[p].weaponModel[slot];
@@ -242,7 +245,7 @@ void CellPoint(int player, uint16_t placement, float out[3]) {
 // The tower view toward the local player's target castle from a selected kind-27 tower.
 void TowerCamera() {
   const int p = g_Sim.localPlayer & 3;
-  const int piece = g_Ui.selectedPiece;
+  const int piece = Ui_SelectedPiece();
   if (piece >= kPieceSlots) return;
   const PlayerRecord& pr = g_Players[p];
   const uint16_t placement = pr.pieces[piece].placement;
@@ -406,7 +409,7 @@ void Frame_PlaceCamera(int screenType, const FrameUiState& ui) {
       if (screenType == kScreenBriefing) g_CameraOrbit.yaw += g_Clock.frameSeconds * 0.5f;
       break;
     case kScreenSpectator:
-      Frame_CastleOrigin(g_Ui.viewedPlayer & 3, o);
+      Frame_CastleOrigin(Ui_ViewedPlayer() & 3, o);
       Orbit(o, screenType, ui);
       break;
     case kScreenPlacement: {
@@ -432,7 +435,7 @@ int GameFrame_Render(int fade) {
   WorldHandle main = s.mainWorld;
   FrameUiState ui;
   FrameUi_ReadState(&ui);
-  const int screenType = ML_MenueTyp;
+  const int screenType = Screen_CurrentType();
   const int width = g_Display.width;
   const int height = g_Display.height;
   const float seconds = g_Clock.frameSeconds;
@@ -769,3 +772,5 @@ int GameFrame_Render(int fade) {
   g_DayCycle.lastDrawnDay = static_cast<int32_t>(g_Sim.dayCounter);
   return 0;
 }
+
+}  // namespace world

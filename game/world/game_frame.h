@@ -7,6 +7,8 @@
 
 #include "game/widgets/frame_ui_services.h"
 
+namespace world {
+
 struct FrameState {
   float fogStart = 20000.0f;
   float fogEnd = 30000.0f;
@@ -57,3 +59,5 @@ int Frame_WarmTextures();
 
 // The whole frame; fade 255 draws no veil. Returns 0.
 int GameFrame_Render(int fade);
+
+}  // namespace world

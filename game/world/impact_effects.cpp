@@ -15,6 +15,8 @@
 #include "game/world/effect_instances.h"
 #include "game/world/fx_random.h"
 
+namespace world {
+
 namespace {
 
 constexpr int W = -1;  // white, untinted
@@ -242,3 +244,5 @@ int ShotFx_SpawnImpactFor(int impactAction) {
   std::memcpy(&p, g_Actions.records[impactAction].p.raw, sizeof p);
   return ShotFx_SpawnImpactAt(p.kind, p.result, p.x, p.y, p.z);
 }
+
+}  // namespace world

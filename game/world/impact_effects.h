@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace world {
+
 enum class ImpactClass { kShield, kSecondary, kGround, kWater, kLava, kLeftWorld, kObject };
 
 // The class of a hit result on a map (lava on maps 21 to 26).
@@ -19,3 +21,5 @@ int ShotFx_SpawnImpactFor(int impactAction);
 void Fx_Burst(int animation, int textureBase, float scale, int tint, const float point[3]);
 // One explosion streak at the point (renderer units).
 void Fx_Streak(const float point[3]);
+
+}  // namespace world

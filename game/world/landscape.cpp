@@ -9,6 +9,8 @@
 #include "game/world/shared_assets.h"
 #include "renderer/include/prismara.h"
 
+namespace world {
+
 TerrainTile g_TerrainTiles[kTerrainTiles];
 
 const uint8_t kCornerTable[8][4][2] = {
@@ -212,3 +214,5 @@ void Sky_DrawGradient(ObjectHandle camera) {
   }
   prs_Finish3D();
 }
+
+}  // namespace world

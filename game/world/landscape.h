@@ -7,6 +7,8 @@
 
 #include "renderer/include/prs_types.h"
 
+namespace world {
+
 struct TerrainTile {
   int32_t valid;
   BoundingBox box;
@@ -25,3 +27,5 @@ void Terrain_DrawTiles();
 void Terrain_ComputeTileBox(int tile, int x0, int z0);
 void Terrain_DrawTile(int tile, int x0, int z0, const float* atlasTable, int atlasEntries);
 void Sky_DrawGradient(ObjectHandle camera);
+
+}  // namespace world

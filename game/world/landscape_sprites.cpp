@@ -12,6 +12,8 @@
 #include "game/world/level_terrain.h"
 #include "game/world/shared_assets.h"
 
+namespace world {
+
 LandSpriteStore g_LandSprites;
 
 namespace {
@@ -158,3 +160,5 @@ void Walker_TurnAllAt() {
 }
 
 void Walker_ClearAllAt() { std::memset(g_Walkers, 0, sizeof g_Walkers); }
+
+}  // namespace world

@@ -8,6 +8,8 @@
 #include "game/sim/world_hooks.h"
 #include "renderer/include/prs_scene_types.h"
 
+namespace world {
+
 using LandSprite = SpriteEntry;
 constexpr int kLandSprites = 4096;
 
@@ -46,3 +48,5 @@ int Walker_TurnToTargetAt(int walker);
 // Turns every live walker towards its target.
 void Walker_TurnAllAt();
 void Walker_ClearAllAt();
+
+}  // namespace world

@@ -23,6 +23,8 @@
 #include "game/world/world_files.h"
 #include "renderer/include/prismara.h"
 
+namespace world {
+
 // A row's first four colours are equal; the fifth is given apart.
 #define ZW_ROW2(first, fifth) \
   { \
@@ -481,3 +483,5 @@ int LevelAssets_Free() {
   }
   return 0;
 }
+
+}  // namespace world

@@ -8,6 +8,8 @@
 #include "game/widgets/interface_neighbours.h"
 #include "renderer/include/prs_types.h"
 
+namespace world {
+
 struct PlayerColour {
   uint32_t colours[5];
 };
@@ -49,3 +51,5 @@ int LevelAssets_Free();
 void LevelAssets_ScatterDecorations();
 // After the castles are placed: the camera's start yaw and the players' shadow planes.
 void Level_AfterCastlesPlaced();
+
+}  // namespace world

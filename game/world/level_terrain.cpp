@@ -6,6 +6,8 @@
 #include "game/sim/level_ground.h"
 #include "renderer/include/prismara.h"
 
+namespace world {
+
 LevelTerrain g_LevelTerrain;
 
 void LevelTerrain_Clear() { std::memset(&g_LevelTerrain, 0, sizeof g_LevelTerrain); }
@@ -119,3 +121,5 @@ void Terrain_BuildMaterials(int count, int maxTextureSize) {
     prs_SetMaxMipMapCount(atlas, 3);
   }
 }
+
+}  // namespace world

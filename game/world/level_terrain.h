@@ -9,6 +9,8 @@
 
 #include "renderer/include/prs_types.h"
 
+namespace world {
+
 constexpr int kTerrainSide = 128;
 constexpr int kTerrainVertices = kTerrainSide * kTerrainSide;
 constexpr int kLightMapCount = 256;
@@ -67,3 +69,5 @@ int Terrain_UnpackLightMaps(const TextureLockInfo& lock, bool doubleBlend);
 // two do not fit a row) and fills the materials. count is bounded to 128; count 0 or a first
 // texture of width 0 builds nothing.
 void Terrain_BuildMaterials(int count, int maxTextureSize);
+
+}  // namespace world

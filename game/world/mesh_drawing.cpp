@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "game/core/ui_services.h"
 #include "game/sim/int_math.h"
 #include "game/sim/kind_tables.h"
 #include "game/sim/player_records.h"
@@ -14,6 +15,8 @@
 #include "game/world/level_assets.h"
 #include "game/world/shared_assets.h"
 #include "renderer/include/prismara.h"
+
+namespace world {
 
 MeshDrawView g_MeshDrawView;
 
@@ -82,7 +85,7 @@ void DrawTagged(ObjectHandle o) {
   } else {
     DrawMesh(low);
   }
-  const int screen = ML_MenueTyp;
+  const int screen = Screen_CurrentType();
   const uint32_t owner = Node_Owner(o);
   if (owner == g_MeshDrawView.selectedObject && screen != kScreenPlacement &&
       screen != kScreenAiming && screen != kScreenSpecialWeapon) {
@@ -271,3 +274,5 @@ void MeshDraw_InstallCallbacks() {
     s.lightNode->postDraw = Fog_Restore;
   }
 }
+
+}  // namespace world

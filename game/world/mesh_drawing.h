@@ -9,6 +9,8 @@
 
 #include "renderer/include/prs_types.h"
 
+namespace world {
+
 // The view state the walks read, set by the frame before the object pass.
 struct MeshDrawView {
   int32_t currentPlayer = 0;              // selects the flag texture
@@ -30,3 +32,5 @@ void Fog_Restore(SceneObject* object);
 
 // Hangs the callbacks on the level's sky objects and the light node.
 void MeshDraw_InstallCallbacks();
+
+}  // namespace world

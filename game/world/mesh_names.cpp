@@ -1,5 +1,9 @@
 #include "game/world/mesh_names.h"
 
+#include "game/sim/kind_tables.h"
+
+namespace world {
+
 namespace {
 
 // Folders of the full meshes: B buildings, O objects, and the two rows each spelled in lower
@@ -22,7 +26,7 @@ struct Row {
 };
 
 // clang-format off
-const Row kRows[] = {
+constexpr Row kRows[] = {
     {0, B, "Mauerklein_0_z0", 1, D, D, 0, NO},
     {1, B, "Mauerklein_1_z0", 1, D, D, 0, NO},
     {2, B, "Mauerklein_2a_z0", 1, D, "Mauerklein_4_z0", 0, NO},
@@ -53,22 +57,22 @@ const Row kRows[] = {
     {29, B, "Palast_z0", 0, D, D, 0, "Palast"},
     {31, B, nullptr, 0, NO, NO, 0, "Hoellenorgel"},
     {32, B, nullptr, 0, NO, NO, 0, "Trebuchet"},
-    {34, O, "Katapult_Gestell", 0, D, D, 0, NO},
-    {35, o, "Feuerkatapult_Gestell", 0, D, "~Katapult_Gestell", 0, NO},
-    {36, o, "LangerFritz_Gestell", 0, D, D, 0, NO},
-    {37, O, "HeisseGina_Gestell", 0, D, D, 0, NO},
-    {38, O, "Trebuchet_Gestell", 0, D, D, 0, NO},
-    {43, O, "Ballista_Gestell", 0, D, NO, 0, NO},
-    {44, O, "FeuerBallista_Gestell", 0, D, NO, 0, NO},
-    {45, O, "AtlantischeBallista_grundkoerper", 0, FULL, "AtlantischeBallista_Grundkoerper", 0, NO},
-    {46, O, "Kanone_Gestell", 0, D, NO, 0, NO},
-    {47, O, "DoppelKanone_Gestell", 0, D, NO, 0, NO},
-    {48, O, "RaketenwerferMKII_Plattform", 0, FULL, NO, 0, NO},
-    {49, O, "DickeLuise_Gestell", 0, D, D, 0, NO},
-    {50, O, "Hoellenorgel_Gestell", 0, D, D, 0, NO},
-    {51, O, "Raketenwerfer_Gestell", 0, D, NO, 0, NO},
-    {52, O, "Zeppelin_Gondel", 0, NO, NO, 0, NO},
-    {53, O, "Schatzkiste", 0, NO, NO, 0, NO},
+    {kinds::kCatapult, O, "Katapult_Gestell", 0, D, D, 0, NO},
+    {kinds::kFireCatapult, o, "Feuerkatapult_Gestell", 0, D, "~Katapult_Gestell", 0, NO},
+    {kinds::kLangerFritz, o, "LangerFritz_Gestell", 0, D, D, 0, NO},
+    {kinds::kHeisseGina, O, "HeisseGina_Gestell", 0, D, D, 0, NO},
+    {kinds::kTrebuchet, O, "Trebuchet_Gestell", 0, D, D, 0, NO},
+    {kinds::kBallista, O, "Ballista_Gestell", 0, D, NO, 0, NO},
+    {kinds::kFireBallista, O, "FeuerBallista_Gestell", 0, D, NO, 0, NO},
+    {kinds::kAtlanticBallista, O, "AtlantischeBallista_grundkoerper", 0, FULL, "AtlantischeBallista_Grundkoerper", 0, NO},
+    {kinds::kCannon, O, "Kanone_Gestell", 0, D, NO, 0, NO},
+    {kinds::kDoubleCannon, O, "DoppelKanone_Gestell", 0, D, NO, 0, NO},
+    {kinds::kRocketLauncherMk2, O, "RaketenwerferMKII_Plattform", 0, FULL, NO, 0, NO},
+    {kinds::kDickeLuise, O, "DickeLuise_Gestell", 0, D, D, 0, NO},
+    {kinds::kHoellenorgel, O, "Hoellenorgel_Gestell", 0, D, D, 0, NO},
+    {kinds::kRocketLauncher, O, "Raketenwerfer_Gestell", 0, D, NO, 0, NO},
+    {kinds::kZeppelin, O, "Zeppelin_Gondel", 0, NO, NO, 0, NO},
+    {kinds::kCarrier, O, "Schatzkiste", 0, NO, NO, 0, NO},
     {64, O, "Stein1", 0, NO, NO, 0, NO},
     {65, O, "FlammenTopf", 0, NO, NO, 0, NO},
     {66, O, "Stein1", 0, NO, NO, 0, NO},
@@ -264,6 +268,21 @@ const Row kRows[] = {
 };
 // clang-format on
 
+// The rows run in id order, and every weapon and unit kind with a model has its row.
+constexpr bool RowsInOrderWithEachWeapon() {
+  for (size_t i = 1; i < sizeof(kRows) / sizeof(kRows[0]); ++i) {
+    if (kRows[i].id <= kRows[i - 1].id) return false;
+  }
+  for (int k = kinds::kFirstWeapon; k <= kinds::kCarrier; ++k) {
+    const bool hasModel = k < kinds::kNoModel39 || k > kinds::kNoModel42;
+    bool found = false;
+    for (const Row& r : kRows) found = found || (r.id == k && r.stem != nullptr);
+    if (found != hasModel) return false;
+  }
+  return true;
+}
+static_assert(RowsInOrderWithEachWeapon(), "each weapon and unit kind needs its model row");
+
 const char* FolderOf(Folder f) {
   switch (f) {
     case B: return "objects/Buildings/";
@@ -331,3 +350,5 @@ const std::vector<LightObjectFiles>& MeshNames_LightObjects() {
   }();
   return rows;
 }
+
+}  // namespace world

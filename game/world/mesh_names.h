@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace world {
+
 constexpr int kMeshIdCount = 287;
 constexpr int kLitKindCount = 34;
 
@@ -28,3 +30,5 @@ struct LightObjectFiles {
   std::string alien;
 };
 const std::vector<LightObjectFiles>& MeshNames_LightObjects();
+
+}  // namespace world

@@ -10,6 +10,8 @@
 #include "game/world/world_files.h"
 #include "platform/archive/game_file.h"
 
+namespace world {
+
 ParticleAnimationBlock g_ParticleAnimations;
 
 namespace {
@@ -186,3 +188,5 @@ const ParticleAnimation* ParticleAnimation_At(int index) {
   if (index < 0 || index >= ParticleAnimations_Count()) return nullptr;
   return &g_ParticleAnimations.animations[static_cast<size_t>(index)];
 }
+
+}  // namespace world

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace world {
+
 struct ParticleRecord {
   float x, height, z;  // renderer units before scaling
   float halfWidth, halfHeight;
@@ -52,3 +54,5 @@ void ParticleAnimations_Free();
 int ParticleAnimations_Count();
 // The animation of an index, null when it was not loaded.
 const ParticleAnimation* ParticleAnimation_At(int index);
+
+}  // namespace world

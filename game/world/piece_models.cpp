@@ -9,6 +9,8 @@
 #include "game/world/shared_assets.h"
 #include "renderer/include/prismara.h"
 
+namespace world {
+
 const float kModelHeights[60] = {
     16.0f, 16.0f, 16.0f, 16.0f, 16.0f, 16.0f, 21.0f, 21.0f, 21.0f, 21.0f, 21.0f, 21.0f,
     20.0f, 25.0f, 20.0f, 20.0f, 1.0f,  7.8f,  5.5f,  5.6f,  6.8f,  8.0f,  7.0f,  5.0f,
@@ -198,3 +200,5 @@ void RuinModel_Remove(int player, int ruin) {
   Node_FreeWithTree(n.ruinModel[ruin]);
   FreeNode(n.ruinGroundPlane[ruin]);
 }
+
+}  // namespace world

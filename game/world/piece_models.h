@@ -6,6 +6,8 @@
 
 #include "renderer/include/prs_types.h"
 
+namespace world {
+
 // Model height of every object kind 0-59, renderer units: a building under construction
 // starts this far below its floor.
 extern const float kModelHeights[60];
@@ -24,3 +26,5 @@ void RuinModel_Remove(int player, int ruin);
 
 // The y angle of a piece: its own quarter turns plus the castle's.
 float Model_PieceAngle(int player, uint16_t state);
+
+}  // namespace world

@@ -9,6 +9,8 @@
 #include "game/world/weapon_models.h"
 #include "renderer/include/prismara.h"
 
+namespace world {
+
 namespace {
 
 ObjectHandle g_Ghost = nullptr;
@@ -92,3 +94,5 @@ uint32_t PlacementGhost_SwapOwnerWord(int player, int piece, uint32_t word) {
   Node_SetOwner(node, word);
   return had;
 }
+
+}  // namespace world

@@ -8,6 +8,8 @@
 
 #include "renderer/include/prs_types.h"
 
+namespace world {
+
 // Makes these the placement scene the interface uses.
 void PlacementGhost_Install();
 
@@ -28,3 +30,5 @@ ObjectHandle PlacementGhost_Node();
 // Sets the owner word of a piece's model node and returns the one it had; 0 and nothing set
 // when the player, the piece or its node is missing.
 uint32_t PlacementGhost_SwapOwnerWord(int player, int piece, uint32_t word);
+
+}  // namespace world

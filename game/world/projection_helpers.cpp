@@ -4,6 +4,8 @@
 
 #include "renderer/include/prismara.h"
 
+namespace world {
+
 namespace {
 
 // Shared by every sprite; refilled by each draw, texture coordinates set once.
@@ -157,3 +159,5 @@ void CFlakeTriangle::Draw() const {
   for (auto& v : g_Flake) v.z = z;
   prs_2dPoly_UV(g_Flake, 3);
 }
+
+}  // namespace world

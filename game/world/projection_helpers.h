@@ -7,6 +7,8 @@
 #include "renderer/include/prs_scene_types.h"
 #include "renderer/include/prs_types.h"
 
+namespace world {
+
 void Mat_CopyFromObject(float out[9], const SceneObject* object);
 void Mat_MultiplyVector(float* x, float* y, float* z, const float m[9]);
 // The same with the transpose of the object's matrix.
@@ -67,3 +69,5 @@ class CFlakeTriangle {
   float x = 0, y = 0, z = 0;
   float halfSize = 0;
 };
+
+}  // namespace world

@@ -12,6 +12,8 @@
 #include "game/world/shared_assets.h"
 #include "renderer/include/prismara.h"
 
+namespace world {
+
 DecalPool g_Decals;
 
 namespace {
@@ -221,3 +223,5 @@ void Decal_DrawList(int player, int alphaScale) {
   }
   prs_Finish3D();
 }
+
+}  // namespace world

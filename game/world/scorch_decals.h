@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace world {
+
 struct DecalVertex {
   float x, z;      // renderer units
   int32_t fx, fz;  // position inside the cell, 0-1024
@@ -41,3 +43,5 @@ void Decal_DrawList(int player, int alphaScale);
 int Decal_Count(int player);
 // The height of a node's vertex interpolated on its cell's half (world units).
 int32_t Decal_VertexHeight(const DecalNode& node, const DecalVertex& v, const int16_t* heights);
+
+}  // namespace world

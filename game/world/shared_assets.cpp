@@ -14,6 +14,8 @@
 #include "renderer/include/prismara.h"
 #include "video/include/zelluva.h"
 
+namespace world {
+
 StarRecord g_StarField[kStarCount];
 uint8_t g_StarFlags[kStarCount];
 float g_SkyDome[9][32][3];
@@ -479,3 +481,5 @@ int SharedAssets_Free() {
   prs_CleanUp();
   return 0;
 }
+
+}  // namespace world

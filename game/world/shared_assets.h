@@ -13,6 +13,8 @@
 #include "renderer/include/prs_scene_types.h"
 #include "renderer/include/prs_types.h"
 
+namespace world {
+
 // The star field's records are renderer sprite entries (kind 8) drawn in place.
 using StarRecord = SpriteEntry;
 constexpr int kStarCount = 1024;
@@ -73,3 +75,5 @@ void SkyDome_Compute();
 void StarField_Build();
 // Shows or hides the star field and sets every star's colour (the moon keeps its own).
 void StarField_SetLevel(bool shown, uint32_t colour);
+
+}  // namespace world

@@ -9,6 +9,8 @@
 #include "game/world/level_assets.h"
 #include "renderer/include/prismara.h"
 
+namespace world {
+
 namespace {
 
 constexpr float kStep = 0.19634955f;  // pi / 16
@@ -100,3 +102,5 @@ void Shield_DrawDomes(ObjectHandle camera) {
   }
   prs_Finish3D();
 }
+
+}  // namespace world

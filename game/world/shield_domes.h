@@ -4,6 +4,8 @@
 
 #include "renderer/include/prs_types.h"
 
+namespace world {
+
 // A point of the dome: ring q (-2 .. 8), point k (0-31) around a centre.
 void Shield_DomePoint(const float centre[3], int ring, int k, float out[3]);
 // The number of bands a shield strength draws (at most 10).
@@ -12,3 +14,5 @@ int Shield_BandCount(int strength);
 int Shield_LayerAlpha(int layer, float clock);
 
 void Shield_DrawDomes(ObjectHandle camera);
+
+}  // namespace world

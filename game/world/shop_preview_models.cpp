@@ -7,6 +7,8 @@
 #include "game/world/shared_assets.h"
 #include "game/world/weapon_models.h"
 
+namespace world {
+
 namespace {
 
 // The previews are built without shadows or lights: the preview world has no shadow world.
@@ -37,3 +39,5 @@ ShopPreviewModels g_ShopPreviewModels;
 }  // namespace
 
 void ShopPreviewModels_Install() { ShopPreviewScene_Install(&g_ShopPreviewModels); }
+
+}  // namespace world

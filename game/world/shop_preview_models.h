@@ -3,5 +3,9 @@
 // drawer over the preview's tree.
 #pragma once
 
+namespace world {
+
 // Makes the world's preview models those the shop panel uses.
 void ShopPreviewModels_Install();
+
+}  // namespace world

@@ -14,6 +14,8 @@
 #include "game/world/shared_assets.h"
 #include "renderer/include/prismara.h"
 
+namespace world {
+
 ShotSlotPool g_ShotSlots;
 
 namespace {
@@ -225,3 +227,5 @@ int ShotFx_FreeNodeFor(int flightAction) {
   ShotSlots_Return(slot);
   return 0;
 }
+
+}  // namespace world

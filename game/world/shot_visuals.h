@@ -7,6 +7,8 @@
 
 #include "renderer/include/prs_types.h"
 
+namespace world {
+
 constexpr int kShotSlots = 32;
 constexpr uint8_t kNoShotSlot = 255;
 
@@ -49,3 +51,5 @@ int ShotFx_UpdateNodeFor(int flightAction);  // 0, or -1 when the shot has no sl
 int ShotFx_FreeNodeFor(int flightAction);    // 0, or -1 when the shot has no slot
 // The trail of one tick between two world points (what the update spawns).
 void ShotFx_SpawnTrail(int kind, const int16_t previous[3], const int16_t current[3]);
+
+}  // namespace world

@@ -16,6 +16,8 @@
 #include "game/world/shared_assets.h"
 #include "renderer/include/prismara.h"
 
+namespace world {
+
 TextureHandle g_SkyWeatherTextures[kSkyTextureCount];
 int16_t g_GlowSineTable[kGlowSineEntries];
 CSkyGlow g_SkyGlow;
@@ -225,7 +227,7 @@ void CRainField::Init(int n) {
   phase = 0.0f;
   SetWind(1.0f, 1.0f, 1.0f, 25.0f, 255);
   SetColours(0, 0xFF101E20u);
-  Shuffle();
+  ShuffleFrom(FxRng_Next);
 }
 
 void CRainField::SetWind(float dx, float dy, float dz, float s, int l) {
@@ -243,10 +245,14 @@ void CRainField::SetColours(uint32_t a, uint32_t b) {
   colourB = b;
 }
 
-void CRainField::Shuffle() {
-  scrollU = FieldRandom(18);
-  scrollV = FieldRandom(18);
-  for (float& l : lengths) l = static_cast<float>(FxRng_Next()) * 2.7466658e-05f + 0.1f;
+// The streaks change with the frames' time: a peer drawing more frames than another leaves the
+// effects' stream alike.
+void CRainField::Shuffle() { ShuffleFrom(FxRng_NextPerFrame); }
+
+void CRainField::ShuffleFrom(int32_t (*next)()) {
+  scrollU = static_cast<int32_t>(static_cast<uint32_t>(next()) << 18);
+  scrollV = static_cast<int32_t>(static_cast<uint32_t>(next()) << 18);
+  for (float& l : lengths) l = static_cast<float>(next()) * 2.7466658e-05f + 0.1f;
   ++shuffles;
 }
 
@@ -516,3 +522,5 @@ void SkyWeather_DrawGlowAndWeather(int nearestPlayer, float nearestDistance) {
   }
   prs_Finish3D();
 }
+
+}  // namespace world

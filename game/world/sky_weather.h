@@ -8,6 +8,8 @@
 #include "game/world/projection_helpers.h"
 #include "renderer/include/prs_types.h"
 
+namespace world {
+
 constexpr int kSkyTextureCount = 8;
 extern TextureHandle g_SkyWeatherTextures[kSkyTextureCount];
 void SkyTextures_Load();
@@ -54,7 +56,10 @@ class CRainField {
   void Init(int count);
   void SetWind(float dx, float dy, float dz, float speed, int level);
   void SetColours(uint32_t colourA, uint32_t colourB);
+  // New streaks, as the frames' time crosses a phase: from the presentation's per-frame stream.
   void Shuffle();
+  // The same from the given stream (the first streaks at start-up take the effects' stream).
+  void ShuffleFrom(int32_t (*next)());
   void Draw(CProjector* projector, float seconds);
 
   int count = 0;
@@ -121,3 +126,5 @@ uint32_t Sky_DimmedGlow(uint32_t glow, int occlusion);
 // (after the shield domes). nearestDistance is the camera's distance to the nearest castle.
 void SkyWeather_DrawSunSprite();
 void SkyWeather_DrawGlowAndWeather(int nearestPlayer, float nearestDistance);
+
+}  // namespace world

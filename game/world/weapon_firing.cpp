@@ -12,6 +12,8 @@
 #include "game/world/fx_random.h"
 #include "game/world/shared_assets.h"
 
+namespace world {
+
 namespace {
 
 float Sine(int k) { return static_cast<float>(g_SineTable[k & 0xFFF]) / 4096.0f; }
@@ -297,3 +299,5 @@ void WeaponAnim_SetPose(int player, int slot, int t) {
     case kinds::kCarrier: break;
   }
 }
+
+}  // namespace world

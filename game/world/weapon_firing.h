@@ -3,9 +3,13 @@
 // smoke, the organ gun turns its barrels. Runs on every tick of a fire action.
 #pragma once
 
+namespace world {
+
 // The pose value u of the throwing weapons and ballistas at tick t of a shot (reload R ticks,
 // fire delay D), and the range row it falls in.
 float WeaponAnim_ThrowPose(int t, int reload, int delay);
 float WeaponAnim_BallistaPose(int t, int reload, int delay);
 
 void WeaponAnim_SetPose(int player, int slot, int t);
+
+}  // namespace world

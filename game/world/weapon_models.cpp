@@ -12,6 +12,8 @@
 #include "game/world/shared_assets.h"
 #include "renderer/include/prismara.h"
 
+namespace world {
+
 namespace {
 
 // One part: its mesh (-1 an untagged point), its parent (-1 the model node, else the index of
@@ -282,3 +284,5 @@ int WeaponModel_Remove(int player, int slot) {
   n.weaponTension[slot] = 0.0f;
   return 0;
 }
+
+}  // namespace world

@@ -6,6 +6,8 @@
 
 #include "renderer/include/prs_types.h"
 
+namespace world {
+
 void WeaponModel_Create(int player, int slot);
 void Model_AssembleWeapon(int kind, int player, ObjectHandle model, ObjectHandle shadowParent,
                           int withShadow);
@@ -15,3 +17,5 @@ int WeaponModel_Remove(int player, int slot);
 // The flags of a muzzle flash: hidden, its own fixed matrix, drawn in the separate pass.
 constexpr uint32_t kMuzzleFlashFlags = 0x808010u;
 constexpr int kMuzzleFlashMesh = 257;
+
+}  // namespace world

@@ -4,6 +4,8 @@
 #include "game/world/shared_assets.h"
 #include "platform/archive/game_file.h"
 
+namespace world {
+
 bool World_ReadArchiveFile(const std::string& name, void* out, size_t size) {
   std::vector<uint8_t> bytes;
   if (!World_ReadWholeFile(name, size, &bytes) || bytes.size() < size) return false;
@@ -27,3 +29,5 @@ bool World_ReadWholeFile(const std::string& name, size_t maxBytes, std::vector<u
   if (!ok) out->clear();
   return ok;
 }
+
+}  // namespace world

@@ -34,6 +34,7 @@
 #include "game/world/weapon_firing.h"
 #include "game/world/weapon_models.h"
 
+namespace world {
 namespace {
 
 class WorldPresentation : public WorldServices {
@@ -62,6 +63,7 @@ class WorldPresentation : public WorldServices {
   TextureHandle Level_TalkingHeadTexture() override { return g_LevelHandles.talkingHead; }
   TextureHandle Level_TalkingHeadMask() override { return g_LevelHandles.talkFrame; }
   void Level_FreeAssets() override {
+    Camera_Release();  // a test's held view ends with its match
     FrameEffects_LevelEnd();
     PlacementGhost_Remove();  // it hangs under a castle node
     CastleNodes_ReleaseAll();
@@ -84,6 +86,15 @@ class WorldPresentation : public WorldServices {
   void Model_UpdateBuildingStates() override { CastleAnim_Tick(); }
   void Shadow_ApplyFrameAlpha(ObjectHandle object) override { MeshDraw_ApplyShadowAlpha(object); }
   void Camera_ReadHeading(LocalView* view) override { GameCamera_ReadHeading(view); }
+  uint32_t Fx_StateDigest() override { return FxRng_State(); }
+  void Camera_HoldView(int held, float x, float y, float z, float pitch, float yaw) override {
+    const float at[3] = {x, y, z};
+    if (held) {
+      Camera_HoldAt(at, pitch, yaw);
+    } else {
+      Camera_Release();
+    }
+  }
 };
 
 // What the simulation starts in the presentation; none of these writes simulation state.
@@ -205,8 +216,10 @@ SoundScene g_SoundScene;
 WorldModelHooks g_WorldHooks;
 
 }  // namespace
+}  // namespace world
 
 void World_InstallSubsystem() {
+  using namespace world;
   World_Install(&g_World);
   World_InstallHooks(&g_WorldHooks);
   CastleEffects_Install(&CastleEffectPools());

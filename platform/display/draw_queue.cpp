@@ -138,89 +138,119 @@ void RunClear(const ClearJob& j, int32_t top, int32_t bottom) {
   }
 }
 
+void RunRowCopy(const RowCopyJob& j, int32_t top, int32_t bottom, int32_t left, int32_t right) {
+  const int32_t y0 = std::max(top, j.top), y1 = std::min(bottom, j.bottom);
+  const int32_t x0 = std::max(left, j.left), x1 = std::min(right, j.right);
+  if (x0 >= x1) return;
+  const size_t bytes = size_t(x1 - x0) * j.bpp;
+  for (int32_t y = y0; y < y1; ++y) {
+    std::memcpy(j.dst + static_cast<std::ptrdiff_t>(y + j.rowShift) * j.dstPitch +
+                    static_cast<std::ptrdiff_t>(x0 + j.columnShift) * j.bpp,
+                j.src + static_cast<std::ptrdiff_t>(y) * j.srcPitch +
+                    static_cast<std::ptrdiff_t>(x0) * j.bpp,
+                bytes);
+  }
+}
+
 DrawQueue::~DrawQueue() { Finish(); }
 
 bool DrawQueue::Enabled() { return !gDirect.load(std::memory_order_relaxed); }
 
+bool DrawQueue::Writes(const Surface* s) const {
+  if (!s) return false;
+  const auto writes = [s](const Batch& b) {
+    return !b.prims.empty() && (s == b.target || s == b.zbuffer);
+  };
+  return writes(*fill_) || (kicked_ && writes(*run_));
+}
+
 void DrawQueue::Use(Surface* target, Surface* zbuffer, int32_t height) {
-  if (kicked_ ||
-      (!prims_.empty() && (target != target_ || zbuffer != zbuffer_ || height != height_)))
-    Finish();
-  if (prims_.size() >= kMaxQueued) Finish();
-  if (!prims_.empty()) return;
-  target_ = target;
-  zbuffer_ = zbuffer;
-  height_ = std::max<int32_t>(height, 1);
+  Batch& f = *fill_;
+  // Work for another target is drawn after what is queued: starting that now keeps the order.
+  if (!f.prims.empty() && (target != f.target || zbuffer != f.zbuffer || height != f.height)) {
+    Kick();
+    if (!fill_->prims.empty()) Finish();
+  }
+  if (fill_->prims.size() >= kMaxQueued) Finish();
+  if (!registered_) {
+    Pending().push_back(this);
+    registered_ = true;
+  }
+  Batch& b = *fill_;
+  if (!b.prims.empty()) return;
+  b.target = target;
+  b.zbuffer = zbuffer;
+  b.height = std::max<int32_t>(height, 1);
   const int rows = gBandRows.load(std::memory_order_relaxed);
   const int threads = ResolvedDeviceThreads();
   // Only one thread shares set-ups: a set-up made on another core costs more to fetch than to
   // make again.
   shareSetUps_ = threads == 1;
   if (rows > 0) {
-    bandRows_ = rows;
+    b.bandRows = rows;
   } else if (threads == 1) {
     int64_t rowBytes = 0;
     if (target) rowBytes += std::abs(target->InternalState()->pitch);
     if (zbuffer) rowBytes += std::abs(zbuffer->InternalState()->pitch);
-    bandRows_ = static_cast<int32_t>(
+    b.bandRows = static_cast<int32_t>(
         std::clamp<int64_t>(kOneThreadBandBytes / std::max<int64_t>(rowBytes, 1), 16, 64));
   } else {
     // About eight bands per thread, so that uneven bands still keep every thread busy; a
     // triangle set up again in each band it reaches costs less than threads waiting.
-    bandRows_ = std::clamp<int32_t>(height_ / (threads * 8), 4, 32);
+    b.bandRows = std::clamp<int32_t>(b.height / (threads * 8), 4, 32);
   }
-  const size_t bands = static_cast<size_t>((height_ + bandRows_ - 1) / bandRows_);
-  if (bins_.size() < bands) bins_.resize(bands);
-  bandPixels_.assign(bands, 0);
-  if (!registered_) {
-    Pending().push_back(this);
-    registered_ = true;
-  }
+  const size_t bands = static_cast<size_t>((b.height + b.bandRows - 1) / b.bandRows);
+  if (b.bins.size() < bands) b.bins.resize(bands);
+  b.bandPixels.assign(bands, 0);
 }
 
 uint32_t DrawQueue::AddDraw(const raster::Context& c) {
-  draws_.push_back(c);
-  draws_.back().pixels = 0;
+  Batch& b = *fill_;
+  b.draws.push_back(c);
+  b.draws.back().pixels = 0;
   // The caller's rounding mode goes with the draw: the arithmetic of its spans rounds the same
   // on whichever thread draws it.
-  roundings_.push_back(std::fegetround());
-  return static_cast<uint32_t>(draws_.size() - 1);
+  b.roundings.push_back(std::fegetround());
+  return static_cast<uint32_t>(b.draws.size() - 1);
 }
 
 void DrawQueue::Add(Prim&& p, int32_t top, int32_t bottom) {
+  Batch& b = *fill_;
   top = std::max(top, 0);
-  bottom = std::min(bottom, height_);
+  bottom = std::min(bottom, b.height);
   if (top >= bottom) return;
-  const uint32_t index = static_cast<uint32_t>(prims_.size());
-  const int32_t first = top / bandRows_, last = (bottom - 1) / bandRows_;
+  const uint32_t index = static_cast<uint32_t>(b.prims.size());
+  const int32_t first = top / b.bandRows, last = (bottom - 1) / b.bandRows;
   p.shared = kNoSlot;
   if (shareSetUps_ && p.kind == Kind::Triangle && first != last && slotCount_ < kMaxSlots)
     p.shared = slotCount_++;
-  prims_.push_back(std::move(p));
-  for (int32_t b = first; b <= last; ++b) bins_[static_cast<size_t>(b)].push_back(index);
+  b.prims.push_back(std::move(p));
+  for (int32_t band = first; band <= last; ++band)
+    b.bins[static_cast<size_t>(band)].push_back(index);
 }
 
 void DrawQueue::AddTriangle(uint32_t draw, const TLVertex& a, const TLVertex& b,
                             const TLVertex& d) {
   int32_t top, bottom;
-  if (!raster::TriangleRows(draws_[draw], a, b, d, top, bottom)) return;
+  if (!raster::TriangleRows(fill_->draws[draw], a, b, d, top, bottom)) return;
   Add(Prim{draw, Kind::Triangle, kNoSlot, {a, b, d}}, top, bottom);
 }
 
 void DrawQueue::AddLine(uint32_t draw, const TLVertex& a, const TLVertex& b) {
   int32_t top, bottom;
-  if (!raster::LineRows(draws_[draw], a, b, top, bottom)) return;
+  if (!raster::LineRows(fill_->draws[draw], a, b, top, bottom)) return;
   Add(Prim{draw, Kind::Line, kNoSlot, {a, b, b}}, top, bottom);
 }
 
 void DrawQueue::AddPoint(uint32_t draw, const TLVertex& a) {
   int32_t top, bottom;
-  if (!raster::PointRows(draws_[draw], a, top, bottom)) return;
+  if (!raster::PointRows(fill_->draws[draw], a, top, bottom)) return;
   Add(Prim{draw, Kind::Point, kNoSlot, {a, a, a}}, top, bottom);
 }
 
 void DrawQueue::AddClear(const ClearJob& job) {
-  clears_.push_back(job);
+  std::vector<ClearJob>& clears = fill_->clears;
+  clears.push_back(job);
   int32_t top = INT32_MAX, bottom = INT32_MIN;
   if (job.color) {
     top = std::min(top, job.rc.top);
@@ -230,44 +260,55 @@ void DrawQueue::AddClear(const ClearJob& job) {
     top = std::min(top, job.zrc.top);
     bottom = std::max(bottom, job.zrc.bottom);
   }
-  Add(Prim{static_cast<uint32_t>(clears_.size() - 1), Kind::Clear, kNoSlot, {}}, top, bottom);
+  Add(Prim{static_cast<uint32_t>(clears.size() - 1), Kind::Clear, kNoSlot, {}}, top, bottom);
 }
 
-void DrawQueue::RunBand(int band) {
-  const int32_t top = band * bandRows_, bottom = std::min(height_, top + bandRows_);
+bool DrawQueue::AddRowCopy(const Surface* source, const RowCopyJob& job) {
+  Batch& b = *fill_;
+  if (b.prims.empty() || !source || source != b.target) return false;
+  b.copies.push_back(job);
+  Add(Prim{static_cast<uint32_t>(b.copies.size() - 1), Kind::Copy, kNoSlot, {}}, job.top,
+      job.bottom);
+  return true;
+}
+
+void DrawQueue::RunBand(Batch& b, int band) {
+  const int32_t top = band * b.bandRows, bottom = std::min(b.height, top + b.bandRows);
   const int32_t columns = gBandColumns.load(std::memory_order_relaxed);
-  const std::vector<uint32_t>& bin = bins_[static_cast<size_t>(band)];
+  const std::vector<uint32_t>& bin = b.bins[static_cast<size_t>(band)];
   uint64_t pixels = 0;
   if (columns <= 0) {
-    pixels = RunTile(bin, top, bottom, INT32_MIN, INT32_MAX);
+    pixels = RunTile(b, bin, top, bottom, INT32_MIN, INT32_MAX);
   } else {
     // Tiles of the given width across everything the band draws into.
     int32_t right = 0;
     for (const uint32_t index : bin) {
-      const Prim& p = prims_[index];
+      const Prim& p = b.prims[index];
       if (p.kind == Kind::Clear) {
-        right = std::max({right, clears_[p.index].rc.right, clears_[p.index].zrc.right});
+        right = std::max({right, b.clears[p.index].rc.right, b.clears[p.index].zrc.right});
+      } else if (p.kind == Kind::Copy) {
+        right = std::max(right, b.copies[p.index].right);
       } else {
-        right = std::max(right, draws_[p.index].buf.clip.right);
+        right = std::max(right, b.draws[p.index].buf.clip.right);
       }
     }
     for (int32_t left = 0; left < right; left += columns)
-      pixels += RunTile(bin, top, bottom, left, left + columns);
+      pixels += RunTile(b, bin, top, bottom, left, left + columns);
   }
-  bandPixels_[static_cast<size_t>(band)] = pixels;
+  b.bandPixels[static_cast<size_t>(band)] = pixels;
 }
 
-uint64_t DrawQueue::RunTile(const std::vector<uint32_t>& bin, int32_t top, int32_t bottom,
-                            int32_t left, int32_t right) {
+uint64_t DrawQueue::RunTile(const Batch& b, const std::vector<uint32_t>& bin, int32_t top,
+                            int32_t bottom, int32_t left, int32_t right) {
   raster::Context c;
   uint32_t current = UINT32_MAX;
   uint64_t pixels = 0;
   const int ownRounding = std::fegetround();
   int rounding = ownRounding;
   for (const uint32_t index : bin) {
-    const Prim& p = prims_[index];
+    const Prim& p = b.prims[index];
     if (p.kind == Kind::Clear) {
-      ClearJob job = clears_[p.index];
+      ClearJob job = b.clears[p.index];
       job.rc.left = std::max(job.rc.left, left);
       job.rc.right = std::min(job.rc.right, right);
       job.zrc.left = std::max(job.zrc.left, left);
@@ -277,17 +318,21 @@ uint64_t DrawQueue::RunTile(const std::vector<uint32_t>& bin, int32_t top, int32
       RunClear(job, top, bottom);
       continue;
     }
+    if (p.kind == Kind::Copy) {
+      RunRowCopy(b.copies[p.index], top, bottom, left, right);
+      continue;
+    }
     if (p.index != current) {
       pixels += c.pixels;
       current = p.index;
-      c = draws_[current];
+      c = b.draws[current];
       c.pixels = 0;
       c.buf.clip.top = std::max(c.buf.clip.top, top);
       c.buf.clip.bottom = std::min(c.buf.clip.bottom, bottom);
       c.winLeft = left;
       c.winRight = right;
-      if (roundings_[current] != rounding) {
-        rounding = roundings_[current];
+      if (b.roundings[current] != rounding) {
+        rounding = b.roundings[current];
         std::fesetround(rounding);
       }
     }
@@ -327,19 +372,52 @@ void DrawQueue::Ready() {
   }
 }
 
+void DrawQueue::Reset(Batch& b) {
+  b.draws.clear();
+  b.roundings.clear();
+  b.clears.clear();
+  b.copies.clear();
+  b.prims.clear();
+  for (auto& bin : b.bins) bin.clear();
+}
+
+void DrawQueue::Retire() {
+  if (!kicked_) return;
+  Pool().Wait();
+  kicked_ = false;
+  Batch& b = *run_;
+  uint64_t pixels = 0;
+  for (uint64_t p : b.bandPixels) pixels += p;
+  shaded_ += pixels;
+  if (pixels) {
+    if (b.target) b.target->Touch();
+    if (b.zbuffer) b.zbuffer->Touch();
+  }
+  Reset(b);
+}
+
 void DrawQueue::Kick() {
-  if (kicked_ || prims_.empty()) return;
-  // Without workers the bands are drawn by Finish, on the caller's thread.
-  if (Pool().Workers() == 0) return;
+  if (fill_->prims.empty()) return;
+  // Without workers the bands are drawn by Finish, on the caller's thread. Set-ups are shared
+  // only then, so the slots never serve two batches at once.
+  WorkerPool& pool = Pool();
+  if (pool.Workers() == 0 || shareSetUps_) return;
+  // One batch at a time, in the order they were queued.
+  Retire();
+  std::swap(fill_, run_);
   kicked_ = true;
-  Ready();
-  const int bands = static_cast<int>(bandPixels_.size());
+  Batch& b = *run_;
+  const int bands = static_cast<int>(b.bandPixels.size());
   gWorkerStarts.fetch_add(1, std::memory_order_relaxed);
-  Pool().Start(bands, [this](int band) { RunBand(band); });
+  pool.Start(bands, [this, &b](int band) { RunBand(b, band); });
 }
 
 void DrawQueue::SceneEnded() {
-  if (prims_.size() >= kKickAtSceneEnd) Kick();
+  if (fill_->prims.size() < kKickAtSceneEnd) return;
+  // While the workers still draw the last batch this one grows instead: waiting for them here
+  // would stop the caller queueing.
+  if (kicked_ && !Pool().Done()) return;
+  Kick();
 }
 
 uint64_t DrawQueue::Finish() {
@@ -348,34 +426,24 @@ uint64_t DrawQueue::Finish() {
     pending.erase(std::remove(pending.begin(), pending.end(), this), pending.end());
     registered_ = false;
   }
-  if (prims_.empty() && !kicked_) {
-    draws_.clear();
-    roundings_.clear();
-    clears_.clear();
-    return 0;
-  }
+  const uint64_t before = shaded_;
   Kick();
-  if (kicked_) {
-    Pool().Wait();
-    kicked_ = false;
-  } else {
+  Retire();
+  Batch& b = *fill_;
+  if (!b.prims.empty()) {
     Ready();
-    for (size_t band = 0; band < bandPixels_.size(); ++band) RunBand(static_cast<int>(band));
+    for (size_t band = 0; band < b.bandPixels.size(); ++band) RunBand(b, static_cast<int>(band));
+    uint64_t pixels = 0;
+    for (uint64_t p : b.bandPixels) pixels += p;
+    shaded_ += pixels;
+    slotCount_ = 0;
+    if (pixels) {
+      if (b.target) b.target->Touch();
+      if (b.zbuffer) b.zbuffer->Touch();
+    }
   }
-  uint64_t pixels = 0;
-  for (uint64_t p : bandPixels_) pixels += p;
-  shaded_ += pixels;
-  draws_.clear();
-  roundings_.clear();
-  clears_.clear();
-  prims_.clear();
-  slotCount_ = 0;
-  for (auto& bin : bins_) bin.clear();
-  if (pixels) {
-    if (target_) target_->Touch();
-    if (zbuffer_) zbuffer_->Touch();
-  }
-  return pixels;
+  Reset(b);
+  return shaded_ - before;
 }
 
 void FinishDrawing() {
@@ -395,5 +463,15 @@ void FinishDrawingInto(const Surface* s) {
 }
 
 bool DrawingPending() { return !Pending().empty(); }
+
+bool CopyRowsAfterDrawing(const Surface* source, const RowCopyJob& job) {
+  for (DrawQueue* q : Pending()) {
+    if (q->AddRowCopy(source, job)) {
+      FinishDrawing();
+      return true;
+    }
+  }
+  return false;
+}
 
 }  // namespace zw::display

@@ -5,8 +5,10 @@
 // primitive is drawn at once, so the picture never depends on the thread count or on
 // which thread draws which band. One thread draws the bands one after another on the caller's
 // thread, so that a band's colour and depth rows stay in the core's cache, and sets up a
-// triangle reaching several bands once, in the first band that draws it. Everything that touches a
-// surface outside the device finishes the queued work first (FinishDrawingInto, FinishDrawing).
+// triangle reaching several bands once, in the first band that draws it. While the workers draw
+// one batch of work, the caller queues the next beside it. Everything that touches a surface
+// outside the device finishes the queued work first (FinishDrawingInto, FinishDrawing); a frame
+// copied out whole is copied band by band as the workers finish drawing each.
 #pragma once
 
 #include <cstdint>
@@ -34,6 +36,21 @@ struct ClearJob {
 // The rows [top, bottom) of a clear.
 void RunClear(const ClearJob& job, int32_t top, int32_t bottom);
 
+// A copy of whole rows of a target into another surface of its format (showing a frame): row y
+// of the target, from column left to right, goes to row y + rowShift of the other.
+struct RowCopyJob {
+  const uint8_t* src = nullptr;
+  int32_t srcPitch = 0;
+  uint8_t* dst = nullptr;
+  int32_t dstPitch = 0;
+  int32_t top = 0, bottom = 0;  // source rows
+  int32_t left = 0, right = 0;  // source columns
+  int32_t rowShift = 0, columnShift = 0;
+  uint32_t bpp = 4;
+};
+// The source rows [top, bottom) and columns [left, right) of a copy.
+void RunRowCopy(const RowCopyJob& job, int32_t top, int32_t bottom, int32_t left, int32_t right);
+
 // Threads the device draws with now (the setting, else ZW_DEVICE_THREADS, else every core).
 int ResolvedDeviceThreads();
 // The thread count the environment variable asks for, or 0 when it is unset or not a count.
@@ -57,24 +74,28 @@ class DrawQueue {
   void AddLine(uint32_t draw, const TLVertex& a, const TLVertex& b);
   void AddPoint(uint32_t draw, const TLVertex& a);
   void AddClear(const ClearJob& job);
+  // Queues the copy after what is queued for its source, the target of this queue's work; false
+  // when nothing is queued for that surface.
+  bool AddRowCopy(const Surface* source, const RowCopyJob& job);
 
   // Starts drawing what is queued on the worker threads and returns at once (without worker
-  // threads, Finish draws it on the caller's thread).
+  // threads, Finish draws it on the caller's thread). What is queued after it is kept apart and
+  // drawn once the started work is done, so the caller goes on queueing meanwhile.
   void Kick();
   // The end of a scene: starts the workers when enough is queued to be worth waking them;
   // smaller scenes wait for the next one or for Finish (the picture is the same either way).
   void SceneEnded();
   // Draws everything queued, touches the surfaces drawn into, and returns the shaded pixels.
   uint64_t Finish();
-  bool Empty() const { return prims_.empty() && !kicked_; }
+  bool Empty() const { return fill_->prims.empty() && !kicked_; }
   // Pixels shaded by the work finished so far.
   uint64_t Shaded() const { return shaded_; }
-  bool Writes(const Surface* s) const { return !Empty() && s && (s == target_ || s == zbuffer_); }
+  bool Writes(const Surface* s) const;
 
  private:
-  enum class Kind : uint8_t { Triangle, Line, Point, Clear };
+  enum class Kind : uint8_t { Triangle, Line, Point, Clear, Copy };
   struct Prim {
-    uint32_t index;  // draw, or clear for a clear
+    uint32_t index;  // draw, or clear for a clear, or copy for a copy
     Kind kind;
     uint32_t shared;  // the set-up slot of a triangle in several bands, else kNoSlot
     TLVertex v[3];
@@ -89,28 +110,39 @@ class DrawQueue {
     bool draws = false;
     raster::PreparedTriangle p;
   };
+  // Work for one target, drawn in one go. Its storage is kept from one use to the next.
+  struct Batch {
+    Surface* target = nullptr;
+    Surface* zbuffer = nullptr;
+    int32_t height = 0, bandRows = 16;
+    std::vector<raster::Context> draws;
+    std::vector<int> roundings;  // the floating-point rounding mode each draw was asked in
+    std::vector<ClearJob> clears;
+    std::vector<RowCopyJob> copies;
+    std::vector<Prim> prims;
+    std::vector<std::vector<uint32_t>> bins;
+    std::vector<uint64_t> bandPixels;
+  };
   void DrawShared(raster::Context& c, const Prim& p);
   void Add(Prim&& p, int32_t top, int32_t bottom);
   // Makes room for this frame's set-up slots and frees them, before any band is drawn.
   void Ready();
-  void RunBand(int band);
+  void RunBand(Batch& b, int band);
   // The band's primitives, writing only the columns [left, right) of the rows [top, bottom).
-  uint64_t RunTile(const std::vector<uint32_t>& bin, int32_t top, int32_t bottom, int32_t left,
-                   int32_t right);
+  uint64_t RunTile(const Batch& b, const std::vector<uint32_t>& bin, int32_t top, int32_t bottom,
+                   int32_t left, int32_t right);
+  // Waits for the started work and ends it: its pixels counted, its surfaces touched, its
+  // storage emptied for the next use.
+  void Retire();
+  static void Reset(Batch& b);
 
-  Surface* target_ = nullptr;
-  Surface* zbuffer_ = nullptr;
-  int32_t height_ = 0, bandRows_ = 16;
-  std::vector<raster::Context> draws_;
-  std::vector<int> roundings_;  // the floating-point rounding mode each draw was asked in
-  std::vector<ClearJob> clears_;
-  std::vector<Prim> prims_;
+  Batch batches_[2];
+  Batch* fill_ = &batches_[0];  // queued into
+  Batch* run_ = &batches_[1];   // drawn by the workers while kicked_
   std::unique_ptr<Slot[]> slots_;
   uint32_t slotCount_ = 0, slotCapacity_ = 0;
   uint32_t round_ = 0;  // the slots' round for this frame (never 0)
   bool shareSetUps_ = true;
-  std::vector<std::vector<uint32_t>> bins_;
-  std::vector<uint64_t> bandPixels_;
   uint64_t shaded_ = 0;
   bool kicked_ = false;
   bool registered_ = false;
@@ -125,5 +157,9 @@ bool DrawingInto(const Surface* s);
 void FinishDrawingInto(const Surface* s);
 // True when any device has queued work.
 bool DrawingPending();
+// Queues the copy after the work queued for its source and finishes all queued work, so that
+// the copy is made on the workers, band by band, as the bands are drawn. Returns false (and
+// does nothing) when no work is queued for the source.
+bool CopyRowsAfterDrawing(const Surface* source, const RowCopyJob& job);
 
 }  // namespace zw::display

@@ -227,7 +227,6 @@ void FillRect(Surface::State& s, const Rect& r, uint32_t raw) {
 DdResult Surface::Blt(const Rect* dstRect, Surface* src, const Rect* srcRect, uint32_t flags,
                       const BltFx* fx) {
   FinishDrawingInto(this);
-  FinishDrawingInto(src);
   DdResult r;
   if (TakeFault(testing::Op::Blt, &r)) return r;
   State& d = *state_;
@@ -282,6 +281,29 @@ DdResult Surface::Blt(const Rect* dstRect, Surface* src, const Rect* srcRect, ui
     return DDERR_INVALIDPARAMS;
   }
 
+  const uint32_t sb = BytesPerPixel(s.fmt), db = BytesPerPixel(d.fmt);
+  const bool same = s.fmt == d.fmt;
+  if (same && !keyed && sw == dw && sh == dh && src != this) {
+    // Whole rows, such as a frame being shown: copied on the device's workers right after
+    // each band of the source is drawn, when drawing into it is still queued.
+    RowCopyJob job;
+    job.src = s.Pixels();
+    job.srcPitch = s.pitch;
+    job.dst = d.Pixels();
+    job.dstPitch = d.pitch;
+    job.top = sr.top + (dr.top - full.top);
+    job.bottom = job.top + (dr.bottom - dr.top);
+    job.left = sr.left + (dr.left - full.left);
+    job.right = job.left + (dr.right - dr.left);
+    job.rowShift = dr.top - job.top;
+    job.columnShift = dr.left - job.left;
+    job.bpp = db;
+    if (!CopyRowsAfterDrawing(src, job)) RunRowCopy(job, job.top, job.bottom, job.left, job.right);
+    Touch();
+    if (d.IsVisible()) PresentSurface(*this);
+    return DD_OK;
+  }
+  FinishDrawingInto(src);
   // A copy of the source when it overlaps the target.
   std::vector<uint64_t> copy;
   const uint8_t* sp = s.Pixels();
@@ -289,8 +311,6 @@ DdResult Surface::Blt(const Rect* dstRect, Surface* src, const Rect* srcRect, ui
     copy = s.store;
     sp = reinterpret_cast<const uint8_t*>(copy.data());
   }
-  const uint32_t sb = BytesPerPixel(s.fmt), db = BytesPerPixel(d.fmt);
-  const bool same = s.fmt == d.fmt;
   const PaletteEntry* pal = s.palette ? s.palette->Entries() : nullptr;
   for (int32_t y = dr.top; y < dr.bottom; ++y) {
     const int64_t sy = sr.top + ((2 * (y - full.top) + 1) * sh) / (2 * dh);

@@ -53,6 +53,12 @@ void WorkerPool::Wait() {
   busy_ = false;
 }
 
+bool WorkerPool::Done() {
+  if (!busy_) return true;
+  std::lock_guard<std::mutex> lock(m_);
+  return finished_ == count_;
+}
+
 void WorkerPool::Loop() {
   uint64_t seen = 0;
   for (;;) {

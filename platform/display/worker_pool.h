@@ -25,6 +25,8 @@ class WorkerPool {
   // Takes part in the running batch and returns once every job of it has finished.
   void Wait();
   bool Busy() const { return busy_; }
+  // True when no batch runs or every job of it has finished (Wait then returns at once).
+  bool Done();
 
  private:
   void Loop();

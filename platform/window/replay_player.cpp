@@ -56,17 +56,21 @@ void ReplayPlayer::Play(WinHandle window, const ReplayLine& line) {
       break;
     case ReplayAction::kPace: win_SetSteppedPace(line.pace); break;
     case ReplayAction::kGrab:
+    case ReplayAction::kCamera:
     case ReplayAction::kQuit: break;
   }
 }
 
-bool ReplayPlayer::Step(WinHandle window, const Moment& now, std::vector<std::string>* grabs) {
+bool ReplayPlayer::Step(WinHandle window, const Moment& now, std::vector<std::string>* grabs,
+                        std::vector<ReplayLine>* views) {
   bool quit = false;
   while (!Finished() && Due(lines_[next_], now)) {
     const ReplayLine& line = lines_[next_++];
     lastPlayedFrame_ = now.frame;
     if (line.action == ReplayAction::kGrab) {
       grabs->push_back(line.file);
+    } else if (line.action == ReplayAction::kCamera) {
+      if (views) views->push_back(line);
     } else if (line.action == ReplayAction::kQuit) {
       quit = true;
     } else {

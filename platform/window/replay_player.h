@@ -24,8 +24,10 @@ class ReplayPlayer {
     bool matchEnded = false;   // the match has come to its end; its tick counter stands
   };
   // Posts the input of every line that is due to the window, in order; the grab files of due
-  // grab lines go to grabs, and true is returned when a quit line was played.
-  bool Step(WinHandle window, const Moment& now, std::vector<std::string>* grabs);
+  // grab lines go to grabs, due camera lines to views (dropped when null), and true is returned
+  // when a quit line was played.
+  bool Step(WinHandle window, const Moment& now, std::vector<std::string>* grabs,
+            std::vector<ReplayLine>* views = nullptr);
 
   bool Finished() const { return next_ >= lines_.size(); }
   // The script line that is waited for (0 when finished), for a message on a stuck replay.

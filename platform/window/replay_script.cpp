@@ -17,6 +17,7 @@ constexpr uint32_t kMaxStamp = 100000000;  // frames or ticks: days of play
 constexpr uint32_t kMaxPeers = 3;          // the clients a host's lobby takes
 constexpr uint32_t kMaxGamesListed = 16;   // more than a LAN browser shows at once
 constexpr int kMaxCoordinate = 4096;
+constexpr double kMaxViewValue = 100000.0;  // a camera's place or angle, either sign
 
 struct KeyName {
   const char* name;
@@ -40,6 +41,32 @@ bool ParseNumber(const std::string& s, uint32_t limit, uint32_t* out) {
   }
   if (v > limit) return false;
   *out = v;
+  return true;
+}
+
+// A decimal number of at most 12 characters, "-12.5" or "300": an optional sign, digits and an
+// optional fraction; read without the locale, whose decimal point may be a comma.
+bool ParseDecimal(const std::string& s, float* out) {
+  if (s.empty() || s.size() > 12) return false;
+  size_t i = s[0] == '-' ? 1 : 0;
+  double whole = 0.0, scale = 1.0;
+  bool digits = false, point = false;
+  for (; i < s.size(); ++i) {
+    const char c = s[i];
+    if (c == '.' && !point) {
+      point = true;
+    } else if (c >= '0' && c <= '9') {
+      digits = true;
+      if (point) scale /= 10.0;
+      whole = whole * 10.0 + (c - '0');
+    } else {
+      return false;
+    }
+  }
+  if (!digits) return false;
+  const double v = whole * scale;
+  if (v > kMaxViewValue) return false;
+  *out = static_cast<float>(s[0] == '-' ? -v : v);
   return true;
 }
 
@@ -200,6 +227,19 @@ std::string ParseLine(const std::string& text, ReplayLine* out) {
     if (l.pace < 1 || l.pace > kMaxSteppedPace) {
       return "the pace is a whole number of 1 to 16, not \"" + f + "\"";
     }
+    return "";
+  }
+  if (action == "camera") {
+    l.action = ReplayAction::kCamera;
+    if (args == 1 && w[3] == "off") return "";
+    if (args != 5) return "camera takes X Y Z PITCH YAW or off";
+    for (int i = 0; i < 5; ++i) {
+      if (!ParseDecimal(w[3 + static_cast<size_t>(i)], &l.view[i])) {
+        return "camera takes decimal numbers of -100000 to 100000, not \"" +
+               w[3 + static_cast<size_t>(i)] + "\"";
+      }
+    }
+    l.viewHeld = true;
     return "";
   }
   if (action == "quit") {

@@ -18,6 +18,8 @@
 //           quit                 as closing the window
 //           pace N               from here on each frame's wait moves the clock N times as far
 //                                (1-16; 1 is normal): a long match in fewer frames
+//           camera X Y Z PITCH YAW  the 3D view held at a place (render units) and angles
+//                                (radians), for grabs two programs compare; camera off lets go
 // Lines play in order: a line waits until every line before it has played. Key names are the
 // letters, the digits, RETURN ESCAPE SPACE BACK TAB SHIFT CONTROL LEFT RIGHT UP DOWN PRIOR NEXT
 // HOME END INSERT DELETE F1-F10, or a code 0x01-0xFE.
@@ -47,7 +49,8 @@ enum class ReplayAction {
   kType,
   kGrab,
   kQuit,
-  kPace
+  kPace,
+  kCamera
 };
 
 struct ReplayLine {
@@ -62,6 +65,8 @@ struct ReplayLine {
   std::string waitFor;    // the file an "after" line waits for
   std::string file;       // the picture a grab writes
   uint32_t pace = 1;      // the clock's pace a pace line sets
+  float view[5] = {};     // a camera line's place and pitch and yaw
+  bool viewHeld = false;  // false: the camera line lets the view go
 };
 
 // Parses the script; false with "<name> line <n>: <reason>" in error on the first bad line.

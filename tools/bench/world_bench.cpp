@@ -16,6 +16,7 @@
 #include "game/sim/ui_hooks.h"
 #include "game/world/tests/battlefield_fixture.h"
 #include "platform/window/clock.h"
+#include "tools/testkit/screen_type.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ void OrbitFrame(benchmark::State& state, bool siege) {
   }
   for (int t = 0; t < 160; ++t) field.Tick();
   if (siege) field.Siege();
-  ML_MenueTyp = kScreenCastleView;
+  SetScreenTypeForTest(kScreenCastleView);
   field.Orbit(0.55f, 0.6f, 420.0f);
   field.Settle();
   // The process's CPU time less the game thread's is what the device's workers used.
@@ -55,7 +56,7 @@ void OrbitFrame(benchmark::State& state, bool siege) {
   state.counters["device_cpu_ms"] = deviceMs;
   state.counters["device_share"] = gameMs + deviceMs > 0.0 ? deviceMs / (gameMs + deviceMs) : 0.0;
   const worldtest::SiegeCounts c = worldtest::Battlefield::CountSiege();
-  ML_MenueTyp = 0;
+  SetScreenTypeForTest(0);
   state.counters["shots"] = c.shots;
   state.counters["flames"] = c.flames;
   state.counters["smoke"] = c.smoke;

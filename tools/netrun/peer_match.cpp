@@ -37,6 +37,8 @@
 #include "tools/simrun/order_script.h"
 #include "tools/simrun/setup_match.h"
 
+using namespace session;
+
 namespace netrun {
 
 namespace {
@@ -179,7 +181,11 @@ class OrderSource {
     const int p = player_;
     const uint32_t pick = random_() % 100;
     if (pick < 30) {
-      static const int kKinds[] = {0, 1, 2, 12, 13, 18, 19, 20, 21, 22, 23, 24, 34, 35, 36, 37, 38};
+      // clang-format off
+      static const int kKinds[] = {0, 1, 2, 12, 13, 18, 19, 20, 21, 22, 23, 24, kinds::kCatapult,
+                                   kinds::kFireCatapult, kinds::kLangerFritz, kinds::kHeisseGina,
+                                   kinds::kTrebuchet};
+      // clang-format on
       const int kind = kKinds[random_() % (sizeof kKinds / sizeof kKinds[0])];
       int x, z;
       if (FreeCells(kind, &x, &z)) Cmd_Build(p, kind, x, z, static_cast<int>(random_() % 4));

@@ -37,10 +37,21 @@ uint32_t Kinds(std::initializer_list<int> list) {
 // catapult and with what its weapons become by research, so that a computer can always produce.
 uint32_t ScriptWeapons(int script) {
   switch (script & 3) {
-    case 0: return Kinds({34, 36, 43, 44, 46, 47});
-    case 1: return Kinds({34, 35, 36, 37, 38, 43, 44, 46, 47});
-    case 2: return Kinds({34, 36, 46, 47, 49});
-    default: return Kinds({34, 36, 37, 45, 46, 47, 48, 50, 51, 52});
+    case 0:
+      return Kinds({kinds::kCatapult, kinds::kLangerFritz, kinds::kBallista, kinds::kFireBallista,
+                    kinds::kCannon, kinds::kDoubleCannon});
+    case 1:
+      return Kinds({kinds::kCatapult, kinds::kFireCatapult, kinds::kLangerFritz, kinds::kHeisseGina,
+                    kinds::kTrebuchet, kinds::kBallista, kinds::kFireBallista, kinds::kCannon,
+                    kinds::kDoubleCannon});
+    case 2:
+      return Kinds({kinds::kCatapult, kinds::kLangerFritz, kinds::kCannon, kinds::kDoubleCannon,
+                    kinds::kDickeLuise});
+    default:
+      return Kinds({kinds::kCatapult, kinds::kLangerFritz, kinds::kHeisseGina,
+                    kinds::kAtlanticBallista, kinds::kCannon, kinds::kDoubleCannon,
+                    kinds::kRocketLauncherMk2, kinds::kHoellenorgel, kinds::kRocketLauncher,
+                    kinds::kZeppelin});
   }
 }
 

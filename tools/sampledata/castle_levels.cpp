@@ -88,10 +88,17 @@ LevelRecord SkirmishRecord(int level) {
     for (int k : list) word |= kinds::WeaponBit(k);
     return word;
   };
-  r.weaponKinds[0] = kinds({34, 36, 43, 44, 46, 47});
-  r.weaponKinds[1] = kinds({34, 35, 36, 37, 38, 43, 44, 46, 47});
-  r.weaponKinds[2] = kinds({34, 36, 46, 47, 49});
-  r.weaponKinds[3] = kinds({34, 36, 37, 45, 46, 47, 48, 50, 51, 52});
+  r.weaponKinds[0] = kinds({kinds::kCatapult, kinds::kLangerFritz, kinds::kBallista,
+                            kinds::kFireBallista, kinds::kCannon, kinds::kDoubleCannon});
+  r.weaponKinds[1] = kinds({kinds::kCatapult, kinds::kFireCatapult, kinds::kLangerFritz,
+                            kinds::kHeisseGina, kinds::kTrebuchet, kinds::kBallista,
+                            kinds::kFireBallista, kinds::kCannon, kinds::kDoubleCannon});
+  r.weaponKinds[2] = kinds({kinds::kCatapult, kinds::kLangerFritz, kinds::kCannon,
+                            kinds::kDoubleCannon, kinds::kDickeLuise});
+  r.weaponKinds[3] =
+      kinds({kinds::kCatapult, kinds::kLangerFritz, kinds::kHeisseGina, kinds::kAtlanticBallista,
+             kinds::kCannon, kinds::kDoubleCannon, kinds::kRocketLauncherMk2, kinds::kHoellenorgel,
+             kinds::kRocketLauncher, kinds::kZeppelin});
   // The local player 1 alone in team 0, the others in team 1, as the skirmish set-up forms the
   // teams of a match against computers. Enemies are the players of the other team: the level
   // start only adds the enemies that the set-up's teams make, so a record naming another lone

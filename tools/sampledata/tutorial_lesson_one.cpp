@@ -3,6 +3,7 @@
 // the windmill, the keep and the catapult the lesson's steps point at.
 #include <cstring>
 
+#include "game/sim/kind_tables.h"
 #include "tools/datakit/level_record_writer.h"
 #include "tools/sampledata/sample_set.h"
 
@@ -37,8 +38,8 @@ LevelRecord LessonOneRecord() {
   r.personality[2] = 4;
   r.startGold[2] = 0;
   r.startPopulation[2] = 20;
-  r.weaponKinds[0] = 1u << 0;  // the catapult (kind 34)
-  r.weaponKinds[2] = 1u << 0;
+  r.weaponKinds[0] = kinds::WeaponBit(kinds::kCatapult);
+  r.weaponKinds[2] = kinds::WeaponBit(kinds::kCatapult);
   r.teams = 1u << 4;  // player 2 on team 1
   r.enemy1[0] = r.enemy2[0] = 1u << 2;
   r.enemy1[2] = r.enemy2[2] = 1u << 0;

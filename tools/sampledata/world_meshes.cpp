@@ -14,6 +14,8 @@
 #include "tools/datakit/scene_object_writer.h"
 #include "tools/sampledata/sample_set.h"
 
+using namespace world;
+
 namespace sampledata {
 namespace {
 
@@ -92,6 +94,18 @@ datakit::Bytes PlainObject(float radius) {
   return w.Finish();
 }
 
+// The stage behind the sky: an empty object with a colour table, whose first colour the frame
+// sets to the horizon's colour of the hour.
+datakit::Bytes StageObject() {
+  datakit::SceneRecord r;
+  r.type = 0x65;
+  r.groupRadius = r.ownRadius = 100.0f;
+  datakit::SceneObjectWriter w;
+  w.Header(r);
+  w.ColorTable({0xFF808080u});
+  return w.Finish();
+}
+
 struct Size {
   float half, height;
 };
@@ -166,10 +180,11 @@ void AddWorldMeshes(SampleSet& set) {
         "objects/Misc/Eiszapfen1.6qm", "objects/Misc/Eiszapfen2.6qm", "objects/Misc/Eiszapfen3.6qm",
         "objects/Misc/Blitz.6qm", "objects/Misc/SchildTreffer1.6qm",
         "objects/Misc/SchildTreffer2.6qm", "objects/Misc/Schatten.6qm",
-        "Objects/Buehnen/b_ga_01.6qm", "Objects/Wolken/WolkenLayer01_01.6qm",
-        "Objects/Wolken/WolkenLayer01_02.6qm", "Objects/Wolken/WolkenLayer01_03.6qm"}) {
+        "Objects/Wolken/WolkenLayer01_01.6qm", "Objects/Wolken/WolkenLayer01_02.6qm",
+        "Objects/Wolken/WolkenLayer01_03.6qm"}) {
     set.archive[name] = PlainObject(100.0f);
   }
+  set.archive["Objects/Buehnen/b_ga_01.6qm"] = StageObject();
   set.archive["objects/Misc/Kompass.6qm"] = NeedleObject();
 }
 

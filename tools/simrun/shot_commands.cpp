@@ -152,9 +152,11 @@ int ShotCommand(int argc, char** argv) {
     const char* name;
     long low, high;
   } kValues[9] = {
-      {"the chapter", 1, 8},       {"the level", 1, 99},      {"the player", 0, 3},
-      {"the weapon kind", 34, 51}, {"cell x", 0, kGridW - 1}, {"cell z", 0, kGridH - 1},
-      {"the power", 0, 255},       {"the heading", 0, 4095},  {"the elevation", 0, 4095}};
+      {"the chapter", 1, 8},     {"the level", 1, 99},
+      {"the player", 0, 3},      {"the weapon kind", kinds::kFirstWeapon, kinds::kLastWeapon},
+      {"cell x", 0, kGridW - 1}, {"cell z", 0, kGridH - 1},
+      {"the power", 0, 255},     {"the heading", 0, 4095},
+      {"the elevation", 0, 4095}};
   for (int v = 0; v < 9; ++v) {
     if (v == 7 && autoHeading) continue;
     if (!ParseInt(pos[v + 1], kValues[v].low, kValues[v].high, &values[v])) {

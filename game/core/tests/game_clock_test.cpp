@@ -116,6 +116,17 @@ class MusicScript : public RecordingSound {
   void Speech_Play(int entry) override { speech.push_back(entry); }
 };
 
+// A peer's session as the loop reads it: the released tick, the host's end and a lost connection.
+class PeerSession : public RecordingSession {
+ public:
+  int Net_SessionLost() override { return lost; }
+  int Net_HostEndedGame() override { return hostEnded; }
+  uint32_t Net_ReleasedTick() override { return released; }
+  int lost = 0;
+  int hostEnded = 0;
+  uint32_t released = 0;
+};
+
 class GameLoop : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -133,6 +144,7 @@ class GameLoop : public ::testing::Test {
   }
   FrameScript world;
   MusicScript sound;
+  PeerSession peer;  // installed by the tests of a peer's loop
   spine::ScopedServices services{&world, nullptr, nullptr, &sound, nullptr};
 };
 
@@ -177,7 +189,8 @@ TEST_F(GameLoop, LevelMusicStartsAtTick33Once) {
 
 TEST_F(GameLoop, ClientWaitsAtTheReleasedTickAndDrawsOn) {
   g_Sim.sessionRole = 2;
-  g_Session.releasedTick = 8;
+  peer.released = 8;
+  Session_Install(&peer);
   world.framesLeft = 20;
   Game_RunLoop();
   EXPECT_EQ(g_Sim.tick, 8u);
@@ -188,18 +201,20 @@ TEST_F(GameLoop, ClientWaitsAtTheReleasedTickAndDrawsOn) {
 
 TEST_F(GameLoop, ClientRunsFreelyAfterTheHostEndedTheGame) {
   g_Sim.sessionRole = 2;
-  g_Session.releasedTick = 8;
-  g_Session.hostEndedGame = 1;
+  peer.released = 8;
+  peer.hostEnded = 1;
+  Session_Install(&peer);
   world.framesLeft = 20;
   Game_RunLoop();
   EXPECT_GT(g_Sim.tick, 8u);
 }
 
 TEST_F(GameLoop, EndsAtOnceOnALostSessionAndOnAGameEnd) {
-  g_Session.sessionLost = 1;
+  peer.lost = 1;
+  Session_Install(&peer);
   Game_RunLoop();
   EXPECT_TRUE(world.ticksAtFrame.empty());
-  g_Session.sessionLost = 0;
+  peer.lost = 0;
   g_Sim.gameEnd = kGameAbandoned;
   Game_RunLoop();
   EXPECT_TRUE(world.ticksAtFrame.empty());

@@ -330,17 +330,33 @@ class ClientFrontend : public ScriptedFrontend {
     if (g_Game.menuFlag == 0 && g_Sim.sessionRole == 0 && g_Sim.chapter == 8) g_Sim.sessionRole = 2;
   }
 };
+class LosingSession : public RecordingSession {
+ public:
+  int Net_SessionLost() override { return lost; }
+  void Net_ForgetLostSession() override {
+    RecordingSession::Net_ForgetLostSession();
+    lost = 0;
+  }
+  int lost = 0;
+};
 class LosingWorld : public PlayingWorld {
  public:
+  explicit LosingWorld(LosingSession* session) : session_(session) {}
   void Render_Frame(int fade) override {
     PlayingWorld::Render_Frame(fade);
-    if (g_Sim.sessionRole == 2) g_Session.sessionLost = 1;
+    if (g_Sim.sessionRole == 2) session_->lost = 1;
   }
+
+ private:
+  LosingSession* session_;
 };
 
 TEST_F(WholeProgram, LostSessionSkipsTheResultsAndTheMenuShowsTheMessage) {
   ClientFrontend client;
-  LosingWorld losing;
+  LosingSession lostSession;
+  LosingWorld losing(&lostSession);
+  Session_Install(&lostSession);
+  Session_InstallHooks(&lostSession);
   Frontend_Install(&client);
   Frontend_InstallHooks(&client);
   World_Install(&losing);
@@ -351,9 +367,8 @@ TEST_F(WholeProgram, LostSessionSkipsTheResultsAndTheMenuShowsTheMessage) {
   EXPECT_EQ(Count("Net_WaitForSetup"), 1u);
   EXPECT_EQ(Count("Net_ReportReadyAndWait"), 1u);
   EXPECT_EQ(Count("Net_EndSession"), 1u);
-  EXPECT_EQ(g_Ui.messageBoxWidth, 300);
-  EXPECT_EQ(g_Ui.messageBoxHeight, 100);
-  EXPECT_EQ(g_Session.sessionLost, 0);
+  EXPECT_EQ(Count("MessageScreen_Open"), 1u);
+  EXPECT_EQ(lostSession.lost, 0);
   EXPECT_EQ(g_Sim.sessionRole, 0);
   EXPECT_EQ(g_Game.menuFlag, 1);
   const auto& log = SpineCallLog();

@@ -163,12 +163,13 @@ int CountInWindow(const std::string& before, const std::string& after, int x0, i
 int Brightness(uint32_t c) { return ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF); }
 
 // A shot of the player's cannon followed with End: the weapon view looks at the shot's aim
-// from 170 units back, so the aim stands at the middle of the 3D view (320, 240). In the 70 x 70
-// window above the aim (x 260-330, y 130-200), the grab of tick 36 is the same as that of tick
-// 32 (nothing else moves there), and the shell with its trail comes into it by tick 40 (60 or
-// more pixels changed by 60 or more over the three channels). At tick 48 the burst lights the
-// 200 x 180 window around the aim (x 220-420, y 150-330): 1000 or more pixels at least 90
-// brighter than at tick 40 and warm (red 60 above blue). The flight's picture is the same in
+// from 170 units back, so the aim stands at the middle of the 3D view (320, 240). In the 70 x 48
+// window above the aim (x 260-330, y 136-184: the ground between the foot of the enemy's wall
+// and the grass, where the camera's slight shake from the impacts nearby moves no edge), the
+// grab of tick 36 is the same as that of tick 32, and the shell with its trail comes into it by
+// tick 40 (60 or more pixels changed by 60 or more over the three channels). At tick 48 the burst
+// lights the 200 x 180 window around the aim (x 220-420, y 150-330): 1000 or more pixels at least
+// 90 brighter than at tick 40 and warm (red 60 above blue). The flight's picture is the same in
 // every run, and simrun plays the shot alike.
 TEST(ReplayRun, AShotFollowedWithTheWeaponViewIsSeenInFlightAndBursting) {
   testkit::ScratchFolder dir("Data");
@@ -180,10 +181,10 @@ TEST(ReplayRun, AShotFollowedWithTheWeaponViewIsSeenInFlightAndBursting) {
   EXPECT_NE(orders.find("\n4 1 fire "), std::string::npos) << orders;
   auto moved = [](uint32_t a, uint32_t b) { return std::abs(Brightness(a) - Brightness(b)) >= 60; };
   EXPECT_EQ(
-      CountInWindow(dir.File("before_a.tga"), dir.File("before_b.tga"), 260, 330, 130, 200, moved),
+      CountInWindow(dir.File("before_a.tga"), dir.File("before_b.tga"), 260, 330, 136, 184, moved),
       0);
   EXPECT_GE(
-      CountInWindow(dir.File("before_b.tga"), dir.File("flight.tga"), 260, 330, 130, 200, moved),
+      CountInWindow(dir.File("before_b.tga"), dir.File("flight.tga"), 260, 330, 136, 184, moved),
       60);
   auto lit = [](uint32_t a, uint32_t b) {
     return Brightness(b) >= Brightness(a) + 90 &&
@@ -196,6 +197,25 @@ TEST(ReplayRun, AShotFollowedWithTheWeaponViewIsSeenInFlightAndBursting) {
   EXPECT_GE(ExpectSimrunPlaysTheSame(dir.Path().string()), 48u);
 }
 
+// The same shot followed twice, each run in a fresh program: the grabs of its flight and burst
+// are the same bytes, and the effects' randomness stood alike after every tick.
+TEST(ReplayRun, AShotFollowedTwiceDrawsTheSameBattlePictures) {
+  testkit::ScratchFolder first("Data"), second("Data");
+  if (!CopySampleData(first) || !CopySampleData(second)) GTEST_SKIP() << "no sample data";
+  for (const testkit::ScratchFolder* dir : {&first, &second}) {
+    const ReplayRun run = RunReplay(*dir, kReplays + "shot_follow.txt", kReplayDeadline);
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+  }
+  for (const char* grab : {"before_a.tga", "flight.tga", "burst.tga"}) {
+    const std::string a = testkit::ReadAll(first.File(grab));
+    EXPECT_FALSE(a.empty()) << grab;
+    EXPECT_TRUE(a == testkit::ReadAll(second.File(grab))) << grab;
+  }
+  const std::string fx = testkit::ReadAll(first.File("fx.txt"));
+  EXPECT_GE(std::count(fx.begin(), fx.end(), '\n'), 48);
+  EXPECT_EQ(testkit::ReadAll(second.File("fx.txt")), fx);
+}
+
 // Two programs on loopback, each played by its script, in folders named host and client side by
 // side: the host opens a lobby, the client finds it in the LAN browser and joins, each writes a
 // chat line, the client gets ready, the host gets ready and starts.
@@ -203,6 +223,19 @@ struct LanRun {
   fs::path host, client;
   HashLog hostLog, clientLog;
 };
+
+// An effects log's "tick <n> <digest>" lines by tick; a malformed line fails the test.
+std::map<unsigned, std::string> ReadFxLog(const fs::path& file) {
+  std::map<unsigned, std::string> ticks;
+  std::istringstream in(testkit::ReadAll(file.string()));
+  for (std::string line; std::getline(in, line);) {
+    unsigned tick = 0;
+    char digest[9] = {};
+    EXPECT_EQ(std::sscanf(line.c_str(), "tick %u %8[0-9a-f]", &tick, digest), 2) << line;
+    ticks[tick] = digest;
+  }
+  return ticks;
+}
 void RunLanMatch(const testkit::ScratchFolder& dir, const std::string& hostScript,
                  const std::string& clientScript, LanRun* run) {
   const fs::path data = fs::path(ZW_DATA_DIR) / "Data" / "Main.cpr";
@@ -220,7 +253,7 @@ void RunLanMatch(const testkit::ScratchFolder& dir, const std::string& hostScrip
   // Both at once, each with a deadline against a hang.
   auto peer = [&](const fs::path& folder, const std::string& script) {
     return "(cd '" + folder.string() + "' && ZW_REPLAY='" + kReplays + script +
-           "' ZW_HASH_LOG=hashes.txt ZW_ORDER_LOG=orders.txt timeout -k 10 " +
+           "' ZW_HASH_LOG=hashes.txt ZW_ORDER_LOG=orders.txt ZW_FX_LOG=fx.txt timeout -k 10 " +
            std::to_string(kReplayDeadline) + " '" + ZW_TALVAR_PATH +
            "' >/dev/null 2>talvar.err; echo $? > exit.txt) &";
   };
@@ -434,6 +467,43 @@ TEST(ReplayRun, ALanMatchOfOpponentsIsPlayedToItsResultAlikeOnBoth) {
   EXPECT_EQ(run.clientLog.result, run.hostLog.result);
   // The statistics both show are the players' figures and samples, part of the state whose hash
   // agreed at every tick (the pictures differ: won and lost behind them, the client's countdown).
+  // The effects' randomness stood alike on both after every tick, though the client draws more
+  // frames, waiting for its turns.
+  const std::map<unsigned, std::string> hostFx = ReadFxLog(run.host / "fx.txt");
+  EXPECT_EQ(hostFx.size(), run.hostLog.ticks.size());
+  EXPECT_EQ(ReadFxLog(run.client / "fx.txt"), hostFx);
+  // So both draw the field alike: held straight above the client's castle, the grabs of ticks 64
+  // and 96 show the shot's ruin; the field region (x 30-495, y 40-340, without the host's aim
+  // line at x 270-370, y 175-305) is equal pixel for pixel but for the smoke marking the client's
+  // weapons, which only its enemy sees, so that where they differ the host's pixel is the
+  // brighter in every channel, and that is a small part of the region. What moves with the
+  // frames' time rather than the ticks (the windmill's sails, walkers between two ticks' places)
+  // may stand a little apart when the peers' frames fall apart on a loaded machine: at most 150
+  // pixels.
+  for (const char* grab : {"shared_64.tga", "shared_96.tga"}) {
+    SCOPED_TRACE(grab);
+    int w = 0, h = 0, w2 = 0, h2 = 0;
+    const std::vector<uint32_t> a = testkit::TgaPixels(run.host / grab, &w, &h);
+    const std::vector<uint32_t> b = testkit::TgaPixels(run.client / grab, &w2, &h2);
+    ASSERT_TRUE(w == 640 && h == 480 && w2 == 640 && h2 == 480);
+    int same = 0, marked = 0, apart = 0;
+    for (int y = 40; y <= 340; ++y) {
+      for (int x = 30; x <= 495; ++x) {
+        if (x >= 270 && x <= 370 && y >= 175 && y <= 305) continue;
+        const uint32_t p = a[static_cast<size_t>(y * w + x)], q = b[static_cast<size_t>(y * w + x)];
+        if ((p & 0xFFFFFFu) == (q & 0xFFFFFFu)) {
+          ++same;
+        } else if (((p >> 16) & 0xFF) >= ((q >> 16) & 0xFF) &&
+                   ((p >> 8) & 0xFF) >= ((q >> 8) & 0xFF) && (p & 0xFF) >= (q & 0xFF)) {
+          ++marked;
+        } else {
+          ++apart;
+        }
+      }
+    }
+    EXPECT_LE(apart, 150);
+    EXPECT_LT(marked * 50, same) << marked;
+  }
 }
 
 // A hotseat match past its third handover, through the installed interface: the compass turns

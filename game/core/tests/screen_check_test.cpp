@@ -7,16 +7,28 @@
 #include "game/core/game_loop.h"
 #include "game/core/settings_file.h"
 #include "game/core/tests/spine_support.h"
+#include "game/core/ui_services.h"
 #include "game/sim/level_record.h"
 #include "game/sim/player_records.h"
 #include "game/sim/sim_state.h"
+#include "tools/testkit/screen_type.h"
 
 namespace {
+
+// The interface's selection as each test sets it; the screen type stays the default switch's.
+class ScriptedUiRead : public UiRead {
+ public:
+  uint8_t placementKind = 0;
+  uint8_t selectedWeapon = 255;
+  uint8_t Ui_PlacementKind() override { return placementKind; }
+  uint8_t Ui_SelectedWeapon() override { return selectedWeapon; }
+};
 
 class ScreenCheck : public ::testing::Test {
  protected:
   void SetUp() override {
     spine::ResetProgramState();
+    UiRead_Install(&ui_);
     saved_ = g_Players[0];
     savedLevel_ = g_LevelRecords[0];
     std::memset(&g_Players[0], 0, sizeof(PlayerRecord));
@@ -25,9 +37,11 @@ class ScreenCheck : public ::testing::Test {
     g_Sim.localPlayer = 0;
   }
   void TearDown() override {
+    UiRead_Install(nullptr);
     g_Players[0] = saved_;
     g_LevelRecords[0] = savedLevel_;
   }
+  ScriptedUiRead ui_;
   PlayerRecord saved_;
   LevelRecord savedLevel_;
 };
@@ -38,58 +52,58 @@ TEST_F(ScreenCheck, UnusedAndUnknownTypesBecomeTheCastleView) {
   } const cases[] = {{14, 2}, {5, 2},   {23, 2},  {255, 2}, {0, 0},   {1, 1}, {2, 2},
                      {9, 9},  {13, 13}, {15, 15}, {18, 18}, {22, 22}, {7, 7}};
   for (const Case& c : cases) {
-    ML_MenueTyp = static_cast<uint8_t>(c.type);
+    SetScreenTypeForTest(static_cast<uint8_t>(c.type));
     Screen_CheckCurrent();
-    EXPECT_EQ(ML_MenueTyp, c.want) << "type " << c.type;
+    EXPECT_EQ(Screen_CurrentType(), c.want) << "type " << c.type;
   }
 }
 
 TEST_F(ScreenCheck, PlacementStopsAtThe197Bound) {
   g_LevelRecords[0].pieceLimit = 255;
-  g_Ui.placementKind = 40;  // a weapon: only the fixed bound applies
-  ML_MenueTyp = kScreenPlacement;
+  ui_.placementKind = 40;  // a weapon: only the fixed bound applies
+  SetScreenTypeForTest(kScreenPlacement);
   g_Players[0].pieceCount = 150;
   g_Players[0].orderedPieces = 46;
   Screen_CheckCurrent();
-  EXPECT_EQ(ML_MenueTyp, kScreenPlacement);
+  EXPECT_EQ(Screen_CurrentType(), kScreenPlacement);
   g_Players[0].orderedPieces = 47;
   Screen_CheckCurrent();
-  EXPECT_EQ(ML_MenueTyp, kScreenCastleView);
+  EXPECT_EQ(Screen_CurrentType(), kScreenCastleView);
 }
 
 TEST_F(ScreenCheck, PlacementOfACastlePieceNeedsAStonemasonAndRoom) {
   g_LevelRecords[0].pieceLimit = 10;
-  ML_MenueTyp = kScreenPlacement;
-  g_Ui.placementKind = 20;  // the stonemason itself needs none
+  SetScreenTypeForTest(kScreenPlacement);
+  ui_.placementKind = 20;  // the stonemason itself needs none
   Screen_CheckCurrent();
-  EXPECT_EQ(ML_MenueTyp, kScreenPlacement);
-  g_Ui.placementKind = 0;  // a wall without a stonemason
+  EXPECT_EQ(Screen_CurrentType(), kScreenPlacement);
+  ui_.placementKind = 0;  // a wall without a stonemason
   Screen_CheckCurrent();
-  EXPECT_EQ(ML_MenueTyp, kScreenCastleView);
-  ML_MenueTyp = kScreenPlacement;
-  g_Ui.placementKind = 20;
+  EXPECT_EQ(Screen_CurrentType(), kScreenCastleView);
+  SetScreenTypeForTest(kScreenPlacement);
+  ui_.placementKind = 20;
   g_Players[0].pieceCount = 6;
   g_Players[0].orderedPieces = 4;  // at the level's piece limit
   Screen_CheckCurrent();
-  EXPECT_EQ(ML_MenueTyp, kScreenCastleView);
+  EXPECT_EQ(Screen_CurrentType(), kScreenCastleView);
 }
 
 TEST_F(ScreenCheck, AimingWithoutAWeaponFallsBackToTheCastleView) {
-  ML_MenueTyp = kScreenAiming;
-  g_Ui.selectedWeapon = 255;
+  SetScreenTypeForTest(kScreenAiming);
+  ui_.selectedWeapon = 255;
   Screen_CheckCurrent();
-  EXPECT_EQ(ML_MenueTyp, kScreenCastleView);
+  EXPECT_EQ(Screen_CurrentType(), kScreenCastleView);
 }
 
 TEST_F(ScreenCheck, TheZeppelinHasItsOwnView) {
-  g_Ui.selectedWeapon = 3;
+  ui_.selectedWeapon = 3;
   g_Players[0].weapons[3].placement = MakePlacement(52, 0, 0);
-  ML_MenueTyp = kScreenAiming;
+  SetScreenTypeForTest(kScreenAiming);
   Screen_CheckCurrent();
-  EXPECT_EQ(ML_MenueTyp, kScreenSpecialWeapon);
+  EXPECT_EQ(Screen_CurrentType(), kScreenSpecialWeapon);
   g_Players[0].weapons[3].placement = MakePlacement(40, 0, 0);
   Screen_CheckCurrent();
-  EXPECT_EQ(ML_MenueTyp, kScreenAiming);
+  EXPECT_EQ(Screen_CurrentType(), kScreenAiming);
 }
 
 TEST(DisplayModes, SelectionByWidth) {

@@ -11,6 +11,7 @@
 #include "game/widgets/widget_list.h"
 #include "platform/window/clock.h"
 #include "platform/window/window.h"
+#include "tools/testkit/screen_type.h"
 
 std::vector<std::string>& SpineCallLog() {
   static std::vector<std::string> log;
@@ -43,10 +44,10 @@ void ResetProgramState() {
   g_Sim = SimState{};
   g_Clock = GameClock{};
   g_Session = SessionState{};
-  g_Ui = UiState{};
+  ui::g_Ui = ui::UiState{};
   g_UiMouse = UiMouseState{};
   g_WidgetList = WidgetListState{};
-  ML_MenueTyp = 0;
+  SetScreenTypeForTest(0);
   Input_ResetState();
   g_Input.awaitedKey = -1;
   g_Input.anyInput = 0;

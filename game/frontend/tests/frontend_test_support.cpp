@@ -23,9 +23,11 @@
 #include "game/ui/frontend_ui.h"
 #include "game/ui/popup_commands.h"
 #include "game/ui/popup_panel.h"
+#include "game/ui/ui_install.h"
 #include "game/widgets/interface_art.h"
 #include "game/widgets/widget_list.h"
 #include "platform/window/clock.h"
+#include "tools/testkit/screen_type.h"
 
 namespace fetest {
 
@@ -153,10 +155,10 @@ Fixture::Fixture() {
   ui::Widget_ClearAll();
   g_UiMouse = UiMouseState{};
   g_WidgetList = WidgetListState{};
-  g_Ui = UiState{};
+  ui::g_Ui = ui::UiState{};
   fe::g_QuickMatch = fe::QuickMatchSettings{};
   ui::g_PopupPanel = ui::PopupPanel{};
-  ML_MenueTyp = kScreenMainMenu;
+  SetScreenTypeForTest(kScreenMainMenu);
   g_Game = GameState{};
   g_Sim = SimState{};
   g_Clock = GameClock{};
@@ -205,6 +207,7 @@ Fixture::Fixture() {
   win_SetRoundingNearest();
   Frontend_InstallSubsystem();
   ui::FrontendUi_Install();
+  Ui_InstallRead();
   ui::Popup_Init();
 }
 

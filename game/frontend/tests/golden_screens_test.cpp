@@ -33,6 +33,7 @@
 #include "platform/window/window.h"
 #include "renderer/include/prismara.h"
 #include "tools/testkit/headless_renderer.h"
+#include "tools/testkit/screen_type.h"
 
 namespace fe {
 namespace {
@@ -88,7 +89,7 @@ class FrontendGoldenTest : public ::testing::Test {
   void Compare(const std::string& golden) { testkit::ExpectBackBufferMatches(golden); }
   void OpenMenu() {
     MainMenu_LoadArt();
-    ML_MenueTyp = kScreenMainMenu;
+    SetScreenTypeForTest(kScreenMainMenu);
     g_Game.menuFlag = 1;
   }
   // A finished match of four players: results, outcomes and thirty samples of every series.
@@ -129,7 +130,7 @@ TEST_F(FrontendGoldenTest, MainMenuWithItsPopup) {
 TEST_F(FrontendGoldenTest, NewPlayerPage) {
   OpenMenu();
   Screen_SetType(19);
-  ML_MenueTyp = 19;
+  SetScreenTypeForTest(19);
   NewPlayer_Build();
   g_NewPlayer.coat = 6;
   std::snprintf(g_NewPlayer.name, sizeof g_NewPlayer.name, "Adalbert");
@@ -144,7 +145,7 @@ TEST_F(FrontendGoldenTest, OptionsPopup) {
   ui::Popup_SetOpen(25);
   ui::Popup_Rebuild(1);
   OptionsPopup_BuildRows();
-  g_Ui.highlightedRow = 3;  // the sound row, with its volume buttons
+  ui::g_Ui.highlightedRow = 3;  // the sound row, with its volume buttons
   MainMenu_Draw(255);
   Compare("options_popup_800.tga");
 }
@@ -179,7 +180,7 @@ TEST_F(FrontendGoldenTest, StatisticsOfAFinishedMatch) {
 TEST_F(FrontendGoldenTest, MedalsPage) {
   OpenMenu();
   g_Profile.medals[0] = 3u | 2u << 2 | 1u << 4 | 3u << 10 | 1u << 16 | 2u << 24 | 3u << 28;
-  g_Ui.mainMenuSubScreen = 1;
+  ui::g_Ui.mainMenuSubScreen = 1;
   MainMenu_Draw(255);
   Compare("medals_800.tga");
 }

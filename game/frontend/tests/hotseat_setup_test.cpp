@@ -23,6 +23,7 @@
 #include "game/ui/popup_commands.h"
 #include "game/widgets/interface_art.h"
 #include "game/widgets/widget_list.h"
+#include "tools/testkit/screen_type.h"
 
 namespace fe {
 namespace {
@@ -34,7 +35,7 @@ class HotseatSetupTest : public ::testing::Test {
   fetest::Fixture fixture;
   HotseatSetupTest() {
     g_Session = SessionState{};
-    ML_MenueTyp = 8;
+    SetScreenTypeForTest(8);
   }
   ~HotseatSetupTest() override {
     if (g_HotseatSetupOpen) HotseatSetup_Free();
@@ -128,7 +129,7 @@ TEST_F(HotseatSetupTest, TheNameListsOfferTheUsedProfiles) {
 TEST_F(HotseatSetupTest, StartIsLiveOnlyForTwoDifferentProfiles) {
   Profiles({2, 5, 7});
   HotseatSetup_Build();
-  g_Ui.mainMenuSubScreen = 0;
+  ui::g_Ui.mainMenuSubScreen = 0;
   MainMenu_Draw(255);
   UiWidget* start = g_Setup.startOrReadyButton;
   EXPECT_EQ(start->state, kWidgetNormal);
@@ -228,7 +229,7 @@ TEST_F(HotseatSetupTest, StartSelectsTheHotseatLevelAndLeavesTheMenus) {
   EXPECT_EQ(g_HotseatSetupOpen, 0u);
   EXPECT_EQ(g_Setup.active, 0);
   EXPECT_EQ(g_Setup.lists[10], nullptr);
-  EXPECT_EQ(ML_MenueTyp, kScreenMainMenu);
+  EXPECT_EQ(Screen_CurrentType(), kScreenMainMenu);
   EXPECT_STREQ(g_Session.slots[0].name, "Spieler2");
   EXPECT_STREQ(g_Session.slots[1].name, "Spieler7");
   // The match the level preparation builds from it.

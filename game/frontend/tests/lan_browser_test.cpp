@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/core/ui_services.h"
 #include "game/frontend/drop_down_list.h"
 #include "game/frontend/lobby_screen.h"
 #include "game/frontend/setup_record.h"
@@ -18,6 +19,7 @@
 #include "game/ui/screen_switch.h"
 #include "game/widgets/interface_art.h"
 #include "game/widgets/widget_list.h"
+#include "tools/testkit/screen_type.h"
 
 namespace fe {
 namespace {
@@ -214,12 +216,12 @@ TEST_F(LanBrowserTest, AcceptedJoinOpensTheLobbyAsClient) {
   g_LobbyHost = 1;
   LanBrowser_Build();
   g_LanBrowser.list->highlightedRow = 1;
-  ML_MenueTyp = 12;
+  SetScreenTypeForTest(12);
   EXPECT_EQ(LanBrowser_OnJoin(nullptr), 1);
   EXPECT_EQ(session.Count("Join 1"), 1);
   EXPECT_EQ(g_LobbyHost, 0u);
   EXPECT_EQ(session.hostFlag, 0);
-  EXPECT_EQ(ML_MenueTyp, kScreenLobby);
+  EXPECT_EQ(Screen_CurrentType(), kScreenLobby);
   EXPECT_EQ(g_LobbyOpen, 1u);
   EXPECT_EQ(g_LanBrowserOpen, 0u);  // the browser's leave step released it
 }
@@ -228,11 +230,11 @@ TEST_F(LanBrowserTest, FailedJoinSaysSoOnTheMessageScreen) {
   Games(2);
   LanBrowser_Build();
   g_LanBrowser.list->highlightedRow = 0;
-  ML_MenueTyp = 12;
+  SetScreenTypeForTest(12);
   session.joinResult = 1;
   EXPECT_EQ(LanBrowser_OnJoin(nullptr), 1);
-  EXPECT_EQ(ML_MenueTyp, kScreenMessage);
-  EXPECT_STREQ(g_Ui.messageText, kJoinFailedText);
+  EXPECT_EQ(Screen_CurrentType(), kScreenMessage);
+  EXPECT_STREQ(fe::g_MessageScreen.text, kJoinFailedText);
   EXPECT_EQ(g_LobbyOpen, 0u);
   EXPECT_EQ(g_LanBrowserOpen, 0u);
   ASSERT_NE(g_MessageOk, nullptr);
@@ -244,23 +246,23 @@ TEST_F(LanBrowserTest, RefreshSearchesAgainAndBackLeavesForTheMenu) {
   EXPECT_EQ(LanBrowser_OnRefresh(nullptr), 1);
   EXPECT_EQ(session.Count("Search"), 2);
   EXPECT_EQ(g_LanBrowserOpen, 1u);
-  ML_MenueTyp = 12;
+  SetScreenTypeForTest(12);
   EXPECT_EQ(LanBrowser_OnBack(nullptr), 1);
   EXPECT_EQ(g_LanBrowserOpen, 0u);
   EXPECT_EQ(g_LanBrowser.list, nullptr);
-  EXPECT_EQ(ML_MenueTyp, kScreenMainMenu);
+  EXPECT_EQ(Screen_CurrentType(), kScreenMainMenu);
   EXPECT_EQ(session.Count("StopListening"), 0);  // a client only ends its session
 }
 
 TEST_F(LanBrowserTest, HostEntryListensAndOpensTheLobby) {
-  ML_MenueTyp = kScreenMainMenu;
+  SetScreenTypeForTest(kScreenMainMenu);
   ui::Screen_SetType(14);
   EXPECT_EQ(session.Count("HostGame"), 1);
   EXPECT_EQ(session.Count("StartListening"), 1);
   EXPECT_EQ(session.netMode, 3);
   EXPECT_EQ(session.hostFlag, 1);
   EXPECT_EQ(g_LobbyHost, 1u);
-  EXPECT_EQ(ML_MenueTyp, kScreenLobby);
+  EXPECT_EQ(Screen_CurrentType(), kScreenLobby);
   EXPECT_EQ(g_LobbyOpen, 1u);
   EXPECT_EQ(session.lobbyState, 10);
 }
@@ -270,14 +272,14 @@ TEST_F(LanBrowserTest, HostThatCouldNotOpenItsGameSaysSo) {
   ui::Screen_SetType(14);
   EXPECT_EQ(session.Count("StartListening"), 0);
   EXPECT_EQ(session.netMode, 0);
-  EXPECT_EQ(ML_MenueTyp, kScreenMessage);
-  EXPECT_STREQ(g_Ui.messageText, kHostFailedText);
+  EXPECT_EQ(Screen_CurrentType(), kScreenMessage);
+  EXPECT_STREQ(fe::g_MessageScreen.text, kHostFailedText);
   EXPECT_EQ(g_LobbyOpen, 0u);
 }
 
 TEST_F(LanBrowserTest, MessageScreenLayoutForTheLostSession) {
   MessageScreen_Open("Verloren", 300, 100);
-  ASSERT_EQ(ML_MenueTyp, kScreenMessage);
+  ASSERT_EQ(Screen_CurrentType(), kScreenMessage);
   ASSERT_NE(g_MessageOk, nullptr);
   EXPECT_EQ(g_MessageOk->id, 9999);
   EXPECT_EQ(g_MessageOk->x, 363);

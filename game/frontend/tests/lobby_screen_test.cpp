@@ -7,6 +7,7 @@
 
 #include "game/core/game_clock.h"
 #include "game/core/game_state.h"
+#include "game/core/ui_services.h"
 #include "game/frontend/drop_down_list.h"
 #include "game/frontend/lan_browser.h"
 #include "game/frontend/lobby_chat.h"
@@ -18,6 +19,7 @@
 #include "game/sim/sim_state.h"
 #include "game/sim/ui_hooks.h"
 #include "game/widgets/widget_list.h"
+#include "tools/testkit/screen_type.h"
 
 namespace fe {
 namespace {
@@ -164,25 +166,25 @@ TEST_F(LobbyScreenTest, FrameStepAcceptsPollsAndSendsWhatChanged) {
 
 TEST_F(LobbyScreenTest, LostSessionShowsTheMessageScreen) {
   Build(false);
-  ML_MenueTyp = kScreenLobby;
+  SetScreenTypeForTest(kScreenLobby);
   g_Session.sessionLost = 1;
   Lobby_FrameStep();
   EXPECT_EQ(g_LobbyOpen, 0u);
-  EXPECT_EQ(ML_MenueTyp, kScreenMessage);
-  EXPECT_EQ(g_Ui.messageBoxWidth, 300);
-  EXPECT_EQ(g_Ui.messageBoxHeight, 100);
+  EXPECT_EQ(Screen_CurrentType(), kScreenMessage);
+  EXPECT_EQ(fe::g_MessageScreen.width, 300);
+  EXPECT_EQ(fe::g_MessageScreen.height, 100);
   EXPECT_EQ(g_Session.sessionLost, 0);
   EXPECT_EQ(g_Setup.chatList, nullptr);
 }
 
 TEST_F(LobbyScreenTest, LeavingEndsTheSessionAndFreesTheLobby) {
   Build(true);
-  ML_MenueTyp = kScreenLobby;
+  SetScreenTypeForTest(kScreenLobby);
   EXPECT_EQ(Lobby_Leave(nullptr), 1);
   EXPECT_EQ(session.Count("StopListening"), 1);
   EXPECT_EQ(g_LobbyOpen, 0u);
   EXPECT_EQ(g_Setup.active, 0);
-  EXPECT_EQ(ML_MenueTyp, kScreenMainMenu);
+  EXPECT_EQ(Screen_CurrentType(), kScreenMainMenu);
   EXPECT_EQ(g_Game.menuFlag, 1);
   for (int id = 0; id < kSetupLists; ++id) EXPECT_FALSE(SetupList_Exists(id)) << id;
   EXPECT_EQ(g_WidgetList.openDropList, nullptr);

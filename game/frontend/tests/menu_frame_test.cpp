@@ -19,6 +19,7 @@
 #include "game/ui/popup_commands.h"
 #include "game/widgets/interface_art.h"
 #include "game/widgets/widget_list.h"
+#include "tools/testkit/screen_type.h"
 
 namespace fe {
 namespace {
@@ -115,19 +116,19 @@ TEST_F(MenuFrameTest, SubScreenPagesLoadOnceByTheirMarkers) {
                {3, kPageRecords},
                {5, kPageScenarioSelect}};
   for (const auto& k : cases) {
-    g_Ui.mainMenuSubScreen = static_cast<uint8_t>(k.sub);
+    ui::g_Ui.mainMenuSubScreen = static_cast<uint8_t>(k.sub);
     MainMenu_Draw(255);
     EXPECT_EQ(g_MenuArt.loadedPage, k.marker) << k.sub;
     EXPECT_EQ(g_MenuArt.loadedSymbol, kUnknown) << k.sub;
   }
-  g_Ui.mainMenuSubScreen = 0;
+  ui::g_Ui.mainMenuSubScreen = 0;
   // The last page stays built, as it would until the player leaves it; its two lists are
   // released here, not left to whichever test runs next.
   ScenarioSelect_Free();
 }
 
 TEST_F(MenuFrameTest, NewPlayerPageComesBeforeThePopupAndForgetsThePage) {
-  ML_MenueTyp = 19;
+  SetScreenTypeForTest(19);
   g_MenuArt.loadedPage = 3;
   g_Log.calls.clear();
   MainMenu_Draw(255);
@@ -138,14 +139,14 @@ TEST_F(MenuFrameTest, NewPlayerPageComesBeforeThePopupAndForgetsThePage) {
 TEST_F(MenuFrameTest, StartButtonsOfTheSetupScreens) {
   UiWidget start;
   g_Setup.startOrReadyButton = &start;
-  ML_MenueTyp = 20;
+  SetScreenTypeForTest(20);
   for (int i = 1; i < 4; ++i) g_Session.slots[i].slotKind = -1;
   MainMenu_Draw(255);
   EXPECT_EQ(start.state, static_cast<uint32_t>(kWidgetDisabled));
   g_Session.slots[2].slotKind = 0;
   MainMenu_Draw(255);
   EXPECT_EQ(start.state, static_cast<uint32_t>(kWidgetNormal));
-  ML_MenueTyp = 8;
+  SetScreenTypeForTest(8);
   g_HotseatChosenProfiles[0] = g_HotseatChosenProfiles[1] = 4;
   MainMenu_Draw(255);
   EXPECT_EQ(start.state, static_cast<uint32_t>(kWidgetDisabled));
@@ -168,7 +169,7 @@ TEST_F(MenuFrameTest, AnOpenLobbyTakesTheFrameFromEveryScreenButTheNewPlayerPage
   }
   g_HotseatChosenProfiles[0] = g_HotseatChosenProfiles[1] = 4;
   g_LobbyOpen = 1;
-  ML_MenueTyp = kScreenNewPlayer;
+  SetScreenTypeForTest(kScreenNewPlayer);
   g_Log.calls.clear();
   MainMenu_Draw(255);
   EXPECT_EQ(g_Log.Count("Text 400 182"), 1) << "the new-player page is drawn over the lobby";
@@ -176,7 +177,7 @@ TEST_F(MenuFrameTest, AnOpenLobbyTakesTheFrameFromEveryScreenButTheNewPlayerPage
   // run.
   for (const uint8_t screen : {kScreenScenarioSetup, kScreenHotseatSetup}) {
     start.state = kWidgetNormal;
-    ML_MenueTyp = screen;
+    SetScreenTypeForTest(screen);
     MainMenu_Draw(255);
     EXPECT_EQ(start.state, static_cast<uint32_t>(kWidgetNormal)) << "screen " << int{screen};
     g_LobbyOpen = 0;
@@ -240,9 +241,9 @@ TEST_F(MenuFrameTest, SymbolIsLoadedOnlyWhenItChanges) {
   const int loads = g_Log.Count("Load images/MenuItems/symbole/");
   MainMenu_Draw(255);
   EXPECT_EQ(g_Log.Count("Load images/MenuItems/symbole/"), loads);
-  ML_MenueTyp = 19;  // away from the popup and back: loaded again
+  SetScreenTypeForTest(19);  // away from the popup and back: loaded again
   MainMenu_Draw(255);
-  ML_MenueTyp = kScreenMainMenu;
+  SetScreenTypeForTest(kScreenMainMenu);
   MainMenu_Draw(255);
   EXPECT_EQ(g_Log.Count("Load images/MenuItems/symbole/"), loads + 1);
   ui::Popup_SetOpen(-1);

@@ -15,6 +15,7 @@
 #include "game/sim/profile_file.h"
 #include "game/sim/ui_hooks.h"
 #include "game/ui/popup_commands.h"
+#include "game/ui/ui_state.h"
 #include "game/widgets/interface_art.h"
 #include "game/widgets/widget_list.h"
 #include "renderer/include/prismara.h"
@@ -77,13 +78,13 @@ TEST_F(MenuPagesTest, CreditsTiming) {
 }
 
 TEST_F(MenuPagesTest, CreditsBackRestoresTheBackground) {
-  g_Ui.popupReturnScreen = kScreenMainMenu;
-  g_Ui.mainMenuSubScreen = 4;
+  ui::g_Ui.popupReturnScreen = kScreenMainMenu;
+  ui::g_Ui.mainMenuSubScreen = 4;
   CreditsPage_Build();
   CreditsPage_Back(nullptr);
   EXPECT_EQ(fetest::TextureName(ui::g_InterfaceTextures[0]), "images/MenuItems/mainmenu_bck.jpg");
   EXPECT_TRUE(Has("Load images/MenuItems/mainmenu_bck.jpg 10"));
-  EXPECT_EQ(g_Ui.mainMenuSubScreen, 0);
+  EXPECT_EQ(ui::g_Ui.mainMenuSubScreen, 0);
   EXPECT_EQ(ui::Popup_OpenMenu(), 24);
   // Opening again starts over with picture 1.
   CreditsPage_Build();
@@ -183,7 +184,7 @@ TEST_F(MenuPagesTest, MedalsPageDescribesTheHoveredPlace) {
 
 TEST_F(MenuPagesTest, HighScoresWithDefaultRecords) {
   HighScorePage_Build();
-  EXPECT_EQ(g_Ui.highlightedRow, 0);
+  EXPECT_EQ(ui::g_Ui.highlightedRow, 0);
   EXPECT_EQ(ui::Widget_Count(), 3);
   fetest::g_Log.calls.clear();
   HighScorePage_Draw();
@@ -252,14 +253,14 @@ TEST_F(MenuPagesTest, LevelRecordsLayout) {
 }
 
 TEST_F(MenuPagesTest, LevelRecordsBackPutsThePopupArtBack) {
-  g_Ui.popupReturnScreen = kScreenMainMenu;
+  ui::g_Ui.popupReturnScreen = kScreenMainMenu;
   LevelRecordsPage_Build();
   LevelRecordsPage_Back(nullptr);
   EXPECT_EQ(fetest::TextureName(ui::g_InterfaceTextures[6]),
             "images/MenuItems/16Bit/mainbuttons03.tga");
   EXPECT_EQ(fetest::TextureName(ui::g_InterfaceTextures[7]),
             "images/MenuItems/optionen_steinblende.jpg");
-  EXPECT_EQ(g_Ui.mainMenuSubScreen, 0);
+  EXPECT_EQ(ui::g_Ui.mainMenuSubScreen, 0);
   EXPECT_EQ(ui::Popup_OpenMenu(), 24);
 }
 

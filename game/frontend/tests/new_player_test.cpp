@@ -5,12 +5,14 @@
 #include <cstring>
 
 #include "game/core/input_window.h"
+#include "game/core/ui_services.h"
 #include "game/frontend/tests/frontend_test_support.h"
 #include "game/sim/profile_file.h"
 #include "game/sim/ui_hooks.h"
 #include "game/ui/popup_commands.h"
 #include "game/widgets/interface_art.h"
 #include "game/widgets/widget_list.h"
+#include "tools/testkit/screen_type.h"
 
 namespace fe {
 namespace {
@@ -22,7 +24,7 @@ class NewPlayerTest : public ::testing::Test {
   fetest::Fixture fixture;
   void Build() {
     ui::Widget_ClearAll();
-    ML_MenueTyp = 19;
+    SetScreenTypeForTest(19);
     NewPlayer_Build();
   }
   UiWidget* Find(int id) {
@@ -86,7 +88,7 @@ TEST_F(NewPlayerTest, ValidNames) {
   Type("  ");
   EXPECT_EQ(g_NewPlayer.okButton->state, static_cast<uint32_t>(kWidgetDisabled));
   Type("\r");  // Enter on a blank name is ignored
-  EXPECT_EQ(ML_MenueTyp, 19);
+  EXPECT_EQ(Screen_CurrentType(), 19);
 }
 
 TEST_F(NewPlayerTest, CoatArrowsWrap) {
@@ -113,7 +115,7 @@ TEST_F(NewPlayerTest, ConfirmTakesTheFirstFreePlace) {
   EXPECT_EQ(g_Profile.currentProfile, 2);
   EXPECT_EQ(g_Profile.coats[2], 2);
   EXPECT_STREQ(g_Profile.names[2], "Quendolin");
-  EXPECT_EQ(ML_MenueTyp, kScreenMainMenu);
+  EXPECT_EQ(Screen_CurrentType(), kScreenMainMenu);
   ui::Popup_SetOpen(-1);
 }
 
@@ -122,7 +124,7 @@ TEST_F(NewPlayerTest, EnterCreatesTheProfile) {
   Type("Ann\r");
   EXPECT_EQ(g_Profile.currentProfile, 0);
   EXPECT_STREQ(g_Profile.names[0], "Ann");
-  EXPECT_EQ(ML_MenueTyp, kScreenMainMenu);
+  EXPECT_EQ(Screen_CurrentType(), kScreenMainMenu);
 }
 
 TEST_F(NewPlayerTest, CaptionColoursByState) {

@@ -9,6 +9,7 @@
 #include "game/sim/profile_file.h"
 #include "game/sim/ui_hooks.h"
 #include "game/ui/popup_commands.h"
+#include "game/ui/ui_state.h"
 #include "game/widgets/widget_list.h"
 
 namespace fe {
@@ -37,7 +38,7 @@ class OptionsPopupTest : public ::testing::Test {
     OptionsPopup_BuildRows();
   }
   void Highlight(int row) {
-    g_Ui.highlightedRow = static_cast<uint8_t>(row);
+    ui::g_Ui.highlightedRow = static_cast<uint8_t>(row);
     OptionsPopup_UpdateRows();
   }
   UiWidget* Button(int i) { return g_Options.buttons[i]; }

@@ -10,6 +10,7 @@
 #include "game/core/input_window.h"
 #include "game/frontend/tests/frontend_test_support.h"
 #include "game/sim/ui_hooks.h"
+#include "game/ui/ui_state.h"
 #include "game/widgets/interface_art.h"
 #include "platform/process/film_player.h"
 #include "platform/window/clock.h"
@@ -182,10 +183,10 @@ TEST_F(PictureShowTest, AClosedWindowSkipsTheShowsButTheMenusQuitKeepsThem) {
   g_Game.quitFlag = 1;
   Slideshow_ShowExit();
   EXPECT_TRUE(g_Log.loaded.empty());
-  g_Ui.quitRequest = 1;
+  ui::g_Ui.quitRequest = 1;
   Slideshow_ShowExit();
   EXPECT_EQ(g_Log.loaded.size(), 3u);
-  g_Ui.quitRequest = 0;
+  ui::g_Ui.quitRequest = 0;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "game/core/game_state.h"
 #include "game/core/input_window.h"
 #include "game/core/session_services.h"
+#include "game/core/ui_services.h"
 #include "game/frontend/frontend_install.h"
 #include "game/frontend/menu_frame.h"
 #include "game/frontend/scenario_select.h"
@@ -27,6 +28,7 @@
 #include "platform/window/message_box.h"
 #include "platform/window/window.h"
 #include "tools/testkit/scratch_folder.h"
+#include "tools/testkit/screen_type.h"
 
 namespace fetest {
 namespace {
@@ -67,9 +69,9 @@ void Key(int key) {
 
 const UiWidget* PopupRowShowing(int entry) {
   for (int i = 0; i < ui::kPanelVisibleRows; ++i) {
-    const int row = g_Ui.scrollOffset + i;
-    if (row >= g_Ui.rowCount) break;
-    if (ui::Popup_EntryIdAt(ui::Popup_OpenMenu(), g_Ui.rowList[row]) == entry) {
+    const int row = ui::g_Ui.scrollOffset + i;
+    if (row >= ui::g_Ui.rowCount) break;
+    if (ui::Popup_EntryIdAt(ui::Popup_OpenMenu(), ui::g_Ui.rowList[row]) == entry) {
       return ui::g_PopupPanel.rowWidgets[i];
     }
   }
@@ -92,7 +94,7 @@ void ProgramScript::Advance() {
   if (++sleeps > maxSleeps) g_Game.quitFlag = 1;
   if (std::getenv("ZW_SCRIPT_TRACE") && sleeps % 2000 == 0) {
     std::fprintf(stderr, "t %u step %d screen %d popup %d input %d sleeps %d\n", now, step,
-                 ML_MenueTyp, ui::Popup_OpenMenu(), g_Game.widgetInput, sleeps);
+                 Screen_CurrentType(), ui::Popup_OpenMenu(), g_Game.widgetInput, sleeps);
   }
   if (!Window()) return;
   // Picture shows end at a mouse button.
@@ -145,7 +147,7 @@ int RunProgram(ProgramScript& script, const ProfileBlock& profile, const GameSet
   // A fresh program: nothing of an earlier run in this process carries over.
   g_Game = GameState{};
   g_Sim = SimState{};
-  g_Ui = UiState{};
+  ui::g_Ui = ui::UiState{};
   fe::g_QuickMatch = fe::QuickMatchSettings{};
   g_UiMouse = UiMouseState{};
   g_WidgetList = WidgetListState{};
@@ -153,7 +155,7 @@ int RunProgram(ProgramScript& script, const ProfileBlock& profile, const GameSet
   g_Session = SessionState{};
   fe::g_Setup = fe::SetupRecord{};
   fe::g_MenuArt = fe::MenuArtState{};
-  ML_MenueTyp = 0;
+  SetScreenTypeForTest(0);
   int result = 0;
   {
     CMainWnd window;

@@ -9,6 +9,7 @@
 #include "game/core/frontend_services.h"
 #include "game/core/game_clock.h"
 #include "game/core/game_state.h"
+#include "game/core/ui_services.h"
 #include "game/frontend/match_stats.h"
 #include "game/frontend/new_player.h"
 #include "game/frontend/tests/frontend_test_support.h"
@@ -117,7 +118,7 @@ TEST_F(ResultScreensTest, LoadFillsTheSlotsAndBuildsTheStatistics) {
                                         "images/MenuItems/gewonnen2.jpg"};
   EXPECT_EQ(fetest::g_Log.loaded, art);
   EXPECT_TRUE(Has("Load images/MenuItems/gewonnen2.jpg 1000000"));
-  EXPECT_EQ(ML_MenueTyp, kScreenMainMenu);
+  EXPECT_EQ(Screen_CurrentType(), kScreenMainMenu);
   EXPECT_EQ(ui::Widget_Count(), 7);
   EXPECT_EQ(g_Sim.localPlayer, 1);
   ResultScreen_Free();

@@ -13,6 +13,7 @@
 #include "game/frontend/tests/frontend_test_support.h"
 #include "game/sim/sim_state.h"
 #include "game/sim/ui_hooks.h"
+#include "game/ui/ui_state.h"
 #include "game/widgets/interface_art.h"
 #include "game/widgets/widget_list.h"
 
@@ -275,18 +276,18 @@ TEST_F(ScenarioSelectTest, ThePagesCatcherIsForgottenWhenItsWidgetGoes) {
 
 TEST_F(ScenarioSelectTest, BackAndContinueReleaseThePage) {
   ScenarioSelect_Build();
-  g_Ui.mainMenuSubScreen = 5;
+  ui::g_Ui.mainMenuSubScreen = 5;
   UiWidget* back = Find(239);
   EXPECT_EQ(back->click(back), 1);
-  EXPECT_EQ(g_Ui.mainMenuSubScreen, 0);
+  EXPECT_EQ(ui::g_Ui.mainMenuSubScreen, 0);
   EXPECT_EQ(ui::g_InterfaceTextures[9], nullptr);
   EXPECT_EQ(g_ScenarioLists[1], nullptr);
   EXPECT_EQ(g_ScenarioPage.minimap, nullptr);
   ScenarioSelect_Build();
-  g_Ui.mainMenuSubScreen = 5;
+  ui::g_Ui.mainMenuSubScreen = 5;
   UiWidget* next = Find(392);
   EXPECT_EQ(next->click(next), 1);
-  EXPECT_EQ(g_Ui.mainMenuSubScreen, 5);
+  EXPECT_EQ(ui::g_Ui.mainMenuSubScreen, 5);
   EXPECT_EQ(ui::g_InterfaceTextures[10], nullptr);
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/core/game_state.h"
+#include "game/core/ui_services.h"
 #include "game/frontend/drop_down_list.h"
 #include "game/frontend/hotseat_setup.h"
 #include "game/frontend/scenario_select.h"
@@ -25,6 +26,7 @@
 #include "game/ui/briefing_screens.h"
 #include "game/ui/info_panels.h"
 #include "game/ui/popup_commands.h"
+#include "game/ui/ui_state.h"
 #include "game/widgets/widget_list.h"
 #include "platform/archive/archive.h"
 #include "platform/window/window.h"
@@ -100,7 +102,7 @@ class ScenarioScript : public fetest::ProgramScript {
   }
 
   void Act() override {
-    const bool menu = ML_MenueTyp == kScreenMainMenu;
+    const bool menu = Screen_CurrentType() == kScreenMainMenu;
     switch (step) {
       case 0:  // the profile popup at start
         if (!menu || ui::Popup_OpenMenu() != 3 || !PopupRowShowing(kProfileEntry)) return;
@@ -116,7 +118,7 @@ class ScenarioScript : public fetest::ProgramScript {
         return;
       case 2:
       case 3:  // two more opponents: the opponents' plus button
-        if (g_Ui.mainMenuSubScreen != 5 || !g_ScenarioPage.built) return;
+        if (ui::g_Ui.mainMenuSubScreen != 5 || !g_ScenarioPage.built) return;
         if (step == 2) trail.push_back("select page");
         fetest::Click(88 + 11, 224 + 13);
         Next(step + 1);
@@ -149,7 +151,7 @@ class ScenarioScript : public fetest::ProgramScript {
         return;
       }
       case 7: {
-        if (ML_MenueTyp != 20) return;
+        if (Screen_CurrentType() != 20) return;
         const UiWidget* start = g_Setup.startOrReadyButton;
         if (!start || (start->state & 0xFF) != kWidgetNormal) return;
         trail.push_back("set-up");
@@ -222,8 +224,8 @@ TEST(ScenarioSession, SelectPageToSetUpStartsAMatchThatRunsWithTheChoices) {
   EXPECT_EQ(result, 1);
   const std::vector<std::string> trail = {"profiles", "root",   "select page", "three opponents",
                                           "map 2",    "set-up", "match"};
-  ASSERT_EQ(script.trail, trail) << "step " << script.step << " screen " << int(ML_MenueTyp)
-                                 << " popup " << ui::Popup_OpenMenu();
+  ASSERT_EQ(script.trail, trail) << "step " << script.step << " screen "
+                                 << int(Screen_CurrentType()) << " popup " << ui::Popup_OpenMenu();
   EXPECT_EQ(script.endedAt, 0u) << "the match ended at tick " << script.endedAt;
   EXPECT_GE(script.view.tick, static_cast<uint32_t>(kTicksToWatch));
   EXPECT_EQ(script.view.gameEnd, kGameRunning);
@@ -263,7 +265,7 @@ class HotseatScript : public fetest::ProgramScript {
   }
 
   void Act() override {
-    const bool menu = ML_MenueTyp == kScreenMainMenu;
+    const bool menu = Screen_CurrentType() == kScreenMainMenu;
     switch (step) {
       case 0:
         if (!menu || ui::Popup_OpenMenu() != 3 || !PopupRowShowing(kProfileEntry)) return;
@@ -282,7 +284,7 @@ class HotseatScript : public fetest::ProgramScript {
         Next(3);
         return;
       case 3: {
-        if (ML_MenueTyp != 8) return;
+        if (Screen_CurrentType() != 8) return;
         const UiWidget* start = g_Setup.startOrReadyButton;
         if (!start || (start->state & 0xFF) != kWidgetNormal) return;
         trail.push_back("hotseat set-up " + std::to_string(g_HotseatChosenProfiles[0]) + " " +
@@ -312,7 +314,7 @@ class HotseatScript : public fetest::ProgramScript {
           changes.push_back(g_Sim.tick);
         }
         // Each turn opens with the briefing, which holds the game until it is confirmed.
-        if (ML_MenueTyp == kScreenBriefing) {
+        if (Screen_CurrentType() == kScreenBriefing) {
           if (const UiWidget* ok = WidgetWithId(ui::kBriefingOkId)) {
             ++briefings;
             ClickWidget(ok);
@@ -341,8 +343,8 @@ TEST(HotseatSession, TwoPlayersStartFromTheSetUpAndTheViewPassesBetweenThem) {
 
   EXPECT_EQ(result, 1);
   const std::vector<std::string> trail = {"multiplayer menu", "hotseat set-up 0 1", "match 5 9"};
-  ASSERT_EQ(script.trail, trail) << "step " << script.step << " screen " << int(ML_MenueTyp)
-                                 << " tick " << g_Sim.tick;
+  ASSERT_EQ(script.trail, trail) << "step " << script.step << " screen "
+                                 << int(Screen_CurrentType()) << " tick " << g_Sim.tick;
   // Slot 0 plays player 1 and slot 1 player 2; the view goes to the other and comes back.
   EXPECT_EQ(script.viewers, std::vector<int>({1, 2, 1}));
   // Each change comes in the tick of the turn's half minute (the counter has then moved on by one).

@@ -19,6 +19,7 @@
 #include "game/widgets/widget_list.h"
 #include "tools/testkit/golden_picture.h"
 #include "tools/testkit/scratch_folder.h"
+#include "tools/testkit/screen_type.h"
 
 namespace fe {
 namespace {
@@ -36,14 +37,14 @@ class ScenarioSetupGoldenTest : public fetest::GoldenScreenTest {
     g_QuickMatch.factionChoice = 1;
     g_QuickMatch.matchGameType = 2;
     g_MapChoice = 4;
-    ML_MenueTyp = 20;
+    SetScreenTypeForTest(20);
     ScenarioSetup_Build();
   }
   void TearDown() override {
     if (g_ScenarioSetupOpen) ScenarioSetup_Free();
     ui::Widget_ClearAll();
     g_Session = SessionState{};
-    g_Ui = UiState{};
+    ui::g_Ui = ui::UiState{};
     g_QuickMatch = QuickMatchSettings{};
     g_MapChoice = -1;
     GoldenScreenTest::TearDown();

@@ -8,6 +8,7 @@
 
 #include "game/core/game_state.h"
 #include "game/core/settings_file.h"
+#include "game/core/ui_services.h"
 #include "game/frontend/drop_down_list.h"
 #include "game/frontend/menu_frame.h"
 #include "game/frontend/scenario_select.h"
@@ -22,6 +23,7 @@
 #include "game/sim/ui_hooks.h"
 #include "game/widgets/interface_art.h"
 #include "game/widgets/widget_list.h"
+#include "tools/testkit/screen_type.h"
 
 namespace fe {
 namespace {
@@ -43,7 +45,7 @@ class ScenarioSetupTest : public ::testing::Test {
     }
     g_Session = SessionState{};
     g_Settings.textureDepth = 32;
-    ML_MenueTyp = 20;
+    SetScreenTypeForTest(20);
     std::snprintf(g_Profile.names[g_Profile.currentProfile], 24, "Quendel");
     Page(3, 5, 0, 2, 4);
   }
@@ -51,7 +53,7 @@ class ScenarioSetupTest : public ::testing::Test {
     if (g_ScenarioSetupOpen) ScenarioSetup_Free();
     for (int n = 0; n < kPhraseCount; ++n) g_PhraseTable[n] = saved[n];
     g_Session = SessionState{};
-    g_Ui = UiState{};
+    ui::g_Ui = ui::UiState{};
     g_QuickMatch = QuickMatchSettings{};
     g_MapChoice = -1;
   }
@@ -289,7 +291,7 @@ TEST_F(ScenarioSetupTest, BackFreesTheScreenAndReturnsToThePopup) {
   EXPECT_EQ(ScenarioSetup_OnBack(nullptr), 1);
   EXPECT_EQ(g_ScenarioSetupOpen, 0u);
   EXPECT_EQ(g_Setup.active, 0);
-  EXPECT_EQ(ML_MenueTyp, kScreenMainMenu);
+  EXPECT_EQ(Screen_CurrentType(), kScreenMainMenu);
   EXPECT_EQ(WidgetWithId(kScenarioStartId), nullptr);  // only the popup's widgets are left
   for (int slot : {7, 8, 9}) EXPECT_EQ(ui::g_InterfaceTextures[slot], nullptr);
   for (int id = 0; id < kSetupLists; ++id) EXPECT_EQ(SetupList(id), nullptr);

@@ -12,12 +12,14 @@
 
 #include "game/core/game_state.h"
 #include "game/core/settings_file.h"
+#include "game/core/ui_services.h"
 #include "game/frontend/options_popup.h"
 #include "game/frontend/tests/program_script.h"
 #include "game/sim/profile_file.h"
 #include "game/sim/ui_hooks.h"
 #include "game/ui/popup_commands.h"
 #include "game/ui/popup_panel.h"
+#include "game/ui/ui_state.h"
 #include "game/widgets/widget_list.h"
 #include "platform/window/window.h"
 
@@ -38,7 +40,7 @@ constexpr int kSoundEntry = 13;
 // The player: one step each time the clock is slept on, once the previous step's effect shows.
 struct Script : fetest::ProgramScript {
   void Act() override {
-    const bool menu = ML_MenueTyp == kScreenMainMenu && g_Ui.mainMenuSubScreen == 0;
+    const bool menu = Screen_CurrentType() == kScreenMainMenu && ui::g_Ui.mainMenuSubScreen == 0;
     switch (step) {
       case 0:  // the menu with its first popup
         if (!menu || ui::Popup_OpenMenu() < 0 || !PopupRowShowing(kNewPlayerEntry)) return;
@@ -47,7 +49,7 @@ struct Script : fetest::ProgramScript {
         Next(1);
         return;
       case 1:
-        if (ML_MenueTyp != 19) return;
+        if (Screen_CurrentType() != 19) return;
         trail.push_back("new player page");
         for (const char* c = "TESTER"; *c; ++c) Key(*c);
         Next(2);
@@ -70,10 +72,11 @@ struct Script : fetest::ProgramScript {
           return;
         }
         if (std::getenv("ZW_SCRIPT_TRACE")) {
-          std::fprintf(stderr, "popup %d rows %d offset %d:", ui::Popup_OpenMenu(), g_Ui.rowCount,
-                       g_Ui.scrollOffset);
-          for (int r = 0; r < g_Ui.rowCount; ++r) {
-            std::fprintf(stderr, " %d", ui::Popup_EntryIdAt(ui::Popup_OpenMenu(), g_Ui.rowList[r]));
+          std::fprintf(stderr, "popup %d rows %d offset %d:", ui::Popup_OpenMenu(),
+                       ui::g_Ui.rowCount, ui::g_Ui.scrollOffset);
+          for (int r = 0; r < ui::g_Ui.rowCount; ++r) {
+            std::fprintf(stderr, " %d",
+                         ui::Popup_EntryIdAt(ui::Popup_OpenMenu(), ui::g_Ui.rowList[r]));
           }
           std::fprintf(stderr, "\n");
         }
@@ -123,8 +126,8 @@ TEST(FrontendSession, TitleToMenuNewPlayerAndVolumeAreSavedExactly) {
   EXPECT_EQ(result, 1);
   const std::vector<std::string> trail = {"menu 3", "new player page", "options", "sound row",
                                           "music 64"};
-  EXPECT_EQ(script.trail, trail) << "step " << script.step << " screen " << int(ML_MenueTyp)
-                                 << " popup " << ui::Popup_OpenMenu();
+  EXPECT_EQ(script.trail, trail) << "step " << script.step << " screen "
+                                 << int(Screen_CurrentType()) << " popup " << ui::Popup_OpenMenu();
 
   ProfileBlock expected = before;
   expected.currentProfile = 0;

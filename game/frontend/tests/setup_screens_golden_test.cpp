@@ -15,6 +15,7 @@
 #include "game/sim/session_hooks.h"
 #include "game/sim/ui_hooks.h"
 #include "game/widgets/widget_list.h"
+#include "tools/testkit/screen_type.h"
 
 namespace fe {
 namespace {
@@ -38,7 +39,7 @@ class SetupScreensGoldenTest : public fetest::GoldenScreenTest {
     ScenarioSelect_Free();
     ui::Widget_ClearAll();
     g_Session = SessionState{};
-    g_Ui = UiState{};
+    ui::g_Ui = ui::UiState{};
     g_QuickMatch = QuickMatchSettings{};
     g_MapChoice = -1;
     g_ModePicture = nullptr;
@@ -66,7 +67,7 @@ TEST_F(SetupScreensGoldenTest, ScenarioSelectWithTheMapListOpenAt800By600) {
 }
 
 TEST_F(SetupScreensGoldenTest, HotseatSetupAt800By600) {
-  ML_MenueTyp = 8;
+  SetScreenTypeForTest(8);
   HotseatSetup_Build();
   g_WidgetList.tooltipId = 62;
   HotseatSetup_Draw();
@@ -74,7 +75,7 @@ TEST_F(SetupScreensGoldenTest, HotseatSetupAt800By600) {
 }
 
 TEST_F(SetupScreensGoldenTest, HotseatSetupInQuickGameAt800By600) {
-  ML_MenueTyp = 8;
+  SetScreenTypeForTest(8);
   HotseatSetup_Build();
   g_Setup.gameTypeButtons[kTypeQuickGame]->click(g_Setup.gameTypeButtons[kTypeQuickGame]);
   HotseatSetup_Draw();

@@ -20,6 +20,7 @@
 #include "game/widgets/widget_list.h"
 #include "platform/archive/archive.h"
 #include "tools/datakit/level_record_writer.h"
+#include "tools/testkit/screen_type.h"
 
 namespace fe {
 namespace {
@@ -46,7 +47,7 @@ TEST(SetupScreensSampleData, EveryFileThePageAndTheHotseatSetupOpenIsInTheSample
     ScenarioSelect_Free();
     g_Profile.coats[0] = 0;
     g_Profile.coats[1] = 1;
-    ML_MenueTyp = 8;
+    SetScreenTypeForTest(8);
     HotseatSetup_Build();
     for (int type = 0; type < 4; ++type) {
       g_Setup.gameType = type;

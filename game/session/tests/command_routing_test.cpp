@@ -9,6 +9,8 @@
 #include "game/sim/player_commands.h"
 #include "game/widgets/interface_neighbours.h"
 
+using namespace session;
+
 namespace {
 
 class CommandRoutingTest : public ::testing::Test {

@@ -11,6 +11,8 @@
 #include "game/sim/spell_learning.h"
 #include "game/sim/target_choice.h"
 
+using namespace session;
+
 namespace {
 
 class EventStreamTest : public ::testing::Test {

@@ -20,6 +20,8 @@
 
 namespace fake {
 
+using namespace session;
+
 using Frame = std::vector<uint8_t>;
 
 struct Peer {

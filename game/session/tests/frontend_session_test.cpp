@@ -11,6 +11,8 @@
 #include "game/widgets/frontend_neighbours.h"
 #include "game/widgets/frontend_session_services.h"
 
+using namespace session;
+
 namespace {
 
 class FrontendSessionTest : public ::testing::Test {

@@ -5,6 +5,8 @@
 
 #include "game/session/tests/fake_transport.h"
 
+using namespace session;
+
 namespace {
 
 class HandshakeTest : public ::testing::Test {

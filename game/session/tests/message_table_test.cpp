@@ -7,6 +7,8 @@
 #include "game/core/game_state.h"
 #include "game/session/tests/fake_transport.h"
 
+using namespace session;
+
 namespace {
 
 class MessageTableTest : public ::testing::Test {

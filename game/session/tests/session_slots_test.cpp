@@ -10,6 +10,8 @@
 #include "game/sim/player_records.h"
 #include "game/sim/profile_file.h"
 
+using namespace session;
+
 namespace {
 
 class SessionSlotsTest : public ::testing::Test {

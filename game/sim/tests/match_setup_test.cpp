@@ -302,3 +302,21 @@ TEST_F(MatchSetupTest, ARandomMapIsDrawnFromTheListBeforeTheGravity) {
   Match_BuildConfigured(setup);
   EXPECT_EQ(g_LevelRecords[0].map, 12);
 }
+
+// A match built on this machine plays its local player in the simulation and in both records;
+// a player outside 0-3 changes nothing. Every player then takes its own colour in both records.
+TEST_F(MatchSetupTest, TheLocalPlayerAndTheColoursReachBothRecords) {
+  g_LevelRecords[1] = g_LevelRecords[0];
+  Sim_SetLocalPlayer(0);
+  Match_SetLocalPlayer(2);
+  EXPECT_EQ(g_Sim.localPlayer, 2);
+  for (int bad : {-1, 4}) {
+    Match_SetLocalPlayer(bad);
+    EXPECT_EQ(g_Sim.localPlayer, 2);
+  }
+  Match_SetStandardColours();
+  for (const LevelRecord& r : g_LevelRecords) {
+    EXPECT_EQ(r.localPlayer, 2);
+    for (int p = 0; p < kPlayers; ++p) EXPECT_EQ(r.colour[p], 13 + p);
+  }
+}

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <set>
 #include <string>
 
@@ -148,6 +149,37 @@ TEST_F(SampleLevelFiles, TheNetworkLevelsAreTheirOwn) {
       EXPECT_GT(network.startPopulation[p], skirmish.startPopulation[p]) << p;
     }
   }
+}
+
+// A level part is read into its own record with its personalities converted; a missing file or
+// a part number other than 1 or 2 leaves the records as they were.
+TEST_F(SampleLevelFiles, APartIsReadIntoItsOwnRecord) {
+  int chapter = 0;
+  int level = 0;
+  for (int c = 5; c >= 1; --c) {
+    for (int l = 9; l >= 1; --l) {
+      if (!Level_HasSecondPart(c, l)) continue;
+      chapter = c;
+      level = l;
+    }
+  }
+  ASSERT_NE(chapter, 0) << "no campaign level has a second part";
+  LevelRecord file;
+  ASSERT_EQ(Level_ReadRecordFile(container_, chapter, level, 2, &file), kLevelOk);
+  LevelRecord marker{};
+  marker.map = 99;
+  for (uint8_t& v : marker.personality) v = 7;
+  g_LevelRecords[0] = g_LevelRecords[1] = marker;
+  ASSERT_EQ(Level_LoadPart(container_, chapter, level, 2), kLevelOk);
+  EXPECT_EQ(g_LevelRecords[1].map, file.map);
+  EXPECT_EQ(g_LevelRecords[1].startGold[0], file.startGold[0]);
+  for (uint8_t v : g_LevelRecords[1].personality) EXPECT_LE(v, 2);
+  EXPECT_EQ(std::memcmp(&g_LevelRecords[0], &marker, sizeof marker), 0);
+  const LevelRecord kept = g_LevelRecords[1];
+  EXPECT_EQ(Level_LoadPart(container_, 99, 99, 2), kLevelMissing);
+  EXPECT_EQ(Level_LoadPart(container_, chapter, level, 3), kLevelMissing);
+  EXPECT_EQ(Level_LoadPart(container_, chapter, level, 0), kLevelMissing);
+  EXPECT_EQ(std::memcmp(&g_LevelRecords[1], &kept, sizeof kept), 0);
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include "game/sound/presentation_random.h"
 #include "game/sound/sound_install.h"
 #include "game/sound/tests/sound_test_support.h"
+#include "game/ui/ui_install.h"
+#include "tools/testkit/screen_type.h"
 
 namespace {
 
@@ -194,8 +196,9 @@ TEST_F(EventSounds, InterfaceSamplesUseTheirVoicesAndCutTheirOwnSound) {
 
 TEST_F(EventSounds, TurningLoopRisesWhileTurningAndFadesAfter) {
   g_Sim.localPlayer = 0;
-  g_Ui.selectedWeapon = 3;
-  ML_MenueTyp = kScreenAiming;
+  Ui_InstallRead();  // the interface's selection and screen, as the sound room reads them
+  ui::g_Ui.selectedWeapon = 3;
+  SetScreenTypeForTest(kScreenAiming);
   WeaponSlot& w = g_Players[0].weapons[3];
   w.placement = MakePlacement(43, 1, 1);
   w.w.orientation = 0x0400;
@@ -215,15 +218,17 @@ TEST_F(EventSounds, TurningLoopRisesWhileTurningAndFadesAfter) {
   AudioNull_ClearLog();
   snd::Sound_UpdateTurnLoop(1, 3);
   EXPECT_TRUE(AudioNull_Log().empty());
-  g_Ui.selectedWeapon = 255;
+  ui::g_Ui.selectedWeapon = 255;
+  UiRead_Install(nullptr);
 }
 
 // The presentation reaches the crank through the shell's sound seam.
 TEST_F(EventSounds, TheCrankPlaysOnceForTheLocalWeaponOnTheAimingScreenOnly) {
   Sound_InstallSubsystem();
   g_Sim.localPlayer = 0;
-  g_Ui.selectedWeapon = 3;
-  ML_MenueTyp = kScreenAiming;
+  Ui_InstallRead();  // the interface's selection and screen, as the sound room reads them
+  ui::g_Ui.selectedWeapon = 3;
+  SetScreenTypeForTest(kScreenAiming);
   g_Players[0].weapons[3].placement = MakePlacement(34, 1, 1);
   g_Players[1].weapons[3].placement = MakePlacement(34, 1, 1);
   ::Sound_PlayTension(1, 3);  // another player's weapon
@@ -244,7 +249,8 @@ TEST_F(EventSounds, TheCrankPlaysOnceForTheLocalWeaponOnTheAimingScreenOnly) {
   EXPECT_EQ(AudioNull_Inspect(Voice2D(5)).starts, 1);
   Sound_UninstallSubsystem();
   ::Sound_PlayTension(0, 3);  // the silent default
-  g_Ui.selectedWeapon = 255;
+  ui::g_Ui.selectedWeapon = 255;
+  UiRead_Install(nullptr);
 }
 
 TEST_F(EventSounds, PresentationGeneratorFollowsTheStatedFormula) {

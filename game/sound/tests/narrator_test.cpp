@@ -3,6 +3,7 @@
 #include "game/sim/random.h"
 #include "game/sound/presentation_random.h"
 #include "game/sound/tests/sound_test_support.h"
+#include "tools/testkit/screen_type.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ TEST_F(Narrator, SilentGatesDrawNothingAndCountNothing) {
     g_Sim.chapter = static_cast<int8_t>(c.chapter);
     g_Sim.level = static_cast<int8_t>(c.level);
     g_Profile.speechVolume = static_cast<uint8_t>(c.speech);
-    ML_MenueTyp = static_cast<uint8_t>(c.screen);
+    SetScreenTypeForTest(static_cast<uint8_t>(c.screen));
     const uint32_t before = snd::Comment_Random().State();
     snd::Comment_Say(183, "Kugelschlepper/D201", 9, 1);
     EXPECT_EQ(snd::Comment_Random().State(), before);

@@ -18,6 +18,7 @@
 #include "game/sound/sound_install.h"
 #include "game/sound/tests/sound_test_support.h"
 #include "tools/simrun/match.h"
+#include "tools/testkit/screen_type.h"
 #include "tools/testkit/sim_snapshot.h"
 
 namespace {
@@ -66,7 +67,8 @@ TEST(SoundDeterminism, RealSoundSubsystemLeavesTheStateHashAsTheMatchRunnerHasIt
   StartState().Restore();
   ASSERT_TRUE(simrun::Match_Prepare(Options()));
   Sound_ResetEmitters();
-  ML_MenueTyp = kScreenAiming;  // the local player's aiming remarks and weapon sounds take part
+  SetScreenTypeForTest(
+      kScreenAiming);  // the local player's aiming remarks and weapon sounds take part
   AudioNull_ClearLog();
   for (int t = 0; t < kTicks; ++t) {
     simrun::Match_RunTick();

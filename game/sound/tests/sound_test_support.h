@@ -20,6 +20,7 @@
 #include "platform/archive/archive.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_null.h"
+#include "tools/testkit/screen_type.h"
 
 namespace soundtest {
 
@@ -43,7 +44,7 @@ class SoundTest : public ::testing::Test {
     g_Profile.effectVolume = 200;
     g_Profile.speechVolume = 180;
     g_Profile.commentaryLevel = 4;
-    ML_MenueTyp = kScreenCastleView;
+    SetScreenTypeForTest(kScreenCastleView);
     Action_ResetPool();
     Castle_ResetPools();
     snd::g_SoundView = snd::SoundView{};

@@ -8,6 +8,7 @@
 #include "game/core/display_modes.h"
 #include "game/core/game_clock.h"
 #include "game/sound/tests/sound_test_support.h"
+#include "tools/testkit/screen_type.h"
 #include "video/include/zelluva.h"
 
 namespace {
@@ -234,7 +235,7 @@ TEST_F(Streams, ALineRunsItsTimeRestartingClipsAndStopsTheSpeechOnceAtItsEnd) {
   snd::Speech_PlayComment(0, 0, "GENIE/U101");  // cuts it; speaker ERF
   EXPECT_EQ(g_Paths.back().rfind("Videos/0800/ERF_000", 0), 0u);
   snd::g_Speech.remaining = 160;
-  ML_MenueTyp = kScreenPlacement;  // the head is not drawn here, but time runs
+  SetScreenTypeForTest(kScreenPlacement);  // the head is not drawn here, but time runs
   g_Clock.ticksOfFrame = 20;
   int frames = 0;
   while (snd::g_Speech.remaining > -1 && frames < 100) {

@@ -22,6 +22,7 @@
 #include "game/widgets/hud_layout.h"
 #include "game/widgets/screen_neighbours.h"
 #include "platform/archive/archive.h"
+#include "tools/testkit/screen_type.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ class BriefingTest : public ::testing::Test {
   void SetUp() override {
     ScreenNeighbours_Install(&speech);
     g_World = WorldRules{};
-    g_Ui.lastGameView = kScreenAiming;
+    ui::g_Ui.lastGameView = kScreenAiming;
   }
   void TearDown() override { ScreenNeighbours_Install(nullptr); }
   uitest::Fixture fixture;
@@ -103,7 +104,7 @@ TEST_F(BriefingTest, TheBriefingSpeaksTheMissionText) {
   Briefing_OnOk(nullptr);
   EXPECT_EQ(speech.closed, 1);
   EXPECT_EQ(speech.stopped, 1);
-  EXPECT_EQ(ML_MenueTyp, kScreenAiming);
+  EXPECT_EQ(ui::ML_MenueTyp, kScreenAiming);
   Sound_InstallHooks(&fixture.sound);
 }
 
@@ -126,16 +127,16 @@ TEST_F(BriefingTest, ContinueByLessonAndStep) {
     g_Game.menuFlag = 0;
     g_Game.pauseFlag = 1;
     g_World.tutorialStep = static_cast<int8_t>(c.step);
-    g_Ui.lastGameView = kScreenAiming;
-    g_Ui.continueSignal = 0;
-    ML_MenueTyp = kScreenTutorial;
+    ui::g_Ui.lastGameView = kScreenAiming;
+    ui::g_Ui.continueSignal = 0;
+    SetScreenTypeForTest(kScreenTutorial);
     Briefing_OnOk(nullptr);
-    EXPECT_EQ(ML_MenueTyp, c.screen) << c.lesson << "/" << c.step;
+    EXPECT_EQ(ui::ML_MenueTyp, c.screen) << c.lesson << "/" << c.step;
     EXPECT_EQ(g_Sim.level, c.level) << c.lesson << "/" << c.step;
     EXPECT_EQ(g_Sim.gameEnd, c.gameEnd) << c.lesson << "/" << c.step;
     EXPECT_EQ(g_Game.menuFlag, c.menuFlag) << c.lesson << "/" << c.step;
     EXPECT_EQ(g_Game.pauseFlag, 0);
-    EXPECT_EQ(g_Ui.continueSignal, 1);
+    EXPECT_EQ(ui::g_Ui.continueSignal, 1);
     if (c.step >= 10) {
       EXPECT_EQ(g_World.tutorialStep, 0);
     }
@@ -148,14 +149,14 @@ TEST_F(BriefingTest, AStaleStepNeverEndsAnotherKindOfMatch) {
     g_Sim.level = 3;
     g_Sim.gameEnd = 0;
     g_World.tutorialStep = 10;
-    g_Ui.continueSignal = 0;
-    ML_MenueTyp = kScreenBriefing;
+    ui::g_Ui.continueSignal = 0;
+    SetScreenTypeForTest(kScreenBriefing);
     Briefing_OnOk(nullptr);
     EXPECT_EQ(g_Sim.gameEnd, 0) << chapter;
     EXPECT_EQ(g_Sim.level, 3) << chapter;
     EXPECT_EQ(g_World.tutorialStep, 10) << chapter;
-    EXPECT_EQ(g_Ui.continueSignal, 0) << chapter;
-    EXPECT_EQ(ML_MenueTyp, kScreenAiming) << chapter;
+    EXPECT_EQ(ui::g_Ui.continueSignal, 0) << chapter;
+    EXPECT_EQ(ui::ML_MenueTyp, kScreenAiming) << chapter;
   }
 }
 
@@ -165,7 +166,7 @@ TEST_F(BriefingTest, QuitLeavesForTheMainMenuOnAnyStep) {
   g_World.tutorialStep = 3;
   g_Game.pauseFlag = 1;
   Tutorial_OnQuit(nullptr);
-  EXPECT_EQ(ML_MenueTyp, kScreenMainMenu);
+  EXPECT_EQ(ui::ML_MenueTyp, kScreenMainMenu);
   EXPECT_EQ(g_Sim.gameEnd, 2);
   EXPECT_EQ(g_Sim.level, 0);
   EXPECT_EQ(g_Game.menuFlag, 1);
@@ -177,7 +178,7 @@ TEST_F(BriefingTest, TheTutorialButtonPausesAndOpensTheTutorialScreen) {
   g_Sim.chapter = kTutorialChapter;
   g_Sim.level = 1;
   Hud_OnTutorialButton(nullptr);
-  EXPECT_EQ(ML_MenueTyp, kScreenTutorial);
+  EXPECT_EQ(ui::ML_MenueTyp, kScreenTutorial);
   EXPECT_EQ(g_Game.pauseFlag, 1);
 }
 
@@ -185,7 +186,7 @@ TEST_F(BriefingTest, TheTutorialButtonCountsTheStepUnlessTheLessonEnds) {
   g_Sim.chapter = kTutorialChapter;
   g_Sim.level = 2;
   g_World.tutorialStep = 4;
-  ML_MenueTyp = kScreenCastleView;
+  SetScreenTypeForTest(kScreenCastleView);
   Hud_DrawTutorialButton(nullptr);
   bool counter = false;
   for (const auto& t : uitest::g_Recorded.texts)
@@ -204,12 +205,12 @@ TEST_F(BriefingTest, SpectatorTextsAndViewedPlayer) {
   g_LevelRecords[0].platform[3] = 255;
   g_Sim.localPlayer = 0;
   Screen_SetType(kScreenSpectator);
-  EXPECT_EQ(g_Ui.viewedPlayer, 0);
+  EXPECT_EQ(ui::g_Ui.viewedPlayer, 0);
   ASSERT_EQ(Widget_Count(), 1);
   g_WidgetList.head->click(g_WidgetList.head);
-  EXPECT_EQ(g_Ui.viewedPlayer, 2);
+  EXPECT_EQ(ui::g_Ui.viewedPlayer, 2);
   g_WidgetList.head->click(g_WidgetList.head);
-  EXPECT_EQ(g_Ui.viewedPlayer, 0);
+  EXPECT_EQ(ui::g_Ui.viewedPlayer, 0);
   EXPECT_EQ(Spectator_TextRow(2), 480);
 
   g_Display.width = 1024;
@@ -225,7 +226,7 @@ TEST_F(BriefingTest, SpectatorTextsAndViewedPlayer) {
   ASSERT_EQ(uitest::g_Recorded.texts.size(), 6u + 5u);
   EXPECT_EQ(uitest::g_Recorded.texts[5].colour, ui::Hud_PlayerColour(0));
   EXPECT_EQ(uitest::g_Recorded.texts.back().text, Phrase_Get(271));
-  g_Ui.viewedPlayer = 1;  // no platform: the four fixed texts only, and the compass
+  ui::g_Ui.viewedPlayer = 1;  // no platform: the four fixed texts only, and the compass
   uitest::g_Recorded.texts.clear();
   Spectator_Draw();
   EXPECT_EQ(uitest::g_Recorded.texts.size(), 4u + 5u);
@@ -236,7 +237,7 @@ TEST_F(BriefingTest, TheHelpScreenClosesOnAClickExceptWhilePaused) {
   ASSERT_EQ(Widget_Count(), 1);
   EXPECT_EQ(g_WidgetList.head->width, g_Display.width);
   EXPECT_EQ(HelpScreen_OnClick(nullptr), 1);
-  EXPECT_EQ(ML_MenueTyp, kScreenCastleView);
+  EXPECT_EQ(ui::ML_MenueTyp, kScreenCastleView);
 }
 
 TEST(BriefingSampleData, EveryFileTheseScreensOpenIsInTheSampleSet) {

@@ -18,6 +18,7 @@
 #include "game/ui/screen_switch.h"
 #include "game/ui/target_select.h"
 #include "game/ui/tests/ui_test_support.h"
+#include "tools/testkit/screen_type.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ class BuildCursorTest : public ::testing::Test {
     g_Players[0].weaponLimit = 8;
     g_Players[0].gold = 10000;
     Cursor_Reset();
-    ML_MenueTyp = kScreenCastleView;
+    SetScreenTypeForTest(kScreenCastleView);
   }
   PlayerRecord& me() { return g_Players[0]; }
   uitest::Fixture fixture;
@@ -38,17 +39,17 @@ class BuildCursorTest : public ::testing::Test {
 
 TEST_F(BuildCursorTest, BeginPlacementClampsTheCandidateToTheGrid) {
   ASSERT_EQ(kinds::Footprint(34), 3);
-  g_Ui.cellX = 31;
-  g_Ui.cellZ = 23;
+  ui::g_Ui.cellX = 31;
+  ui::g_Ui.cellZ = 23;
   Cursor_BeginPlacement(34);
-  EXPECT_EQ(ML_MenueTyp, kScreenPlacement);
-  EXPECT_EQ(g_Ui.cellX, 29);
-  EXPECT_EQ(g_Ui.cellZ, 21);
+  EXPECT_EQ(ui::ML_MenueTyp, kScreenPlacement);
+  EXPECT_EQ(ui::g_Ui.cellX, 29);
+  EXPECT_EQ(ui::g_Ui.cellZ, 21);
   EXPECT_EQ(g_BuildCursor.candidateWidth, 3);
   EXPECT_EQ(g_BuildCursor.frameX, 29);
   EXPECT_EQ(g_BuildCursor.frameWidth, 3);
   EXPECT_EQ(g_BuildCursor.rotation, 0);
-  EXPECT_EQ(g_Ui.cursorMode, kCursorAllowed);
+  EXPECT_EQ(ui::g_Ui.cursorMode, kCursorAllowed);
 }
 
 TEST_F(BuildCursorTest, PieceLimitCountsExistingAndOrderedPieces) {
@@ -62,10 +63,10 @@ TEST_F(BuildCursorTest, PieceLimitCountsExistingAndOrderedPieces) {
   for (const Case& c : cases) {
     me().pieceCount = static_cast<uint8_t>(c.existing);
     me().orderedPieces = static_cast<uint8_t>(c.ordered);
-    g_Ui.cellX = 5;
-    g_Ui.cellZ = 5;
+    ui::g_Ui.cellX = 5;
+    ui::g_Ui.cellZ = 5;
     Cursor_BeginPlacement(20);
-    EXPECT_EQ(g_Ui.cursorMode, c.result) << c.existing << "+" << c.ordered;
+    EXPECT_EQ(ui::g_Ui.cursorMode, c.result) << c.existing << "+" << c.ordered;
     Screen_SetType(kScreenCastleView);
   }
 }
@@ -82,98 +83,98 @@ TEST_F(BuildCursorTest, AWallNeedsAnOwnNeighbourAndFreeCells) {
                         {11, 11, kCursorRefused},
                         {10, 10, kCursorRefused}};
   for (const Case& c : cases) {
-    g_Ui.cellX = static_cast<uint8_t>(c.x);
-    g_Ui.cellZ = static_cast<uint8_t>(c.z);
+    ui::g_Ui.cellX = static_cast<uint8_t>(c.x);
+    ui::g_Ui.cellZ = static_cast<uint8_t>(c.z);
     Cursor_BeginPlacement(0);
-    EXPECT_EQ(g_Ui.cursorMode, c.result) << c.x << "," << c.z;
+    EXPECT_EQ(ui::g_Ui.cursorMode, c.result) << c.x << "," << c.z;
   }
   // A reserved cell refuses as well.
   me().pieceGrid[Castle_GridIndex(11, 10)] = kReservedCell;
-  g_Ui.cellX = 11;
-  g_Ui.cellZ = 10;
+  ui::g_Ui.cellX = 11;
+  ui::g_Ui.cellZ = 10;
   ui::Cursor_ValidatePlacement();
-  EXPECT_EQ(g_Ui.cursorMode, kCursorRefused);
+  EXPECT_EQ(ui::g_Ui.cursorMode, kCursorRefused);
 }
 
 TEST_F(BuildCursorTest, AWallWeaponNeedsAFinishedWallWithoutWeapon) {
   const uint8_t wall = PlacePiece(0, 0, 4, 4);
-  g_Ui.cellX = 4;
-  g_Ui.cellZ = 4;
+  ui::g_Ui.cellX = 4;
+  ui::g_Ui.cellZ = 4;
   Cursor_BeginPlacement(43);
-  EXPECT_EQ(g_Ui.cursorMode, kCursorAllowed);
+  EXPECT_EQ(ui::g_Ui.cursorMode, kCursorAllowed);
   me().pieces[wall].state = 0x4000;  // under construction
   ui::Cursor_ValidatePlacement();
-  EXPECT_EQ(g_Ui.cursorMode, kCursorRefused);
+  EXPECT_EQ(ui::g_Ui.cursorMode, kCursorRefused);
   me().pieces[wall].state = 0xC000;  // under repair
   ui::Cursor_ValidatePlacement();
-  EXPECT_EQ(g_Ui.cursorMode, kCursorAllowed);
+  EXPECT_EQ(ui::g_Ui.cursorMode, kCursorAllowed);
   // A grid value from 200 up names no piece.
   me().pieceGrid[Castle_GridIndex(4, 4)] = 200;
   ui::Cursor_ValidatePlacement();
-  EXPECT_EQ(g_Ui.cursorMode, kCursorRefused);
+  EXPECT_EQ(ui::g_Ui.cursorMode, kCursorRefused);
   me().pieceGrid[Castle_GridIndex(4, 4)] = wall;
   me().ruinWeaponGrid[Castle_GridIndex(4, 4)] = 3;
   ui::Cursor_ValidatePlacement();
-  EXPECT_EQ(g_Ui.cursorMode, kCursorRefused);
+  EXPECT_EQ(ui::g_Ui.cursorMode, kCursorRefused);
 }
 
 TEST_F(BuildCursorTest, GoldAndOneOfAKindRules) {
-  g_Ui.cellX = 2;
-  g_Ui.cellZ = 2;
+  ui::g_Ui.cellX = 2;
+  ui::g_Ui.cellZ = 2;
   me().gold = kinds::Price(20) - 1;
   Cursor_BeginPlacement(20);
-  EXPECT_EQ(g_Ui.cursorMode, kCursorRefused);
+  EXPECT_EQ(ui::g_Ui.cursorMode, kCursorRefused);
   me().gold = 10000;
   ui::Cursor_ValidatePlacement();
-  EXPECT_EQ(g_Ui.cursorMode, kCursorAllowed);
+  EXPECT_EQ(ui::g_Ui.cursorMode, kCursorAllowed);
   Screen_SetType(kScreenCastleView);
   PlacePiece(0, 25, 20, 10);
   Cursor_BeginPlacement(25);
-  EXPECT_EQ(g_Ui.cursorMode, kCursorRefused);
+  EXPECT_EQ(ui::g_Ui.cursorMode, kCursorRefused);
 }
 
 TEST_F(BuildCursorTest, ConfirmingAnAllowedPlacementOrdersAndReturns) {
-  g_Ui.cellX = 6;
-  g_Ui.cellZ = 6;
+  ui::g_Ui.cellX = 6;
+  ui::g_Ui.cellZ = 6;
   Cursor_BeginPlacement(20);
   Cursor_RotatePlacement(5);
   EXPECT_EQ(g_BuildCursor.rotation, 1);
-  ASSERT_EQ(g_Ui.cursorMode, kCursorAllowed);
+  ASSERT_EQ(ui::g_Ui.cursorMode, kCursorAllowed);
   fixture.sound.samples.clear();
   Cursor_ConfirmPlacement();
   EXPECT_EQ(me().pieceGrid[Castle_GridIndex(6, 6)], kReservedCell);
   EXPECT_EQ(me().orderedPieces, 1);
-  EXPECT_EQ(ML_MenueTyp, kScreenCastleView);
-  EXPECT_EQ(g_Ui.cursorMode, kCursorEmpty);
+  EXPECT_EQ(ui::ML_MenueTyp, kScreenCastleView);
+  EXPECT_EQ(ui::g_Ui.cursorMode, kCursorEmpty);
   ASSERT_FALSE(fixture.sound.samples.empty());
   EXPECT_EQ(fixture.sound.samples.front(), 68);
 }
 
 TEST_F(BuildCursorTest, AnOrderTheSimulationRefusesIsToldAndKeepsThePlacementScreen) {
-  g_Ui.cellX = 6;
-  g_Ui.cellZ = 6;
+  ui::g_Ui.cellX = 6;
+  ui::g_Ui.cellZ = 6;
   Cursor_BeginPlacement(20);
   // The limit is reached after validation passed.
   me().pieceCount = 197;
-  g_Ui.cursorMode = kCursorAllowed;
+  ui::g_Ui.cursorMode = kCursorAllowed;
   fixture.sound.samples.clear();
   Cursor_ConfirmPlacement();
-  EXPECT_EQ(ML_MenueTyp, kScreenPlacement);
-  EXPECT_EQ(g_Ui.cursorMode, kCursorRefused);
+  EXPECT_EQ(ui::ML_MenueTyp, kScreenPlacement);
+  EXPECT_EQ(ui::g_Ui.cursorMode, kCursorRefused);
   EXPECT_EQ(me().pieceGrid[Castle_GridIndex(6, 6)], kNone);
   ASSERT_EQ(fixture.sound.samples.size(), 1u);
   EXPECT_EQ(fixture.sound.samples[0], 53);
 }
 
 TEST_F(BuildCursorTest, ConfirmingARefusedPlacementCancels) {
-  g_Ui.cellX = 6;
-  g_Ui.cellZ = 6;
+  ui::g_Ui.cellX = 6;
+  ui::g_Ui.cellZ = 6;
   Cursor_BeginPlacement(20);
-  g_Ui.cursorMode = kCursorRefused;
+  ui::g_Ui.cursorMode = kCursorRefused;
   fixture.sound.samples.clear();
   Cursor_ConfirmPlacement();
-  EXPECT_EQ(ML_MenueTyp, kScreenCastleView);
-  EXPECT_EQ(g_Ui.cursorMode, kCursorEmpty);
+  EXPECT_EQ(ui::ML_MenueTyp, kScreenCastleView);
+  EXPECT_EQ(ui::g_Ui.cursorMode, kCursorEmpty);
   EXPECT_EQ(me().orderedPieces, 0);
   ASSERT_FALSE(fixture.sound.samples.empty());
   EXPECT_EQ(fixture.sound.samples.back(), 53);
@@ -181,46 +182,46 @@ TEST_F(BuildCursorTest, ConfirmingARefusedPlacementCancels) {
 
 TEST_F(BuildCursorTest, RefreshFramesThePieceAndTheWeaponOnIt) {
   const uint8_t tower = PlacePiece(0, 20, 8, 8);  // 2 x 2
-  g_Ui.cellX = 9;
-  g_Ui.cellZ = 9;
+  ui::g_Ui.cellX = 9;
+  ui::g_Ui.cellZ = 9;
   ui::Cursor_Refresh();
-  EXPECT_EQ(g_Ui.cursorMode, kCursorSelected);
-  EXPECT_EQ(g_Ui.selectedPiece, tower);
-  EXPECT_EQ(g_Ui.selectedWeapon, kNone);
+  EXPECT_EQ(ui::g_Ui.cursorMode, kCursorSelected);
+  EXPECT_EQ(ui::g_Ui.selectedPiece, tower);
+  EXPECT_EQ(ui::g_Ui.selectedWeapon, kNone);
   EXPECT_EQ(g_BuildCursor.frameX, 8);
   EXPECT_EQ(g_BuildCursor.frameZ, 8);
   EXPECT_EQ(g_BuildCursor.frameWidth, 2);
 
   const uint8_t weapon = PlaceWeapon(0, 34, 14, 14);  // on its 3 x 3 platform
-  g_Ui.cellX = 16;
-  g_Ui.cellZ = 15;
+  ui::g_Ui.cellX = 16;
+  ui::g_Ui.cellZ = 15;
   ui::Cursor_Refresh();
-  EXPECT_EQ(g_Ui.selectedWeapon, weapon);
-  EXPECT_LT(g_Ui.selectedPiece, kPieceSlots);
+  EXPECT_EQ(ui::g_Ui.selectedWeapon, weapon);
+  EXPECT_LT(ui::g_Ui.selectedPiece, kPieceSlots);
   EXPECT_EQ(g_BuildCursor.frameX, 14);
   EXPECT_EQ(g_BuildCursor.frameZ, 14);
   EXPECT_EQ(g_BuildCursor.frameWidth, 3);
 
-  g_Ui.cellX = 0;
-  g_Ui.cellZ = 0;
+  ui::g_Ui.cellX = 0;
+  ui::g_Ui.cellZ = 0;
   ui::Cursor_Refresh();
-  EXPECT_EQ(g_Ui.cursorMode, kCursorEmpty);
+  EXPECT_EQ(ui::g_Ui.cursorMode, kCursorEmpty);
   EXPECT_EQ(g_BuildCursor.frameWidth, 1);
 
   // Values from 200 up in the grid and the list head are no piece.
   me().pieceGrid[Castle_GridIndex(0, 0)] = 230;
   ui::Cursor_Refresh();
-  EXPECT_EQ(g_Ui.cursorMode, kCursorEmpty);
-  EXPECT_EQ(g_Ui.selectedPiece, kNone);
+  EXPECT_EQ(ui::g_Ui.cursorMode, kCursorEmpty);
+  EXPECT_EQ(ui::g_Ui.selectedPiece, kNone);
   Cursor_SelectPiece(255);
   Cursor_SelectPiece(200);
-  EXPECT_EQ(g_Ui.selectedPiece, kNone);
+  EXPECT_EQ(ui::g_Ui.selectedPiece, kNone);
 
   // Elsewhere than on the castle view nothing changes.
-  ML_MenueTyp = kScreenAiming;
-  g_Ui.cellX = 9;
+  SetScreenTypeForTest(kScreenAiming);
+  ui::g_Ui.cellX = 9;
   ui::Cursor_Refresh();
-  EXPECT_EQ(g_Ui.selectedPiece, kNone);
+  EXPECT_EQ(ui::g_Ui.selectedPiece, kNone);
 }
 
 TEST_F(BuildCursorTest, StrongestBuildingOfAKind) {
@@ -232,19 +233,19 @@ TEST_F(BuildCursorTest, StrongestBuildingOfAKind) {
   (void)c;
   Cursor_SelectStrongest(20);
   // The list runs newest first: c, b, a; the first of equal ones wins.
-  EXPECT_EQ(g_Ui.selectedPiece, c);
+  EXPECT_EQ(ui::g_Ui.selectedPiece, c);
   me().pieces[b].hitPoints = 40;
   Cursor_SelectStrongest(20);
-  EXPECT_EQ(g_Ui.selectedPiece, b);
-  EXPECT_EQ(g_Ui.cellX, 6);
+  EXPECT_EQ(ui::g_Ui.selectedPiece, b);
+  EXPECT_EQ(ui::g_Ui.cellX, 6);
   // A kind outside the five does nothing.
   Cursor_SelectStrongest(21);
-  EXPECT_EQ(g_Ui.selectedPiece, b);
+  EXPECT_EQ(ui::g_Ui.selectedPiece, b);
   // No finished building of the kind: the newest piece and the castle view.
-  ML_MenueTyp = kScreenAiming;
+  SetScreenTypeForTest(kScreenAiming);
   Cursor_SelectStrongest(29);
-  EXPECT_EQ(g_Ui.selectedPiece, me().pieceHead);
-  EXPECT_EQ(ML_MenueTyp, kScreenCastleView);
+  EXPECT_EQ(ui::g_Ui.selectedPiece, me().pieceHead);
+  EXPECT_EQ(ui::ML_MenueTyp, kScreenCastleView);
 }
 
 }  // namespace
@@ -318,17 +319,17 @@ TEST_F(BuildCursorTest, NextWeaponWalkSkipsTheCarrierAndWraps) {
   const uint8_t a = PlaceWeapon(0, 34, 4, 4);
   const uint8_t b = PlaceWeapon(0, 34, 10, 4);
   std::vector<int> walk;
-  g_Ui.selectedWeapon = a;
+  ui::g_Ui.selectedWeapon = a;
   for (int i = 0; i < 3; ++i) {
     Cursor_SelectNextWeapon();
-    walk.push_back(g_Ui.selectedWeapon);
+    walk.push_back(ui::g_Ui.selectedWeapon);
   }
   // From A the walk reaches the carrier's place in the list, skips it and comes round to B.
   EXPECT_EQ(walk, (std::vector<int>{b, a, b}));
-  EXPECT_EQ(ML_MenueTyp, kScreenAiming);
-  EXPECT_EQ(g_Ui.weaponSelectionCount, 3);
+  EXPECT_EQ(ui::ML_MenueTyp, kScreenAiming);
+  EXPECT_EQ(ui::g_Ui.weaponSelectionCount, 3);
   Cursor_SelectPreviousWeapon();
-  EXPECT_EQ(g_Ui.selectedWeapon, a);
+  EXPECT_EQ(ui::g_Ui.selectedWeapon, a);
 }
 
 TEST_F(BuildCursorTest, NextWeaponWalkKeepsAWeaponWhosePieceStartsElsewhere) {
@@ -338,15 +339,15 @@ TEST_F(BuildCursorTest, NextWeaponWalkKeepsAWeaponWhosePieceStartsElsewhere) {
   const uint8_t hall = PlacePiece(0, 25, 4, 4);
   const uint8_t a = PlaceWeapon(0, 34, 5, 5);
   const uint8_t c = PlaceWeapon(0, 34, 14, 12);
-  g_Ui.selectedWeapon = c;
+  ui::g_Ui.selectedWeapon = c;
   Cursor_SelectNextWeapon();
-  EXPECT_EQ(g_Ui.selectedWeapon, a);
-  EXPECT_EQ(g_Ui.selectedPiece, hall);
+  EXPECT_EQ(ui::g_Ui.selectedWeapon, a);
+  EXPECT_EQ(ui::g_Ui.selectedPiece, hall);
   Cursor_SelectNextWeapon();
-  EXPECT_EQ(g_Ui.selectedWeapon, b);
+  EXPECT_EQ(ui::g_Ui.selectedWeapon, b);
   Cursor_SelectPreviousWeapon();
   Cursor_SelectPreviousWeapon();
-  EXPECT_EQ(g_Ui.selectedWeapon, c);
+  EXPECT_EQ(ui::g_Ui.selectedWeapon, c);
 }
 
 TEST_F(BuildCursorTest, StrongestOfTwoTavernsIsTheOneWithMoreHitPoints) {
@@ -354,22 +355,22 @@ TEST_F(BuildCursorTest, StrongestOfTwoTavernsIsTheOneWithMoreHitPoints) {
   const uint8_t strong = PlacePiece(0, 19, 8, 2, 24);
   (void)weak;
   Cursor_SelectStrongest(19);
-  EXPECT_EQ(g_Ui.selectedPiece, strong);
+  EXPECT_EQ(ui::g_Ui.selectedPiece, strong);
 }
 
 TEST_F(BuildCursorTest, RepairOfTheSelectionPaysThreeQuartersOfTheMissingShare) {
   // Kind 25 costs 400; at 18 of 24 hit points (75 %) the full repair is
   // (100 - 75) * 400 * 75 / 10000 = 75 gold.
   const uint8_t mill = PlacePiece(0, 25, 2, 2, 18);
-  g_Ui.selectedPiece = mill;
-  g_Ui.selectedWeapon = kNone;
+  ui::g_Ui.selectedPiece = mill;
+  ui::g_Ui.selectedWeapon = kNone;
   me().gold = 1000;
   me().reserved = 0;
   Cmd_RepairSelected();
   EXPECT_EQ(me().gold, 925);
   // With only 50 gold available it buys 24 * 50 * 100 / 30000 = 4 hit points and spends all.
   const uint8_t other = PlacePiece(0, 25, 8, 2, 18);
-  g_Ui.selectedPiece = other;
+  ui::g_Ui.selectedPiece = other;
   me().gold = 100;
   me().reserved = -50;
   Cmd_RepairSelected();

@@ -15,6 +15,7 @@
 #include "game/ui/event_log.h"
 #include "game/ui/popup_commands.h"
 #include "game/ui/tests/ui_test_support.h"
+#include "game/ui/ui_state.h"
 
 namespace ui {
 namespace {
@@ -38,9 +39,9 @@ class EntryTextTest : public ::testing::Test {
   // Opens menu 11 (weapons) with its first row, entry 168 (parameter 34), highlighted.
   std::string Label(const char* text, int menu = 11, int position = 0) {
     Popup_SetOpen(menu);
-    g_Ui.rowCount = 1;
-    g_Ui.rowList[0] = static_cast<uint8_t>(position);
-    g_Ui.highlightedRow = 0;
+    ui::g_Ui.rowCount = 1;
+    ui::g_Ui.rowList[0] = static_cast<uint8_t>(position);
+    ui::g_Ui.highlightedRow = 0;
     const int id = Popup_EntryIdAt(menu, position);
     g_TooltipTable[2 * id] = text;
     return Popup_ExpandText(position, 0);
@@ -109,8 +110,8 @@ TEST_F(EntryTextTest, RepairAndRefundWithGuardedDivisors) {
   const int max = kinds::MaxHitPoints(20);
   ASSERT_GT(max, 0);
   piece.hitPoints = static_cast<uint8_t>(max / 2);
-  g_Ui.selectedPiece = 5;
-  g_Ui.selectedWeapon = 255;
+  ui::g_Ui.selectedPiece = 5;
+  ui::g_Ui.selectedWeapon = 255;
   const int64_t base = kinds::Price(20) * 75 / 100;
   EXPECT_EQ(Label("$r"), Format(static_cast<int32_t>((max - max / 2) * base / max)));
   EXPECT_EQ(Label("$R"), "100");

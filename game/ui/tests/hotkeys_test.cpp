@@ -25,6 +25,7 @@
 #include "game/ui/tests/hud_test_support.h"
 #include "game/ui/tests/ui_test_support.h"
 #include "game/widgets/interface_neighbours.h"
+#include "tools/testkit/screen_type.h"
 
 namespace {
 
@@ -68,8 +69,8 @@ class HotkeysTest : public ::testing::Test {
   int AimingWeapon(int kind = 34) {
     hudtest::AddPiece(0, 0, 8, 3, 40);
     const int slot = hudtest::AddWeapon(0, kind, 8, 3);
-    g_Ui.selectedWeapon = static_cast<uint8_t>(slot);
-    ML_MenueTyp = kScreenAiming;
+    ui::g_Ui.selectedWeapon = static_cast<uint8_t>(slot);
+    SetScreenTypeForTest(kScreenAiming);
     return slot;
   }
   uitest::Fixture fixture;
@@ -150,26 +151,26 @@ TEST_F(HotkeysTest, ANumberKeySelectsItsWeaponOncePerPress) {
   hudtest::AddWeapon(0, 53, 0, 0);  // the carrier is not counted
   const int first = hudtest::AddWeapon(0, 34, 8, 3);
   const int second = hudtest::AddWeapon(0, 36, 10, 3);
-  ML_MenueTyp = kScreenCastleView;
+  SetScreenTypeForTest(kScreenCastleView);
   const int two = ui::Weapon_NthOfLocal(1);
   g_Input.keyDown['2'] = 1;
   ui::Hotkeys_Process();
-  EXPECT_EQ(g_Ui.selectedWeapon, two);
-  EXPECT_EQ(ML_MenueTyp, kScreenAiming);
-  EXPECT_EQ(g_Ui.weaponSelectionCount, 1);
+  EXPECT_EQ(ui::g_Ui.selectedWeapon, two);
+  EXPECT_EQ(ui::ML_MenueTyp, kScreenAiming);
+  EXPECT_EQ(ui::g_Ui.weaponSelectionCount, 1);
   ui::Hotkeys_Process();  // still the same press
-  EXPECT_EQ(g_Ui.weaponSelectionCount, 1);
+  EXPECT_EQ(ui::g_Ui.weaponSelectionCount, 1);
   g_Input.keyDown['2'] = 1;  // pressed again
   ui::Hotkeys_Process();
-  EXPECT_EQ(g_Ui.weaponSelectionCount, 2);
+  EXPECT_EQ(ui::g_Ui.weaponSelectionCount, 2);
   g_Input.keyDown['5'] = 1;  // no fifth weapon
   ui::Hotkeys_Process();
-  EXPECT_EQ(g_Ui.weaponSelectionCount, 2);
+  EXPECT_EQ(ui::g_Ui.weaponSelectionCount, 2);
   EXPECT_TRUE(two == first || two == second);
 }
 
 TEST_F(HotkeysTest, TaxKeysOrderTheRateAndNeverWriteItInANetworkGame) {
-  ML_MenueTyp = kScreenCastleView;
+  SetScreenTypeForTest(kScreenCastleView);
   g_Players[0].taxRate = 75;
   const struct { int key, expected; } steps[] = {{0x6B, 80}, {0x6B, 80}, {0x6D, 75}};
   for (const auto& s : steps) {
@@ -206,8 +207,8 @@ TEST_F(HotkeysTest, AimAndUnitModeKeysAreOrdersInANetworkGame) {
   EXPECT_EQ((session.events[0].b >> 16) & 0xFF, 101);
   Input_ResetState();
   const int unit = hudtest::AddWeapon(0, 52, 0, 0);
-  g_Ui.selectedWeapon = static_cast<uint8_t>(unit);
-  ML_MenueTyp = kScreenSpecialWeapon;
+  ui::g_Ui.selectedWeapon = static_cast<uint8_t>(unit);
+  SetScreenTypeForTest(kScreenSpecialWeapon);
   g_Input.keyDown[0x23] = 1;  // End: the unit mode
   ui::Hotkeys_Process();
   EXPECT_EQ(g_Players[0].weapons[unit].unitWord & 0x1000, 0);
@@ -223,8 +224,8 @@ TEST_F(HotkeysTest, TheConfirmKeyOfTheTargetChoiceCastsTheChosenSpell) {
   Session_InstallHooks(&session);
   g_Sim.sessionRole = 1;  // a network game: the cast is an event the test can see
   g_Players[0].targetPlayer = 2;
-  g_Ui.pendingSpellItem = 115;
-  ML_MenueTyp = 10;
+  ui::g_Ui.pendingSpellItem = 115;
+  SetScreenTypeForTest(10);
   g_Input.keyDown[0x20] = 1;  // Space
   ui::Hotkeys_Process();
   ASSERT_EQ(session.spells.size(), 1u);
@@ -232,22 +233,22 @@ TEST_F(HotkeysTest, TheConfirmKeyOfTheTargetChoiceCastsTheChosenSpell) {
   EXPECT_EQ(session.spells[0].target, 2);
   EXPECT_EQ(session.spells[0].spell, 115);
   EXPECT_EQ(session.spells[0].count, 1);
-  EXPECT_EQ(ML_MenueTyp, kScreenCastleView);
-  g_Ui.pendingSpellItem = 0;
+  EXPECT_EQ(ui::ML_MenueTyp, kScreenCastleView);
+  ui::g_Ui.pendingSpellItem = 0;
 }
 
 TEST_F(HotkeysTest, PauseWaitsForTheReleaseAndResumesOnTheNextKey) {
-  ML_MenueTyp = kScreenBriefing;
+  SetScreenTypeForTest(kScreenBriefing);
   g_Input.keyDown['P'] = 1;
   ui::Hotkeys_Process();
   EXPECT_EQ(g_Game.pauseFlag, 0);  // not on the briefing
   g_Input.keyDown['P'] = 0;
   ui::Hotkeys_Process();
-  ML_MenueTyp = kScreenCastleView;
+  SetScreenTypeForTest(kScreenCastleView);
   g_Input.keyDown['P'] = 1;
   ui::Hotkeys_Process();
   EXPECT_EQ(g_Game.pauseFlag, 1);
-  EXPECT_EQ(ML_MenueTyp, 22);
+  EXPECT_EQ(ui::ML_MenueTyp, 22);
   ui::Hotkeys_Process();  // still held: stays paused
   EXPECT_EQ(g_Game.pauseFlag, 1);
   g_Input.keyDown['P'] = 0;
@@ -256,7 +257,7 @@ TEST_F(HotkeysTest, PauseWaitsForTheReleaseAndResumesOnTheNextKey) {
   g_Input.keyDown['X'] = 1;  // any key after the release
   ui::Hotkeys_Process();
   EXPECT_EQ(g_Game.pauseFlag, 0);
-  EXPECT_EQ(ML_MenueTyp, kScreenCastleView);
+  EXPECT_EQ(ui::ML_MenueTyp, kScreenCastleView);
 }
 
 // A key pressed earlier in the match leaves a resume request behind; the pages that lie over a
@@ -271,25 +272,25 @@ TEST_F(HotkeysTest, AnEarlierKeyResumesOnlyThePauseNotTheBriefingOrTheTutorialPa
                        Case{kScreenBriefing, 1, kScreenBriefing}, Case{22, 0, kScreenCastleView}}) {
     ui::g_Hotkeys = ui::HotkeyState{};
     Input_ResetState();
-    ML_MenueTyp = kScreenCastleView;
+    SetScreenTypeForTest(kScreenCastleView);
     g_Game.pauseFlag = 0;
     g_Input.keyDown[' '] = 1;  // a shot, long before
     ui::Hotkeys_Process();
     g_Input.keyDown[' '] = 0;
     ui::Hotkeys_Process();
-    ML_MenueTyp = static_cast<uint8_t>(c.screen);  // opened paused by its button
+    SetScreenTypeForTest(static_cast<uint8_t>(c.screen));  // opened paused by its button
     g_Game.pauseFlag = 1;
     ui::Hotkeys_Process();
     ui::Hotkeys_Process();
     EXPECT_EQ(g_Game.pauseFlag, c.pausedAfter) << c.screen;
-    EXPECT_EQ(ML_MenueTyp, c.screenAfter) << c.screen;
+    EXPECT_EQ(ui::ML_MenueTyp, c.screenAfter) << c.screen;
   }
   g_Game.pauseFlag = 0;
 }
 
 TEST_F(HotkeysTest, TheChatLineTakesAtMost63CharactersAndItsWidth) {
   g_Sim.sessionRole = 1;
-  ML_MenueTyp = kScreenCastleView;
+  SetScreenTypeForTest(kScreenCastleView);
   g_Input.keyDown[0x0D] = 1;
   ui::Hotkeys_Process();
   ASSERT_EQ(ui::g_ChatLine.open, 1);
@@ -322,7 +323,7 @@ TEST_F(HotkeysTest, CameraDistanceStopsAtTheLimitOfAValidMap) {
   for (const auto& c : near) {
     EXPECT_EQ(ui::Hotkeys_DistanceLimit(c.map, c.player), c.limit) << c.map << " " << c.player;
   }
-  ML_MenueTyp = kScreenCastleView;
+  SetScreenTypeForTest(kScreenCastleView);
   HudCameraOrbit* o = Ui_FallbackOrbit();
   *o = HudCameraOrbit{};
   o->distance = 210.0f;
@@ -339,7 +340,7 @@ TEST_F(HotkeysTest, CameraDistanceStopsAtTheLimitOfAValidMap) {
 }
 
 TEST_F(HotkeysTest, DebugVolumesStepWhileHeld) {
-  ML_MenueTyp = 0;
+  SetScreenTypeForTest(0);
   g_Profile.musicVolume = 125;
   g_Input.keyDown['1'] = 1;
   ui::Hotkeys_Process();
@@ -362,21 +363,21 @@ TEST_F(HotkeysTest, WeaponViewKeyHoldsTheOneWeaponViewMode) {
   const int key = g_KeyBindings[107];
   g_Input.keyDown[key] = 1;
   ui::Hotkeys_Process();
-  EXPECT_EQ(g_Ui.shotView, 1);
+  EXPECT_EQ(ui::g_Ui.shotView, 1);
   EXPECT_FLOAT_EQ(ui::g_AimingView.weaponViewTime, 5.0f);
   g_Input.keyDown[key] = 0;
   ui::Hotkeys_Process();
-  EXPECT_EQ(g_Ui.shotView, 0);
+  EXPECT_EQ(ui::g_Ui.shotView, 0);
   EXPECT_FLOAT_EQ(ui::g_AimingView.weaponViewTime, -1.0f);
 }
 
 TEST_F(HotkeysTest, PlacementBackKeyCancelsThroughTheCursor) {
-  ML_MenueTyp = kScreenPlacement;
-  g_Ui.cursorMode = ui::kCursorAllowed;
+  SetScreenTypeForTest(kScreenPlacement);
+  ui::g_Ui.cursorMode = ui::kCursorAllowed;
   const int key = g_KeyBindings[1];
   g_Input.keyDown[key] = 1;
   ui::Hotkeys_Process();
-  EXPECT_NE(ML_MenueTyp, kScreenPlacement);
+  EXPECT_NE(ui::ML_MenueTyp, kScreenPlacement);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "game/ui/popup_commands.h"
 #include "game/ui/side_column.h"
 #include "game/ui/tests/session_fixture.h"
+#include "game/ui/ui_state.h"
 #include "game/widgets/widget_list.h"
 #include "platform/window/window.h"
 
@@ -63,7 +64,7 @@ class ClickingPlayer : public uitest::ScriptedWorld {
     const int button = aim ? kAimButton : kBuildButton;
     switch (step) {
       case 0: {
-        if (ML_MenueTyp != kScreenCastleView || g_Sim.tick < 3) return;
+        if (ui::ML_MenueTyp != kScreenCastleView || g_Sim.tick < 3) return;
         const UiWidget* b = Hud_FindWidget(button);
         if (!b || b->state == kWidgetDisabled) return;
         if (b->width <= 0) {
@@ -88,9 +89,9 @@ class ClickingPlayer : public uitest::ScriptedWorld {
         Finish("build popup");
         return;
       case 3:
-        if (ML_MenueTyp != kScreenAiming || g_Ui.selectedWeapon >= kWeaponSlots) return;
+        if (ui::ML_MenueTyp != kScreenAiming || ui::g_Ui.selectedWeapon >= kWeaponSlots) return;
         trail.push_back("aiming");
-        slot = g_Ui.selectedWeapon;
+        slot = ui::g_Ui.selectedWeapon;
         heading = r.weapons[slot].w.targetOrientation & 0x3FF;
         if (!ClickWidget(kHeadingUpButton)) Finish("no heading button");
         step = 4;
@@ -138,7 +139,7 @@ TEST(HudButtonSession, AClickOnTheSideColumnsBuildButtonOpensTheBuildMenu) {
   EXPECT_EQ(result, 1);
   const std::vector<std::string> trail = {"column open", "build popup"};
   EXPECT_EQ(player.trail, trail) << "step " << player.step << " frames " << player.frames
-                                 << " screen " << int(ML_MenueTyp) << " mouse " << g_UiMouse.x
+                                 << " screen " << int(ui::ML_MenueTyp) << " mouse " << g_UiMouse.x
                                  << "," << g_UiMouse.y << " display " << g_Display.width;
 }
 
@@ -153,7 +154,7 @@ TEST(HudButtonSession, TheAimingButtonsTurnTheAimAndFireWithTheMouse) {
   // One click on the heading button is one step of the aim.
   const std::vector<std::string> trail = {"column open", "aiming", "heading 1", "fired"};
   EXPECT_EQ(player.trail, trail) << "step " << player.step << " frames " << player.frames
-                                 << " screen " << int(ML_MenueTyp) << " mouse " << g_UiMouse.x
+                                 << " screen " << int(ui::ML_MenueTyp) << " mouse " << g_UiMouse.x
                                  << "," << g_UiMouse.y << " display " << g_Display.width;
 }
 

@@ -28,6 +28,7 @@
 #include "platform/archive/archive.h"
 #include "platform/window/window.h"
 #include "renderer/include/prismara.h"
+#include "tools/testkit/screen_type.h"
 
 namespace {
 
@@ -124,12 +125,12 @@ class HudGoldenTest : public uitest::GoldenTest {
     g_Sim.gameType = 1;
     g_Sim.tick = 400;
     ui::EventLog_Add("Das Geschuetz ist bereit.", 300);
-    g_Ui.selectedWeapon = static_cast<uint8_t>(slot);
-    g_Ui.selectedPiece = static_cast<uint8_t>(
+    ui::g_Ui.selectedWeapon = static_cast<uint8_t>(slot);
+    ui::g_Ui.selectedPiece = static_cast<uint8_t>(
         Castle_GridIndex(10, 8) >= 0 ? g_Players[0].pieceGrid[Castle_GridIndex(10, 8)] : 255);
-    g_Ui.cellX = 10;
-    g_Ui.cellZ = 8;
-    ML_MenueTyp = kScreenAiming;
+    ui::g_Ui.cellX = 10;
+    ui::g_Ui.cellZ = 8;
+    SetScreenTypeForTest(kScreenAiming);
     ui::g_AimingView.aimIndicatorTime = 2.0f;
     ui::Hud_Draw();
   }

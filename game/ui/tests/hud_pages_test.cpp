@@ -36,6 +36,7 @@
 #include "game/ui/weapon_bar.h"
 #include "game/widgets/widget_list.h"
 #include "renderer/include/prs_scene_types.h"
+#include "tools/testkit/screen_type.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ TEST(OptionsPanelTest, FullEffectBarDisablesPlusUntilOneStepDown) {
   uitest::Fixture f;
   hudtest::SetScreen(800);
   hudtest::ResetCastles();
-  ML_MenueTyp = 21;
+  SetScreenTypeForTest(21);
   ui::Hud_BuildOptionsControls();
   g_Profile.effectVolume = 127;
   g_Profile.musicVolume = 0;
@@ -92,12 +93,12 @@ TEST(OptionsPanelTest, BarFillByVolumeAndLevel) {
 
 // An open popup of the match with the given rows (entry positions 0..n-1).
 void OpenRows(int popup, int rows) {
-  ML_MenueTyp = kScreenGameMenu;
-  g_Ui.openPopup = static_cast<uint8_t>(popup);
-  g_Ui.rowCount = static_cast<uint8_t>(rows);
+  SetScreenTypeForTest(kScreenGameMenu);
+  ui::g_Ui.openPopup = static_cast<uint8_t>(popup);
+  ui::g_Ui.rowCount = static_cast<uint8_t>(rows);
   for (int i = 0; i < rows; ++i) {
-    g_Ui.rowList[i] = static_cast<uint8_t>(i);
-    g_Ui.enabled[i] = 1;
+    ui::g_Ui.rowList[i] = static_cast<uint8_t>(i);
+    ui::g_Ui.enabled[i] = 1;
   }
   ui::Widget_ClearAll();
   ui::Hud_BuildPopupRows();
@@ -143,16 +144,16 @@ TEST(PopupRowsTest, GreyedRowStaysClickableAndItsClickIsRefused) {
   hudtest::SetScreen(800);
   OpenRows(12, 3);
   ui::HudWidgetSlots& s = ui::Hud_Slots();
-  g_Ui.enabled[1] = 0;
+  ui::g_Ui.enabled[1] = 0;
   s.popupRows[1]->state = kWidgetDisabled;
   ui::Hud_UpdatePopupRows();
   EXPECT_EQ(s.popupDisabled[1], 1);
   EXPECT_EQ(s.popupDisabled[0], 0);
   EXPECT_EQ(s.popupRows[1]->state, static_cast<uint32_t>(kWidgetNormal));
-  g_Ui.highlightedRow = 0;
+  ui::g_Ui.highlightedRow = 0;
   EXPECT_EQ(ui::Hud_OnPopupRowClick(s.popupRows[1]), 0);
-  EXPECT_EQ(g_Ui.highlightedRow, 0);
-  EXPECT_EQ(g_Ui.openPopup, 12);
+  EXPECT_EQ(ui::g_Ui.highlightedRow, 0);
+  EXPECT_EQ(ui::g_Ui.openPopup, 12);
 
   // Its label: the row redrawn grey from its picture, the text in red.
   g_Recorded = uitest::RecordedRenderer{};
@@ -226,12 +227,12 @@ TEST(ShopPanelTest, GreyedRowStillShowsItsPriceAndTheTwoRedLines) {
   hudtest::ResetCastles();
   OpenRows(12, 2);
   ui::HudWidgetSlots& s = ui::Hud_Slots();
-  g_Ui.enabled[1] = 0;
+  ui::g_Ui.enabled[1] = 0;
   ui::Hud_UpdatePopupRows();
   s.popupRows[1]->state = kWidgetPressed;
   g_Recorded = uitest::RecordedRenderer{};
   ui::Hud_DrawShopPanel();
-  EXPECT_EQ(g_Ui.highlightedRow, 1);
+  EXPECT_EQ(ui::g_Ui.highlightedRow, 1);
   std::vector<uitest::DrawnText> red;
   bool price = false;
   for (const auto& t : g_Recorded.texts) {
@@ -449,8 +450,8 @@ struct AimFixture {
     hudtest::SetScreen(800);
     hudtest::ResetCastles();
     slot = hudtest::AddWeapon(0, kind, 4, 4);
-    g_Ui.selectedWeapon = static_cast<uint8_t>(slot);
-    ML_MenueTyp = kScreenAiming;
+    ui::g_Ui.selectedWeapon = static_cast<uint8_t>(slot);
+    SetScreenTypeForTest(kScreenAiming);
   }
   WeaponSlot& W() { return g_Players[0].weapons[slot]; }
 };
@@ -522,9 +523,9 @@ TEST(AimStepsTest, TaxButtonsOrderTheRate) {
 TEST(FrameUiTest, StateComesFromTheInterface) {
   uitest::Fixture f;
   ui::g_AimingView.weaponViewTime = 3.5f;
-  g_Ui.shotView = 1;
-  g_Ui.cursorMode = ui::kCursorRefused;
-  g_Ui.placementKind = 20;
+  ui::g_Ui.shotView = 1;
+  ui::g_Ui.cursorMode = ui::kCursorRefused;
+  ui::g_Ui.placementKind = 20;
   ui::g_BuildCursor.rotation = 6;
   ui::g_PlacementGhost.ghost = 1;
   ui::g_PlacementGhost.turning = 1;
@@ -551,7 +552,7 @@ TEST(FrameUiTest, StateComesFromTheInterface) {
 
   // A picked castle piece is highlighted by its object code; a fitting ghost by the state.
   ui::g_SelectedObject = ui::SelectedObject{1, 7, (1 | 16) << 16 | 7};
-  g_Ui.cursorMode = 2;
+  ui::g_Ui.cursorMode = 2;
   s = ui::FrameUi_State();
   EXPECT_EQ(s.selectedObject, 0x110007u);
   EXPECT_EQ(s.cursorState, 2);
@@ -577,7 +578,7 @@ TEST(WeaponBarTest, BuiltButtonsReachTheBarAndAreForgottenWithTheirList) {
   hudtest::ResetCastles();
   g_Players[0].weaponLimit = 4;
   hudtest::AddWeapon(0, 38, 2, 2);
-  ML_MenueTyp = kScreenCastleView;
+  SetScreenTypeForTest(kScreenCastleView);
   ui::Hud_BuildWeaponBar();
   ui::Hud_UpdateWeaponBar();
   ASSERT_NE(ui::g_WeaponBar.buttons[0], nullptr);
@@ -621,7 +622,7 @@ struct ViewFixture {
   ViewFixture() {
     hudtest::SetScreen(800);
     hudtest::ResetCastles();
-    ML_MenueTyp = kScreenCastleView;
+    SetScreenTypeForTest(kScreenCastleView);
     g_Sim.tick = 100;
   }
 };
@@ -630,16 +631,16 @@ TEST(ViewClickTest, NothingUnderThePointerPutsTheCursorOnTheFirstFreeCell) {
   ViewFixture v;
   hudtest::AddPiece(0, 2, 0, 0, 10);
   hudtest::AddPiece(0, 2, 1, 0, 10);
-  g_Ui.selectedPiece = 0;
-  g_Ui.selectedWeapon = 3;
+  ui::g_Ui.selectedPiece = 0;
+  ui::g_Ui.selectedWeapon = 3;
   ui::g_SelectedObject = ui::SelectedObject{0, 0, 5};
   // No camera: the pick meets nothing.
   EXPECT_EQ(ui::Hud_OnViewClick(nullptr), 0);
-  EXPECT_EQ(g_Ui.cellX, 2);
-  EXPECT_EQ(g_Ui.cellZ, 0);
+  EXPECT_EQ(ui::g_Ui.cellX, 2);
+  EXPECT_EQ(ui::g_Ui.cellZ, 0);
   EXPECT_EQ(ui::g_BuildCursor.frameX, 2);
-  EXPECT_EQ(g_Ui.selectedPiece, kNone);
-  EXPECT_EQ(g_Ui.selectedWeapon, kNone);
+  EXPECT_EQ(ui::g_Ui.selectedPiece, kNone);
+  EXPECT_EQ(ui::g_Ui.selectedWeapon, kNone);
   EXPECT_EQ(ui::g_SelectedObject.owner, -1);
   EXPECT_EQ(ui::g_Clicks.lastClickTick, 100u);
 }
@@ -647,11 +648,11 @@ TEST(ViewClickTest, NothingUnderThePointerPutsTheCursorOnTheFirstFreeCell) {
 TEST(ViewClickTest, AFullGridKeepsTheOldCell) {
   ViewFixture v;
   std::memset(g_Players[0].pieceGrid, 7, sizeof g_Players[0].pieceGrid);
-  g_Ui.cellX = 5;
-  g_Ui.cellZ = 6;
+  ui::g_Ui.cellX = 5;
+  ui::g_Ui.cellZ = 6;
   ui::Hud_SelectByPick(0, ui::SelectedObject{}, 0);
-  EXPECT_EQ(g_Ui.cellX, 5);
-  EXPECT_EQ(g_Ui.cellZ, 6);
+  EXPECT_EQ(ui::g_Ui.cellX, 5);
+  EXPECT_EQ(ui::g_Ui.cellZ, 6);
 }
 
 TEST(ViewClickTest, OwnPieceIsSelectedAndAnotherPlayersIsNot) {
@@ -659,10 +660,10 @@ TEST(ViewClickTest, OwnPieceIsSelectedAndAnotherPlayersIsNot) {
   const int p = hudtest::AddPiece(0, 20, 4, 4, 50);
   const uint32_t hit = 0x20000000u | PieceObjectId(0, p);
   EXPECT_EQ(ui::Hud_SelectByPick(hit, ui::SelectedObject{}, 0), 0);
-  EXPECT_EQ(g_Ui.selectedPiece, p);
+  EXPECT_EQ(ui::g_Ui.selectedPiece, p);
   EXPECT_EQ(ui::g_SelectedObject.index, p);
   EXPECT_EQ(ui::g_SelectedObject.code, static_cast<int32_t>(hit & 0x0FFFFFFFu));
-  EXPECT_EQ(g_Ui.piecePickSignal, 1);
+  EXPECT_EQ(ui::g_Ui.piecePickSignal, 1);
   ASSERT_FALSE(v.f.sound.samples.empty());
   EXPECT_EQ(v.f.sound.samples.back(), 97);  // kind 20's sample
 
@@ -676,21 +677,21 @@ TEST(ViewClickTest, WeaponsSelectAndADoubleClickOpensTheAim) {
   const int w = hudtest::AddWeapon(0, 38, 8, 8);
   const uint32_t weaponHit = 0x20000000u | UnitObjectId(0, w);
   EXPECT_EQ(ui::Hud_SelectByPick(weaponHit, ui::SelectedObject{}, 0), 0);
-  EXPECT_EQ(g_Ui.selectedWeapon, w);
+  EXPECT_EQ(ui::g_Ui.selectedWeapon, w);
   EXPECT_EQ(v.f.sound.samples.back(), 68);
 
   // The piece under the weapon, clicked twice within 15 ticks, opens the weapon's aim.
   const int p = hudtest::AddPiece(0, 2, 8, 8, 10);
   const uint32_t pieceHit = 0x20000000u | PieceObjectId(0, p);
   ui::Hud_SelectByPick(pieceHit, ui::SelectedObject{}, 0);
-  ASSERT_EQ(g_Ui.selectedWeapon, w);
+  ASSERT_EQ(ui::g_Ui.selectedWeapon, w);
   const ui::SelectedObject first = ui::g_SelectedObject;
   g_Sim.tick = 115;
   EXPECT_EQ(ui::Hud_SelectByPick(pieceHit, first, 100), 0);  // 15 ticks: selects again
-  EXPECT_EQ(ML_MenueTyp, kScreenCastleView);
+  EXPECT_EQ(ui::ML_MenueTyp, kScreenCastleView);
   g_Sim.tick = 114;
   EXPECT_EQ(ui::Hud_SelectByPick(pieceHit, first, 100), 1);
-  EXPECT_EQ(ML_MenueTyp, kScreenAiming);
+  EXPECT_EQ(ui::ML_MenueTyp, kScreenAiming);
 }
 
 }  // namespace view

@@ -35,6 +35,7 @@
 #include "game/widgets/hud_layout.h"
 #include "game/widgets/interface_art.h"
 #include "game/widgets/widget_list.h"
+#include "tools/testkit/screen_type.h"
 
 namespace {
 
@@ -189,7 +190,7 @@ TEST(HudCastlePlanTest, PiecesTakeTheirHealthColourAndWeaponsTheirHostsUpperHalf
   hudtest::AddWeapon(0, 34, 8, 3);
   (void)full;
   (void)broken;
-  ML_MenueTyp = kScreenCastleView;
+  SetScreenTypeForTest(kScreenCastleView);
   ui::Hud_DrawCastlePlan();
   int32_t gx, gy;
   ui::Hud_PlanSquare(0, &gx, &gy);
@@ -220,9 +221,9 @@ TEST(HudCastlePlanTest, CursorFramePulsesOnlyOverAPieceAndNotOnPlacement) {
     hudtest::SetScreen(800);
     hudtest::ResetCastles();
     hudtest::AddPiece(0, 0, 5, 5, 40);
-    ML_MenueTyp = static_cast<uint8_t>(screen);
-    g_Ui.cellX = 5;
-    g_Ui.cellZ = 5;
+    SetScreenTypeForTest(static_cast<uint8_t>(screen));
+    ui::g_Ui.cellX = 5;
+    ui::g_Ui.cellZ = 5;
     // The animation clock stands at 0 without a world: the pulse is at its brightest.
     ui::Hud_DrawCastlePlan();
     int frames = 0;
@@ -235,9 +236,9 @@ TEST(HudCastlePlanTest, CursorFramePulsesOnlyOverAPieceAndNotOnPlacement) {
   uitest::Fixture f;
   hudtest::SetScreen(800);
   hudtest::ResetCastles();
-  ML_MenueTyp = kScreenCastleView;
-  g_Ui.cellX = 5;
-  g_Ui.cellZ = 5;
+  SetScreenTypeForTest(kScreenCastleView);
+  ui::g_Ui.cellX = 5;
+  ui::g_Ui.cellZ = 5;
   ui::Hud_DrawCastlePlan();
   for (const auto& fill : g_Recorded.fills) EXPECT_NE(fill.colour, 0xFFFFFFFFu);
 }
@@ -323,8 +324,8 @@ TEST(HudAimingTest, PanelShowsDrumsHealthAndCost) {
   s.w.targetOrientation = 0;
   s.w.orientation = 0;
   g_Players[0].gold = 10;
-  g_Ui.selectedWeapon = static_cast<uint8_t>(slot);
-  ML_MenueTyp = kScreenAiming;
+  ui::g_Ui.selectedWeapon = static_cast<uint8_t>(slot);
+  SetScreenTypeForTest(kScreenAiming);
   ui::Hud_DrawAimingPanel();
   // Power drums: 1, 2, 3 below the strip's top.
   const ui::SpriteRect& strip = ui::Sprite_Small(20);
@@ -357,8 +358,8 @@ TEST(HudAimingTest, ReachedAimGreysTheDrumsAndDisablesTurn) {
   hudtest::AddPiece(0, 0, 8, 3, 40);
   const int slot = hudtest::AddWeapon(0, 34, 8, 3);
   UiWidget* turn = hudtest::AddWidget(1005);
-  g_Ui.selectedWeapon = static_cast<uint8_t>(slot);
-  ML_MenueTyp = kScreenAiming;
+  ui::g_Ui.selectedWeapon = static_cast<uint8_t>(slot);
+  SetScreenTypeForTest(kScreenAiming);
   ui::Hud_DrawAimingPanel();
   EXPECT_EQ(turn->state, kWidgetDisabled);
   g_Players[0].weapons[slot].w.targetOrientation = 5;
@@ -375,8 +376,8 @@ TEST(HudAimingTest, ReloadingShowsTheRemainingBar) {
   const int slot = hudtest::AddWeapon(0, 34, 8, 3);
   const int span = ui::Hud_ReloadSpan(34);
   g_Players[0].weapons[slot].state = static_cast<uint16_t>(span / 2);
-  g_Ui.selectedWeapon = static_cast<uint8_t>(slot);
-  ML_MenueTyp = kScreenAiming;
+  ui::g_Ui.selectedWeapon = static_cast<uint8_t>(slot);
+  SetScreenTypeForTest(kScreenAiming);
   ui::Hud_DrawAimingPanel();
   bool half = false;
   for (const auto& r : g_Recorded.stretched) {
@@ -431,8 +432,8 @@ TEST(HudAimingTest, TargetMarkerIsAnArrowOutsideTheBoxAndADiscInside) {
     WeaponSlot& s = g_Players[0].weapons[slot];
     s.w.targetX = inside ? 1600 : 1500;
     s.w.targetZ = inside ? 1500 : 5000;
-    g_Ui.selectedWeapon = static_cast<uint8_t>(slot);
-    ML_MenueTyp = kScreenAiming;
+    ui::g_Ui.selectedWeapon = static_cast<uint8_t>(slot);
+    SetScreenTypeForTest(kScreenAiming);
     ui::Hud_DrawAimingPanel();
     bool arrow = false;
     for (const auto& r : g_Recorded.rects) {
@@ -485,8 +486,8 @@ TEST(HudAimingTest, TargetArrowRecordAndPlaceFollowTheTurnedOctant) {
     WeaponSlot& s = g_Players[0].weapons[slot];
     s.w.targetX = static_cast<int16_t>(1500 + c.offsetX);
     s.w.targetZ = static_cast<int16_t>(c.offsetZ);
-    g_Ui.selectedWeapon = static_cast<uint8_t>(slot);
-    ML_MenueTyp = kScreenAiming;
+    ui::g_Ui.selectedWeapon = static_cast<uint8_t>(slot);
+    SetScreenTypeForTest(kScreenAiming);
     ui::Hud_DrawAimingPanel();
     const uitest::DrawnRect* arrow = nullptr;
     int arrows = 0;
@@ -548,8 +549,8 @@ TEST(HudStatusPanelTest, APieceWithoutHitPointsShowsOnlyTaxAndCrest) {
   // piece list) takes the same path.
   const int kind = 40;
   ASSERT_EQ(kinds::MaxHitPoints(kind), 0);
-  g_Ui.selectedPiece = static_cast<uint8_t>(hudtest::AddPiece(0, kind, 3, 3, 0));
-  ML_MenueTyp = kScreenCastleView;
+  ui::g_Ui.selectedPiece = static_cast<uint8_t>(hudtest::AddPiece(0, kind, 3, 3, 0));
+  SetScreenTypeForTest(kScreenCastleView);
   ui::Hud_DrawStatusPanel();
   EXPECT_NE(FindText("30%"), nullptr);
   for (const auto& t : g_Recorded.texts) EXPECT_EQ(t.text.find("%)"), std::string::npos);
@@ -559,8 +560,8 @@ TEST(HudStatusPanelTest, APieceAtOneOfFortyShowsTwoPercent) {
   uitest::Fixture f;
   hudtest::SetScreen(800);
   hudtest::ResetCastles();
-  g_Ui.selectedPiece = static_cast<uint8_t>(hudtest::AddPiece(0, 0, 3, 3, 1));
-  ML_MenueTyp = kScreenCastleView;
+  ui::g_Ui.selectedPiece = static_cast<uint8_t>(hudtest::AddPiece(0, 0, 3, 3, 1));
+  SetScreenTypeForTest(kScreenCastleView);
   ui::Hud_DrawStatusPanel();
   EXPECT_NE(FindText(std::string(Phrase_Get(8)) + " (2%)"), nullptr);
   bool bar = false;
@@ -594,7 +595,7 @@ TEST(HudCompassTest, NoWindNoArrowsAndNoKeepNoMark) {
     hudtest::AddPiece(1, 29, 10, 10, 200);  // player 1 keeps its keep, players 2 and 3 have none
     g_Players[1].team = 1;
     g_Players[1].categories[kinds::CountCategory(29)][0] = 1;
-    ML_MenueTyp = kScreenCastleView;
+    SetScreenTypeForTest(kScreenCastleView);
     ui::Hud_DrawCompass();
     EXPECT_EQ(g_Recorded.polyColours.size(), wind ? 2u : 0u);
     EXPECT_NE(FindText(std::to_string(wind)), nullptr);  // the number stays
@@ -639,7 +640,7 @@ TEST(HudInfoTest, TheLoadedLevelTakesTheSetUpsSettingsForTheInfoPage) {
   hudtest::SetScreen(800);
   OddSwitches setup;
   Frontend_InstallHooks(&setup);
-  ui::Screen_OnKey(216);  // the level is loaded
+  ui::Screen_OnKey(kScreenKeyLevelLoaded);  // the level is loaded
   Frontend_InstallHooks(nullptr);
   for (int n = 0; n < 16; ++n) EXPECT_EQ(ui::g_MatchSettings.switches[n], n & 1) << n;
   for (int n = 0; n < 9; ++n) EXPECT_EQ(ui::g_MatchSettings.counters[n], 10 * n) << n;
@@ -651,7 +652,7 @@ TEST(HudInfoTest, TheLoadedLevelTakesTheSetUpsSettingsForTheInfoPage) {
   EXPECT_NE(FindText(std::string(Phrase_Get(418)) + ": " + Phrase_Get(653)), nullptr);  // S3 on
   EXPECT_NE(FindText(std::string(Phrase_Get(417)) + ": " + Phrase_Get(652)), nullptr);  // S2 off
   // Without a front end nothing is known: every setting reads 0.
-  ui::Screen_OnKey(216);
+  ui::Screen_OnKey(kScreenKeyLevelLoaded);
   for (int n = 0; n < 16; ++n) EXPECT_EQ(ui::g_MatchSettings.switches[n], 0) << n;
   for (int n = 0; n < 9; ++n) EXPECT_EQ(ui::g_MatchSettings.counters[n], 0) << n;
 }
@@ -676,7 +677,7 @@ TEST(HudDispatchTest, NoStatusBarOnMenusAndSpectator) {
     uitest::Fixture f;
     hudtest::SetScreen(800);
     hudtest::ResetCastles();
-    ML_MenueTyp = static_cast<uint8_t>(screen);
+    SetScreenTypeForTest(static_cast<uint8_t>(screen));
     ui::Hud_Draw();
     const bool bar = FindText("0 (30%)") != nullptr || FindText("0 (0%)") != nullptr;
     EXPECT_EQ(bar, screen != 9 && screen != 16) << screen;
@@ -687,9 +688,9 @@ TEST(HudDispatchTest, APageWhoseBuildingIsLostGoesBack) {
   uitest::Fixture f;
   hudtest::SetScreen(800);
   hudtest::ResetCastles();
-  ML_MenueTyp = 7;
+  SetScreenTypeForTest(7);
   ui::Hud_Draw();
-  EXPECT_EQ(ML_MenueTyp, ui::Screen_LastGameView());
+  EXPECT_EQ(ui::ML_MenueTyp, ui::Screen_LastGameView());
 }
 
 }  // namespace
@@ -800,7 +801,7 @@ TEST(HudSideColumnTest, ButtonsFollowTheRules) {
   UiWidget* buttons[ui::kSideButtons];
   for (int i = 0; i < ui::kSideButtons; ++i)
     buttons[i] = hudtest::AddWidget(ui::kFirstSideButton + i);
-  ML_MenueTyp = kScreenCastleView;
+  SetScreenTypeForTest(kScreenCastleView);
   g_Sim.chapter = 1;
   g_Sim.level = 1;
   LevelRecord& lv = Level_Current();

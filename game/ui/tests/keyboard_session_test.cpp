@@ -24,6 +24,7 @@
 #include "game/ui/popup_commands.h"
 #include "game/ui/tests/session_fixture.h"
 #include "game/ui/ui_install.h"
+#include "game/ui/ui_state.h"
 #include "platform/window/clock.h"
 #include "platform/window/message_box.h"
 #include "platform/window/window.h"
@@ -60,7 +61,7 @@ class KeyboardPlayer : public uitest::ScriptedWorld {
     PlayerRecord& r = g_Players[local];
     switch (step) {
       case 0:
-        if (ML_MenueTyp != kScreenCastleView || g_Sim.tick < 3) return;
+        if (ui::ML_MenueTyp != kScreenCastleView || g_Sim.tick < 3) return;
         slot = Weapon_NthOfLocal(0);
         if (slot < 0) {
           Finish("no weapon");
@@ -71,7 +72,7 @@ class KeyboardPlayer : public uitest::ScriptedWorld {
         step = 1;
         return;
       case 1:
-        if (ML_MenueTyp != kScreenAiming || g_Ui.selectedWeapon != slot) return;
+        if (ui::ML_MenueTyp != kScreenAiming || ui::g_Ui.selectedWeapon != slot) return;
         trail.push_back("aiming");
         Key(WM_KEYUP, '1');
         power = powerBefore = r.weapons[slot].w.power;
@@ -140,7 +141,7 @@ TEST(KeyboardSession, ANumberKeyTheAimingKeysAndSpaceFireTheShotAsAimed) {
   EXPECT_EQ(result, 1);
   const std::vector<std::string> trail = {"aiming", "aimed", "fired", "flies"};
   EXPECT_EQ(player.trail, trail) << "step " << player.step << " frames " << player.frames
-                                 << " screen " << int(ML_MenueTyp) << " tick " << g_Sim.tick;
+                                 << " screen " << int(ui::ML_MenueTyp) << " tick " << g_Sim.tick;
   // One press of each key moved the aim by one step; the shot is the local player's.
   EXPECT_EQ(player.power, player.powerBefore + 1);
   EXPECT_EQ(player.heading, (player.headingBefore + 1) % 720);
@@ -170,7 +171,7 @@ class ShortPressPlayer : public uitest::ScriptedWorld {
     PlayerRecord& r = g_Players[g_Sim.localPlayer & 3];
     switch (step) {
       case 0:
-        if (ML_MenueTyp != kScreenCastleView || g_Sim.tick < 3) return;
+        if (ui::ML_MenueTyp != kScreenCastleView || g_Sim.tick < 3) return;
         slot = Weapon_NthOfLocal(0);
         if (slot < 0) {
           Finish("no weapon");
@@ -181,7 +182,7 @@ class ShortPressPlayer : public uitest::ScriptedWorld {
         Next(1);
         return;
       case 1:
-        if (ML_MenueTyp != kScreenAiming || g_Ui.selectedWeapon != slot) {
+        if (ui::ML_MenueTyp != kScreenAiming || ui::g_Ui.selectedWeapon != slot) {
           if (frames - since_ > kSettleFrames) Finish("not selected");
           return;
         }
@@ -245,7 +246,7 @@ TEST(KeyboardSession, KeysPressedAndReleasedWithinOneFrameActOnceEach) {
   EXPECT_TRUE(player.pushed);
   const std::vector<std::string> trail = {"aiming", "flies"};
   EXPECT_EQ(player.trail, trail) << "step " << player.step << " frames " << player.frames
-                                 << " screen " << int(ML_MenueTyp) << " tick " << g_Sim.tick;
+                                 << " screen " << int(ui::ML_MenueTyp) << " tick " << g_Sim.tick;
   // The weapon key chose the weapon, and each aiming key moved the aim by one step, no more.
   EXPECT_EQ(player.powerAfter, player.powerBefore + 1);
   EXPECT_EQ(player.headingAfter, (player.headingBefore + 1) % 720);
@@ -275,7 +276,7 @@ class NumberKeyPlayer : public uitest::ScriptedWorld {
     if (!g_Sim.matchRunning) return;
     switch (step) {
       case 0:
-        if (ML_MenueTyp != kScreenCastleView || g_Sim.tick < 3) return;
+        if (ui::ML_MenueTyp != kScreenCastleView || g_Sim.tick < 3) return;
         if (Weapon_NthOfLocal(1) < 0) {
           Finish("fewer than two weapons");
           return;
@@ -297,7 +298,7 @@ class NumberKeyPlayer : public uitest::ScriptedWorld {
   }
   void Release(int i, int key) {
     Press& p = presses[i];
-    if (g_Ui.selectedWeapon != p.slot) return;
+    if (ui::g_Ui.selectedWeapon != p.slot) return;
     Key(WM_KEYUP, key);
     const PlayerRecord& r = g_Players[g_Sim.localPlayer & 3];
     const uint16_t w = r.weapons[p.slot].placement;
@@ -306,10 +307,10 @@ class NumberKeyPlayer : public uitest::ScriptedWorld {
       p.pieceX = PlacementX(r.pieces[p.piece].placement);
       p.pieceZ = PlacementZ(r.pieces[p.piece].placement);
     }
-    p.screen = ML_MenueTyp;
-    p.selected = g_Ui.selectedPiece;
-    p.cellX = g_Ui.cellX;
-    p.cellZ = g_Ui.cellZ;
+    p.screen = ui::ML_MenueTyp;
+    p.selected = ui::g_Ui.selectedPiece;
+    p.cellX = ui::g_Ui.cellX;
+    p.cellZ = ui::g_Ui.cellZ;
     p.frameX = g_BuildCursor.frameX;
     p.frameZ = g_BuildCursor.frameZ;
     if (i == 1) {
@@ -358,7 +359,7 @@ class WeaponWalkPlayer : public uitest::ScriptedWorld {
     if (!g_Sim.matchRunning) return;
     switch (step) {
       case 0:
-        if (ML_MenueTyp != kScreenCastleView || g_Sim.tick < 3) return;
+        if (ui::ML_MenueTyp != kScreenCastleView || g_Sim.tick < 3) return;
         for (int n = 0; Weapon_NthOfLocal(n) >= 0; ++n) weapons.push_back(Weapon_NthOfLocal(n));
         if (weapons.size() < 2) {
           Finish("fewer than two weapons");
@@ -367,14 +368,14 @@ class WeaponWalkPlayer : public uitest::ScriptedWorld {
         Press('1');  // the first weapon by its number key, then the walk from there
         return;
       case 1:
-        if (g_Ui.weaponSelectionCount == count_) return;
+        if (ui::g_Ui.weaponSelectionCount == count_) return;
         Key(WM_KEYUP, key_);
         if (key_ == '1') {
           step = 2;
           return;
         }
-        seen.push_back(g_Ui.selectedWeapon);
-        pieces.push_back(g_Ui.selectedPiece);
+        seen.push_back(ui::g_Ui.selectedWeapon);
+        pieces.push_back(ui::g_Ui.selectedPiece);
         step = 2;
         return;
       case 2:
@@ -392,7 +393,7 @@ class WeaponWalkPlayer : public uitest::ScriptedWorld {
   uint8_t count_ = 0;
   int key_ = 0;
   void Press(int key) {
-    count_ = g_Ui.weaponSelectionCount;
+    count_ = ui::g_Ui.weaponSelectionCount;
     key_ = key;
     Key(WM_KEYDOWN, key);
     step = 1;

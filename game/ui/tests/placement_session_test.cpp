@@ -29,6 +29,7 @@
 #include "game/ui/screen_builders.h"
 #include "game/ui/tests/session_fixture.h"
 #include "game/ui/ui_install.h"
+#include "game/ui/ui_state.h"
 #include "game/widgets/placement_scene.h"
 #include "platform/window/clock.h"
 #include "platform/window/message_box.h"
@@ -98,7 +99,7 @@ class PlacingPlayer : public uitest::ScriptedWorld {
     const int local = g_Sim.localPlayer & 3;
     switch (step) {
       case 0: {
-        if (ML_MenueTyp != kScreenCastleView || g_Sim.tick < 3) return;
+        if (ui::ML_MenueTyp != kScreenCastleView || g_Sim.tick < 3) return;
         // A click into the view on open ground: nothing is met, so the cursor goes to the first
         // free cell of the own castle.
         scene->LookAt(0, 0);
@@ -109,13 +110,13 @@ class PlacingPlayer : public uitest::ScriptedWorld {
               firstFree = x * 100 + z;
           }
         }
-        g_Ui.cellX = g_Ui.cellZ = 31;
+        ui::g_Ui.cellX = ui::g_Ui.cellZ = 31;
         Click(g_Display.width / 2, g_Display.height / 3);
         step = 1;
         return;
       }
       case 1: {
-        if (g_Ui.cellX * 100 + g_Ui.cellZ != firstFree) return;
+        if (ui::g_Ui.cellX * 100 + ui::g_Ui.cellZ != firstFree) return;
         trail.push_back("free cell");
         step = 11;
         return;
@@ -140,9 +141,9 @@ class PlacingPlayer : public uitest::ScriptedWorld {
       case 21: {
         if (Popup_OpenMenu() != menu) return;
         int submenu = -1;
-        for (int r = 0; r < g_Ui.rowCount; ++r) {
-          if (!g_Ui.enabled[g_Ui.rowList[r]]) continue;
-          const PopupEntry& e = Popup_Entry(Popup_EntryIdAt(menu, g_Ui.rowList[r]));
+        for (int r = 0; r < ui::g_Ui.rowCount; ++r) {
+          if (!ui::g_Ui.enabled[ui::g_Ui.rowList[r]]) continue;
+          const PopupEntry& e = Popup_Entry(Popup_EntryIdAt(menu, ui::g_Ui.rowList[r]));
           if (e.kind == kEntrySubmenu && submenu < 0) submenu = r;
           if (e.kind != kEntryAction) continue;
           if (wall ? e.parameter > 11 : !IsTurnable(e.parameter)) continue;
@@ -153,7 +154,7 @@ class PlacingPlayer : public uitest::ScriptedWorld {
         }
         // The walls may stand in a menu of their own.
         if (wall && submenu >= 0 && menu == 12) {
-          menu = Popup_Entry(Popup_EntryIdAt(12, g_Ui.rowList[submenu])).target;
+          menu = Popup_Entry(Popup_EntryIdAt(12, ui::g_Ui.rowList[submenu])).target;
           ClickRow(submenu);
           return;
         }
@@ -161,7 +162,7 @@ class PlacingPlayer : public uitest::ScriptedWorld {
         return;
       }
       case 3: {
-        if (ML_MenueTyp != kScreenPlacement) return;
+        if (ui::ML_MenueTyp != kScreenPlacement) return;
         trail.push_back("placement");
         // A free square of the kind's size, and the camera over its middle.
         const int f = kinds::Footprint(kind);
@@ -192,8 +193,8 @@ class PlacingPlayer : public uitest::ScriptedWorld {
         return;
       }
       case 4:
-        if (g_Ui.cellX != cellX || g_Ui.cellZ != cellZ) return;
-        trail.push_back(g_Ui.cursorMode == kCursorAllowed ? "ghost allowed" : "ghost refused");
+        if (ui::g_Ui.cellX != cellX || ui::g_Ui.cellZ != cellZ) return;
+        trail.push_back(ui::g_Ui.cursorMode == kCursorAllowed ? "ghost allowed" : "ghost refused");
         if (scene->placed == 0) trail.push_back("no ghost");
         win_PostMessage(Input_MainWindow()->Handle(), WM_LBUTTONDOWN, 1,
                         At(g_Display.width / 2, g_Display.height / 2));
@@ -224,7 +225,7 @@ class PlacingPlayer : public uitest::ScriptedWorld {
         step = 5;
         return;
       case 5:
-        if (ML_MenueTyp != kScreenCastleView) return;
+        if (ui::ML_MenueTyp != kScreenCastleView) return;
         trail.push_back("ordered");
         orderedAt = g_Sim.tick;
         step = 6;
@@ -266,10 +267,10 @@ TEST(ScriptedPlacement, ThePlayerPlacesABuildingWithTheMouseAndTheSimulationBuil
   const std::vector<std::string> trail = {"free cell", "build popup", "placement", "ghost allowed",
                                           "turning",   "rotation 1",  "ordered",   "built"};
   EXPECT_EQ(player.trail, trail) << "step " << player.step << " frames " << player.frames
-                                 << " screen " << int(ML_MenueTyp) << " tick " << g_Sim.tick
+                                 << " screen " << int(ui::ML_MenueTyp) << " tick " << g_Sim.tick
                                  << " kind " << player.kind << " cell " << player.cellX << ","
-                                 << player.cellZ << " cursor " << int(g_Ui.cellX) << ","
-                                 << int(g_Ui.cellZ) << " mouse " << g_UiMouse.x << ","
+                                 << player.cellZ << " cursor " << int(ui::g_Ui.cellX) << ","
+                                 << int(ui::g_Ui.cellZ) << " mouse " << g_UiMouse.x << ","
                                  << g_UiMouse.y << " display " << g_Display.width;
   EXPECT_GE(scene.ghosts, 1);
   EXPECT_EQ(player.rotation, 1);  // the own turn, below the castle's

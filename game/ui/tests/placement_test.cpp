@@ -18,6 +18,7 @@
 #include "game/ui/screen_switch.h"
 #include "game/ui/tests/ui_test_support.h"
 #include "game/widgets/placement_scene.h"
+#include "tools/testkit/screen_type.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ class PlacementTest : public ::testing::Test {
     g_Players[0].weaponLimit = 8;
     g_Players[0].gold = 10000;
     Cursor_Reset();
-    ML_MenueTyp = kScreenCastleView;
+    SetScreenTypeForTest(kScreenCastleView);
     PlacementScene_Install(&scene);
   }
   void TearDown() override { PlacementScene_Install(nullptr); }
@@ -179,8 +180,8 @@ TEST_F(PlacementTest, TurningQuadrants) {
 }
 
 TEST_F(PlacementTest, TurningByPointerRotatesOncePerNewQuarter) {
-  g_Ui.cellX = 4;
-  g_Ui.cellZ = 4;
+  ui::g_Ui.cellX = 4;
+  ui::g_Ui.cellZ = 4;
   Cursor_BeginPlacement(20);
   PlacementGhost& g = g_PlacementGhost;
   g.turning = 1;
@@ -205,13 +206,13 @@ TEST_F(PlacementTest, AWallWeaponGhostMarksItsHostAndGivesTheWordBack) {
   const uint8_t w2 = PlacePiece(0, 0, 5, 4);
   scene.owner[w1] = 111;
   scene.owner[w2] = 222;
-  g_Ui.cellX = 4;
-  g_Ui.cellZ = 4;
+  ui::g_Ui.cellX = 4;
+  ui::g_Ui.cellZ = 4;
   Cursor_BeginPlacement(43);
   EXPECT_EQ(scene.ghosts, 1);
   EXPECT_EQ(scene.owner[w1], kGhostOwnerWord);
   EXPECT_FLOAT_EQ(scene.placed[1], -static_cast<float>(kinds::TopHeight(0)) * 0.01953125f);
-  g_Ui.cellX = 5;
+  ui::g_Ui.cellX = 5;
   Placement_MoveGhost();
   EXPECT_EQ(scene.owner[w1], 111u);
   EXPECT_EQ(scene.owner[w2], kGhostOwnerWord);
@@ -248,21 +249,21 @@ TEST_F(PlacementTest, APointOnTheCastleGivesTheCellTheGhostStandsOn) {
 }
 
 TEST_F(PlacementTest, ClickPlacesAndEndsUnlessTheMultiPlacementKeyIsHeld) {
-  g_Ui.cellX = 6;
-  g_Ui.cellZ = 6;
+  ui::g_Ui.cellX = 6;
+  ui::g_Ui.cellZ = 6;
   Cursor_BeginPlacement(20);
-  ASSERT_EQ(g_Ui.cursorMode, kCursorAllowed);
+  ASSERT_EQ(ui::g_Ui.cursorMode, kCursorAllowed);
   const uint8_t savedKey = g_KeyBindings[kMultiPlacementSlot];
   g_KeyBindings[kMultiPlacementSlot] = 0x10;
   g_Input.keyDown[0x10] = 1;
   EXPECT_EQ(Placement_OnClick(nullptr), 0);
-  EXPECT_EQ(ML_MenueTyp, kScreenPlacement);
+  EXPECT_EQ(ui::ML_MenueTyp, kScreenPlacement);
   EXPECT_EQ(g_Players[0].pieceGrid[Castle_GridIndex(6, 6)], kReservedCell);
-  g_Ui.cellX = 10;
+  ui::g_Ui.cellX = 10;
   ui::Cursor_ValidatePlacement();
   g_Input.keyDown[0x10] = 0;
   EXPECT_EQ(Placement_OnClick(nullptr), 1);
-  EXPECT_EQ(ML_MenueTyp, kScreenCastleView);
+  EXPECT_EQ(ui::ML_MenueTyp, kScreenCastleView);
   EXPECT_EQ(g_Players[0].orderedPieces, 2);
   g_KeyBindings[kMultiPlacementSlot] = savedKey;
 }
@@ -281,10 +282,10 @@ TEST_F(PlacementTest, APlaceTheLimitsRefuseIsToldWithoutAnOrder) {
     SCOPED_TRACE(name);
     SetUp();
     g_Sim.matchRunning = 1;
-    g_Ui.cellX = 6;
-    g_Ui.cellZ = 6;
+    ui::g_Ui.cellX = 6;
+    ui::g_Ui.cellZ = 6;
     Cursor_BeginPlacement(20);
-    ASSERT_EQ(g_Ui.cursorMode, kCursorAllowed);
+    ASSERT_EQ(ui::g_Ui.cursorMode, kCursorAllowed);
     g_Players[0].pieceCount = 197;  // the limit is reached after the ghost was shown allowed
     g_NotedOrders.clear();
     Orders_SetListener(&NoteOrder);
@@ -292,15 +293,15 @@ TEST_F(PlacementTest, APlaceTheLimitsRefuseIsToldWithoutAnOrder) {
     confirm();
     Orders_SetListener(nullptr);
     EXPECT_TRUE(g_NotedOrders.empty());
-    EXPECT_EQ(ML_MenueTyp, kScreenPlacement);
-    EXPECT_EQ(g_Ui.cursorMode, kCursorRefused);
+    EXPECT_EQ(ui::ML_MenueTyp, kScreenPlacement);
+    EXPECT_EQ(ui::g_Ui.cursorMode, kCursorRefused);
     EXPECT_EQ(g_Players[0].pieceGrid[Castle_GridIndex(6, 6)], kNone);
     ASSERT_FALSE(fixture.sound.samples.empty());
     EXPECT_EQ(fixture.sound.samples.back(), 53);
     // The same place within the limits is ordered, and noted as the order it is.
     g_Players[0].pieceCount = 0;
     ui::Cursor_ValidatePlacement();
-    ASSERT_EQ(g_Ui.cursorMode, kCursorAllowed);
+    ASSERT_EQ(ui::g_Ui.cursorMode, kCursorAllowed);
     Orders_SetListener(&NoteOrder);
     confirm();
     Orders_SetListener(nullptr);
@@ -311,19 +312,19 @@ TEST_F(PlacementTest, APlaceTheLimitsRefuseIsToldWithoutAnOrder) {
 }
 
 TEST_F(PlacementTest, ClickWithoutGoldMarksThePlacementRefused) {
-  g_Ui.cellX = 6;
-  g_Ui.cellZ = 6;
+  ui::g_Ui.cellX = 6;
+  ui::g_Ui.cellZ = 6;
   Cursor_BeginPlacement(20);
   g_Players[0].gold = 10;
   EXPECT_EQ(Placement_OnClick(nullptr), 0);
-  EXPECT_EQ(g_Ui.cursorMode, kCursorRefused);
+  EXPECT_EQ(ui::g_Ui.cursorMode, kCursorRefused);
   EXPECT_EQ(g_Players[0].orderedPieces, 0);
-  EXPECT_EQ(ML_MenueTyp, kScreenPlacement);
+  EXPECT_EQ(ui::ML_MenueTyp, kScreenPlacement);
 }
 
 TEST_F(PlacementTest, PressStartsTurningOnlyForAnAllowedTurnableKind) {
-  g_Ui.cellX = 6;
-  g_Ui.cellZ = 6;
+  ui::g_Ui.cellX = 6;
+  ui::g_Ui.cellZ = 6;
   Cursor_BeginPlacement(20);
   scene.cameraSpace[0] = 10;
   scene.cameraSpace[1] = -5;
@@ -333,18 +334,18 @@ TEST_F(PlacementTest, PressStartsTurningOnlyForAnAllowedTurnableKind) {
   // 10 * 640 / 100 * 1.25 + 400 = 480; -5 * 640 / 100 * 1.25 + 300 = 260.
   EXPECT_EQ(g_PlacementGhost.anchorX, 480);
   EXPECT_EQ(g_PlacementGhost.anchorY, 260);
-  g_Ui.cursorMode = kCursorRefused;
+  ui::g_Ui.cursorMode = kCursorRefused;
   Placement_OnPress(nullptr);
   EXPECT_EQ(g_PlacementGhost.turning, 0);
 }
 
 TEST_F(PlacementTest, RightReleaseCancels) {
-  g_Ui.cellX = 6;
-  g_Ui.cellZ = 6;
+  ui::g_Ui.cellX = 6;
+  ui::g_Ui.cellZ = 6;
   Cursor_BeginPlacement(20);
   ASSERT_NE(g_WidgetList.rightReleaseHook, nullptr);
   g_WidgetList.rightReleaseHook();
-  EXPECT_EQ(ML_MenueTyp, kScreenCastleView);
+  EXPECT_EQ(ui::ML_MenueTyp, kScreenCastleView);
   EXPECT_EQ(g_Players[0].orderedPieces, 0);
   EXPECT_EQ(scene.removed, 1);
 }

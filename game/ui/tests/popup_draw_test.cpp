@@ -14,6 +14,7 @@
 #include "game/ui/popup_rules.h"
 #include "game/ui/tests/ui_test_support.h"
 #include "platform/archive/archive.h"
+#include "tools/testkit/screen_type.h"
 
 namespace ui {
 namespace {
@@ -23,7 +24,7 @@ using uitest::g_Recorded;
 class PopupDrawTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ML_MenueTyp = kScreenMainMenu;
+    SetScreenTypeForTest(kScreenMainMenu);
     g_Game.menuFlag = 1;
   }
   void TearDown() override { Popup_FreePicture(); }
@@ -39,17 +40,17 @@ TEST_F(PopupDrawTest, AThumbnailIsLoadedOnceAndKeptForTheSameIndex) {
   // The campaign popup (6) shows its information box; chapters 1-4 have thumbnails 29-32.
   Popup_SetOpen(6);
   Popup_Rebuild(1);
-  g_Ui.highlightedRow = 0;
+  ui::g_Ui.highlightedRow = 0;
   Popup_Draw();
   Popup_Draw();
   ASSERT_EQ(g_Recorded.loaded, std::vector<std::string>({"images/MenuItems/small/Queen_0.jpg"}));
-  g_Ui.highlightedRow = 1;
+  ui::g_Ui.highlightedRow = 1;
   Popup_Draw();
   EXPECT_EQ(g_Recorded.loaded.back(), "images/MenuItems/small/Queen_1.jpg");
   EXPECT_EQ(g_Recorded.freed, 1);  // the old picture went first
   Popup_FreePicture();
   EXPECT_EQ(g_PopupPanel.popupPicture, nullptr);
-  EXPECT_EQ(g_Ui.cachedThumbnail, 0u);
+  EXPECT_EQ(ui::g_Ui.cachedThumbnail, 0u);
   Popup_FreePicture();  // nothing left to free twice
   EXPECT_EQ(g_Recorded.freed, 2);
 }
@@ -78,7 +79,7 @@ TEST_F(PopupDrawTest, ArrowsAreDisabledAtTheEndsOfTheList) {
   Popup_Draw();
   EXPECT_EQ(g_PopupPanel.upArrow->state, kWidgetDisabled);
   EXPECT_EQ(g_PopupPanel.downArrow->state, kWidgetNormal);
-  g_Ui.scrollOffset = g_Ui.rowCount - 6;
+  ui::g_Ui.scrollOffset = ui::g_Ui.rowCount - 6;
   Popup_Draw();
   EXPECT_EQ(g_PopupPanel.upArrow->state, kWidgetNormal);
   EXPECT_EQ(g_PopupPanel.downArrow->state, kWidgetDisabled);
@@ -88,7 +89,7 @@ TEST_F(PopupDrawTest, LabelSlotsHoldSixtyThreeCharactersAndStaleWidgetsAreForgot
   const std::string longLabel(200, 'L');
   g_TooltipTable[2 * 21] = longLabel.c_str();
   Popup_Command(kPopupToggle);
-  EXPECT_EQ(std::string(g_Ui.labels[2]), std::string(63, 'L'));  // the third root row
+  EXPECT_EQ(std::string(ui::g_Ui.labels[2]), std::string(63, 'L'));  // the third root row
   g_TooltipTable[2 * 21] = "";
   Widget_ClearAll();  // a screen change empties the list under the panel
   Popup_Draw();

@@ -22,6 +22,7 @@
 #include "platform/archive/archive.h"
 #include "platform/window/window.h"
 #include "renderer/include/prismara.h"
+#include "tools/testkit/screen_type.h"
 
 namespace ui {
 namespace {
@@ -34,9 +35,9 @@ class PopupGoldenTest : public uitest::GoldenTest {
   }
   void Open(int width, int height) { OpenMenuScreen("ui golden", width, height); }
   void ShowRootPopup() {
-    ML_MenueTyp = kScreenMainMenu;
+    SetScreenTypeForTest(kScreenMainMenu);
     g_Game.menuFlag = 1;
-    g_Ui.symbolNumber = 8;
+    ui::g_Ui.symbolNumber = 8;
     Popup_Command(kPopupToggle);
     ASSERT_EQ(Popup_OpenMenu(), 0);
     // The pointer rests on the second row: it is highlighted.

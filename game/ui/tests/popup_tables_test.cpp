@@ -5,6 +5,7 @@
 #include "game/ui/popup_commands.h"
 #include "game/ui/popup_tables.h"
 #include "game/ui/tests/ui_test_support.h"
+#include "game/ui/ui_state.h"
 
 namespace ui {
 namespace {
@@ -75,16 +76,16 @@ TEST(PopupTables, BuildIndexOffsetsAndCounts) {
                         {28, 0, 0, 27},  {42, 0, 7, -1}, {48, 0, 1, 42}};
   for (const Menu& m : menus) {
     if (m.start || m.id < 5) {
-      EXPECT_EQ(g_Ui.menuStart[m.id], m.start) << m.id;
+      EXPECT_EQ(ui::g_Ui.menuStart[m.id], m.start) << m.id;
     }
     EXPECT_EQ(Popup_MenuEntryCount(m.id), m.count) << m.id;
     EXPECT_EQ(Popup_BackMenu(m.id), m.back) << m.id;
   }
   // Each start is the previous start + the previous count + 2, and the stream ends with menu 48.
   for (int m = 1; m < kPopupMenuCount; ++m) {
-    EXPECT_EQ(g_Ui.menuStart[m], g_Ui.menuStart[m - 1] + g_Ui.menuCount[m - 1] + 2);
+    EXPECT_EQ(ui::g_Ui.menuStart[m], ui::g_Ui.menuStart[m - 1] + ui::g_Ui.menuCount[m - 1] + 2);
   }
-  EXPECT_EQ(g_Ui.menuStart[48] + g_Ui.menuCount[48] + 2, kPopupMenuDefLength);
+  EXPECT_EQ(ui::g_Ui.menuStart[48] + ui::g_Ui.menuCount[48] + 2, kPopupMenuDefLength);
   EXPECT_EQ(Popup_EntryIdAt(4, 11), 248);
   EXPECT_EQ(Popup_EntryIdAt(4, 12), -1);
   EXPECT_EQ(Popup_EntryIdAt(16, 19), 14);

@@ -16,14 +16,15 @@
 #include "game/ui/screen_switch.h"
 #include "game/ui/tests/ui_test_support.h"
 #include "game/widgets/widget_list.h"
+#include "tools/testkit/screen_type.h"
 
 namespace ui {
 namespace {
 
 std::vector<int> ShownEntries() {
   std::vector<int> ids;
-  for (int r = 0; r < g_Ui.rowCount; ++r)
-    ids.push_back(Popup_EntryIdAt(Popup_OpenMenu(), g_Ui.rowList[r]));
+  for (int r = 0; r < ui::g_Ui.rowCount; ++r)
+    ids.push_back(Popup_EntryIdAt(Popup_OpenMenu(), ui::g_Ui.rowList[r]));
   return ids;
 }
 
@@ -31,8 +32,8 @@ class PopupTest : public ::testing::Test {
  protected:
   void InMatch() {
     g_Game.menuFlag = 0;
-    ML_MenueTyp = 2;
-    g_Ui.lastGameView = 2;
+    SetScreenTypeForTest(2);
+    ui::g_Ui.lastGameView = 2;
     g_Sim.tick = 16 * 60;  // one game minute
     LevelRecord& lv = Level_Current();
     lv.pieceLimit = 100;
@@ -62,8 +63,8 @@ class PopupTest : public ::testing::Test {
 
 TEST_F(PopupTest, CastlePopupWithNothingSelectedOffersOnlyTheBuildingRow) {
   InMatch();
-  g_Ui.selectedPiece = 255;
-  g_Ui.selectedWeapon = 255;
+  ui::g_Ui.selectedPiece = 255;
+  ui::g_Ui.selectedWeapon = 255;
   Open(4);
   // Row 12 drops entry 248, every later removal of a row past the end drops the last row again.
   EXPECT_EQ(ShownEntries(), std::vector<int>({154}));
@@ -73,8 +74,8 @@ TEST_F(PopupTest, CastlePopupForADamagedKeepOffersRepairAndTheInfoPage) {
   InMatch();
   AddPiece(20, 1);  // a wall: c20 > 0
   const uint8_t keep = AddPiece(29, 1);
-  g_Ui.selectedPiece = keep;
-  g_Ui.selectedWeapon = 255;
+  ui::g_Ui.selectedPiece = keep;
+  ui::g_Ui.selectedWeapon = 255;
   g_Players[0].gold = 100000;
   Level_Current().phases[2] = 60;
   Open(4);
@@ -98,7 +99,7 @@ TEST_F(PopupTest, TheSendGoldPopupOffersOtherPlayersWithAKeepAndGreysWithoutGold
   g_Players[0].gold = 500;
   Open(20);
   EXPECT_EQ(ShownEntries(), std::vector<int>({226, 227, 228}));
-  for (int pos = 1; pos <= 3; ++pos) EXPECT_EQ(g_Ui.enabled[pos], 0);
+  for (int pos = 1; pos <= 3; ++pos) EXPECT_EQ(ui::g_Ui.enabled[pos], 0);
 }
 
 TEST_F(PopupTest, ResearchRowsFollowTheSpecialisationAndTheChain) {
@@ -125,44 +126,44 @@ TEST_F(PopupTest, ProfileChoiceAndDeleteList) {
   for (int i = 0; i < 10; ++i) g_Profile.coats[i] = static_cast<uint8_t>(i);
   g_Profile.currentProfile = 4;
   Open(3);
-  EXPECT_EQ(g_Ui.rowCount, 10);  // no free slot: no new-profile row
+  EXPECT_EQ(ui::g_Ui.rowCount, 10);  // no free slot: no new-profile row
   Open(9);
-  EXPECT_EQ(g_Ui.rowCount, 12);  // the options' list keeps it
+  EXPECT_EQ(ui::g_Ui.rowCount, 12);  // the options' list keeps it
   g_Profile.coats[7] = kFreeCoat;
   Open(5);
   EXPECT_EQ(ShownEntries(), std::vector<int>({31, 32, 33, 34, 36, 37, 39, 40}));
 }
 
 TEST_F(PopupTest, ChoosingAProfileMakesItCurrentAndGoesBackToTheRoot) {
-  ML_MenueTyp = 9;
+  SetScreenTypeForTest(9);
   for (int i = 0; i < 10; ++i) g_Profile.coats[i] = static_cast<uint8_t>(i);
   Open(3);
-  g_Ui.highlightedRow = 3;  // profile 3
+  ui::g_Ui.highlightedRow = 3;  // profile 3
   EXPECT_EQ(Popup_Command(kPopupSelect), kPopupDone);
   EXPECT_EQ(g_Profile.currentProfile, 3);
   EXPECT_EQ(Popup_OpenMenu(), 0);
 }
 
 TEST_F(PopupTest, QuitConfirmationYesSetsTheRequestAndNoReopensTheRoot) {
-  ML_MenueTyp = 9;
+  SetScreenTypeForTest(9);
   Popup_Command(kPopupToggle);
   ASSERT_EQ(Popup_OpenMenu(), 0);
   EXPECT_EQ(Popup_OnFrameButton(nullptr), 1);
   ASSERT_EQ(Popup_OpenMenu(), 13);
-  g_Ui.highlightedRow = 0;
+  ui::g_Ui.highlightedRow = 0;
   Popup_Command(kPopupSelect);
-  EXPECT_EQ(g_Ui.quitRequest, 1);
+  EXPECT_EQ(ui::g_Ui.quitRequest, 1);
   EXPECT_EQ(Popup_OpenMenu(), 13);
-  g_Ui.quitRequest = 0;
-  g_Ui.highlightedRow = 1;
+  ui::g_Ui.quitRequest = 0;
+  ui::g_Ui.highlightedRow = 1;
   Popup_Command(kPopupSelect);
   EXPECT_EQ(Popup_OpenMenu(), 0);
-  EXPECT_EQ(ML_MenueTyp, 9);
-  EXPECT_EQ(g_Ui.quitRequest, 0);
+  EXPECT_EQ(ui::ML_MenueTyp, 9);
+  EXPECT_EQ(ui::g_Ui.quitRequest, 0);
 }
 
 TEST_F(PopupTest, BackOnTheOptionsAppliesThemAndBackOnTheRootKeepsIt) {
-  ML_MenueTyp = 9;
+  SetScreenTypeForTest(9);
   Open(25);
   Popup_Command(kPopupBack);
   EXPECT_EQ(Popup_OpenMenu(), 0);
@@ -175,32 +176,32 @@ TEST_F(PopupTest, InAMatchBackClosesAtOnceAndAScreenSwitchGoesThroughTheReturnSc
   InMatch();
   Popup_Command(kPopupToggle);
   ASSERT_EQ(Popup_OpenMenu(), 10);
-  EXPECT_EQ(ML_MenueTyp, 1);
+  EXPECT_EQ(ui::ML_MenueTyp, 1);
   Popup_Command(kPopupBack);
   EXPECT_EQ(Popup_OpenMenu(), -1);
-  EXPECT_EQ(ML_MenueTyp, 2);
+  EXPECT_EQ(ui::ML_MenueTyp, 2);
 
   AddPiece(20, kinds::MaxHitPoints(20));
-  g_Ui.selectedPiece = AddPiece(20, kinds::MaxHitPoints(20));
+  ui::g_Ui.selectedPiece = AddPiece(20, kinds::MaxHitPoints(20));
   Popup_Command(kPopupCastle);
   ASSERT_EQ(ShownEntries(), std::vector<int>({154, 160, 153}));
   fixture.neighbours.calls.clear();
-  g_Ui.highlightedRow = 1;  // the maintenance page
+  ui::g_Ui.highlightedRow = 1;  // the maintenance page
   Popup_Command(kPopupSelect);
-  EXPECT_EQ(ML_MenueTyp, 7);
+  EXPECT_EQ(ui::ML_MenueTyp, 7);
   EXPECT_EQ(Popup_OpenMenu(), -1);
-  EXPECT_EQ(g_Ui.lastGameView, 2);
+  EXPECT_EQ(ui::g_Ui.lastGameView, 2);
 }
 
 TEST_F(PopupTest, StaleAndGreyedRowsDoNothing) {
   InMatch();
   Open(10);
-  ASSERT_EQ(g_Ui.rowCount, 1);
-  g_Ui.highlightedRow = 3;  // a row the panel no longer has
+  ASSERT_EQ(ui::g_Ui.rowCount, 1);
+  ui::g_Ui.highlightedRow = 3;  // a row the panel no longer has
   EXPECT_EQ(Popup_Command(kPopupSelect), kPopupGreyed);
   EXPECT_EQ(Popup_OpenMenu(), 10);
-  g_Ui.enabled[g_Ui.rowList[0]] = 0;
-  g_Ui.highlightedRow = 0;
+  ui::g_Ui.enabled[ui::g_Ui.rowList[0]] = 0;
+  ui::g_Ui.highlightedRow = 0;
   EXPECT_EQ(Popup_Command(kPopupSelect), kPopupGreyed);
 }
 
@@ -212,10 +213,10 @@ TEST_F(PopupTest, SpellRowsCastAtOnceOrOpenTheTargetChoice) {
   g_Sim.tick = 16 * 600;
   Open(15);
   ASSERT_EQ(ShownEntries(), std::vector<int>({202, 206, 15}));
-  g_Ui.highlightedRow = 1;
+  ui::g_Ui.highlightedRow = 1;
   Popup_Command(kPopupSelect);
-  EXPECT_EQ(ML_MenueTyp, 10);
-  EXPECT_EQ(g_Ui.pendingSpellItem, 114);
+  EXPECT_EQ(ui::ML_MenueTyp, 10);
+  EXPECT_EQ(ui::g_Ui.pendingSpellItem, 114);
 }
 
 TEST_F(PopupTest, LearningASpellIsAnOrderOfTheSimulation) {
@@ -230,25 +231,25 @@ TEST_F(PopupTest, LearningASpellIsAnOrderOfTheSimulation) {
   // n > 4 is not reached with four spells: the learn row is there.
   const auto ids = ShownEntries();
   ASSERT_EQ(ids.back(), 15);
-  g_Ui.highlightedRow = static_cast<uint8_t>(ids.size() - 1);
+  ui::g_Ui.highlightedRow = static_cast<uint8_t>(ids.size() - 1);
   Popup_Command(kPopupSelect);
   EXPECT_EQ(r.spellCountdown, 30);
   EXPECT_EQ(r.spellItem, 110 + 12 + 2);
 }
 
 TEST_F(PopupTest, RemoveRowPastTheEndDropsTheLastRow) {
-  g_Ui.rowCount = 3;
-  g_Ui.rowList[0] = 0;
-  g_Ui.rowList[1] = 1;
-  g_Ui.rowList[2] = 2;
+  ui::g_Ui.rowCount = 3;
+  ui::g_Ui.rowList[0] = 0;
+  ui::g_Ui.rowList[1] = 1;
+  ui::g_Ui.rowList[2] = 2;
   Popup_RemoveRow(7);
-  EXPECT_EQ(g_Ui.rowCount, 2);
+  EXPECT_EQ(ui::g_Ui.rowCount, 2);
   Popup_RemoveRow(0);
-  EXPECT_EQ(g_Ui.rowCount, 1);
-  EXPECT_EQ(g_Ui.rowList[0], 1);
+  EXPECT_EQ(ui::g_Ui.rowCount, 1);
+  EXPECT_EQ(ui::g_Ui.rowList[0], 1);
   Popup_RemoveRow(0);
   Popup_RemoveRow(0);
-  EXPECT_EQ(g_Ui.rowCount, 0);
+  EXPECT_EQ(ui::g_Ui.rowCount, 0);
 }
 
 TEST_F(PopupTest, AGoldChangeRebuildsAndKeepsTheHighlightedEntry) {
@@ -261,25 +262,25 @@ TEST_F(PopupTest, AGoldChangeRebuildsAndKeepsTheHighlightedEntry) {
   g_Players[0].unlock = 0xFFFFF;
   g_Players[0].gold = 100000;
   Open(11);
-  g_Ui.highlightedRow = 2;
-  const int entry = g_Ui.rowList[2];
+  ui::g_Ui.highlightedRow = 2;
+  const int entry = ui::g_Ui.rowList[2];
   g_Players[0].gold = 0;
   Popup_Rebuild(0);
-  EXPECT_EQ(g_Ui.rowList[g_Ui.highlightedRow], entry);
-  for (int pos = 0; pos < 16; ++pos) EXPECT_EQ(g_Ui.enabled[pos], 0);
+  EXPECT_EQ(ui::g_Ui.rowList[ui::g_Ui.highlightedRow], entry);
+  for (int pos = 0; pos < 16; ++pos) EXPECT_EQ(ui::g_Ui.enabled[pos], 0);
   // Nothing changed: the highlighted row stays where it was put.
-  g_Ui.highlightedRow = 0;
+  ui::g_Ui.highlightedRow = 0;
   Popup_Rebuild(0);
-  EXPECT_EQ(g_Ui.highlightedRow, 0);
+  EXPECT_EQ(ui::g_Ui.highlightedRow, 0);
 }
 
 TEST_F(PopupTest, MainMenuPanelShowsSixRowsAndScrollsWithinTheList) {
-  ML_MenueTyp = 9;
+  SetScreenTypeForTest(9);
   for (int i = 0; i < 10; ++i) g_Profile.coats[i] = static_cast<uint8_t>(i);
   g_Profile.coats[0] = kFreeCoat;
   Open(3);
-  ASSERT_EQ(g_Ui.rowCount, 10);
-  EXPECT_EQ(g_Ui.visibleRows, 6);
+  ASSERT_EQ(ui::g_Ui.rowCount, 10);
+  EXPECT_EQ(ui::g_Ui.visibleRows, 6);
   EXPECT_EQ(Widget_Count(), 6 + 2);  // rows and arrows
   EXPECT_EQ(g_PopupPanel.rowWidgets[0]->y, 181);
   EXPECT_EQ(g_PopupPanel.rowWidgets[5]->y, 381);
@@ -288,15 +289,15 @@ TEST_F(PopupTest, MainMenuPanelShowsSixRowsAndScrollsWithinTheList) {
     Popup_OnScrollDown(nullptr);
     g_PopupPanel.scrollTimer = 1.0f;
   }
-  EXPECT_EQ(g_Ui.scrollOffset, 4);
+  EXPECT_EQ(ui::g_Ui.scrollOffset, 4);
   EXPECT_EQ(Popup_OnScrollDown(nullptr), 1);
-  g_Ui.scrollOffset = 2;
+  ui::g_Ui.scrollOffset = 2;
   g_PopupPanel.scrollTimer = 1.0f;
   Popup_OnScrollUp(nullptr);
   g_PopupPanel.scrollTimer = 0.1f;
   EXPECT_EQ(Popup_OnScrollUp(nullptr), 1);  // within 0.2 s of the last step
   g_PopupPanel.rowWidgets[2]->hover(g_PopupPanel.rowWidgets[2]);
-  EXPECT_EQ(g_Ui.highlightedRow, 3);
+  EXPECT_EQ(ui::g_Ui.highlightedRow, 3);
   EXPECT_EQ(g_PopupPanel.frameButton, nullptr);  // the profile choice has no frame button
   Open(13);
   EXPECT_EQ(g_PopupPanel.rowWidgets[0]->y, (600 - 38 - 120) / 2);

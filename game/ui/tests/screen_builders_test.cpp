@@ -20,6 +20,7 @@
 #include "game/ui/side_column.h"
 #include "game/ui/tests/ui_test_support.h"
 #include "platform/window/clock.h"
+#include "tools/testkit/screen_type.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ class ScreenBuildersTest : public ::testing::Test {
     Cursor_Reset();
     g_Clicks = ClickState{};
     g_SelectedObject = SelectedObject{};
-    ML_MenueTyp = kScreenCastleView;
+    SetScreenTypeForTest(kScreenCastleView);
   }
   PlayerRecord& me() { return g_Players[0]; }
   uitest::Fixture fixture;
@@ -80,9 +81,9 @@ TEST_F(ScreenBuildersTest, TheWeaponBarGivesButtonsToWeaponsButNotToTheCarrier) 
   EXPECT_EQ(t.weaponHidden[2], 1);
   // A click selects the weapon and opens its aiming view.
   t.weaponBar[1]->click(t.weaponBar[1]);
-  EXPECT_EQ(g_Ui.selectedWeapon, a);
-  EXPECT_EQ(ML_MenueTyp, kScreenAiming);
-  EXPECT_EQ(g_Ui.weaponSelectionCount, 1);
+  EXPECT_EQ(ui::g_Ui.selectedWeapon, a);
+  EXPECT_EQ(ui::ML_MenueTyp, kScreenAiming);
+  EXPECT_EQ(ui::g_Ui.weaponSelectionCount, 1);
 }
 
 TEST_F(ScreenBuildersTest, SideColumnAndCastlePlanAreaByWidth) {
@@ -125,7 +126,7 @@ TEST_F(ScreenBuildersTest, SideColumnAndCastlePlanAreaByWidth) {
 
 TEST_F(ScreenBuildersTest, TheSpecialUnitScreenHasNoRightButtonHook) {
   PlaceUnit(0, kinds::kZeppelin, 0, 0, 0);
-  g_Ui.selectedWeapon = me().weaponHead;
+  ui::g_Ui.selectedWeapon = me().weaponHead;
   ui::Screen_SetType(kScreenSpecialWeapon);
   EXPECT_EQ(g_WidgetList.rightDragHook, nullptr);
   EXPECT_EQ(g_WidgetList.rightReleaseHook, nullptr);
@@ -162,55 +163,55 @@ TEST_F(ScreenBuildersTest, CastlePlanClickSelectsAndADoubleClickOpensTheWeapon) 
   ASSERT_NE(plan, nullptr);
   g_UiMouse.x = plan->x + 4 * 3 + 1;
   g_UiMouse.y = plan->y + 4 * 3 + 1;
-  ML_MenueTyp = kScreenCastleView;
+  SetScreenTypeForTest(kScreenCastleView);
   g_Sim.tick = 1000;
   EXPECT_EQ(Hud_OnCastlePlanClick(plan), 0);
-  EXPECT_EQ(g_Ui.selectedPiece, wall);
-  EXPECT_EQ(g_Ui.selectedWeapon, slot);
-  EXPECT_EQ(g_Ui.selectionSignal, 1);
+  EXPECT_EQ(ui::g_Ui.selectedPiece, wall);
+  EXPECT_EQ(ui::g_Ui.selectedWeapon, slot);
+  EXPECT_EQ(ui::g_Ui.selectionSignal, 1);
   EXPECT_EQ(g_SelectedObject.code, static_cast<int32_t>(PieceObjectId(0, wall)));
   // 15 ticks later it only selects again; 14 ticks after that it opens the aiming view.
   g_Sim.tick = 1015;
   EXPECT_EQ(Hud_OnCastlePlanClick(plan), 0);
-  EXPECT_EQ(ML_MenueTyp, kScreenCastleView);
+  EXPECT_EQ(ui::ML_MenueTyp, kScreenCastleView);
   g_Sim.tick = 1029;
   EXPECT_EQ(Hud_OnCastlePlanClick(plan), 1);
-  EXPECT_EQ(ML_MenueTyp, kScreenAiming);
+  EXPECT_EQ(ui::ML_MenueTyp, kScreenAiming);
 }
 
 TEST_F(ScreenBuildersTest, AnEmptyCellOnTheAimingScreenReturnsToTheCastleView) {
-  ML_MenueTyp = kScreenAiming;
+  SetScreenTypeForTest(kScreenAiming);
   UiWidget area;
   area.x = 100;
   area.y = 100;
   g_UiMouse.x = 100 + 20 * 3;
   g_UiMouse.y = 100 + 2 * 3;
   EXPECT_EQ(Hud_OnCastlePlanClick(&area), 1);
-  EXPECT_EQ(ML_MenueTyp, kScreenCastleView);
-  EXPECT_EQ(g_Ui.castleViewSignal, 1);
+  EXPECT_EQ(ui::ML_MenueTyp, kScreenCastleView);
+  EXPECT_EQ(ui::g_Ui.castleViewSignal, 1);
   EXPECT_EQ(g_SelectedObject.index, 255);
   // A grid value from 200 up is no piece either.
   me().pieceGrid[Castle_GridIndex(20, 2)] = 210;
   EXPECT_EQ(Hud_OnCastlePlanClick(&area), 0);
-  EXPECT_EQ(g_Ui.selectedPiece, kNone);
+  EXPECT_EQ(ui::g_Ui.selectedPiece, kNone);
 }
 
 TEST_F(ScreenBuildersTest, SideButtonsOpenTheirPopupsAndTheBuildMenuHonoursTheLimit) {
   me().pieceCount = 197;
   me().orderedPieces = 0;
   Hud_OnOpenBuildMenu(nullptr);
-  EXPECT_EQ(ML_MenueTyp, kScreenGameMenu);
-  EXPECT_EQ(g_Ui.openPopup, 12);
+  EXPECT_EQ(ui::ML_MenueTyp, kScreenGameMenu);
+  EXPECT_EQ(ui::g_Ui.openPopup, 12);
   ui::Screen_SetType(kScreenCastleView);
-  g_Ui.openPopup = 255;
+  ui::g_Ui.openPopup = 255;
   me().pieceCount = 198;
   Hud_OnOpenBuildMenu(nullptr);
-  EXPECT_EQ(ML_MenueTyp, kScreenCastleView);
-  EXPECT_EQ(g_Ui.openPopup, 255);
+  EXPECT_EQ(ui::ML_MenueTyp, kScreenCastleView);
+  EXPECT_EQ(ui::g_Ui.openPopup, 255);
   Hud_OnOpenWeaponMenu(nullptr);
-  EXPECT_EQ(g_Ui.openPopup, 11);
+  EXPECT_EQ(ui::g_Ui.openPopup, 11);
   Hud_OnCastleView(nullptr);
-  EXPECT_EQ(ML_MenueTyp, kScreenCastleView);
+  EXPECT_EQ(ui::ML_MenueTyp, kScreenCastleView);
 }
 
 TEST_F(ScreenBuildersTest, ASelectedPieceAnswersWithItsSample) {
@@ -235,7 +236,7 @@ TEST_F(ScreenBuildersTest, CommonControlsHaveContextButtonsOnlyOnTheCastleView) 
   for (const Case& c : {Case{kScreenGameMenu, false, true}, Case{kScreenCastleView, true, false},
                         Case{17, false, false}}) {
     Widget_ClearAll();
-    ML_MenueTyp = static_cast<uint8_t>(c.screen);
+    SetScreenTypeForTest(static_cast<uint8_t>(c.screen));
     g_Clicks.aimFreeLook = 1;
     Hud_BuildCommonControls();
     EXPECT_EQ(g_Clicks.aimFreeLook, 0);
@@ -280,7 +281,7 @@ TEST_F(ScreenBuildersTest, MaintenanceStepsOrderTheLevelsAndTheReserve) {
   const uint8_t rows[5] = {1, 1, 1, 1, 1};
   Upgrades_StoreRows(0, rows);
   me().maintSetting = 98;
-  ML_MenueTyp = 7;
+  SetScreenTypeForTest(7);
   Widget_ClearAll();
   Hud_BuildMaintenanceControls();
   // Row 2 (kinds 18 and 20): up twice, and a third step stays at 3; row 0 (the keep) down twice.
@@ -305,7 +306,7 @@ TEST_F(ScreenBuildersTest, MaintenanceStepsOrderTheLevelsAndTheReserve) {
 TEST_F(ScreenBuildersTest, RestoreAimBringsBackTheLastShot) {
   const uint8_t slot = PlaceWeapon(0, 43, 4, 4);
   WeaponSlot& s = me().weapons[slot];
-  g_Ui.selectedWeapon = slot;
+  ui::g_Ui.selectedWeapon = slot;
   // Never fired: the stored orientation has no elevation, so only heading and power come back.
   s.w.targetOrientation = (20 << 10) | 300;
   s.w.power = 90;
@@ -371,11 +372,11 @@ TEST_F(ScreenBuildersTest, TheRightButtonTurnsTheWeaponCameraWithinItsLimits) {
   Aim_OnRightDrag();  // no weapon selected: nothing
   EXPECT_EQ(camera.set, 0);
   EXPECT_EQ(g_Clicks.aimFreeLook, 0);
-  g_Ui.selectedWeapon = PlaceWeapon(0, 34, 4, 4);
-  g_Ui.shotView = 1;  // the weapon view runs: nothing
+  ui::g_Ui.selectedWeapon = PlaceWeapon(0, 34, 4, 4);
+  ui::g_Ui.shotView = 1;  // the weapon view runs: nothing
   Aim_OnRightDrag();
   EXPECT_EQ(camera.set, 0);
-  g_Ui.shotView = 0;
+  ui::g_Ui.shotView = 0;
   Aim_OnRightDrag();
   EXPECT_EQ(g_Clicks.aimFreeLook, 1);
   ASSERT_EQ(camera.set, 1);

@@ -11,6 +11,7 @@
 #include "game/ui/screen_switch.h"
 #include "game/ui/tests/ui_test_support.h"
 #include "game/widgets/widget_list.h"
+#include "tools/testkit/screen_type.h"
 
 namespace ui {
 namespace {
@@ -31,18 +32,18 @@ TEST_F(ScreenSwitchTest, CastleViewInAnArcadeNetworkOrScenarioMatchIsTheAimingSc
   };
   const Case cases[] = {{0, 7, 4}, {0, 8, 4}, {0, 1, 2}, {1, 7, 2}, {3, 8, 2}};
   for (const Case& c : cases) {
-    ML_MenueTyp = 6;
+    SetScreenTypeForTest(6);
     g_Sim.gameType = static_cast<uint8_t>(c.gameType);
     g_Sim.chapter = static_cast<int8_t>(c.chapter);
     Screen_SetType(2);
-    EXPECT_EQ(ML_MenueTyp, c.stored) << c.gameType << " " << c.chapter;
-    EXPECT_EQ(g_Ui.lastGameView, 6);  // set from the old type
+    EXPECT_EQ(ui::ML_MenueTyp, c.stored) << c.gameType << " " << c.chapter;
+    EXPECT_EQ(ui::g_Ui.lastGameView, 6);  // set from the old type
   }
 }
 
 TEST_F(ScreenSwitchTest, ARebuildOfTheSameViewKeepsTheCameraStill) {
-  ML_MenueTyp = 7;
-  g_Ui.lastGameView = 4;
+  SetScreenTypeForTest(7);
+  ui::g_Ui.lastGameView = 4;
   Screen_SetType(2);
   EXPECT_EQ(Moves(), 1u);
   Screen_SetType(2);  // 2 to 2: the last game view is now 2
@@ -63,7 +64,7 @@ TEST_F(ScreenSwitchTest, LeavingTheBriefingResetsTheOrbitCameraTowardsTheCastle)
   r.boxXMax = 3000;  // cx 2000
   r.boxZMin = -500;
   r.boxZMax = -1500;  // cz -1000
-  ML_MenueTyp = 18;
+  SetScreenTypeForTest(18);
   Screen_SetType(2);
   ASSERT_FALSE(fixture.neighbours.calls.empty());
   EXPECT_EQ(fixture.neighbours.calls[0], "Camera_BeginMove");
@@ -83,18 +84,18 @@ TEST_F(ScreenSwitchTest, EmptyTypesEndWithAnEmptyListAndTheWeaponViewOff) {
     if (type == 0) continue;  // without the debug screen, type 0 opens the castle view
 #endif
     Widget_Add(Widget_Create());
-    g_Ui.shotView = 1;
+    ui::g_Ui.shotView = 1;
     g_AimingView.weaponViewTime = 3.0f;
     Screen_SetType(static_cast<uint8_t>(type));
     EXPECT_EQ(Widget_Count(), 0) << type;
-    EXPECT_EQ(ML_MenueTyp, type) << type;  // the debug screen stays in debug builds
-    EXPECT_EQ(g_Ui.shotView, 0);
+    EXPECT_EQ(ui::ML_MenueTyp, type) << type;  // the debug screen stays in debug builds
+    EXPECT_EQ(ui::g_Ui.shotView, 0);
     EXPECT_EQ(g_AimingView.weaponViewTime, -1.0f);
   }
 }
 
 TEST_F(ScreenSwitchTest, TheLanBrowserStartsTheClientAndItsLeaveStepFreesIt) {
-  ML_MenueTyp = 9;
+  SetScreenTypeForTest(9);
   Screen_SetType(12);
   Screen_SetType(12);  // switching to the current type runs its leave and build steps
   const std::vector<std::string> want = {"Net_StartClient", "LanBrowser_Build", "LanBrowser_Free",
@@ -103,9 +104,9 @@ TEST_F(ScreenSwitchTest, TheLanBrowserStartsTheClientAndItsLeaveStepFreesIt) {
 }
 
 TEST_F(ScreenSwitchTest, TheLastGameViewIsTheCastleViewBeforeAnyWasLeft) {
-  EXPECT_EQ(g_Ui.lastGameView, 0);
+  EXPECT_EQ(ui::g_Ui.lastGameView, 0);
   EXPECT_EQ(Screen_LastGameView(), 2);
-  ML_MenueTyp = 4;
+  SetScreenTypeForTest(4);
   Screen_SetType(7);
   EXPECT_EQ(Screen_LastGameView(), 4);
 }
@@ -117,7 +118,7 @@ TEST_F(ScreenSwitchTest, ASwitchAskedForInsideABuildStepFollowsTheBuild) {
     void Lobby_Build() override {
       calls.push_back("Lobby_Build");
       ui::Screen_SetType(15);
-      calls.push_back(std::string("after ") + std::to_string(ML_MenueTyp));
+      calls.push_back(std::string("after ") + std::to_string(ui::ML_MenueTyp));
     }
     void MessageScreen_Build() override { calls.push_back("MessageScreen_Build"); }
   } switching;
@@ -125,7 +126,7 @@ TEST_F(ScreenSwitchTest, ASwitchAskedForInsideABuildStepFollowsTheBuild) {
   Screen_SetType(13);
   EXPECT_EQ(switching.calls,
             std::vector<std::string>({"Lobby_Build", "after 13", "MessageScreen_Build"}));
-  EXPECT_EQ(ML_MenueTyp, 15);
+  EXPECT_EQ(ui::ML_MenueTyp, 15);
   UiNeighbours_Install(&fixture.neighbours);
 }
 

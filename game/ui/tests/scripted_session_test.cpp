@@ -22,6 +22,7 @@
 #include "game/ui/screen_builders.h"
 #include "game/ui/tests/session_fixture.h"
 #include "game/ui/ui_install.h"
+#include "game/ui/ui_state.h"
 #include "platform/window/clock.h"
 #include "platform/window/message_box.h"
 #include "platform/window/window.h"
@@ -53,7 +54,7 @@ class ScriptedPlayer : public uitest::ScriptedWorld {
     const int local = g_Sim.localPlayer & 3;
     switch (step) {
       case 0: {
-        if (ML_MenueTyp != kScreenCastleView || g_Sim.tick < 3) return;
+        if (ui::ML_MenueTyp != kScreenCastleView || g_Sim.tick < 3) return;
         piece = Castle_FirstPieceOfKind(local, 26);
         if (piece == kNone) {
           Finish("no inventor");
@@ -74,9 +75,9 @@ class ScriptedPlayer : public uitest::ScriptedWorld {
       case 2: {
         if (Popup_OpenMenu() != 16) return;
         trail.push_back("research popup");
-        for (int r = 0; r < g_Ui.rowCount; ++r) {
-          if (!g_Ui.enabled[g_Ui.rowList[r]]) continue;
-          item = Popup_Entry(Popup_EntryIdAt(16, g_Ui.rowList[r])).parameter;
+        for (int r = 0; r < ui::g_Ui.rowCount; ++r) {
+          if (!ui::g_Ui.enabled[ui::g_Ui.rowList[r]]) continue;
+          item = Popup_Entry(Popup_EntryIdAt(16, ui::g_Ui.rowList[r])).parameter;
           ClickRow(r);
           step = 3;
           return;
@@ -86,7 +87,7 @@ class ScriptedPlayer : public uitest::ScriptedWorld {
       }
       case 3:
         if (Popup_OpenMenu() != -1) return;
-        trail.push_back("closed on " + std::to_string(ML_MenueTyp));
+        trail.push_back("closed on " + std::to_string(ui::ML_MenueTyp));
         Finish("done");
         return;
       default: return;
@@ -117,13 +118,13 @@ TEST(ScriptedSession, TheResearchKeyOpensThePopupAndAResearchChoiceReachesTheSim
   EXPECT_EQ(result, 1);
   const std::vector<std::string> trail = {"research popup", "closed on 2", "done"};
   EXPECT_EQ(player.trail, trail) << "step " << player.step << " frames " << player.frames
-                                 << " screen " << int(ML_MenueTyp) << " tick " << g_Sim.tick
+                                 << " screen " << int(ui::ML_MenueTyp) << " tick " << g_Sim.tick
                                  << " popup " << Popup_OpenMenu() << " result " << result;
   ASSERT_GE(player.item, 90);
   ASSERT_EQ(player.ordered.size(), 1u);
   EXPECT_EQ(player.ordered[0].player, g_Sim.localPlayer & 3);
   EXPECT_EQ(player.ordered[0].item, player.item);
-  EXPECT_EQ(g_Ui.selectedPiece, kNone);  // a research order clears the selection
+  EXPECT_EQ(ui::g_Ui.selectedPiece, kNone);  // a research order clears the selection
 }
 
 }  // namespace

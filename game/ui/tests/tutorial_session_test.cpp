@@ -36,6 +36,7 @@
 #include "game/ui/button_callbacks.h"
 #include "game/ui/popup_commands.h"
 #include "game/ui/tests/session_fixture.h"
+#include "game/ui/ui_state.h"
 #include "game/widgets/interface_neighbours.h"
 #include "game/widgets/placement_scene.h"
 #include "platform/window/window.h"
@@ -165,7 +166,7 @@ class Pupil : public WorldServices {
   void Act(int step) {
     const int c = g_Display.width >= 1024 ? 5 : 3;
     // The third reminder of a slow step opens the lesson's page: back to the game.
-    if (action >= 2 && action < 20 && ML_MenueTyp == kScreenTutorial) {
+    if (action >= 2 && action < 20 && ui::ML_MenueTyp == kScreenTutorial) {
       if (UiWidget* next = FindId(kTutorialContinueId)) {
         Click(next->x + next->width / 2, next->y + next->height / 2);
       }
@@ -175,14 +176,14 @@ class Pupil : public WorldServices {
       case 0: {
         // The tutorial button of the game views opens the lesson's page.
         UiWidget* b = FindId(kTutorialButtonId);
-        if (ML_MenueTyp != kScreenCastleView || g_Sim.tick < 3 || b == nullptr) return;
+        if (ui::ML_MenueTyp != kScreenCastleView || g_Sim.tick < 3 || b == nullptr) return;
         Click(b->x + b->width / 2, b->y + b->height / 2);
         action = 1;
         return;
       }
       case 1: {
         UiWidget* next = FindId(kTutorialContinueId);
-        if (ML_MenueTyp != kScreenTutorial || next == nullptr) return;
+        if (ui::ML_MenueTyp != kScreenTutorial || next == nullptr) return;
         trail.push_back("tutorial page");
         Click(next->x + next->width / 2, next->y + next->height / 2);
         action = 2;
@@ -194,7 +195,7 @@ class Pupil : public WorldServices {
           action = 3;
           return;
         }
-        if (step != 1 || ML_MenueTyp != kScreenCastleView) return;
+        if (step != 1 || ui::ML_MenueTyp != kScreenCastleView) return;
         const int32_t b =
             Bearing(CentreX(kEnemy) - CentreX(kPupil), CentreZ(kEnemy) - CentreZ(kPupil));
         int d = b - headingDegrees;
@@ -238,14 +239,15 @@ class Pupil : public WorldServices {
       case 7: {
         // Step 3: a double click on the tower that carries a cannon opens its aiming view.
         UiWidget* plan = FindClick(&Hud_OnCastlePlanClick);
-        if (plan == nullptr || ML_MenueTyp != kScreenCastleView) return;
+        if (plan == nullptr || ui::ML_MenueTyp != kScreenCastleView) return;
         Click(plan->x + 6 * c + 1, plan->y + 4 * c + 1);
         ++action;
         return;
       }
       case 8:
-        if (step < 4 || ML_MenueTyp != kScreenAiming || g_Ui.selectedWeapon >= kWeaponSlots) return;
-        slot = g_Ui.selectedWeapon;
+        if (step < 4 || ui::ML_MenueTyp != kScreenAiming || ui::g_Ui.selectedWeapon >= kWeaponSlots)
+          return;
+        slot = ui::g_Ui.selectedWeapon;
         action = 9;
         return;
       case 9: {
@@ -323,13 +325,13 @@ class Pupil : public WorldServices {
           heldKey = 0;
           return;
         }
-        if (ML_MenueTyp == kScreenAiming) {
+        if (ui::ML_MenueTyp == kScreenAiming) {
           heldKey = g_KeyBindings[kNextWeaponSlot];
           Key(WM_KEYDOWN, heldKey);
           return;
         }
         UiWidget* plan = FindClick(&Hud_OnCastlePlanClick);
-        if (plan != nullptr && ML_MenueTyp == kScreenCastleView) {
+        if (plan != nullptr && ui::ML_MenueTyp == kScreenCastleView) {
           Click(plan->x + 6 * c + 1, plan->y + 4 * c + 1);
         }
         return;
@@ -357,14 +359,14 @@ class Pupil : public WorldServices {
       case 17: {
         // Step 9: the cannon's tower opened again, and the enemy's catapult shot down.
         UiWidget* plan = FindClick(&Hud_OnCastlePlanClick);
-        if (plan == nullptr || ML_MenueTyp != kScreenCastleView) return;
+        if (plan == nullptr || ui::ML_MenueTyp != kScreenCastleView) return;
         Click(plan->x + 6 * c + 1, plan->y + 4 * c + 1);
         ++action;
         return;
       }
       case 18:
-        if (ML_MenueTyp != kScreenAiming || g_Ui.selectedWeapon >= kWeaponSlots) return;
-        slot = g_Ui.selectedWeapon;
+        if (ui::ML_MenueTyp != kScreenAiming || ui::g_Ui.selectedWeapon >= kWeaponSlots) return;
+        slot = ui::g_Ui.selectedWeapon;
         target = kCatapult;
         power = 0;
         action = 9;
@@ -372,7 +374,7 @@ class Pupil : public WorldServices {
       case 20: {
         // Step 10: the tutorial button opens the lesson's last page.
         UiWidget* b = FindId(kTutorialButtonId);
-        if (ML_MenueTyp == kScreenTutorial || b == nullptr) {
+        if (ui::ML_MenueTyp == kScreenTutorial || b == nullptr) {
           action = 21;
           return;
         }
@@ -383,7 +385,7 @@ class Pupil : public WorldServices {
       case 21: {
         // The lesson's last page is open; its continue ends the lesson.
         UiWidget* next = FindId(kTutorialContinueId);
-        if (ML_MenueTyp != kScreenTutorial || next == nullptr) return;
+        if (ui::ML_MenueTyp != kScreenTutorial || next == nullptr) return;
         trail.push_back("last page");
         Click(next->x + next->width / 2, next->y + next->height / 2);
         action = 22;
@@ -391,7 +393,7 @@ class Pupil : public WorldServices {
       }
       case 22: {
         // The second lesson follows; its page's quit leads to the main menu.
-        if (g_Sim.level != 2 || ML_MenueTyp != kScreenCastleView || g_Sim.tick < 3) return;
+        if (g_Sim.level != 2 || ui::ML_MenueTyp != kScreenCastleView || g_Sim.tick < 3) return;
         UiWidget* b = FindId(kTutorialButtonId);
         if (b == nullptr) return;
         trail.push_back("lesson 2");
@@ -401,7 +403,7 @@ class Pupil : public WorldServices {
       }
       case 23: {
         UiWidget* quit = FindId(kTutorialQuitId);
-        if (ML_MenueTyp != kScreenTutorial || quit == nullptr) return;
+        if (ui::ML_MenueTyp != kScreenTutorial || quit == nullptr) return;
         trail.push_back("quit");
         Click(quit->x + quit->width / 2, quit->y + quit->height / 2);
         action = 99;
@@ -532,9 +534,9 @@ TEST(TutorialSession, TheFirstLessonRunsStepByStepToItsEndUnderScriptedInput) {
       "step 5",  "fired",         "step 6", "step 7",   "step 8", "step 9",
       "step 10", "last page",     "step 0", "lesson 2", "quit"};
   EXPECT_EQ(pupil.trail, trail) << "action " << pupil.action << " frames " << pupil.frames
-                                << " screen " << int(ML_MenueTyp) << " tick " << g_Sim.tick
+                                << " screen " << int(ui::ML_MenueTyp) << " tick " << g_Sim.tick
                                 << " heading " << pupil.headingDegrees << " weapon "
-                                << int(g_Ui.selectedWeapon) << " note "
+                                << int(ui::g_Ui.selectedWeapon) << " note "
                                 << int(g_Sim.tutorialWeaponNote) << " shots " << pupil.shots
                                 << " power " << pupil.power;
   // The quit of the second lesson's page led back to the menu.

@@ -19,6 +19,10 @@
 #include "game/ui/screen_switch.h"
 #include "game/widgets/interface_art.h"
 #include "game/widgets/widget_list.h"
+#include "tools/testkit/screen_type.h"
+
+using ui::g_Ui;
+using ui::UiState;
 
 namespace uitest {
 
@@ -127,10 +131,10 @@ Fixture::Fixture() {
   ui::Widget_ClearAll();
   g_UiMouse = UiMouseState{};
   g_WidgetList = WidgetListState{};
-  g_Ui = UiState{};
+  ui::g_Ui = ui::UiState{};
   ui::g_PopupPanel = ui::PopupPanel{};
   ui::g_AimingView = ui::AimingViewTimers{};
-  ML_MenueTyp = kScreenMainMenu;
+  SetScreenTypeForTest(kScreenMainMenu);
   g_Game = GameState{};
   g_Sim = SimState{};
   std::memset(&g_World, 0, sizeof g_World);
@@ -151,7 +155,7 @@ Fixture::Fixture() {
 
 Fixture::~Fixture() {
   ui::Widget_ClearAll();
-  g_Ui = UiState{};
+  ui::g_Ui = ui::UiState{};
   UiNeighbours_Install(nullptr);
   Sound_InstallHooks(nullptr);
   RemoveRecordingRenderer();

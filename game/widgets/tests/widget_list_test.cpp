@@ -8,6 +8,7 @@
 #include "game/core/game_state.h"
 #include "game/ui/tests/ui_test_support.h"
 #include "game/widgets/widget_list.h"
+#include "tools/testkit/screen_type.h"
 
 namespace ui {
 namespace {
@@ -63,7 +64,7 @@ class WidgetListTest : public ::testing::Test {
 };
 
 TEST_F(WidgetListTest, CreateSetsTheDefaultsAndTheMainMenuSamples) {
-  ML_MenueTyp = 2;
+  SetScreenTypeForTest(2);
   UiWidget* w = Widget_Create();
   EXPECT_EQ(w->state, 0u);
   EXPECT_EQ(w->next, nullptr);
@@ -74,7 +75,7 @@ TEST_F(WidgetListTest, CreateSetsTheDefaultsAndTheMainMenuSamples) {
   EXPECT_EQ(w->pressSample, 68);
   EXPECT_EQ(w->click, nullptr);
   delete w;
-  ML_MenueTyp = 9;
+  SetScreenTypeForTest(9);
   w = Widget_Create();
   EXPECT_EQ(w->hoverSample, 69);
   EXPECT_EQ(w->pressSample, 70);
@@ -191,7 +192,7 @@ TEST_F(WidgetListTest, RepeatButtonRepeatsAfterAThirdOfASecondThenEveryTenth) {
 }
 
 TEST_F(WidgetListTest, ButtonsHitOnlyOpaqueTexelsAndPlayTheirSamplesOnce) {
-  ML_MenueTyp = 2;
+  SetScreenTypeForTest(2);
   UiWidget* a = Area(kWidgetButton, 0, 0, 7);
   a->sourceX = 0;
   uitest::g_Recorded.texelWidth = 100;
@@ -291,7 +292,7 @@ TEST_F(WidgetListTest, WhilePausedOnlyTheBriefingAndTutorialTakeTheMouse) {
   a->hover = &HoverA;
   g_Game.pauseFlag = 1;
   for (int type : {2, 9, 18, 11}) {
-    ML_MenueTyp = static_cast<uint8_t>(type);
+    SetScreenTypeForTest(static_cast<uint8_t>(type));
     Move(10, 10);
   }
   EXPECT_EQ(g_A.hover, 2);

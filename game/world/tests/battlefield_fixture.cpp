@@ -6,6 +6,7 @@
 #include "game/core/game_clock.h"
 #include "game/core/game_state.h"
 #include "game/core/renderer_binding.h"
+#include "game/core/ui_services.h"
 #include "game/core/world_services.h"
 #include "game/sim/burning_spots.h"
 #include "game/sim/level_record.h"
@@ -14,6 +15,7 @@
 #include "game/sim/sim_state.h"
 #include "game/sim/ui_hooks.h"
 #include "game/sim/world_hooks.h"
+#include "game/ui/ui_install.h"
 #include "game/widgets/interface_neighbours.h"
 #include "game/widgets/placement_scene.h"
 #include "game/widgets/sound_scene_services.h"
@@ -32,6 +34,9 @@
 #include "renderer/include/prismara.h"
 #include "tools/simrun/match.h"
 #include "tools/simrun/setup_match.h"
+#include "tools/testkit/screen_type.h"
+
+using namespace world;
 
 namespace fs = std::filesystem;
 
@@ -46,6 +51,7 @@ Battlefield::~Battlefield() {
     Sound_InstallScene(nullptr);
     CastleEffects_Install(nullptr);
     PlacementScene_Install(nullptr);
+    UiRead_Install(nullptr);
   } else if (level_) {
     CastleNodes_ReleaseAll();
     LevelAssets_Free();
@@ -64,7 +70,7 @@ Battlefield::~Battlefield() {
   if (g_Game.archive) arc_ReleaseContainer(g_Game.archive);
   g_Game.archive = nullptr;
   win_RecordMessageBoxes(false);
-  ML_MenueTyp = 0;
+  SetScreenTypeForTest(0);
 }
 
 bool Battlefield::Open(int width, int height, std::string* why, int depth) {
@@ -113,6 +119,8 @@ bool Battlefield::PrepareMatch(uint32_t seed, bool withWorld, std::string* why) 
   if (withWorld && !installed_) {
     map_ = Level_Current().map;
     World_InstallSubsystem();
+    // The tests drive the interface's screen switch, whose type the world reads.
+    Ui_InstallRead();
     installed_ = true;
     Level_LoadAssets(map_);
     level_ = true;
@@ -156,14 +164,15 @@ void Battlefield::Settle() {
   for (int i = 0; i < 5; ++i) Frame(0.25f);
 }
 
+void Battlefield::StartWeather() {
+  if (weather_) return;
+  ParticleAnimations_Load();
+  SkyWeather_Start();
+  weather_ = true;
+}
+
 void Battlefield::Siege() {
-  // The sky and weather fields and the particle animations, as the game loads them with the
-  // shared assets.
-  if (!weather_) {
-    ParticleAnimations_Load();
-    SkyWeather_Start();
-    weather_ = true;
-  }
+  StartWeather();
   // Rain (with the fog of its first row) from the first castle on the second; ice (snow with
   // the fog of the second row) from the first two castles on their enemies, so that every castle
   // the camera may be nearest has snow falling.

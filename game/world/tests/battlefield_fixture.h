@@ -50,6 +50,9 @@ class Battlefield {
   void Orbit(float pitch, float yaw, float distance);
   // Frames enough for the camera's one-second move to land.
   void Settle();
+  // The sky's weather fields and the particle animations, as the game loads them with the
+  // shared assets.
+  void StartWeather();
   // The battle at its height on the castles as they stand: rain with its fog and ice spells
   // with their snow and fog falling on every castle, a big fire in each castle, and a volley of
   // every loaded weapon, played until the shots are in the air.

@@ -25,6 +25,9 @@
 #include "renderer/include/prismara.h"
 #include "tools/testkit/golden_picture.h"
 #include "tools/testkit/scratch_folder.h"
+#include "tools/testkit/screen_type.h"
+
+using namespace world;
 
 namespace {
 
@@ -55,7 +58,7 @@ class BattlefieldGolden : public ::testing::Test {
     std::string why;
     ASSERT_TRUE(field.OpenMatch(kSeed, 160, &why)) << why;
   }
-  void TearDown() override { ML_MenueTyp = 0; }
+  void TearDown() override { SetScreenTypeForTest(0); }
   worldtest::Battlefield field;
 };
 
@@ -64,7 +67,7 @@ TEST_F(BattlefieldGolden, OrbitViewOfTheFourCastles) {
   for (int p = 0; p < kPlayers; ++p)
     for (ObjectHandle n : g_PlayerSceneNodes[p].pieceModel) pieces += n ? 1 : 0;
   EXPECT_GT(pieces, 40);
-  ML_MenueTyp = kScreenCastleView;
+  SetScreenTypeForTest(kScreenCastleView);
   field.Orbit(0.55f, 0.6f, 420.0f);
   field.Settle();
   Compare(field, "battlefield_orbit.tga");
@@ -74,11 +77,11 @@ TEST_F(BattlefieldGolden, AimingViewOfAWeapon) {
   const int local = g_Sim.localPlayer;
   const int slot = ModelledWeapon(local);
   ASSERT_GE(slot, 0) << "the local castle has no weapon";
-  g_Ui.selectedWeapon = static_cast<uint8_t>(slot);
-  ML_MenueTyp = kScreenAiming;
+  ui::g_Ui.selectedWeapon = static_cast<uint8_t>(slot);
+  SetScreenTypeForTest(kScreenAiming);
   field.Settle();
   Compare(field, "battlefield_aiming.tga");
-  g_Ui.selectedWeapon = 255;
+  ui::g_Ui.selectedWeapon = 255;
 }
 
 TEST_F(BattlefieldGolden, DamagedCastleWithAFiringWeapon) {
@@ -95,7 +98,7 @@ TEST_F(BattlefieldGolden, DamagedCastleWithAFiringWeapon) {
   const int slot = ModelledWeapon(p);
   ASSERT_GE(slot, 0);
   WeaponAnim_SetPose(p, slot, 1);
-  ML_MenueTyp = kScreenCastleView;
+  SetScreenTypeForTest(kScreenCastleView);
   field.Orbit(0.45f, 2.2f, 170.0f);
   field.Settle();
   WeaponAnim_SetPose(p, slot, 1);
@@ -108,7 +111,7 @@ TEST_F(BattlefieldGolden, DamagedCastleWithAFiringWeapon) {
 // flames and smoke of a fire in every castle, rain, snow and fog.
 TEST_F(BattlefieldGolden, SiegeWithShotsFiresAndWeather) {
   field.Siege();
-  ML_MenueTyp = kScreenCastleView;
+  SetScreenTypeForTest(kScreenCastleView);
   field.Orbit(0.55f, 0.6f, 420.0f);
   field.Settle();
   const worldtest::SiegeCounts c = worldtest::Battlefield::CountSiege();
@@ -159,7 +162,7 @@ TEST(BattlefieldDeterminism, FrameRatesDoNotChangeTheMatch) {
   std::string why;
   ASSERT_TRUE(field.Open(640, 480, &why)) << why;
   // The rules read the screen type (the local player's view), so both runs keep one.
-  ML_MenueTyp = kScreenCastleView;
+  SetScreenTypeForTest(kScreenCastleView);
   std::vector<uint64_t> alone;
   ASSERT_TRUE(field.PrepareMatch(kSeed, false, &why)) << why;
   ASSERT_GE(DamageAndArm(), 0);
@@ -184,7 +187,7 @@ TEST(BattlefieldDeterminism, FrameRatesDoNotChangeTheMatch) {
     EXPECT_GT(smoke, 10) << frames << " frames a tick";
     EXPECT_EQ(Billboard_CountActive(g_FirePool), 1) << "the glow lives on";
   }
-  ML_MenueTyp = 0;
+  SetScreenTypeForTest(0);
 }
 
 // Milliseconds a frame of the orbit view at two screen sizes (set ZW_WORLD_BENCH to run). Figures
@@ -197,7 +200,7 @@ TEST(BattlefieldBench, OrbitFrameTimes) {
     ASSERT_TRUE(field.Open(size.first, size.second, &why)) << why;
     ASSERT_TRUE(field.PrepareMatch(kSeed, true, &why)) << why;
     for (int t = 0; t < 160; ++t) field.Tick();
-    ML_MenueTyp = kScreenCastleView;
+    SetScreenTypeForTest(kScreenCastleView);
     field.Orbit(0.55f, 0.6f, 420.0f);
     field.Settle();
     constexpr int kFrames = 40;
@@ -208,7 +211,7 @@ TEST(BattlefieldBench, OrbitFrameTimes) {
             .count() /
         kFrames;
     std::printf("orbit view of 8-1, %d x %d x 32: %.2f ms a frame\n", size.first, size.second, ms);
-    ML_MenueTyp = 0;
+    SetScreenTypeForTest(0);
   }
 }
 

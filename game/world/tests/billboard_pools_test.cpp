@@ -9,6 +9,8 @@
 #include "game/sim/sim_state.h"
 #include "game/world/level_terrain.h"
 
+using namespace world;
+
 namespace {
 
 class BillboardPools : public ::testing::Test {

@@ -10,6 +10,8 @@
 #include "game/sim/random.h"
 #include "game/world/fx_random.h"
 
+using namespace world;
+
 namespace {
 
 class Camera : public ::testing::Test {

@@ -33,6 +33,8 @@
 #include "renderer/include/prismara.h"
 #include "tools/datakit/sine_list.h"
 
+using namespace world;
+
 namespace {
 
 constexpr float kRender = 0.01953125f;

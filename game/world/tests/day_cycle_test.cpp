@@ -10,6 +10,8 @@
 #include "game/sim/sim_state.h"
 #include "game/world/shared_assets.h"
 
+using namespace world;
+
 namespace {
 
 class DayCycle : public ::testing::Test {

@@ -13,6 +13,8 @@
 #include "game/world/level_terrain.h"
 #include "game/world/scorch_decals.h"
 
+using namespace world;
+
 namespace {
 
 class Decals : public ::testing::Test {

@@ -32,6 +32,8 @@
 #include "tools/simrun/match.h"
 #include "tools/testkit/sim_snapshot.h"
 
+using namespace world;
+
 namespace {
 
 constexpr int kTicks = 2500;

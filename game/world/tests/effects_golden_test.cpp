@@ -38,6 +38,8 @@
 #include "renderer/include/prismara.h"
 #include "tools/testkit/headless_renderer.h"
 
+using namespace world;
+
 namespace {
 
 constexpr float kRenderPerWorld = 0.01953125f;

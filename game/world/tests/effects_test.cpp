@@ -21,6 +21,8 @@
 #include "game/world/level_terrain.h"
 #include "game/world/shot_visuals.h"
 
+using namespace world;
+
 namespace {
 
 // Eleven animations of three frames of two particles each (frame 1 of animation 3 is empty).

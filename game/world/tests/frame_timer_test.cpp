@@ -15,6 +15,9 @@
 #include "game/world/tests/battlefield_fixture.h"
 #include "tools/testkit/golden_picture.h"
 #include "tools/testkit/scratch_folder.h"
+#include "tools/testkit/screen_type.h"
+
+using namespace world;
 
 namespace {
 
@@ -49,14 +52,14 @@ class FrameTime : public ::testing::Test {
     FrameTimer_Reset();
     std::string why;
     ASSERT_TRUE(field.OpenMatch(kSeed, 160, &why)) << why;
-    ML_MenueTyp = kScreenCastleView;
+    SetScreenTypeForTest(kScreenCastleView);
     field.Orbit(0.55f, 0.6f, 420.0f);
     field.Settle();
   }
   void TearDown() override {
     unsetenv("ZW_FRAME_TIME");
     FrameTimer_Reset();
-    ML_MenueTyp = 0;
+    SetScreenTypeForTest(0);
   }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) field.Frame(0.0f);

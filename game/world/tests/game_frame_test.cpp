@@ -10,17 +10,22 @@
 #include "game/core/display_modes.h"
 #include "game/core/game_clock.h"
 #include "game/core/game_state.h"
+#include "game/core/ui_services.h"
 #include "game/sim/kind_tables.h"
 #include "game/sim/level_record.h"
 #include "game/sim/player_records.h"
 #include "game/sim/sim_state.h"
 #include "game/sim/ui_hooks.h"
 #include "game/sim/world_rules.h"
+#include "game/ui/ui_install.h"
 #include "game/world/camera.h"
 #include "game/world/level_assets.h"
 #include "game/world/shared_assets.h"
 #include "game/world/sky_weather.h"
 #include "game/world/tests/test_renderer.h"
+#include "tools/testkit/screen_type.h"
+
+using namespace world;
 
 namespace {
 
@@ -60,7 +65,7 @@ class GameFrame : public ::testing::Test {
     savedDisplay = g_Display;
     g_Display.width = 800;
     g_Display.height = 600;
-    savedScreen = ML_MenueTyp;
+    savedScreen = Screen_CurrentType();
     std::memset(g_Players, 0, sizeof g_Players);
     for (int p = 0; p < 4; ++p) {
       // Castles 2000 world units apart along x, 200 x 200 boxes.
@@ -82,12 +87,14 @@ class GameFrame : public ::testing::Test {
     g_CameraOrbit.yaw = g_CameraOrbit.previousYaw = 0.0f;
     std::memset(&g_Camera, 0, sizeof g_Camera);
     Frame_InstallUi(&ui);
+    Ui_InstallRead();  // the interface's selection, which the cameras follow
   }
   void TearDown() override {
+    UiRead_Install(nullptr);
     Frame_InstallUi(nullptr);
     g_SceneRoots = savedRoots;
     g_Display = savedDisplay;
-    ML_MenueTyp = savedScreen;
+    SetScreenTypeForTest(savedScreen);
     g_Sim = SimState{};
     g_Game.pauseFlag = 0;
   }
@@ -168,7 +175,7 @@ TEST_F(GameFrame, PassOrderOfEachScreenType) {
                         {kScreenSpectator, nullptr},     {22, nullptr}};
   for (const Case& c : cases) {
     r.calls.clear();
-    ML_MenueTyp = static_cast<uint8_t>(c.screen);
+    SetScreenTypeForTest(static_cast<uint8_t>(c.screen));
     EXPECT_EQ(GameFrame_Render(255), 0);
     std::vector<std::string> expected = PlainFrame();
     if (c.extraAfterHud) InsertAfter(expected, "ui hud", 1, {c.extraAfterHud});
@@ -180,7 +187,7 @@ TEST_F(GameFrame, PassOrderOfEachScreenType) {
 }
 
 TEST_F(GameFrame, PlacementDrawsTheGhostFootprintAndArrow) {
-  ML_MenueTyp = kScreenPlacement;
+  SetScreenTypeForTest(kScreenPlacement);
   ui.state.ghostExists = 1;
   for (int mode : {0, 1}) {
     r.calls.clear();
@@ -218,7 +225,7 @@ TEST_F(GameFrame, FadeVeilAndOverlays) {
     r.calls.clear();
     g_Sim.tick = c.tick;
     g_Game.pauseFlag = static_cast<uint8_t>(c.paused);
-    ML_MenueTyp = static_cast<uint8_t>(c.screen);
+    SetScreenTypeForTest(static_cast<uint8_t>(c.screen));
     GameFrame_Render(c.fade);
     std::vector<std::string> fills;
     for (const std::string& p : Passes())
@@ -228,7 +235,7 @@ TEST_F(GameFrame, FadeVeilAndOverlays) {
 }
 
 TEST_F(GameFrame, OrbitAndPlacementCameras) {
-  ML_MenueTyp = kScreenCastleView;
+  SetScreenTypeForTest(kScreenCastleView);
   GameFrame_Render(255);
   float o[3];
   Frame_CastleOrigin(0, o);
@@ -239,7 +246,7 @@ TEST_F(GameFrame, OrbitAndPlacementCameras) {
   EXPECT_NEAR(g_Camera.targetPosition[2], o[2] - std::cos(0.5f) * 150.0f, 1e-4f);
   EXPECT_FLOAT_EQ(g_Camera.targetAngles[0], 0.5f);
 
-  ML_MenueTyp = kScreenPlacement;
+  SetScreenTypeForTest(kScreenPlacement);
   g_Players[0].rotation = 1;
   GameFrame_Render(255);
   Frame_CastleOrigin(0, o);
@@ -249,8 +256,8 @@ TEST_F(GameFrame, OrbitAndPlacementCameras) {
 }
 
 TEST_F(GameFrame, WeaponViewLooksAtTheTargetAndSkipsATargetOnTheWeapon) {
-  ML_MenueTyp = kScreenAiming;
-  g_Ui.selectedWeapon = 0;
+  SetScreenTypeForTest(kScreenAiming);
+  ui::g_Ui.selectedWeapon = 0;
   WeaponSlot& w = g_Players[0].weapons[0];
   w.placement = MakePlacement(39, 4, 4);  // the aiming camera itself stays for this kind
   const int32_t wx = Castle_WeaponCoord(0, 0, 'x'), wz = Castle_WeaponCoord(0, 0, 'z');
@@ -279,15 +286,15 @@ TEST_F(GameFrame, WeaponViewLooksAtTheTargetAndSkipsATargetOnTheWeapon) {
   Camera_SetTarget(1.0f, 2.0f, 3.0f, 0.0f, 0.0f, 0.0f);
   GameFrame_Render(255);
   EXPECT_EQ(g_Camera.targetPosition[2], 3.0f);
-  g_Ui.selectedWeapon = 255;
+  ui::g_Ui.selectedWeapon = 255;
 }
 
 TEST_F(GameFrame, TowerViewFacesTheTargetCastle) {
-  ML_MenueTyp = 10;
+  SetScreenTypeForTest(10);
   PlayerRecord& p = g_Players[0];
   p.pieces[0].placement = MakePlacement(27, 2, 2);
   p.pieceGrid[2 * kGridH + 2] = 0;
-  g_Ui.selectedPiece = 0;
+  ui::g_Ui.selectedPiece = 0;
   p.targetPlayer = 1;
   Camera_SetTarget(1.0f, 2.0f, 3.0f, 0.0f, 0.0f, 0.0f);
   GameFrame_Render(255);
@@ -307,12 +314,12 @@ TEST_F(GameFrame, TowerViewFacesTheTargetCastle) {
   GameFrame_Render(255);
   EXPECT_EQ(g_Camera.targetPosition[0], 1.0f);
   EXPECT_EQ(g_Camera.targetPosition[2], 3.0f);
-  g_Ui.selectedPiece = 255;
+  ui::g_Ui.selectedPiece = 255;
 }
 
 // The frame's fog and rain follow the weather levels the rules keep.
 TEST_F(GameFrame, FogAndRainFollowTheRulesWeather) {
-  ML_MenueTyp = 2;
+  SetScreenTypeForTest(2);
   GameFrame_Render(255);
   EXPECT_EQ(g_FrameState.fogStart, 20000.0f);
   EXPECT_EQ(g_RainField.level, 0);

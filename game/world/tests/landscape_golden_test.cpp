@@ -26,6 +26,8 @@
 #include "tools/testkit/headless_renderer.h"
 #include "tools/testkit/scratch_folder.h"
 
+using namespace world;
+
 namespace {
 
 class LandscapeGolden : public worldtest::LandscapeGoldenTest {

@@ -9,6 +9,8 @@
 #include "game/world/shared_assets.h"
 #include "game/world/tests/test_renderer.h"
 
+using namespace world;
+
 namespace {
 
 class Landscape : public ::testing::Test {

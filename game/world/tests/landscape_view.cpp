@@ -13,6 +13,8 @@
 #include "platform/window/message_box.h"
 #include "renderer/include/prismara.h"
 
+using namespace world;
+
 namespace worldtest {
 
 namespace fs = std::filesystem;

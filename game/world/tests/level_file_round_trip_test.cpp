@@ -13,6 +13,8 @@
 #include "tools/datakit/jpeg_writer.h"
 #include "tools/datakit/level_terrain_writer.h"
 
+using namespace world;
+
 namespace {
 
 TEST(RoundTrip, PlnHeightsAndCells) {

@@ -7,6 +7,8 @@
 
 #include "game/world/tests/test_renderer.h"
 
+using namespace world;
+
 namespace {
 
 std::vector<uint8_t> PlnBytes(int16_t height, uint16_t cell) {

@@ -15,6 +15,9 @@
 #include "game/world/shared_assets.h"
 #include "game/world/tests/test_renderer.h"
 #include "tools/datakit/sine_list.h"
+#include "tools/testkit/screen_type.h"
+
+using namespace world;
 
 namespace {
 
@@ -59,7 +62,7 @@ class MeshDrawing : public ::testing::Test {
       g_Quads->emplace_back(v, v + n);
       return 1;
     };
-    ML_MenueTyp = kScreenCastleView;
+    SetScreenTypeForTest(kScreenCastleView);
     g_MeshDrawView = MeshDrawView{};
     g_AnimClock = 0.0f;
   }
@@ -158,7 +161,7 @@ TEST_F(MeshDrawing, TheSelectionPulsesExceptOnPlacementAimingAndSpecialWeapon) {
   for (const Case c :
        {Case{2, true}, Case{1, true}, Case{3, false}, Case{4, false}, Case{6, false}}) {
     drawn.clear();
-    ML_MenueTyp = static_cast<uint8_t>(c.screen);
+    SetScreenTypeForTest(static_cast<uint8_t>(c.screen));
     Render_DrawObjectMeshes(o);
     ASSERT_EQ(drawn.size(), c.highlighted ? 2u : 1u) << c.screen;
     if (!c.highlighted) continue;
@@ -169,7 +172,7 @@ TEST_F(MeshDrawing, TheSelectionPulsesExceptOnPlacementAimingAndSpecialWeapon) {
     EXPECT_EQ(drawn[1].ambient, 0xFF5F005Fu);
   }
   // Half a second later the pulse is at its low: u = 64 - 32 = 32.
-  ML_MenueTyp = 2;
+  SetScreenTypeForTest(2);
   g_AnimClock = 0.5f;
   drawn.clear();
   Render_DrawObjectMeshes(o);
@@ -182,7 +185,7 @@ TEST_F(MeshDrawing, TheGhostTargetIsTintedByTheCursorOnPlacement) {
   g_MeshTables.highlight[20] = FakeMesh(3);
   SceneObject* o = Tagged(0, 20);
   Node_SetOwner(o, kGhostOwner);
-  ML_MenueTyp = kScreenPlacement;
+  SetScreenTypeForTest(kScreenPlacement);
   g_MeshDrawView.cursorState = 2;
   Render_DrawObjectMeshes(o);
   g_MeshDrawView.cursorState = 3;

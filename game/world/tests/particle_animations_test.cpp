@@ -11,6 +11,8 @@
 #include "tools/datakit/pda_writer.h"
 #include "tools/testkit/scratch_folder.h"
 
+using namespace world;
+
 namespace {
 
 std::vector<ParticleRecord> Parse(const std::string& text) {

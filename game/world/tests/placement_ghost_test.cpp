@@ -3,6 +3,7 @@
 // with the build cursor, drawn in the allowed or the refused colour, marking the wall a one-cell
 // weapon stands on, and gone with the whole tree when the screen is left.
 #include "game/world/placement_ghost.h"
+#include "game/core/ui_services.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,9 @@
 #include "game/world/mesh_drawing.h"
 #include "game/world/shared_assets.h"
 #include "game/world/tests/battlefield_fixture.h"
+#include "tools/testkit/screen_type.h"
+
+using namespace world;
 
 namespace {
 
@@ -59,22 +63,22 @@ class PlacementGhostTest : public ::testing::Test {
     local = g_Sim.localPlayer & 3;
     castle = g_SceneRoots.castleNode[local];
     ASSERT_NE(castle, nullptr);
-    ML_MenueTyp = kScreenCastleView;
+    SetScreenTypeForTest(kScreenCastleView);
     g_Players[local].gold = 30000;
   }
   void TearDown() override {
-    if (ML_MenueTyp == kScreenPlacement) ui::Screen_SetType(kScreenCastleView);
-    ML_MenueTyp = 0;
+    if (Screen_CurrentType() == kScreenPlacement) ui::Screen_SetType(kScreenCastleView);
+    SetScreenTypeForTest(0);
   }
   // Opens the placement screen for a kind at a castle cell, as the build popup does.
   void Begin(int kind, int cx, int cz) {
-    g_Ui.cellX = static_cast<uint8_t>(cx);
-    g_Ui.cellZ = static_cast<uint8_t>(cz);
+    ui::g_Ui.cellX = static_cast<uint8_t>(cx);
+    ui::g_Ui.cellZ = static_cast<uint8_t>(cz);
     ui::Cursor_BeginPlacement(kind);
   }
   void ExpectAtCursor(ObjectHandle ghost) {
     float x, y, z, angle;
-    ui::Placement_GhostPosition(local, g_Ui.cellX, g_Ui.cellZ, g_Ui.placementKind,
+    ui::Placement_GhostPosition(local, ui::g_Ui.cellX, ui::g_Ui.cellZ, ui::g_Ui.placementKind,
                                 ui::g_BuildCursor.rotation, &x, &y, &z, &angle);
     EXPECT_FLOAT_EQ(ghost->translation[0], x);
     EXPECT_FLOAT_EQ(ghost->translation[1], y);
@@ -166,14 +170,14 @@ TEST_F(PlacementGhostTest, AKindWithoutAMeshOrOutOfRangeGivesNoGhost) {
 TEST_F(PlacementGhostTest, ThePlacementScreenMovesAndTurnsTheGhostAndRemovesItOnLeaving) {
   const int before = Children(castle);
   Begin(0, 10, 3);
-  ASSERT_EQ(ML_MenueTyp, kScreenPlacement);
+  ASSERT_EQ(Screen_CurrentType(), kScreenPlacement);
   const ObjectHandle ghost = PlacementGhost_Node();
   ASSERT_NE(ghost, nullptr);
   EXPECT_EQ(ui::FrameUi_State().ghostExists, 1);
   ExpectAtCursor(ghost);
 
-  g_Ui.cellX = 14;
-  g_Ui.cellZ = 2;
+  ui::g_Ui.cellX = 14;
+  ui::g_Ui.cellZ = 2;
   ui::Cursor_RotatePlacement(1);
   ui::Placement_MoveGhost();
   EXPECT_EQ(PlacementGhost_Node(), ghost);
@@ -222,9 +226,9 @@ TEST_F(PlacementGhostTest, TheGhostIsDrawnInTheAllowedOrTheRefusedColour) {
   EXPECT_EQ(colourOfHighlight(2), std::vector<uint32_t>{kAllowedColour});
   EXPECT_EQ(colourOfHighlight(3), std::vector<uint32_t>{kRefusedColour});
   ui::Screen_SetType(kScreenCastleView);
-  ML_MenueTyp = kScreenPlacement;
+  SetScreenTypeForTest(kScreenPlacement);
   EXPECT_TRUE(colourOfHighlight(2).empty());
-  ML_MenueTyp = kScreenCastleView;
+  SetScreenTypeForTest(kScreenCastleView);
   s = saved;
   g_Draws = nullptr;
 }
@@ -250,8 +254,8 @@ TEST_F(PlacementGhostTest, AOneCellWeaponGhostMarksTheWallUnderItAndGivesTheWord
   EXPECT_FLOAT_EQ(PlacementGhost_Node()->translation[1],
                   (static_cast<float>(r.baseHeight) - kinds::TopHeight(hostKind)) * 0.01953125f);
 
-  g_Ui.cellX = static_cast<uint8_t>(walls[1].first);
-  g_Ui.cellZ = static_cast<uint8_t>(walls[1].second);
+  ui::g_Ui.cellX = static_cast<uint8_t>(walls[1].first);
+  ui::g_Ui.cellZ = static_cast<uint8_t>(walls[1].second);
   ui::Placement_MoveGhost();
   EXPECT_EQ(Node_Owner(a), ownerA);
   EXPECT_EQ(Node_Owner(b), kGhostOwner);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "game/core/ui_services.h"
 #include "game/sim/player_records.h"
 #include "game/sim/sim_state.h"
 #include "game/sim/ui_hooks.h"
@@ -26,6 +27,9 @@
 #include "game/world/tests/battlefield_fixture.h"
 #include "tools/testkit/golden_picture.h"
 #include "tools/testkit/scratch_folder.h"
+#include "tools/testkit/screen_type.h"
+
+using namespace world;
 
 namespace {
 
@@ -53,12 +57,12 @@ bool BeginTurnedFarm() {
   if (!ui::Placement_IsTurnable(kFarm)) return false;
   for (int z = 0; z < 24; ++z) {
     for (int x = 0; x < 32; ++x) {
-      g_Ui.cellX = static_cast<uint8_t>(x);
-      g_Ui.cellZ = static_cast<uint8_t>(z);
-      if (ML_MenueTyp == kScreenPlacement) ui::Screen_SetType(kScreenCastleView);
+      ui::g_Ui.cellX = static_cast<uint8_t>(x);
+      ui::g_Ui.cellZ = static_cast<uint8_t>(z);
+      if (Screen_CurrentType() == kScreenPlacement) ui::Screen_SetType(kScreenCastleView);
       ui::Cursor_BeginPlacement(kFarm);
       ui::Cursor_RotatePlacement(1);
-      if (g_Ui.cursorMode == 2 && PlacementGhost_Node() != nullptr) return true;
+      if (ui::g_Ui.cursorMode == 2 && PlacementGhost_Node() != nullptr) return true;
     }
   }
   return false;
@@ -72,9 +76,9 @@ class PlacementGolden : public ::testing::Test {
     Frame_InstallUi(&state);
   }
   void TearDown() override {
-    if (ML_MenueTyp == kScreenPlacement) ui::Screen_SetType(kScreenCastleView);
+    if (Screen_CurrentType() == kScreenPlacement) ui::Screen_SetType(kScreenCastleView);
     Frame_InstallUi(nullptr);
-    ML_MenueTyp = 0;
+    SetScreenTypeForTest(0);
   }
   void Look() {
     CameraOrbit& o = g_CameraOrbit;
@@ -95,13 +99,13 @@ class PlacementGolden : public ::testing::Test {
     ASSERT_EQ(g_Players[local].pieceGrid[Castle_GridIndex(10, 3)], kNone);
     g_Players[local].gold = gold;
     g_Players[local].reserved = 0;
-    ML_MenueTyp = kScreenCastleView;
-    g_Ui.cellX = 10;
-    g_Ui.cellZ = 3;
+    SetScreenTypeForTest(kScreenCastleView);
+    ui::g_Ui.cellX = 10;
+    ui::g_Ui.cellZ = 3;
     ui::Cursor_BeginPlacement(0);
-    ASSERT_EQ(ML_MenueTyp, kScreenPlacement);
+    ASSERT_EQ(Screen_CurrentType(), kScreenPlacement);
     ASSERT_NE(PlacementGhost_Node(), nullptr);
-    ASSERT_EQ(g_Ui.cursorMode, result);
+    ASSERT_EQ(ui::g_Ui.cursorMode, result);
     Look();
     for (int i = 0; i < 5; ++i) field.Frame(0.25f);
     Compare(golden);
@@ -120,7 +124,7 @@ TEST_F(PlacementGolden, ATurnedFarmShowsItsTurningArrow) {
   const int local = g_Sim.localPlayer & 3;
   g_Players[local].gold = 30000;
   g_Players[local].reserved = 0;
-  ML_MenueTyp = kScreenCastleView;
+  SetScreenTypeForTest(kScreenCastleView);
   ASSERT_TRUE(BeginTurnedFarm());
   // The press takes the ghost's screen point, so the camera settles first.
   Look();
@@ -150,7 +154,7 @@ TEST(PlacementArrow, OnAWideScreenTheArrowComesFromTheWideSheets) {
   const int local = g_Sim.localPlayer & 3;
   g_Players[local].gold = 30000;
   g_Players[local].reserved = 0;
-  ML_MenueTyp = kScreenCastleView;
+  SetScreenTypeForTest(kScreenCastleView);
   ASSERT_TRUE(BeginTurnedFarm());
   CameraOrbit& o = g_CameraOrbit;
   o.previousPitch = o.previousYaw = o.previousDistance = -1.0f;
@@ -176,9 +180,9 @@ TEST(PlacementArrow, OnAWideScreenTheArrowComesFromTheWideSheets) {
       }
     }
   }
-  if (ML_MenueTyp == kScreenPlacement) ui::Screen_SetType(kScreenCastleView);
+  if (Screen_CurrentType() == kScreenPlacement) ui::Screen_SetType(kScreenCastleView);
   Frame_InstallUi(nullptr);
-  ML_MenueTyp = 0;
+  SetScreenTypeForTest(0);
   ASSERT_GE(x1, x0) << "no red arrow near " << ax << "," << ay;
   EXPECT_GE(x1 - x0 + 1, 20);
   EXPECT_GE(y1 - y0 + 1, 20);

@@ -7,6 +7,8 @@
 
 #include "game/world/tests/test_renderer.h"
 
+using namespace world;
+
 namespace {
 
 SceneObject IdentityObject() {

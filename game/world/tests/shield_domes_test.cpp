@@ -13,6 +13,8 @@
 #include "game/world/tests/test_renderer.h"
 #include "tools/datakit/sine_list.h"
 
+using namespace world;
+
 namespace {
 
 struct Triangle {

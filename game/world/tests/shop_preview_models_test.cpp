@@ -28,6 +28,9 @@
 #include "platform/window/message_box.h"
 #include "renderer/include/prismara.h"
 #include "tools/datakit/sine_list.h"
+#include "tools/testkit/screen_type.h"
+
+using namespace world;
 
 namespace {
 
@@ -71,7 +74,7 @@ class ShopPreviewModels : public ::testing::Test {
     g_Display.modeIndex = 0;
     g_Display.width = 640;
     g_Display.height = 480;
-    ML_MenueTyp = kScreenCastleView;
+    SetScreenTypeForTest(kScreenCastleView);
     ui::g_ShopPreviewItem = ui::kNoPreview;
 
     // The draws the preview makes, and what needs a screen, recorded instead.

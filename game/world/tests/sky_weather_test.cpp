@@ -12,6 +12,8 @@
 #include "game/world/tests/test_renderer.h"
 #include "platform/archive/archive.h"
 
+using namespace world;
+
 namespace {
 
 SceneObject Camera(float y) {

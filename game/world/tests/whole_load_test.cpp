@@ -27,6 +27,8 @@
 #include "tools/datakit/level_terrain_writer.h"
 #include "tools/testkit/scratch_folder.h"
 
+using namespace world;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -12,6 +12,7 @@
 #include "game/core/game_loop.h"
 #include "game/core/game_state.h"
 #include "game/core/input_window.h"
+#include "game/core/ui_services.h"
 #include "game/core/world_services.h"
 #include "game/sim/impact_action.h"
 #include "game/sim/int_math.h"
@@ -45,6 +46,9 @@
 #include "platform/window/keyboard.h"
 #include "tools/testkit/golden_picture.h"
 #include "tools/testkit/scratch_folder.h"
+#include "tools/testkit/screen_type.h"
+
+using namespace world;
 
 namespace {
 
@@ -188,7 +192,7 @@ TEST(WorldInPlay, AnExplosionAndItsFlamesAreLitInTheBattleFrame) {
   worldtest::Battlefield field;
   std::string why;
   ASSERT_TRUE(field.OpenMatch(kSeed, 16, &why)) << why;
-  ML_MenueTyp = kScreenCastleView;
+  SetScreenTypeForTest(kScreenCastleView);
   field.Orbit(0.55f, 0.6f, 420.0f);
   field.Settle();
   int w = 0, h = 0;
@@ -205,7 +209,7 @@ TEST(WorldInPlay, AnExplosionAndItsFlamesAreLitInTheBattleFrame) {
   for (int t = 0; t < 3; ++t) field.Tick();
   field.Frame(0.05f);
   const std::vector<uint32_t> after = GrabPixels(field, &w, &h);
-  ML_MenueTyp = 0;
+  SetScreenTypeForTest(0);
   EXPECT_GT(FireLitPixels(before, after), 150);
 }
 
@@ -222,7 +226,7 @@ TEST(WorldInPlay, TheFirstFrameOpensOnThePlayersCastle) {
     field.SetLevel(level);
     std::string why;
     ASSERT_TRUE(field.OpenMatch(kSeed, 0, &why)) << why;
-    ML_MenueTyp = kScreenCastleView;
+    SetScreenTypeForTest(kScreenCastleView);
     field.Frame(0.0f);
     const int p = g_Sim.localPlayer & 3;
     const PlayerRecord& r = g_Players[p];
@@ -255,7 +259,7 @@ TEST(WorldInPlay, TheFirstFrameOpensOnThePlayersCastle) {
     EXPECT_GT((y0 + y1) / 2.0f, 120.0f);
     EXPECT_LT((y0 + y1) / 2.0f, 360.0f);
     EXPECT_LT(x1 - x0, 640.0f * 1.1f) << "the whole castle spans about the picture's width";
-    ML_MenueTyp = 0;
+    SetScreenTypeForTest(0);
   }
 }
 
@@ -325,8 +329,8 @@ TEST(WorldInPlay, TheAimingViewLooksOutFromAboveThePieceUnderTheWeapon) {
       const uint8_t under = cell >= 0 ? r.pieceGrid[cell] : 255;
       if (under >= kPieceSlots) continue;
       ++onPieces;
-      ML_MenueTyp = kScreenAiming;
-      g_Ui.selectedWeapon = static_cast<uint8_t>(slot);
+      SetScreenTypeForTest(kScreenAiming);
+      ui::g_Ui.selectedWeapon = static_cast<uint8_t>(slot);
       field.Frame(2.0f);
       const float top =
           (r.baseHeight - kinds::TopHeight(PlacementKind(r.pieces[under].placement))) /
@@ -335,8 +339,8 @@ TEST(WorldInPlay, TheAimingViewLooksOutFromAboveThePieceUnderTheWeapon) {
       EXPECT_LT(g_Camera.position[1], top) << "the camera is above the piece's top";
     }
   }
-  ML_MenueTyp = 0;
-  g_Ui.selectedWeapon = 255;
+  SetScreenTypeForTest(0);
+  ui::g_Ui.selectedWeapon = 255;
   EXPECT_GT(onPieces, 0) << "some weapon of the sample castles stands on a piece";
 }
 
@@ -378,8 +382,8 @@ TEST(WorldInPlay, TheGoldSpellOnTheCastleBlindsTheWeaponView) {
   const int16_t tx = static_cast<int16_t>(enemy[0] * kWorldPerRender);
   const int16_t tz = static_cast<int16_t>(enemy[2] * kWorldPerRender);
   const float ground = static_cast<float>(Terrain_HeightAt(tx, tz, g_HeightMap)) / kWorldPerRender;
-  ML_MenueTyp = kScreenAiming;
-  g_Ui.selectedWeapon = static_cast<uint8_t>(slot);
+  SetScreenTypeForTest(kScreenAiming);
+  ui::g_Ui.selectedWeapon = static_cast<uint8_t>(slot);
   // How far the camera's goal lies from the target point, after the view button was pressed
   // and one frame of 0.5 s was drawn; and the view's time left.
   auto pressAndLook = [&](float* timeLeft) {
@@ -406,8 +410,8 @@ TEST(WorldInPlay, TheGoldSpellOnTheCastleBlindsTheWeaponView) {
   EXPECT_GT(pressAndLook(&left), 300.0f) << "the camera stays at the weapon";
   EXPECT_FLOAT_EQ(left, 5.0f) << "the view's time does not run";
   Frame_InstallUi(nullptr);
-  ML_MenueTyp = 0;
-  g_Ui.selectedWeapon = 255;
+  SetScreenTypeForTest(0);
+  ui::g_Ui.selectedWeapon = 255;
 }
 
 // A gun set on a wall or a tower looks out over its castle: in its aiming view the castle's own
@@ -431,8 +435,8 @@ TEST(WorldInPlay, AGunOnAWallOrTowerLooksOutOverItsCastle) {
       if (under >= kPieceSlots || kinds::TopHeight(PlacementKind(r.pieces[under].placement)) <= 0)
         continue;
       ++guns;
-      ML_MenueTyp = kScreenAiming;
-      g_Ui.selectedWeapon = static_cast<uint8_t>(slot);
+      SetScreenTypeForTest(kScreenAiming);
+      ui::g_Ui.selectedWeapon = static_cast<uint8_t>(slot);
       field.Frame(2.0f);
       field.Frame(0.0f);
       const std::vector<uint32_t> with = GrabPixels(field, &w, &h);
@@ -456,8 +460,8 @@ TEST(WorldInPlay, AGunOnAWallOrTowerLooksOutOverItsCastle) {
       EXPECT_LE(covered * 5, all) << covered << " of " << all << " pixels show the own castle";
     }
   }
-  ML_MenueTyp = 0;
-  g_Ui.selectedWeapon = 255;
+  SetScreenTypeForTest(0);
+  ui::g_Ui.selectedWeapon = 255;
   EXPECT_GE(guns, 4) << "the sample castles set guns on their towers";
 }
 
@@ -511,7 +515,7 @@ TEST(WorldInPlay, TheCastleViewKeysZoomAndTurnTheOrbitAroundTheCastle) {
   std::string why;
   ASSERT_TRUE(field.OpenMatch(kSeed, 2, &why)) << why;
   Keys_SetDefaults();
-  ML_MenueTyp = kScreenCastleView;
+  SetScreenTypeForTest(kScreenCastleView);
   field.Frame(0.0f);
   const CameraOrbit start = g_CameraOrbit;
   EXPECT_FLOAT_EQ(start.distance, 150.0f);
@@ -552,7 +556,7 @@ TEST(WorldInPlay, TheCastleViewKeysZoomAndTurnTheOrbitAroundTheCastle) {
   const int outside = CastleCellsOutsideTheView(&cells);
   EXPECT_GT(cells, 100);
   EXPECT_EQ(outside, 0) << "of " << cells << " cells at distance " << g_CameraOrbit.distance;
-  ML_MenueTyp = 0;
+  SetScreenTypeForTest(0);
 }
 
 // The first castle view of each kind of match opens on the player's castle, the orbit's yaw
@@ -598,7 +602,7 @@ TEST(WorldInPlay, TheFirstCastleViewOfEachKindOfMatchShowsTheCastle) {
       field.Frame(0.1f);
     }
     ui::Screen_SetType(kScreenCastleView);
-    ASSERT_EQ(ML_MenueTyp, kScreenCastleView);
+    ASSERT_EQ(Screen_CurrentType(), kScreenCastleView);
     field.Settle();
     EXPECT_FLOAT_EQ(g_CameraOrbit.distance, 150.0f);
     EXPECT_FLOAT_EQ(g_CameraOrbit.pitch, 0.5f);
@@ -617,7 +621,7 @@ TEST(WorldInPlay, TheFirstCastleViewOfEachKindOfMatchShowsTheCastle) {
     EXPECT_FLOAT_EQ(g_CameraOrbit.distance, 220.0f);
     outside = CastleCellsOutsideTheView(&cells);
     EXPECT_EQ(outside, 0) << "of " << cells << " zoomed out";
-    ML_MenueTyp = 0;
+    SetScreenTypeForTest(0);
   }
 }
 
@@ -650,8 +654,8 @@ TEST(WorldInPlay, TheSpecialWeaponScreenLooksAtTheZeppelinFromBehind) {
     }
   }
   ASSERT_GE(slot, 0) << "the castle built its zeppelin";
-  ML_MenueTyp = kScreenSpecialWeapon;
-  g_Ui.selectedWeapon = static_cast<uint8_t>(slot);
+  SetScreenTypeForTest(kScreenSpecialWeapon);
+  ui::g_Ui.selectedWeapon = static_cast<uint8_t>(slot);
   field.Frame(2.0f);
   field.Frame(0.0f);
   ObjectHandle zeppelin = g_PlayerSceneNodes[p].weaponModel[slot];
@@ -675,8 +679,47 @@ TEST(WorldInPlay, TheSpecialWeaponScreenLooksAtTheZeppelinFromBehind) {
   for (int y = 180; y < 300; ++y)
     for (int x = 240; x < 400; ++x) changed += shown[y * 640 + x] != hidden[y * 640 + x] ? 1 : 0;
   EXPECT_GT(changed, 500) << "the zeppelin in the middle of the view";
-  ML_MenueTyp = 0;
-  g_Ui.selectedWeapon = 255;
+  SetScreenTypeForTest(0);
+  ui::g_Ui.selectedWeapon = 255;
+}
+
+// A peer that waits for its turns draws more frames than another, and more frame time goes by
+// on it between two ticks. With rain falling on the local castle and the ground shaking under
+// the camera, a match drawn at one frame a tick and at three frames of the same length leaves
+// the effects' stream (the bursts, smoke and ruins of the computers' shots) where the other has
+// it: the rain's streaks and the camera's shake go with the frames and draw from a stream of
+// their own.
+TEST(WorldInPlay, TheEffectsDrawAlikeHoweverManyFramesARainyShakenTickHas) {
+  std::vector<int32_t> draws[2];
+  int shuffles[2] = {};
+  int shaken[2] = {};
+  for (int run = 0; run < 2; ++run) {
+    const int framesPerTick = run == 0 ? 1 : 3;
+    worldtest::Battlefield field;
+    std::string why;
+    ASSERT_TRUE(field.OpenMatch(kSeed, 0, &why)) << why;
+    field.StartWeather();
+    Cmd_CastSpell(0, 1, 112, 1);  // rain on the local castle
+    SetScreenTypeForTest(kScreenCastleView);
+    const int before = g_RainField.shuffles;
+    for (int t = 0; t < 200; ++t) {
+      field.Tick();
+      Shock_Add(Camera_ToWorld16(g_Camera.position[0]), Camera_ToWorld16(g_Camera.position[2]), 8);
+      for (int f = 0; f < framesPerTick; ++f) {
+        field.Frame(0.0625f);
+        const float* at = g_SceneRoots.mainWorld->translation;
+        if (at[0] != g_Camera.position[0] || at[2] != g_Camera.position[2]) ++shaken[run];
+      }
+    }
+    shuffles[run] = g_RainField.shuffles - before;
+    for (int i = 0; i < 8; ++i) draws[run].push_back(FxRng_Next());
+    SetScreenTypeForTest(0);
+  }
+  EXPECT_GT(shuffles[0], 0) << "the rain fell in the view";
+  EXPECT_GT(shuffles[1], shuffles[0]);
+  EXPECT_GT(shaken[0], 100) << "the camera shook";
+  EXPECT_GT(shaken[1], shaken[0]);
+  EXPECT_EQ(draws[0], draws[1]);
 }
 
 }  // namespace

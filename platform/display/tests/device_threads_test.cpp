@@ -549,6 +549,113 @@ TEST_F(ThreadedDevice, SmallScenesWaitForEachOtherAndDrawTheSame) {
   EXPECT_TRUE(f.depth == big.depth);
 }
 
+// A frame of big scenes (each starts the workers at its end while the next is queued) and a
+// small last one, then copied out as a frame is shown: whole, and a part of it to another
+// place. What each copy holds is what drawing at once and copying gives, and the copy itself
+// starts the workers no more than finishing the frame does.
+struct ShownFrame {
+  std::vector<uint8_t> whole, part, target;
+  uint64_t copyStarts = 0;
+};
+
+std::vector<uint8_t> SurfaceBytes(Surface* s, int w, int h, uint32_t bpp) {
+  SurfaceDesc lk;
+  EXPECT_EQ(s->Lock(nullptr, &lk, DDLOCK_READONLY), DD_OK);
+  std::vector<uint8_t> out;
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* row = static_cast<const uint8_t*>(lk.surface) + size_t(y) * lk.pitch;
+    out.insert(out.end(), row, row + size_t(w) * bpp);
+  }
+  s->Unlock(nullptr);
+  return out;
+}
+
+ShownFrame ShowFrame(uint32_t bits) {
+  constexpr int kW = 160, kH = 120;
+  Rig rig(kW, kH, bits, 16);
+  SurfaceDesc d;
+  d.flags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
+  d.caps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
+  d.width = kW;
+  d.height = kH;
+  d.pixelFormat = test::RgbFormat(bits);
+  Ref<Surface> whole, part;
+  EXPECT_EQ(rig.dd->CreateSurface(d, whole.put()), DD_OK);
+  EXPECT_EQ(rig.dd->CreateSurface(d, part.put()), DD_OK);
+  BltFx fill;
+  fill.fillColor = 0;
+  EXPECT_EQ(part->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fill), DD_OK);
+  rig.Clear(0xFF102030, 1.0f);
+  rig.State(D3DRENDERSTATE_ALPHABLENDENABLE, 1);
+  rig.State(D3DRENDERSTATE_SRCBLEND, D3DBLEND_SRCALPHA);
+  rig.State(D3DRENDERSTATE_DESTBLEND, D3DBLEND_INVSRCALPHA);
+  uint64_t seed = 4242;
+  for (int triangles : {5000, 4500, 6000, 40}) {
+    std::vector<TLVertex> v;
+    std::vector<uint16_t> idx;
+    for (int t = 0; t < triangles; ++t) {
+      const float cx = float(Lcg(seed) % 16000) / 100.0f, cy = float(Lcg(seed) % 12000) / 100.0f;
+      const uint32_t colour = (Lcg(seed) & 0x00FFFFFFu) | 0x90000000u;
+      for (int k = 0; k < 3; ++k) {
+        v.push_back(Vertex(cx + float(Lcg(seed) % 2400) / 100.0f - 12.0f,
+                           cy + float(Lcg(seed) % 2400) / 100.0f - 12.0f,
+                           float(Lcg(seed) % 1000) / 999.0f, 1.0f, colour));
+        idx.push_back(uint16_t(idx.size()));
+      }
+    }
+    EXPECT_EQ(rig.Draw(D3DPT_TRIANGLELIST, v, idx), DD_OK);
+  }
+  ShownFrame f;
+  const uint64_t before = testing::DeviceWorkerStarts();
+  const Rect from{7, 5, 107, 85}, to{50, 33, 150, 113};
+  EXPECT_EQ(part->Blt(&to, rig.target.get(), &from, 0, nullptr), DD_OK);
+  f.copyStarts = testing::DeviceWorkerStarts() - before;
+  EXPECT_EQ(whole->Blt(nullptr, rig.target.get(), nullptr, 0, nullptr), DD_OK);
+  const uint32_t bpp = bits / 8;
+  f.whole = SurfaceBytes(whole.get(), kW, kH, bpp);
+  f.part = SurfaceBytes(part.get(), kW, kH, bpp);
+  f.target = SurfaceBytes(rig.target.get(), kW, kH, bpp);
+  return f;
+}
+
+TEST_F(ThreadedDevice, AFrameCopiedOutAsItIsDrawnIsTheFrameDrawnAtOnce) {
+  for (uint32_t bits : {16u, 32u}) {
+    SetDeviceThreads(1);
+    testing::SetDeviceDirect(true);
+    const ShownFrame one = ShowFrame(bits);
+    testing::SetDeviceDirect(false);
+    EXPECT_TRUE(one.whole == one.target);
+    // The part: target rows 5..84, columns 7..106 at rows 33..112, columns 50..149; black
+    // elsewhere.
+    const size_t bpp = bits / 8, pitch = 160 * bpp;
+    size_t wrong = 0;
+    for (size_t y = 0; y < 120; ++y) {
+      for (size_t x = 0; x < 160; ++x) {
+        const bool inside = y >= 33 && y < 113 && x >= 50 && x < 150;
+        for (size_t k = 0; k < bpp; ++k) {
+          const uint8_t want = inside ? one.target[(y - 28) * pitch + (x - 43) * bpp + k] : 0;
+          wrong += one.part[y * pitch + x * bpp + k] != want;
+        }
+      }
+    }
+    EXPECT_EQ(wrong, 0u);
+    for (int threads : {1, 2, 4}) {
+      for (int columns : {0, 24}) {
+        SCOPED_TRACE(std::to_string(bits) + " bits, " + std::to_string(threads) + " threads, " +
+                     std::to_string(columns) + " columns");
+        SetDeviceThreads(threads);
+        testing::SetDeviceBandColumns(columns);
+        const ShownFrame f = ShowFrame(bits);
+        EXPECT_TRUE(f.target == one.target);
+        EXPECT_TRUE(f.whole == one.whole);
+        EXPECT_TRUE(f.part == one.part);
+        EXPECT_EQ(f.copyStarts, threads == 1 ? 0u : 1u);
+      }
+    }
+    testing::SetDeviceBandColumns(0);
+  }
+}
+
 TEST(WorkerPoolTest, EveryJobRunsOnceInEveryBatch) {
   for (int workers : {0, 1, 5}) {
     WorkerPool pool(workers);

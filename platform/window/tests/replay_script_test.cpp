@@ -31,11 +31,24 @@ TEST(ReplayScript, ReadsEveryKindOfLine) {
       "frame +2 type ab 9\n"
       "after peer/lobby.tga grab out/menu.tga\n"
       "tick 50 pace 4\n"
+      "frame +0 camera -12.5 300 0.25 -100000 1.5708\n"
+      "frame +0 camera off\n"
       "frame +0 quit\r\n";
   std::vector<ReplayLine> lines;
   std::string error;
   ASSERT_TRUE(Replay_ParseScript(text, "s.txt", &lines, &error)) << error;
-  ASSERT_EQ(lines.size(), 12u);
+  ASSERT_EQ(lines.size(), 14u);
+  const ReplayLine held = lines[11];
+  EXPECT_EQ(held.action, ReplayAction::kCamera);
+  EXPECT_TRUE(held.viewHeld);
+  EXPECT_FLOAT_EQ(held.view[0], -12.5f);
+  EXPECT_FLOAT_EQ(held.view[1], 300.0f);
+  EXPECT_FLOAT_EQ(held.view[2], 0.25f);
+  EXPECT_FLOAT_EQ(held.view[3], -100000.0f);
+  EXPECT_FLOAT_EQ(held.view[4], 1.5708f);
+  EXPECT_EQ(lines[12].action, ReplayAction::kCamera);
+  EXPECT_FALSE(lines[12].viewHeld);
+  lines.erase(lines.begin() + 11, lines.begin() + 13);
   EXPECT_EQ(lines[0].when, ReplayWhen::kFrame);
   EXPECT_EQ(lines[0].stamp, 10u);
   EXPECT_EQ(lines[0].action, ReplayAction::kClick);
@@ -58,7 +71,7 @@ TEST(ReplayScript, ReadsEveryKindOfLine) {
   EXPECT_EQ(lines[10].action, ReplayAction::kPace);
   EXPECT_EQ(lines[10].pace, 4u);
   EXPECT_EQ(lines[11].action, ReplayAction::kQuit);
-  EXPECT_EQ(lines[11].line, 14);
+  EXPECT_EQ(lines[11].line, 16);
 }
 
 TEST(ReplayScript, RefusesBadLinesWithTheirNumberAndReason) {
@@ -100,6 +113,19 @@ TEST(ReplayScript, RefusesBadLinesWithTheirNumberAndReason) {
       {"frame 1 pace 17", "the pace is a whole number of 1 to 16"},
       {"frame 1 pace 2.5", "the pace is a whole number of 1 to 16"},
       {"frame 1 pace 1234", "the pace is a whole number of 1 to 16"},
+      {"frame 1 camera", "camera takes X Y Z PITCH YAW or off"},
+      {"frame 1 camera 1 2 3 4", "camera takes X Y Z PITCH YAW or off"},
+      {"frame 1 camera on", "camera takes X Y Z PITCH YAW or off"},
+      {"frame 1 camera 1 2 3 4 5 6", "camera takes X Y Z PITCH YAW or off"},
+      {"frame 1 camera 1 2 3 4 1,5",
+       "camera takes decimal numbers of -100000 to 100000, not \"1,5\""},
+      {"frame 1 camera 1 2 3 4 1e3", "not \"1e3\""},
+      {"frame 1 camera 1 2 3 4 -", "not \"-\""},
+      {"frame 1 camera 1 2 3 4 .", "not \".\""},
+      {"frame 1 camera 1 2 3 4 1.2.3", "not \"1.2.3\""},
+      {"frame 1 camera 1 2 100001 4 5", "not \"100001\""},
+      {"frame 1 camera 1 2 3 4 nan", "not \"nan\""},
+      {"frame 1 camera 1 2 3 4 1234567890123", "not \"1234567890123\""},
       {"frame 1 quit \x01", "only printable ASCII"},
       {"frame 1 type \xC3\xA4", "only printable ASCII"},
   };
@@ -193,6 +219,35 @@ TEST(ReplayPlayer, PostsEachLineWhenDueAndInOrder) {
   EXPECT_TRUE(player.Finished());
   EXPECT_EQ(player.WaitingLine(), 0);
   std::filesystem::remove(marker);
+}
+
+// A camera line posts nothing: it is handed back when due, in order with the grabs around it.
+TEST(ReplayPlayer, HandsBackCameraLinesWhenDue) {
+  std::vector<ReplayLine> lines;
+  std::string error;
+  ASSERT_TRUE(
+      Replay_ParseScript("tick 60 camera 1 -2 3 1.5 0\ntick 64 grab a.tga\n"
+                         "frame +1 camera off\n",
+                         "s.txt", &lines, &error))
+      << error;
+  ReplayPlayer player(lines);
+  WinHandle window = reinterpret_cast<WinHandle>(0x1234);
+  Drain();
+  std::vector<std::string> grabs;
+  std::vector<ReplayLine> views;
+  player.Step(window, ReplayPlayer::Moment{10, true, 59}, &grabs, &views);
+  EXPECT_TRUE(views.empty());
+  player.Step(window, ReplayPlayer::Moment{11, true, 60}, &grabs, &views);
+  ASSERT_EQ(views.size(), 1u);
+  EXPECT_TRUE(views[0].viewHeld);
+  EXPECT_FLOAT_EQ(views[0].view[1], -2.0f);
+  EXPECT_TRUE(grabs.empty());
+  player.Step(window, ReplayPlayer::Moment{12, true, 64}, &grabs, &views);
+  EXPECT_EQ(grabs, std::vector<std::string>{"a.tga"});
+  EXPECT_EQ(views.size(), 1u);
+  player.Step(window, ReplayPlayer::Moment{13, true, 65}, &grabs, nullptr);  // dropped
+  EXPECT_TRUE(player.Finished());
+  EXPECT_TRUE(Drain().empty());
 }
 
 // A ready line waits until the hosted lobby has that many peers ready, however many frames that

@@ -10,6 +10,8 @@
 #include "tools/fuzz/fuzz_target.h"
 #include "tools/fuzz/targets/folder_archive.h"
 
+using namespace world;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
   const size_t frames = 1 + data[0] % 3;

@@ -8,6 +8,8 @@
 
 namespace zwfuzz {
 
+using namespace session;
+
 inline void StartRunningSession(bool host) {
   fake::Reset();
   if (host) {

@@ -6,6 +6,8 @@
 #include "tools/fuzz/fuzz_target.h"
 #include "tools/fuzz/targets/running_session.h"
 
+using namespace session;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
   const bool host = (data[0] & 1) == 0;

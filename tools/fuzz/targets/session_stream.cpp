@@ -12,6 +12,8 @@
 #include "tools/fuzz/fuzz_target.h"
 #include "tools/fuzz/targets/running_session.h"
 
+using namespace session;
+
 namespace {
 
 constexpr uint8_t kSig[3] = {10, 3, 0};

@@ -14,6 +14,8 @@
 #include "tools/fuzz/fuzz_target.h"
 #include "tools/fuzz/targets/folder_archive.h"
 
+using namespace world;
+
 namespace {
 
 constexpr const char* kLightPicture = "Level/Level00.jpg";
