@@ -56,7 +56,7 @@ int ShieldedShots(int q, int shieldClass) {
   int n = 0;
   ForEachWeapon(q, [&](uint8_t, const WeaponSlot& s) {
     const int k = PlacementKind(s.placement);
-    if (kinds::IsWeaponOrUnit(k) && ProjectileKind(kinds::WeaponIndex(k)).shield == shieldClass)
+    if (kinds::IsWeaponOrUnit(k) && Projectile_KindRow(kinds::WeaponIndex(k)).shield == shieldClass)
       n += kinds::Projectiles(k);
   });
   return n;

@@ -47,9 +47,9 @@ void StartWeaponShot(const TimedAction& a) {
   }
   if (!kinds::IsWeapon(k)) return;
   const FireParams& f = a.p.fire;
-  int spread = LaunchValues(k).spread;
+  int spread = Projectile_LaunchRow(k).spread;
   if (g_Players[p].unlock & (1u << 2)) spread >>= 1;
-  const int count = LaunchValues(k).count;
+  const int count = Projectile_LaunchRow(k).count;
   Rng_Seed(g_Sim.tick);
   const int m = f.elevation == 242 ? 5 : (f.elevation == 418 ? 15 : 4);
   const int32_t base = static_cast<int32_t>(g_Sim.tick) + kinds::FireDelay(k) + 1;

@@ -255,7 +255,7 @@ void Shot_ProcessHit(int32_t r) {
       if (slot < kPieceSlots && Piece_IsActive(t, slot)) {
         CastlePiece& c = g_Players[t].pieces[slot];
         const int pk = PlacementKind(c.placement);
-        const int d = ProjectileKind(k).directDamage;
+        const int d = Projectile_KindRow(k).directDamage;
         if (IsPlayer(sh)) {
           ++g_Players[sh].hits;
           GoldBonus(sh, t, pk, d);
@@ -266,7 +266,7 @@ void Shot_ProcessHit(int32_t r) {
       }
     }
   }
-  const int32_t radius = ProjectileKind(k).areaRadius;
+  const int32_t radius = Projectile_KindRow(k).areaRadius;
   if (radius == 0 || (r & (kHitGround | kHitObject)) == 0) return;
   const uint16_t stamp = Collision_NextAreaStamp();
   AreaCells area;
@@ -297,7 +297,7 @@ void Shot_ProcessHit(int32_t r) {
         g_CoverQuery = CoverQuery{hx, hz, n.x, n.z, n.objectId};
         if (Shot_IsCovered() != 0) continue;
         const int pk = PlacementKind(c.placement);
-        const int area = ProjectileKind(k).areaDamage;
+        const int area = Projectile_KindRow(k).areaDamage;
         int a = area - (area * dist) / radius;
         const PlayerRecord& tr = g_Players[t];
         if (pk == kinds::kKeep && tr.computerSkill != 0 && tr.distress == 2) a *= 2;

@@ -75,7 +75,7 @@ void Impact_Start(int action) {
     } else if (k == 3) {
       Fire_Ignite(p.x, p.z, 1);
     }
-    const ProjectileKindRow& row = ProjectileKind(k);
+    const ProjectileKindRow& row = Projectile_KindRow(k);
     const int s = row.scorchRadius;
     if (s != 0) {
       Decal_StampScorch(p.x, p.z, s, s >> 1);

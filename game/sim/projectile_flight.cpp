@@ -79,7 +79,7 @@ void Shot_Launch(ProjectileRecord* r, int weaponKind, int power, int32_t heading
     r->heading = static_cast<int16_t>(heading & 4095);
     r->elevation = static_cast<int16_t>(elevation & 4095);
   } else {
-    const LaunchRow& l = LaunchValues(weaponKind);
+    const LaunchRow& l = Projectile_LaunchRow(weaponKind);
     r->dragNumerator = l.dragA;
     r->dragDenominator = l.dragB;
     speed = l.speed * power;
@@ -285,7 +285,7 @@ void Flight_Update(int action) {
     return;
   }
   Shot_Step(&r, tick);
-  Shock_Add(r.x, r.z, 13 / (ProjectileKind(r.kind).path + 1));
+  Shock_Add(r.x, r.z, 13 / (Projectile_KindRow(r.kind).path + 1));
   g_ShotContext.shooter = static_cast<uint8_t>(p);
   const int32_t hit = Collision_TraceShot(&r, 0);
   g_ShotContext.record = nullptr;
@@ -328,7 +328,7 @@ void Flight_Finish(int action) {
   const ProjectileRecord r = Flight_Record(a);
   if (r.kind == 18) return;
   if ((r.result & kHitLeftWorld) == 0) {
-    Shock_Add(r.hitX, r.hitZ, ProjectileKind(r.kind).endShock);
+    Shock_Add(r.hitX, r.hitZ, Projectile_KindRow(r.kind).endShock);
     ShotFx_NoOp(action);
   }
   if (r.kind != 23) Shot_JudgeResult(action);

@@ -57,10 +57,10 @@ constexpr LaunchRow kZeroLaunch{};
 
 }  // namespace
 
-const ProjectileKindRow& ProjectileKind(int kind) {
+const ProjectileKindRow& Projectile_KindRow(int kind) {
   return (kind >= 0 && kind < kProjectileKinds) ? kRows[kind] : kZeroRow;
 }
 
-const LaunchRow& LaunchValues(int weaponKind) {
+const LaunchRow& Projectile_LaunchRow(int weaponKind) {
   return kinds::IsWeapon(weaponKind) ? kLaunch[kinds::WeaponIndex(weaponKind)] : kZeroLaunch;
 }

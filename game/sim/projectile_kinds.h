@@ -19,7 +19,7 @@ struct ProjectileKindRow {
 };
 constexpr int kProjectileKinds = 26;
 // Row of a projectile kind; kinds outside 0-25 read an all-zero row.
-const ProjectileKindRow& ProjectileKind(int kind);
+const ProjectileKindRow& Projectile_KindRow(int kind);
 
 struct LaunchRow {
   kinds::WeaponKind kind;
@@ -31,7 +31,7 @@ struct LaunchRow {
 };
 // Launch values of weapon kinds 34-51 (rockets 48 and 51 take theirs from the power); a kind
 // outside reads zeros.
-const LaunchRow& LaunchValues(int weaponKind);
+const LaunchRow& Projectile_LaunchRow(int weaponKind);
 inline bool IsRocketWeapon(int weaponKind) {
   return weaponKind == kinds::kRocketLauncherMk2 || weaponKind == kinds::kRocketLauncher;
 }

@@ -142,7 +142,7 @@ void TestObjects(ProjectileRecord* r, const Point& s, const Point& e, const Plac
 }
 
 int32_t TestShields(ProjectileRecord* r, const Point& e) {
-  const int cls = ProjectileKind(r->kind).shield;
+  const int cls = Projectile_KindRow(r->kind).shield;
   if (cls > 1) return 0;
   const int ownPlayer = g_ShotContext.carrierId == -1 ? -1 : (g_ShotContext.carrierId >> 16) & 3;
   for (int p = 0; p < kPlayers; ++p) {

@@ -363,7 +363,7 @@ void Spell_Update(int action) {
             IcePoint(i, s, j, &x, &z);
             Impact_Create(tick + 1, 0x14, 0, 21, kHitGround | (caster << 16), x,
                           g_Players[i].baseHeight, z);
-            Shock_Add(x, z, ProjectileKind(21).endShock);
+            Shock_Add(x, z, Projectile_KindRow(21).endShock);
           }
         }
       }

@@ -8,7 +8,7 @@
 #include "game/ui/hud_draw.h"
 #include "game/ui/overlay_screens.h"
 #include "game/ui/placement_screen.h"
-#include "game/ui/popup_panel.h"
+#include "game/ui/popup_panel_binding.h"
 #include "game/ui/popup_rows.h"
 #include "game/ui/ray_pick.h"
 #include "game/ui/screen_switch.h"

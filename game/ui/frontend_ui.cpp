@@ -3,7 +3,7 @@
 #include "game/sim/ui_hooks.h"
 #include "game/ui/briefing_screens.h"
 #include "game/ui/popup_commands.h"
-#include "game/ui/popup_panel.h"
+#include "game/ui/popup_panel_binding.h"
 #include "game/ui/popup_rules.h"
 #include "game/ui/popup_tables.h"
 #include "game/ui/screen_switch.h"

@@ -9,7 +9,7 @@
 #include "game/sim/profile_file.h"
 #include "game/ui/entry_texts.h"
 #include "game/ui/popup_commands.h"
-#include "game/ui/popup_panel.h"
+#include "game/ui/popup_panel_binding.h"
 #include "game/ui/ui_state.h"
 #include "game/widgets/interface_art.h"
 #include "game/widgets/interface_neighbours.h"
@@ -157,22 +157,9 @@ void DrawInformationBox(int menu) {
 }  // namespace
 
 void Popup_Draw() {
-  g_PopupPanel.scrollTimer += g_Clock.frameSeconds;
-  if (g_PopupPanel.generation != g_WidgetList.generation) {
-    // The list was emptied since the panel was built: its widgets are gone.
-    for (UiWidget*& w : g_PopupPanel.rowWidgets) w = nullptr;
-    g_PopupPanel.frameButton = g_PopupPanel.upArrow = g_PopupPanel.downArrow = nullptr;
-  }
+  PopupPanel_Tick(g_Clock.frameSeconds);
   const int menu = Popup_OpenMenu();
-  if (UiWidget* frame = g_PopupPanel.frameButton) {
-    if (menu == 13) {
-      frame->kind = kWidgetHotArea;
-      frame->state = kWidgetDisabled;
-    } else if (frame->state == kWidgetDisabled) {
-      frame->kind = kWidgetButton;
-      frame->state = kWidgetNormal;
-    }
-  }
+  PopupPanel_SetFrameButtonOff(menu == 13);
   // The option lines are the front-end's; the volume row applies its choices every frame.
   if (menu == 25 && g_Ui.highlightedRow == 3) {
     Sound_ApplyVolumes();
@@ -198,23 +185,7 @@ void Popup_Draw() {
     prs_DrawBitmapRect(0, 0, 2, 34, 64, 64);
   }
   if (shift != 0) DrawInformationBox(menu);
-  if (g_Ui.rowCount > kPanelVisibleRows) {
-    const int last = g_Ui.rowCount - kPanelVisibleRows;
-    if (UiWidget* up = g_PopupPanel.upArrow) {
-      if (g_Ui.scrollOffset == 0) {
-        up->state = kWidgetDisabled;
-      } else if (up->state == kWidgetDisabled) {
-        up->state = kWidgetNormal;
-      }
-    }
-    if (UiWidget* down = g_PopupPanel.downArrow) {
-      if (g_Ui.scrollOffset >= last) {
-        down->state = kWidgetDisabled;
-      } else if (down->state == kWidgetDisabled) {
-        down->state = kWidgetNormal;
-      }
-    }
-  }
+  PopupPanel_SetArrows(g_Ui.scrollOffset, g_Ui.rowCount);
   Widget_DrawAll();
 
   UseFont(g_MenuFonts.small);

@@ -11,7 +11,7 @@
 #include "game/sim/sim_state.h"
 #include "game/sim/world_rules.h"
 #include "game/ui/popup_commands.h"
-#include "game/ui/popup_panel.h"
+#include "game/ui/popup_panel_binding.h"
 #include "game/ui/ui_state.h"
 
 namespace ui {

@@ -151,7 +151,7 @@ void ShieldFlash(int kind, int32_t x, int32_t y, int32_t z) {
                       static_cast<float>(z) * kRenderPerWorld};
   FxMover& r = g_FxMovers[m];
   r.object =
-      FxMover_CloneMesh(ProjectileKind(kind).shield == 1 ? 8 : 7, p[0], p[1], p[2], 0x20200u);
+      FxMover_CloneMesh(Projectile_KindRow(kind).shield == 1 ? 8 : 7, p[0], p[1], p[2], 0x20200u);
   r.flags = kMoverRotated;
   r.startTick = static_cast<int32_t>(g_Sim.tick);
   r.lifetime = 24;

@@ -18,8 +18,8 @@
 #include "game/sim/profile_file.h"
 #include "game/sim/ui_hooks.h"
 #include "game/ui/popup_commands.h"
-#include "game/ui/popup_panel.h"
 #include "game/ui/ui_state.h"
+#include "game/widgets/popup_panel.h"
 #include "game/widgets/widget_list.h"
 #include "platform/window/window.h"
 

@@ -38,7 +38,7 @@ TEST_F(DestructionTest, LavaCraterBurstsOneTickLater) {
   RunTicks(1);
   // Kind 20: area 48 over 1536 at the tower's centre 1024 away horizontally, 845 up.
   EXPECT_LT(Hp(1, tower), kinds::MaxHitPoints(13));
-  EXPECT_EQ(ProjectileKind(20).areaRadius, 1536);
+  EXPECT_EQ(Projectile_KindRow(20).areaRadius, 1536);
 }
 
 TEST_F(DestructionTest, PowderFactoryBurstsWithKind22) {

@@ -44,7 +44,7 @@ TEST_F(HitDamageTest, TracedShotAtAWallTakesTheDirectDamage) {
   g_ShotContext.carrierId = -1;
   const int32_t result = Collision_TraceShot(&r, 0);
   EXPECT_EQ(result, Direct(1, wall));
-  EXPECT_EQ(Hp(1, wall), kinds::MaxHitPoints(0) - ProjectileKind(12).directDamage);
+  EXPECT_EQ(Hp(1, wall), kinds::MaxHitPoints(0) - Projectile_KindRow(12).directDamage);
   EXPECT_EQ(g_Players[1].pieces[wall].hitWord, 5);
   EXPECT_EQ(g_Players[0].hits, 1);
 }
@@ -195,7 +195,7 @@ TEST_F(HitDamageTest, DyingZeppelinDropsItsBomb) {
 TEST_F(HitDamageTest, PlatformsCollapseBelowHalf) {
   const uint8_t platform = PlacePiece(1, 31, 10, 10);
   const int max = kinds::MaxHitPoints(31);
-  const int d = ProjectileKind(11).directDamage;
+  const int d = Projectile_KindRow(11).directDamage;
   ASSERT_LT(d, max);
   Hit(11, Direct(1, platform), PieceX(1, platform), -100, PieceZ(1, platform));
   EXPECT_EQ(Piece_IsActive(1, platform), max - d >= max / 2);

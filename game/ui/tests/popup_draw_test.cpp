@@ -10,7 +10,7 @@
 #include "game/sim/profile_file.h"
 #include "game/ui/entry_texts.h"
 #include "game/ui/popup_commands.h"
-#include "game/ui/popup_panel.h"
+#include "game/ui/popup_panel_binding.h"
 #include "game/ui/popup_rules.h"
 #include "game/ui/tests/ui_test_support.h"
 #include "platform/archive/archive.h"

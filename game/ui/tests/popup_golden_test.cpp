@@ -14,7 +14,7 @@
 #include "game/sim/phrase_table.h"
 #include "game/sim/profile_file.h"
 #include "game/ui/popup_commands.h"
-#include "game/ui/popup_panel.h"
+#include "game/ui/popup_panel_binding.h"
 #include "game/ui/tests/golden_fixture.h"
 #include "game/ui/tests/ui_test_support.h"
 #include "game/widgets/interface_art.h"

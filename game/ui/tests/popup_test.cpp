@@ -11,7 +11,7 @@
 #include "game/sim/profile_file.h"
 #include "game/sim/sim_state.h"
 #include "game/ui/popup_commands.h"
-#include "game/ui/popup_panel.h"
+#include "game/ui/popup_panel_binding.h"
 #include "game/ui/popup_rules.h"
 #include "game/ui/screen_switch.h"
 #include "game/ui/tests/ui_test_support.h"

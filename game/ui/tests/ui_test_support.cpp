@@ -15,7 +15,7 @@
 #include "game/sim/world_rules.h"
 #include "game/ui/event_log.h"
 #include "game/ui/popup_commands.h"
-#include "game/ui/popup_panel.h"
+#include "game/ui/popup_panel_binding.h"
 #include "game/ui/screen_switch.h"
 #include "game/widgets/interface_art.h"
 #include "game/widgets/widget_list.h"
