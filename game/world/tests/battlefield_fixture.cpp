@@ -138,6 +138,27 @@ bool Battlefield::OpenMatch(uint32_t seed, int ticks, std::string* why) {
   return true;
 }
 
+int Battlefield::BuildLocalWeapon(int kind, const std::function<bool(int slot)>& ready) {
+  const int p = g_Sim.localPlayer & 3;
+  PlayerRecord& r = g_Players[p];
+  r.gold = 30000;
+  r.reserved = 0;
+  r.weaponLimit = 12;
+  for (int z = 0; z < kGridH; z += 2) {
+    for (int x = 0; x < kGridW; x += 2) {
+      if (r.pieceGrid[Castle_GridIndex(x, z)] < kPieceSlots) continue;
+      if (Cmd_Build(p, kind, x, z, 0) != 0) continue;
+      for (int t = 0; t < 4000; ++t) {
+        Tick();
+        for (int i = 0; i < kWeaponSlots; ++i) {
+          if (PlacementKind(r.weapons[i].placement) == kind && ready(i)) return i;
+        }
+      }
+    }
+  }
+  return -1;
+}
+
 void Battlefield::Tick() {
   Billboard_UpdateAll();
   simrun::Match_RunTick();

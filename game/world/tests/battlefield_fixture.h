@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "platform/window/window.h"
@@ -46,6 +47,9 @@ class Battlefield {
   void Tick();
   // One drawn frame of the given length: the castle animation, then the whole frame.
   void Frame(float seconds);
+  // Gives the local castle gold and room, orders a weapon of `kind` on the first cell that takes
+  // it, and ticks until `ready` holds for one of that kind's slots: the slot, or -1.
+  int BuildLocalWeapon(int kind, const std::function<bool(int slot)>& ready);
   // Points the castle orbit (the previous values differ, so the camera moves there).
   void Orbit(float pitch, float yaw, float distance);
   // Frames enough for the camera's one-second move to land.

@@ -27,25 +27,8 @@ TEST(FirePotRain, ARainSpellDarkensTheFirePotGlowsWhileItFalls) {
   std::string why;
   ASSERT_TRUE(field.OpenMatch(kSeed, 16, &why)) << why;
   const int p = g_Sim.localPlayer & 3;
-  PlayerRecord& r = g_Players[p];
-  r.gold = 30000;
-  r.reserved = 0;
-  r.weaponLimit = 12;
-  int slot = -1;
-  for (int z = 0; z < kGridH && slot < 0; z += 2) {
-    for (int x = 0; x < kGridW && slot < 0; x += 2) {
-      if (r.pieceGrid[Castle_GridIndex(x, z)] < kPieceSlots) continue;
-      if (Cmd_Build(p, kinds::kFireCatapult, x, z, 0) != 0) continue;
-      for (int t = 0; t < 4000 && slot < 0; ++t) {
-        field.Tick();
-        for (int i = 0; i < kWeaponSlots; ++i) {
-          if (PlacementKind(r.weapons[i].placement) == kinds::kFireCatapult &&
-              g_PlayerSceneNodes[p].weaponFirePot[i])
-            slot = i;
-        }
-      }
-    }
-  }
+  const int slot = field.BuildLocalWeapon(
+      kinds::kFireCatapult, [&](int i) { return g_PlayerSceneNodes[p].weaponFirePot[i]; });
   ASSERT_GE(slot, 0) << "the castle built its fire catapult";
   // The glow's colour after a tick and a frame, once its pot is back on its arm: a pot in the
   // air (kind 4) is dark whatever the weather, and the computer fires its catapult.

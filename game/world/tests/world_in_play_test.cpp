@@ -634,25 +634,10 @@ TEST(WorldInPlay, TheSpecialWeaponScreenLooksAtTheZeppelinFromBehind) {
   std::string why;
   ASSERT_TRUE(field.OpenMatch(kSeed, 16, &why)) << why;
   const int p = g_Sim.localPlayer & 3;
-  PlayerRecord& r = g_Players[p];
-  r.gold = 30000;
-  r.reserved = 0;
-  r.weaponLimit = 12;
-  int slot = -1;
-  for (int z = 0; z < kGridH && slot < 0; z += 2) {
-    for (int x = 0; x < kGridW && slot < 0; x += 2) {
-      if (r.pieceGrid[Castle_GridIndex(x, z)] < kPieceSlots) continue;
-      if (Cmd_Build(p, kinds::kZeppelin, x, z, 0) != 0) continue;
-      for (int t = 0; t < 4000 && slot < 0; ++t) {
-        field.Tick();
-        for (int i = 0; i < kWeaponSlots; ++i) {
-          if (PlacementKind(r.weapons[i].placement) == kinds::kZeppelin &&
-              g_PlayerSceneNodes[p].weaponModel[i] && r.weapons[i].u.timer == 0)
-            slot = i;
-        }
-      }
-    }
-  }
+  const PlayerRecord& r = g_Players[p];
+  const int slot = field.BuildLocalWeapon(kinds::kZeppelin, [&](int i) {
+    return g_PlayerSceneNodes[p].weaponModel[i] && r.weapons[i].u.timer == 0;
+  });
   ASSERT_GE(slot, 0) << "the castle built its zeppelin";
   SetScreenTypeForTest(kScreenSpecialWeapon);
   ui::g_Ui.selectedWeapon = static_cast<uint8_t>(slot);
