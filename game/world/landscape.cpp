@@ -1,6 +1,7 @@
 #include "game/world/landscape.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "game/core/presentation_units.h"
@@ -28,6 +29,87 @@ int g_TriangleW = -1, g_TriangleH = -1;
 PolyVertexCOL g_Positions[81];
 
 int Extent(int start) { return start + 9 > 127 ? 127 - start : 8; }
+
+// A tile's texture corners and quad materials, built from its cells and kept while the cells,
+// the materials and the atlas are as they were: most frames draw every tile unchanged.
+struct TileTexturing {
+  bool built = false;
+  uint16_t cells[64];
+  uint8_t corners[256][3];  // position, u and v entries of each quad's four corners
+  int16_t material[64];
+};
+TileTexturing g_TileTexturing[kTerrainTiles];
+
+// What every tile's texturing was built with, besides its own cells.
+struct TexturingInputs {
+  int atlasEntries = -1;
+  int materialCount = -1;
+  int32_t place[kMaxGroundTextures][2] = {};
+};
+TexturingInputs g_TexturingInputs;
+
+void ForgetTexturing() {
+  for (TileTexturing& t : g_TileTexturing) t.built = false;
+}
+
+// Drops every kept texturing when the level's materials or the atlas changed.
+void CheckTexturingInputs(int atlasEntries) {
+  const LevelTerrain& lt = g_LevelTerrain;
+  TexturingInputs now;
+  now.atlasEntries = atlasEntries;
+  now.materialCount = lt.materialCount;
+  for (int m = 0; m < kMaxGroundTextures; ++m) {
+    now.place[m][0] = lt.materials[m].column;
+    now.place[m][1] = lt.materials[m].row;
+  }
+  if (std::memcmp(&now, &g_TexturingInputs, sizeof now) != 0) {
+    g_TexturingInputs = now;
+    ForgetTexturing();
+  }
+}
+
+// The cells of a tile's w x h quads, row by row.
+void ReadCells(int x0, int z0, int w, int h, uint16_t out[64]) {
+  const LevelTerrain& lt = g_LevelTerrain;
+  for (int r = 0; r < h; ++r) {
+    for (int c = 0; c < w; ++c) out[r * w + c] = lt.textureCells[(z0 + r) * kTerrainSide + x0 + c];
+  }
+}
+
+// Texture coordinates of each quad from its material's atlas cell and orientation; a cell
+// whose material is not one of the level's is left undrawn.
+const TileTexturing& Texturing(int tile, int x0, int z0, int w, int h, int atlasEntries) {
+  TileTexturing& t = g_TileTexturing[tile];
+  uint16_t cells[64];
+  ReadCells(x0, z0, w, h, cells);
+  const size_t bytes = sizeof(uint16_t) * static_cast<size_t>(w * h);
+  if (t.built && std::memcmp(cells, t.cells, bytes) == 0) return t;
+  const LevelTerrain& lt = g_LevelTerrain;
+  std::memcpy(t.cells, cells, bytes);
+  std::memcpy(t.corners, g_Corners, sizeof t.corners);
+  for (int r = 0; r < h; ++r) {
+    for (int c = 0; c < w; ++c) {
+      const uint16_t cell = cells[r * w + c];
+      const int m = cell & 0xFF;
+      const int orientation = (cell >> 8) & 7;
+      const int q = r * 8 + c;
+      t.material[r * w + c] = static_cast<int16_t>(m < lt.materialCount ? m : -1);
+      const TerrainMaterial& mat = lt.materials[m < kMaxGroundTextures ? m : 0];
+      static const int kCornerOf[4] = {0, 1, 3, 2};
+      for (int k = 0; k < 4; ++k) {
+        const uint8_t* corner = kCornerTable[orientation][kCornerOf[k]];
+        int u = corner[0] + 2 * mat.column;
+        int v = corner[1] + 2 * mat.row;
+        if (u >= atlasEntries) u = atlasEntries - 1;
+        if (v >= atlasEntries) v = atlasEntries - 1;
+        t.corners[q * 4 + k][1] = static_cast<uint8_t>(u);
+        t.corners[q * 4 + k][2] = static_cast<uint8_t>(v);
+      }
+    }
+  }
+  t.built = true;
+  return t;
+}
 
 }  // namespace
 
@@ -85,6 +167,7 @@ void Terrain_DrawTiles() {
     }
   }
   g_TriangleW = g_TriangleH = -1;
+  CheckTexturingInputs(static_cast<int>(atlas.size()));
   for (int tz = 0; tz < 16; ++tz) {
     for (int tx = 0; tx < 16; ++tx) {
       Terrain_DrawTile(tz * 16 + tx, 8 * tx, 8 * tz, atlas.data(), static_cast<int>(atlas.size()));
@@ -141,30 +224,9 @@ void Terrain_DrawTile(int tile, int x0, int z0, const float* atlasTable, int atl
                                 static_cast<float>(row * 20 - 1280), g_TerrainColorMap[i]};
     }
   }
-  // Texture coordinates of each quad from its material's atlas cell and orientation; a cell
-  // whose material is not one of the level's is left undrawn.
-  int material[64];
-  for (int r = 0; r < h; ++r) {
-    for (int c = 0; c < w; ++c) {
-      const uint16_t cell = lt.textureCells[(z0 + r) * kTerrainSide + x0 + c];
-      const int m = cell & 0xFF;
-      const int orientation = (cell >> 8) & 7;
-      const int q = r * 8 + c;
-      material[r * w + c] = m < lt.materialCount ? m : -1;
-      const TerrainMaterial& mat = lt.materials[m < kMaxGroundTextures ? m : 0];
-      static const int kCornerOf[4] = {0, 1, 3, 2};
-      for (int k = 0; k < 4; ++k) {
-        const uint8_t* corner = kCornerTable[orientation][kCornerOf[k]];
-        int u = corner[0] + 2 * mat.column;
-        int v = corner[1] + 2 * mat.row;
-        if (u >= atlasEntries) u = atlasEntries - 1;
-        if (v >= atlasEntries) v = atlasEntries - 1;
-        g_Corners[q * 4 + k][1] = static_cast<uint8_t>(u);
-        g_Corners[q * 4 + k][2] = static_cast<uint8_t>(v);
-      }
-    }
-  }
-  prs_SetIndexedVertexBuffer(g_Positions, 81, atlasTable, atlasEntries, &g_Corners[0][0], 256,
+  const TileTexturing& tex = Texturing(tile, x0, z0, w, h, atlasEntries);
+  const int16_t* material = tex.material;
+  prs_SetIndexedVertexBuffer(g_Positions, 81, atlasTable, atlasEntries, &tex.corners[0][0], 256,
                              &t.box);
   // Runs of quads that share a texture are drawn with one call.
   auto textureOf = [&](int quad) -> TextureHandle {

@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "game/sim/kind_tables.h"
+
 namespace world {
 
 constexpr int kMeshIdCount = 287;
-constexpr int kLitKindCount = 34;
+constexpr int kLitKindCount = kinds::kPieceKindCount;  // one light model per castle piece
 
 struct MeshFiles {
   int id;

@@ -154,12 +154,16 @@ void RunRowCopy(const RowCopyJob& j, int32_t top, int32_t bottom, int32_t left, 
 
 DrawQueue::~DrawQueue() { Finish(); }
 
+bool DrawQueue::Queued() const { return !fill_->prims.empty(); }
+
 bool DrawQueue::Enabled() { return !gDirect.load(std::memory_order_relaxed); }
 
 bool DrawQueue::Writes(const Surface* s) const {
   if (!s) return false;
   const auto writes = [s](const Batch& b) {
-    return !b.prims.empty() && (s == b.target || s == b.zbuffer);
+    return !b.prims.empty() &&
+           (s == b.target || s == b.zbuffer ||
+            std::find(b.copiedInto.begin(), b.copiedInto.end(), s) != b.copiedInto.end());
   };
   return writes(*fill_) || (kicked_ && writes(*run_));
 }
@@ -195,13 +199,20 @@ void DrawQueue::Use(Surface* target, Surface* zbuffer, int32_t height) {
     b.bandRows = static_cast<int32_t>(
         std::clamp<int64_t>(kOneThreadBandBytes / std::max<int64_t>(rowBytes, 1), 16, 64));
   } else {
-    // About eight bands per thread, so that uneven bands still keep every thread busy; a
-    // triangle set up again in each band it reaches costs less than threads waiting.
-    b.bandRows = std::clamp<int32_t>(b.height / (threads * 8), 4, 32);
+    // About four bands per thread, so that uneven bands still keep every thread busy while a
+    // triangle is set up again in few of them (with eight, the set-ups cost more than threads
+    // waiting).
+    b.bandRows = std::clamp<int32_t>(b.height / (threads * 4), 4, 32);
   }
   const size_t bands = static_cast<size_t>((b.height + b.bandRows - 1) / b.bandRows);
   if (b.bins.size() < bands) b.bins.resize(bands);
   b.bandPixels.assign(bands, 0);
+  if (b.tableRows != b.bandRows || b.bandOfRow.size() != static_cast<size_t>(b.height)) {
+    b.bandOfRow.resize(static_cast<size_t>(b.height));
+    for (int32_t y = 0; y < b.height; ++y)
+      b.bandOfRow[static_cast<size_t>(y)] = static_cast<uint32_t>(y / b.bandRows);
+    b.tableRows = b.bandRows;
+  }
 }
 
 uint32_t DrawQueue::AddDraw(const raster::Context& c) {
@@ -214,38 +225,48 @@ uint32_t DrawQueue::AddDraw(const raster::Context& c) {
   return static_cast<uint32_t>(b.draws.size() - 1);
 }
 
-void DrawQueue::Add(Prim&& p, int32_t top, int32_t bottom) {
+DrawQueue::Prim* DrawQueue::Add(uint32_t index, Kind kind, int32_t top, int32_t bottom) {
   Batch& b = *fill_;
   top = std::max(top, 0);
   bottom = std::min(bottom, b.height);
-  if (top >= bottom) return;
-  const uint32_t index = static_cast<uint32_t>(b.prims.size());
-  const int32_t first = top / b.bandRows, last = (bottom - 1) / b.bandRows;
+  if (top >= bottom) return nullptr;
+  const uint32_t at = static_cast<uint32_t>(b.prims.size());
+  const uint32_t first = b.bandOfRow[static_cast<size_t>(top)];
+  const uint32_t last = b.bandOfRow[static_cast<size_t>(bottom - 1)];
+  Prim& p = b.prims.emplace_back();
+  p.index = index;
+  p.kind = kind;
   p.shared = kNoSlot;
-  if (shareSetUps_ && p.kind == Kind::Triangle && first != last && slotCount_ < kMaxSlots)
+  if (shareSetUps_ && kind == Kind::Triangle && first != last && slotCount_ < kMaxSlots)
     p.shared = slotCount_++;
-  b.prims.push_back(std::move(p));
-  for (int32_t band = first; band <= last; ++band)
-    b.bins[static_cast<size_t>(band)].push_back(index);
+  for (uint32_t band = first; band <= last; ++band) b.bins[band].push_back(at);
+  return &p;
 }
 
 void DrawQueue::AddTriangle(uint32_t draw, const TLVertex& a, const TLVertex& b,
                             const TLVertex& d) {
   int32_t top, bottom;
   if (!raster::TriangleRows(fill_->draws[draw], a, b, d, top, bottom)) return;
-  Add(Prim{draw, Kind::Triangle, kNoSlot, {a, b, d}}, top, bottom);
+  if (Prim* p = Add(draw, Kind::Triangle, top, bottom)) {
+    p->v[0] = a;
+    p->v[1] = b;
+    p->v[2] = d;
+  }
 }
 
 void DrawQueue::AddLine(uint32_t draw, const TLVertex& a, const TLVertex& b) {
   int32_t top, bottom;
   if (!raster::LineRows(fill_->draws[draw], a, b, top, bottom)) return;
-  Add(Prim{draw, Kind::Line, kNoSlot, {a, b, b}}, top, bottom);
+  if (Prim* p = Add(draw, Kind::Line, top, bottom)) {
+    p->v[0] = a;
+    p->v[1] = b;
+  }
 }
 
 void DrawQueue::AddPoint(uint32_t draw, const TLVertex& a) {
   int32_t top, bottom;
   if (!raster::PointRows(fill_->draws[draw], a, top, bottom)) return;
-  Add(Prim{draw, Kind::Point, kNoSlot, {a, a, a}}, top, bottom);
+  if (Prim* p = Add(draw, Kind::Point, top, bottom)) p->v[0] = a;
 }
 
 void DrawQueue::AddClear(const ClearJob& job) {
@@ -260,15 +281,15 @@ void DrawQueue::AddClear(const ClearJob& job) {
     top = std::min(top, job.zrc.top);
     bottom = std::max(bottom, job.zrc.bottom);
   }
-  Add(Prim{static_cast<uint32_t>(clears.size() - 1), Kind::Clear, kNoSlot, {}}, top, bottom);
+  Add(static_cast<uint32_t>(clears.size() - 1), Kind::Clear, top, bottom);
 }
 
-bool DrawQueue::AddRowCopy(const Surface* source, const RowCopyJob& job) {
+bool DrawQueue::AddRowCopy(const Surface* source, const Surface* dest, const RowCopyJob& job) {
   Batch& b = *fill_;
   if (b.prims.empty() || !source || source != b.target) return false;
   b.copies.push_back(job);
-  Add(Prim{static_cast<uint32_t>(b.copies.size() - 1), Kind::Copy, kNoSlot, {}}, job.top,
-      job.bottom);
+  b.copiedInto.push_back(dest);
+  Add(static_cast<uint32_t>(b.copies.size() - 1), Kind::Copy, job.top, job.bottom);
   return true;
 }
 
@@ -377,6 +398,7 @@ void DrawQueue::Reset(Batch& b) {
   b.roundings.clear();
   b.clears.clear();
   b.copies.clear();
+  b.copiedInto.clear();
   b.prims.clear();
   for (auto& bin : b.bins) bin.clear();
 }
@@ -464,10 +486,17 @@ void FinishDrawingInto(const Surface* s) {
 
 bool DrawingPending() { return !Pending().empty(); }
 
-bool CopyRowsAfterDrawing(const Surface* source, const RowCopyJob& job) {
-  for (DrawQueue* q : Pending()) {
-    if (q->AddRowCopy(source, job)) {
-      FinishDrawing();
+bool CopyRowsAfterDrawing(const Surface* source, const Surface* dest, const RowCopyJob& job) {
+  auto& pending = Pending();
+  // Work of two queues for one surface is finished in the order of the queues, not of the work.
+  if (std::count_if(pending.begin(), pending.end(),
+                    [source](const DrawQueue* q) { return q->Writes(source); }) > 1)
+    FinishDrawing();
+  for (DrawQueue* q : pending) {
+    if (q->AddRowCopy(source, dest, job)) {
+      // Without workers nothing starts: the work is drawn here.
+      q->Kick();
+      if (q->Queued()) q->Finish();
       return true;
     }
   }

@@ -8,7 +8,8 @@
 // triangle reaching several bands once, in the first band that draws it. While the workers draw
 // one batch of work, the caller queues the next beside it. Everything that touches a surface
 // outside the device finishes the queued work first (FinishDrawingInto, FinishDrawing); a frame
-// copied out whole is copied band by band as the workers finish drawing each.
+// copied out whole is copied band by band as the workers finish drawing each, while the caller
+// goes on to the next frame.
 #pragma once
 
 #include <cstdint>
@@ -74,9 +75,9 @@ class DrawQueue {
   void AddLine(uint32_t draw, const TLVertex& a, const TLVertex& b);
   void AddPoint(uint32_t draw, const TLVertex& a);
   void AddClear(const ClearJob& job);
-  // Queues the copy after what is queued for its source, the target of this queue's work; false
-  // when nothing is queued for that surface.
-  bool AddRowCopy(const Surface* source, const RowCopyJob& job);
+  // Queues the copy into dest after what is queued for its source, the target of this queue's
+  // work; false when nothing is queued for that surface.
+  bool AddRowCopy(const Surface* source, const Surface* dest, const RowCopyJob& job);
 
   // Starts drawing what is queued on the worker threads and returns at once (without worker
   // threads, Finish draws it on the caller's thread). What is queued after it is kept apart and
@@ -88,6 +89,8 @@ class DrawQueue {
   // Draws everything queued, touches the surfaces drawn into, and returns the shaded pixels.
   uint64_t Finish();
   bool Empty() const { return fill_->prims.empty() && !kicked_; }
+  // True when work is queued that has not been started.
+  bool Queued() const;
   // Pixels shaded by the work finished so far.
   uint64_t Shaded() const { return shaded_; }
   bool Writes(const Surface* s) const;
@@ -119,12 +122,17 @@ class DrawQueue {
     std::vector<int> roundings;  // the floating-point rounding mode each draw was asked in
     std::vector<ClearJob> clears;
     std::vector<RowCopyJob> copies;
+    std::vector<const Surface*> copiedInto;  // the surfaces the copies write
     std::vector<Prim> prims;
     std::vector<std::vector<uint32_t>> bins;
     std::vector<uint64_t> bandPixels;
+    std::vector<uint32_t> bandOfRow;  // the band of each row, for bandRows
+    int32_t tableRows = 0;            // the bandRows bandOfRow was made for
   };
   void DrawShared(raster::Context& c, const Prim& p);
-  void Add(Prim&& p, int32_t top, int32_t bottom);
+  // Files a primitive of the rows [top, bottom) into the bands it reaches; null when it reaches
+  // none. The caller fills in its vertices.
+  Prim* Add(uint32_t index, Kind kind, int32_t top, int32_t bottom);
   // Makes room for this frame's set-up slots and frees them, before any band is drawn.
   void Ready();
   void RunBand(Batch& b, int band);
@@ -157,9 +165,10 @@ bool DrawingInto(const Surface* s);
 void FinishDrawingInto(const Surface* s);
 // True when any device has queued work.
 bool DrawingPending();
-// Queues the copy after the work queued for its source and finishes all queued work, so that
-// the copy is made on the workers, band by band, as the bands are drawn. Returns false (and
-// does nothing) when no work is queued for the source.
-bool CopyRowsAfterDrawing(const Surface* source, const RowCopyJob& job);
+// Queues the copy into dest after the work queued for its source and starts drawing it, so that
+// the copy is made on the workers, band by band, as the bands are drawn; the caller does not
+// wait for it (reading or writing either surface does). Returns false (and does nothing) when
+// no work is queued for the source.
+bool CopyRowsAfterDrawing(const Surface* source, const Surface* dest, const RowCopyJob& job);
 
 }  // namespace zw::display

@@ -112,9 +112,10 @@ void ReleasePresenter(void* window) {
 }
 
 void PresentSurface(Surface& front) {
-  FinishDrawing();
   ++TheCore().presents;
+  // Nothing is shown: the frame's drawing and copying go on while the caller makes the next.
   if (Headless()) return;
+  FinishDrawing();
   Surface::State& s = *front.InternalState();
   SDL_Window* window = LiveWindow(WindowOf(front));
   if (!window) return;

@@ -692,7 +692,14 @@ bool GivesDiffuse(uint32_t op, uint32_t a1, uint32_t a2, bool textured) {
 }
 
 inline bool SnapOk(float v) { return v >= -kVertexLimit && v <= kVertexLimit; }
-inline int32_t Snap(float v) { return static_cast<int32_t>(std::floor(v * 16.0f + 0.5f)); }
+// floor(v * 16 + 0.5) for a v that passed SnapOk, without a library call: the sum is under 2^25
+// in size, so it converts exactly once it has no fraction, and truncation rounds a negative
+// fraction up by one.
+inline int32_t Snap(float v) {
+  const float t = v * 16.0f + 0.5f;
+  const int32_t i = static_cast<int32_t>(t);
+  return static_cast<float>(i) > t ? i - 1 : i;
+}
 
 int32_t ChannelFixed(double v) {
   if (!(v >= 0.0)) return 0;
@@ -1091,9 +1098,17 @@ bool TriangleRows(const Context& c, const TLVertex& a, const TLVertex& b, const 
                   int32_t& top, int32_t& bottom) {
   if (!SnapOk(a.x) || !SnapOk(a.y) || !SnapOk(b.x) || !SnapOk(b.y) || !SnapOk(d.x) || !SnapOk(d.y))
     return false;
-  // Snapping keeps the order, so the top and bottom rows come from the smallest and largest y.
-  // Flat and culled triangles are left to the set-up, which draws nothing of them.
-  const int32_t yMin = Snap(std::min({a.y, b.y, d.y})), yMax = Snap(std::max({a.y, b.y, d.y}));
+  const int32_t X[3] = {Snap(a.x), Snap(b.x), Snap(d.x)}, Y[3] = {Snap(a.y), Snap(b.y), Snap(d.y)};
+  // Flat and culled triangles draw nothing (the set-up's own tests, on the same snapped corners).
+  const int64_t area = int64_t(X[1] - X[0]) * (Y[2] - Y[0]) - int64_t(X[2] - X[0]) * (Y[1] - Y[0]);
+  if (area == 0) return false;
+  if (c.st.cull == D3DCULL_CW && area > 0) return false;
+  if (c.st.cull == D3DCULL_CCW && area < 0) return false;
+  // Every pixel drawn has its centre between the leftmost and rightmost corner.
+  const int32_t xMin = std::min({X[0], X[1], X[2]}), xMax = std::max({X[0], X[1], X[2]});
+  if (xMax < int64_t(c.buf.clip.left) * 16 || xMin > (int64_t(c.buf.clip.right) - 1) * 16)
+    return false;
+  const int32_t yMin = std::min({Y[0], Y[1], Y[2]}), yMax = std::max({Y[0], Y[1], Y[2]});
   return ClipRows(c, CeilDiv(yMin, 16), CeilDiv(yMax, 16), top, bottom);
 }
 

@@ -298,7 +298,11 @@ DdResult Surface::Blt(const Rect* dstRect, Surface* src, const Rect* srcRect, ui
     job.rowShift = dr.top - job.top;
     job.columnShift = dr.left - job.left;
     job.bpp = db;
-    if (!CopyRowsAfterDrawing(src, job)) RunRowCopy(job, job.top, job.bottom, job.left, job.right);
+    if (!CopyRowsAfterDrawing(src, this, job)) {
+      // Work already started may still draw the source.
+      FinishDrawingInto(src);
+      RunRowCopy(job, job.top, job.bottom, job.left, job.right);
+    }
     Touch();
     if (d.IsVisible()) PresentSurface(*this);
     return DD_OK;

@@ -17,11 +17,14 @@ struct SortEntry {
   uint32_t next;
   uint32_t n;
   int32_t texture;
-  // n corner slots of 84 bytes follow
+  // n batch vertices follow
 };
 constexpr size_t kEntryHead = sizeof(SortEntry);
-static_assert(kEntryHead == 16, "an entry takes 16 + 84 n bytes");
+static_assert(kEntryHead == 16, "an entry's head is 16 bytes");
+// The pool's budget is counted as if each corner took a whole pipeline corner, so the table
+// holds as many polygons as before; only the vertex each corner draws with is stored.
 constexpr size_t kCornerBytes = sizeof(PolygonVertex);
+constexpr size_t kStoredCornerBytes = sizeof(BatchVertex);
 
 SortSettings g_settings;
 uint32_t* g_buckets = nullptr;
@@ -29,6 +32,7 @@ int g_bucketCount = 0;
 uint8_t* g_pool = nullptr;
 size_t g_poolSize = 0;  // the requested size at the last growth
 uint8_t* g_cursor = nullptr;
+size_t g_charged = 0;  // the budget taken by the entries filed since the last prepare
 int g_entries = 0;
 // The buckets filed into since the last clear, a bit each, and the range of their words
 // (empty while low > high): a scene files into few of the 32768 buckets, and only these are
@@ -49,19 +53,20 @@ int Mask() { return g_bucketCount > 0 ? g_bucketCount - 1 : 0; }
 
 void Insert(uint32_t tag, int n, PolygonVertex* const* list) {
   if (!g_buckets || !g_pool || n < 3 || n > kMaxPolygonCorners) return;
-  const size_t bytes = kEntryHead + kCornerBytes * static_cast<size_t>(n);
+  const size_t charge = kEntryHead + kCornerBytes * static_cast<size_t>(n);
   // The whole entry must fit before the pool's end, not only its start before the limit.
-  if (g_cursor + bytes > g_pool + g_poolSize) return;
+  if (g_charged + charge > g_poolSize) return;
+  g_charged += charge;
   auto* e = reinterpret_cast<SortEntry*>(g_cursor);
   const uint32_t link = static_cast<uint32_t>(g_cursor - g_pool) + 1;
-  g_cursor += bytes;
+  g_cursor += kEntryHead + kStoredCornerBytes * static_cast<size_t>(n);
   e->tag = tag;
   e->n = static_cast<uint32_t>(n);
   e->texture = Pipeline_Buffer().texture;
-  auto* slots = reinterpret_cast<PolygonVertex*>(e + 1);
+  auto* slots = reinterpret_cast<BatchVertex*>(e + 1);
   float sum = 0.0f;
   for (int i = 0; i < n; ++i) {
-    std::memcpy(&slots[i].b, &list[i]->b, sizeof(BatchVertex));
+    std::memcpy(&slots[i], &list[i]->b, sizeof(BatchVertex));
     sum += list[i]->b.z;
   }
   const int bucket = Sort_BucketOf(sum / static_cast<float>(n));
@@ -88,10 +93,10 @@ void DrawBucket(uint32_t link, PolygonBuffer& p) {
       p.lastTexture = e->texture;
       Batch_SetTexture(e->texture);
     }
-    auto* slots = reinterpret_cast<PolygonVertex*>(e + 1);
+    auto* slots = reinterpret_cast<BatchVertex*>(e + 1);
     BatchVertex* list[kMaxPolygonCorners];
     const int n = static_cast<int>(e->n);
-    for (int i = 0; i < n; ++i) list[i] = &slots[i].b;
+    for (int i = 0; i < n; ++i) list[i] = &slots[i];
     if (e->tag == kSortFan) Batch_FanEmitter()(n, list);
     else Batch_StripEmitter()(n, list);
   }
@@ -127,6 +132,7 @@ void Sort_PrepareBuffers() {
     g_poolSize = g_pool ? size : 0;
   }
   g_cursor = g_pool;
+  g_charged = 0;
   g_entries = 0;
 }
 
@@ -135,6 +141,7 @@ void Sort_FreeBuffers() {
   SceneMem_Free(g_pool);
   g_buckets = nullptr;
   g_pool = g_cursor = nullptr;
+  g_charged = 0;
   g_bucketCount = 0;
   g_poolSize = 0;
   g_entries = 0;
@@ -167,7 +174,7 @@ void Sort_DrawBuckets() {
 }
 
 int Sort_EntryCount() { return g_entries; }
-int Sort_PoolUsed() { return g_pool ? static_cast<int>(g_cursor - g_pool) : 0; }
+int Sort_PoolUsed() { return g_pool ? static_cast<int>(g_charged) : 0; }
 
 }  // namespace prs
 

@@ -16,16 +16,35 @@ namespace {
 using datakit::PlatformEntry;
 
 // A walled square around the keep, towers on the corners, a gate in the south wall, the
-// economy inside and the farms outside the wall. The castle starts with four weapons, below the
-// weapon limit of every game type (6 in arcade and quick games, at least 4 otherwise), so that
-// its owner can produce more; the heavy weapons come first.
-std::vector<PlatformEntry> StandardCastle() {
+// economy inside and the farms and the windmill outside the wall. The castle starts with four
+// weapons, below the weapon limit of every game type (6 in arcade and quick games, at least 4
+// otherwise), so that its owner can produce more; the heavy weapons come first. They stand
+// outside the walls, the trebuchet before the north wall and the catapult beside the east wall,
+// with room behind them: their aiming camera is little above the ground and from inside the walls
+// would see only its own wall. Nothing stands in the grid's corners, so that the opening view
+// around the castle's middle holds every built cell.
+// The first tutorial lesson keeps the castle as its steps and its scripted run were laid out on
+// (aims and shots at the windmill and the catapult): the heavy weapons inside the walls, the
+// windmill in the north-east corner and the ten farmhouses before the north wall.
+std::vector<PlatformEntry> StandardCastle(bool firstLesson) {
   std::vector<PlatformEntry> c;
   c.push_back({29, 14, 10, 0});  // keep
-  c.push_back({38, 16, 15, 0});  // trebuchet (orders its platform)
-  c.push_back({34, 11, 9, 0});   // catapult
-  c.push_back({46, 6, 4, 0});    // cannons on two corner towers
-  c.push_back({46, 25, 19, 0});
+  if (firstLesson) {
+    c.push_back({38, 16, 15, 0});
+    c.push_back({34, 11, 9, 0});
+  } else {
+    c.push_back({38, 18, 0, 0});  // trebuchet (orders its platform)
+    c.push_back({34, 26, 7, 0});  // catapult
+  }
+  if (firstLesson) {
+    c.push_back({46, 6, 4, 0});  // cannons on two corner towers
+    c.push_back({46, 25, 19, 0});
+  } else {
+    // The cannons on two towers beside the keep: in an arcade match, where only the weapons are
+    // aimed at, the shots that miss them fall on the keep, and a fallen keep ends the match.
+    c.push_back({46, 13, 12, 0});
+    c.push_back({46, 18, 15, 0});
+  }
   for (int x = 6; x <= 25; ++x) {
     for (int z : {4, 19}) {
       const bool corner = x == 6 || x == 25;
@@ -38,17 +57,28 @@ std::vector<PlatformEntry> StandardCastle() {
     c.push_back({0, 6, z, 1});
     c.push_back({0, 25, z, 1});
   }
-  c.push_back({15, 15, 19, 0});                                 // gate
-  c.push_back({19, 8, 6, 0});                                   // tavern
-  c.push_back({20, 11, 6, 0});                                  // stonemason
-  c.push_back({21, 8, 9, 0});                                   // powder factory
-  c.push_back({22, 8, 12, 0});                                  // smithy
-  c.push_back({24, 20, 6, 0});                                  // treasury
-  c.push_back({26, 20, 9, 0});                                  // inventor
-  c.push_back({27, 20, 12, 0});                                 // wizard tower
-  c.push_back({28, 11, 15, 0});                                 // statue
-  c.push_back({25, 26, 0, 0});                                  // windmill
-  for (int i = 0; i < 10; ++i) c.push_back({18, 2 * i, 0, 0});  // farmhouses
+  if (!firstLesson) {
+    c.push_back({12, 13, 12, 0});
+    c.push_back({12, 18, 15, 0});
+  }
+  c.push_back({15, 15, 19, 0});  // gate
+  c.push_back({19, 8, 6, 0});    // tavern
+  c.push_back({20, 11, 6, 0});   // stonemason
+  c.push_back({21, 8, 9, 0});    // powder factory
+  c.push_back({22, 8, 12, 0});   // smithy
+  c.push_back({24, 20, 6, 0});   // treasury
+  c.push_back({26, 20, 9, 0});   // inventor
+  c.push_back({27, 20, 12, 0});  // wizard tower
+  c.push_back({28, 11, 15, 0});  // statue
+  if (firstLesson) {
+    c.push_back({25, 26, 0, 0});                                  // windmill
+    for (int i = 0; i < 10; ++i) c.push_back({18, 2 * i, 0, 0});  // farmhouses
+    return c;
+  }
+  c.push_back({25, 2, 3, 0});  // windmill
+  // Ten farmhouses: seven before the north wall, three beside the windmill.
+  for (int i = 0; i < 7; ++i) c.push_back({18, 3 + 2 * i, 0, 0});
+  for (int z : {1, 3, 5}) c.push_back({18, 0, z, 0});
   return c;
 }
 
@@ -142,7 +172,9 @@ void AddLevels(SampleSet& set) {
   }
   // The hotseat match's own record (chapter 5, level 9).
   set.archive[datakit::LevelRecordName(5, 9, 1)] = datakit::WriteLevelRecord(SkirmishRecord(3));
-  set.archive[datakit::PlatformName(254)] = datakit::WritePlatform(StandardCastle());
+  set.archive[datakit::PlatformName(254)] = datakit::WritePlatform(StandardCastle(false));
+  set.archive[datakit::PlatformName(kFirstLessonPlatform)] =
+      datakit::WritePlatform(StandardCastle(true));
 }
 
 }  // namespace sampledata

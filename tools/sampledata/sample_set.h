@@ -17,8 +17,10 @@ void AddCoreTables(SampleSet& set);
 // The phrase and tooltip texts of the interface ("Data/ml_phrasen.dat" and its kin).
 void AddPhraseTables(SampleSet& set);
 
-// The skirmish scenario records of chapter 8 and the standard castle platform 254.
+// The skirmish scenario records of chapter 8, the standard castle platform 254 and the first
+// tutorial lesson's castle platform.
 void AddLevels(SampleSet& set);
+constexpr int kFirstLessonPlatform = 253;
 
 // The record of the first tutorial lesson (chapter 6, level 1).
 void AddTutorialLessonOne(SampleSet& set);

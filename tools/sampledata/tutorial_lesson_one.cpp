@@ -1,6 +1,7 @@
 // Our own record of the first tutorial lesson (chapter 6, level 1, part 1): the pupil as player 0
-// and one quiet enemy as player 2, both on the standard castle platform, so that the enemy has
-// the windmill, the keep and the catapult the lesson's steps point at.
+// and one quiet enemy as player 2, both on the first lesson's castle platform (the standard
+// castle as the lesson was laid out on), so that the enemy has the windmill, the keep and the
+// catapult the lesson's steps point at.
 #include <cstring>
 
 #include "game/sim/kind_tables.h"
@@ -26,13 +27,13 @@ LevelRecord LessonOneRecord() {
     r.buildable[p] = 0x3FFFFFFFu & ~((1u << 14) | (1u << 16) | (1u << 23));
   }
   // The pupil.
-  r.platform[0] = 254;
+  r.platform[0] = kFirstLessonPlatform;
   r.skill[0] = 0;
   r.startGold[0] = 2000;
   r.startPopulation[0] = 20;
   // The enemy: the weakest computer without money or income, so that it stands and waits for the
   // shots and cannot repair what they break.
-  r.platform[2] = 254;
+  r.platform[2] = kFirstLessonPlatform;
   r.incomeFactor[2] = 0;
   r.skill[2] = 1;
   r.personality[2] = 4;

@@ -138,14 +138,14 @@ const ModeReplay kModeReplays[] = {
      true},
     // A skirmish on 8-1, the scenario page's arcade mode, against three computers of level 10.
     // The player gives no order; the computers shoot its castle down, and the shot that takes
-    // its keep (at tick 1663 with the seed of these frames) loses the match for its shooter's
+    // its keep (at tick 1646 with the seed of these frames) loses the match for its shooter's
     // team: in arcade skirmishes the castle whose keep falls wins. The human player 1 wins, the
     // computers 0, 2 and 3 lose. The win raises a medal grade: the medal screen follows.
     {"skirmish",
      "skirmish_three.txt",
      "match 8-1 ",
      {"tester"},
-     1663,
+     1646,
      {"setup.tga", "battle.tga", "match_end.tga", "result.tga", "statistics.tga", "medal.tga",
       "scenario_page.tga", "back_in_menu.tga"},
      {"setup.tga", "battle.tga", "match_end.tga", "result.tga", "statistics.tga",

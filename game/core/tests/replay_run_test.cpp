@@ -166,7 +166,7 @@ int Brightness(uint32_t c) { return ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c 
 // from 170 units back, so the aim stands at the middle of the 3D view (320, 240). In the 70 x 48
 // window above the aim (x 260-330, y 136-184: the ground between the foot of the enemy's wall
 // and the grass, where the camera's slight shake from the impacts nearby moves no edge), the
-// grab of tick 36 is the same as that of tick 32, and the shell with its trail comes into it by
+// grab of tick 32 is the same as that of tick 28, and the shell with its trail comes into it by
 // tick 40 (60 or more pixels changed by 60 or more over the three channels). At tick 48 the burst
 // lights the 200 x 180 window around the aim (x 220-420, y 150-330): 1000 or more pixels at least
 // 90 brighter than at tick 40 and warm (red 60 above blue). The flight's picture is the same in
@@ -797,6 +797,9 @@ TEST(ReplayRun, AClientWhoseHostLeavesEndsTheMatchWithTheSessionLost) {
   // At most the two turns the host had released ahead of its last tick.
   EXPECT_LE(run.clientLog.ticks.rbegin()->first, run.hostLog.ticks.rbegin()->first + 16u);
   EXPECT_GE(CompareTicks(run), 20u);
+  // Each peer's log, cut short where its match ended, is still a match simrun plays alike.
+  EXPECT_GE(ExpectSimrunPlaysTheSame(run.host.string()), 20u);
+  EXPECT_GE(ExpectSimrunPlaysTheSame(run.client.string()), 20u);
   EXPECT_EQ(run.clientLog.result, "");  // lost, not ended: no result screens
   // The menus (800 x 600) with the message box, which its button closes.
   int w = 0, h = 0, w2 = 0, h2 = 0;

@@ -119,7 +119,7 @@ TEST_F(SampleLevelsTest, FourCastlesStandOnLevel8_1) {
   Action_RunTick();
   for (int p = 0; p < 4; ++p) {
     const PlayerRecord& P = g_Players[p];
-    EXPECT_EQ(P.pieceCount, 87) << p;
+    EXPECT_EQ(P.pieceCount, 89) << p;
     EXPECT_EQ(P.weaponCount, 4) << p;  // the weapon limit of the record
     ASSERT_LT(P.keepPiece, kPieceSlots);
     EXPECT_EQ(P.pieces[P.keepPiece].hitPoints, 200);
@@ -138,13 +138,15 @@ TEST_F(SampleLevelsTest, FourCastlesStandOnLevel8_1) {
 
 namespace {
 
-TEST_F(SampleLevelsTest, TheFirstLessonHasThePupilAndOneEnemyOnTheStandardPlatform) {
+// Both on the first lesson's own platform: the standard castle as the lesson's steps and its
+// scripted run were laid out on.
+TEST_F(SampleLevelsTest, TheFirstLessonHasThePupilAndOneEnemyOnTheLessonsPlatform) {
   LevelRecord r;
   ASSERT_EQ(Level_ReadRecordFile(container_, 6, 1, 1, &r), kLevelOk);
   EXPECT_EQ(r.localPlayer, 0);  // the lesson's script leads player 0
   EXPECT_EQ(r.skill[0], 0);
-  EXPECT_EQ(r.platform[0], 254);
-  EXPECT_EQ(r.platform[2], 254);  // the enemy the lesson points at
+  EXPECT_EQ(r.platform[0], 253);
+  EXPECT_EQ(r.platform[2], 253);  // the enemy the lesson points at
   EXPECT_EQ(r.platform[1], 255);
   EXPECT_EQ(r.platform[3], 255);
   EXPECT_NE(r.enemy1[0] & (1 << 2), 0);

@@ -133,6 +133,38 @@ TEST_F(Landscape, QuadsOfUnknownMaterialsAreLeftOutAndRunsSplitByTexture) {
   EXPECT_EQ(r.runs[2].count, 2 * (64 - 6));
 }
 
+// Tiles keep their texturing from frame to frame; a change of cells, of a material's atlas
+// cell or of the level's materials shows in the next frame.
+TEST_F(Landscape, KeptTexturingFollowsCellAndMaterialChanges) {
+  OneTileMaterials(2);
+  g_LevelTerrain.atlasWidth = 256;  // three atlas columns
+  auto frame = [&] {
+    r.buffers.clear();
+    r.runs.clear();
+    Terrain_DrawTiles();
+    return r.buffers.empty() ? IndexedBuffer{} : r.buffers[0];
+  };
+  IndexedBuffer b = frame();
+  ASSERT_EQ(b.corners.size(), 256u * 3);
+  EXPECT_EQ(b.corners[1], kCornerTable[0][0][0]);
+  g_LevelTerrain.textureCells[0] = 3 << 8;  // quad 0 turned to orientation 3
+  b = frame();
+  EXPECT_EQ(b.corners[1], kCornerTable[3][0][0]);
+  EXPECT_EQ(b.corners[2], kCornerTable[3][0][1]);
+  g_LevelTerrain.materials[0].column = 2;
+  b = frame();
+  EXPECT_EQ(b.corners[1], kCornerTable[3][0][0] + 4);
+  g_LevelTerrain.textureCells[1] = 1;  // quad 1: the second material
+  frame();
+  ASSERT_GE(r.runs.size(), 3u);
+  EXPECT_EQ(r.runs[1].texture, g_LevelTerrain.materials[1].atlas);
+  g_LevelTerrain.materialCount = 1;  // the second material is gone: quad 1 is left out
+  frame();
+  ASSERT_GE(r.runs.size(), 2u);
+  EXPECT_EQ(r.runs[0].count, 2);
+  EXPECT_EQ(r.runs[1].firstIndex, 12);
+}
+
 TEST_F(Landscape, HiddenTilesAreNotSent) {
   OneTileMaterials(1);
   r.boxVisible = 0;

@@ -14,6 +14,7 @@
 #include "game/core/input_window.h"
 #include "game/core/ui_services.h"
 #include "game/core/world_services.h"
+#include "game/sim/castle_frame.h"
 #include "game/sim/impact_action.h"
 #include "game/sim/int_math.h"
 #include "game/sim/kind_tables.h"
@@ -465,6 +466,62 @@ TEST(WorldInPlay, AGunOnAWallOrTowerLooksOutOverItsCastle) {
   EXPECT_GE(guns, 4) << "the sample castles set guns on their towers";
 }
 
+// The sample castle's heavy weapons (footprint 3: the catapult, the trebuchet and the kinds a
+// faction puts in their place) stand where their aiming camera, a little above the ground,
+// looks out over the field: on every castle of the skirmish levels, the centre ray of each one's
+// aiming view, as the installed camera stands, crosses no cell of its own castle whose piece
+// rises above the camera (a wall, a tower), and the camera stands in no such cell.
+TEST(WorldInPlay, TheHeavyWeaponsAimingViewLooksOverTheField) {
+  int weapons = 0;
+  for (int level = 1; level <= 4; ++level) {
+    worldtest::Battlefield field;
+    field.SetLevel(level);
+    std::string why;
+    ASSERT_TRUE(field.OpenMatch(kSeed, 16, &why)) << why;
+    for (int p = 0; p < 4; ++p) {
+      const PlayerRecord& r = g_Players[p];
+      const CastleFrame<float> frame{r.originX * 20.0f, r.originZ * -20.0f, r.rotation & 3};
+      g_Sim.localPlayer = static_cast<uint8_t>(p);
+      for (int slot = 0; slot < kWeaponSlots; ++slot) {
+        const int kind = PlacementKind(r.weapons[slot].placement);
+        // The sample castles' own: the weapons the computers add later stand where they like.
+        if (!kinds::IsWeapon(kind) || kinds::Footprint(kind) != 3 || slot < 9 ||
+            !g_PlayerSceneNodes[p].weaponModel[slot])
+          continue;
+        ++weapons;
+        ui::ML_MenueTyp = kScreenAiming;
+        ui::g_Ui.selectedWeapon = static_cast<uint8_t>(slot);
+        field.Frame(2.0f);
+        field.Frame(0.0f);
+        SCOPED_TRACE("level 8-" + std::to_string(level) + " player " + std::to_string(p) +
+                     " slot " + std::to_string(slot) + " kind " + std::to_string(kind));
+        const float* eye = g_Camera.targetPosition;
+        const float yaw = g_Camera.targetAngles[1];
+        EXPECT_NEAR(g_Camera.targetAngles[0], 0.0f, 0.001f) << "a level view";
+        const float height = r.baseHeight / kWorldPerRender - eye[1];
+        int blocked = -1;
+        for (int step = 0; step <= 800 && blocked < 0; ++step) {
+          const float d = step * 0.25f;
+          float a, b;
+          frame.ToLocal(eye[0] - std::sin(yaw) * d, eye[2] + std::cos(yaw) * d, &a, &b);
+          const int cx = static_cast<int>(std::floor(a / 5.0f));
+          const int cz = static_cast<int>(std::floor(b / 5.0f));
+          if (cx < 0 || cz < 0 || cx >= kGridW || cz >= kGridH) continue;
+          const uint8_t piece = r.pieceGrid[Castle_GridIndex(cx, cz)];
+          if (piece < kPieceSlots &&
+              kinds::TopHeight(PlacementKind(r.pieces[piece].placement)) / kWorldPerRender > height)
+            blocked = step;
+        }
+        EXPECT_EQ(blocked, -1) << "the centre ray meets the own castle " << blocked * 0.25f
+                               << " ahead, the camera " << height << " above the ground";
+      }
+    }
+    ui::ML_MenueTyp = 0;
+    ui::g_Ui.selectedWeapon = 255;
+  }
+  EXPECT_GE(weapons, 32) << "two heavy weapons on each sample castle";
+}
+
 // Screen points of the local castle's built cells, their corners on the ground and at the
 // height of the piece standing there, as the main world's camera sees them on the 640 x 480
 // reference screen; counts those outside it (or behind the camera).
@@ -560,30 +617,29 @@ TEST(WorldInPlay, TheCastleViewKeysZoomAndTurnTheOrbitAroundTheCastle) {
 }
 
 // The first castle view of each kind of match opens on the player's castle, the orbit's yaw
-// taken from the castle's place on the field: on leaving a campaign mission's briefing the view
-// looks over the castle from outside towards the middle of the field and holds every built
-// cell, foot and top, in the 3D view; a skirmish or scenario opens turned a quarter further,
-// along the castle's side, where a castle standing turned (the rotation 3 of player 1's place on
-// most maps) leaves its windmill, in the grid's corner nearest the camera (cells 26-29, 0-3), past
-// the right edge at the opening distance of 150. Zoomed out by End, held as a player holds it, to
-// the map's limit of 220, every cell is inside.
+// taken from the castle's place on the field, and holds every built cell of it, foot and top,
+// in the 3D view at the opening distance of 150: a skirmish, a scenario, and a campaign mission
+// as its briefing opens (the view turning slowly around the castle) and after the player closes
+// it.
+// Zoomed out by End, held as a player holds it, to the map's limit of 220, every cell is inside.
 TEST(WorldInPlay, TheFirstCastleViewOfEachKindOfMatchShowsTheCastle) {
   struct Case {
     const char* name;
     int chapter, level;
     const char* setup;  // a scenario set-up's file, or none
-    int outsideAtMost;  // built cells outside the first view
+    bool duringBriefing;
   };
   const Case cases[] = {
-      {"skirmish 8-1", 8, 1, nullptr, 0},
-      {"skirmish 8-2", 8, 2, nullptr, 12},
-      {"skirmish 8-3", 8, 3, nullptr, 14},
-      {"skirmish 8-4", 8, 4, nullptr, 12},
+      {"skirmish 8-1", 8, 1, nullptr, false},
+      {"skirmish 8-2", 8, 2, nullptr, false},
+      {"skirmish 8-3", 8, 3, nullptr, false},
+      {"skirmish 8-4", 8, 4, nullptr, false},
       {"scenario, quick game on map 8", 8, 0,
        "mode scenario\ntype 1\nmap 8\nslot 0 human 0 0 0 tester\n"
        "slot 1 computer 5 0 1 1 0\nslot 2 computer 5 0 1 2 0\nseed 1234\n",
-       14},
-      {"campaign mission 1-1 after its briefing", 1, 1, nullptr, 0},
+       false},
+      {"campaign mission 1-1 during its briefing", 1, 1, nullptr, true},
+      {"campaign mission 1-1 after its briefing", 1, 1, nullptr, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -596,6 +652,21 @@ TEST(WorldInPlay, TheFirstCastleViewOfEachKindOfMatchShowsTheCastle) {
     std::string why;
     ASSERT_TRUE(field.OpenMatch(kSeed, 0, &why)) << why;
     Keys_SetDefaults();
+    int cells = 0;
+    if (c.duringBriefing) {
+      // The mission opens on its briefing, whose view turns around the castle; the look once
+      // the camera has come down onto its orbit.
+      ui::Screen_SetType(kScreenBriefing);
+      ASSERT_EQ(ui::ML_MenueTyp, kScreenBriefing);
+      field.Frame(0.1f);
+      field.Settle();
+      EXPECT_FLOAT_EQ(g_CameraOrbit.distance, 150.0f);
+      const int outside = CastleCellsOutsideTheView(&cells);
+      EXPECT_GT(cells, 100);
+      EXPECT_EQ(outside, 0) << "of " << cells << " during the briefing";
+      ui::ML_MenueTyp = 0;
+      continue;
+    }
     if (c.chapter <= 4) {
       // The mission opens on its briefing, which the player closes.
       ui::Screen_SetType(kScreenBriefing);
@@ -606,10 +677,9 @@ TEST(WorldInPlay, TheFirstCastleViewOfEachKindOfMatchShowsTheCastle) {
     field.Settle();
     EXPECT_FLOAT_EQ(g_CameraOrbit.distance, 150.0f);
     EXPECT_FLOAT_EQ(g_CameraOrbit.pitch, 0.5f);
-    int cells = 0;
     int outside = CastleCellsOutsideTheView(&cells);
     EXPECT_GT(cells, 100);
-    EXPECT_LE(outside, c.outsideAtMost) << "of " << cells << " in the first view";
+    EXPECT_EQ(outside, 0) << "of " << cells << " in the first view";
     g_Input.keyDown[VK_END] = 1;
     for (int f = 0; f < 10; ++f) {
       g_Clock.frameSeconds = 0.1f;
