@@ -16,6 +16,7 @@
 #include "game/frontend/scenario_setup_draw.h"
 #include "game/frontend/setup_panel.h"
 #include "game/frontend/setup_record.h"
+#include "game/frontend/slot_table.h"
 #include "game/sim/match_request.h"
 #include "game/sim/phrase_table.h"
 #include "game/sim/player_records.h"
@@ -91,8 +92,8 @@ const char* CurrentProfileName() {
 }
 
 void SetSlotName(int s, const char* name) {
-  std::fill(std::begin(g_Session.slots[s].name), std::end(g_Session.slots[s].name), '\0');
-  Text_CopyName24(g_Session.slots[s].name, name);
+  std::fill(std::begin(g_Slots.slots[s].name), std::end(g_Slots.slots[s].name), '\0');
+  Text_CopyName24(g_Slots.slots[s].name, name);
 }
 
 uint8_t ProfileAt(int32_t row) {
@@ -184,10 +185,10 @@ void HotseatSetup_Build() {
 
   SetSlotName(0, CurrentProfileName());
   for (int s = 1; s < 4; ++s) SetSlotName(s, Phrase_Get(393));
-  const int own = g_Session.ownSlot >= 0 && g_Session.ownSlot < 4 ? g_Session.ownSlot : 0;
+  const int own = g_Slots.ownSlot >= 0 && g_Slots.ownSlot < 4 ? g_Slots.ownSlot : 0;
   SetSlotName(own, CurrentProfileName());
   for (int s = 0; s < 4; ++s) {
-    PlayerSlot& slot = g_Session.slots[s];
+    SetupSlot& slot = g_Slots.slots[s];
     slot.occupied = s <= 1 ? 1 : 0;
     slot.factionChoice = 0;
     slot.spareByte = 0;
@@ -227,10 +228,10 @@ void HotseatSetup_SyncControls() {
   DropDownList* rules = List(0);
   if (rules) rules->selection = static_cast<int32_t>(g_Setup.rulesBase);
   ChooseProfiles();
-  for (int s = 0; s < 4; ++s) SetSelection(2 + s, static_cast<int8_t>(g_Session.slots[s].team));
+  for (int s = 0; s < 4; ++s) SetSelection(2 + s, static_cast<int8_t>(g_Slots.slots[s].team));
   if (g_Setup.gameType == kTypeCustom) {
-    const int own = g_Session.ownSlot >= 0 && g_Session.ownSlot < 4 ? g_Session.ownSlot : 0;
-    if (g_Session.slots[own].ready == 0) {
+    const int own = g_Slots.ownSlot >= 0 && g_Slots.ownSlot < 4 ? g_Slots.ownSlot : 0;
+    if (g_Slots.slots[own].ready == 0) {
       for (int k = 0; k < 5; ++k) {
         if (g_Setup.switchControls[k]) g_Setup.switchControls[k]->kind = kWidgetButton;
       }
@@ -291,7 +292,7 @@ int HotseatSetup_OnStart(UiWidget*) {
     const uint8_t p = g_HotseatChosenProfiles[s];
     if (p < 10) {
       SetSlotName(s, g_Profile.names[p]);
-      g_Session.slots[s].nameSource = static_cast<int8_t>(p);
+      g_Slots.slots[s].nameSource = static_cast<int8_t>(p);
     }
   }
   HotseatSetup_Free();

@@ -7,6 +7,7 @@
 #include "game/core/presentation_units.h"
 #include "game/frontend/drop_down_list.h"
 #include "game/frontend/setup_record.h"
+#include "game/frontend/slot_table.h"
 #include "game/frontend/standalone_scroll_list.h"
 #include "game/frontend/text_helpers.h"
 #include "game/sim/session_hooks.h"
@@ -112,10 +113,10 @@ void Lobby_HandleChatInput() {
     size_t length = std::strlen(g_ChatInput);
     if (c == kEnter) {
       Net_SendChat(g_ChatInput);
-      const int own = g_Session.ownSlot;
+      const int own = g_Slots.ownSlot;
       char name[24] = {};
       if (own >= 0 && own < kPlayerSlots) {
-        std::memcpy(name, g_Session.slots[own].name, sizeof name - 1);
+        std::memcpy(name, g_Slots.slots[own].name, sizeof name - 1);
       }
       Lobby_AppendChatLine(name, g_ChatInput);
       g_ChatInput[0] = '\0';

@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "game/core/session_services.h"
 #include "game/frontend/new_player.h"
 #include "game/frontend/setup_record.h"
+#include "game/frontend/slot_table.h"
 #include "game/sim/session_hooks.h"
 #include "game/sim/sim_state.h"
 
@@ -68,9 +70,9 @@ bool OptionsValid(const uint8_t* m) {
 int Lobby_SwitchOfBit(int bit) { return bit >= 0 && bit < 15 ? kBitSwitch[bit] : -1; }
 
 void Setup_PackLocalSlot(uint8_t* m) {
-  const int own = g_Session.ownSlot;
+  const int own = g_Slots.ownSlot;
   if (own < 0 || own >= kPlayerSlots) return;
-  const PlayerSlot& s = g_Session.slots[own];
+  const SetupSlot& s = g_Slots.slots[own];
   std::memcpy(m + 12, s.name, 24);
   m[41] = s.factionChoice;
   m[42] = s.spareByte;
@@ -81,8 +83,8 @@ void Setup_PackLocalSlot(uint8_t* m) {
 bool Setup_ApplySlotMessage(const uint8_t* m, int length, int slot) {
   if (m == nullptr || length != kLobbyDataSize) return false;
   if (g_Sim.sessionRole != kRoleHost || slot < 1 || slot >= kPlayerSlots) return false;
-  PlayerSlot& s = g_Session.slots[slot];
-  if (s.inUse != 0) return false;  // nobody joined through this slot
+  SetupSlot& s = g_Slots.slots[slot];
+  if (::Net_Slots()[slot].inUse != 0) return false;  // nobody joined through this slot
   if (static_cast<int8_t>(m[43]) != -2 || m[41] >= kLobbyFactions) return false;
   s.factionChoice = m[41];
   s.spareByte = m[42];
@@ -103,7 +105,7 @@ bool Setup_ApplySlotMessage(const uint8_t* m, int length, int slot) {
 
 void Setup_PackMessage(uint8_t* m) {
   for (int i = 0; i < kPlayerSlots; ++i) {
-    const PlayerSlot& s = g_Session.slots[i];
+    const SetupSlot& s = g_Slots.slots[i];
     uint8_t* e = m + kPayload + kEntrySize * i;
     if (s.slotKind < 0) std::memcpy(e, s.name, 24);
     Write32(e + 24, static_cast<uint32_t>(s.ready));
@@ -138,10 +140,10 @@ bool Setup_ApplyMessage(const uint8_t* m, int length, int fromSlot) {
     if (!EntryValid(m + kPayload + kEntrySize * i)) return false;
   }
   if (!OptionsValid(m)) return false;
-  const int own = g_Session.ownSlot;
+  const int own = g_Slots.ownSlot;
   for (int i = 0; i < kPlayerSlots; ++i) {
     const uint8_t* e = m + kPayload + kEntrySize * i;
-    PlayerSlot& s = g_Session.slots[i];
+    SetupSlot& s = g_Slots.slots[i];
     s.team = e[28];
     s.startMultiplier = e[33];
     if (i == own) continue;

@@ -1,6 +1,7 @@
 #include "game/frontend/lobby_screen.h"
 
 #include <cstdio>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "game/frontend/setup_lists.h"
 #include "game/frontend/setup_panel.h"
 #include "game/frontend/setup_record.h"
+#include "game/frontend/slot_table.h"
 #include "game/frontend/standalone_scroll_list.h"
 #include "game/frontend/text_helpers.h"
 #include "game/sim/phrase_table.h"
@@ -70,13 +72,13 @@ constexpr int kPhraseFirstGameType = 388;
 
 bool IsHost() { return g_LobbyHost != 0; }
 
-PlayerSlot* OwnSlot() {
-  const int own = g_Session.ownSlot;
-  return own >= 0 && own < kPlayerSlots ? &g_Session.slots[own] : nullptr;
+SetupSlot* OwnSlot() {
+  const int own = g_Slots.ownSlot;
+  return own >= 0 && own < kPlayerSlots ? &g_Slots.slots[own] : nullptr;
 }
 
 bool OwnReady() {
-  const PlayerSlot* own = OwnSlot();
+  const SetupSlot* own = OwnSlot();
   return own && own->ready == 1;
 }
 
@@ -219,7 +221,7 @@ void DrawBackButton() {
 void DrawSlotRows() {
   prs_SetRenderSource(g_InterfaceTextures[6]);
   for (int s = 0; s < kPlayerSlots; ++s) {
-    const PlayerSlot& slot = g_Session.slots[s];
+    const SetupSlot& slot = g_Slots.slots[s];
     const int y = 75 + 27 * s;
     prs_SetConstantColor(kWhite);
     prs_DrawBitmapRect(70, 208, 36, y, 26, 26);
@@ -230,7 +232,7 @@ void DrawSlotRows() {
   }
   prs_SetConstantColor(kWhite);
   for (int s = 0; s < kPlayerSlots; ++s) {
-    const PlayerSlot& slot = g_Session.slots[s];
+    const SetupSlot& slot = g_Slots.slots[s];
     if (slot.occupied || slot.slotKind >= 0) prs_DrawBitmapRect(116, 164, 36, 75 + 27 * s, 26, 26);
   }
 }
@@ -309,7 +311,7 @@ std::vector<std::string> Phrases(std::initializer_list<int> numbers) {
 // The 22 lists of the slot rows, the map and the rules base, in the order of creation.
 void CreateLists() {
   const bool host = IsHost();
-  const int own = g_Session.ownSlot;
+  const int own = g_Slots.ownSlot;
   g_ListCatcher = ListCatcher_Create(kSetupListCatcherId, SetupList_OnToggle);
   const int32_t hostState = host ? kListClosed : kListDisabled;
   NewList(kRulesBaseList, 570, 420, 170, 83, static_cast<int32_t>(g_Setup.rulesBase), hostState,
@@ -319,12 +321,12 @@ void CreateLists() {
   NewList(kMapList, 643, 157, 124, 200, 0, hostState, maps, Setup_MapListCount());
   Setup_LoadMinimaps();
   for (int s = 0; s < kPlayerSlots; ++s) {
-    NewList(TeamList(s), 63, 75 + 27 * s, 60, 83, g_Session.slots[s].team,
+    NewList(TeamList(s), 63, 75 + 27 * s, 60, 83, g_Slots.slots[s].team,
             s == own ? kListClosed : kListDisabled, {"1", "2", "3", "4"}, 4);
   }
   for (int s = 0; s < kPlayerSlots; ++s) {
     const int32_t state = s == 0 ? (host ? kListClosed : kListDisabled) : kListEmpty;
-    NewList(MultiplierList(s), 124, 75 + 27 * s, 60, 83, g_Session.slots[s].startMultiplier, state,
+    NewList(MultiplierList(s), 124, 75 + 27 * s, 60, 83, g_Slots.slots[s].startMultiplier, state,
             {"x1.0", "x1.5", "x2.0", "x2.5", "x3.0"}, 5);
   }
   static const int kPersonalityNames[3] = {105, 107, 104};
@@ -341,7 +343,7 @@ void CreateLists() {
     NewList(FactionList(s), 535, 75 + 27 * s, 95, 38, 0, kListDisabled, Phrases({384, 385}), 2);
   }
   for (int s = 0; s < kPlayerSlots; ++s) {
-    std::vector<std::string> kinds = {g_Session.slots[s].name};
+    std::vector<std::string> kinds = {g_Slots.slots[s].name};
     int32_t state = kListDisabled;
     if (s > 0) {
       kinds.emplace_back(Phrase_Get(440));
@@ -357,7 +359,7 @@ void CreateLists() {
   }
   // Each slot's lists by what holds the slot.
   for (int s = 0; s < kPlayerSlots; ++s) {
-    const PlayerSlot& slot = g_Session.slots[s];
+    const SetupSlot& slot = g_Slots.slots[s];
     if (slot.slotKind == kKindHuman) {
       SetupList_Select(KindList(s), 0);
       SetupList_SetEntry(NameList(s), 4, slot.name);
@@ -412,14 +414,32 @@ void LeaveForMessage() {
 
 void Lobby_ConnectSession() {
   static const LobbyHandlers kHandlers = {
-      [](const char* name, const char* text) { Lobby_AppendChatLine(name, text); },
-      [](int slot) {
+      [](int slot, const char* text) {
+        char name[24] = {};
         if (slot >= 0 && slot < kPlayerSlots)
-          Setup_SetRemoteSlotName(slot, g_Session.slots[slot].name);
+          std::memcpy(name, g_Slots.slots[slot].name, sizeof name - 1);
+        Lobby_AppendChatLine(name, text);
       },
-      Lobby_ResetOpenSlot,
+      [](int slot) {
+        if (slot < 0 || slot >= kPlayerSlots) return;
+        Slots_JoinRemote(slot);
+        Setup_SetRemoteSlotName(slot, g_Slots.slots[slot].name);
+      },
+      [](int slot) {
+        Slots_Open(slot, Phrase_Get(393));
+        Lobby_ResetOpenSlot(slot);
+      },
       // A client's match set-up is the host's lobby as it closed.
       Lobby_HandOverMatchSetup,
+      Slots_Clear,
+      Slots_ClearAll,
+      Slots_SetOwn,
+      Slots_SetReady,
+      Slots_Take,
+      Slots_JoinOwn,
+      Slots_SetNameSource,
+      Slots_ResetLobby,
+      Slots_IsOpen,
   };
   Net_SetLobbyHandlers(&kHandlers);
 }
@@ -442,8 +462,9 @@ void Lobby_ResetOpenSlot(int s) {
 bool Lobby_StartAllowed() {
   if (!IsHost() || !OwnReady()) return false;
   bool anyConnected = false;
+  const PlayerSlot* connections = ::Net_Slots();
   for (int s = 1; s < kPlayerSlots; ++s) {
-    const PlayerSlot& slot = g_Session.slots[s];
+    const PlayerSlot& slot = connections[s];
     if (slot.inUse != 0) continue;
     anyConnected = true;
     if (slot.state != kSlotReadyState) return false;
@@ -473,7 +494,7 @@ void Lobby_Build() {
   g_Setup.chatList = history;
   g_Setup.chatCaretTime = win_TimeGetTime();
   g_Setup.gameType = kTypeArcade;
-  if (PlayerSlot* own = OwnSlot()) own->ready = 0;
+  if (SetupSlot* own = OwnSlot()) own->ready = 0;
   g_StandaloneScrollList = history;
   g_Setup.chatInputActive = 0;
   Input_ClearTypedChars();
@@ -481,7 +502,7 @@ void Lobby_Build() {
   g_Lobby.acceptTimer = 0.0f;
 
   for (int s = 0; s < kPlayerSlots; ++s) {
-    g_Setup.slotEditable[s] = IsHost() || s == g_Session.ownSlot ? 1 : 0;
+    g_Setup.slotEditable[s] = IsHost() || s == g_Slots.ownSlot ? 1 : 0;
   }
   for (int i = 0; i < 15; ++i) g_Setup.switchControls[i] = nullptr;
   for (int i = 0; i < 9; ++i) g_Setup.minusControls[i] = g_Setup.plusControls[i] = nullptr;
@@ -530,7 +551,7 @@ void Lobby_FrameStep() {
       start->state = kWidgetNormal;
     }
   }
-  if (g_Session.sessionLost) {
+  if (::Net_SessionLost()) {
     LeaveForMessage();
     return;
   }

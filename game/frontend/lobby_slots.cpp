@@ -7,6 +7,7 @@
 #include "game/frontend/lobby_messages.h"
 #include "game/frontend/setup_lists.h"
 #include "game/frontend/setup_record.h"
+#include "game/frontend/slot_table.h"
 #include "game/sim/phrase_table.h"
 #include "game/sim/player_records.h"
 #include "game/sim/session_hooks.h"
@@ -23,9 +24,9 @@ bool LocalRules() { return g_ScenarioSetupOpen != 0 || g_HotseatSetupOpen != 0; 
 
 bool ValidSlot(int s) { return s >= 0 && s < kPlayerSlots; }
 
-int OwnSlot() { return ValidSlot(g_Session.ownSlot) ? g_Session.ownSlot : 0; }
+int OwnSlot() { return ValidSlot(g_Slots.ownSlot) ? g_Slots.ownSlot : 0; }
 
-bool OwnReady() { return g_Session.slots[OwnSlot()].ready == 1; }
+bool OwnReady() { return g_Slots.slots[OwnSlot()].ready == 1; }
 
 void SetStates(int s, int32_t team, int32_t name, int32_t faction, int32_t multiplier) {
   SetupList_SetState(TeamList(s), team);
@@ -74,7 +75,7 @@ void Setup_SlotsFromLists() {
     g_Setup.mapChoice = static_cast<uint32_t>(SetupList_Selection(kMapList));
   }
   for (int s = 0; s < kPlayerSlots; ++s) {
-    PlayerSlot& slot = g_Session.slots[s];
+    SetupSlot& slot = g_Slots.slots[s];
     if (SetupList_Selection(TeamList(s)) >= 0) {
       slot.team = static_cast<uint8_t>(SetupList_Selection(TeamList(s)));
     }
@@ -87,7 +88,7 @@ void Setup_SlotsFromLists() {
   }
   const bool local = LocalRules();
   for (int s = 1; s < kPlayerSlots; ++s) {
-    PlayerSlot& slot = g_Session.slots[s];
+    SetupSlot& slot = g_Slots.slots[s];
     const int c = NameList(s);
     if (slot.occupied) {
       if (g_HotseatSetupOpen) {
@@ -118,7 +119,7 @@ void Lobby_SyncControls() {
   if (!host) SetupList_SetState(kMapList, kListDisabled);
   SetupList_Select(kRulesBaseList, static_cast<int32_t>(g_Setup.rulesBase));
   for (int s = 0; s < kPlayerSlots; ++s) {
-    const PlayerSlot& slot = g_Session.slots[s];
+    const SetupSlot& slot = g_Slots.slots[s];
     const int t = TeamList(s), k = KindList(s), c = NameList(s), f = FactionList(s),
               m = MultiplierList(s);
     SetupList_Select(t, slot.team);
@@ -200,7 +201,7 @@ int Setup_OnListRowChosen(UiWidget* row) {
   const bool local = LocalRules();
   const int s = id - 6;
   const bool kindList = id >= 6 && id <= 9;
-  if (id >= 7 && id <= 9 && k == 1 && g_Session.slots[s].occupied) {
+  if (id >= 7 && id <= 9 && k == 1 && g_Slots.slots[s].occupied) {
     Lobby_KickOrLeave();
     if (SetupList_OpenId() >= 0) {
       SetupList_CloseOpen(-1);
@@ -208,9 +209,9 @@ int Setup_OnListRowChosen(UiWidget* row) {
     }
     return 1;
   }
-  const bool occupiedInLobby = !local && kindList && g_Session.slots[s].occupied;
+  const bool occupiedInLobby = !local && kindList && g_Slots.slots[s].occupied;
   if (!occupiedInLobby && id >= 7 && id <= 9) {
-    PlayerSlot& slot = g_Session.slots[s];
+    SetupSlot& slot = g_Slots.slots[s];
     const int32_t firstComputer = local ? 1 : 2;
     if (k >= firstComputer) {
       SetStates(s, kListClosed, kListClosed, kListClosed, kListClosed);
@@ -220,7 +221,6 @@ int Setup_OnListRowChosen(UiWidget* row) {
     } else {
       SetStates(s, kListEmpty, kListDisabled, kListEmpty, kListEmpty);
       SetupList_Select(NameList(s), 3);
-      slot.inUse = 0xFF;
       slot.slotKind = -1;
       slot.nameSource = -1;
       if (!local && k == 1) slot.computerNameChoice = -1;
@@ -252,7 +252,7 @@ void Lobby_KickOrLeave() {
   if (s == 0) return;  // the host's own slot
   Lobby_KickSlot(s);
   g_Setup.slotEditable[s] = 1;
-  PlayerSlot& slot = g_Session.slots[s];
+  SetupSlot& slot = g_Slots.slots[s];
   std::memset(slot.name, 0, sizeof slot.name);
   Text_CopyName24(slot.name, Phrase_Get(393));
   const int k = KindList(s);
@@ -280,7 +280,7 @@ void Setup_SetRemoteSlotName(int s, const char* name) {
   }
   SetupList_Select(k, 0);
   SetStates(s, kListDisabled, kListDisabled, kListDisabled, kListDisabled);
-  g_Session.slots[s].occupied = 1;
+  g_Slots.slots[s].occupied = 1;
   g_Setup.changed = 1;
 }
 
@@ -295,11 +295,11 @@ int Lobby_OnReady(UiWidget*) {
   SetupList_SetState(TeamList(own), kListDisabled);
   SetupList_SetState(KindList(own), kListDisabled);
   SetupList_SetState(FactionList(own), kListDisabled);
-  g_Session.slots[own].ready = 1;
+  g_Slots.slots[own].ready = 1;
   if (!host) return 0;
   if (g_Setup.gameType == kTypeCustom) Setup_DisableOptionControls();
   for (int s = 1; s < kPlayerSlots; ++s) {
-    if (g_Session.slots[s].occupied) continue;
+    if (g_Slots.slots[s].occupied) continue;
     if (SetupList_GetState(TeamList(s)) == kListClosed) {
       SetupList_SetState(TeamList(s), kListDisabled);
       SetupList_SetState(NameList(s), kListDisabled);
@@ -321,7 +321,7 @@ int Lobby_OnCancelReady(UiWidget*) {
   if (!host && Lobby_QueryHostState() != 1) return 0;
   SetWidgetState(g_Setup.startOrReadyButton, kWidgetNormal);
   if (host) SetWidgetState(g_Setup.lobbyStartButton, kWidgetDisabled);
-  g_Session.slots[own].ready = 0;
+  g_Slots.slots[own].ready = 0;
   g_Setup.changed = 1;
   if (g_Setup.backArea) g_Setup.backArea->click = Lobby_Leave;
   SetupList_SetState(FactionList(own), kListClosed);
@@ -330,7 +330,7 @@ int Lobby_OnCancelReady(UiWidget*) {
   RestoreList(TeamList(own));
   RestoreList(KindList(own));
   for (int s = 1; s < kPlayerSlots; ++s) {
-    if (g_Session.slots[s].occupied) continue;
+    if (g_Slots.slots[s].occupied) continue;
     RestoreList(TeamList(s));
     RestoreList(NameList(s));
     RestoreList(KindList(s));

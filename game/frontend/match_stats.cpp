@@ -5,6 +5,7 @@
 #include "game/core/game_clock.h"
 #include "game/core/game_state.h"
 #include "game/core/presentation_units.h"
+#include "game/core/session_services.h"
 #include "game/core/ui_services.h"
 #include "game/frontend/menu_pages.h"
 #include "game/frontend/new_player.h"
@@ -52,11 +53,11 @@ struct Cell {
 };
 
 int PlayerOfSlot(int slot) {
-  const int p = g_Session.slots[slot].playerIndex;
+  const int p = ::Net_Slots()[slot].playerIndex;
   return p >= 0 && p < kPlayers ? p : -1;
 }
 
-bool SlotPresent(int slot) { return g_Session.slots[slot].slotKind != -1; }
+bool SlotPresent(int slot) { return ::Net_Slots()[slot].slotKind != -1; }
 
 uint32_t Colour(int player, int entry) {
   const int row = player >= 0 ? Level_Current().colour[player] : 0;

@@ -12,6 +12,7 @@
 #include "game/frontend/option_controls.h"
 #include "game/frontend/scenario_select.h"
 #include "game/frontend/setup_record.h"
+#include "game/frontend/slot_table.h"
 #include "game/sim/ai_tables.h"
 #include "game/sim/match_request.h"
 #include "game/sim/phrase_table.h"
@@ -137,7 +138,7 @@ void BuildLists() {
     DropList_CreateHeader(map, 6);
   }
   Setup_LoadMinimaps();
-  const int own = g_Session.ownSlot >= 0 && g_Session.ownSlot < 4 ? g_Session.ownSlot : 0;
+  const int own = g_Slots.ownSlot >= 0 && g_Slots.ownSlot < 4 ? g_Slots.ownSlot : 0;
   for (int s = 3; s >= 0; --s) {
     MakeList(2 + s, kListDisabled, 63, ScenarioRowY(s), 60, kListHeight, {"1", "2", "3", "4"}, 4, s,
              12);
@@ -152,8 +153,8 @@ void BuildLists() {
   SetState(20, kListClosed);
   for (int s = 3; s >= 0; --s) {
     if (s == 0) {
-      MakeList(6, kListDisabled, 185, ScenarioRowY(0), 140, kListHeight, {g_Session.slots[0].name},
-               1, 0, 14);
+      MakeList(6, kListDisabled, 185, ScenarioRowY(0), 140, kListHeight, {g_Slots.slots[0].name}, 1,
+               0, 14);
       continue;
     }
     DropDownList* l = SetupList(6 + s);
@@ -180,7 +181,7 @@ void BuildLists() {
              {ComputerName(s, 0), ComputerName(s, 1), ComputerName(s, 2), ""}, 3, 3, 15);
     SetupList(10 + s)->list.items.resize(kNameListRoom);
   }
-  SetItem(10, 4, g_Session.slots[0].name);
+  SetItem(10, 4, g_Slots.slots[0].name);
   SetSelection(10, 4);
   SetState(10, kListDisabled);
   for (int s = 3; s >= 0; --s) {
@@ -189,7 +190,7 @@ void BuildLists() {
              5, 0, 7);
   }
   for (int s = 1; s < 4; ++s) {
-    const PlayerSlot& slot = g_Session.slots[s];
+    const SetupSlot& slot = g_Slots.slots[s];
     if (!slot.occupied) {
       SetState(2 + s, kListEmpty);
       SetState(14 + s, kListEmpty);
@@ -209,16 +210,16 @@ void TakePageChoices() {
   g_Setup.mapChoice = static_cast<uint32_t>(map >= 0 && map < kMinimapCount ? map : 0);
   const uint8_t faction = g_QuickMatch.factionChoice < 5 ? g_QuickMatch.factionChoice : 0;
   SetSelection(14, faction);
-  g_Session.slots[0].factionChoice = faction;
+  g_Slots.slots[0].factionChoice = faction;
   const int opponents = g_QuickMatch.computerOpponents <= 3 ? g_QuickMatch.computerOpponents : 3;
   const int level = g_QuickMatch.computerSkill >= 1 && g_QuickMatch.computerSkill <= 10
                         ? g_QuickMatch.computerSkill
                         : 1;
   for (int n = 1; n <= opponents; ++n) {
     SetSelection(2 + n, 1);
-    g_Session.slots[n].team = 1;
+    g_Slots.slots[n].team = 1;
     SetSelection(6 + n, level);
-    g_Session.slots[n].slotKind = static_cast<int8_t>(level);
+    g_Slots.slots[n].slotKind = static_cast<int8_t>(level);
     for (int id : {2 + n, 10 + n, 14 + n, 19 + n}) SetState(id, kListClosed);
     SetSelection(10 + n, 0);
   }
@@ -324,14 +325,14 @@ void SetupScreen_Begin(uint32_t* openFlag) {
 void ScenarioSetup_Build() {
   SetupScreen_Begin(&g_ScenarioSetupOpen);
 
-  const int own = g_Session.ownSlot >= 0 && g_Session.ownSlot < 4 ? g_Session.ownSlot : 0;
+  const int own = g_Slots.ownSlot >= 0 && g_Slots.ownSlot < 4 ? g_Slots.ownSlot : 0;
   const uint8_t profile = g_Profile.currentProfile < kProfileSlots ? g_Profile.currentProfile : 0;
   const char* profileName = g_Profile.names[profile];
-  Text_CopyName24(g_Session.slots[0].name, profileName);
-  for (int s = 1; s < 4; ++s) Text_CopyName24(g_Session.slots[s].name, Phrase_Get(393));
-  Text_CopyName24(g_Session.slots[own].name, profileName);
+  Text_CopyName24(g_Slots.slots[0].name, profileName);
+  for (int s = 1; s < 4; ++s) Text_CopyName24(g_Slots.slots[s].name, Phrase_Get(393));
+  Text_CopyName24(g_Slots.slots[own].name, profileName);
   for (int s = 0; s < 4; ++s) {
-    PlayerSlot& slot = g_Session.slots[s];
+    SetupSlot& slot = g_Slots.slots[s];
     slot.occupied = s == 0 ? 1 : 0;
     slot.factionChoice = 0;
     slot.spareByte = 0;
@@ -340,8 +341,8 @@ void ScenarioSetup_Build() {
     slot.slotKind = static_cast<int8_t>(s == 0 ? kSlotKindHuman : kSlotKindNone);
     g_Setup.slotEditable[s] = 1;
   }
-  g_Session.slots[own].occupied = 1;
-  g_Session.slots[own].slotKind = kSlotKindHuman;
+  g_Slots.slots[own].occupied = 1;
+  g_Slots.slots[own].slotKind = kSlotKindHuman;
 
   BuildWidgets();
   BuildLists();
@@ -398,7 +399,7 @@ int ScenarioSetup_OnStart(UiWidget*) {
 void ScenarioSetup_UpdateStartButton() {
   UiWidget* start = g_Setup.startOrReadyButton;
   if (!start) return;
-  const auto& s = g_Session.slots;
+  const auto& s = g_Slots.slots;
   if (s[1].slotKind == kSlotKindNone && s[2].slotKind == kSlotKindNone &&
       s[3].slotKind == kSlotKindNone) {
     start->state = kWidgetDisabled;

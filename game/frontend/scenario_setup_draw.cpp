@@ -7,6 +7,7 @@
 #include "game/frontend/scenario_setup.h"
 #include "game/frontend/setup_panel.h"
 #include "game/frontend/setup_record.h"
+#include "game/frontend/slot_table.h"
 #include "game/sim/phrase_table.h"
 #include "game/sim/session_hooks.h"
 #include "game/widgets/interface_art.h"
@@ -38,7 +39,7 @@ constexpr Tab kTabs[5] = {{28, 197, 175, 218},
 
 uint32_t StateOf(const UiWidget* w) { return w ? (w->state & ~kWidgetCaptured) : 0; }
 
-int OwnSlot() { return g_Session.ownSlot >= 0 && g_Session.ownSlot < 4 ? g_Session.ownSlot : 0; }
+int OwnSlot() { return g_Slots.ownSlot >= 0 && g_Slots.ownSlot < 4 ? g_Slots.ownSlot : 0; }
 
 void SetKind(UiWidget* w, int32_t kind) {
   if (w) w->kind = kind;
@@ -70,7 +71,7 @@ void DrawColourBoxes() {
   for (int i = 0; i < 4; ++i) {
     const int y = ScenarioRowY(i);
     prs_DrawBitmapRect(70, 208, 36, y, 26, 26);
-    if (g_Session.slots[i].slotKind != -1) {
+    if (g_Slots.slots[i].slotKind != -1) {
       prs_SetConstantColor(kSlotColours[i]);
       prs_DrawBitmapRect(70, 104, 36, y, 26, 26);
       prs_SetConstantColor(kWhite);
@@ -178,7 +179,7 @@ void DrawListsAndTitles(bool custom) {
   prs_DrawText(255, 53, Phrase_Get(397));
   prs_DrawText(430, 53, Phrase_Get(398));
   prs_DrawText(582, 53, Phrase_Get(399));
-  if (custom && !g_Session.slots[OwnSlot()].ready) {
+  if (custom && !g_Slots.slots[OwnSlot()].ready) {
     prs_SetTextMode(1);
     prs_DrawText(40, 226, Phrase_Get(394));
   }
@@ -198,7 +199,7 @@ void ScenarioSetup_SyncControls() {
   if (rules) rules->selection = static_cast<int32_t>(g_Setup.rulesBase);
   const int own = OwnSlot();
   for (int i = 0; i < 4; ++i) {
-    const PlayerSlot& slot = g_Session.slots[i];
+    const SetupSlot& slot = g_Slots.slots[i];
     if (DropDownList* team = SetupList(2 + i)) team->selection = slot.team;
     if (slot.occupied) {
       SetListItem(6 + i, 0, Phrase_Get(468));
@@ -215,7 +216,7 @@ void ScenarioSetup_SyncControls() {
     }
   }
   if (g_Setup.gameType == kTypeCustom) {
-    if (!g_Session.slots[own].ready) {
+    if (!g_Slots.slots[own].ready) {
       for (int k = 0; k < 5; ++k) SetKind(g_Setup.switchControls[k], kWidgetButton);
       for (int i = 0; i < 4; ++i) {
         SetKind(g_Setup.minusControls[i], kWidgetRepeatButton);

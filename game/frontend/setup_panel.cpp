@@ -5,6 +5,7 @@
 #include "game/core/presentation_units.h"
 #include "game/frontend/drop_down_list.h"
 #include "game/frontend/setup_record.h"
+#include "game/frontend/slot_table.h"
 #include "game/sim/phrase_table.h"
 #include "game/sim/session_hooks.h"
 #include "game/widgets/interface_art.h"
@@ -48,9 +49,8 @@ void Greyed(const Piece& p, int x, int y) {
 bool HotseatLook() { return g_HotseatSetupOpen && g_Setup.gameType == kTypeCustom; }
 
 bool OwnSlotReady() {
-  const int own =
-      g_Session.ownSlot >= 0 && g_Session.ownSlot < kPlayerSlots ? g_Session.ownSlot : 0;
-  return g_Session.slots[own].ready != 0;
+  const int own = g_Slots.ownSlot >= 0 && g_Slots.ownSlot < kPlayerSlots ? g_Slots.ownSlot : 0;
+  return g_Slots.slots[own].ready != 0;
 }
 
 void Label(int x, int y, int phrase) {

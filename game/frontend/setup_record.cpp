@@ -8,6 +8,7 @@
 #include "game/frontend/map_choice.h"
 #include "game/frontend/scenario_select.h"
 #include "game/frontend/setup_panel.h"
+#include "game/frontend/slot_table.h"
 #include "game/sim/kind_tables.h"
 #include "game/sim/level_record.h"
 #include "game/sim/match_setup.h"
@@ -240,7 +241,7 @@ void Setup_FillMatchSetup(MatchSetup* out) {
     for (int i = 0; i < offered; ++i)
       out->randomMaps[i] = static_cast<uint8_t>(SetupPanel_MapOfRow(1 + i));
   }
-  MatchSetup_TakeSlots(out, g_Session.slots);
+  Slots_FillMatchSetup(out);
 }
 
 void Setup_SaveLobbyOptions() { Store(&g_LobbyStore, true); }

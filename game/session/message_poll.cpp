@@ -118,6 +118,7 @@ void Dispatch(int slot, uint8_t* m, int length) {
     case 2:
       from.state = static_cast<int32_t>(Net_Read32(m + 12));
       from.ready = from.state == kSlotReady ? 1 : 0;
+      if (Net_UiHooks().slotReady) Net_UiHooks().slotReady(slot, from.ready);
       return;
     case 3: g_Net.startReceived = 1; return;
     case 4:
@@ -176,6 +177,7 @@ void Dispatch(int slot, uint8_t* m, int length) {
     case 15:
       g_Net.joinAnswer = 1;
       g_Session.ownSlot = static_cast<int32_t>(Net_Read32(m + 12));
+      if (Net_UiHooks().ownSlotChanged) Net_UiHooks().ownSlotChanged(g_Session.ownSlot);
       return;
     case 16: g_Net.joinAnswer = 1; return;
     case 17: {
@@ -183,6 +185,7 @@ void Dispatch(int slot, uint8_t* m, int length) {
       if (open) {
         from.state = kSlotQueried;
         from.ready = 0;
+        if (Net_UiHooks().slotReady) Net_UiHooks().slotReady(slot, 0);
       }
       m[8] = 18;
       Net_Write32(m + 4, 16);
@@ -196,15 +199,11 @@ void Dispatch(int slot, uint8_t* m, int length) {
       Game_LeaveMenus();
       if (Net_UiHooks().lobbyClosed) Net_UiHooks().lobbyClosed();
       return;
-    case 20: {
+    case 20:
       HostRelay(slot, m, length);
-      char name[24];
-      std::memcpy(name, from.name, sizeof name);
-      name[23] = '\0';
       if (Net_UiHooks().chatLine)
-        Net_UiHooks().chatLine(name, reinterpret_cast<const char*>(m + 16));
+        Net_UiHooks().chatLine(slot, reinterpret_cast<const char*>(m + 16));
       return;
-    }
     case 21:
     case 22:
       // Every peer turns the same weapons itself: nothing of these is taken over.

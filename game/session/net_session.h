@@ -35,6 +35,23 @@ constexpr uint32_t kModeAnswerMs = 5000;
 // A slot whose unsent messages exceed this is treated as lost.
 constexpr int kSendQueueLimit = 256 * 1024;
 
+// The session's record of the slots, the turn release and the match's set-up.
+struct SessionState {
+  int32_t sessionLost = 0;    // 1 after a lost connection
+  int32_t hostEndedGame = 0;  // set on a client by the host's game-over message
+  int32_t setupReceived = 0;
+  int32_t timeoutMs = 20000;  // 20000, or 60000 from level preparation until tick 320
+  uint32_t releasedTick = 0;
+  uint32_t gameSeed = 0;  // low 16 bits used
+  int32_t ownSlot = 0;
+  PlayerSlot slots[kPlayerSlots];
+  // The set-up of the configured match being started, handed over by the front end at its start
+  // (on a client when the host closes the lobby); the slots take their players from it.
+  MatchSetup setup;
+  uint16_t lanSearchPort = 4883;
+  uint16_t gamePort = 4882;
+};
+
 // The transport the session drives: the network library, or a test's stand-in.
 struct SessionTransport {
   int (*initialize)();
@@ -70,12 +87,22 @@ const SessionTransport& Net_Transport();
   X(void, applyLobbyMessage, (const uint8_t* message))          /* type 11, 196 bytes */ \
   X(void, packLobbyMessage, (uint8_t* message))                 /* fills bytes 12-195 */ \
   X(void, packLocalSlot, (uint8_t* message))                    /* fills bytes 12-47 */ \
-  X(void, chatLine, (const char* name, const char* text)) \
+  X(void, chatLine, (int slot, const char* text)) \
   X(void, tickerLine, (const char* text, uint32_t tick, int colour)) \
   X(void, pauseChanged, (int state)) \
   X(void, lobbyClosed, ())  /* the menu phase ends */ \
   X(void, remoteSlotJoined, (int slot)) \
-  X(void, openSlotReset, (int slot))
+  X(void, openSlotReset, (int slot)) \
+  /* The lobby's own table follows the session's changes of the slots (fe::LobbyHandlers). */ \
+  X(void, slotCleared, (int slot)) \
+  X(void, allSlotsCleared, ()) \
+  X(void, ownSlotChanged, (int slot)) \
+  X(void, slotReady, (int slot, int ready)) \
+  X(void, slotTaken, (int slot)) \
+  X(void, ownSlotJoined, (int slot, const char* name, int nameSource)) \
+  X(void, slotNameSource, (int slot, int nameSource)) \
+  X(void, lobbySlotsReset, (int host, const char* name, int nameSource, const char* openText)) \
+  X(int, slotOpen, (int slot))
 // clang-format on
 #define ZW_SESSION_UI_HOOK_FIELD(result, name, params) result(*name) params;
 struct SessionUiHooks {
@@ -154,6 +181,8 @@ struct NetSession {
   int64_t fixedSeed = -1;  // the match runner's seed instead of the clock's, -1 none
 };
 extern NetSession g_Net;
+// The session is its only writer; the shell reads it through its session services.
+extern SessionState g_Session;
 
 // Slots and session life.
 void Net_ResetSlot(int slot);

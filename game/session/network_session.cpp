@@ -29,11 +29,11 @@ void NetworkSessionServices::Net_SetPorts(int gamePort, int lanSearchPort) {
 }
 void NetworkSessionServices::Net_SetTimeout(int timeoutMs) { g_Session.timeoutMs = timeoutMs; }
 void NetworkSessionServices::Net_ForgetSetup() { g_Session.setupReceived = 0; }
-void NetworkSessionServices::Net_ForgetLostSession() { Session_ForgetLost(); }
+void NetworkSessionServices::Net_ForgetLostSession() { g_Session.sessionLost = 0; }
 void NetworkSessionServices::Net_ForgetHostEnd() { g_Session.hostEndedGame = 0; }
-void NetworkSessionServices::Net_StartTurns() { Session_StartTurns(); }
+void NetworkSessionServices::Net_StartTurns() { g_Session.releasedTick = kTurnTicks; }
 void NetworkSessionServices::Net_TakeSlotPlayers(const MatchSetup& setup) {
-  Session_TakeSlotPlayers(setup);
+  Session_FillSlotPlayers(g_Session.slots, setup);
 }
 int NetworkSessionServices::Net_SessionLost() { return g_Session.sessionLost; }
 int NetworkSessionServices::Net_HostEndedGame() { return g_Session.hostEndedGame; }

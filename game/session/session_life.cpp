@@ -17,6 +17,7 @@
 namespace session {
 
 NetSession g_Net;
+SessionState g_Session;
 
 namespace {
 
@@ -53,6 +54,19 @@ struct SendQueue {
 SendQueue g_Queues[kPlayerSlots];
 
 bool ValidSlot(int slot) { return slot >= 0 && slot < kPlayerSlots; }
+
+void SetOwnSlot(int slot) {
+  g_Session.ownSlot = slot;
+  if (g_Hooks.ownSlotChanged) g_Hooks.ownSlotChanged(slot);
+}
+
+// Whether a joiner may take the slot: the lobby's choice (neither a computer nor closed), or
+// without a lobby the session's own record.
+bool SlotOpen(int s) {
+  if (g_Hooks.slotOpen) return g_Hooks.slotOpen(s) != 0;
+  const PlayerSlot& slot = g_Session.slots[s];
+  return slot.slotKind == kKindNone && slot.computerNameChoice == 0;
+}
 
 void ClearQueue(int slot) {
   g_Queues[slot].bytes.clear();
@@ -148,6 +162,7 @@ void Net_ResetSlot(int slot) {
   s.lastReceiveMs = 0xFFFFFFFFu;
   s.peerAddress = 0xFFFFFFFFu;
   s.state = kSlotNotReady;
+  if (g_Hooks.slotCleared) g_Hooks.slotCleared(slot);
 }
 
 void Net_InitSlots() {
@@ -156,7 +171,7 @@ void Net_InitSlots() {
     g_Transport->initConnect(g_Net.com, &Net_Connection(s));
     ClearQueue(s);
   }
-  g_Session.ownSlot = 0;
+  SetOwnSlot(0);
 }
 
 void Net_ResetAllSlots() {
@@ -176,7 +191,8 @@ void Net_ResetAllSlots() {
     slot.ready = 0;
     CloseConnection(s);
   }
-  g_Session.ownSlot = 0;
+  if (g_Hooks.allSlotsCleared) g_Hooks.allSlotsCleared();
+  SetOwnSlot(0);
 }
 
 void Net_SessionResetLobbySlots(const char* profileName, int profileIndex,
@@ -197,6 +213,8 @@ void Net_SessionResetLobbySlots(const char* profileName, int profileIndex,
   }
   g_Session.slots[0].occupied = 1;
   g_Session.slots[0].slotKind = kKindHuman;
+  if (g_Hooks.lobbySlotsReset)
+    g_Hooks.lobbySlotsReset(g_Net.hostFlag, profileName, profileIndex, emptySlotText);
 }
 
 void Net_BuildDescription(const char* profileName, char* out) {
@@ -225,8 +243,9 @@ int Net_HostGame(const char* profileName, int profileIndex) {
   Net_InitSlots();
   AllocBuffers();
   Sim_SetSessionRole(kRoleHost);
-  g_Session.ownSlot = 0;
+  SetOwnSlot(0);
   g_Session.slots[0].nameSource = static_cast<int8_t>(profileIndex);
+  if (g_Hooks.slotNameSource) g_Hooks.slotNameSource(0, profileIndex);
   g_Session.slots[0].inUse = 0;
   g_Net.lobbyState = kLobbyOpen;
   g_Session.sessionLost = 0;
@@ -275,7 +294,7 @@ int Net_JoinAddress(uint32_t address, const char* profileName, int profileIndex)
   g_Transport->connectSettings(g_Net.com, &g_Connections[0], kSocketBuffers, kSocketBuffers,
                                kReassemblyCapacity);
   g_Net.joinAnswer = 0;
-  g_Session.ownSlot = -1;
+  SetOwnSlot(-1);
   host.inUse = 0;
   host.lastReceiveMs = win_TimeGetTime();
   // The host asks for our mode (answered by the poll), then accepts or refuses us.
@@ -295,12 +314,16 @@ int Net_JoinAddress(uint32_t address, const char* profileName, int profileIndex)
     me.nameSource = static_cast<int8_t>(profileIndex);
     me.computerNameChoice = 0;
     Text_CopyName24(me.name, profileName ? profileName : "");
+    if (g_Hooks.ownSlotJoined) g_Hooks.ownSlotJoined(own, profileName, profileIndex);
     g_Net.lobbyState = kLobbyOpen;
     g_Net.setupChanged = 1;
     return 0;
   }
-  if (own >= 0 && own < kPlayerSlots) g_Session.slots[own].nameSource = -1;
-  g_Session.ownSlot = 0;
+  if (own >= 0 && own < kPlayerSlots) {
+    g_Session.slots[own].nameSource = -1;
+    if (g_Hooks.slotNameSource) g_Hooks.slotNameSource(own, -1);
+  }
+  SetOwnSlot(0);
   CloseConnection(0);
   host.inUse = 0xFF;
   g_Session.sessionLost = 0;
@@ -335,8 +358,7 @@ int Net_AcceptClient() {
   }
   int free = -1;
   for (int s = 1; s < kPlayerSlots && free < 0; ++s) {
-    const PlayerSlot& slot = g_Session.slots[s];
-    if (slot.slotKind == kKindNone && slot.computerNameChoice == 0 && slot.inUse != 0) free = s;
+    if (g_Session.slots[s].inUse != 0 && SlotOpen(s)) free = s;
   }
   if (free < 0) {
     uint8_t* m = Net_BeginMessage(16);
@@ -358,6 +380,7 @@ int Net_AcceptClient() {
   slot.pingPending = 0;
   slot.state = kSlotNotReady;
   slot.ready = 0;
+  if (g_Hooks.slotTaken) g_Hooks.slotTaken(free);
   g_Transport->connectSettings(g_Net.com, &g_Connections[free], kSocketBuffers, kSocketBuffers,
                                kReassemblyCapacity);
   slot.lastReceiveMs = win_TimeGetTime();

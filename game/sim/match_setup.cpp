@@ -43,6 +43,7 @@ void MatchSetup_TakeSlots(MatchSetup* setup, const PlayerSlot* slots) {
     to.computerName = from.computerNameChoice;
     to.startMultiplier = from.startMultiplier;
     Text_CopyName24(to.name, from.name);
+    to.nameSource = from.nameSource;
   }
 }
 

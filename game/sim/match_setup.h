@@ -26,6 +26,9 @@ struct MatchSetupSlot {
   int8_t computerName = 0;      // a computer's opponent 0-2 (-1 a closed slot)
   uint8_t startMultiplier = 0;  // 0-4: start gold and income x1.0 to x3.0 in halves
   char name[24] = {};
+  // Where a network match takes the player's name from: 0-9 a profile, 10 the default, -1 none,
+  // -2 the name above, -3 the computer's.
+  int8_t nameSource = -1;
 };
 
 // The quick match against the computer that the scenario choice starts (chapter 8, levels 1-4).
@@ -50,7 +53,8 @@ struct MatchSetup {
 
 // Slot s plays player (0x39 >> 2s) & 3 (slots 0-3 are players 1, 2, 3, 0); -1 for an empty slot.
 int MatchSetup_SlotPlayer(const MatchSetup& setup, int slot);
-// Takes the four slots' kinds, teams, factions, computers, start multipliers and names.
+// Takes the four slots' kinds, teams, factions, computers, start multipliers, names and name
+// sources.
 void MatchSetup_TakeSlots(MatchSetup* setup, const PlayerSlot* slots);
 // The allowance the set-up's options give a platform kind when the castles are fitted.
 int MatchSetup_TypeOption(const MatchSetup& setup, int kind);

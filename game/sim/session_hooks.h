@@ -1,7 +1,7 @@
 // What the simulation asks of the network session: the game events of the players' orders in a
 // network game and the cancel filter of the action pool. The rules read nothing of the session's
-// record below: the shell hands them the match seed (Sim_SeedMatch) and the slots
-// (Players_FillNames). The session role itself is g_Sim.sessionRole (a SessionRole). With no
+// record (the session keeps it): the shell hands them the match seed (Sim_SeedMatch) and the
+// slots (Players_FillNames). The session role itself is g_Sim.sessionRole (a SessionRole). With no
 // session installed there is no peer, and the defaults do nothing.
 #pragma once
 
@@ -13,9 +13,9 @@
 constexpr int kPlayerSlots = 4;
 constexpr uint32_t kTurnTicks = 8;
 
-// One of the four player slots, shared by the set-up screens and network play; slot 0 is the
-// host's. The slot's connection lives beside it in the session (the simulation knows nothing of
-// the network library).
+// The session's record of one of the four player slots (slot 0 is the host's): its state and
+// the players the match takes from the set-up; the set-up screens keep their own table. The
+// connection lives beside it in the session (the simulation knows nothing of the network).
 struct PlayerSlot {
   char name[24] = {};                    // at most 23 characters and a terminator
   uint32_t peerAddress = 0xFFFFFFFFu;    // IPv4 of a connected client, network byte order
@@ -36,32 +36,17 @@ struct PlayerSlot {
   int8_t nameSource = -1;       // 0-9 a profile, 10 default, -1 empty, -2 own, -3 computer
 };
 
-// Session values the game reads or writes.
-struct SessionState {
-  int32_t sessionLost = 0;    // 1 after a lost connection
-  int32_t hostEndedGame = 0;  // set on a client by the host's game-over message
-  int32_t setupReceived = 0;
-  int32_t timeoutMs = 20000;  // 20000, or 60000 from level preparation until tick 320
-  uint32_t releasedTick = 0;
-  uint32_t gameSeed = 0;  // low 16 bits used
-  int32_t ownSlot = 0;
-  PlayerSlot slots[kPlayerSlots];
-  // The set-up of the configured match being started, filled by the front end at its start (on
-  // a client when the host closes the lobby).
-  MatchSetup setup;
-  uint16_t lanSearchPort = 4883;
-  uint16_t gamePort = 4882;
-};
-extern SessionState g_Session;
+// Each slot's player record, from the set-up.
+void Session_FillSlotPlayers(PlayerSlot* slots, const MatchSetup& setup);
 
-// The record's own changes. The shell asks for them through its session services; these are
-// what a game without a network session does (and what the session does with its record).
+// What a game without a network session does, on a record of its own: the shell's session
+// services fall back on these.
 void Session_ClearSlots();
 void Session_ReleaseTurnAlone();                        // a host alone moves its released tick on
 void Session_StartTurns();                              // the first turn is released at tick 8
 void Session_ForgetLost();                              // the lost connection has been told
 void Session_TakeSlotPlayers(const MatchSetup& setup);  // each slot's player record
-// The record's values as the shell reads them.
+// That record's values as the shell reads them.
 int Session_Lost();
 int Session_HostEnded();
 uint32_t Session_ReleasedTick();

@@ -31,6 +31,8 @@
 #include "game/frontend/setup_lists.h"
 #include "game/frontend/setup_panel.h"
 #include "game/frontend/setup_record.h"
+#include "game/frontend/slot_table.h"
+#include "game/session/net_session.h"
 #include "game/session/session_install.h"
 #include "game/sim/level_record.h"
 #include "game/sim/player_records.h"
@@ -217,8 +219,8 @@ struct Driver {
         fe::g_Setup.counters[5] = 2000;
         fe::SetupList_Select(fe::MultiplierList(0), 2);
         fe::Setup_SlotsFromLists();
-        g_Session.slots[1].slotKind = 4;
-        g_Session.slots[1].team = 1;
+        fe::g_Slots.slots[1].slotKind = 4;
+        fe::g_Slots.slots[1].team = 1;
         trail.push_back("lobby start");
         fe::Lobby_OnStart(nullptr);
       } else {
@@ -252,9 +254,9 @@ struct Driver {
       // What the host's match gives each side to start with, against the lobby's gold counter.
       goldSeen = true;
       const LevelRecord& r = Level_Current();
-      const int host = g_Session.slots[0].playerIndex & 3;
-      const int computer = g_Session.slots[1].playerIndex & 3;
-      const int counter = g_Session.setup.counters[5];
+      const int host = session::g_Session.slots[0].playerIndex & 3;
+      const int computer = session::g_Session.slots[1].playerIndex & 3;
+      const int counter = session::g_Session.setup.counters[5];
       trail.push_back("start gold " + std::to_string(r.startGold[host]) + " and " +
                       std::to_string(r.startGold[computer]) + " of " + std::to_string(counter));
     }
@@ -280,15 +282,15 @@ struct Driver {
         // Two computers of levels 5 and 3 on the other team, as the screen's lists set them.
         fe::ScenarioSetup_Build();
         for (int s : {1, 2}) {
-          g_Session.slots[s].slotKind = static_cast<int8_t>(s == 1 ? 4 : 2);
-          g_Session.slots[s].team = 1;
+          fe::g_Slots.slots[s].slotKind = static_cast<int8_t>(s == 1 ? 4 : 2);
+          fe::g_Slots.slots[s].team = 1;
         }
         fe::ScenarioSetup_OnStart(nullptr);
         return;
       case Kind::Hotseat:
         // The two players on two teams.
         fe::HotseatSetup_Build();
-        g_Session.slots[1].team = 1;
+        fe::g_Slots.slots[1].team = 1;
         fe::HotseatSetup_OnStart(nullptr);
         return;
       case Kind::Network:
@@ -304,7 +306,7 @@ struct Driver {
         fe::g_QuickMatch.matchGameType = mode.level - 1;
         fe::g_QuickMatch.computerOpponents = 3;
         fe::g_QuickMatch.computerSkill = 5;
-        fe::Setup_FillQuickMatch(&g_Session.setup.quick);
+        fe::Setup_FillQuickMatch(&session::g_Session.setup.quick);
         break;
       default: break;
     }
@@ -405,8 +407,8 @@ TEST_P(ModeSession, EveryFileTheSessionOpensIsInTheSampleSet) {
   // The game port and the search port above it, held by this run, so parallel runs never meet.
   const testkit::HeldPorts ports({SockKind::Stream, SockKind::Datagram});
   EXPECT_TRUE(ports.Ok());
-  g_Session.gamePort = ports.Field(0);
-  g_Session.lanSearchPort = ports.Field(1);
+  session::g_Session.gamePort = ports.Field(0);
+  session::g_Session.lanSearchPort = ports.Field(1);
   int result = 0;
   {
     CMainWnd window;

@@ -76,15 +76,23 @@ int CViewFrustum::IsSphereVisible(float x, float y, float z, float radius) const
 }
 
 void CProjector::Setup(SceneObject* target) {
-  position[0] = target->worldPosition[0];
-  position[1] = target->worldPosition[1];
-  position[2] = target->worldPosition[2];
+  // The scene pass leaves each object's frame-to-camera rotation in its world matrix and its
+  // origin in camera space in its world position. Projecting subtracts a position and then
+  // rotates, so the position kept is the eye seen from the object's frame: a point of that
+  // frame then lands where the renderer draws it.
+  for (int row = 0; row < 3; ++row) {
+    for (int col = 0; col < 3; ++col) matrix[row * 3 + col] = target->worldMatrix[row][col];
+  }
+  for (int col = 0; col < 3; ++col) {
+    position[col] =
+        -(matrix[col] * target->worldPosition[0] + matrix[3 + col] * target->worldPosition[1] +
+          matrix[6 + col] * target->worldPosition[2]);
+  }
   position[3] = static_cast<float>(target->reserved1);
   position[4] = target->translation[0];
   position[5] = target->translation[1];
   object = target;
   prs_GetProjectionData(&projection);
-  Mat_CopyFromObject(matrix, target);
   ResetTransform();
   frustum.Setup(*this);
 }

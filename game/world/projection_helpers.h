@@ -40,8 +40,9 @@ class CProjector {
 
   CViewFrustum frustum;
   SceneObject* object = nullptr;
-  float matrix[9] = {};
-  float position[6] = {};  // the object's position and the three floats after it
+  float matrix[9] = {};    // the object's frame into camera space
+  float position[6] = {};  // the eye in the object's frame, then the three floats after its
+                           // world position
   ProjectionData projection = {};
   float inverseDepth = 0.0f;
 };

@@ -305,6 +305,7 @@ int RunPeer(const PeerOptions& o) {
   Collision_Reset();
   Spell_ResetState();
   Session_InstallSubsystem();
+  simrun::SetupMatch_UseSessionSlots(g_Session.slots, &g_Session.ownSlot);
   g_Session.gamePort = o.port;
   g_Session.lanSearchPort = static_cast<uint16_t>(o.port + 1);
   g_Net.distinctAddresses = 0;

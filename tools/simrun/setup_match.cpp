@@ -32,12 +32,19 @@ namespace simrun {
 namespace {
 
 int16_t g_LevelWork[kHeightMapCells];
+// The slots the match takes its players from, and the own slot: simrun's own, or a network
+// session's.
+PlayerSlot g_OwnSlots[kPlayerSlots];
+const int32_t kFirstSlot = 0;
+PlayerSlot* g_MatchSlots = g_OwnSlots;
+const int32_t* g_OwnSlot = &kFirstSlot;
 
 bool ValidPlayer(int p) { return p >= 0 && p < kPlayers; }
 
 // The lobby's teams over the records' (every peer starts from the lobby's).
 void CopySlotTeams() {
-  for (const PlayerSlot& slot : g_Session.slots) {
+  for (int s = 0; s < kPlayerSlots; ++s) {
+    const PlayerSlot& slot = g_MatchSlots[s];
     if (ValidPlayer(slot.playerIndex)) g_Players[slot.playerIndex].team = slot.team;
   }
 }
@@ -130,10 +137,16 @@ bool SetupMatch_ReadLevel(ArcContainer* container, const SetupFile& file, int ro
   return true;
 }
 
+void SetupMatch_UseSessionSlots(PlayerSlot* slots, const int32_t* ownSlot) {
+  const bool own = slots == nullptr || ownSlot == nullptr;
+  g_MatchSlots = own ? g_OwnSlots : slots;
+  g_OwnSlot = own ? &kFirstSlot : ownSlot;
+}
+
 void SetupMatch_TakeLobbySlots(const MatchSetup& setup) {
   for (int s = 0; s < kPlayerSlots; ++s) {
     const MatchSetupSlot& from = setup.slots[s];
-    PlayerSlot& slot = g_Session.slots[s];
+    PlayerSlot& slot = g_MatchSlots[s];
     slot.slotKind = from.kind;
     slot.team = from.team;
     slot.factionChoice = from.faction;
@@ -149,8 +162,8 @@ void SetupMatch_Build(const SetupFile& file, int role) {
   const MatchSetup& setup = file.setup;
   Match_BuildConfigured(setup);
   for (int s = 0; s < kPlayerSlots; ++s)
-    g_Session.slots[s].playerIndex = static_cast<int8_t>(MatchSetup_SlotPlayer(setup, s));
-  const int local = g_Session.slots[0].playerIndex;
+    g_MatchSlots[s].playerIndex = static_cast<int8_t>(MatchSetup_SlotPlayer(setup, s));
+  const int local = g_MatchSlots[0].playerIndex;
   if (role == 1) {
     SetupMatch_HostRecord(local);
   } else if (ValidPlayer(local)) {
@@ -192,7 +205,7 @@ int SetupMatch_Start(ArcContainer* container, uint32_t seed, int role) {
   Level_Start(g_LevelWork);
   Players_FillFromLevel();
   if (role != 0) {
-    Players_FillNames(g_Session.slots);
+    Players_FillNames(g_MatchSlots);
     CopySlotTeams();
   }
   // Missing ground plays flat, as in the game.
@@ -204,10 +217,9 @@ int SetupMatch_Start(ArcContainer* container, uint32_t seed, int role) {
   ++g_Sim.tick;
   g_Sim.matchRunning = 1;
   if (role != 0) {
-    const int own =
-        g_Session.ownSlot >= 0 && g_Session.ownSlot < kPlayerSlots ? g_Session.ownSlot : 0;
-    if (ValidPlayer(g_Session.slots[own].playerIndex))
-      g_Sim.localPlayer = static_cast<uint8_t>(g_Session.slots[own].playerIndex);
+    const int own = *g_OwnSlot >= 0 && *g_OwnSlot < kPlayerSlots ? *g_OwnSlot : 0;
+    if (ValidPlayer(g_MatchSlots[own].playerIndex))
+      g_Sim.localPlayer = static_cast<uint8_t>(g_MatchSlots[own].playerIndex);
   }
   return refused;
 }
@@ -286,7 +298,7 @@ int SetupCommand(int argc, char** argv) {
   }
   // A lobby match plays as its host: the session role the rules of a network match read.
   const int role = file.mode == SetupMode::kLobby ? 1 : 0;
-  g_Session = SessionState{};
+  for (int s = 0; s < kPlayerSlots; ++s) g_MatchSlots[s] = PlayerSlot{};
   if (role == 1) SetupMatch_TakeLobbySlots(file.setup);
   bool ok = SetupMatch_ReadLevel(container, file, role, "simrun");
   if (ok) {

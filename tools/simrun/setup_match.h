@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "game/sim/session_hooks.h"
 #include "platform/archive/archive.h"
 #include "tools/simrun/setup_file.h"
 
@@ -18,6 +19,9 @@ bool SetupMatch_ReadFile(const std::string& path, const char* tool, SetupFile* f
 // build. False with a message.
 bool SetupMatch_ReadLevel(ArcContainer* container, const SetupFile& file, int role,
                           const char* tool);
+// The session's four slots the match takes its players from, and its own slot (null: simrun's
+// own, the first of them).
+void SetupMatch_UseSessionSlots(PlayerSlot* slots, const int32_t* ownSlot);
 // The slots as the lobby leaves them on every peer: kinds, teams, computers and names.
 void SetupMatch_TakeLobbySlots(const MatchSetup& setup);
 // The match built on this machine, as the level preparation of a scenario, hotseat or host

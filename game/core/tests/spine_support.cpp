@@ -43,7 +43,7 @@ void ResetProgramState() {
   g_Game = GameState{};
   g_Sim = SimState{};
   g_Clock = GameClock{};
-  g_Session = SessionState{};
+  Session_ClearSlots();
   ui::g_Ui = ui::UiState{};
   g_UiMouse = UiMouseState{};
   g_WidgetList = WidgetListState{};

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "game/core/session_services.h"
+#include "game/sim/session_hooks.h"
 #include "game/widgets/frontend_session_services.h"
 
 namespace fetest {
@@ -70,6 +72,42 @@ class FakeSession : public fe::FrontendSessionServices {
 
  private:
   void Log(const std::string& call) { calls.push_back(call); }
+};
+
+// A stand-in for the session's record as the shell reads it: the values a test sets in `record`
+// are what the front end reads of the slots, the own slot and the lost connection.
+class SessionRecord : public SessionServices {
+ public:
+  SessionRecord() { Session_Install(this); }
+  ~SessionRecord() override { Session_Install(nullptr); }
+
+  struct Values {
+    int32_t sessionLost = 0;
+    int32_t hostEndedGame = 0;
+    uint32_t releasedTick = 0;
+    uint32_t gameSeed = 0;
+    int32_t ownSlot = 0;
+    PlayerSlot slots[kPlayerSlots];
+    MatchSetup setup;
+  };
+  Values record;
+
+  void Net_EndSession() override {
+    for (PlayerSlot& slot : record.slots) slot = PlayerSlot{};
+  }
+  void Net_ForgetLostSession() override { record.sessionLost = 0; }
+  void Net_ForgetHostEnd() override { record.hostEndedGame = 0; }
+  void Net_StartTurns() override { record.releasedTick = kTurnTicks; }
+  void Net_TakeSlotPlayers(const MatchSetup& setup) override {
+    Session_FillSlotPlayers(record.slots, setup);
+  }
+  int Net_SessionLost() override { return record.sessionLost; }
+  int Net_HostEndedGame() override { return record.hostEndedGame; }
+  uint32_t Net_ReleasedTick() override { return record.releasedTick; }
+  int Net_OwnSlot() override { return record.ownSlot; }
+  const PlayerSlot* Net_Slots() override { return record.slots; }
+  uint32_t Net_GameSeed() override { return record.gameSeed; }
+  const MatchSetup* Net_Setup() override { return &record.setup; }
 };
 
 // Appends one info block (20-byte header, payload length n at byte 16, the payload) to a search

@@ -16,6 +16,8 @@
 #include "game/frontend/new_player.h"
 #include "game/frontend/options_popup.h"
 #include "game/frontend/result_screens.h"
+#include "game/frontend/slot_table.h"
+#include "game/frontend/tests/fake_session.h"
 #include "game/frontend/tests/frontend_test_support.h"
 #include "game/sim/level_record.h"
 #include "game/sim/phrase_table.h"
@@ -65,6 +67,7 @@ class MatchFigures : public FrontendSessionNeighbours {
 
 class FrontendGoldenTest : public ::testing::Test {
  protected:
+  fetest::SessionRecord sessionRecord;
   void SetUp() override {
     renderer_.Start();
     if (IsSkipped() || HasFatalFailure()) return;
@@ -100,8 +103,8 @@ class FrontendGoldenTest : public ::testing::Test {
     level.researchScript[0] = 1;
     for (int p = 0; p < 4; ++p) {
       level.colour[p] = static_cast<uint8_t>(p);
-      g_Session.slots[p].slotKind = p == 0 ? -2 : 5;
-      g_Session.slots[p].playerIndex = static_cast<int8_t>(p);
+      sessionRecord.record.slots[p].slotKind = p == 0 ? -2 : 5;
+      sessionRecord.record.slots[p].playerIndex = static_cast<int8_t>(p);
       g_Players[p].outcome = p == 0 ? 1 : p == 3 ? -1 : 0;
     }
     g_Sim.statIndex = 30;

@@ -14,6 +14,7 @@
 #include "game/frontend/menu_frame.h"
 #include "game/frontend/scenario_setup.h"
 #include "game/frontend/setup_record.h"
+#include "game/frontend/slot_table.h"
 #include "game/frontend/tests/frontend_test_support.h"
 #include "game/sim/phrase_table.h"
 #include "game/sim/profile_file.h"
@@ -34,12 +35,14 @@ class HotseatSetupTest : public ::testing::Test {
  protected:
   fetest::Fixture fixture;
   HotseatSetupTest() {
-    g_Session = SessionState{};
+    Session_ClearSlots();
+    g_Slots = SlotTable{};
     SetScreenTypeForTest(8);
   }
   ~HotseatSetupTest() override {
     if (g_HotseatSetupOpen) HotseatSetup_Free();
-    g_Session = SessionState{};
+    Session_ClearSlots();
+    g_Slots = SlotTable{};
     g_ModePicture = nullptr;
   }
   // Uses the given profiles (a free coat marks the others).
@@ -87,7 +90,7 @@ TEST_F(HotseatSetupTest, BuildSetsTheRecordTheSlotsAndTheLoadedArt) {
             "images/MenuItems/16Bit/mainbuttons04.tga");
   const int8_t kinds[4] = {-2, -2, -1, -1};
   for (int s = 0; s < 4; ++s) {
-    const PlayerSlot& slot = g_Session.slots[s];
+    const SetupSlot& slot = g_Slots.slots[s];
     EXPECT_EQ(slot.slotKind, kinds[s]) << s;
     EXPECT_EQ(slot.occupied, s <= 1 ? 1 : 0) << s;
     EXPECT_EQ(g_Setup.slotEditable[s], s <= 1 ? 1u : 0u) << s;
@@ -98,7 +101,7 @@ TEST_F(HotseatSetupTest, BuildSetsTheRecordTheSlotsAndTheLoadedArt) {
     EXPECT_EQ(L(14 + s).state, s <= 1 ? kListClosed : kListDisabled) << s;
     EXPECT_EQ(L(19 + s).state, s <= 1 ? kListClosed : kListEmpty) << s;
   }
-  EXPECT_STREQ(g_Session.slots[0].name, "Spieler2");
+  EXPECT_STREQ(g_Slots.slots[0].name, "Spieler2");
   // The switch and counter controls this screen has, and those it leaves out.
   for (int id : {1000, 1004, 1005, 1008, 1010, 1012, 2000, 2004, 2007, 2008, 2018, 2500, 2501}) {
     EXPECT_NE(Find(id), nullptr) << id;
@@ -134,7 +137,7 @@ TEST_F(HotseatSetupTest, StartIsLiveOnlyForTwoDifferentProfiles) {
   UiWidget* start = g_Setup.startOrReadyButton;
   EXPECT_EQ(start->state, kWidgetNormal);
   Choose(11, 0);
-  EXPECT_EQ(g_Session.slots[1].computerNameChoice, 0);
+  EXPECT_EQ(g_Slots.slots[1].computerNameChoice, 0);
   MainMenu_Draw(255);  // the frame's rule sees the choice of the frame before
   MainMenu_Draw(255);
   EXPECT_EQ(g_HotseatChosenProfiles[1], 2);
@@ -230,12 +233,12 @@ TEST_F(HotseatSetupTest, StartSelectsTheHotseatLevelAndLeavesTheMenus) {
   EXPECT_EQ(g_Setup.active, 0);
   EXPECT_EQ(g_Setup.lists[10], nullptr);
   EXPECT_EQ(Screen_CurrentType(), kScreenMainMenu);
-  EXPECT_STREQ(g_Session.slots[0].name, "Spieler2");
-  EXPECT_STREQ(g_Session.slots[1].name, "Spieler7");
+  EXPECT_STREQ(g_Slots.slots[0].name, "Spieler2");
+  EXPECT_STREQ(g_Slots.slots[1].name, "Spieler7");
   // The match the level preparation builds from it.
-  EXPECT_EQ(g_Session.slots[0].slotKind, -2);
-  EXPECT_EQ(g_Session.slots[1].slotKind, -2);
-  EXPECT_EQ(g_Session.slots[2].slotKind, -1);
+  EXPECT_EQ(g_Slots.slots[0].slotKind, -2);
+  EXPECT_EQ(g_Slots.slots[1].slotKind, -2);
+  EXPECT_EQ(g_Slots.slots[2].slotKind, -1);
 }
 
 TEST_F(HotseatSetupTest, BackReturnsToTheMultiplayerPopup) {

@@ -9,6 +9,7 @@
 #include "game/frontend/drop_down_list.h"
 #include "game/frontend/lobby_screen.h"
 #include "game/frontend/setup_record.h"
+#include "game/frontend/slot_table.h"
 #include "game/frontend/standalone_scroll_list.h"
 #include "game/frontend/tests/fake_session.h"
 #include "game/frontend/tests/frontend_test_support.h"
@@ -35,7 +36,8 @@ class LanBrowserTest : public ::testing::Test {
     g_LanBrowserOpen = 0;
     g_LobbyOpen = 0;
     g_LobbyHost = 0;
-    g_Session = SessionState{};
+    Session_ClearSlots();
+    g_Slots = SlotTable{};
   }
   void TearDown() override {
     LanBrowser_Free();

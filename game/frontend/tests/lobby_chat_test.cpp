@@ -8,6 +8,7 @@
 #include "game/core/input_window.h"
 #include "game/frontend/drop_down_list.h"
 #include "game/frontend/setup_record.h"
+#include "game/frontend/slot_table.h"
 #include "game/frontend/standalone_scroll_list.h"
 #include "game/frontend/tests/fake_session.h"
 #include "game/frontend/tests/frontend_test_support.h"
@@ -22,8 +23,9 @@ namespace {
 class LobbyChatTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    g_Session = SessionState{};
-    std::snprintf(g_Session.slots[0].name, sizeof g_Session.slots[0].name, "Gunhild");
+    Session_ClearSlots();
+    g_Slots = SlotTable{};
+    std::snprintf(g_Slots.slots[0].name, sizeof g_Slots.slots[0].name, "Gunhild");
     history = ChatHistory_Create();
     history->thumb = &thumb;
     thumb.y = kChatThumbOrigin;

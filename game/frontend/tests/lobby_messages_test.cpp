@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "game/frontend/setup_record.h"
+#include "game/frontend/slot_table.h"
+#include "game/frontend/tests/fake_session.h"
 #include "game/frontend/tests/frontend_test_support.h"
 #include "game/sim/profile_file.h"
 #include "game/sim/session_hooks.h"
@@ -14,15 +16,14 @@
 namespace fe {
 namespace {
 
-bool SameSlots(const SessionState& a, const SessionState& b) {
+bool SameSlots(const SlotTable& a, const SlotTable& b) {
   for (int i = 0; i < kPlayerSlots; ++i) {
-    const PlayerSlot& x = a.slots[i];
-    const PlayerSlot& y = b.slots[i];
+    const SetupSlot& x = a.slots[i];
+    const SetupSlot& y = b.slots[i];
     if (std::memcmp(x.name, y.name, 24) != 0 || x.occupied != y.occupied || x.ready != y.ready ||
-        x.inUse != y.inUse || x.factionChoice != y.factionChoice ||
-        x.computerNameChoice != y.computerNameChoice || x.slotKind != y.slotKind ||
-        x.team != y.team || x.spareByte != y.spareByte || x.startMultiplier != y.startMultiplier ||
-        x.nameSource != y.nameSource) {
+        x.factionChoice != y.factionChoice || x.computerNameChoice != y.computerNameChoice ||
+        x.slotKind != y.slotKind || x.team != y.team || x.spareByte != y.spareByte ||
+        x.startMultiplier != y.startMultiplier || x.nameSource != y.nameSource) {
       return false;
     }
   }
@@ -31,28 +32,37 @@ bool SameSlots(const SessionState& a, const SessionState& b) {
 
 class LobbyMessagesTest : public ::testing::Test {
  protected:
+  fetest::SessionRecord sessionRecord;
   fetest::Fixture fixture;
   std::vector<uint8_t> m = std::vector<uint8_t>(256, 0);
 
-  LobbyMessagesTest() { g_Session = SessionState{}; }
-  ~LobbyMessagesTest() override { g_Session = SessionState{}; }
+  LobbyMessagesTest() {
+    sessionRecord.record = {};
+    g_Slots = SlotTable{};
+  }
+  ~LobbyMessagesTest() override {
+    sessionRecord.record = {};
+    g_Slots = SlotTable{};
+  }
 
   static void Name(int s, const char* n) {
-    std::memset(g_Session.slots[s].name, 0, 24);
-    std::strncpy(g_Session.slots[s].name, n, 23);
+    std::memset(g_Slots.slots[s].name, 0, 24);
+    std::strncpy(g_Slots.slots[s].name, n, 23);
   }
 
   // A host's lobby: slot 0 the host, slot 1 a joined player, slot 2 a computer, slot 3 closed.
-  static void HostLobby() {
+  void HostLobby() {
     g_Sim.sessionRole = 1;
-    g_Session.ownSlot = 0;
-    PlayerSlot* s = g_Session.slots;
+    g_Slots.ownSlot = 0;
+    SetupSlot* s = g_Slots.slots;
     Name(0, "Hostname");
     s[0].slotKind = -2, s[0].team = 0, s[0].factionChoice = 1, s[0].startMultiplier = 2;
-    s[0].nameSource = 3, s[0].ready = 1, s[0].occupied = 1, s[0].inUse = 0;
+    s[0].nameSource = 3, s[0].ready = 1, s[0].occupied = 1;
+    sessionRecord.record.slots[0].inUse = 0;
     Name(1, "Gast");
     s[1].slotKind = -2, s[1].team = 1, s[1].factionChoice = 4, s[1].startMultiplier = 4;
-    s[1].nameSource = -2, s[1].occupied = 1, s[1].inUse = 0, s[1].spareByte = 7;
+    s[1].nameSource = -2, s[1].occupied = 1, s[1].spareByte = 7;
+    sessionRecord.record.slots[1].inUse = 0;
     Name(2, "Computer");
     s[2].slotKind = 6, s[2].team = 3, s[2].computerNameChoice = 2, s[2].factionChoice = 2;
     s[2].nameSource = -3;
@@ -68,13 +78,14 @@ class LobbyMessagesTest : public ::testing::Test {
   }
 
   // Becomes client 1 of the lobby: its own slot and the rules as they stood before.
-  static void BecomeClient() {
+  void BecomeClient() {
     g_Sim.sessionRole = 2;
-    g_Session = SessionState{};
-    g_Session.ownSlot = 1;
+    sessionRecord.record = {};
+    g_Slots = SlotTable{};
+    g_Slots.ownSlot = 1;
     Name(1, "Gast");
-    g_Session.slots[1].slotKind = -2;
-    g_Session.slots[1].factionChoice = 3;
+    g_Slots.slots[1].slotKind = -2;
+    g_Slots.slots[1].factionChoice = 3;
     Name(2, "Zuvor");
     g_Setup = SetupRecord{};
   }
@@ -89,7 +100,7 @@ TEST_F(LobbyMessagesTest, LobbyInfoCarriesTheHostsSlotsAndRules) {
   EXPECT_EQ(m[182], 9);
   BecomeClient();
   ASSERT_TRUE(Setup_ApplyMessage(m.data(), kLobbyInfoSize, 0));
-  const PlayerSlot* s = g_Session.slots;
+  const SetupSlot* s = g_Slots.slots;
   EXPECT_STREQ(s[0].name, "Hostname");
   EXPECT_EQ(s[0].slotKind, -2);
   EXPECT_EQ(s[0].factionChoice, 1);
@@ -179,9 +190,9 @@ TEST_F(LobbyMessagesTest, LobbyInfoOutsideTheRangesIsDropped) {
       m[c.offset] = c.value;
     }
     g_Setup = SetupRecord{};
-    const SessionState before = g_Session;
+    const SlotTable before = g_Slots;
     EXPECT_FALSE(Setup_ApplyMessage(m.data(), kLobbyInfoSize, 0)) << c.what;
-    EXPECT_TRUE(SameSlots(before, g_Session)) << c.what;
+    EXPECT_TRUE(SameSlots(before, g_Slots)) << c.what;
     EXPECT_EQ(g_Setup.counters[5], 0) << c.what;
   }
   m = good;
@@ -199,25 +210,26 @@ TEST_F(LobbyMessagesTest, UnterminatedNamesInLobbyInfoAreCut) {
   std::memset(m.data() + 12 + 3 * 36, 'x', 24);
   BecomeClient();
   ASSERT_TRUE(Setup_ApplyMessage(m.data(), kLobbyInfoSize, 0));
-  EXPECT_EQ(std::strlen(g_Session.slots[3].name), 23u);
+  EXPECT_EQ(std::strlen(g_Slots.slots[3].name), 23u);
 }
 
 TEST_F(LobbyMessagesTest, LobbyDataReachesTheHostAndMarksTheLobbyChanged) {
   g_Sim.sessionRole = 2;
-  g_Session.ownSlot = 2;
+  g_Slots.ownSlot = 2;
   Name(2, "Gast");
-  PlayerSlot& own = g_Session.slots[2];
+  SetupSlot& own = g_Slots.slots[2];
   own.factionChoice = 3, own.spareByte = 5, own.slotKind = -2, own.computerNameChoice = 1;
   own.team = 3;
   Setup_PackLocalSlot(m.data());
   EXPECT_EQ(m[41], 3);
   EXPECT_EQ(m[43], 0xFE);
-  g_Session = SessionState{};
+  sessionRecord.record = {};
+  g_Slots = SlotTable{};
   g_Sim.sessionRole = 1;
-  g_Session.slots[2].inUse = 0;
-  g_Session.slots[2].computerNameChoice = 0;
+  sessionRecord.record.slots[2].inUse = 0;
+  g_Slots.slots[2].computerNameChoice = 0;
   ASSERT_TRUE(Setup_ApplySlotMessage(m.data(), kLobbyDataSize, 2));
-  const PlayerSlot& s = g_Session.slots[2];
+  const SetupSlot& s = g_Slots.slots[2];
   EXPECT_STREQ(s.name, "Gast");
   EXPECT_EQ(s.factionChoice, 3);
   EXPECT_EQ(s.spareByte, 5);
@@ -246,20 +258,22 @@ TEST_F(LobbyMessagesTest, LobbyDataIsRefusedUnlessItFits) {
       {"kind computer", 48, 1, 43, 0}, {"kind none", 48, 1, 43, 0xFF}, {"faction 5", 48, 1, 41, 5},
   };
   for (const BadData& c : cases) {
-    g_Session = SessionState{};
+    sessionRecord.record = {};
+    g_Slots = SlotTable{};
     g_Sim.sessionRole = 1;
-    for (PlayerSlot& s : g_Session.slots) s.inUse = 0;
+    for (PlayerSlot& s : sessionRecord.record.slots) s.inUse = 0;
     m = good;
     if (c.offset) m[c.offset] = c.value;
-    const SessionState before = g_Session;
+    const SlotTable before = g_Slots;
     EXPECT_FALSE(Setup_ApplySlotMessage(m.data(), c.length, c.slot)) << c.what;
-    EXPECT_TRUE(SameSlots(before, g_Session)) << c.what;
+    EXPECT_TRUE(SameSlots(before, g_Slots)) << c.what;
   }
-  g_Session = SessionState{};
+  sessionRecord.record = {};
+  g_Slots = SlotTable{};
   g_Sim.sessionRole = 1;
   m = good;
   EXPECT_FALSE(Setup_ApplySlotMessage(m.data(), 48, 1)) << "nobody joined through slot 1";
-  g_Session.slots[1].inUse = 0;
+  sessionRecord.record.slots[1].inUse = 0;
   g_Sim.sessionRole = 2;
   EXPECT_FALSE(Setup_ApplySlotMessage(m.data(), 48, 1)) << "a client takes no lobby data";
   g_Sim.sessionRole = 1;
@@ -269,21 +283,22 @@ TEST_F(LobbyMessagesTest, LobbyDataIsRefusedUnlessItFits) {
 TEST_F(LobbyMessagesTest, BadNamesInLobbyDataAreReplaced) {
   const char* const names[] = {" Gast", "Gast ", ""};
   for (const char* n : names) {
-    g_Session = SessionState{};
+    sessionRecord.record = {};
+    g_Slots = SlotTable{};
     g_Sim.sessionRole = 1;
-    g_Session.slots[1].inUse = 0;
+    sessionRecord.record.slots[1].inUse = 0;
     std::fill(m.begin(), m.end(), 0);
     std::memcpy(m.data() + 12, n, std::strlen(n));
     m[43] = 0xFE;
     ASSERT_TRUE(Setup_ApplySlotMessage(m.data(), 48, 1)) << n;
-    EXPECT_STREQ(g_Session.slots[1].name, "Spieler 2") << "'" << n << "'";
+    EXPECT_STREQ(g_Slots.slots[1].name, "Spieler 2") << "'" << n << "'";
   }
-  g_Session.slots[1].inUse = 0;
+  sessionRecord.record.slots[1].inUse = 0;
   std::fill(m.begin(), m.end(), 0);
   std::memset(m.data() + 12, 'A', 24);  // no terminator within the field
   m[43] = 0xFE;
   ASSERT_TRUE(Setup_ApplySlotMessage(m.data(), 48, 1));
-  EXPECT_STREQ(g_Session.slots[1].name, "Spieler 2");
+  EXPECT_STREQ(g_Slots.slots[1].name, "Spieler 2");
 }
 
 }  // namespace

@@ -13,8 +13,10 @@
 #include "game/frontend/lobby_chat.h"
 #include "game/frontend/setup_lists.h"
 #include "game/frontend/setup_record.h"
+#include "game/frontend/slot_table.h"
 #include "game/frontend/tests/fake_session.h"
 #include "game/frontend/tests/frontend_test_support.h"
+#include "game/sim/phrase_table.h"
 #include "game/sim/session_hooks.h"
 #include "game/sim/sim_state.h"
 #include "game/sim/ui_hooks.h"
@@ -26,24 +28,26 @@ namespace {
 
 class LobbyScreenTest : public ::testing::Test {
  protected:
+  fetest::SessionRecord sessionRecord;
   void SetUp() override {
-    g_Session = SessionState{};
+    sessionRecord.record = {};
+    g_Slots = SlotTable{};
     g_Lobby = LobbyScreenState{};
     g_LobbyOpen = 0;
     Human(0, "Gunhild");
     for (int s = 1; s < kPlayerSlots; ++s) {
-      std::snprintf(g_Session.slots[s].name, sizeof g_Session.slots[s].name, "Niemand");
-      g_Session.slots[s].slotKind = -1;
+      std::snprintf(g_Slots.slots[s].name, sizeof g_Slots.slots[s].name, "Niemand");
+      g_Slots.slots[s].slotKind = -1;
     }
   }
   void TearDown() override {
     if (g_LobbyOpen) Lobby_Free();
     g_LobbyHost = 0;
   }
-  static void Human(int s, const char* name) {
-    PlayerSlot& slot = g_Session.slots[s];
+  void Human(int s, const char* name) {
+    SetupSlot& slot = g_Slots.slots[s];
     std::snprintf(slot.name, sizeof slot.name, "%s", name);
-    slot.inUse = 0;
+    sessionRecord.record.slots[s].inUse = 0;
     slot.occupied = 1;
     slot.slotKind = -2;
   }
@@ -114,7 +118,7 @@ TEST_F(LobbyScreenTest, HostBuildHasOptionsTabsStartAndTheChatControls) {
 }
 
 TEST_F(LobbyScreenTest, ClientBuildHasNeitherOptionsNorTabsNorStart) {
-  g_Session.ownSlot = 1;
+  g_Slots.ownSlot = 1;
   Human(1, "Bertram");
   Build(false);
   EXPECT_EQ(g_Setup.lobbyStartButton, nullptr);
@@ -129,12 +133,12 @@ TEST_F(LobbyScreenTest, ClientBuildHasNeitherOptionsNorTabsNorStart) {
 TEST_F(LobbyScreenTest, StartNeedsAReadyHostAndEveryConnectedClientReady) {
   Build(true);
   EXPECT_FALSE(Lobby_StartAllowed());  // not ready
-  g_Session.slots[0].ready = 1;
+  g_Slots.slots[0].ready = 1;
   EXPECT_FALSE(Lobby_StartAllowed());  // alone in the lobby
   Human(1, "Bertram");
-  g_Session.slots[1].state = 1;
+  sessionRecord.record.slots[1].state = 1;
   EXPECT_FALSE(Lobby_StartAllowed());
-  g_Session.slots[1].state = 3;
+  sessionRecord.record.slots[1].state = 3;
   EXPECT_TRUE(Lobby_StartAllowed());
   Human(2, "Cora");  // a new client connects
   EXPECT_FALSE(Lobby_StartAllowed());
@@ -142,7 +146,7 @@ TEST_F(LobbyScreenTest, StartNeedsAReadyHostAndEveryConnectedClientReady) {
   g_Setup.lobbyStartButton->state = kWidgetNormal;
   Lobby_FrameStep();
   EXPECT_EQ(g_Setup.lobbyStartButton->state, kWidgetDisabled);
-  g_Session.slots[2].state = 3;
+  sessionRecord.record.slots[2].state = 3;
   Lobby_FrameStep();
   EXPECT_EQ(g_Setup.lobbyStartButton->state, kWidgetNormal);
 }
@@ -167,13 +171,13 @@ TEST_F(LobbyScreenTest, FrameStepAcceptsPollsAndSendsWhatChanged) {
 TEST_F(LobbyScreenTest, LostSessionShowsTheMessageScreen) {
   Build(false);
   SetScreenTypeForTest(kScreenLobby);
-  g_Session.sessionLost = 1;
+  sessionRecord.record.sessionLost = 1;
   Lobby_FrameStep();
   EXPECT_EQ(g_LobbyOpen, 0u);
   EXPECT_EQ(Screen_CurrentType(), kScreenMessage);
   EXPECT_EQ(fe::g_MessageScreen.width, 300);
   EXPECT_EQ(fe::g_MessageScreen.height, 100);
-  EXPECT_EQ(g_Session.sessionLost, 0);
+  EXPECT_EQ(sessionRecord.record.sessionLost, 0);
   EXPECT_EQ(g_Setup.chatList, nullptr);
 }
 
@@ -194,7 +198,8 @@ TEST_F(LobbyScreenTest, ReceivedChatLinesReachTheHistory) {
   Build(false);
   ASSERT_NE(session.handlers, nullptr);
   ASSERT_NE(session.handlers->chatLine, nullptr);
-  session.handlers->chatLine("Bertram", "Hallo");
+  std::snprintf(g_Slots.slots[1].name, sizeof g_Slots.slots[1].name, "Bertram");
+  session.handlers->chatLine(1, "Hallo");
   const auto* history = static_cast<const ScrollList*>(g_Setup.chatList);
   ASSERT_EQ(history->count, 1);
   EXPECT_EQ(history->items[0], "Bertram: Hallo");
@@ -212,6 +217,55 @@ TEST_F(LobbyScreenTest, SlotOfALeavingPlayerOffersOpenAndClosedAgain) {
   EXPECT_EQ(SetupList_Selection(KindList(2)), 0);
   EXPECT_EQ(SetupList_Selection(TeamList(2)), 0);
   EXPECT_EQ(g_Setup.changed, 1);
+}
+
+// The session tells the lobby of each join, drop and reset; the lobby's own table follows.
+TEST_F(LobbyScreenTest, TheSessionsSlotChangesReachTheLobbysTable) {
+  Build(true);
+  const LobbyHandlers& h = *session.handlers;
+  SetupSlot* s = g_Slots.slots;
+  s[2].computerNameChoice = -1;  // closed
+  EXPECT_EQ(h.slotOpen(1), 1);
+  EXPECT_EQ(h.slotOpen(2), 0);
+  EXPECT_EQ(h.slotOpen(0), 0);  // the host's own
+  h.slotTaken(1);
+  EXPECT_EQ(s[1].occupied, 1);
+  EXPECT_EQ(s[1].slotKind, -2);
+  EXPECT_EQ(h.slotOpen(1), 0);
+  h.remoteSlotJoined(1);
+  EXPECT_EQ(s[1].nameSource, -2);
+  EXPECT_STREQ(s[1].name, "");
+  h.slotReady(1, 1);
+  EXPECT_EQ(s[1].ready, 1);
+  h.slotCleared(1);
+  EXPECT_EQ(s[1].occupied, 0);
+  EXPECT_EQ(s[1].slotKind, -1);
+  EXPECT_EQ(s[1].nameSource, -1);
+  h.openSlotReset(1);
+  EXPECT_STREQ(s[1].name, Phrase_Get(393));
+  EXPECT_EQ(SetupList_Selection(KindList(1)), 0);
+  h.lobbySlotsReset(1, "Wirt", 4, "frei");
+  for (int i = 0; i < kPlayerSlots; ++i) EXPECT_EQ(s[i].team, i) << i;
+  EXPECT_STREQ(s[0].name, "Wirt");
+  EXPECT_EQ(s[0].nameSource, 4);
+  EXPECT_STREQ(s[3].name, "frei");
+  h.ownSlotChanged(-1);
+  EXPECT_EQ(g_Slots.ownSlot, -1);
+  h.ownSlotChanged(3);
+  h.ownSlotJoined(3, "Gunhild", 2);
+  EXPECT_EQ(g_Slots.ownSlot, 3);
+  EXPECT_STREQ(s[3].name, "Gunhild");
+  EXPECT_EQ(s[3].nameSource, 2);
+  EXPECT_EQ(s[3].occupied, 1);
+  h.slotNameSource(3, -1);
+  EXPECT_EQ(s[3].nameSource, -1);
+  h.allSlotsCleared();
+  for (int i = 0; i < kPlayerSlots; ++i) {
+    EXPECT_STREQ(s[i].name, "") << i;
+    EXPECT_EQ(s[i].slotKind, -1) << i;
+    EXPECT_EQ(s[i].ready, 0) << i;
+    EXPECT_EQ(s[i].team, i) << i;  // kept for the next lobby
+  }
 }
 
 // An open list's box covers the headers of the slot rows below it, whose lists were made later:

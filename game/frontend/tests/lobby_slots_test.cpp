@@ -10,6 +10,8 @@
 #include "game/core/ui_services.h"
 #include "game/frontend/setup_lists.h"
 #include "game/frontend/setup_record.h"
+#include "game/frontend/slot_table.h"
+#include "game/frontend/tests/fake_session.h"
 #include "game/frontend/tests/frontend_test_support.h"
 #include "game/sim/phrase_table.h"
 #include "game/sim/session_hooks.h"
@@ -21,6 +23,7 @@ namespace {
 
 // The session as the lobby sees it: what it was asked to send, and the host's answer.
 struct LobbySession : FrontendSessionServices {
+  fetest::SessionRecord connections;
   std::vector<std::string> calls;
   int hostAnswer = 1;
   LobbySession() { FrontendSession_Install(this); }
@@ -35,7 +38,8 @@ struct LobbySession : FrontendSessionServices {
   void Lobby_CloseForStart() override { calls.push_back("close lobby"); }
   void Lobby_KickSlot(int slot) override {
     calls.push_back("kick " + std::to_string(slot));
-    g_Session.slots[slot] = PlayerSlot{};
+    connections.record.slots[slot] = PlayerSlot{};
+    Slots_Clear(slot);  // as the session's reset tells the lobby
   }
 };
 
@@ -47,7 +51,8 @@ class LobbySlotsTest : public ::testing::Test {
   UiWidget row;
 
   LobbySlotsTest() {
-    g_Session = SessionState{};
+    session.connections.record = {};
+    g_Slots = SlotTable{};
     saved[0] = g_PhraseTable[387], saved[1] = g_PhraseTable[393], saved[2] = g_PhraseTable[468];
     g_PhraseTable[387] = "kick";
     g_PhraseTable[393] = "open";
@@ -68,7 +73,8 @@ class LobbySlotsTest : public ::testing::Test {
     SetupList_FreeAll();
     g_PhraseTable[387] = saved[0], g_PhraseTable[393] = saved[1], g_PhraseTable[468] = saved[2];
     g_ScenarioSetupOpen = g_HotseatSetupOpen = g_LobbyHost = 0;
-    g_Session = SessionState{};
+    session.connections.record = {};
+    g_Slots = SlotTable{};
   }
 
   // Opens a list and chooses its row `r`.
@@ -99,24 +105,25 @@ TEST_F(LobbySlotsTest, KindRowsBecomeSlotKindsByTheScreensRules) {
       {"set-up level 9", true, 10, 9, 0},
   };
   for (const Case& c : cases) {
-    g_Session = SessionState{};
+    session.connections.record = {};
+    g_Slots = SlotTable{};
     g_ScenarioSetupOpen = c.local ? 1 : 0;
     SetupList_Select(KindList(3), c.row);
     SetupList_Select(NameList(3), 2);
     g_Setup.changed = 0;
     Setup_SlotsFromLists();
-    EXPECT_EQ(g_Session.slots[3].slotKind, c.kind) << c.what;
-    EXPECT_EQ(g_Session.slots[3].computerNameChoice, c.computer) << c.what;
+    EXPECT_EQ(g_Slots.slots[3].slotKind, c.kind) << c.what;
+    EXPECT_EQ(g_Slots.slots[3].computerNameChoice, c.computer) << c.what;
     EXPECT_EQ(g_Setup.changed, 1) << c.what;
   }
   // A slot that already was a computer keeps its opponent.
   g_ScenarioSetupOpen = 0;
-  g_Session.slots[3].slotKind = 2;
+  g_Slots.slots[3].slotKind = 2;
   SetupList_Select(KindList(3), 4);
   SetupList_Select(NameList(3), 2);
   Setup_SlotsFromLists();
-  EXPECT_EQ(g_Session.slots[3].slotKind, 2);
-  EXPECT_EQ(g_Session.slots[3].computerNameChoice, 2);
+  EXPECT_EQ(g_Slots.slots[3].slotKind, 2);
+  EXPECT_EQ(g_Slots.slots[3].computerNameChoice, 2);
 }
 
 TEST_F(LobbySlotsTest, ListsCopyIntoTheSlotsAndTheRecord) {
@@ -127,16 +134,16 @@ TEST_F(LobbySlotsTest, ListsCopyIntoTheSlotsAndTheRecord) {
     SetupList_Select(FactionList(s), s + 1);
     SetupList_Select(MultiplierList(s), 4 - s);
   }
-  g_Session.slots[1].occupied = 1;
-  g_Session.slots[1].slotKind = -2;
+  g_Slots.slots[1].occupied = 1;
+  g_Slots.slots[1].slotKind = -2;
   SetupList_Select(KindList(1), 7);
   Setup_SlotsFromLists();
   EXPECT_EQ(g_Setup.rulesBase, 1u);
   EXPECT_EQ(g_Setup.mapChoice, 17u);
   for (int s = 0; s < 4; ++s) {
-    EXPECT_EQ(g_Session.slots[s].team, 3 - s);
-    EXPECT_EQ(g_Session.slots[s].factionChoice, s + 1);
-    EXPECT_EQ(g_Session.slots[s].startMultiplier, 4 - s);
+    EXPECT_EQ(g_Slots.slots[s].team, 3 - s);
+    EXPECT_EQ(g_Slots.slots[s].factionChoice, s + 1);
+    EXPECT_EQ(g_Slots.slots[s].startMultiplier, 4 - s);
   }
   // The slots' choices are what a match started now is set up with.
   MatchSetup setup;
@@ -146,14 +153,14 @@ TEST_F(LobbySlotsTest, ListsCopyIntoTheSlotsAndTheRecord) {
     EXPECT_EQ(setup.slots[s].faction, s + 1);
     EXPECT_EQ(setup.slots[s].startMultiplier, 4 - s);
   }
-  EXPECT_EQ(g_Session.slots[1].slotKind, -2);  // an occupied slot keeps its kind
+  EXPECT_EQ(g_Slots.slots[1].slotKind, -2);  // an occupied slot keeps its kind
   // On the hotseat set-up an occupied slot is a human whose choice is its name list's row.
   g_HotseatSetupOpen = 1;
   SetupList_Select(NameList(1), 3);
-  g_Session.slots[1].slotKind = 5;
+  g_Slots.slots[1].slotKind = 5;
   Setup_SlotsFromLists();
-  EXPECT_EQ(g_Session.slots[1].slotKind, -2);
-  EXPECT_EQ(g_Session.slots[1].computerNameChoice, 3);
+  EXPECT_EQ(g_Slots.slots[1].slotKind, -2);
+  EXPECT_EQ(g_Slots.slots[1].computerNameChoice, 3);
 }
 
 TEST_F(LobbySlotsTest, ARowChoiceNeedsAnOpenList) {
@@ -163,13 +170,13 @@ TEST_F(LobbySlotsTest, ARowChoiceNeedsAnOpenList) {
 
 TEST_F(LobbySlotsTest, ClosingAFreeLobbySlot) {
   g_LobbyHost = 1;
-  g_Session.slots[2].slotKind = 3;
-  g_Session.slots[2].inUse = 0;
+  g_Slots.slots[2].slotKind = 3;
+  session.connections.record.slots[2].inUse = 0;
   EXPECT_EQ(Choose(KindList(2), 1), 1);
-  EXPECT_EQ(g_Session.slots[2].slotKind, -1);
-  EXPECT_EQ(g_Session.slots[2].computerNameChoice, -1);
-  EXPECT_EQ(g_Session.slots[2].inUse, 0xFF);
-  EXPECT_EQ(g_Session.slots[2].nameSource, -1);
+  EXPECT_EQ(g_Slots.slots[2].slotKind, -1);
+  EXPECT_EQ(g_Slots.slots[2].computerNameChoice, -1);
+  EXPECT_EQ(session.connections.record.slots[2].inUse, 0);  // the connections are the session's
+  EXPECT_EQ(g_Slots.slots[2].nameSource, -1);
   EXPECT_EQ(SetupList_GetState(TeamList(2)), kListEmpty);
   EXPECT_EQ(SetupList_GetState(NameList(2)), kListDisabled);
   EXPECT_EQ(SetupList_Selection(NameList(2)), 3);
@@ -181,12 +188,12 @@ TEST_F(LobbySlotsTest, ClosingAFreeLobbySlot) {
 
 TEST_F(LobbySlotsTest, TheHostKicksAJoinedPlayerThroughTheKindList) {
   g_LobbyHost = 1;
-  std::strcpy(g_Session.slots[2].name, "Gast");
-  g_Session.slots[2].occupied = 1;
-  g_Session.slots[2].slotKind = -2;
+  std::strcpy(g_Slots.slots[2].name, "Gast");
+  g_Slots.slots[2].occupied = 1;
+  g_Slots.slots[2].slotKind = -2;
   EXPECT_EQ(Choose(KindList(2), 1), 0);
   ASSERT_EQ(session.calls, std::vector<std::string>{"kick 2"});
-  EXPECT_STREQ(g_Session.slots[2].name, "open");
+  EXPECT_STREQ(g_Slots.slots[2].name, "open");
   EXPECT_EQ(g_Setup.slotEditable[2], 1u);
   EXPECT_EQ(SetupList_Count(KindList(2)), 1);
   EXPECT_STREQ(SetupList_Entry(KindList(2), 0), "open");
@@ -201,29 +208,29 @@ TEST_F(LobbySlotsTest, TheHostKicksAJoinedPlayerThroughTheKindList) {
 
 TEST_F(LobbySlotsTest, OtherChoicesOfAnOccupiedKindListOnlyMoveTheSelection) {
   g_LobbyHost = 1;
-  g_Session.slots[2].occupied = 1;
-  g_Session.slots[2].slotKind = -2;
+  g_Slots.slots[2].occupied = 1;
+  g_Slots.slots[2].slotKind = -2;
   SetupList_SetState(TeamList(2), kListClosed);
   EXPECT_EQ(Choose(KindList(2), 0), 1);
-  EXPECT_EQ(g_Session.slots[2].slotKind, -2);
+  EXPECT_EQ(g_Slots.slots[2].slotKind, -2);
   EXPECT_EQ(SetupList_GetState(TeamList(2)), kListClosed);
   EXPECT_TRUE(session.calls.empty());
 }
 
 TEST_F(LobbySlotsTest, AComputerOnTheScenarioSetupTakesItsLevelAndName) {
   g_ScenarioSetupOpen = 1;
-  g_Session.slots[3].factionChoice = 2;
+  g_Slots.slots[3].factionChoice = 2;
   EXPECT_EQ(Choose(KindList(3), 5), 1);
-  EXPECT_EQ(g_Session.slots[3].slotKind, 4);
-  EXPECT_EQ(g_Session.slots[3].nameSource, 4);
+  EXPECT_EQ(g_Slots.slots[3].slotKind, 4);
+  EXPECT_EQ(g_Slots.slots[3].nameSource, 4);
   for (int id : {TeamList(3), NameList(3), FactionList(3), MultiplierList(3)}) {
     EXPECT_EQ(SetupList_GetState(id), kListClosed) << id;
   }
   EXPECT_EQ(SetupList_Selection(FactionList(3)), 2);
   // None again.
   EXPECT_EQ(Choose(KindList(3), 0), 1);
-  EXPECT_EQ(g_Session.slots[3].slotKind, -1);
-  EXPECT_EQ(g_Session.slots[3].nameSource, -1);
+  EXPECT_EQ(g_Slots.slots[3].slotKind, -1);
+  EXPECT_EQ(g_Slots.slots[3].nameSource, -1);
   EXPECT_EQ(SetupList_GetState(NameList(3)), kListDisabled);
 }
 
@@ -250,7 +257,7 @@ TEST_F(LobbySlotsTest, ARemoteSlotGetsItsKickListOnTheHost) {
   EXPECT_EQ(g_Setup.slotEditable[1], 0u);
   EXPECT_EQ(SetupList_Count(KindList(1)), 2);
   EXPECT_STREQ(SetupList_Entry(KindList(1), 1), "kick");
-  EXPECT_EQ(g_Session.slots[1].occupied, 1);
+  EXPECT_EQ(g_Slots.slots[1].occupied, 1);
   EXPECT_EQ(SetupList_GetState(TeamList(1)), kListDisabled);
   g_LobbyHost = 0;
   Setup_SetRemoteSlotName(2, "Gast");
@@ -259,7 +266,7 @@ TEST_F(LobbySlotsTest, ARemoteSlotGetsItsKickListOnTheHost) {
 }
 
 TEST_F(LobbySlotsTest, SyncShowsEachSlotKindOnHostAndClient) {
-  PlayerSlot* s = g_Session.slots;
+  SetupSlot* s = g_Slots.slots;
   std::strcpy(s[0].name, "Wirt");
   s[0].slotKind = -2, s[0].team = 1, s[0].startMultiplier = 2, s[0].factionChoice = 3;
   s[1].slotKind = -1, s[1].computerNameChoice = -1;
@@ -269,7 +276,7 @@ TEST_F(LobbySlotsTest, SyncShowsEachSlotKindOnHostAndClient) {
   g_Setup.rulesBase = 1;
   for (bool host : {true, false}) {
     g_LobbyHost = host ? 1 : 0;
-    g_Session.ownSlot = host ? 0 : 2;
+    g_Slots.ownSlot = host ? 0 : 2;
     for (int id = 0; id < kSetupLists; ++id) SetupList_SetState(id, kListDisabled);
     Lobby_SyncControls();
     const char* who = host ? "host" : "client";
@@ -293,7 +300,7 @@ TEST_F(LobbySlotsTest, SyncShowsEachSlotKindOnHostAndClient) {
   }
   // A ready host can no longer change a computer's team.
   g_LobbyHost = 1;
-  g_Session.ownSlot = 0;
+  g_Slots.ownSlot = 0;
   s[0].ready = 1;
   SetupList_SetState(TeamList(3), kListClosed);
   Lobby_SyncControls();
@@ -329,7 +336,7 @@ TEST_F(LobbySlotsTest, CancellingReadyUndoesEveryStepOfReady) {
   Lobby_OnReady(&ready);
   EXPECT_EQ(ready.state, kWidgetDisabled);
   EXPECT_EQ(back.click, &Lobby_OnCancelReady);
-  EXPECT_EQ(g_Session.slots[0].ready, 1);
+  EXPECT_EQ(g_Slots.slots[0].ready, 1);
   EXPECT_EQ(plus.state, kWidgetDisabled);
   for (int id : {kRulesBaseList, kMapList, TeamList(0), KindList(0), FactionList(0), TeamList(2),
                  NameList(2), KindList(2), FactionList(2)}) {
@@ -341,7 +348,7 @@ TEST_F(LobbySlotsTest, CancellingReadyUndoesEveryStepOfReady) {
   EXPECT_EQ(ready.state, kWidgetNormal);
   EXPECT_EQ(start.state, kWidgetDisabled);
   EXPECT_EQ(back.click, &Lobby_Leave);
-  EXPECT_EQ(g_Session.slots[0].ready, 0);
+  EXPECT_EQ(g_Slots.slots[0].ready, 0);
   EXPECT_EQ(plus.state, kWidgetNormal);
   EXPECT_EQ(plus.kind, kWidgetRepeatButton);
   for (int id = 0; id < kSetupLists; ++id) {
@@ -355,19 +362,19 @@ TEST_F(LobbySlotsTest, AClientStaysReadyUnlessTheHostAnswersOpen) {
   UiWidget ready, back;
   g_Setup.startOrReadyButton = &ready;
   g_Setup.backArea = &back;
-  g_Session.ownSlot = 2;
+  g_Slots.ownSlot = 2;
   g_Sim.sessionRole = 2;
   Lobby_OnReady(&ready);
   EXPECT_EQ(session.calls, std::vector<std::string>{"state 3"});
   for (int answer : {0, -1}) {
     session.hostAnswer = answer;
     Lobby_OnCancelReady(&back);
-    EXPECT_EQ(g_Session.slots[2].ready, 1) << answer;
+    EXPECT_EQ(g_Slots.slots[2].ready, 1) << answer;
     EXPECT_EQ(ready.state, kWidgetDisabled) << answer;
   }
   session.hostAnswer = 1;
   Lobby_OnCancelReady(&back);
-  EXPECT_EQ(g_Session.slots[2].ready, 0);
+  EXPECT_EQ(g_Slots.slots[2].ready, 0);
   EXPECT_EQ(ready.state, kWidgetNormal);
   EXPECT_EQ(SetupList_GetState(FactionList(2)), kListClosed);
 }

@@ -13,6 +13,7 @@
 #include "game/frontend/scenario_setup.h"
 #include "game/frontend/setup_panel.h"
 #include "game/frontend/setup_record.h"
+#include "game/frontend/slot_table.h"
 #include "game/frontend/tests/frontend_test_support.h"
 #include "game/sim/random.h"
 #include "game/sim/session_hooks.h"
@@ -79,7 +80,8 @@ TEST_F(SampleArchive, TheMapListsOfferExactlyTheMapsWhoseLevelIsInTheSampleSet) 
   EXPECT_EQ(Setup_MapListCount(), 1 + offered);
 
   // The set-up screen and the select page offer those rows and no more.
-  g_Session = SessionState{};
+  Session_ClearSlots();
+  g_Slots = SlotTable{};
   ScenarioSetup_Build();
   const auto* setupMap = static_cast<DropDownList*>(g_Setup.lists[1]);
   ASSERT_NE(setupMap, nullptr);

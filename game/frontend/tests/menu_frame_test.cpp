@@ -10,6 +10,7 @@
 #include "game/frontend/new_player.h"
 #include "game/frontend/scenario_select.h"
 #include "game/frontend/setup_record.h"
+#include "game/frontend/slot_table.h"
 #include "game/frontend/tests/frontend_test_support.h"
 #include "game/sim/level_record.h"
 #include "game/sim/profile_file.h"
@@ -140,10 +141,10 @@ TEST_F(MenuFrameTest, StartButtonsOfTheSetupScreens) {
   UiWidget start;
   g_Setup.startOrReadyButton = &start;
   SetScreenTypeForTest(20);
-  for (int i = 1; i < 4; ++i) g_Session.slots[i].slotKind = -1;
+  for (int i = 1; i < 4; ++i) g_Slots.slots[i].slotKind = -1;
   MainMenu_Draw(255);
   EXPECT_EQ(start.state, static_cast<uint32_t>(kWidgetDisabled));
-  g_Session.slots[2].slotKind = 0;
+  g_Slots.slots[2].slotKind = 0;
   MainMenu_Draw(255);
   EXPECT_EQ(start.state, static_cast<uint32_t>(kWidgetNormal));
   SetScreenTypeForTest(8);
@@ -153,7 +154,7 @@ TEST_F(MenuFrameTest, StartButtonsOfTheSetupScreens) {
   g_HotseatChosenProfiles[1] = 5;
   MainMenu_Draw(255);
   EXPECT_EQ(start.state, static_cast<uint32_t>(kWidgetNormal));
-  g_Session.slots[2].slotKind = -1;
+  g_Slots.slots[2].slotKind = -1;
   g_HotseatChosenProfiles[0] = 0;
   g_HotseatChosenProfiles[1] = 1;
   g_Setup.startOrReadyButton = nullptr;
@@ -164,8 +165,8 @@ TEST_F(MenuFrameTest, AnOpenLobbyTakesTheFrameFromEveryScreenButTheNewPlayerPage
   g_Setup.startOrReadyButton = &start;
   int8_t kinds[4];
   for (int i = 1; i < 4; ++i) {
-    kinds[i] = g_Session.slots[i].slotKind;
-    g_Session.slots[i].slotKind = -1;
+    kinds[i] = g_Slots.slots[i].slotKind;
+    g_Slots.slots[i].slotKind = -1;
   }
   g_HotseatChosenProfiles[0] = g_HotseatChosenProfiles[1] = 4;
   g_LobbyOpen = 1;
@@ -186,7 +187,7 @@ TEST_F(MenuFrameTest, AnOpenLobbyTakesTheFrameFromEveryScreenButTheNewPlayerPage
     g_LobbyOpen = 1;
   }
   g_LobbyOpen = 0;
-  for (int i = 1; i < 4; ++i) g_Session.slots[i].slotKind = kinds[i];
+  for (int i = 1; i < 4; ++i) g_Slots.slots[i].slotKind = kinds[i];
   g_HotseatChosenProfiles[0] = 0;
   g_HotseatChosenProfiles[1] = 1;
   g_Setup.startOrReadyButton = nullptr;

@@ -13,6 +13,7 @@
 #include "game/frontend/lobby_screen.h"
 #include "game/frontend/menu_frame.h"
 #include "game/frontend/setup_record.h"
+#include "game/frontend/slot_table.h"
 #include "game/frontend/tests/fake_session.h"
 #include "game/sim/session_hooks.h"
 #include "game/sim/sim_state.h"
@@ -24,11 +25,13 @@ namespace {
 
 class NetworkGoldenTest : public uitest::GoldenTest {
  protected:
+  fetest::SessionRecord sessionRecord;
   void SetUp() override {
     GoldenTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     ASSERT_NO_FATAL_FAILURE(OpenMenuScreen("network golden", 800, 600));
-    g_Session = SessionState{};
+    sessionRecord.record = {};
+    g_Slots = SlotTable{};
     g_Setup = SetupRecord{};
     g_LobbyHost = 0;
     g_Settings = GameSettings{};  // the screens' own art in the default depth, whatever ran before
@@ -41,16 +44,16 @@ class NetworkGoldenTest : public uitest::GoldenTest {
     g_Sim.sessionRole = 0;
     GoldenTest::TearDown();
   }
-  static void Player(int s, const char* name) {
-    PlayerSlot& slot = g_Session.slots[s];
+  void Player(int s, const char* name) {
+    SetupSlot& slot = g_Slots.slots[s];
     std::snprintf(slot.name, sizeof slot.name, "%s", name);
-    slot.inUse = 0;
+    sessionRecord.record.slots[s].inUse = 0;
     slot.occupied = 1;
     slot.slotKind = -2;
     slot.team = static_cast<uint8_t>(s);
   }
   static void OpenSlot(int s) {
-    PlayerSlot& slot = g_Session.slots[s];
+    SetupSlot& slot = g_Slots.slots[s];
     std::snprintf(slot.name, sizeof slot.name, "Niemand");
     slot.slotKind = -1;
     slot.computerNameChoice = 0;

@@ -11,6 +11,7 @@
 #include "game/frontend/lobby_screen.h"
 #include "game/frontend/menu_frame.h"
 #include "game/frontend/setup_record.h"
+#include "game/frontend/slot_table.h"
 #include "game/frontend/tests/fake_session.h"
 #include "game/frontend/tests/frontend_test_support.h"
 #include "game/sim/level_record.h"
@@ -25,7 +26,8 @@ TEST(NetworkSampleData, EveryFileTheNetworkScreensOpenIsInTheSampleSet) {
   if (!std::filesystem::exists(path)) GTEST_SKIP() << "no sample data at " << path;
   fetest::Fixture fixture;
   fetest::FakeSession session;
-  g_Session = SessionState{};
+  Session_ClearSlots();
+  g_Slots = SlotTable{};
   for (int depth : {16, 32}) {
     g_Settings.textureDepth = depth;
     MainMenu_LoadArt();

@@ -1,4 +1,5 @@
 #include "game/frontend/tests/program_script.h"
+#include "game/frontend/slot_table.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include "game/frontend/menu_frame.h"
 #include "game/frontend/scenario_select.h"
 #include "game/frontend/setup_record.h"
+#include "game/session/net_session.h"
 #include "game/session/session_install.h"
 #include "game/sim/session_hooks.h"
 #include "game/sim/sim_state.h"
@@ -152,7 +154,9 @@ int RunProgram(ProgramScript& script, const ProfileBlock& profile, const GameSet
   g_UiMouse = UiMouseState{};
   g_WidgetList = WidgetListState{};
   ui::g_PopupPanel = ui::PopupPanel{};
-  g_Session = SessionState{};
+  session::g_Session = session::SessionState{};
+  Session_ClearSlots();
+  fe::g_Slots = fe::SlotTable{};
   fe::g_Setup = fe::SetupRecord{};
   fe::g_MenuArt = fe::MenuArtState{};
   SetScreenTypeForTest(0);

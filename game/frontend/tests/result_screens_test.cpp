@@ -12,6 +12,8 @@
 #include "game/core/ui_services.h"
 #include "game/frontend/match_stats.h"
 #include "game/frontend/new_player.h"
+#include "game/frontend/slot_table.h"
+#include "game/frontend/tests/fake_session.h"
 #include "game/frontend/tests/frontend_test_support.h"
 #include "game/sim/hit_damage.h"
 #include "game/sim/kind_tables.h"
@@ -65,15 +67,17 @@ class FakeSession : public FrontendSessionNeighbours {
 
 class ResultScreensTest : public ::testing::Test {
  protected:
+  fetest::SessionRecord sessionRecord;
   fetest::Fixture fixture;
   FakeSession session;
   void SetUp() override {
     FrontendSessionNeighbours_Install(&session);
     std::memset(g_Players, 0, sizeof g_Players);
-    g_Session = SessionState{};
+    sessionRecord.record = {};
+    g_Slots = SlotTable{};
     for (int s = 0; s < 4; ++s) {
-      g_Session.slots[s].slotKind = -1;
-      g_Session.slots[s].playerIndex = static_cast<int8_t>(s);
+      sessionRecord.record.slots[s].slotKind = -1;
+      sessionRecord.record.slots[s].playerIndex = static_cast<int8_t>(s);
     }
     g_PhraseTable[126] = "Gold";
     g_PhraseTable[100] = "Leute";
@@ -90,10 +94,11 @@ class ResultScreensTest : public ::testing::Test {
     FrontendSessionNeighbours_Install(nullptr);
     for (int n : {100, 126, 466, 467, 482, 564, 565, 566, 656}) g_PhraseTable[n] = nullptr;
     for (int c = 0; c < 15; ++c) g_PhraseTable[442 + c] = nullptr;
-    g_Session = SessionState{};
+    sessionRecord.record = {};
+    g_Slots = SlotTable{};
   }
   void Present(int slot, const char* name) {
-    g_Session.slots[slot].slotKind = -2;
+    sessionRecord.record.slots[slot].slotKind = -2;
     std::strcpy(session.results[slot].name, name);
   }
   static constexpr const char* kCategoryNames[15] = {"C0",  "C1",  "C2",  "C3",  "C4",
@@ -479,7 +484,7 @@ TEST_F(ResultScreensTest, BuildTakesTheLastSampleAndCountsIt) {
 
 TEST_F(ResultScreensTest, DefaultFiguresComeFromTheSlotsPlayers) {
   FrontendSessionNeighbours_Install(nullptr);
-  g_Session.slots[1].playerIndex = 3;
+  sessionRecord.record.slots[1].playerIndex = 3;
   std::strcpy(g_PlayerNames[3], "Dora");
   g_Players[3].shotsFired = 14;
   g_Players[3].hits = 6;
@@ -491,7 +496,7 @@ TEST_F(ResultScreensTest, DefaultFiguresComeFromTheSlotsPlayers) {
   EXPECT_EQ(r.hits, 6);
   EXPECT_EQ(r.timeSurvived, 61);
   EXPECT_EQ(Results_GetRecord(4, &r), 0);
-  g_Session.slots[1].playerIndex = 9;  // a bad index reads nothing
+  sessionRecord.record.slots[1].playerIndex = 9;  // a bad index reads nothing
   EXPECT_EQ(Results_GetRecord(1, &r), 1);
   EXPECT_EQ(r.shots, 0);
 }

@@ -11,12 +11,14 @@
 #include <vector>
 
 #include "game/core/game_state.h"
+#include "game/core/session_services.h"
 #include "game/core/ui_services.h"
 #include "game/frontend/drop_down_list.h"
 #include "game/frontend/hotseat_setup.h"
 #include "game/frontend/scenario_select.h"
 #include "game/frontend/setup_panel.h"
 #include "game/frontend/setup_record.h"
+#include "game/frontend/slot_table.h"
 #include "game/frontend/tests/program_script.h"
 #include "game/sim/level_record.h"
 #include "game/sim/player_records.h"
@@ -184,8 +186,8 @@ class ScenarioScript : public fetest::ProgramScript {
     view.rulesType = Setup_GetGameType();
     const LevelRecord& r = Level_Current();
     for (int s = 0; s < kPlayerSlots; ++s) {
-      const PlayerSlot& slot = g_Session.slots[s];
-      const int p = slot.playerIndex;
+      const SetupSlot& slot = g_Slots.slots[s];
+      const int p = Net_Slots()[s].playerIndex;
       if (slot.slotKind == -1 || p < 0 || p > 3) continue;
       const PlayerRecord& pr = g_Players[p];
       view.sides.push_back(

@@ -12,6 +12,7 @@
 #include "game/frontend/scenario_setup.h"
 #include "game/frontend/scenario_setup_draw.h"
 #include "game/frontend/setup_record.h"
+#include "game/frontend/slot_table.h"
 #include "game/frontend/tests/golden_screen.h"
 #include "game/sim/profile_file.h"
 #include "game/sim/session_hooks.h"
@@ -29,7 +30,8 @@ class ScenarioSetupGoldenTest : public fetest::GoldenScreenTest {
   void SetUp() override {
     GoldenScreenTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    g_Session = SessionState{};
+    Session_ClearSlots();
+    g_Slots = SlotTable{};
     g_Profile.currentProfile = 0;
     std::snprintf(g_Profile.names[0], kProfileNameSize, "Gunhild");
     g_QuickMatch.computerOpponents = 3;
@@ -43,7 +45,8 @@ class ScenarioSetupGoldenTest : public fetest::GoldenScreenTest {
   void TearDown() override {
     if (g_ScenarioSetupOpen) ScenarioSetup_Free();
     ui::Widget_ClearAll();
-    g_Session = SessionState{};
+    Session_ClearSlots();
+    g_Slots = SlotTable{};
     ui::g_Ui = ui::UiState{};
     g_QuickMatch = QuickMatchSettings{};
     g_MapChoice = -1;

@@ -14,6 +14,7 @@
 #include "game/frontend/scenario_select.h"
 #include "game/frontend/scenario_setup_draw.h"
 #include "game/frontend/setup_record.h"
+#include "game/frontend/slot_table.h"
 #include "game/frontend/tests/frontend_test_support.h"
 #include "game/sim/match_setup.h"
 #include "game/sim/phrase_table.h"
@@ -43,7 +44,8 @@ class ScenarioSetupTest : public ::testing::Test {
       names.push_back("P" + std::to_string(n));
       g_PhraseTable[n] = names.back().c_str();
     }
-    g_Session = SessionState{};
+    Session_ClearSlots();
+    g_Slots = SlotTable{};
     g_Settings.textureDepth = 32;
     SetScreenTypeForTest(20);
     std::snprintf(g_Profile.names[g_Profile.currentProfile], 24, "Quendel");
@@ -52,7 +54,8 @@ class ScenarioSetupTest : public ::testing::Test {
   ~ScenarioSetupTest() override {
     if (g_ScenarioSetupOpen) ScenarioSetup_Free();
     for (int n = 0; n < kPhraseCount; ++n) g_PhraseTable[n] = saved[n];
-    g_Session = SessionState{};
+    Session_ClearSlots();
+    g_Slots = SlotTable{};
     ui::g_Ui = ui::UiState{};
     g_QuickMatch = QuickMatchSettings{};
     g_MapChoice = -1;
@@ -178,9 +181,9 @@ TEST_F(ScenarioSetupTest, ControlsStandAtTheirPlaces) {
 
 TEST_F(ScenarioSetupTest, ThreeOpponentsFromThePage) {
   ScenarioSetup_Build();
-  EXPECT_STREQ(g_Session.slots[0].name, "Quendel");
-  EXPECT_EQ(g_Session.slots[0].slotKind, -2);
-  EXPECT_EQ(g_Session.slots[0].occupied, 1);
+  EXPECT_STREQ(g_Slots.slots[0].name, "Quendel");
+  EXPECT_EQ(g_Slots.slots[0].slotKind, -2);
+  EXPECT_EQ(g_Slots.slots[0].occupied, 1);
   EXPECT_EQ(L(2).selection, 0);  // slot 0 on team "1"
   EXPECT_EQ(L(2).state, kListClosed);
   EXPECT_EQ(L(6).state, kListDisabled);
@@ -191,7 +194,7 @@ TEST_F(ScenarioSetupTest, ThreeOpponentsFromThePage) {
   EXPECT_EQ(L(14).state, kListClosed);
   for (int s = 1; s <= 3; ++s) {
     EXPECT_EQ(L(2 + s).selection, 1) << s;  // team "2"
-    EXPECT_EQ(g_Session.slots[s].team, 1) << s;
+    EXPECT_EQ(g_Slots.slots[s].team, 1) << s;
     EXPECT_EQ(L(6 + s).selection, 5) << s;  // the page's level
     EXPECT_EQ(L(6 + s).list.items[5], "P650 5") << s;
     EXPECT_EQ(L(10 + s).selection, 0) << s;  // the first computer name
@@ -201,7 +204,7 @@ TEST_F(ScenarioSetupTest, ThreeOpponentsFromThePage) {
     }
   }
   // The copy into the slots takes the kind list's row less one as the computer level.
-  for (int s = 1; s <= 3; ++s) EXPECT_EQ(g_Session.slots[s].slotKind, 4) << s;
+  for (int s = 1; s <= 3; ++s) EXPECT_EQ(g_Slots.slots[s].slotKind, 4) << s;
   EXPECT_EQ(L(10 + 1).list.items[0], "P669 P105");
   EXPECT_EQ(L(10 + 1).list.items[2], "P671 P104");
   EXPECT_EQ(L(10 + 3).list.items[1], "P676 P107");
@@ -213,11 +216,11 @@ TEST_F(ScenarioSetupTest, OneOpponentLeavesTwoEmptySlots) {
   EXPECT_EQ(L(7).state, kListClosed);
   EXPECT_EQ(L(7).selection, 10);
   EXPECT_EQ(L(7).list.items[10], "P650 10");
-  EXPECT_EQ(g_Session.slots[1].slotKind, 9);
+  EXPECT_EQ(g_Slots.slots[1].slotKind, 9);
   EXPECT_EQ(L(20).state, kListClosed);  // slot 1's multiplier
   for (int s = 2; s <= 3; ++s) {
-    EXPECT_EQ(g_Session.slots[s].slotKind, -1) << s;
-    EXPECT_STREQ(g_Session.slots[s].name, "P393") << s;
+    EXPECT_EQ(g_Slots.slots[s].slotKind, -1) << s;
+    EXPECT_STREQ(g_Slots.slots[s].name, "P393") << s;
     EXPECT_EQ(L(2 + s).state, kListEmpty) << s;
     EXPECT_EQ(L(14 + s).state, kListEmpty) << s;
     EXPECT_EQ(L(19 + s).state, kListEmpty) << s;
@@ -233,14 +236,14 @@ TEST_F(ScenarioSetupTest, OneOpponentLeavesTwoEmptySlots) {
   EXPECT_EQ(L(1).selection, 0);
   EXPECT_EQ(g_Setup.mapChoice, 0u);
   EXPECT_EQ(L(14).selection, 1);
-  EXPECT_EQ(g_Session.slots[0].factionChoice, 1);
+  EXPECT_EQ(g_Slots.slots[0].factionChoice, 1);
 }
 
 TEST_F(ScenarioSetupTest, ThePagesModeFillsTheOptionsOfTheCustomType) {
   Page(2, 1, 0, 0, 11);
   ScenarioSetup_Build();
-  EXPECT_EQ(g_Session.slots[1].slotKind, 0);
-  EXPECT_EQ(g_Session.slots[2].slotKind, 0);
+  EXPECT_EQ(g_Slots.slots[1].slotKind, 0);
+  EXPECT_EQ(g_Slots.slots[2].slotKind, 0);
   EXPECT_EQ(g_Setup.gameType, kTypeCustom);
   EXPECT_EQ(g_Setup.counters[0], 3);
   EXPECT_EQ(g_Setup.counters[1], 3);
@@ -317,17 +320,17 @@ TEST_F(ScenarioSetupTest, StartLeavesTheMenusForChapterEightLevelFive) {
   EXPECT_EQ(ui::Widget_Count(), 0);
   // The configuration stays for the level preparation.
   EXPECT_EQ(g_Setup.counters[5], 3500);
-  EXPECT_EQ(g_Session.slots[3].team, 1);
-  EXPECT_STREQ(g_Session.slots[0].name, "Quendel");
+  EXPECT_EQ(g_Slots.slots[3].team, 1);
+  EXPECT_STREQ(g_Slots.slots[0].name, "Quendel");
 }
 
 TEST_F(ScenarioSetupTest, StartNeedsAComputerOpponent) {
   ScenarioSetup_Build();
   UiWidget* start = g_Setup.startOrReadyButton;
-  for (int s = 1; s < 4; ++s) g_Session.slots[s].slotKind = -1;
+  for (int s = 1; s < 4; ++s) g_Slots.slots[s].slotKind = -1;
   ScenarioSetup_UpdateStartButton();
   EXPECT_EQ(start->state, static_cast<uint32_t>(kWidgetDisabled));
-  g_Session.slots[2].slotKind = 0;
+  g_Slots.slots[2].slotKind = 0;
   ScenarioSetup_UpdateStartButton();
   EXPECT_EQ(start->state, static_cast<uint32_t>(kWidgetNormal));
   start->state = kWidgetHover;
@@ -363,7 +366,7 @@ TEST_F(ScenarioSetupTest, PreviewShowsTheRowsMap) {
 
 TEST_F(ScenarioSetupTest, StartAndBackLabelsLightUpAsStated) {
   ScenarioSetup_Build();
-  for (int s = 1; s < 4; ++s) g_Session.slots[s].slotKind = -1;
+  for (int s = 1; s < 4; ++s) g_Slots.slots[s].slotKind = -1;
   ScenarioSetup_UpdateStartButton();
   g_Log.calls.clear();
   ScenarioSetup_Draw();
@@ -439,7 +442,7 @@ TEST_F(ScenarioSetupTest, SyncShowsHumansAndTheSwitches) {
   ScenarioSetup_Build();
   g_Setup.switches[5] = 0;
   g_Setup.mapChoice = 9;
-  g_Session.slots[2].team = 3;
+  g_Slots.slots[2].team = 3;
   // Outside the draw the host flag is off, and the switch boxes keep their look.
   ScenarioSetup_SyncControls();
   EXPECT_EQ(g_Setup.switchControls[0]->sourceY, 0);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/frontend/setup_record.h"
+#include "game/frontend/slot_table.h"
 #include "game/frontend/tests/frontend_test_support.h"
 #include "game/sim/phrase_table.h"
 #include "game/sim/session_hooks.h"
@@ -28,7 +29,8 @@ class SetupPanelTest : public ::testing::Test {
       names.push_back("P" + std::to_string(n));
       g_PhraseTable[n] = names.back().c_str();
     }
-    g_Session = SessionState{};
+    Session_ClearSlots();
+    g_Slots = SlotTable{};
     Setup_ApplyTacticsPreset();
     g_Setup.gameType = kTypeCustom;
     g_LobbyHost = 1;
@@ -37,7 +39,8 @@ class SetupPanelTest : public ::testing::Test {
     for (int n = 0; n < kPhraseCount; ++n) g_PhraseTable[n] = saved[n];
     g_LobbyHost = 0;
     g_HotseatSetupOpen = 0;
-    g_Session = SessionState{};
+    Session_ClearSlots();
+    g_Slots = SlotTable{};
   }
   static bool Has(const std::string& call) {
     const auto& c = fetest::g_Log.calls;
@@ -56,9 +59,9 @@ class SetupPanelTest : public ::testing::Test {
 
 TEST_F(SetupPanelTest, EditableNeedsCustomHostAndAnUnreadySlot) {
   EXPECT_TRUE(SetupPanel_Editable());
-  g_Session.slots[0].ready = 1;
+  g_Slots.slots[0].ready = 1;
   EXPECT_FALSE(SetupPanel_Editable());
-  g_Session.slots[0].ready = 0;
+  g_Slots.slots[0].ready = 0;
   g_LobbyHost = 0;
   EXPECT_FALSE(SetupPanel_Editable());
   g_LobbyHost = 1;
@@ -106,11 +109,11 @@ TEST_F(SetupPanelTest, UnitWordsTakeTheSingularAtOne) {
 }
 
 TEST_F(SetupPanelTest, ReadyOrOtherTypeShowsTheNote) {
-  g_Session.slots[0].ready = 1;
+  g_Slots.slots[0].ready = 1;
   SetupPanel_DrawOptionLabels();
   EXPECT_TRUE(Has("Text 40 226 P394"));
   fetest::g_Log = fetest::RendererLog{};
-  g_Session.slots[0].ready = 0;
+  g_Slots.slots[0].ready = 0;
   g_Setup.gameType = kTypeArcade;
   SetupPanel_DrawOptionLabels();
   EXPECT_TRUE(Has("Text 40 226 P394"));
@@ -139,7 +142,7 @@ TEST_F(SetupPanelTest, HotseatGreysTheRowsItHasNoControlFor) {
 }
 
 TEST_F(SetupPanelTest, AReadyHostSeesEveryValueAsBlackText) {
-  g_Session.slots[0].ready = 1;
+  g_Slots.slots[0].ready = 1;
   g_Setup.counters[8] = 240;
   g_Setup.counters[6] = 0;
   SetupPanel_DrawOptionValues();

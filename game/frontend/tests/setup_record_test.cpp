@@ -6,6 +6,7 @@
 
 #include "game/frontend/map_choice.h"
 #include "game/frontend/setup_panel.h"
+#include "game/frontend/slot_table.h"
 #include "game/frontend/tests/frontend_test_support.h"
 #include "game/sim/level_record.h"
 #include "game/sim/match_setup.h"
@@ -121,14 +122,14 @@ TEST_F(SetupRecordTest, TheScreensFillTheMatchSetUp) {
   Setup_ApplyQuickGamePreset(0);
   g_Setup.counters[5] = 3500;
   g_Setup.mapChoice = 17;
-  g_Session.slots[0].slotKind = -2;
-  g_Session.slots[0].startMultiplier = 4;
-  g_Session.slots[0].team = 2;
-  std::snprintf(g_Session.slots[0].name, 24, "Gunhild");
-  g_Session.slots[2].slotKind = 6;
-  g_Session.slots[2].startMultiplier = 1;
-  g_Session.slots[2].factionChoice = 3;
-  g_Session.slots[2].computerNameChoice = 2;
+  g_Slots.slots[0].slotKind = -2;
+  g_Slots.slots[0].startMultiplier = 4;
+  g_Slots.slots[0].team = 2;
+  std::snprintf(g_Slots.slots[0].name, 24, "Gunhild");
+  g_Slots.slots[2].slotKind = 6;
+  g_Slots.slots[2].startMultiplier = 1;
+  g_Slots.slots[2].factionChoice = 3;
+  g_Slots.slots[2].computerNameChoice = 2;
   MatchSetup setup;
   Setup_FillMatchSetup(&setup);
   EXPECT_EQ(setup.gameType, 3);
@@ -156,7 +157,8 @@ TEST_F(SetupRecordTest, TheScreensFillTheMatchSetUp) {
   ASSERT_EQ(setup.randomMapCount, Setup_OfferedMapRows());
   for (int i = 0; i < setup.randomMapCount; ++i)
     EXPECT_EQ(setup.randomMaps[i], SetupPanel_MapOfRow(1 + i)) << i;
-  g_Session = SessionState{};
+  Session_ClearSlots();
+  g_Slots = SlotTable{};
 }
 
 TEST_F(SetupRecordTest, ALobbyClientsControlsAreNotTouched) {

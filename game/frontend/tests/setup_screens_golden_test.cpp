@@ -10,6 +10,7 @@
 #include "game/frontend/hotseat_setup.h"
 #include "game/frontend/scenario_select.h"
 #include "game/frontend/setup_record.h"
+#include "game/frontend/slot_table.h"
 #include "game/frontend/tests/golden_screen.h"
 #include "game/sim/profile_file.h"
 #include "game/sim/session_hooks.h"
@@ -25,7 +26,8 @@ class SetupScreensGoldenTest : public fetest::GoldenScreenTest {
   void SetUp() override {
     GoldenScreenTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    g_Session = SessionState{};
+    Session_ClearSlots();
+    g_Slots = SlotTable{};
     for (int p = 0; p < 10; ++p) g_Profile.coats[p] = kFreeCoat;
     const char* const names[3] = {"Gunhild", "Ortwin", "Brunhilde"};
     for (int p = 0; p < 3; ++p) {
@@ -38,7 +40,8 @@ class SetupScreensGoldenTest : public fetest::GoldenScreenTest {
     if (g_HotseatSetupOpen) HotseatSetup_Free();
     ScenarioSelect_Free();
     ui::Widget_ClearAll();
-    g_Session = SessionState{};
+    Session_ClearSlots();
+    g_Slots = SlotTable{};
     ui::g_Ui = ui::UiState{};
     g_QuickMatch = QuickMatchSettings{};
     g_MapChoice = -1;

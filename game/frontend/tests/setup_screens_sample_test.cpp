@@ -12,6 +12,7 @@
 #include "game/frontend/hotseat_setup.h"
 #include "game/frontend/scenario_select.h"
 #include "game/frontend/setup_record.h"
+#include "game/frontend/slot_table.h"
 #include "game/frontend/tests/frontend_test_support.h"
 #include "game/sim/level_record.h"
 #include "game/sim/profile_file.h"
@@ -31,7 +32,8 @@ TEST(SetupScreensSampleData, EveryFileThePageAndTheHotseatSetupOpenIsInTheSample
   const std::string path = std::string(ZW_DATA_DIR) + "/Data/Main.cpr";
   if (!std::filesystem::exists(path)) GTEST_SKIP() << "no sample data at " << path;
   fetest::Fixture fixture;
-  g_Session = SessionState{};
+  Session_ClearSlots();
+  g_Slots = SlotTable{};
   for (int depth : {16, 32}) {
     g_Settings.textureDepth = depth;
     ScenarioSelect_Build();

@@ -5,9 +5,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "game/session/tests/fake_transport.h"
+#include "game/sim/level_record.h"
+#include "game/sim/match_setup.h"
+#include "game/sim/player_records.h"
+#include "game/sim/session_hooks.h"
 #include "game/widgets/frontend_neighbours.h"
 #include "game/widgets/frontend_session_services.h"
 
@@ -20,6 +25,41 @@ class FrontendSessionTest : public ::testing::Test {
   void SetUp() override { fake::Reset(); }
   void TearDown() override { fake::TearDown(); }
 };
+
+// What the session told the lobby, one line per call; slot 1 counts as closed when asked.
+std::vector<std::string> g_Told;
+int g_ClosedSlot = -1;
+
+void Tell(const std::string& line) { g_Told.push_back(line); }
+std::string N(int v) { return std::to_string(v); }
+
+const fe::LobbyHandlers kRecording = {
+    [](int slot, const char* text) { Tell("chat " + N(slot) + " " + text); },
+    [](int slot) { Tell("joined " + N(slot)); },
+    [](int slot) { Tell("open " + N(slot)); },
+    [] { Tell("closed"); },
+    [](int slot) { Tell("clear " + N(slot)); },
+    [] { Tell("clear all"); },
+    [](int slot) { Tell("own " + N(slot)); },
+    [](int slot, int ready) { Tell("ready " + N(slot) + " " + N(ready)); },
+    [](int slot) { Tell("taken " + N(slot)); },
+    [](int slot, const char* name, int source) {
+      Tell("own joined " + N(slot) + " " + name + " " + N(source));
+    },
+    [](int slot, int source) { Tell("source " + N(slot) + " " + N(source)); },
+    [](int host, const char* name, int source, const char* open) {
+      Tell("lobby " + N(host) + " " + name + " " + N(source) + " " + open);
+    },
+    [](int slot) { return slot == g_ClosedSlot ? 0 : 1; },
+};
+
+std::vector<std::string> TakeTold() {
+  std::vector<std::string> told;
+  told.swap(g_Told);
+  return told;
+}
+
+using Lines = std::vector<std::string>;
 
 TEST_F(FrontendSessionTest, HostStartsAndKicksThroughTheLobbyCalls) {
   fake::HostWithClients(2);
@@ -121,6 +161,84 @@ TEST_F(FrontendSessionTest, LocalGameShowsThePlayersOwnFigures) {
   EXPECT_EQ(r.hits, 9);
   EXPECT_EQ(r.shots, 30);
   EXPECT_EQ(g_Session.slots[2].slotKind, kKindNone);
+}
+
+TEST_F(FrontendSessionTest, TheHostsLobbyHearsOfEveryChangeToItsSlots) {
+  g_Told.clear();
+  g_ClosedSlot = 1;
+  fe::Net_SetLobbyHandlers(&kRecording);
+  Net_HostGame("Quendel", 2);
+  EXPECT_EQ(TakeTold(),
+            (Lines{"clear 0", "clear 1", "clear 2", "clear 3", "own 0", "own 0", "source 0 2"}));
+  fe::Net_SetHostFlag(1);
+  Net_SessionResetLobbySlots("Quendel", 2, "offen");
+  EXPECT_EQ(TakeTold(),
+            (Lines{"clear 0", "clear 1", "clear 2", "clear 3", "lobby 1 Quendel 2 offen"}));
+  // Slot 1 is closed in the lobby: the joiner takes slot 2.
+  g_Net.netMode = 3;
+  fake::S().joiners.push_back(0x0200007Fu);
+  Net_AcceptClient();
+  EXPECT_EQ(TakeTold(), Lines{"taken 2"});
+  EXPECT_EQ(g_Session.slots[2].inUse, 0);
+  fake::Deliver(2, fake::Message32(27, 3));
+  Net_Poll();
+  EXPECT_EQ(TakeTold(), Lines{"joined 2"});
+  fake::Deliver(2, fake::Message32(2, kSlotReady));
+  Net_Poll();
+  EXPECT_EQ(TakeTold(), Lines{"ready 2 1"});
+  fake::Frame chat = fake::Message(20, 16 + 6);
+  Net_Write32(chat.data() + 12, 6);
+  std::memcpy(chat.data() + 16, "hallo", 6);
+  fake::Deliver(2, chat);
+  Net_Poll();
+  EXPECT_EQ(TakeTold(), Lines{"chat 2 hallo"});
+  // The joiner leaves the lobby: its slot is open again.
+  fake::Deliver(2, fake::Message(6, 12));
+  Net_Poll();
+  EXPECT_EQ(TakeTold(), (Lines{"clear 2", "open 2"}));
+  Net_SessionEnd();
+  const Lines told = TakeTold();
+  EXPECT_NE(std::find(told.begin(), told.end(), "clear all"), told.end());
+  EXPECT_EQ(told.back(), "own 0");
+  fe::Net_SetLobbyHandlers(nullptr);
+}
+
+TEST_F(FrontendSessionTest, AJoiningClientsLobbyHearsOfItsOwnSlot) {
+  g_Told.clear();
+  fe::Net_SetLobbyHandlers(&kRecording);
+  fake::AcceptedClient(3);
+  const Lines told = TakeTold();
+  ASSERT_GE(told.size(), 3u);
+  const Lines end(told.end() - 3, told.end());
+  EXPECT_EQ(end, (Lines{"own -1", "own 3", "own joined 3 Talvar 1"}));
+  fe::Net_SetLobbyHandlers(nullptr);
+}
+
+TEST_F(FrontendSessionTest, TheMatchTakesItsPlayersFromTheHandedSetUp) {
+  fake::HostWithClients(1);
+  MatchSetup setup;
+  setup.slots[0] = {kSetupHuman, 1, 2, 0, 3, "Quendel", 4};
+  setup.slots[1] = {kSetupHuman, 0, 1, 0, 0, "Gast", -2};
+  setup.slots[2] = {5, 1, 0, 2, 1, "", -3};
+  fe::Lobby_TakeMatchSetup(setup);
+  EXPECT_EQ(g_Session.setup.slots[0].startMultiplier, 3);
+  const PlayerSlot* s = g_Session.slots;
+  EXPECT_STREQ(s[0].name, "Quendel");
+  EXPECT_EQ(s[0].nameSource, 4);
+  EXPECT_EQ(s[0].team, 1);
+  EXPECT_STREQ(s[1].name, "Gast");
+  EXPECT_EQ(s[1].nameSource, -2);
+  EXPECT_EQ(s[1].slotKind, kSetupHuman);
+  EXPECT_EQ(s[1].inUse, 0);  // the connection stays
+  EXPECT_EQ(s[2].slotKind, 5);
+  EXPECT_EQ(s[2].computerNameChoice, 2);
+  EXPECT_EQ(s[2].nameSource, -3);
+  EXPECT_EQ(s[3].slotKind, kSetupEmpty);
+  // The level start names the players from there.
+  Net_TakeSlotPlayers(setup);
+  Players_FillNames(s);
+  ASSERT_GE(s[1].playerIndex, 0);
+  EXPECT_STREQ(g_PlayerNames[s[1].playerIndex], "Gast");
 }
 
 }  // namespace

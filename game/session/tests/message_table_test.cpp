@@ -20,7 +20,8 @@ class MessageTableTest : public ::testing::Test {
 struct Captured {
   int slotMessages = 0;
   int lobbyMessages = 0;
-  std::string chatName, chatText, ticker;
+  int chatSlot = -1;
+  std::string chatText, ticker;
   int pause = -1;
   int closed = 0;
 };
@@ -31,8 +32,8 @@ SessionUiHooks CapturingHooks() {
   SessionUiHooks h{};
   h.applySlotMessage = [](int, const uint8_t*) { ++g_Captured.slotMessages; };
   h.applyLobbyMessage = [](const uint8_t*) { ++g_Captured.lobbyMessages; };
-  h.chatLine = [](const char* name, const char* text) {
-    g_Captured.chatName = name;
+  h.chatLine = [](int slot, const char* text) {
+    g_Captured.chatSlot = slot;
     g_Captured.chatText = text;
   };
   h.tickerLine = [](const char* text, uint32_t, int) { g_Captured.ticker = text; };
@@ -66,7 +67,7 @@ TEST_F(MessageTableTest, HostReceivesTheClientTypes) {
   EXPECT_EQ(g_Session.slots[1].state, 3);
   EXPECT_EQ(g_Session.slots[1].ready, 1);
   EXPECT_EQ(g_Captured.slotMessages, 1);
-  EXPECT_EQ(g_Captured.chatName, "Talvar");
+  EXPECT_EQ(g_Captured.chatSlot, 1);  // the lobby names the sender
   EXPECT_EQ(g_Captured.chatText, "hallo");
   EXPECT_EQ(g_Captured.ticker, "Achtung");
   EXPECT_EQ(g_Captured.pause, 1);

@@ -15,6 +15,7 @@ SceneObject IdentityObject() {
   SceneObject o;
   std::memset(&o, 0, sizeof o);
   o.localMatrix[0][0] = o.localMatrix[1][1] = o.localMatrix[2][2] = 1.0f;
+  o.worldMatrix[0][0] = o.worldMatrix[1][1] = o.worldMatrix[2][2] = 1.0f;
   return o;
 }
 
@@ -24,7 +25,7 @@ TEST(Projector, SetupTakesProjectionAndResetsTransform) {
   r.projection.zoomY = 480.0f;
   r.projection.originX = 320.0f;
   SceneObject camera = IdentityObject();
-  camera.worldPosition[2] = -5.0f;
+  camera.worldPosition[2] = -5.0f;  // the frame's origin 5 ahead of the eye: the eye at z 5
   CProjector p;
   p.Setup(&camera);
   EXPECT_EQ(p.object, &camera);
@@ -33,7 +34,7 @@ TEST(Projector, SetupTakesProjectionAndResetsTransform) {
   EXPECT_EQ(r.calls[0], "prs_3dTrans_LoadIdentityMatrix");
   EXPECT_EQ(r.calls[1], "prs_3dTrans_SetTranslation 0 0 0");
   EXPECT_EQ(r.calls[2], "prs_3dTrans_SetPivotPoint 0 0 0");
-  EXPECT_FLOAT_EQ(p.frustum.position[2], -5.0f);
+  EXPECT_FLOAT_EQ(p.frustum.position[2], 5.0f);
 }
 
 TEST(Projector, DepthOneProjectsAndJustBelowFails) {

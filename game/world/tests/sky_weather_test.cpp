@@ -16,11 +16,13 @@ using namespace world;
 
 namespace {
 
+// An unturned camera at height y: the scene pass leaves its world position at -y.
 SceneObject Camera(float y) {
   SceneObject o;
   std::memset(&o, 0, sizeof o);
   o.localMatrix[0][0] = o.localMatrix[1][1] = o.localMatrix[2][2] = 1.0f;
-  o.worldPosition[1] = y;
+  o.worldMatrix[0][0] = o.worldMatrix[1][1] = o.worldMatrix[2][2] = 1.0f;
+  o.worldPosition[1] = -y;
   return o;
 }
 

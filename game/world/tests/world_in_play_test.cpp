@@ -40,11 +40,13 @@
 #include "game/world/game_frame.h"
 #include "game/world/landscape_sprites.h"
 #include "game/world/level_assets.h"
+#include "game/world/projection_helpers.h"
 #include "game/world/scorch_decals.h"
 #include "game/world/shared_assets.h"
 #include "game/world/sky_weather.h"
 #include "game/world/tests/battlefield_fixture.h"
 #include "platform/window/keyboard.h"
+#include "renderer/include/prismara.h"
 #include "tools/testkit/golden_picture.h"
 #include "tools/testkit/scratch_folder.h"
 #include "tools/testkit/screen_type.h"
@@ -289,6 +291,144 @@ TEST(WorldInPlay, RainAndFogDimTheSunsGlow) {
                                   int{fog[1]}, int{fog[2]}, int{fog[3]}});
   EXPECT_GT(strongest, 0);
   EXPECT_EQ(Sky_SunOcclusion(), strongest);
+}
+
+// Where the sun stands on the screen in the last frame: the sun point of the star field's frame
+// carried into camera space as the renderer carries that frame's points, then projected.
+bool SunOnScreen(float* x, float* y) {
+  const ObjectHandle stars = g_SceneRoots.starField;
+  if (!stars) return false;
+  float cam[3];
+  for (int r = 0; r < 3; ++r)
+    cam[r] = stars->worldMatrix[r][0] * -1500.0f + stars->worldPosition[r];
+  if (cam[2] < 1.0f) return false;
+  ProjectionData pd{};
+  prs_GetProjectionData(&pd);
+  *x = pd.zoomX * cam[0] / cam[2] + pd.originX;
+  *y = pd.zoomY * cam[1] / cam[2] + pd.originY;
+  return true;
+}
+
+// Holds the view at the camera's place and turns it until the sun stands at (tx, ty).
+bool AimAtTheSun(worldtest::Battlefield& field, const float at[3], float tx, float ty) {
+  float pitch = -1.0f, yaw = 3.14f, x = 0, y = 0;
+  auto look = [&](float p, float w, float* sx, float* sy) {
+    Camera_HoldView(1, at[0], at[1], at[2], p, w);
+    field.Frame(0.0f);
+    return SunOnScreen(sx, sy);
+  };
+  for (int step = 0; step < 8; ++step) {
+    if (!look(pitch, yaw, &x, &y)) return false;
+    if (std::fabs(x - tx) < 1.0f && std::fabs(y - ty) < 1.0f) return true;
+    // The screen's change for a small turn of each angle, then one step of the linear solve.
+    float xp = 0, yp = 0, xw = 0, yw = 0;
+    const float h = 0.01f;
+    if (!look(pitch + h, yaw, &xp, &yp) || !look(pitch, yaw + h, &xw, &yw)) return false;
+    const float a = (xp - x) / h, b = (xw - x) / h, c = (yp - y) / h, d = (yw - y) / h;
+    const float det = a * d - b * c;
+    if (std::fabs(det) < 1e-3f) return false;
+    pitch += (d * (tx - x) - b * (ty - y)) / det;
+    yaw += (a * (ty - y) - c * (tx - x)) / det;
+  }
+  return look(pitch, yaw, &x, &y) && std::fabs(x - tx) < 1.0f && std::fabs(y - ty) < 1.0f;
+}
+
+// Mean brightness ((r + g + b) / 3) of the square of side 2 r + 1 around (cx, cy).
+double WindowBrightness(const std::vector<uint32_t>& px, int width, int cx, int cy, int r) {
+  double sum = 0;
+  int n = 0;
+  for (int y = cy - r; y <= cy + r; ++y) {
+    for (int x = cx - r; x <= cx + r; ++x, ++n) {
+      const uint32_t c = px[static_cast<size_t>(y) * width + x];
+      sum += ((c >> 16 & 0xFF) + (c >> 8 & 0xFF) + (c & 0xFF)) / 3.0;
+    }
+  }
+  return sum / n;
+}
+
+// What the sun adds to each window: the frame as drawn, less the same frame drawn while the scene
+// roots name no star field, which leaves out the sun's sprite, glow and flare and nothing else
+// of the sky.
+std::vector<double> SunsGain(worldtest::Battlefield& field, const std::vector<int>& windows) {
+  int w = 0, h = 0;
+  const std::vector<uint32_t> with = GrabPixels(field, &w, &h);
+  const ObjectHandle stars = g_SceneRoots.starField;
+  g_SceneRoots.starField = nullptr;
+  field.Frame(0.0f);
+  g_SceneRoots.starField = stars;
+  const std::vector<uint32_t> without = GrabPixels(field, &w, &h);
+  std::vector<double> gain;
+  if (with.empty() || with.size() != without.size() || w != 640) return gain;
+  for (size_t i = 0; i + 2 < windows.size(); i += 3) {
+    gain.push_back(WindowBrightness(with, w, windows[i], windows[i + 1], windows[i + 2]) -
+                   WindowBrightness(without, w, windows[i], windows[i + 1], windows[i + 2]));
+  }
+  return gain;
+}
+
+// The sun by day, with the camera held so that the sun point stands at (200, 240): its sprite
+// and its glow are in the frame, and the lens flare's centre sprite stands at the screen centre,
+// brighter than the glow at the same distance on the sun's other side. Under a rain spell at full
+// strength the glow and the flare are gone while the sprite stays; on the way there the glow is
+// dimmed.
+TEST(WorldInPlay, TheSunItsGlowAndFlareShowByDayAndRainDimsThem) {
+  worldtest::Battlefield field;
+  std::string why;
+  ASSERT_TRUE(field.OpenMatch(kSeed, 2048, &why)) << why;  // a quarter into the day
+  field.StartWeather();
+  field.Frame(0.05f);
+  ObjectHandle main = g_SceneRoots.mainWorld;
+  ASSERT_NE(main, nullptr);
+  const float at[3] = {main->translation[0], main->translation[1], main->translation[2]};
+  ASSERT_TRUE(AimAtTheSun(field, at, 200.0f, 240.0f));
+  ASSERT_EQ(Sky_SunOcclusion(), 0);
+
+  // The projector on the star field puts the sun point where the renderer draws that frame.
+  CProjector projector;
+  projector.Setup(g_SceneRoots.starField);
+  float x = -1500.0f, y = 0.0f, z = 0.0f;
+  ASSERT_EQ(projector.ProjectPoint(&x, &y, &z), 1);
+  EXPECT_NEAR(x, 200.0f, 1.5f);
+  EXPECT_NEAR(y, 240.0f, 1.5f);
+
+  // Windows (centre x, y and half side): the sun; the glow 60 above it, clear of the 60-pixel
+  // sprite; the flare's centre sprite; the glow as far from the sun on its other side; the glow's
+  // dim outer part 180 above the sun, which the brighter sky under rain does not saturate.
+  const std::vector<int> windows = {200, 240, 4, 200, 180, 5, 320, 240, 3, 80, 240, 3, 200, 60, 5};
+  const std::vector<double> dry = SunsGain(field, windows);
+  ASSERT_EQ(dry.size(), 5u);
+  EXPECT_GT(dry[0], 40.0) << "the sun's sprite";
+  EXPECT_GT(dry[1], 40.0) << "the sun's glow";
+  EXPECT_GT(dry[4], 40.0) << "the glow's outer part";
+  EXPECT_GT(dry[2] - dry[3], 8.0) << "the lens flare over the glow";
+
+  const int p = g_Sim.localPlayer & 3;
+  Cmd_CastSpell((p + 1) & 3, p, 112, 1);
+  std::vector<double> dimmed;
+  int partial = 0;
+  for (int t = 0; t < 600 && Sky_SunOcclusion() < 255; ++t) {
+    field.Tick();
+    const int v = Sky_SunOcclusion();
+    if (dimmed.empty() && v >= 100 && v <= 200) {
+      partial = v;
+      ASSERT_TRUE(AimAtTheSun(field, at, 200.0f, 240.0f));
+      dimmed = SunsGain(field, windows);
+    }
+  }
+  ASSERT_EQ(Sky_SunOcclusion(), 255) << "the rain at full strength";
+  ASSERT_TRUE(AimAtTheSun(field, at, 200.0f, 240.0f));
+  const std::vector<double> rain = SunsGain(field, windows);
+  ASSERT_EQ(rain.size(), 5u);
+  EXPECT_GT(rain[0], 40.0) << "the sprite is not dimmed";
+  EXPECT_LT(rain[1], dry[1] - 40.0) << "the glow darker by 40 at least";
+  EXPECT_LT(rain[1], 3.0) << "no glow left";
+  EXPECT_LT(rain[4], 3.0) << "no glow left";
+  EXPECT_LT(rain[2], 3.0) << "no lens flare";
+
+  ASSERT_EQ(dimmed.size(), 5u) << "a frame under the rain coming on";
+  SCOPED_TRACE("occlusion " + std::to_string(partial));
+  EXPECT_LT(dimmed[4], dry[4] - 10.0) << "the glow dimmed";
+  EXPECT_GT(dimmed[4], rain[4] + 10.0) << "but not gone";
 }
 
 // Each level start seeds the presentation's generator from the match's seed, so a peer or a

@@ -1,0 +1,121 @@
+#include "game/frontend/slot_table.h"
+
+#include <cstring>
+
+#include "game/sim/player_records.h"
+
+namespace fe {
+
+SlotTable g_Slots;
+
+namespace {
+
+bool ValidSlot(int s) { return s >= 0 && s < kPlayerSlots; }
+
+}  // namespace
+
+int Slots_Own() { return ValidSlot(g_Slots.ownSlot) ? g_Slots.ownSlot : 0; }
+
+void Slots_FillMatchSetup(MatchSetup* setup) {
+  for (int s = 0; s < kSetupSlotCount; ++s) {
+    const SetupSlot& from = g_Slots.slots[s];
+    MatchSetupSlot& to = setup->slots[s];
+    to.kind = from.slotKind;
+    to.team = from.team;
+    to.faction = from.factionChoice;
+    to.computerName = from.computerNameChoice;
+    to.startMultiplier = from.startMultiplier;
+    Text_CopyName24(to.name, from.name);
+    to.nameSource = from.nameSource;
+  }
+}
+
+void Slots_Clear(int slot) {
+  if (!ValidSlot(slot)) return;
+  SetupSlot& s = g_Slots.slots[slot];
+  std::memset(s.name, 0, sizeof s.name);
+  s.nameSource = -1;
+  s.factionChoice = 0;
+  s.startMultiplier = 0;
+  s.slotKind = -1;
+  s.computerNameChoice = 0;
+  s.occupied = 0;
+  s.spareByte = 0xFF;
+}
+
+void Slots_ClearAll() {
+  // Teams, start multipliers and the spare bytes stay for the next lobby.
+  for (SetupSlot& s : g_Slots.slots) {
+    std::memset(s.name, 0, sizeof s.name);
+    s.nameSource = -1;
+    s.factionChoice = 0;
+    s.slotKind = -1;
+    s.computerNameChoice = 0;
+    s.occupied = 0;
+    s.ready = 0;
+  }
+}
+
+void Slots_SetOwn(int slot) { g_Slots.ownSlot = slot; }
+
+void Slots_SetReady(int slot, int ready) {
+  if (ValidSlot(slot)) g_Slots.slots[slot].ready = ready;
+}
+
+void Slots_Take(int slot) {
+  if (!ValidSlot(slot)) return;
+  SetupSlot& s = g_Slots.slots[slot];
+  s.occupied = 1;
+  s.slotKind = -2;
+  s.computerNameChoice = 0;
+  s.ready = 0;
+}
+
+void Slots_JoinOwn(int slot, const char* name, int nameSource) {
+  if (!ValidSlot(slot)) return;
+  SetupSlot& s = g_Slots.slots[slot];
+  s.occupied = 1;
+  s.slotKind = -2;
+  s.nameSource = static_cast<int8_t>(nameSource);
+  s.computerNameChoice = 0;
+  Text_CopyName24(s.name, name ? name : "");
+}
+
+void Slots_SetNameSource(int slot, int nameSource) {
+  if (ValidSlot(slot)) g_Slots.slots[slot].nameSource = static_cast<int8_t>(nameSource);
+}
+
+void Slots_ResetLobby(int host, const char* name, int nameSource, const char* openText) {
+  for (int s = 0; s < kPlayerSlots; ++s) {
+    g_Slots.slots[s].team = static_cast<uint8_t>(s);
+    g_Slots.slots[s].spareByte = 0;
+  }
+  if (host) {
+    Text_CopyName24(g_Slots.slots[0].name, name ? name : "");
+    // The host plays under its profile's name; a client sees the carried name.
+    g_Slots.slots[0].nameSource = static_cast<int8_t>(nameSource);
+    for (int s = 1; s < kPlayerSlots; ++s)
+      Text_CopyName24(g_Slots.slots[s].name, openText ? openText : "");
+  }
+  g_Slots.slots[0].occupied = 1;
+  g_Slots.slots[0].slotKind = -2;
+}
+
+void Slots_JoinRemote(int slot) {
+  if (!ValidSlot(slot)) return;
+  // The joiner's name comes with its first slot message.
+  g_Slots.slots[slot].nameSource = -2;
+  std::memset(g_Slots.slots[slot].name, 0, sizeof g_Slots.slots[slot].name);
+}
+
+void Slots_Open(int slot, const char* openText) {
+  if (ValidSlot(slot)) Text_CopyName24(g_Slots.slots[slot].name, openText ? openText : "");
+}
+
+int Slots_IsOpen(int slot) {
+  if (!ValidSlot(slot)) return 0;
+  const SetupSlot& s = g_Slots.slots[slot];
+  return s.slotKind == -1 && s.computerNameChoice == 0 ? 1 : 0;
+}
+
+}  // namespace fe
