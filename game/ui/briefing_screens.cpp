@@ -68,17 +68,7 @@ void LoadSheet(int slot, const char* name) {
 }
 
 UiWidget* Button(const SpriteRect& r, int id, int x, int y) {
-  UiWidget* w = Widget_Create();
-  w->kind = kWidgetButton;
-  w->id = id;
-  w->x = x;
-  w->y = y;
-  w->width = r.Width();
-  w->height = r.Height();
-  w->texture = Sprite_Texture(r);
-  w->sourceX = r.left;
-  w->sourceY = r.top;
-  return w;
+  return Widget_FromSprite(kWidgetButton, id, r, x, y);
 }
 
 void DrawSprite(const SpriteRect& r, int x, int y) {

@@ -31,19 +31,12 @@ int Bottom() { return g_Display.height; }
 PlayerRecord& Me() { return g_Players[g_Sim.localPlayer & 3]; }
 
 UiWidget* Make(int kind, int sprite, int id, int x, int y) {
+  if (sprite >= 0) return Widget_FromSprite(kind, id, Sprite_ForScreen(sprite), x, y);
   UiWidget* w = Widget_Create();
   w->kind = kind;
   w->id = id;
   w->x = x;
   w->y = y;
-  if (sprite >= 0) {
-    const SpriteRect& r = Sprite_ForScreen(sprite);
-    w->width = r.Width();
-    w->height = r.Height();
-    w->texture = Sprite_Texture(r);
-    w->sourceX = r.left;
-    w->sourceY = r.top;
-  }
   return w;
 }
 

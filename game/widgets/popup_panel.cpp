@@ -12,20 +12,6 @@ namespace {
 constexpr int kRowX = 267;
 constexpr int kRowSpan = 240;
 
-UiWidget* Make(int kind, int id, const SpriteRect& r, int x, int y) {
-  UiWidget* w = Widget_Create();
-  w->kind = kind;
-  w->id = id;
-  w->x = x;
-  w->y = y;
-  w->width = r.Width();
-  w->height = r.Height();
-  w->texture = Sprite_Texture(r);
-  w->sourceX = r.left;
-  w->sourceY = r.top;
-  return w;
-}
-
 void ForgetWidgets() {
   for (UiWidget*& w : g_PopupPanel.rowWidgets) w = nullptr;
   g_PopupPanel.frameButton = g_PopupPanel.upArrow = g_PopupPanel.downArrow = nullptr;
@@ -74,18 +60,18 @@ void PopupPanel_Clear() {
 void PopupPanel_AddWidgets(const PopupPanelLayout& layout, const PopupPanelHandlers& handlers) {
   if (layout.frameButton) {
     const SpriteRect& r = Sprite_Small(84);
-    UiWidget* w = Make(kWidgetButton, kFrameButtonId, r, 300, 490);
+    UiWidget* w = Widget_FromSprite(kWidgetButton, kFrameButtonId, r, 300, 490);
     w->click = handlers.frameButton;
     Widget_Add(w);
     g_PopupPanel.frameButton = w;
   }
   if (layout.rowCount > kPanelVisibleRows) {
     const int x = (800 - 40) / 2 + layout.shift;
-    UiWidget* up = Make(kWidgetRepeatButton, kUpArrowId, Sprite_Small(88), x, 136);
+    UiWidget* up = Widget_FromSprite(kWidgetRepeatButton, kUpArrowId, Sprite_Small(88), x, 136);
     up->press = handlers.scrollUp;
     Widget_Add(up);
     g_PopupPanel.upArrow = up;
-    UiWidget* down = Make(kWidgetRepeatButton, kDownArrowId, Sprite_Small(92), x, 430);
+    UiWidget* down = Widget_FromSprite(kWidgetRepeatButton, kDownArrowId, Sprite_Small(92), x, 430);
     down->press = handlers.scrollDown;
     Widget_Add(down);
     g_PopupPanel.downArrow = down;
@@ -94,8 +80,8 @@ void PopupPanel_AddWidgets(const PopupPanelLayout& layout, const PopupPanelHandl
   const int spacing = PopupPanel_RowSpacing(visible);
   const int first = PopupPanel_FirstRowY(visible);
   for (int i = 0; i < visible; ++i) {
-    UiWidget* w =
-        Make(kWidgetButton, i, Sprite_Small(77), kRowX + layout.shift, first + i * spacing);
+    UiWidget* w = Widget_FromSprite(kWidgetButton, i, Sprite_Small(77), kRowX + layout.shift,
+                                    first + i * spacing);
     if (i < handlers.rowHandlers) {
       w->hover = handlers.rowHover[i];
       w->click = handlers.rowClick[i];

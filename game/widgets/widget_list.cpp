@@ -7,6 +7,7 @@
 #include "game/core/input_window.h"
 #include "game/core/sound_services.h"
 #include "game/core/ui_services.h"
+#include "game/widgets/interface_art.h"
 #include "renderer/include/prismara.h"
 
 WidgetListState g_WidgetList;
@@ -87,6 +88,20 @@ UiWidget* Widget_Create() {
     w->hoverSample = 69;
     w->pressSample = 70;
   }
+  return w;
+}
+
+UiWidget* Widget_FromSprite(int kind, int id, const SpriteRect& sprite, int x, int y) {
+  UiWidget* w = Widget_Create();
+  w->kind = kind;
+  w->id = id;
+  w->x = x;
+  w->y = y;
+  w->width = sprite.Width();
+  w->height = sprite.Height();
+  w->texture = Sprite_Texture(sprite);
+  w->sourceX = sprite.left;
+  w->sourceY = sprite.top;
   return w;
 }
 

@@ -71,10 +71,14 @@ extern WidgetListState g_WidgetList;
 
 namespace ui {
 
+struct SpriteRect;
+
 constexpr float kRepeatDelay = 0.35f;  // s before the first repeat
 constexpr float kRepeatStep = 0.1f;    // s between repeats
 
 UiWidget* Widget_Create();
+// A new widget of the given kind and id at (x, y), shown by the sprite and as large as it.
+UiWidget* Widget_FromSprite(int kind, int id, const SpriteRect& sprite, int x, int y);
 void Widget_Add(UiWidget* widget);
 void Widget_Unlink(UiWidget* widget);
 // Puts a widget of the list at its head, so that the hit test tries it first. Every widget stays
