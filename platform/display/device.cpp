@@ -78,7 +78,10 @@ Rect Intersect(Rect a, const Rect& b) {
 
 const raster::TexImage* TextureImage(Surface* top) {
   Surface::State& t = *top->InternalState();
-  // Asked at every texture change of every draw: the unchanged case allocates nothing.
+  // Asked at every draw: when nothing that the check below reads has changed since it last
+  // passed, the picture is the one made then.
+  if (t.texCheckedAt == SurfaceChanges()) return &t.texImage;
+  // The unchanged case allocates nothing.
   constexpr size_t kMax = raster::TexImage::kMaxLevels;
   Surface* levels[kMax];
   uint32_t versions[2 * kMax];
@@ -94,8 +97,10 @@ const raster::TexImage* TextureImage(Surface* top) {
     ++count;
   }
   if (t.texVersions.size() == 2 * count &&
-      std::equal(versions, versions + 2 * count, t.texVersions.begin()))
+      std::equal(versions, versions + 2 * count, t.texVersions.begin())) {
+    t.texCheckedAt = SurfaceChanges();
     return &t.texImage;
+  }
   // Queued drawing samples the picture that is about to be replaced.
   FinishDrawing();
   t.texVersions.assign(versions, versions + 2 * count);
@@ -123,6 +128,7 @@ const raster::TexImage* TextureImage(Surface* top) {
     tl.fwidth = float(s.width);
     tl.fheight = float(s.height);
   }
+  t.texCheckedAt = SurfaceChanges();
   return &t.texImage;
 }
 

@@ -406,6 +406,7 @@ DdResult Palette::SetEntries(uint32_t first, uint32_t count, const PaletteEntry*
   if (!in || first > 256 || count > 256 - first) return DDERR_INVALIDPARAMS;
   std::memcpy(entries_ + first, in, count * sizeof(PaletteEntry));
   ++version_;
+  NoteSurfaceChange();
   return DD_OK;
 }
 

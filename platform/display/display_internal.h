@@ -72,6 +72,7 @@ struct Surface::State {
   raster::TexImage texImage;
   std::vector<std::vector<uint32_t>> texStore;
   std::vector<uint32_t> texVersions;
+  uint64_t texCheckedAt = 0;  // SurfaceChanges() when texImage was last found current
 
   uint8_t* Pixels() { return reinterpret_cast<uint8_t*>(store.data()); }
   bool IsLost() const { return lost || owner == nullptr; }
@@ -90,5 +91,9 @@ void ReleasePresenter(void* window);
 bool WindowClientSize(void* window, int* w, int* h);
 // The rasteriser's view of a texture surface and its mip levels.
 const raster::TexImage* TextureImage(Surface* top);
+// Counts every change that can make a texture's picture stale: a surface's pixels or palette, a
+// palette's entries, a surface's attachments, the surfaces queued drawing writes into.
+void NoteSurfaceChange();
+uint64_t SurfaceChanges();
 
 }  // namespace zw::display

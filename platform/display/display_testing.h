@@ -89,6 +89,8 @@ void SetDeviceDirect(bool on);
 void SetDeviceAvx2(bool on);
 // How many times the device has started its worker threads on queued work, since the start.
 uint64_t DeviceWorkerStarts();
+// How many of those starts began while the work before them was still being drawn.
+uint64_t DeviceFollowingStarts();
 
 // Frames shown so far (blits onto the primary, flips, unlocks of the primary).
 uint64_t PresentCount();

@@ -30,11 +30,19 @@ constexpr uint32_t kMaxSlots = uint32_t(1) << 15;
 // triangles costs more than the drawing (a frame ends many small scenes, one per object flush).
 constexpr size_t kKickAtSceneEnd = 4096;
 
+// A hint to the core that this thread waits on a value another core writes.
+inline void CpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#endif
+}
+
 std::atomic<int> gThreadSetting{0};
 std::atomic<int> gBandRows{0};
 std::atomic<int> gBandColumns{0};
 std::atomic<bool> gDirect{false};
 std::atomic<uint64_t> gWorkerStarts{0};
+std::atomic<uint64_t> gFollowingStarts{0};
 
 std::vector<DrawQueue*>& Pending() {
   static std::vector<DrawQueue*> pending;
@@ -106,6 +114,7 @@ void SetDeviceAvx2(bool on) {
   raster::EnableAvx2(on);
 }
 uint64_t DeviceWorkerStarts() { return gWorkerStarts.load(std::memory_order_relaxed); }
+uint64_t DeviceFollowingStarts() { return gFollowingStarts.load(std::memory_order_relaxed); }
 }  // namespace testing
 
 void RunClear(const ClearJob& j, int32_t top, int32_t bottom) {
@@ -165,7 +174,11 @@ bool DrawQueue::Writes(const Surface* s) const {
            (s == b.target || s == b.zbuffer ||
             std::find(b.copiedInto.begin(), b.copiedInto.end(), s) != b.copiedInto.end());
   };
-  return writes(*fill_) || (kicked_ && writes(*run_));
+  if (writes(*fill_)) return true;
+  for (int i = 0; i < running_; ++i) {
+    if (writes(*run_[i])) return true;
+  }
+  return false;
 }
 
 void DrawQueue::Use(Surface* target, Surface* zbuffer, int32_t height) {
@@ -225,48 +238,43 @@ uint32_t DrawQueue::AddDraw(const raster::Context& c) {
   return static_cast<uint32_t>(b.draws.size() - 1);
 }
 
-DrawQueue::Prim* DrawQueue::Add(uint32_t index, Kind kind, int32_t top, int32_t bottom) {
-  Batch& b = *fill_;
+bool DrawQueue::Add(uint32_t index, Kind kind, int32_t top, int32_t bottom, const TLVertex& a,
+                    const TLVertex& b, const TLVertex& d) {
+  Batch& f = *fill_;
   top = std::max(top, 0);
-  bottom = std::min(bottom, b.height);
-  if (top >= bottom) return nullptr;
-  const uint32_t at = static_cast<uint32_t>(b.prims.size());
-  const uint32_t first = b.bandOfRow[static_cast<size_t>(top)];
-  const uint32_t last = b.bandOfRow[static_cast<size_t>(bottom - 1)];
-  Prim& p = b.prims.emplace_back();
-  p.index = index;
-  p.kind = kind;
-  p.shared = kNoSlot;
+  bottom = std::min(bottom, f.height);
+  if (top >= bottom) return false;
+  const uint32_t at = static_cast<uint32_t>(f.prims.size());
+  if (at == 0) NoteSurfaceChange();  // the work now writes its target and Z buffer
+  const uint32_t first = f.bandOfRow[static_cast<size_t>(top)];
+  const uint32_t last = f.bandOfRow[static_cast<size_t>(bottom - 1)];
+  uint32_t shared = kNoSlot;
   if (shareSetUps_ && kind == Kind::Triangle && first != last && slotCount_ < kMaxSlots)
-    p.shared = slotCount_++;
-  for (uint32_t band = first; band <= last; ++band) b.bins[band].push_back(at);
-  return &p;
+    shared = slotCount_++;
+  // Built in place from its corners: a primitive cleared first and then filled costs about as
+  // much again.
+  f.prims.push_back(Prim{index, kind, shared, {a, b, d}});
+  for (uint32_t band = first; band <= last; ++band) f.bins[band].push_back(at);
+  return true;
 }
 
 void DrawQueue::AddTriangle(uint32_t draw, const TLVertex& a, const TLVertex& b,
                             const TLVertex& d) {
   int32_t top, bottom;
-  if (!raster::TriangleRows(fill_->draws[draw], a, b, d, top, bottom)) return;
-  if (Prim* p = Add(draw, Kind::Triangle, top, bottom)) {
-    p->v[0] = a;
-    p->v[1] = b;
-    p->v[2] = d;
-  }
+  if (raster::TriangleRows(fill_->draws[draw], a, b, d, top, bottom))
+    Add(draw, Kind::Triangle, top, bottom, a, b, d);
 }
 
 void DrawQueue::AddLine(uint32_t draw, const TLVertex& a, const TLVertex& b) {
   int32_t top, bottom;
-  if (!raster::LineRows(fill_->draws[draw], a, b, top, bottom)) return;
-  if (Prim* p = Add(draw, Kind::Line, top, bottom)) {
-    p->v[0] = a;
-    p->v[1] = b;
-  }
+  if (raster::LineRows(fill_->draws[draw], a, b, top, bottom))
+    Add(draw, Kind::Line, top, bottom, a, b, TLVertex{});
 }
 
 void DrawQueue::AddPoint(uint32_t draw, const TLVertex& a) {
   int32_t top, bottom;
-  if (!raster::PointRows(fill_->draws[draw], a, top, bottom)) return;
-  if (Prim* p = Add(draw, Kind::Point, top, bottom)) p->v[0] = a;
+  if (raster::PointRows(fill_->draws[draw], a, top, bottom))
+    Add(draw, Kind::Point, top, bottom, a, TLVertex{}, TLVertex{});
 }
 
 void DrawQueue::AddClear(const ClearJob& job) {
@@ -281,7 +289,8 @@ void DrawQueue::AddClear(const ClearJob& job) {
     top = std::min(top, job.zrc.top);
     bottom = std::max(bottom, job.zrc.bottom);
   }
-  Add(static_cast<uint32_t>(clears.size() - 1), Kind::Clear, top, bottom);
+  Add(static_cast<uint32_t>(clears.size() - 1), Kind::Clear, top, bottom, TLVertex{}, TLVertex{},
+      TLVertex{});
 }
 
 bool DrawQueue::AddRowCopy(const Surface* source, const Surface* dest, const RowCopyJob& job) {
@@ -289,7 +298,9 @@ bool DrawQueue::AddRowCopy(const Surface* source, const Surface* dest, const Row
   if (b.prims.empty() || !source || source != b.target) return false;
   b.copies.push_back(job);
   b.copiedInto.push_back(dest);
-  Add(static_cast<uint32_t>(b.copies.size() - 1), Kind::Copy, job.top, job.bottom);
+  NoteSurfaceChange();
+  Add(static_cast<uint32_t>(b.copies.size() - 1), Kind::Copy, job.top, job.bottom, TLVertex{},
+      TLVertex{}, TLVertex{});
   return true;
 }
 
@@ -403,11 +414,12 @@ void DrawQueue::Reset(Batch& b) {
   for (auto& bin : b.bins) bin.clear();
 }
 
-void DrawQueue::Retire() {
-  if (!kicked_) return;
-  Pool().Wait();
-  kicked_ = false;
-  Batch& b = *run_;
+void DrawQueue::RetireOldest() {
+  if (running_ == 0) return;
+  Batch& b = *run_[0];
+  Pool().WaitFor(b.ticket);
+  for (int i = 1; i < running_; ++i) run_[i - 1] = run_[i];
+  run_[--running_] = nullptr;
   uint64_t pixels = 0;
   for (uint64_t p : b.bandPixels) pixels += p;
   shaded_ += pixels;
@@ -418,27 +430,91 @@ void DrawQueue::Retire() {
   Reset(b);
 }
 
+void DrawQueue::RetireAll() {
+  while (running_ > 0) RetireOldest();
+}
+
+bool DrawQueue::MayFollow(const Batch& b, const Batch& before) const {
+  if (b.target != before.target || b.zbuffer != before.zbuffer || b.height != before.height ||
+      b.bandRows != before.bandRows || b.bandPixels.size() != before.bandPixels.size())
+    return false;
+  // Copies of one band's rows land in one band's rows of their destination only when every
+  // copy in flight maps rows the same way.
+  const RowCopyJob* first = nullptr;
+  const auto same = [&first](const Batch& x) {
+    for (const RowCopyJob& c : x.copies) {
+      if (!first) first = &c;
+      else if (c.dst != first->dst || c.dstPitch != first->dstPitch ||
+               c.rowShift != first->rowShift || c.columnShift != first->columnShift ||
+               c.bpp != first->bpp)
+        return false;
+    }
+    return true;
+  };
+  for (int i = 0; i < running_; ++i) {
+    if (!same(*run_[i])) return false;
+  }
+  return same(b);
+}
+
 void DrawQueue::Kick() {
   if (fill_->prims.empty()) return;
   // Without workers the bands are drawn by Finish, on the caller's thread. Set-ups are shared
   // only then, so the slots never serve two batches at once.
   WorkerPool& pool = Pool();
   if (pool.Workers() == 0 || shareSetUps_) return;
-  // One batch at a time, in the order they were queued.
-  Retire();
-  std::swap(fill_, run_);
-  kicked_ = true;
-  Batch& b = *run_;
-  const int bands = static_cast<int>(b.bandPixels.size());
+  Batch& b = *fill_;
+  // A batch follows the one before it only when that is the last the pool was handed (another
+  // device's work in between is finished first).
+  const bool follows = running_ > 0 && pool.Newest() == run_[running_ - 1]->ticket &&
+                       MayFollow(b, *run_[running_ - 1]);
+  if (!follows) {
+    RetireAll();
+    pool.Wait();
+  } else if (running_ == kInFlight) {
+    RetireOldest();
+  }
+  const size_t bands = b.bandPixels.size();
+  if (running_ == 0 && bandTurns_ < bands) {
+    // Nothing runs: the turns may be made anew.
+    bandTurn_ = std::make_unique<std::atomic<uint64_t>[]>(bands);
+    bandTurns_ = bands;
+  }
+  b.follows = running_ > 0;
+  if (b.follows) gFollowingStarts.fetch_add(1, std::memory_order_relaxed);
+  b.turn = ++turn_;
+  // The next batch is queued into storage no running batch holds.
+  for (Batch& free : batches_) {
+    if (&free == fill_) continue;
+    bool busy = false;
+    for (int i = 0; i < running_; ++i) busy = busy || run_[i] == &free;
+    if (!busy) {
+      fill_ = &free;
+      break;
+    }
+  }
+  run_[running_++] = &b;
   gWorkerStarts.fetch_add(1, std::memory_order_relaxed);
-  pool.Start(bands, [this, &b](int band) { RunBand(b, band); });
+  b.ticket = pool.Start(static_cast<int>(bands), [this, &b](int band) {
+    std::atomic<uint64_t>& turn = bandTurn_[static_cast<size_t>(band)];
+    if (b.follows) {
+      // The batch before draws these rows first; it took this band's job earlier, so it is
+      // drawing it or about to.
+      for (int spins = 0; turn.load(std::memory_order_acquire) < b.turn - 1; ++spins) {
+        if (spins < 256) CpuRelax();
+        else std::this_thread::yield();
+      }
+    }
+    RunBand(b, band);
+    turn.store(b.turn, std::memory_order_release);
+  });
 }
 
 void DrawQueue::SceneEnded() {
   if (fill_->prims.size() < kKickAtSceneEnd) return;
-  // While the workers still draw the last batch this one grows instead: waiting for them here
+  // With every slot of the pool taken the batch grows instead: waiting for the workers here
   // would stop the caller queueing.
-  if (kicked_ && !Pool().Done()) return;
+  if (running_ == kInFlight && !Pool().Done(run_[0]->ticket)) return;
   Kick();
 }
 
@@ -450,7 +526,7 @@ uint64_t DrawQueue::Finish() {
   }
   const uint64_t before = shaded_;
   Kick();
-  Retire();
+  RetireAll();
   Batch& b = *fill_;
   if (!b.prims.empty()) {
     Ready();
@@ -478,6 +554,13 @@ bool DrawingInto(const Surface* s) {
     if (q->Writes(s)) return true;
   }
   return false;
+}
+
+bool QueuedOnlyWith(const Surface* dest, const Surface* src) {
+  for (const DrawQueue* q : Pending()) {
+    if (q->Writes(dest) && !q->Writes(src)) return false;
+  }
+  return true;
 }
 
 void FinishDrawingInto(const Surface* s) {

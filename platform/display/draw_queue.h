@@ -6,18 +6,22 @@
 // which thread draws which band. One thread draws the bands one after another on the caller's
 // thread, so that a band's colour and depth rows stay in the core's cache, and sets up a
 // triangle reaching several bands once, in the first band that draws it. While the workers draw
-// one batch of work, the caller queues the next beside it. Everything that touches a surface
+// one batch of work, the caller queues the next beside it; a batch for the same bands may start
+// before the one before it is done, each band waiting for its own rows of the earlier batch to
+// be drawn, so the caller does not wait for the workers. Everything that touches a surface
 // outside the device finishes the queued work first (FinishDrawingInto, FinishDrawing); a frame
 // copied out whole is copied band by band as the workers finish drawing each, while the caller
 // goes on to the next frame.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "platform/display/display.h"
 #include "platform/display/rasterizer.h"
+#include "platform/display/worker_pool.h"
 
 namespace zw::display {
 
@@ -88,7 +92,7 @@ class DrawQueue {
   void SceneEnded();
   // Draws everything queued, touches the surfaces drawn into, and returns the shaded pixels.
   uint64_t Finish();
-  bool Empty() const { return fill_->prims.empty() && !kicked_; }
+  bool Empty() const { return fill_->prims.empty() && running_ == 0; }
   // True when work is queued that has not been started.
   bool Queued() const;
   // Pixels shaded by the work finished so far.
@@ -128,31 +132,46 @@ class DrawQueue {
     std::vector<uint64_t> bandPixels;
     std::vector<uint32_t> bandOfRow;  // the band of each row, for bandRows
     int32_t tableRows = 0;            // the bandRows bandOfRow was made for
+    uint64_t ticket = 0;              // the worker pool's number for it while it runs
+    // Its place in the order of the batches drawn in these bands; when it follows a running
+    // batch, each band waits for that batch's turn in the band first.
+    uint64_t turn = 0;
+    bool follows = false;
   };
   void DrawShared(raster::Context& c, const Prim& p);
-  // Files a primitive of the rows [top, bottom) into the bands it reaches; null when it reaches
-  // none. The caller fills in its vertices.
-  Prim* Add(uint32_t index, Kind kind, int32_t top, int32_t bottom);
+  // Files a primitive of the rows [top, bottom) with its corners into the bands it reaches;
+  // false when it reaches none.
+  bool Add(uint32_t index, Kind kind, int32_t top, int32_t bottom, const TLVertex& a,
+           const TLVertex& b, const TLVertex& d);
   // Makes room for this frame's set-up slots and frees them, before any band is drawn.
   void Ready();
   void RunBand(Batch& b, int band);
   // The band's primitives, writing only the columns [left, right) of the rows [top, bottom).
   uint64_t RunTile(const Batch& b, const std::vector<uint32_t>& bin, int32_t top, int32_t bottom,
                    int32_t left, int32_t right);
-  // Waits for the started work and ends it: its pixels counted, its surfaces touched, its
-  // storage emptied for the next use.
-  void Retire();
+  // Waits for the oldest started batch and ends it: its pixels counted, its surfaces touched,
+  // its storage emptied for the next use.
+  void RetireOldest();
+  void RetireAll();
+  // True when batch b may start while the running batch before it still draws: the same bands
+  // of the same surfaces, and every row copy of both into one place.
+  bool MayFollow(const Batch& b, const Batch& before) const;
   static void Reset(Batch& b);
 
-  Batch batches_[2];
+  static constexpr int kInFlight = WorkerPool::kInFlight;
+  Batch batches_[kInFlight + 1];
   Batch* fill_ = &batches_[0];  // queued into
-  Batch* run_ = &batches_[1];   // drawn by the workers while kicked_
+  Batch* run_[kInFlight] = {};  // drawn by the workers, oldest first
+  int running_ = 0;
+  // The turn of the last batch drawn in each band.
+  std::unique_ptr<std::atomic<uint64_t>[]> bandTurn_;
+  size_t bandTurns_ = 0;
+  uint64_t turn_ = 0;
   std::unique_ptr<Slot[]> slots_;
   uint32_t slotCount_ = 0, slotCapacity_ = 0;
   uint32_t round_ = 0;  // the slots' round for this frame (never 0)
   bool shareSetUps_ = true;
   uint64_t shaded_ = 0;
-  bool kicked_ = false;
   bool registered_ = false;
 };
 
@@ -160,6 +179,9 @@ class DrawQueue {
 void FinishDrawing();
 // True when some device has queued work that writes the surface.
 bool DrawingInto(const Surface* s);
+// True when every device whose queued work writes dest also has queued work that writes src (a
+// copy from src queued after that work keeps every write into dest in order).
+bool QueuedOnlyWith(const Surface* dest, const Surface* src);
 // Finishes the queued work when some of it writes the surface. Queued draws sample their
 // own copy of a texture's picture, so a texture can be written without waiting.
 void FinishDrawingInto(const Surface* s);

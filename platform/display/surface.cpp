@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstring>
 
@@ -170,7 +171,17 @@ uint32_t Surface::Version() const {
   FinishDrawingInto(this);
   return state_->version;
 }
-void Surface::Touch() { ++state_->version; }
+namespace {
+std::atomic<uint64_t> gSurfaceChanges{1};
+}  // namespace
+
+void NoteSurfaceChange() { gSurfaceChanges.fetch_add(1, std::memory_order_relaxed); }
+uint64_t SurfaceChanges() { return gSurfaceChanges.load(std::memory_order_relaxed); }
+
+void Surface::Touch() {
+  ++state_->version;
+  NoteSurfaceChange();
+}
 
 DdResult Surface::Lock(const Rect* rect, SurfaceDesc* out, uint32_t flags) {
   FinishDrawingInto(this);
@@ -226,7 +237,10 @@ void FillRect(Surface::State& s, const Rect& r, uint32_t raw) {
 
 DdResult Surface::Blt(const Rect* dstRect, Surface* src, const Rect* srcRect, uint32_t flags,
                       const BltFx* fx) {
-  FinishDrawingInto(this);
+  // A copy from a surface whose queued work is the only work writing this one can be queued
+  // after it (showing frame after frame); every other write waits for work queued on this one.
+  const bool fill = (flags & (DDBLT_COLORFILL | DDBLT_DEPTHFILL)) != 0;
+  if (fill || !src || src == this || !QueuedOnlyWith(this, src)) FinishDrawingInto(this);
   DdResult r;
   if (TakeFault(testing::Op::Blt, &r)) return r;
   State& d = *state_;
@@ -299,7 +313,8 @@ DdResult Surface::Blt(const Rect* dstRect, Surface* src, const Rect* srcRect, ui
     job.columnShift = dr.left - job.left;
     job.bpp = db;
     if (!CopyRowsAfterDrawing(src, this, job)) {
-      // Work already started may still draw the source.
+      // Work already started may still draw the source or this surface.
+      FinishDrawingInto(this);
       FinishDrawingInto(src);
       RunRowCopy(job, job.top, job.bottom, job.left, job.right);
     }
@@ -307,6 +322,7 @@ DdResult Surface::Blt(const Rect* dstRect, Surface* src, const Rect* srcRect, ui
     if (d.IsVisible()) PresentSurface(*this);
     return DD_OK;
   }
+  FinishDrawingInto(this);
   FinishDrawingInto(src);
   // A copy of the source when it overlaps the target.
   std::vector<uint64_t> copy;
@@ -387,6 +403,7 @@ DdResult Surface::AddAttachedSurface(Surface* z) {
   z->AddRef();
   z->state_->parent = this;
   state_->attached.push_back(z);
+  NoteSurfaceChange();
   return DD_OK;
 }
 
@@ -398,6 +415,7 @@ DdResult Surface::DeleteAttachedSurface(uint32_t, Surface* attached) {
       if (!(a->state_->caps & DDSCAPS_ZBUFFER))
         return DDERR_INVALIDPARAMS;  // part of a complex surface
       v.erase(it);
+      NoteSurfaceChange();
       a->state_->parent = nullptr;
       a->Release();
       return DD_OK;

@@ -2,10 +2,8 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -13,36 +11,58 @@ namespace zw::display {
 
 class WorkerPool {
  public:
+  // Batches that may be started and not yet finished at once.
+  static constexpr int kInFlight = 3;
+
   explicit WorkerPool(int workers);
   ~WorkerPool();
   WorkerPool(const WorkerPool&) = delete;
   WorkerPool& operator=(const WorkerPool&) = delete;
 
   int Workers() const { return static_cast<int>(threads_.size()); }
-  // Hands jobs 0..count-1 to the workers and returns at once; the jobs may run in any order and
-  // at the same time. Only one batch runs at a time: a second Start waits for the first.
-  void Start(int count, std::function<void(int)> job);
-  // Takes part in the running batch and returns once every job of it has finished.
-  void Wait();
-  bool Busy() const { return busy_; }
-  // True when no batch runs or every job of it has finished (Wait then returns at once).
-  bool Done();
+  // Hands jobs 0..count-1 to the workers and returns the batch's number at once; the jobs may
+  // run in any order and at the same time, and the jobs of a batch are taken after those of the
+  // batches started before it. With kInFlight batches unfinished, Start first waits for the
+  // oldest. The calls of one batch's jobs may overlap those of the batch before it.
+  uint64_t Start(int count, std::function<void(int)> job);
+  // Takes part in the batch and the ones before it and returns once every job of them has
+  // finished.
+  void WaitFor(uint64_t batch);
+  // Waits for every started batch.
+  void Wait() { WaitFor(started_); }
+  bool Busy() const { return retired_ != started_; }
+  // True when every job of the batch (and so of the ones before it) has finished.
+  bool Done(uint64_t batch);
+  bool Done() { return Done(started_); }
+  // The number of the batch started last.
+  uint64_t Newest() const { return started_; }
 
  private:
+  struct Slot {
+    std::function<void(int)> job;
+    // The batch's first job in the running count of jobs (high half) and its job count, in one
+    // word so that a worker never sees half of a slot being filled for a later batch.
+    std::atomic<uint64_t> range{0};
+    std::atomic<uint32_t> finished{0};  // the starting thread sleeps on it while waiting_
+  };
   void Loop();
-  bool RunOne();
+  // Takes and runs the next job; false when there is none (or, with a limit, none of the batch
+  // in that slot).
+  bool RunOne(const Slot* only);
 
   std::vector<std::thread> threads_;
-  std::mutex m_;
-  std::condition_variable wake_, idle_;
-  std::function<void(int)> job_;
-  std::atomic<int> next_{0};
-  int count_ = 0;
-  int finished_ = 0;  // jobs done in this batch (under m_)
-  int inside_ = 0;    // workers still taking jobs of this batch (under m_)
-  uint64_t batch_ = 0;
-  bool stop_ = false;
-  bool busy_ = false;  // touched by the starting thread only
+  // Batch b lives in slots_[b % kInFlight] from its start until it is waited for.
+  Slot slots_[kInFlight];
+  // Jobs handed out so far (high half) and jobs taken (low half), each counted modulo 2^32: a
+  // worker holding a word of the past cannot take a job with it.
+  std::atomic<uint64_t> work_{0};
+  // Bumped by every start (and the stop); the workers sleep on it.
+  std::atomic<uint32_t> epoch_{0};
+  std::atomic<int> sleepers_{0};
+  std::atomic<bool> waiting_{false};
+  std::atomic<bool> stop_{false};
+  uint64_t started_ = 0;  // touched by the starting thread only
+  uint64_t retired_ = 0;  // the last batch waited for; touched by the starting thread only
 };
 
 }  // namespace zw::display

@@ -355,6 +355,66 @@ TEST_F(DeviceTest, TextureFormatsSampleAsArgb) {
   EXPECT_EQ(offered, 6);
 }
 
+// A texture changed between two draws of one frame: the first draw keeps the picture it was
+// drawn with and the second samples the new one, whether the texels, the palette set on the
+// surface or that palette's entries changed.
+TEST_F(DeviceTest, ATextureChangedBetweenDrawsIsSampledAsItIsAtEachDraw) {
+  enum class Change { Texels, PaletteEntries, Palette };
+  const struct {
+    Change change;
+    uint32_t second;
+  } cases[] = {
+      {Change::Texels, 0x654321},
+      {Change::PaletteEntries, 0x998877},
+      {Change::Palette, 0xAABBCC},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.change));
+    Rig rig(4, 2, 32, 0);
+    SurfaceDesc d;
+    d.flags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
+    d.caps = DDSCAPS_TEXTURE;
+    d.width = d.height = 1;
+    d.pixelFormat.flags = DDPF_RGB | DDPF_PALETTEINDEXED8;
+    d.pixelFormat.bitCount = 8;
+    Ref<Surface> tex;
+    ASSERT_EQ(rig.dd->CreateSurface(d, tex.put()), DD_OK);
+    PaletteEntry entries[256] = {};
+    entries[7] = {0x12, 0x34, 0x56, 0};
+    entries[9] = {0x65, 0x43, 0x21, 0};
+    Ref<Palette> pal, other;
+    rig.dd->CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256, entries, pal.put());
+    entries[7] = {0xAA, 0xBB, 0xCC, 0};
+    rig.dd->CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256, entries, other.put());
+    tex->SetPalette(pal.get());
+    const auto setTexel = [&tex](uint8_t index) {
+      SurfaceDesc lk;
+      ASSERT_EQ(tex->Lock(nullptr, &lk, DDLOCK_WAIT), DD_OK);
+      *static_cast<uint8_t*>(lk.surface) = index;
+      tex->Unlock(nullptr);
+    };
+    setTexel(7);
+    Ref<Texture> t = test::TextureOf(tex.get());
+    rig.device->SetTexture(0, t.get());
+    rig.Stage(D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    // Twice: the second draw finds the picture current without looking at it again.
+    rig.DrawQuad(0, 0, 2, 2, 0.5f, 0xFFFFFFFF);
+    rig.DrawQuad(0, 0, 2, 2, 0.5f, 0xFFFFFFFF);
+    switch (c.change) {
+      case Change::Texels: setTexel(9); break;
+      case Change::PaletteEntries: {
+        const PaletteEntry e{0x99, 0x88, 0x77, 0};
+        ASSERT_EQ(pal->SetEntries(7, 1, &e), DD_OK);
+        break;
+      }
+      case Change::Palette: tex->SetPalette(other.get()); break;
+    }
+    rig.DrawQuad(2, 0, 4, 2, 0.5f, 0xFFFFFFFF);
+    EXPECT_EQ(rig.Pixel(0, 0) & 0xFFFFFF, 0x123456u);
+    EXPECT_EQ(rig.Pixel(2, 0) & 0xFFFFFF, c.second);
+  }
+}
+
 TEST_F(DeviceTest, SharedEdgesAreDrawnOnceAndCullingFollowsWinding) {
   Rig rig(16, 16, 32, 0);
   rig.Clear(0);

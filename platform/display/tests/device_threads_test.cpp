@@ -656,6 +656,115 @@ TEST_F(ThreadedDevice, AFrameCopiedOutAsItIsDrawnIsTheFrameDrawnAtOnce) {
   }
 }
 
+// Frames of two big scenes each, shown one after another by copying them to one surface, as a
+// game's frames are: a frame's work starts while the one before it is still drawn, and the
+// last frame shown, the target and its depth are those of drawing everything at once.
+struct ShownFrames {
+  std::vector<uint8_t> shown, target, depth;
+  uint64_t following = 0;
+};
+
+ShownFrames ShowFrames(uint32_t bits, int frames) {
+  constexpr int kW = 128, kH = 96;
+  Rig rig(kW, kH, bits, 16);
+  SurfaceDesc d;
+  d.flags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
+  d.caps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
+  d.width = kW;
+  d.height = kH;
+  d.pixelFormat = test::RgbFormat(bits);
+  Ref<Surface> shown;
+  EXPECT_EQ(rig.dd->CreateSurface(d, shown.put()), DD_OK);
+  rig.State(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE);
+  rig.State(D3DRENDERSTATE_ALPHABLENDENABLE, 1);
+  rig.State(D3DRENDERSTATE_SRCBLEND, D3DBLEND_SRCALPHA);
+  rig.State(D3DRENDERSTATE_DESTBLEND, D3DBLEND_INVSRCALPHA);
+  const uint64_t before = testing::DeviceFollowingStarts();
+  uint64_t seed = 777;
+  for (int frame = 0; frame < frames; ++frame) {
+    // Only the first frame clears: each later one blends over the one before it, so a band
+    // drawn out of order shows.
+    if (frame == 0) rig.Clear(0xFF102030, 1.0f);
+    // Two scenes big enough to start the workers and a small one queued with the copy.
+    for (int triangles : {4200, 4200, 30}) {
+      std::vector<TLVertex> v;
+      std::vector<uint16_t> idx;
+      for (int t = 0; t < triangles; ++t) {
+        const float cx = float(Lcg(seed) % 12800) / 100.0f, cy = float(Lcg(seed) % 9600) / 100.0f;
+        const uint32_t colour = (Lcg(seed) & 0x00FFFFFFu) | 0x70000000u;
+        for (int k = 0; k < 3; ++k) {
+          v.push_back(Vertex(cx + float(Lcg(seed) % 2000) / 100.0f - 10.0f,
+                             cy + float(Lcg(seed) % 2000) / 100.0f - 10.0f,
+                             float(Lcg(seed) % 1000) / 999.0f, 1.0f, colour));
+          idx.push_back(uint16_t(idx.size()));
+        }
+      }
+      EXPECT_EQ(rig.Draw(D3DPT_TRIANGLELIST, v, idx), DD_OK);
+    }
+    EXPECT_EQ(shown->Blt(nullptr, rig.target.get(), nullptr, 0, nullptr), DD_OK);
+  }
+  ShownFrames f;
+  f.following = testing::DeviceFollowingStarts() - before;
+  const uint32_t bpp = bits / 8;
+  f.shown = SurfaceBytes(shown.get(), kW, kH, bpp);
+  f.target = SurfaceBytes(rig.target.get(), kW, kH, bpp);
+  f.depth = DepthBytes(rig);
+  return f;
+}
+
+TEST_F(ThreadedDevice, FramesShownOneAfterAnotherStartBeforeTheLastIsDrawnAndDrawTheSame) {
+  for (uint32_t bits : {16u, 32u}) {
+    SetDeviceThreads(1);
+    testing::SetDeviceDirect(true);
+    const ShownFrames one = ShowFrames(bits, 6);
+    testing::SetDeviceDirect(false);
+    EXPECT_TRUE(one.shown == one.target);
+    for (int threads : {2, 3, 8}) {
+      for (int rows : {0, 1, 5}) {
+        SCOPED_TRACE(std::to_string(bits) + " bits, " + std::to_string(threads) + " threads, " +
+                     std::to_string(rows) + " rows a band");
+        SetDeviceThreads(threads);
+        testing::SetDeviceBandRows(rows);
+        const ShownFrames f = ShowFrames(bits, 6);
+        EXPECT_GE(f.following, 6u);  // every frame's second scene at least
+        EXPECT_LE(f.following, 18u);
+        EXPECT_TRUE(f.shown == one.shown);
+        EXPECT_TRUE(f.target == one.target);
+        EXPECT_TRUE(f.depth == one.depth);
+      }
+    }
+    testing::SetDeviceBandRows(0);
+  }
+}
+
+TEST(WorkerPoolTest, BatchesStartedBeforeTheLastEndsRunEveryJobOnceInOrder) {
+  for (int workers : {1, 2, 6}) {
+    WorkerPool pool(workers);
+    std::vector<std::atomic<int>> runs(WorkerPool::kInFlight * 200 * 29);
+    std::vector<uint64_t> batches;
+    for (int batch = 0; batch < WorkerPool::kInFlight * 200; ++batch) {
+      // A job of each batch sees every job of the batches kInFlight and more before it done.
+      batches.push_back(pool.Start(29, [&runs, batch](int i) {
+        constexpr int kBefore = WorkerPool::kInFlight;
+        if (batch >= kBefore) {
+          int done = 0;
+          for (int j = 0; j < 29; ++j) done += runs[size_t((batch - kBefore) * 29 + j)].load();
+          ASSERT_EQ(done, 29);
+        }
+        runs[size_t(batch * 29 + i)].fetch_add(1);
+      }));
+      if (batch % 7 == 3) {
+        pool.WaitFor(batches[size_t(batch - 1)]);
+        EXPECT_TRUE(pool.Done(batches[size_t(batch - 1)]));
+        for (int j = 0; j < 29; ++j) ASSERT_EQ(runs[size_t((batch - 1) * 29 + j)].load(), 1);
+      }
+    }
+    pool.Wait();
+    EXPECT_FALSE(pool.Busy());
+    for (auto& r : runs) ASSERT_EQ(r.load(), 1) << workers << " workers";
+  }
+}
+
 TEST(WorkerPoolTest, EveryJobRunsOnceInEveryBatch) {
   for (int workers : {0, 1, 5}) {
     WorkerPool pool(workers);
