@@ -34,6 +34,7 @@ std::unique_ptr<ReplayPlayer> g_Player;
 std::string g_ScriptName;
 std::FILE* g_HashLog = nullptr;
 std::FILE* g_FxLog = nullptr;
+std::FILE* g_ViewLog = nullptr;
 uint32_t g_Frame = 0;
 
 void Grab(const std::string& file) {
@@ -41,6 +42,22 @@ void Grab(const std::string& file) {
   if (!prs_GrabScreen(kGrabTga, base.c_str())) {
     std::fprintf(stderr, "talvar: the replay could not grab %s\n", file.c_str());
   }
+}
+
+// The view the grabbed frame of a running match was drawn with, so that a test can tell what
+// stands in the picture.
+void LogGrabView(const std::string& file) {
+  FrameView v;
+  if (!g_ViewLog || g_Sim.matchRunning == 0 || !Camera_LastFrameView(&v)) return;
+  std::fprintf(g_ViewLog, "grab %s tick %u screen %d seconds %.9g rows", file.c_str(),
+               static_cast<unsigned>(v.tick), v.screen, v.seconds);
+  for (const auto& row : v.rows) std::fprintf(g_ViewLog, " %.9g %.9g %.9g", row[0], row[1], row[2]);
+  std::fprintf(g_ViewLog,
+               " position %.9g %.9g %.9g projection %d %d %.9g %.9g %.9g %.9g orbit %.9g %.9g "
+               "%.9g\n",
+               v.position[0], v.position[1], v.position[2], v.screenWidth, v.screenHeight, v.zoomX,
+               v.zoomY, v.originX, v.originY, v.distance, v.pitch, v.yaw);
+  std::fflush(g_ViewLog);
 }
 
 }  // namespace
@@ -68,6 +85,15 @@ bool Replay_StartFromEnvironment() {
     g_FxLog = std::fopen(log, "w");
     if (!g_FxLog) {
       std::fprintf(stderr, "talvar: the effects log %s cannot be written: %s\n", log,
+                   std::strerror(errno));
+      Replay_Stop();
+      return false;
+    }
+  }
+  if (const char* log = std::getenv("ZW_VIEW_LOG"); log && *log) {
+    g_ViewLog = std::fopen(log, "w");
+    if (!g_ViewLog) {
+      std::fprintf(stderr, "talvar: the view log %s cannot be written: %s\n", log,
                    std::strerror(errno));
       Replay_Stop();
       return false;
@@ -112,7 +138,10 @@ void Replay_Frame() {
   std::vector<std::string> grabs;
   std::vector<ReplayLine> views;
   const bool quit = g_Player->Step(window->Handle(), now, &grabs, &views);
-  for (const std::string& g : grabs) Grab(g);
+  for (const std::string& g : grabs) {
+    Grab(g);
+    LogGrabView(g);
+  }
   for (const ReplayLine& v : views) {
     Camera_HoldView(v.viewHeld ? 1 : 0, v.view[0], v.view[1], v.view[2], v.view[3], v.view[4]);
   }
@@ -162,6 +191,8 @@ void Replay_Stop() {
   g_HashLog = nullptr;
   if (g_FxLog) std::fclose(g_FxLog);
   g_FxLog = nullptr;
+  if (g_ViewLog) std::fclose(g_ViewLog);
+  g_ViewLog = nullptr;
   if (g_Player && !g_Player->Finished()) {
     std::fprintf(stderr, "talvar: replay %s ended waiting at line %d\n", g_ScriptName.c_str(),
                  g_Player->WaitingLine());

@@ -5,7 +5,9 @@
 // "result <o0> <o1> <o2> <o3>" (each player's outcome) when its result screens follow;
 // ZW_ORDER_LOG=<file> writes the match set-up and the human players' orders for "simrun replay"
 // (game/core/order_log.h); ZW_FX_LOG=<file> writes "tick <n> <digest>" after every tick, where
-// the effects' randomness stands (every peer of a match writes the same); ZW_NET_PORT=<port>
+// the effects' randomness stands (every peer of a match writes the same); ZW_VIEW_LOG=<file>
+// writes, for every grab of a running match, the view its frame was drawn with (the camera,
+// the projection and the castle view's orbit); ZW_NET_PORT=<port>
 // moves the game port there and the LAN search port one above, so that replays of network
 // matches running side by side cannot meet.
 #pragma once

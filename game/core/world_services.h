@@ -4,11 +4,28 @@
 // None of these calls changes simulation state.
 #pragma once
 
+#include <cstdint>
+
 #include "game/sim/seam.h"
 #include "game/sim/world_hooks.h"
 #include "renderer/include/prs_types.h"
 
 struct LocalView;
+
+// The 3D view a drawn frame of a match used, for tests of the whole program: the main world's
+// camera (the rows of its rotation and its position, renderer units), the projection of its
+// scene (the screen it projects onto, its zoom and middle, in the frame's 640 x 480 units), the
+// castle view's orbit as the camera keys left it, the frame's seconds and its tick.
+struct FrameView {
+  float rows[3][3] = {};
+  float position[3] = {};
+  int screenWidth = 0, screenHeight = 0;
+  float zoomX = 0.0f, zoomY = 0.0f, originX = 0.0f, originY = 0.0f;
+  float distance = 0.0f, pitch = 0.0f, yaw = 0.0f;
+  float seconds = 0.0f;
+  uint32_t tick = 0;
+  int screen = 0;
+};
 
 // The default frame: nothing drawn, the back buffer presented.
 void World_PresentEmptyFrame(int fade);
@@ -37,8 +54,10 @@ void Assets_EmptyHook();
   /* Before every tick: the camera's heading in the view the rules read. */ \
   X(ZW_C, void, Camera_ReadHeading, (LocalView* view), (view), ) \
   /* For tests of the whole program: where the effects' randomness stands (after a tick, the */ \
-  /* same on every peer), and the camera held at a given place for a grab (held 0 releases it). */ \
+  /* same on every peer), the camera held at a given place for a grab (held 0 releases it), */ \
+  /* and the view of the last frame drawn of the match (0: none yet). */ \
   X(ZW_C, uint32_t, Fx_StateDigest, (), (), 0u) \
+  X(ZW_C, int, Camera_LastFrameView, (FrameView* view), (view), 0) \
   X(ZW_C, void, Camera_HoldView, (int held, float x, float y, float z, float pitch, float yaw), \
     (held, x, y, z, pitch, yaw), )
 // clang-format on

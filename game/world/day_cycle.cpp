@@ -139,6 +139,10 @@ void Shading_DoubleLightColumns() {
   }
 }
 
+void DayCycle_ResetEffectColours() {
+  for (int i = 0; i < 19; ++i) g_EffectColorTable[i] = kEffectBaseColours[i];
+}
+
 uint32_t Colour_Brighten(uint32_t argb, int amount) {
   uint32_t out = argb & 0xFF000000u;
   for (int shift = 0; shift < 24; shift += 8) {

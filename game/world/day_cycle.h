@@ -59,6 +59,9 @@ void Shading_Parse(std::string_view text);
 void Shading_DoubleLightColumns();
 
 int DayCycle_Update();
+// The effect colours back to their untinted start values. Effects spawned before a level's first
+// frame take these, so a later match of a run draws them as the first one does.
+void DayCycle_ResetEffectColours();
 uint32_t Colour_Brighten(uint32_t argb, int amount);
 
 }  // namespace world

@@ -275,7 +275,36 @@ void UseFont(int entry, int mode) {
   prs_SetConstantColor(0xFFFFFFFF);
 }
 
+// The view this frame drew its scene with, on the 640 x 480 screen of the scene passes.
+void KeepView(WorldHandle main, const ProjectionData& projection, int screenType, float seconds) {
+  if (!main) return;
+  FrameView& v = g_FrameState.lastView;
+  for (int r = 0; r < 3; ++r) {
+    for (int c = 0; c < 3; ++c) v.rows[r][c] = main->worldMatrix[r][c];
+    v.position[r] = main->worldPosition[r];
+  }
+  v.screenWidth = 640;
+  v.screenHeight = 480;
+  v.zoomX = projection.zoomX;
+  v.zoomY = projection.zoomY;
+  v.originX = projection.originX;
+  v.originY = projection.originY;
+  v.distance = g_CameraOrbit.distance;
+  v.pitch = g_CameraOrbit.pitch;
+  v.yaw = g_CameraOrbit.yaw;
+  v.seconds = seconds;
+  v.tick = g_Sim.tick;
+  v.screen = screenType;
+  g_FrameState.viewDrawn = true;
+}
+
 }  // namespace
+
+bool Frame_LastView(FrameView* out) {
+  if (!g_FrameState.viewDrawn || !out) return false;
+  *out = g_FrameState.lastView;
+  return true;
+}
 
 void Frame_Reset2D() {
   prs_SetConstantColor(0xFFFFFFFF);
@@ -495,18 +524,17 @@ int GameFrame_Render(int fade) {
   // The pass just placed the camera and the pots: the glows go onto the pots as seen now.
   Model_PlaceFirePots();
 
-  // Sun light directions from the star field's frame into camera space.
+  // Sun light directions: two points of the star field's frame taken into camera space. The
+  // sky pass leaves that frame's rotation to the camera in the star field's world matrix and its
+  // origin in camera space in its world position, so the light comes from where the sun is drawn.
   if (s.starField && main) {
     const float points[2][3] = {{-1500.0f, 0.0f, 0.0f}, {-1500.0f, 0.0f, 300.0f}};
     for (int k = 0; k < 2; ++k) {
-      float root[3], cam[3];
+      float cam[3];
       for (int r = 0; r < 3; ++r)
-        root[r] = s.starField->worldMatrix[r][0] * points[k][0] +
-                  s.starField->worldMatrix[r][1] * points[k][1] +
-                  s.starField->worldMatrix[r][2] * points[k][2] + s.starField->worldMatrix[r][3];
-      for (int r = 0; r < 3; ++r)
-        cam[r] = main->worldMatrix[r][0] * root[0] + main->worldMatrix[r][1] * root[1] +
-                 main->worldMatrix[r][2] * root[2] + main->worldMatrix[r][3];
+        cam[r] = s.starField->worldMatrix[r][0] * points[k][0] +
+                 s.starField->worldMatrix[r][1] * points[k][1] +
+                 s.starField->worldMatrix[r][2] * points[k][2] + s.starField->worldPosition[r];
       if (Light(k)) prs_SetLightDirection(Light(k), -cam[0], -cam[1], -cam[2]);
     }
   }
@@ -765,6 +793,7 @@ int GameFrame_Render(int fade) {
     Frame_Reset2D();
     FrameTimer_Draw();
   }
+  KeepView(main, projection, screenType, seconds);
   prs_Wait();
   prs_SwapBuffer(8);
   FrameTimer_End();

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "game/core/world_services.h"
 #include "game/widgets/frame_ui_services.h"
 
 namespace world {
@@ -18,6 +19,8 @@ struct FrameState {
   int32_t highlight[3] = {255, 255, 255};  // placement highlight R, G, B (0 or 255)
   int32_t cameraHeading = 0;               // 12-bit
   float startMessageTime = 0.0f;           // seconds; the level load sets 0
+  FrameView lastView;                      // the view of the last frame drawn
+  bool viewDrawn = false;                  // in this match; freeing its assets clears it
 };
 extern FrameState g_FrameState;
 
@@ -56,6 +59,9 @@ void Frame_Reset2D();
 // Draws one pixel of every loaded texture (ids 0-1999) in black, so that each is uploaded
 // before the match's first frame; returns how many were drawn.
 int Frame_WarmTextures();
+
+// The view of the last frame drawn of the match; false before its first and after its end.
+bool Frame_LastView(FrameView* out);
 
 // The whole frame; fade 255 draws no veil. Returns 0.
 int GameFrame_Render(int fade);

@@ -357,6 +357,7 @@ int LevelAssets_Load(int mapNumber) {
   g_DayCycle.shadingPhase = 0;
   g_DayCycle.phaseTimeLeft = 512;
   g_DayCycle.lastDrawnDay = 0;
+  DayCycle_ResetEffectColours();
   g_CameraOrbit.pitch = 0.5f;
   g_CameraOrbit.previousPitch = 0.8f;
   g_CameraOrbit.distance = 150.0f;
@@ -437,6 +438,7 @@ void Level_AfterCastlesPlaced() {
 
 int LevelAssets_Free() {
   Sim_ResetTickCounter();
+  g_FrameState.viewDrawn = false;  // the match's frames are over
   Game_SetPause(false);
   SceneRoots& s = g_SceneRoots;
   LevelHandles& h = g_LevelHandles;

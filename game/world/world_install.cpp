@@ -87,6 +87,7 @@ class WorldPresentation : public WorldServices {
   void Shadow_ApplyFrameAlpha(ObjectHandle object) override { MeshDraw_ApplyShadowAlpha(object); }
   void Camera_ReadHeading(LocalView* view) override { GameCamera_ReadHeading(view); }
   uint32_t Fx_StateDigest() override { return FxRng_State(); }
+  int Camera_LastFrameView(FrameView* view) override { return Frame_LastView(view) ? 1 : 0; }
   void Camera_HoldView(int held, float x, float y, float z, float pitch, float yaw) override {
     const float at[3] = {x, y, z};
     if (held) {

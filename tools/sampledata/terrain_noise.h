@@ -49,11 +49,16 @@ inline double Noise(int x, int z, int cell, uint32_t seed) {
   return top + (bottom - top) * sz;
 }
 
-// Day brightness by day step, 0..1: day from step 16 to 128, night from 168 to 216.
+// Day brightness by day step, 0..1: day from step 16 to 128, night from 168 to 216, then dawn.
 inline double Daylight(int step) {
-  const double s = std::sin(3.14159265 * (step + 12) / 156.0);
-  return step < 144 ? 0.25 + 0.75 * std::max(0.0, s)
-                    : 0.25 * (1.0 - std::min(1.0, (step - 144) / 24.0)) + 0.12;
+  const auto arc = [](int s) {
+    return 0.25 + 0.75 * std::max(0.0, std::sin(3.14159265 * (s + 12) / 156.0));
+  };
+  if (step < 144) return arc(step);
+  if (step < 216) return 0.25 * (1.0 - std::min(1.0, (step - 144) / 24.0)) + 0.12;
+  // By step 240, the hour of the levels that stay at day, the morning's first light is up; it
+  // holds until the next day's first step.
+  return 0.12 + (arc(0) - 0.12) * std::min(1.0, (step - 216) / 24.0);
 }
 
 // The 256 light maps of the day steps as one 2048 x 2048 picture (16 x 16 tiles of 128 x 128,

@@ -1,15 +1,20 @@
 // The match's own views as the whole program draws them, reached by the player's input: the
-// placement screen's turning arrow while a farm is turned by the held button, and the
-// special-weapon screen's camera behind a zeppelin researched and built through the menus.
+// placement screen's turning arrow while a farm is turned by the held button, the
+// special-weapon screen's camera behind a zeppelin researched and built through the menus, and
+// the castle view's orbit moved by the camera keys.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "game/core/tests/grab_views.h"
 #include "game/core/tests/replay_run.h"
 #include "game/core/tests/simrun_replay_check.h"
+#include "game/sim/screen_types.h"
 #include "tools/testkit/golden_picture.h"
 #include "tools/testkit/scratch_folder.h"
 
@@ -137,6 +142,84 @@ TEST(ReplayRun, AZeppelinBuiltThroughTheMenusIsSeenFromBehindOnItsOwnScreen) {
   const HashLog log = ReadHashLog(run.hashLog);
   EXPECT_EQ(log.match.rfind("match 4-1 ", 0), 0u) << log.match;
   EXPECT_GE(ExpectSimrunPlaysTheSame(dir.Path().string()), 660u);
+}
+
+// The castle view's camera keys, each held a known number of frames of the stepped clock, move
+// the orbit of the grabbed frame (as the view log gives it) by the interface's table, for the
+// frame time the clock gave: End farther by 80 a second up to the map's limit of 220, Home
+// closer by 80, Left and Right turn by 2 radians a second, Up and Down tilt by 1; the camera of
+// every grab stands on that orbit around one centre. The castle stands whole in the opening view
+// (150 away, pitch 0.5) and, zoomed out, in the view at the limit once the camera has come to
+// rest there. simrun plays the match alike.
+TEST(ReplayRun, TheCastleViewsCameraKeysMoveTheOrbitByTheirRates) {
+  testkit::ScratchFolder dir("Data");
+  if (!CopySampleData(dir)) GTEST_SKIP() << "no sample data";
+  const ReplayRun run = RunReplay(dir, kReplays + "castle_keys.txt", kReplayDeadline);
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_EQ(run.errors.find("replay"), std::string::npos) << run.errors;  // played to its end
+
+  std::map<std::string, FrameView> views;
+  for (const GrabView& g : ReadViewLog(testkit::ReadAll(dir.File(kReplayViewLog))))
+    views[g.grab] = g.view;
+  for (const char* grab : {"first", "farther", "limit", "closer", "left", "right", "up", "down"})
+    ASSERT_EQ(views.count(std::string(grab) + ".tga"), 1u) << grab;
+  const FrameView& first = views["first.tga"];
+  EXPECT_EQ(first.screen, kScreenCastleView);
+  EXPECT_FLOAT_EQ(first.distance, 150.0f);
+  EXPECT_FLOAT_EQ(first.pitch, 0.5f);
+  // Each frame of the stepped clock lasts alike; the keys move by the last frame's time.
+  const float t = first.seconds;
+  EXPECT_GT(t, 0.0f);
+  for (const auto& [grab, v] : views) EXPECT_FLOAT_EQ(v.seconds, t) << grab;
+
+  struct Hold {
+    const char* grab;
+    const char* after;
+    int frames;
+    float farther, turn, tilt;  // a second
+  };
+  const Hold holds[] = {{"farther", "first", 40, 80, 0, 0}, {"limit", "farther", 40, 80, 0, 0},
+                        {"closer", "limit", 25, -80, 0, 0}, {"left", "closer", 20, 0, -2, 0},
+                        {"right", "left", 30, 0, 2, 0},     {"up", "right", 20, 0, 0, 1},
+                        {"down", "up", 20, 0, 0, -1}};
+  constexpr float kLimit = 220.0f;  // of every sample map
+  for (const Hold& h : holds) {
+    SCOPED_TRACE(h.grab);
+    const FrameView& before = views[std::string(h.after) + ".tga"];
+    const FrameView& now = views[std::string(h.grab) + ".tga"];
+    const float seconds = h.frames * t;
+    EXPECT_NEAR(now.distance, std::min(before.distance + h.farther * seconds, kLimit), 0.01f);
+    EXPECT_NEAR(std::remainder(now.yaw - before.yaw - h.turn * seconds, 6.2831855f), 0.0f, 0.001f);
+    EXPECT_NEAR(now.pitch, before.pitch + h.tilt * seconds, 0.001f);
+  }
+  EXPECT_FLOAT_EQ(views["limit.tga"].distance, kLimit) << "the second hold ran into the limit";
+  EXPECT_LT(views["farther.tga"].distance, kLimit) << "the first did not";
+
+  // Every grab's camera stands on its orbit around one centre, the first view's: the eye (the
+  // camera's place in the world) is the centre moved back by the distance along the pitch and
+  // the yaw, and the view looks at the centre.
+  const auto eye = [](const FrameView& v, float out[3]) {
+    for (int c = 0; c < 3; ++c)
+      out[c] = -(v.rows[0][c] * v.position[0] + v.rows[1][c] * v.position[1] +
+                 v.rows[2][c] * v.position[2]);
+  };
+  float centre[3];
+  eye(first, centre);
+  for (int c = 0; c < 3; ++c) centre[c] += first.distance * first.rows[2][c];
+  for (const auto& [grab, v] : views) {
+    SCOPED_TRACE(grab);
+    float e[3];
+    eye(v, e);
+    const float level = std::cos(v.pitch) * v.distance;
+    EXPECT_NEAR(e[0], centre[0] + std::sin(v.yaw) * level, 0.05f);
+    EXPECT_NEAR(e[1], centre[1] - std::sin(v.pitch) * v.distance, 0.05f);  // y grows downwards
+    EXPECT_NEAR(e[2], centre[2] - std::cos(v.yaw) * level, 0.05f);
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(e[c] + v.distance * v.rows[2][c], centre[c], 0.05f);
+  }
+
+  EXPECT_GT(ExpectCastleWholeInGrab(dir.Path().string(), "first.tga"), 0);
+  EXPECT_GT(ExpectCastleWholeInGrab(dir.Path().string(), "limit.tga"), 0);
+  EXPECT_GE(ExpectSimrunPlaysTheSame(dir.Path().string()), 20u);
 }
 
 }  // namespace

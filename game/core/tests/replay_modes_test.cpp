@@ -7,12 +7,14 @@
 // may also name its result line and the grabs it compares with golden pictures.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "game/core/tests/grab_views.h"
 #include "game/core/tests/replay_run.h"
 #include "game/core/tests/simrun_replay_check.h"
 #include "tools/testkit/golden_picture.h"
@@ -39,6 +41,9 @@ struct ModeReplay {
   bool speech;
   // The map the match was played on, as its order log's level record holds it; -1: any.
   int map = -1;
+  // The grabs of the castle view that show the player's castle whole (checked with the view
+  // log's camera against the castle of the logged match at the grab's tick).
+  std::vector<std::string> castleViews = {};
 };
 
 std::ostream& operator<<(std::ostream& out, const ModeReplay& r) { return out << r.name; }
@@ -91,6 +96,9 @@ TEST_P(ReplayModes, TheMatchIsPlayedToItsResultAndTheProgramEndsBackInTheMenu) {
   for (const std::string& grab : mode.grabs) {
     EXPECT_TRUE(fs::exists(dir.File(grab))) << grab;
   }
+  for (const std::string& grab : mode.castleViews) {
+    EXPECT_GT(ExpectCastleWholeInGrab(dir.Path().string(), grab), 0);
+  }
   for (const std::string& grab : mode.goldens) {
     SCOPED_TRACE(grab);
     testkit::ExpectMatchesGolden(dir.File(grab), std::string(ZW_TEST_SOURCE_DIR) + "/golden",
@@ -112,30 +120,36 @@ const ModeReplay kModeReplays[] = {
      "",
      false},
     // The scenario set-up with the computer player on the player's own team: nobody stands
-    // against the player, and the victory check of the first tick gives the win.
+    // against the player, and the victory check of the first tick gives the win. The match's
+    // first view shows the castle.
     {"scenario",
      "scenario.txt",
      "match 8-5 ",
      {"tester"},
      1,
-     {"scenario_setup.tga", "result.tga", "statistics.tga", "back_in_menu.tga"},
+     {"scenario_setup.tga", "battle.tga", "result.tga", "statistics.tga", "back_in_menu.tga"},
      {},
      "",
-     false},
+     false,
+     -1,
+     {"battle.tga"}},
     // The first mission of the first chapter, with its spoken briefing: the castles play for a
     // while, then the player demolishes the windmill the mission says must stand, and the next
     // victory check loses it. Only the player's outcome is decided (-1); the enemy's stays 0,
-    // and the absent players are out.
+    // and the absent players are out. The castle stands whole in the first grab, the view
+    // turning around it during the briefing, and in the castle view the closed briefing leaves.
     {"campaign",
      "campaign.txt",
      "match 1-1 ",
      {"tester"},
      641,
-     {"briefing.tga", "battle.tga", "demolished.tga", "result.tga", "statistics.tga",
-      "back_in_menu.tga"},
+     {"briefing.tga", "castle_view.tga", "battle.tga", "demolished.tga", "result.tga",
+      "statistics.tga", "back_in_menu.tga"},
      {"briefing.tga", "battle.tga", "result.tga"},
      "result -1 0 -1 -1",
-     true},
+     true,
+     -1,
+     {"briefing.tga", "castle_view.tga"}},
     // A skirmish on 8-1, the scenario page's arcade mode, against three computers of level 10.
     // The player gives no order; the computers shoot its castle down, and the shot that takes
     // its keep (at tick 1646 with the seed of these frames) loses the match for its shooter's
@@ -177,6 +191,22 @@ size_t Count(const std::string& text, const std::string& piece) {
   size_t n = 0;
   for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++n;
   return n;
+}
+
+// Mean brightness ((r + g + b) / 3) of a grab's square of side 2 r + 1 around (cx, cy); -1 when
+// the grab cannot be read or the square does not fit.
+double SquareBrightness(const fs::path& grab, int cx, int cy, int r) {
+  int w = 0, h = 0;
+  const std::vector<uint32_t> px = testkit::TgaPixels(grab, &w, &h);
+  if (px.empty() || cx - r < 0 || cy - r < 0 || cx + r >= w || cy + r >= h) return -1.0;
+  double sum = 0;
+  for (int y = cy - r; y <= cy + r; ++y) {
+    for (int x = cx - r; x <= cx + r; ++x) {
+      const uint32_t c = px[static_cast<size_t>(y) * w + x];
+      sum += ((c >> 16 & 0xFF) + (c >> 8 & 0xFF) + (c & 0xFF)) / 3.0;
+    }
+  }
+  return sum / ((2 * r + 1) * (2 * r + 1));
 }
 
 // The first tutorial lesson, from the root menu's tutorial, walked step by step by the script's
@@ -223,6 +253,13 @@ TEST(ReplayTutorial, TheFirstLessonIsPlayedToItsEndAndTheProgramEndsBackInTheMen
   // simrun, given the orders and those values, stamps the same view before every tick and
   // plays both lessons to the same states.
   EXPECT_GE(ExpectSimrunPlaysTheSame(dir.Path().string()), first.ticks.size() + next.ticks.size());
+
+  // The second lesson stays at day: the ground of the castle's two courtyards and beyond its
+  // north wall in its first view is lit: about 60, where the light of the night gives 15.
+  for (const auto& [x, y] : {std::pair<int, int>{200, 228}, {440, 220}, {420, 85}}) {
+    SCOPED_TRACE("the ground at " + std::to_string(x) + ", " + std::to_string(y));
+    EXPECT_GT(SquareBrightness(dir.File("lesson2.tga"), x, y, 15), 40.0);
+  }
 
   // Every grab is the same picture on every run: the menus (the title and the menu as in the
   // skirmish replay) and the lesson's views, pages and the second lesson's start.

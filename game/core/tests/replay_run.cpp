@@ -21,7 +21,9 @@ ReplayRun RunReplay(const testkit::ScratchFolder& dir, const std::string& script
   const std::string command =
       "cd '" + dir.Path().string() +
       "' && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null ZW_REPLAY='" +
-      script + "' ZW_HASH_LOG=hashes.txt ZW_ORDER_LOG=orders.txt ZW_FX_LOG=fx.txt timeout -k 10 " +
+      script +
+      "' ZW_HASH_LOG=hashes.txt ZW_ORDER_LOG=orders.txt ZW_FX_LOG=fx.txt ZW_VIEW_LOG=views.txt "
+      "timeout -k 10 " +
       std::to_string(seconds) + " '" + ZW_TALVAR_PATH + "' >/dev/null 2>'" + errors + "'";
   const int status = std::system(command.c_str());
   ReplayRun run;

@@ -23,9 +23,9 @@ struct ReplayRun {
   std::string hashLog;
 };
 
-// Runs talvar in the folder with the script, a hash log and an effects log ("fx.txt"); a program
-// that does not end is killed after the deadline, so the test cannot hang, and its errors then
-// say so.
+// Runs talvar in the folder with the script, a hash log, an effects log ("fx.txt") and a view
+// log ("views.txt", game/core/tests/grab_views.h); a program that does not end is killed after
+// the deadline, so the test cannot hang, and its errors then say so.
 ReplayRun RunReplay(const testkit::ScratchFolder& dir, const std::string& script, int seconds);
 
 // The hash log's first match line, its tick hashes, its view lines, and the result line a

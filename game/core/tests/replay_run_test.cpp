@@ -20,6 +20,7 @@
 
 #include <sys/wait.h>
 
+#include "game/core/tests/grab_views.h"
 #include "game/core/tests/replay_run.h"
 #include "game/core/tests/simrun_replay_check.h"
 #include "tools/testkit/golden_picture.h"
@@ -58,6 +59,8 @@ TEST(ReplayRun, TitleMenuNewPlayerASkirmishAndBackToTheMenu) {
   EXPECT_GE(log.ticks.size(), 22u);
   // simrun, from the logged set-up, reaches the same state at every tick.
   EXPECT_GE(ExpectSimrunPlaysTheSame(dir.Path().string()), 22u);
+  // The battle's grab, the match's first, shows the player's castle whole in the castle view.
+  EXPECT_GT(ExpectCastleWholeInGrab(dir.Path().string(), "battle.tga"), 0);
   // Left from its popup, the match still shows its result: nobody won, the absent players 0 and 3
   // are out, the local player 1 and its opponent 2 were still in play.
   EXPECT_EQ(log.result, "result -1 0 0 -1");

@@ -22,6 +22,7 @@
 #include "game/world/billboard_pools.h"
 #include "game/world/castle_effects.h"
 #include "game/world/castle_nodes.h"
+#include "game/world/fx_random.h"
 #include "game/world/game_frame.h"
 #include "game/world/level_assets.h"
 #include "game/world/particle_animations.h"
@@ -94,6 +95,10 @@ bool Battlefield::Open(int width, int height, std::string* why, int depth) {
   fs::current_path(ZW_DATA_DIR);
   if (SharedAssets_Load() != 1) return *why = "shared assets", false;
   assets_ = true;
+  // The rest of the game's start-up loading (a frame drawn without it would lack the sun's
+  // glow), from the effects generator as a program starts with it, whatever ran before.
+  FxRng_Seed(0);
+  StartWeather();
   return true;
 }
 

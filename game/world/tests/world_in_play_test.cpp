@@ -34,12 +34,17 @@
 #include "game/ui/hotkeys.h"
 #include "game/ui/screen_switch.h"
 #include "game/widgets/frame_ui_services.h"
+#include "game/world/billboard_pools.h"
 #include "game/world/camera.h"
 #include "game/world/castle_nodes.h"
+#include "game/world/day_cycle.h"
+#include "game/world/effect_instances.h"
 #include "game/world/fx_random.h"
 #include "game/world/game_frame.h"
+#include "game/world/impact_effects.h"
 #include "game/world/landscape_sprites.h"
 #include "game/world/level_assets.h"
+#include "game/world/level_terrain.h"
 #include "game/world/projection_helpers.h"
 #include "game/world/scorch_decals.h"
 #include "game/world/shared_assets.h"
@@ -47,6 +52,7 @@
 #include "game/world/tests/battlefield_fixture.h"
 #include "platform/window/keyboard.h"
 #include "renderer/include/prismara.h"
+#include "tools/testkit/castle_in_view.h"
 #include "tools/testkit/golden_picture.h"
 #include "tools/testkit/scratch_folder.h"
 #include "tools/testkit/screen_type.h"
@@ -56,7 +62,6 @@ using namespace world;
 namespace {
 
 constexpr uint32_t kSeed = 1234;
-constexpr float kWorldPerRender = 51.2f;
 
 // Pixels of a grab of the current screen; empty when the grab failed.
 std::vector<uint32_t> GrabPixels(worldtest::Battlefield& field, int* width, int* height) {
@@ -154,6 +159,9 @@ TEST(WorldInPlay, EveryMatchOfARunOpensWithTheStartMessage) {
   std::string why;
   ASSERT_TRUE(field.OpenMatch(kSeed, 4, &why)) << why;
   Phrases_Load(g_Game.archive);  // as the program's start-up does
+  struct Unload {
+    ~Unload() { Phrases_Load(nullptr); }  // the texts gone again for the tests after this one
+  } unload;
   int w = 0, h = 0;
   auto band = [&](float seconds, int frames) {
     for (int i = 0; i < frames; ++i) field.Frame(seconds);
@@ -170,6 +178,39 @@ TEST(WorldInPlay, EveryMatchOfARunOpensWithTheStartMessage) {
   for (int t = 0; t < 4; ++t) field.Tick();
   const int second = band(0.05f, 1);
   EXPECT_GT(second, later + 100) << "the second match opens with its message too";
+}
+
+// The colours of the bursts and particles an impact spawns, newest first.
+std::vector<uint32_t> BurstColoursAtTheLocalCastle() {
+  const PlayerRecord& r = g_Players[g_Sim.localPlayer & 3];
+  const int32_t x = (r.boxXMin + r.boxXMax) / 2, z = (r.boxZMin + r.boxZMax) / 2;
+  ShotFx_SpawnImpactAt(0, kHitGround, x, Fx_GroundHeight(x, z), z);
+  std::vector<uint32_t> colours;
+  for (int32_t i = g_FxInstanceHead; i > 0; i = g_FxInstances[i].next) {
+    const ParticleFxInstance& f = g_FxInstances[i];
+    colours.push_back(static_cast<uint32_t>(f.red) << 16 | f.green << 8 | f.blue);
+  }
+  for (const Billboard* b = g_EffectPool.activeHead; b; b = Billboard_Next(b))
+    colours.push_back(b->sprite.color);
+  return colours;
+}
+
+// Effects spawned in the ticks before a match's first frame take the untinted effect colours in
+// every match of a run: the second match's do not keep the tint of the first match's last
+// frame, an evening's.
+TEST(WorldInPlay, EveryMatchOfARunSpawnsItsFirstEffectsInTheSameColours) {
+  worldtest::Battlefield field;
+  std::string why;
+  ASSERT_TRUE(field.OpenMatch(kSeed, 0, &why)) << why;
+  const std::vector<uint32_t> first = BurstColoursAtTheLocalCastle();
+  ASSERT_FALSE(first.empty());
+  g_Sim.dayCounter = 150 << 5;  // the evening's effect tint
+  field.Frame(0.05f);
+  ASSERT_NE(BurstColoursAtTheLocalCastle().front(), first.front()) << "the evening tints them";
+  Level_FreeAssets();
+  Level_LoadAssets(Level_Current().map);
+  ASSERT_TRUE(field.PrepareMatch(kSeed, true, &why)) << why;
+  EXPECT_EQ(BurstColoursAtTheLocalCastle(), first);
 }
 
 // Pixels of the second picture lit by fire against the first: at least 90 brighter over the
@@ -393,10 +434,12 @@ TEST(WorldInPlay, TheSunItsGlowAndFlareShowByDayAndRainDimsThem) {
 
   // Windows (centre x, y and half side): the sun; the glow 60 above it, clear of the 60-pixel
   // sprite; the flare's centre sprite; the glow as far from the sun on its other side; the glow's
-  // dim outer part 180 above the sun, which the brighter sky under rain does not saturate.
-  const std::vector<int> windows = {200, 240, 4, 200, 180, 5, 320, 240, 3, 80, 240, 3, 200, 60, 5};
+  // dim outer part 180 above the sun, which the brighter sky under rain does not saturate; just
+  // right of the sprite's edge.
+  const std::vector<int> windows = {200, 240, 4, 200, 180, 5, 320, 240, 3,
+                                    80,  240, 3, 200, 60,  5, 245, 240, 3};
   const std::vector<double> dry = SunsGain(field, windows);
-  ASSERT_EQ(dry.size(), 5u);
+  ASSERT_EQ(dry.size(), 6u);
   EXPECT_GT(dry[0], 40.0) << "the sun's sprite";
   EXPECT_GT(dry[1], 40.0) << "the sun's glow";
   EXPECT_GT(dry[4], 40.0) << "the glow's outer part";
@@ -418,17 +461,110 @@ TEST(WorldInPlay, TheSunItsGlowAndFlareShowByDayAndRainDimsThem) {
   ASSERT_EQ(Sky_SunOcclusion(), 255) << "the rain at full strength";
   ASSERT_TRUE(AimAtTheSun(field, at, 200.0f, 240.0f));
   const std::vector<double> rain = SunsGain(field, windows);
-  ASSERT_EQ(rain.size(), 5u);
+  ASSERT_EQ(rain.size(), 6u);
+  // What stays at the sun's place under the rain is its sprite, undimmed, and nothing around it.
   EXPECT_GT(rain[0], 40.0) << "the sprite is not dimmed";
+  EXPECT_LT(rain[5], 3.0) << "nothing beyond the sprite's edge";
   EXPECT_LT(rain[1], dry[1] - 40.0) << "the glow darker by 40 at least";
   EXPECT_LT(rain[1], 3.0) << "no glow left";
   EXPECT_LT(rain[4], 3.0) << "no glow left";
   EXPECT_LT(rain[2], 3.0) << "no lens flare";
 
-  ASSERT_EQ(dimmed.size(), 5u) << "a frame under the rain coming on";
+  ASSERT_EQ(dimmed.size(), 6u) << "a frame under the rain coming on";
   SCOPED_TRACE("occlusion " + std::to_string(partial));
   EXPECT_LT(dimmed[4], dry[4] - 10.0) << "the glow dimmed";
   EXPECT_GT(dimmed[4], rain[4] + 10.0) << "but not gone";
+}
+
+// The two sun lights shine from the star field's two sun points as the frame draws them: each
+// light's direction, seen from the camera, lands on its point's place on the screen, whichever
+// way the camera looks.
+TEST(WorldInPlay, TheSunLightsShineFromWhereTheSunIsDrawn) {
+  worldtest::Battlefield field;
+  std::string why;
+  ASSERT_TRUE(field.OpenMatch(kSeed, 2048, &why)) << why;
+  field.Frame(0.05f);
+  ObjectHandle main = g_SceneRoots.mainWorld;
+  ASSERT_NE(main, nullptr);
+  const float at[3] = {main->translation[0], main->translation[1], main->translation[2]};
+  const float points[2][3] = {{-1500.0f, 0.0f, 0.0f}, {-1500.0f, 0.0f, 300.0f}};
+  const float targets[2][2] = {{200.0f, 240.0f}, {450.0f, 150.0f}};
+  for (const auto& target : targets) {
+    SCOPED_TRACE("the sun at " + std::to_string(target[0]) + ", " + std::to_string(target[1]));
+    ASSERT_TRUE(AimAtTheSun(field, at, target[0], target[1]));
+    ProjectionData pd{};
+    prs_GetProjectionData(&pd);
+    const ObjectHandle stars = g_SceneRoots.starField;
+    for (int k = 0; k < 2; ++k) {
+      SCOPED_TRACE("sun light " + std::to_string(k + 1));
+      float cam[3];
+      for (int r = 0; r < 3; ++r)
+        cam[r] = stars->worldMatrix[r][0] * points[k][0] + stars->worldMatrix[r][1] * points[k][1] +
+                 stars->worldMatrix[r][2] * points[k][2] + stars->worldPosition[r];
+      ASSERT_GT(cam[2], 1.0f);
+      const float* v = g_LevelHandles.lights[k]->vector;  // towards the light, scaled to 255
+      ASSERT_GT(v[2], 1.0f) << "the light comes from in front of the camera";
+      EXPECT_NEAR(pd.zoomX * v[0] / v[2] + pd.originX, pd.zoomX * cam[0] / cam[2] + pd.originX,
+                  1.5f);
+      EXPECT_NEAR(pd.zoomY * v[1] / v[2] + pd.originY, pd.zoomY * cam[1] / cam[2] + pd.originY,
+                  1.5f);
+    }
+  }
+}
+
+// Mean brightness ((r + g + b) / 3) of the playing field's vertex colours, cells 32 to 95.
+double FieldLight() {
+  double sum = 0;
+  int n = 0;
+  for (int row = 32; row < 96; ++row) {
+    for (int col = 32; col < 96; ++col, ++n) {
+      const uint32_t c = g_TerrainColorMap[row * kTerrainSide + col];
+      sum += ((c >> 16 & 0xFF) + (c >> 8 & 0xFF) + (c & 0xFF)) / 3.0;
+    }
+  }
+  return sum / n;
+}
+
+// The tutorial lessons stay at day (their fixed hour, step 240 of the day): the field and the
+// sky are lit as at the first hour of a running day on the same map, not as at night, and the
+// castle view shows the ground around the castle lit.
+TEST(WorldInPlay, TheLessonsThatStayAtDayAreLitAsAMorning) {
+  for (int lesson = 1; lesson <= 2; ++lesson) {
+    SCOPED_TRACE("lesson " + std::to_string(lesson));
+    worldtest::Battlefield field;
+    field.SetRecord(6, lesson);
+    std::string why;
+    ASSERT_TRUE(field.OpenMatch(kSeed, 16, &why)) << why;
+    ASSERT_EQ(Level_Current().timeOfDay, 1);
+    ui::Screen_SetType(kScreenCastleView);
+    field.Settle();
+    const double lessonField = FieldLight();
+    const uint32_t lessonSky = g_SkyColours[7];
+    int w = 0, h = 0;
+    const std::vector<uint32_t> px = GrabPixels(field, &w, &h);
+    ASSERT_EQ(px.size(), 640u * 480u);
+    // The castle's ground before it and the field beyond it, at the bottom and the top of the
+    // view.
+    const double ground = WindowBrightness(px, w, 320, 420, 50);
+    const double beyond = WindowBrightness(px, w, 320, 50, 40);
+
+    // The same map at the first hour of a running day.
+    Level_Current().timeOfDay = 0;
+    g_Sim.dayCounter = 0;
+    DayCycle_Update();
+    const double morningField = FieldLight();
+    const uint32_t morningSky = g_SkyColours[7];
+    Level_Current().timeOfDay = 1;
+
+    EXPECT_GT(morningField, 50.0);
+    EXPECT_GT(lessonField, 0.9 * morningField) << "the field at the lesson's hour";
+    const auto light = [](uint32_t c) {
+      return ((c >> 16 & 0xFF) + (c >> 8 & 0xFF) + (c & 0xFF)) / 3.0;
+    };
+    EXPECT_GT(light(lessonSky), 0.8 * light(morningSky)) << "the horizon's colour";
+    EXPECT_GT(ground, 50.0) << "the castle's ground in the castle view";
+    EXPECT_GT(beyond, 40.0) << "the field in the castle view";
+  }
 }
 
 // Each level start seeds the presentation's generator from the match's seed, so a peer or a
@@ -662,45 +798,14 @@ TEST(WorldInPlay, TheHeavyWeaponsAimingViewLooksOverTheField) {
   EXPECT_GE(weapons, 32) << "two heavy weapons on each sample castle";
 }
 
-// Screen points of the local castle's built cells, their corners on the ground and at the
-// height of the piece standing there, as the main world's camera sees them on the 640 x 480
-// reference screen; counts those outside it (or behind the camera).
+// The local castle's built cells outside the 3D view of the last frame drawn, as the view log
+// of a replay gives it.
 int CastleCellsOutsideTheView(int* cells) {
-  const int p = g_Sim.localPlayer & 3;
-  const PlayerRecord& r = g_Players[p];
-  const WorldHandle world = g_SceneRoots.mainWorld;
-  int outside = 0;
-  *cells = 0;
-  for (int cx = 0; cx < kGridW; ++cx) {
-    for (int cz = 0; cz < kGridH; ++cz) {
-      const uint8_t piece = r.pieceGrid[Castle_GridIndex(cx, cz)];
-      if (piece >= kPieceSlots) continue;
-      ++*cells;
-      const int kind = PlacementKind(r.pieces[piece].placement);
-      const float up = std::max<int>(kinds::TopHeight(kind), 0) / kWorldPerRender;
-      for (int corner = 0; corner < 8; ++corner) {
-        const float qx = (cx + (corner & 1)) * 5.0f, qz = (cz + ((corner >> 1) & 1)) * 5.0f;
-        float x = r.originX * 20.0f, z = r.originZ * -20.0f;
-        switch (r.rotation & 3) {
-          case 0: x += qx, z -= qz; break;
-          case 1: x -= qz, z -= qx; break;
-          case 2: x -= qx, z += qz; break;
-          default: x += qz, z += qx; break;
-        }
-        const float point[3] = {x, r.baseHeight / kWorldPerRender - (corner >= 4 ? up : 0.0f), z};
-        float c[3];
-        for (int i = 0; i < 3; ++i)
-          c[i] = world->worldMatrix[i][0] * point[0] + world->worldMatrix[i][1] * point[1] +
-                 world->worldMatrix[i][2] * point[2] + world->worldPosition[i];
-        const float sx = 320.0f + 640.0f * c[0] / c[2], sy = 240.0f + 640.0f * c[1] / c[2];
-        if (!(c[2] > 1.0f) || sx < 0.0f || sx >= 640.0f || sy < 0.0f || sy >= 480.0f) {
-          ++outside;
-          break;
-        }
-      }
-    }
-  }
-  return outside;
+  FrameView view;
+  EXPECT_TRUE(Frame_LastView(&view)) << "a frame of the match was drawn";
+  EXPECT_EQ(view.screenWidth, 640);
+  EXPECT_FLOAT_EQ(view.zoomX, 640.0f);
+  return testkit::CastleCellsOutsideTheView(view, g_Sim.localPlayer & 3, cells);
 }
 
 // The castle view's keys, held as a player holds them, move the orbit as the interface's table
