@@ -17,6 +17,19 @@ using test::Vertex;
 uint32_t Div255(uint32_t x) { return (x * 2 + 255) / 510; }  // round(x / 255)
 uint32_t Chan(uint32_t c, int shift) { return (c >> shift) & 255; }
 
+// A 1 x 1 texture of 8-bit palette indices.
+Ref<Surface> OnePalettedTexel(Rig& rig) {
+  SurfaceDesc d;
+  d.flags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
+  d.caps = DDSCAPS_TEXTURE;
+  d.width = d.height = 1;
+  d.pixelFormat.flags = DDPF_RGB | DDPF_PALETTEINDEXED8;
+  d.pixelFormat.bitCount = 8;
+  Ref<Surface> tex;
+  EXPECT_EQ(rig.dd->CreateSurface(d, tex.put()), DD_OK);
+  return tex;
+}
+
 class DeviceTest : public ::testing::Test {
  protected:
   void SetUp() override { testing::Reset(); }
@@ -322,14 +335,8 @@ TEST_F(DeviceTest, TextureFormatsSampleAsArgb) {
   // Palette indices through the palette set on the surface.
   {
     Rig rig(2, 2, 32, 0);
-    SurfaceDesc d;
-    d.flags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
-    d.caps = DDSCAPS_TEXTURE;
-    d.width = d.height = 1;
-    d.pixelFormat.flags = DDPF_RGB | DDPF_PALETTEINDEXED8;
-    d.pixelFormat.bitCount = 8;
-    Ref<Surface> tex;
-    ASSERT_EQ(rig.dd->CreateSurface(d, tex.put()), DD_OK);
+    Ref<Surface> tex = OnePalettedTexel(rig);
+    ASSERT_TRUE(tex);
     PaletteEntry entries[256] = {};
     entries[7] = {0x12, 0x34, 0x56, 0};
     Ref<Palette> pal;
@@ -371,14 +378,8 @@ TEST_F(DeviceTest, ATextureChangedBetweenDrawsIsSampledAsItIsAtEachDraw) {
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.change));
     Rig rig(4, 2, 32, 0);
-    SurfaceDesc d;
-    d.flags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
-    d.caps = DDSCAPS_TEXTURE;
-    d.width = d.height = 1;
-    d.pixelFormat.flags = DDPF_RGB | DDPF_PALETTEINDEXED8;
-    d.pixelFormat.bitCount = 8;
-    Ref<Surface> tex;
-    ASSERT_EQ(rig.dd->CreateSurface(d, tex.put()), DD_OK);
+    Ref<Surface> tex = OnePalettedTexel(rig);
+    ASSERT_TRUE(tex);
     PaletteEntry entries[256] = {};
     entries[7] = {0x12, 0x34, 0x56, 0};
     entries[9] = {0x65, 0x43, 0x21, 0};

@@ -31,6 +31,24 @@ uint32_t Lcg(uint64_t& s) {
   return uint32_t(s >> 33);
 }
 
+// Triangles of a colour each with the given alpha, their corners within spread / 2 of a centre
+// on a width x height area, at random depths.
+void RandomTriangles(uint64_t& seed, int count, int width, int height, int spread, uint32_t alpha,
+                     std::vector<TLVertex>* v, std::vector<uint16_t>* idx) {
+  const float half = float(spread) / 2.0f;
+  for (int t = 0; t < count; ++t) {
+    const float cx = float(Lcg(seed) % uint32_t(width * 100)) / 100.0f,
+                cy = float(Lcg(seed) % uint32_t(height * 100)) / 100.0f;
+    const uint32_t colour = (Lcg(seed) & 0x00FFFFFFu) | alpha;
+    for (int k = 0; k < 3; ++k) {
+      v->push_back(Vertex(cx + float(Lcg(seed) % uint32_t(spread * 100)) / 100.0f - half,
+                          cy + float(Lcg(seed) % uint32_t(spread * 100)) / 100.0f - half,
+                          float(Lcg(seed) % 1000) / 999.0f, 1.0f, colour));
+      idx->push_back(uint16_t(idx->size()));
+    }
+  }
+}
+
 uint32_t Mips(int level, int x, int y) {
   return 0x80000000u | uint32_t(level * 40) << 16 | uint32_t(x * 7) << 8 | uint32_t(y * 5);
 }
@@ -503,16 +521,7 @@ Frame SmallScenes(int scenes, int trianglesEach, uint64_t* starts) {
   for (int scene = 0; scene < scenes; ++scene) {
     std::vector<TLVertex> v;
     std::vector<uint16_t> idx;
-    for (int t = 0; t < trianglesEach; ++t) {
-      const float cx = float(Lcg(seed) % 9600) / 100.0f, cy = float(Lcg(seed) % 6400) / 100.0f;
-      const uint32_t colour = (Lcg(seed) & 0x00FFFFFFu) | 0xA0000000u;
-      for (int k = 0; k < 3; ++k) {
-        v.push_back(Vertex(cx + float(Lcg(seed) % 1600) / 100.0f - 8.0f,
-                           cy + float(Lcg(seed) % 1600) / 100.0f - 8.0f,
-                           float(Lcg(seed) % 1000) / 999.0f, 1.0f, colour));
-        idx.push_back(uint16_t(idx.size()));
-      }
-    }
+    RandomTriangles(seed, trianglesEach, 96, 64, 16, 0xA0000000u, &v, &idx);
     EXPECT_EQ(rig.Draw(D3DPT_TRIANGLELIST, v, idx), DD_OK);
   }
   *starts = testing::DeviceWorkerStarts() - before;
@@ -593,16 +602,7 @@ ShownFrame ShowFrame(uint32_t bits) {
   for (int triangles : {5000, 4500, 6000, 40}) {
     std::vector<TLVertex> v;
     std::vector<uint16_t> idx;
-    for (int t = 0; t < triangles; ++t) {
-      const float cx = float(Lcg(seed) % 16000) / 100.0f, cy = float(Lcg(seed) % 12000) / 100.0f;
-      const uint32_t colour = (Lcg(seed) & 0x00FFFFFFu) | 0x90000000u;
-      for (int k = 0; k < 3; ++k) {
-        v.push_back(Vertex(cx + float(Lcg(seed) % 2400) / 100.0f - 12.0f,
-                           cy + float(Lcg(seed) % 2400) / 100.0f - 12.0f,
-                           float(Lcg(seed) % 1000) / 999.0f, 1.0f, colour));
-        idx.push_back(uint16_t(idx.size()));
-      }
-    }
+    RandomTriangles(seed, triangles, 160, 120, 24, 0x90000000u, &v, &idx);
     EXPECT_EQ(rig.Draw(D3DPT_TRIANGLELIST, v, idx), DD_OK);
   }
   ShownFrame f;
@@ -689,16 +689,7 @@ ShownFrames ShowFrames(uint32_t bits, int frames) {
     for (int triangles : {4200, 4200, 30}) {
       std::vector<TLVertex> v;
       std::vector<uint16_t> idx;
-      for (int t = 0; t < triangles; ++t) {
-        const float cx = float(Lcg(seed) % 12800) / 100.0f, cy = float(Lcg(seed) % 9600) / 100.0f;
-        const uint32_t colour = (Lcg(seed) & 0x00FFFFFFu) | 0x70000000u;
-        for (int k = 0; k < 3; ++k) {
-          v.push_back(Vertex(cx + float(Lcg(seed) % 2000) / 100.0f - 10.0f,
-                             cy + float(Lcg(seed) % 2000) / 100.0f - 10.0f,
-                             float(Lcg(seed) % 1000) / 999.0f, 1.0f, colour));
-          idx.push_back(uint16_t(idx.size()));
-        }
-      }
+      RandomTriangles(seed, triangles, 128, 96, 20, 0x70000000u, &v, &idx);
       EXPECT_EQ(rig.Draw(D3DPT_TRIANGLELIST, v, idx), DD_OK);
     }
     EXPECT_EQ(shown->Blt(nullptr, rig.target.get(), nullptr, 0, nullptr), DD_OK);
