@@ -31,6 +31,17 @@ uint32_t Lcg(uint64_t& s) {
   return uint32_t(s >> 33);
 }
 
+// A plain surface in system memory of w x h at the given depth, the kind a frame is copied to.
+SurfaceDesc SystemMemoryDesc(int w, int h, uint32_t bits) {
+  SurfaceDesc d;
+  d.flags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
+  d.caps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
+  d.width = w;
+  d.height = h;
+  d.pixelFormat = test::RgbFormat(bits);
+  return d;
+}
+
 // Triangles of a colour each with the given alpha, their corners within spread / 2 of a centre
 // on a width x height area, at random depths.
 void RandomTriangles(uint64_t& seed, int count, int width, int height, int spread, uint32_t alpha,
@@ -430,12 +441,7 @@ TEST_F(ThreadedDevice, BlitAndVersionSeeQueuedDrawing) {
     rig.Stage(D3DTSS_COLOROP, D3DTOP_SELECTARG2);
     rig.DrawQuad(0, 0, 40, 30, 0.5f, 0xFF3366CC);
     EXPECT_GT(rig.target->Version(), before);
-    SurfaceDesc d;
-    d.flags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
-    d.caps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
-    d.width = 40;
-    d.height = 30;
-    d.pixelFormat = test::RgbFormat(32);
+    const SurfaceDesc d = SystemMemoryDesc(40, 30, 32);
     Ref<Surface> copy;
     ASSERT_EQ(rig.dd->CreateSurface(d, copy.put()), DD_OK);
     rig.DrawQuad(10, 10, 20, 20, 0.25f, 0xFFFF0000);
@@ -582,12 +588,7 @@ std::vector<uint8_t> SurfaceBytes(Surface* s, int w, int h, uint32_t bpp) {
 ShownFrame ShowFrame(uint32_t bits) {
   constexpr int kW = 160, kH = 120;
   Rig rig(kW, kH, bits, 16);
-  SurfaceDesc d;
-  d.flags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
-  d.caps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
-  d.width = kW;
-  d.height = kH;
-  d.pixelFormat = test::RgbFormat(bits);
+  const SurfaceDesc d = SystemMemoryDesc(kW, kH, bits);
   Ref<Surface> whole, part;
   EXPECT_EQ(rig.dd->CreateSurface(d, whole.put()), DD_OK);
   EXPECT_EQ(rig.dd->CreateSurface(d, part.put()), DD_OK);
@@ -667,12 +668,7 @@ struct ShownFrames {
 ShownFrames ShowFrames(uint32_t bits, int frames) {
   constexpr int kW = 128, kH = 96;
   Rig rig(kW, kH, bits, 16);
-  SurfaceDesc d;
-  d.flags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
-  d.caps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
-  d.width = kW;
-  d.height = kH;
-  d.pixelFormat = test::RgbFormat(bits);
+  const SurfaceDesc d = SystemMemoryDesc(kW, kH, bits);
   Ref<Surface> shown;
   EXPECT_EQ(rig.dd->CreateSurface(d, shown.put()), DD_OK);
   rig.State(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE);
