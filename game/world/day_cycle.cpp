@@ -1,7 +1,9 @@
 #include "game/world/day_cycle.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -140,7 +142,7 @@ void Shading_DoubleLightColumns() {
 }
 
 void DayCycle_ResetEffectColours() {
-  for (int i = 0; i < 19; ++i) g_EffectColorTable[i] = kEffectBaseColours[i];
+  std::copy(std::begin(kEffectBaseColours), std::end(kEffectBaseColours), g_EffectColorTable);
 }
 
 uint32_t Colour_Brighten(uint32_t argb, int amount) {

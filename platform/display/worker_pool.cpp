@@ -76,8 +76,8 @@ bool WorkerPool::RunOne(const Slot* only) {
     }
   } while (!work_.compare_exchange_weak(w, (w & ~uint64_t(UINT32_MAX)) | uint32_t(at + 1),
                                         std::memory_order_acq_rel, std::memory_order_acquire));
-  // The job's batch is unfinished while its job is taken, so its slot holds it; the other slot
-  // may be filled for a later batch meanwhile, which does not cover this job.
+  // The job's batch is unfinished while its job is taken, so its slot holds it; the other
+  // slots may be filled for later batches meanwhile, which do not cover this job.
   for (Slot& s : slots_) {
     const uint64_t range = s.range.load(std::memory_order_relaxed);
     const uint32_t i = IndexIn(range, at), count = CountOf(range);

@@ -39,6 +39,21 @@ inline std::vector<uint32_t> TgaPixels(const std::filesystem::path& path, int* w
   return out;
 }
 
+// Mean brightness ((r + g + b) / 3) of the square of side 2 r + 1 around (cx, cy) in pixels of
+// the given width; -1 when the square does not fit in the picture.
+inline double WindowBrightness(const std::vector<uint32_t>& px, int width, int cx, int cy, int r) {
+  const int height = width > 0 ? static_cast<int>(px.size() / static_cast<size_t>(width)) : 0;
+  if (r < 0 || cx - r < 0 || cy - r < 0 || cx + r >= width || cy + r >= height) return -1.0;
+  double sum = 0;
+  for (int y = cy - r; y <= cy + r; ++y) {
+    for (int x = cx - r; x <= cx + r; ++x) {
+      const uint32_t c = px[static_cast<size_t>(y) * width + x];
+      sum += ((c >> 16 & 0xFF) + (c >> 8 & 0xFF) + (c & 0xFF)) / 3.0;
+    }
+  }
+  return sum / ((2.0 * r + 1) * (2.0 * r + 1));
+}
+
 // Compares the grabbed picture with goldenFolder/golden (or rewrites that).
 inline void ExpectMatchesGolden(const std::filesystem::path& grabbed,
                                 const std::filesystem::path& goldenFolder,

@@ -193,22 +193,6 @@ size_t Count(const std::string& text, const std::string& piece) {
   return n;
 }
 
-// Mean brightness ((r + g + b) / 3) of a grab's square of side 2 r + 1 around (cx, cy); -1 when
-// the grab cannot be read or the square does not fit.
-double SquareBrightness(const fs::path& grab, int cx, int cy, int r) {
-  int w = 0, h = 0;
-  const std::vector<uint32_t> px = testkit::TgaPixels(grab, &w, &h);
-  if (px.empty() || cx - r < 0 || cy - r < 0 || cx + r >= w || cy + r >= h) return -1.0;
-  double sum = 0;
-  for (int y = cy - r; y <= cy + r; ++y) {
-    for (int x = cx - r; x <= cx + r; ++x) {
-      const uint32_t c = px[static_cast<size_t>(y) * w + x];
-      sum += ((c >> 16 & 0xFF) + (c >> 8 & 0xFF) + (c & 0xFF)) / 3.0;
-    }
-  }
-  return sum / ((2 * r + 1) * (2 * r + 1));
-}
-
 // The first tutorial lesson, from the root menu's tutorial, walked step by step by the script's
 // mouse and keys to its end: the continue of its last page starts the second lesson, whose page
 // quits to the menu. The lessons have no result screens. Every lesson step moves on by the view
@@ -256,9 +240,11 @@ TEST(ReplayTutorial, TheFirstLessonIsPlayedToItsEndAndTheProgramEndsBackInTheMen
 
   // The second lesson stays at day: the ground of the castle's two courtyards and beyond its
   // north wall in its first view is lit: about 60, where the light of the night gives 15.
+  int w = 0, h = 0;
+  const std::vector<uint32_t> lesson2 = testkit::TgaPixels(dir.File("lesson2.tga"), &w, &h);
   for (const auto& [x, y] : {std::pair<int, int>{200, 228}, {440, 220}, {420, 85}}) {
     SCOPED_TRACE("the ground at " + std::to_string(x) + ", " + std::to_string(y));
-    EXPECT_GT(SquareBrightness(dir.File("lesson2.tga"), x, y, 15), 40.0);
+    EXPECT_GT(testkit::WindowBrightness(lesson2, w, x, y, 15), 40.0);
   }
 
   // Every grab is the same picture on every run: the menus (the title and the menu as in the

@@ -58,6 +58,7 @@
 #include "tools/testkit/screen_type.h"
 
 using namespace world;
+using testkit::WindowBrightness;
 
 namespace {
 
@@ -372,19 +373,6 @@ bool AimAtTheSun(worldtest::Battlefield& field, const float at[3], float tx, flo
     yaw += (a * (ty - y) - c * (tx - x)) / det;
   }
   return look(pitch, yaw, &x, &y) && std::fabs(x - tx) < 1.0f && std::fabs(y - ty) < 1.0f;
-}
-
-// Mean brightness ((r + g + b) / 3) of the square of side 2 r + 1 around (cx, cy).
-double WindowBrightness(const std::vector<uint32_t>& px, int width, int cx, int cy, int r) {
-  double sum = 0;
-  int n = 0;
-  for (int y = cy - r; y <= cy + r; ++y) {
-    for (int x = cx - r; x <= cx + r; ++x, ++n) {
-      const uint32_t c = px[static_cast<size_t>(y) * width + x];
-      sum += ((c >> 16 & 0xFF) + (c >> 8 & 0xFF) + (c & 0xFF)) / 3.0;
-    }
-  }
-  return sum / n;
 }
 
 // What the sun adds to each window: the frame as drawn, less the same frame drawn while the scene
