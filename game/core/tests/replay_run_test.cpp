@@ -89,7 +89,7 @@ TEST(ReplayRun, ASkirmishsTaxOrdersArePlayedAlikeBySimrun) {
 TEST(ReplayRun, EveryExtrasPageIsShownAndLeftBackToTheMainMenu) {
   testkit::ScratchFolder dir("Data");
   if (!CopySampleData(dir)) GTEST_SKIP() << "no sample data";
-  const ReplayRun run = RunReplay(dir, kReplays + "extras.txt", 900);
+  const ReplayRun run = RunReplay(dir, kReplays + "extras.txt", kReplayDeadline);
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   EXPECT_EQ(run.errors.find("replay"), std::string::npos) << run.errors;  // played to its end
   for (const char* grab : {"medals", "scores", "records", "credits", "films", "menu"}) {
