@@ -19,6 +19,7 @@
 #include "renderer/core/render_state.h"
 #include "renderer/include/prismara.h"
 #include "renderer/scene/tests/scene_builders.h"
+#include "tools/bench/bench_main.h"
 #include "tools/testkit/scratch_folder.h"
 
 namespace {
@@ -152,4 +153,8 @@ BENCHMARK(BM_ScenePipeline)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
-BENCHMARK_MAIN();
+ZW_BENCH_MAIN(
+    "scene_bench",
+    "Speed of the renderer's scene drawing on one core: a battlefield-like world of 200\n"
+    "objects drawn into a 1024 x 768 x 32 headless screen, the whole frame and the pipeline\n"
+    "without the rasteriser.")

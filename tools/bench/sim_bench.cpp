@@ -11,6 +11,7 @@
 #include "game/sim/player_records.h"
 #include "game/sim/shot_context.h"
 #include "game/sim/sim_state.h"
+#include "tools/bench/bench_main.h"
 #include "tools/simrun/match.h"
 
 namespace {
@@ -138,4 +139,8 @@ BENCHMARK(BM_AiPrepareShot);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+ZW_BENCH_MAIN(
+    "sim_bench",
+    "Speed of the simulation on one core, on the sample skirmish level: ticks of a\n"
+    "four-computer match, its first 20,000 ticks, one traced shot segment and the computer's\n"
+    "aiming. ZW_BENCH_DATA names another data folder.")

@@ -16,6 +16,7 @@
 #include "game/sim/ui_hooks.h"
 #include "game/world/tests/battlefield_fixture.h"
 #include "platform/window/clock.h"
+#include "tools/bench/bench_main.h"
 #include "tools/testkit/screen_type.h"
 
 namespace {
@@ -88,4 +89,8 @@ BENCHMARK(BM_SiegeFrame)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+ZW_BENCH_MAIN(
+    "world_bench",
+    "Milliseconds of the whole battlefield frame: the orbit view of skirmish 8-1 and the same\n"
+    "in a siege, each row with the wall ms, the game thread's CPU ms, the device's CPU ms and\n"
+    "its share. ZW_DEVICE_THREADS sets the device's threads.")

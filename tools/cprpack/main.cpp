@@ -24,6 +24,12 @@ int main(int argc, char** argv) {
       return 0;
     }
   }
+  for (int i = 1; i < argc; ++i) {
+    if (argv[i][0] == '-' && argv[i][1] != '\0') {
+      std::fprintf(stderr, "cprpack: unknown option %s (cprpack --help)\n", argv[i]);
+      return 2;
+    }
+  }
   if (argc != 3) {
     std::fprintf(stderr, "cprpack: %d argument%s given, it takes a folder and a container\n",
                  argc - 1, argc == 2 ? "" : "s");

@@ -20,6 +20,8 @@ void ByteWriter::Raw(const void* data, size_t size) {
   bytes_.insert(bytes_.end(), p, p + size);
 }
 
+void ByteWriter::Zeros(size_t count) { bytes_.insert(bytes_.end(), count, 0); }
+
 void ByteWriter::FixedText(std::string_view text, size_t size) {
   size_t n = text.size() < size ? text.size() : size;
   Raw(text.data(), n);

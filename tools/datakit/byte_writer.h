@@ -32,7 +32,8 @@ class ByteWriter {
   void Text(std::string_view text) { Raw(text.data(), text.size()); }
   // Exactly size bytes: the text cut or padded with zeros.
   void FixedText(std::string_view text, size_t size);
-  void Zeros(size_t count) { bytes_.insert(bytes_.end(), count, 0); }
+  // Out of line: inlined after a push, GCC 12 warns of a bounds fault in vector's insert.
+  void Zeros(size_t count);
   // Overwrites a 32-bit value written earlier (lengths known only at the end).
   void PatchU32(size_t offset, uint32_t v);
 

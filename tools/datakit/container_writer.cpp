@@ -31,7 +31,10 @@ bool WriteContainer(const MemberMap& members, const std::string& path, std::stri
   int code = 0;
   zip_t* z = zip_open(temp.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
   if (z == nullptr) {
-    if (error) *error = "cannot create " + temp;
+    zip_error_t why;
+    zip_error_init_with_code(&why, code);
+    if (error) *error = "cannot create " + temp + ": " + zip_error_strerror(&why);
+    zip_error_fini(&why);
     return false;
   }
   for (const auto& [name, bytes] : members) {
@@ -62,8 +65,9 @@ bool WriteContainer(const MemberMap& members, const std::string& path, std::stri
   }
   fs::rename(temp, target, ec);
   if (ec) {
+    const std::string why = ec.message();
     fs::remove(temp, ec);
-    if (error) *error = "cannot rename to " + path;
+    if (error) *error = "cannot rename " + temp + " to " + path + ": " + why;
     return false;
   }
   return true;
@@ -72,7 +76,12 @@ bool WriteContainer(const MemberMap& members, const std::string& path, std::stri
 bool CollectFolder(const std::string& folder, MemberMap* members, std::string* error) {
   namespace fs = std::filesystem;
   std::error_code ec;
-  if (!fs::is_directory(folder, ec)) {
+  const fs::file_status status = fs::status(folder, ec);
+  if (ec) {
+    if (error) *error = "cannot read the folder " + folder + ": " + ec.message();
+    return false;
+  }
+  if (!fs::is_directory(status)) {
     if (error) *error = folder + " is not a folder";
     return false;
   }

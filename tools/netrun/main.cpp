@@ -34,6 +34,7 @@ struct MatchOptions {
   int killClient = 0;  // 1-3, 0 none
   long killAt = -1;
   int runs = 1;
+  bool holdTurnsGiven = false;
   std::string out;
 };
 
@@ -59,7 +60,8 @@ void Usage(std::FILE* to) {
       "  --script FILE       the players' orders from an order script instead (simrun --help)\n"
       "  --hold-turns 0|1    1: the host holds each turn after an order tick until every\n"
       "                      client's sample of that tick is in, so that runs repeat alike;\n"
-      "                      0: turns are released as the game's host does [0]\n"
+      "                      0: turns are released as the game's host does [0; 1 with --runs\n"
+      "                      above 1, which refuses 0]\n"
       "  --setup FILE        a lobby match from a set-up file (simrun setup --help): its human\n"
       "                      slots after slot 0 are the clients, in the order they join, its\n"
       "                      computers play their slots; the humans give no orders, and the\n"
@@ -70,7 +72,8 @@ void Usage(std::FILE* to) {
       "Options of netrun match:\n"
       "  --kill-client 1-3   kill this client ...\n"
       "  --kill-at TICK      ... at this tick (1 to ticks - 1); both or neither [none]\n"
-      "  --runs 1-10         play the match this many times and compare the runs [1]\n"
+      "  --runs 1-10         play the match this many times and compare the runs; runs repeat\n"
+      "                      only with held turns, so above 1 it holds them [1]\n"
       "  --out DIR           keep every peer's output in this folder [a temporary one, removed]\n"
       "Option of netrun client:\n"
       "  --exit-at TICK      the client kills itself at this tick [never]\n"
@@ -143,6 +146,7 @@ Parsed ParsePeer(int argc, char** argv, int* i, netrun::PeerOptions* o, MatchOpt
   if (a == "--port") o->port = static_cast<uint16_t>(n);
   if (a == "--orders") o->orders = static_cast<int>(n);
   if (a == "--hold-turns") o->holdTurns = static_cast<int>(n);
+  if (a == "--hold-turns" && m != nullptr) m->holdTurnsGiven = true;
   if (a == "--exit-at") o->exitAt = static_cast<long>(n);
   if (a == "--kill-client") m->killClient = static_cast<int>(n);
   if (a == "--kill-at") m->killAt = static_cast<long>(n);
@@ -191,6 +195,13 @@ bool Consistent(const netrun::PeerOptions& o, const MatchOptions* m) {
   if (m->killClient > o.clients) {
     std::fprintf(stderr, "netrun: --kill-client %d with only %d client%s\n", m->killClient,
                  o.clients, o.clients == 1 ? "" : "s");
+    return false;
+  }
+  if (m->runs > 1 && m->holdTurnsGiven && o.holdTurns == 0) {
+    std::fprintf(stderr,
+                 "netrun: --runs %d with --hold-turns 0: released turns follow the machine's "
+                 "timing, so runs repeat only with held turns (leave --hold-turns out or give 1)\n",
+                 m->runs);
     return false;
   }
   if (m->killClient > 0 && m->killAt >= o.ticks) {
@@ -391,6 +402,8 @@ int MatchCommand(int argc, char** argv) {
   }
   if (!m.peer.setupFile.empty() && !TakeSetupFile(&m.peer)) return 2;
   if (!Consistent(m.peer, &m)) return 2;
+  // Released turns batch the orders by the timing of the run: only held ones repeat.
+  if (m.runs > 1) m.peer.holdTurns = 1;
   if (!Readable(m.peer)) return 1;
   // Without --port the match holds a free game port and the search port above it while it
   // runs, so that matches side by side never meet.

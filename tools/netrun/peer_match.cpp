@@ -450,7 +450,8 @@ int RunPeer(const PeerOptions& o) {
   }
   if (fromSetup) {
     if (g_Sim.gameEnd != kGameRunning) {
-      std::printf("%s at tick %u\n", simrun::SetupMatch_ResultLine().c_str(), g_Sim.tick);
+      std::printf("%s at tick %u\n", simrun::SetupMatch_ResultLine(setup.setup).c_str(),
+                  g_Sim.tick);
     } else {
       std::printf("no result by tick %u\n", g_Sim.tick);
     }

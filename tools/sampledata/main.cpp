@@ -1,5 +1,6 @@
 // sampledata <data folder>: writes the free sample data set the game runs on.
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
 #include <utility>
@@ -7,6 +8,13 @@
 #include "tools/sampledata/sample_set.h"
 
 namespace {
+
+constexpr const char* kUsage =
+    "usage: sampledata <data folder>\n"
+    "Writes the free sample data set the game runs on into the folder: the archive\n"
+    "Data/Main.cpr and the loose files beside it. The same program always writes the same\n"
+    "bytes.\n"
+    "Exit codes: 0 written, 1 a file could not be written, 2 a bad command line.\n";
 
 struct Step {
   const char* name;
@@ -27,8 +35,22 @@ Written WrittenMembers(const sampledata::SampleSet& set) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+  }
+  for (int i = 1; i < argc; ++i) {
+    if (argv[i][0] == '-' && argv[i][1] != '\0') {
+      std::fprintf(stderr, "sampledata: unknown option %s (sampledata --help)\n", argv[i]);
+      return 2;
+    }
+  }
   if (argc != 2) {
-    std::fprintf(stderr, "usage: sampledata <data folder>\n");
+    std::fprintf(stderr,
+                 "sampledata: %d argument%s given, it takes the data folder (sampledata --help)\n",
+                 argc - 1, argc == 2 ? "" : "s");
     return 2;
   }
   const std::string out = argv[1];

@@ -109,15 +109,25 @@ int main(int argc, char** argv) {
       }
       expect = expect || a == "--expect";
     } else if (a.size() > 1 && a[0] == '-') {
-      std::fprintf(stderr, "simrun: unknown option %s\n", a.c_str());
-      Usage(stderr);
+      std::fprintf(stderr, "simrun: unknown option %s (simrun --help)\n", a.c_str());
       return 2;
     } else {
       pos.push_back(a);
     }
   }
+  if (pos.size() == 1) {
+    std::fprintf(stderr,
+                 "simrun: unknown command \"%s\" (match, shot, calibrate, replay or setup; a "
+                 "plain match takes a data folder, a chapter, a level and the ticks; simrun "
+                 "--help)\n",
+                 simrun::Printable(pos[0]).c_str());
+    return 2;
+  }
   if (pos.size() < 4 || pos.size() > 5) {
-    Usage(stderr);
+    std::fprintf(stderr,
+                 "simrun: %zu arguments given; a match takes a data folder, a chapter, a level, "
+                 "the ticks and a script or none, a command its name first (simrun --help)\n",
+                 pos.size());
     return 2;
   }
   int chapter = 0;

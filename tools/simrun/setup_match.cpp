@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 #include "game/sim/action_pool.h"
 #include "game/sim/collision_grid.h"
@@ -55,10 +56,14 @@ void SetupUsage(std::FILE* to) {
       "usage: simrun setup <set-up file> [--data DIR] [--hash-log FILE] [--expect HASH]\n"
       "Plays a scenario, hotseat or lobby match from a set-up file as the game sets it up (the\n"
       "humans give no orders; computers play their slots) to its result or its tick limit, and\n"
-      "prints the result line (\"result o0 o1 o2 o3\": 1 won, -1 lost or absent, 0 still in\n"
-      "play), the last tick and the state hash. A lobby match is played as its host plays it.\n"
-      "--hash-log writes \"tick <n> <hash>\" after every tick, as the game's hash log does;\n"
-      "--expect makes a different final hash an error.\n"
+      "prints the result line, the last tick and the state hash. The result line, \"result s0\n"
+      "s1 s2 s3\", gives the outcome of each slot of the file: 1 won, -1 lost or empty, 0 still\n"
+      "in play; when the slot 0 player (in a hotseat match the one whose turn it is) has lost\n"
+      "and nobody has won, the slots still in play outside its team show 1, its allies -1.\n"
+      "A lobby match is played as its host plays it.\n"
+      "--hash-log writes \"tick <n> <hash>\" after every tick and at the end the players'\n"
+      "outcomes in player order, as the game's hash log does; --expect makes a different\n"
+      "final hash an error.\n"
       "\n"
       "The set-up file holds one setting a line; '#' starts a comment:\n"
       "  mode scenario|hotseat|lobby      the screen the match is set up on (required)\n"
@@ -238,7 +243,32 @@ void SetupMatch_RunTick() {
   if (timeOfDay == 0 || timeOfDay == 4) ++g_Sim.dayCounter;
 }
 
-std::string SetupMatch_ResultLine() {
+std::string SetupMatch_ResultLine(const MatchSetup& setup) {
+  int outcome[kPlayers];
+  bool someoneWon = false;
+  for (int p = 0; p < kPlayers; ++p) {
+    outcome[p] = g_Players[p].outcome;
+    someoneWon = someoneWon || outcome[p] == 1;
+  }
+  // A local match ends as soon as its player loses, and the rules leave the others as they
+  // stand: the players still in play outside the loser's team are the ones who beat it.
+  const int local = Level_Current().localPlayer & 3;
+  if (g_Sim.sessionRole == kRoleLocal && !someoneWon && outcome[local] == -1) {
+    const int team = g_Players[local].team & 3;
+    for (int p = 0; p < kPlayers; ++p) {
+      if (outcome[p] == 0) outcome[p] = (g_Players[p].team & 3) == team ? -1 : 1;
+    }
+  }
+  std::string line = "result";
+  for (int s = 0; s < kSetupSlotCount; ++s) {
+    const int p = MatchSetup_SlotPlayer(setup, s);
+    line += ' ';
+    line += std::to_string(ValidPlayer(p) ? outcome[p] : -1);
+  }
+  return line;
+}
+
+std::string SetupMatch_PlayerOutcomes() {
   char line[64];
   std::snprintf(line, sizeof line, "result %d %d %d %d", g_Players[0].outcome, g_Players[1].outcome,
                 g_Players[2].outcome, g_Players[3].outcome);
@@ -327,8 +357,8 @@ int SetupCommand(int argc, char** argv) {
     if (hashLog) std::fprintf(hashLog, "tick %u %016" PRIx64 "\n", g_Sim.tick, Sim_StateHash());
   }
   if (g_Sim.gameEnd != kGameRunning) {
-    std::printf("%s at tick %u\n", SetupMatch_ResultLine().c_str(), g_Sim.tick);
-    if (hashLog) std::fprintf(hashLog, "%s\n", SetupMatch_ResultLine().c_str());
+    std::printf("%s at tick %u\n", SetupMatch_ResultLine(file.setup).c_str(), g_Sim.tick);
+    if (hashLog) std::fprintf(hashLog, "%s\n", SetupMatch_PlayerOutcomes().c_str());
   } else {
     std::printf("no result by tick %u\n", g_Sim.tick);
   }

@@ -40,8 +40,11 @@ int SetupMatch_Start(ArcContainer* container, uint32_t seed, int role);
 long SetupMatch_TickLimit(const SetupFile& file);
 // One tick of the game loop's simulation part.
 void SetupMatch_RunTick();
+// "result s0 s1 s2 s3": the outcome of the player of each slot of the set-up (-1 for an empty
+// slot), the winners of a local match its player lost shown as such.
+std::string SetupMatch_ResultLine(const MatchSetup& setup);
 // "result o0 o1 o2 o3", the players' outcomes as the game's hash log writes them.
-std::string SetupMatch_ResultLine();
+std::string SetupMatch_PlayerOutcomes();
 
 // The "setup" command: simrun setup <file> [--data DIR] [--hash-log FILE] [--expect HASH].
 int SetupCommand(int argc, char** argv);

@@ -88,13 +88,29 @@ int CalibrateCommand(int argc, char** argv) {
   const char* usage =
       "usage: simrun calibrate <data folder> <chapter 1-8> <level 1-99>\n"
       "Prints the calibrated power and drift of the 18 weapon kinds on flat ground.\n";
-  if (argc == 2 && IsHelp(argv[1])) {
-    std::fputs(usage, stdout);
-    return 0;
+  for (int i = 1; i < argc; ++i) {
+    if (IsHelp(argv[i])) {
+      std::fputs(usage, stdout);
+      return 0;
+    }
   }
-  long chapter, level;
-  if (argc != 4 || !ParseInt(argv[2], 1, 8, &chapter) || !ParseInt(argv[3], 1, 99, &level)) {
-    std::fputs(usage, stderr);
+  for (int i = 1; i < argc; ++i) {
+    if (argv[i][0] == '-' && argv[i][1] != '\0') {
+      std::fprintf(stderr, "simrun calibrate: unknown option %s (simrun calibrate --help)\n",
+                   argv[i]);
+      return 2;
+    }
+  }
+  if (argc != 4) {
+    std::fprintf(stderr,
+                 "simrun calibrate: %d arguments given, it takes a data folder, a chapter and a "
+                 "level (simrun calibrate --help)\n",
+                 argc - 1);
+    return 2;
+  }
+  long chapter = 0, level = 0;
+  if (!OptionNumber("the chapter", argv[2], 1, 8, &chapter) ||
+      !OptionNumber("the level", argv[3], 1, 99, &level)) {
     return 2;
   }
   ArcContainer* container = OpenLevel(argv[1], static_cast<int>(chapter), static_cast<int>(level));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/display/display.h"
+#include "tools/bench/bench_main.h"
 
 namespace {
 
@@ -171,4 +172,8 @@ BENCHMARK(FillRate)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+ZW_BENCH_MAIN(
+    "display_bench",
+    "Fill rate of the software 3D device on one core: textured, Z-tested, alpha-blended\n"
+    "triangles covering the screen several times over; \"pixels\" counts shaded pixels a\n"
+    "second.")

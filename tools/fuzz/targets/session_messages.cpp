@@ -42,8 +42,11 @@ ZW_FUZZ_SEEDS(seeds) {
     b[2 + 8] = static_cast<uint8_t>(type);
     return b;
   };
+  // Grown and copied, not inserted: GCC 12 warns of a bounds fault in vector's range insert.
   auto join = [](zwfuzz::Bytes& into, const zwfuzz::Bytes& more) {
-    into.insert(into.end(), more.begin(), more.end());
+    const size_t at = into.size();
+    into.resize(at + more.size());
+    std::memcpy(into.data() + at, more.data(), more.size());
   };
   // To a host: a slot state, a ping, a chat line and a client's research event.
   zwfuzz::Bytes toHost = {0};
