@@ -1,5 +1,5 @@
 // Talvar: the game program. The exit code is 0 after a normal exit, 1 when start-up failed
-// (no display, no data, no screen) and 2 for a bad command line.
+// (a bad environment value, no display, no data, no screen) and 2 for a bad command line.
 #include "game/core/game_main.h"
 #include "game/core/input_window.h"
 #include "game/core/program_start.h"
@@ -13,6 +13,7 @@
 
 int main(int argc, char** argv) {
   if (const int code = Program_ParseArguments(argc, argv); code >= 0) return code;
+  if (!Program_EnvironmentUsable()) return 1;
   if (!Program_HasDisplay() || !Program_DataReadable()) {
     win_Shutdown();
     return 1;

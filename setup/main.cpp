@@ -3,6 +3,7 @@
 // the command line: kalibra minimum|standard|high-end.
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -87,6 +88,14 @@ bool Write(const HardwareProfile& profile, bool withDialog) {
   return false;
 }
 
+// The display the dialog was to be shown on, as the environment names it.
+std::string DisplayName() {
+  const char* x11 = std::getenv("DISPLAY");
+  if (x11 != nullptr && *x11 != '\0') return std::string("DISPLAY=") + x11;
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return std::string("WAYLAND_DISPLAY=") + (wayland != nullptr ? wayland : "");
+}
+
 // The dialog: the prompt, one line per profile, a button per profile and the about box.
 int RunDialog() {
   std::string text = kPrompt;
@@ -110,8 +119,15 @@ int RunDialog() {
     }
     if (choice == kDialogClosed) return kExitWritten;  // closed: nothing is written
     if (choice < 0 || choice >= kHardwareProfileCount) {
-      std::fprintf(stderr, "kalibra: das Fenster konnte nicht gezeigt werden (%s).\n",
-                   Dialog_LastError());
+      std::string why = Dialog_LastError();
+      if (why.empty()) {
+        why =
+            "die Anzeige ist nicht erreichbar, oder ihr fehlen die X-Schriften des Fensters: "
+            "scripts/install-deps installiert sie mit xfonts-base";
+      }
+      std::fprintf(stderr,
+                   "kalibra: das Fenster konnte auf der Anzeige %s nicht gezeigt werden (%s).\n",
+                   DisplayName().c_str(), why.c_str());
       std::fputs(kShortUsage, stderr);
       return kExitUsage;
     }

@@ -37,8 +37,24 @@ void PrintUsage(std::FILE* to) {
       "  ZW_REPLAY, ZW_HASH_LOG, ZW_ORDER_LOG, ZW_NET_PORT  whole-program tests "
       "(docs/replays.md)\n"
       "\n"
-      "Exit codes: 0 after a normal end, 1 when the game could not start (no display, no or\n"
-      "damaged data, no screen), 2 for a bad command line.\n");
+      "Exit codes: 0 after a normal end, 1 when the game could not start (a bad value of one\n"
+      "of these settings, no display, no or damaged data, no screen), 2 for a bad command\n"
+      "line.\n");
+}
+
+// Digits only, no sign or blank, and at most `most`.
+bool WholeNumber(const char* text, unsigned long most, unsigned long* value) {
+  if (text == nullptr || *text < '0' || *text > '9') return false;
+  errno = 0;
+  char* end = nullptr;
+  const unsigned long n = std::strtoul(text, &end, 10);
+  if (*end != '\0' || errno == ERANGE || n > most) return false;
+  *value = n;
+  return true;
+}
+
+bool ZeroOrOne(const char* text) {
+  return std::strcmp(text, "0") == 0 || std::strcmp(text, "1") == 0;
 }
 
 std::string CurrentFolder() {
@@ -62,6 +78,46 @@ int Program_ParseArguments(int argc, char** argv) {
     return 2;
   }
   return -1;
+}
+
+bool Program_NetPortFrom(const char* text, int* port) {
+  unsigned long p = 0;
+  if (!WholeNumber(text, 65534, &p) || p < 1024) return false;
+  *port = static_cast<int>(p);
+  return true;
+}
+
+bool Program_EnvironmentUsable() {
+  struct Value {
+    const char* name;
+    bool (*usable)(const char*);
+    const char* takes;
+  };
+  static const Value kValues[] = {
+      {"ZW_AUDIO", [](const char* v) { return std::strcmp(v, "null") == 0; },
+       "\"null\" (the silent sound backend) or nothing"},
+      {"ZW_DEVICE_THREADS",
+       [](const char* v) {
+         unsigned long n = 0;
+         return WholeNumber(v, 1u << 20, &n) && n >= 1;
+       },
+       "a count of drawing threads from 1"},
+      {"ZW_FRAME_TIME", ZeroOrOne, "0 or 1"},
+      {"ZW_NET_LOOPBACK", ZeroOrOne, "0 or 1"},
+      {"ZW_NET_PORT",
+       [](const char* v) {
+         int port = 0;
+         return Program_NetPortFrom(v, &port);
+       },
+       "a port 1024-65534"},
+  };
+  for (const Value& v : kValues) {
+    const char* value = std::getenv(v.name);
+    if (value == nullptr || *value == '\0' || v.usable(value)) continue;
+    std::fprintf(stderr, "talvar: %s takes %s, not \"%s\"\n", v.name, v.takes, value);
+    return false;
+  }
+  return true;
 }
 
 bool Program_HasDisplay() {

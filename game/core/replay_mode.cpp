@@ -14,6 +14,7 @@
 #include "game/core/game_state.h"
 #include "game/core/input_window.h"
 #include "game/core/order_log.h"
+#include "game/core/program_start.h"
 #include "game/core/session_services.h"
 #include "game/core/world_services.h"
 #include "game/sim/local_view.h"
@@ -64,14 +65,12 @@ void LogGrabView(const std::string& file) {
 
 bool Replay_StartFromEnvironment() {
   if (const char* port = std::getenv("ZW_NET_PORT"); port && *port) {
-    // Digits only, and room for the search port above it.
-    char* end = nullptr;
-    const unsigned long p = std::strtoul(port, &end, 10);
-    if (*end != '\0' || port[0] < '0' || port[0] > '9' || p < 1024 || p > 65534) {
+    int p = 0;
+    if (!Program_NetPortFrom(port, &p)) {
       std::fprintf(stderr, "talvar: ZW_NET_PORT takes a port 1024-65534, not \"%s\"\n", port);
       return false;
     }
-    Net_SetPorts(static_cast<int>(p), static_cast<int>(p + 1));
+    Net_SetPorts(p, p + 1);
   }
   if (const char* log = std::getenv("ZW_HASH_LOG"); log && *log) {
     g_HashLog = std::fopen(log, "w");

@@ -115,6 +115,8 @@ enum LevelError : int {
   kPlatformTooLong,
   kLevelBadGravity,
   kLevelBadLighting,
+  // The archive holds the file but its bytes cannot be read: their checksum does not match.
+  kLevelDamaged,
 };
 // The gravities a level may have: every flight, the calibration's included, stays within the
 // arithmetic of the flight routines, and a shot always comes down (or, at 0, leaves the world).
@@ -132,7 +134,8 @@ std::string Level_RecordFileName(int chapter, int level, int partNumber);
 std::string Platform_FileName(int number);
 
 // Reads "Data/Kampagne/Lv%d_%d_%d.tlv" (part number 1 or 2) into out; on any failure out is left
-// unchanged and the error is returned.
+// unchanged and the error is returned: kLevelMissing when the archive lacks the file,
+// kLevelDamaged when it holds the file but cannot give its bytes.
 int Level_ReadRecordFile(ArcContainer* container, int chapter, int level, int partNumber,
                          LevelRecord* out);
 // The same into the level part's own record (part number 1 or 2), its personalities then
@@ -141,7 +144,8 @@ int Level_LoadPart(ArcContainer* container, int chapter, int level, int partNumb
 // Parses and validates 324 bytes (raw personalities) into out; out unchanged on failure.
 int Level_ParseRecord(const uint8_t* bytes, int32_t size, LevelRecord* out);
 // Reads "Data/Plateaus/Plateau.%d" into the 256-word buffer: a missing file gives an empty
-// platform (first word -1); a refused file does too, with the error returned.
+// platform (first word -1); a refused file does too, with the error returned (kLevelDamaged
+// for one the archive holds but cannot give).
 int Platform_ReadFile(ArcContainer* container, int number, int32_t* buffer);
 int Platform_Parse(const uint8_t* bytes, int32_t size, int32_t* buffer);
 

@@ -85,6 +85,7 @@ const char* Level_ErrorText(int error) {
     case kPlatformTooLong: return "platform without an end word";
     case kLevelBadGravity: return "gravity out of range";
     case kLevelBadLighting: return "time of day out of range";
+    case kLevelDamaged: return "file damaged (its checksum does not match)";
     default: return "unknown error";
   }
 }
@@ -145,11 +146,20 @@ std::string Platform_FileName(int number) {
   return name;
 }
 
+namespace {
+
+// Why a file of the archive did not open: the archive lacks it, or holds it damaged.
+int OpenFailure(ArcContainer* container, const std::string& name) {
+  return arc_HoldsFile(container, name.c_str()) != 0 ? kLevelDamaged : kLevelMissing;
+}
+
+}  // namespace
+
 int Level_ReadRecordFile(ArcContainer* container, int chapter, int level, int partNumber,
                          LevelRecord* out) {
   const std::string name = Level_RecordFileName(chapter, level, partNumber);
   CGameFile file(container);
-  if (!file.Open(name.c_str(), kGameFileRead)) return kLevelMissing;
+  if (!file.Open(name.c_str(), kGameFileRead)) return OpenFailure(container, name);
   uint8_t bytes[sizeof(LevelRecord)];
   const int32_t n = file.Read(bytes, sizeof bytes);
   file.Close();
@@ -196,7 +206,8 @@ int Platform_ReadFile(ArcContainer* container, int number, int32_t* buffer) {
   CGameFile file(container);
   if (!file.Open(name.c_str(), kGameFileRead)) {
     EmptyPlatform(buffer);
-    return kLevelOk;  // a missing platform is an empty one
+    // A missing platform is an empty one; a damaged one is refused.
+    return OpenFailure(container, name) == kLevelDamaged ? kLevelDamaged : kLevelOk;
   }
   uint8_t bytes[kPlatformWords * 4];
   const int32_t n = file.Read(bytes, sizeof bytes);

@@ -395,10 +395,13 @@ void ComputerFire(int player, int slot) {
     }
     return;
   }
-  const int32_t dx = s.u.x - s.u.targetX;
-  const int32_t dz = s.u.z - s.u.targetZ;
+  // After a bomb run the target is the "no target" marker 32767, which may lie more than 46341
+  // away: the square is worked out in 64 bits and capped, so it cannot wrap to a near one.
+  const int64_t dx = s.u.x - s.u.targetX;
+  const int64_t dz = s.u.z - s.u.targetZ;
+  const int64_t square = dx * dx + dz * dz;
   if (r.outcome != -1 && delayPassed &&
-      Math_ISqrt(static_cast<uint32_t>(dx * dx + dz * dz)) <= 256) {
+      Math_ISqrt(square > 0xFFFFFFFF ? 0xFFFFFFFFu : static_cast<uint32_t>(square)) <= 256) {
     Cmd_Fire(player, slot);
     r.shotsFired = static_cast<int16_t>(r.shotsFired + kinds::Projectiles(k));
     s.unitWord |= 0xC000;

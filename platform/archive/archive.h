@@ -27,13 +27,22 @@ ArcContainer* arc_CreateContainerEx(const char* name, int flags);
 int arc_AppendArchive(ArcContainer* container, const char* path);
 
 // Releases the container and all it holds. Members still open stay readable: each holds its
-// own bytes.
+// own bytes, or its archive while it is unpacked.
 void arc_ReleaseContainer(ArcContainer* container);
 
-// Opens a member; null when the container is null or holds no such name.
+// Opens a member; null when the container is null, holds no such name, or the member is
+// damaged: its size is not one its stored bytes can give, or (for a member up to 1 MiB, which
+// is unpacked whole here) its bytes do not unpack or their checksum does not match. A larger
+// member is unpacked only as far as it is read.
 ArcMember* arc_CreateFile(ArcContainer* container, const char* name);
 
-// Copies up to count bytes from the read position; returns how many were copied.
+// Whether an archive of the container holds the name, readable or not: a name that is held but
+// does not open is a damaged member, not a missing one.
+int arc_HoldsFile(ArcContainer* container, const char* name);
+
+// Copies up to count bytes from the read position; returns how many were copied. A read that
+// finds the member damaged (its bytes do not unpack, or at its end their checksum does not
+// match) copies nothing, and so does every read after it.
 int32_t arc_Read(ArcMember* member, void* destination, int32_t count);
 
 // Moves the read position (origin 0 from the start, 1 from the current position, 2 from the
@@ -47,7 +56,7 @@ const char* arc_FileName(ArcMember* member);
 void arc_ReleaseFile(ArcMember* member);
 
 // Maps a whole member into memory: on success *data and *length describe its bytes until
-// arc_ReleaseMemMapped; returns null when the member is absent.
+// arc_ReleaseMemMapped; returns null when the member is absent, damaged or over 1 GiB.
 ArcMapping* arc_CreateMemMapped(ArcContainer* container, const char* name, const void** data,
                                 int32_t* length);
 void arc_ReleaseMemMapped(ArcContainer* container, ArcMapping* mapping);

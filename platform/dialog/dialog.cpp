@@ -63,7 +63,12 @@ void Dialog_Error(const char* title, const char* text) {
   Show(SDL_MESSAGEBOX_ERROR, title, text, &ok, 1, 0, 0);
 }
 
-const char* Dialog_LastError() { return SDL_GetError(); }
+const char* Dialog_LastError() {
+  // When every way of drawing the box failed, SDL's last word is about its zenity fallback, a
+  // program nothing here installs: that says nothing of why the box itself failed.
+  const char* error = SDL_GetError();
+  return SDL_strstr(error, "zenity") != nullptr ? "" : error;
+}
 
 void Dialog_Close() {
   if (!g_Open) return;

@@ -26,7 +26,8 @@ void Dialog_Inform(const char* title, const char* text);
 // A box with one "OK" button marked as an error.
 void Dialog_Error(const char* title, const char* text);
 
-// Why the last box could not be shown (empty when nothing failed).
+// Why the last box could not be shown: SDL's reason; empty when nothing failed, or when SDL
+// gives none but that its last resort, a helper program, failed too.
 const char* Dialog_LastError();
 
 void Dialog_Close();

@@ -200,6 +200,45 @@ TEST_F(WorldRulesTest, ZeppelinAtItsTargetStops) {
   EXPECT_EQ(s.u.x, 500);
 }
 
+// A computer's zeppelin drops its bomb near its target and then heads for the "no target"
+// marker at 32767. From the far west the marker is more than 46341 away, so the squared
+// distance does not fit 32 bits: it must still count as far, and no second bomb falls.
+TEST_F(WorldRulesTest, ComputerZeppelinAfterItsBombRunFarFromTheMarker) {
+  MakeComputer(1, 10);
+  for (int i = 0; i < 3; ++i) PlacePiece(1, 18, 4 * i + 2, 2);  // the opponent fires with these
+  constexpr int16_t kWest = -22000;
+  const uint8_t slot = PlaceUnit(1, kinds::kZeppelin, kWest, -3584, 0);
+  WeaponSlot& s = g_Players[1].weapons[slot];
+  s.unitWord = 0x8000;  // launched, on its way to its target 200 away
+  s.u.targetX = kWest;
+  s.u.targetZ = 200;
+  const int16_t firedBefore = g_Players[1].shotsFired;
+  int bombRuns = 0;
+  uint32_t markerSetAt = 0, headingSetAt = 0;
+  int farChecks = 0;  // the opponent's fire steps once it heads for the marker, still far
+  for (uint32_t t = 16; t < 16 + 200; ++t) {
+    const uint16_t before = s.unitWord;
+    g_Sim.tick = t;
+    World_Tick();
+    Action_RunTick();
+    if ((s.unitWord & 0x4000) && !(before & 0x4000) && s.u.targetX == 0x7FFF) {
+      ++bombRuns;
+      if (markerSetAt == 0) markerSetAt = t;
+    }
+    if (markerSetAt != 0 && headingSetAt == 0 && !(s.unitWord & 0x4000)) headingSetAt = t;
+    if (headingSetAt != 0 && t > headingSetAt && t % 16 == 0) ++farChecks;
+  }
+  ASSERT_EQ(bombRuns, 1);
+  EXPECT_EQ(markerSetAt, 16u);
+  EXPECT_GE(farChecks, 3);
+  EXPECT_EQ(g_Players[1].shotsFired, firedBefore + kinds::Projectiles(kinds::kZeppelin));
+  // It turned toward the marker and flies east, with its drop done and the marker kept.
+  EXPECT_EQ(s.unitWord & 0xE000, 0xA000);
+  EXPECT_EQ(s.u.targetX, 0x7FFF);
+  EXPECT_GT(s.u.x, kWest + 40);
+  EXPECT_LT(s.u.x, 32767 - 46341);  // still beyond the reach of a 32-bit square
+}
+
 TEST_F(WorldRulesTest, ComputerChainsRunOnTheirPeriods) {
   // Skill 10: first period 1 s (16 ticks) at t mod 16 = 2p + 1; second 5 s at t mod 80 = 2p.
   MakeComputer(1, 10);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include "platform/archive/path_resolver.h"
 #include "tools/datakit/container_writer.h"
 #include "tools/testkit/scratch_folder.h"
+#include "tools/testkit/zip_members.h"
 
 namespace fs = std::filesystem;
 
@@ -476,6 +478,142 @@ TEST(Archive, ClaimedMemberSizeIsNotTakenOnTrust) {
   }
   arc_ReleaseContainer(c);
   EXPECT_LT(PeakResidentKilobytes() - before, 64 * 1024) << "the claimed size was allocated";
+}
+
+// A stored member's size must be its stored byte count, and a deflated one's at most what
+// deflate can give for its stored bytes: either kind that claims more is refused.
+TEST(Archive, ClaimedSizeMustBeOneTheStoredBytesCanGive) {
+  struct Case {
+    const char* what;
+    size_t bytes;      // under 64 bytes the container stores a member, above it deflates it
+    uint32_t claimed;  // the size the headers then give
+    bool taken;
+  };
+  const Case cases[] = {
+      {"stored, as written", 40, 40, true},
+      {"stored, a byte more", 40, 41, false},
+      {"stored, a byte less", 40, 39, false},
+      {"deflated, far more than deflate gives", 5000, 5000u * 1033u, false},
+  };
+  for (const Case& c : cases) {
+    testkit::ScratchFolder dir;
+    const std::string path = dir.File("Main.cpr");
+    std::string error;
+    ASSERT_TRUE(
+        datakit::WriteContainer({{"Data/Some.dat", datakit::Bytes(c.bytes, 'b')}}, path, &error))
+        << error;
+    std::string whole = testkit::ReadAll(path);
+    auto put32 = [&](size_t at) {
+      for (int i = 0; i < 4; ++i)
+        whole[at + static_cast<size_t>(i)] = static_cast<char>(c.claimed >> (8 * i));
+    };
+    put32(whole.find("PK\x03\x04") + 22);
+    put32(whole.find("PK\x01\x02") + 24);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << whole;
+    ArcContainer* container = arc_CreateContainerEx("Talvar", 1);
+    ASSERT_EQ(arc_AppendArchive(container, path.c_str()), 1) << c.what;
+    ArcMember* m = arc_CreateFile(container, "Data/Some.dat");
+    EXPECT_EQ(m != nullptr, c.taken) << c.what;
+    if (m != nullptr) {
+      EXPECT_EQ(ReadAll(m), std::string(c.bytes, 'b')) << c.what;
+    }
+    arc_ReleaseFile(m);
+    EXPECT_EQ(arc_HoldsFile(container, "Data/Some.dat"), 1) << c.what;
+    arc_ReleaseContainer(container);
+  }
+}
+
+// A member whose bytes no longer match their checksum is still held by the archive (so that
+// a reader can tell it damaged, not missing), but none of the ways to open it returns it.
+TEST(Archive, MemberWithAChecksumErrorIsHeldButNotReturned) {
+  Fixture fx;
+  std::string whole = testkit::ReadAll(fx.zip_path);
+  for (const char* name : {"Data/Lines.txt", "Data/Sub/Mixed.Bin"})
+    ASSERT_TRUE(testkit::ChangeMemberChecksum(&whole, name)) << name;
+  std::ofstream(fx.zip_path, std::ios::binary | std::ios::trunc) << whole;
+  ArcContainer* c = OpenContainer(fx.zip_path);
+  for (const char* name : {"Data/Lines.txt", "Data/Sub/Mixed.Bin"}) {
+    EXPECT_EQ(arc_HoldsFile(c, name), 1) << name;
+    EXPECT_EQ(arc_CreateFile(c, name), nullptr) << name;
+    EXPECT_EQ(cpr_OpenFile(name, c), nullptr) << name;
+    const void* data = nullptr;
+    int32_t length = 0;
+    EXPECT_EQ(arc_CreateMemMapped(c, name, &data, &length), nullptr) << name;
+    CGameFile file(c);
+    EXPECT_FALSE(file.Open(name, kGameFileRead)) << name;
+  }
+  // The member left alone still reads; a name nobody holds is missing.
+  ArcMember* m = arc_CreateFile(c, "Data/Empty.dat");
+  EXPECT_NE(m, nullptr);
+  arc_ReleaseFile(m);
+  EXPECT_EQ(arc_HoldsFile(c, "data/lines.TXT"), 1);
+  EXPECT_EQ(arc_HoldsFile(c, "Data/Nothing.txt"), 0);
+  EXPECT_EQ(arc_HoldsFile(c, "../Data/Lines.txt"), 0);
+  EXPECT_EQ(arc_HoldsFile(nullptr, "Data/Lines.txt"), 0);
+  arc_ReleaseContainer(c);
+}
+
+// A large member is unpacked only as far as it is read: reading a record at its start takes
+// the memory of what is read, not of the member.
+TEST(Archive, LargeMemberTakesTheMemoryOfWhatIsRead) {
+  testkit::ScratchFolder dir;
+  const std::string path = dir.File("Main.cpr");
+  const std::vector<uint8_t> record(324, 0x4C);
+  constexpr uint64_t kZeros = 128ull << 20;
+  ASSERT_TRUE(testkit::WriteContainerWithZeros(path, "Data/Kampagne/Lv8_1_1.tlv", record, kZeros));
+  const long before = PeakResidentKilobytes();
+  ArcContainer* c = OpenContainer(path);
+  CGameFile file(c);
+  ASSERT_TRUE(file.Open("Data/Kampagne/Lv8_1_1.tlv", kGameFileRead));
+  EXPECT_EQ(file.GetLength(), static_cast<int32_t>(record.size() + kZeros));
+  std::vector<uint8_t> got(record.size());
+  EXPECT_EQ(file.Read(got.data(), static_cast<int32_t>(got.size())),
+            static_cast<int32_t>(got.size()));
+  EXPECT_EQ(got, record);
+  // A seek takes nothing either; the bytes after it are unpacked when read.
+  EXPECT_EQ(file.Seek(4 << 20, 0), 4 << 20);
+  uint8_t zeros[16] = {1};
+  EXPECT_EQ(file.Read(zeros, sizeof zeros), 16);
+  EXPECT_EQ(std::count(std::begin(zeros), std::end(zeros), 0), 16);
+  file.Close();
+  arc_ReleaseContainer(c);
+  EXPECT_LT(PeakResidentKilobytes() - before, 32 * 1024) << "the member was unpacked whole";
+}
+
+// Read to its end, a large member gives every byte when its checksum matches, and nothing for
+// the read that reaches the end when it does not; a member that is open stays readable after
+// its container is released.
+TEST(Archive, LargeMemberReadsToItsEndAndItsChecksumIsChecked) {
+  constexpr uint64_t kZeros = 3ull << 20;
+  const std::vector<uint8_t> head = {'z', 'l', 'f', 1, 2, 3};
+  for (const bool damaged : {false, true}) {
+    testkit::ScratchFolder dir;
+    const std::string path = dir.File("Main.cpr");
+    ASSERT_TRUE(testkit::WriteContainerWithZeros(path, "Data/Big.zlf", head, kZeros));
+    if (damaged) {
+      std::string whole = testkit::ReadAll(path);
+      ASSERT_TRUE(testkit::ChangeMemberChecksum(&whole, "Data/Big.zlf"));
+      std::ofstream(path, std::ios::binary | std::ios::trunc) << whole;
+    }
+    ArcContainer* c = OpenContainer(path);
+    ArcMember* m = arc_CreateFile(c, "Data/Big.zlf");
+    arc_ReleaseContainer(c);
+    ASSERT_NE(m, nullptr) << damaged;  // opened: its checksum is only known at its end
+    const int32_t length = arc_FileLength(m);
+    ASSERT_EQ(length, static_cast<int32_t>(head.size() + kZeros));
+    std::vector<uint8_t> got(static_cast<size_t>(length), 0xFF);
+    const int32_t part = 1 << 20;
+    EXPECT_EQ(arc_Read(m, got.data(), part), part) << damaged;
+    EXPECT_TRUE(std::equal(head.begin(), head.end(), got.begin())) << damaged;
+    EXPECT_EQ(arc_Read(m, got.data() + part, length - part), damaged ? 0 : length - part);
+    EXPECT_EQ(std::count(got.begin() + static_cast<long>(head.size()), got.end(), 0),
+              damaged ? part - static_cast<long>(head.size()) : static_cast<long>(kZeros))
+        << damaged;
+    // Once found damaged it reads as nothing, from anywhere.
+    EXPECT_EQ(arc_Seek(m, 0, 0), 0);
+    EXPECT_EQ(arc_Read(m, got.data(), 4), damaged ? 0 : 4) << damaged;
+    arc_ReleaseFile(m);
+  }
 }
 
 }  // namespace

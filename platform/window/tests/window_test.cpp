@@ -4,8 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cfenv>
 #include <sstream>
 #include <string>
@@ -290,6 +297,161 @@ TEST(MessageBoxes, RecordedInOrderOrWrittenToStandardErrorHeadless) {
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(win_MessageBox(nullptr, "Missing Dll Entry: prs_Flip", "Talvar"), 1);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Talvar: Missing Dll Entry: prs_Flip\n");
+}
+
+TEST(MessageBoxes, TextIsWrappedToTheBoxWidth) {
+  struct Case {
+    const char* what;
+    std::string text;
+    size_t columns;
+    std::string wrapped;
+  };
+  const Case cases[] = {
+      {"short", "Data/Main.cpr fehlt.", 64, "Data/Main.cpr fehlt."},
+      {"broken between words", "aaa bbb ccc", 7, "aaa bbb\nccc"},
+      {"a line just full", "aaaa bbb", 8, "aaaa bbb"},
+      {"runs of blanks become one", "  a   b ", 64, "a b"},
+      {"its own breaks are kept", "one\ntwo three", 5, "one\ntwo\nthree"},
+      {"a long word is cut", "abcdefghij", 4, "abcd\nefgh\nij"},
+      {"a long word after a short one", "ab cdefghij", 4, "ab\ncdef\nghij"},
+      {"umlauts count one each", "\xC3\xA4\xC3\xB6\xC3\xBC \xC3\xA4\xC3\xB6\xC3\xBC", 3,
+       "\xC3\xA4\xC3\xB6\xC3\xBC\n\xC3\xA4\xC3\xB6\xC3\xBC"},
+      {"a cut keeps an umlaut whole", "\xC3\xA4\xC3\xA4\xC3\xA4", 2, "\xC3\xA4\xC3\xA4\n\xC3\xA4"},
+      {"empty", "", 64, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(win_WrapBoxText(c.text, c.columns), c.wrapped) << c.what;
+
+  // The damaged-archive message with a long folder: no line is wider than the box, and the
+  // words are all there in order.
+  const std::string message =
+      "Data/Main.cpr in /home/spieler/Spiele/zinnwacht/build/release/data cannot be read: it is "
+      "damaged or not an archive. Start talvar in the folder that holds its data (scripts/run "
+      "starts it in build/release/data).";
+  const std::string wrapped = win_WrapBoxText(message, 64);
+  std::istringstream lines(wrapped);
+  std::string line, joined;
+  int count = 0;
+  while (std::getline(lines, line)) {
+    EXPECT_LE(line.size(), 64u) << line;
+    joined += (count++ > 0 ? " " : "") + line;
+  }
+  EXPECT_EQ(joined, message);
+  EXPECT_GE(count, 3);
+}
+
+namespace {
+
+std::string g_ShownCaption, g_ShownText;
+bool g_TerminateEndsWhileUp = false;
+
+void RecordShown(const char* caption, const char* text, void*) {
+  g_ShownCaption = caption;
+  g_ShownText = text;
+  struct sigaction now {};
+  sigaction(SIGTERM, nullptr, &now);
+  g_TerminateEndsWhileUp = now.sa_handler == SIG_DFL;
+}
+
+// As SDL's handler does: it only queues a quit request.
+volatile sig_atomic_t g_QuitRequested = 0;
+void QuitRequested(int) { g_QuitRequested = 1; }
+
+}  // namespace
+
+TEST(MessageBoxes, ShownBoxAlsoGoesToStandardErrorAndTheSignalsComeBack) {
+  struct sigaction quit {
+  }, before{};
+  quit.sa_handler = QuitRequested;
+  sigemptyset(&quit.sa_mask);
+  sigaction(SIGTERM, &quit, &before);
+  win_SetMessageBoxShowerForTest(RecordShown);
+  const std::string text(100, 'x');
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(win_MessageBox(nullptr, (text + " y").c_str(), "Talvar"), 1);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Talvar: " + text + " y\n");
+  win_SetMessageBoxShowerForTest(nullptr);
+  EXPECT_EQ(g_ShownCaption, "Talvar");
+  EXPECT_EQ(g_ShownText, text.substr(0, 64) + "\n" + text.substr(64) + " y");
+  EXPECT_TRUE(g_TerminateEndsWhileUp);
+  struct sigaction after {};
+  sigaction(SIGTERM, &before, &after);
+  EXPECT_EQ(after.sa_handler, QuitRequested) << "the program's own handler is back";
+}
+
+namespace {
+
+int g_HelperPipe = -1;  // where the box's helper process is told
+
+// As SDL shows a box on X11: a forked process draws it while the caller waits, and waits again
+// when a signal interrupts the wait.
+void ShowInAForkedHelper(const char*, const char*, void*) {
+  const pid_t helper = fork();
+  if (helper == 0) {
+    for (;;) pause();
+  }
+  if (write(g_HelperPipe, &helper, sizeof helper) != static_cast<ssize_t>(sizeof helper)) _exit(3);
+  int status = 0;
+  while (waitpid(helper, &status, 0) == -1 && errno == EINTR) {
+  }
+}
+
+}  // namespace
+
+// Real processes: a "game" that handles SIGTERM and SIGINT as SDL does shows a box whose
+// helper process waits for a click. Each signal ends the game, and the helper goes with it.
+TEST(MessageBoxes, TerminateSignalEndsTheGameAndTheBoxGoesWithIt) {
+  for (const int sig : {SIGTERM, SIGINT, SIGKILL}) {
+    int told[2], held[2];
+    ASSERT_EQ(pipe(told), 0);
+    ASSERT_EQ(pipe(held), 0);  // its write end stays open in the game and the helper only
+    const pid_t game = fork();
+    ASSERT_GE(game, 0);
+    if (game == 0) {
+      close(told[0]);
+      close(held[0]);
+      const int null = open("/dev/null", O_WRONLY);
+      dup2(null, STDERR_FILENO);
+      struct sigaction quit {};
+      quit.sa_handler = QuitRequested;
+      sigemptyset(&quit.sa_mask);
+      sigaction(SIGTERM, &quit, nullptr);
+      sigaction(SIGINT, &quit, nullptr);
+      g_HelperPipe = told[1];
+      win_SetMessageBoxShowerForTest(ShowInAForkedHelper);
+      win_MessageBox(nullptr, "Data/Main.cpr ist beschaedigt.", "Talvar");
+      _exit(0);  // the box was closed, which nobody here does
+    }
+    close(told[1]);
+    close(held[1]);
+    pid_t helper = 0;
+    ASSERT_EQ(read(told[0], &helper, sizeof helper), static_cast<ssize_t>(sizeof helper)) << sig;
+    ASSERT_GT(helper, 0);
+    ASSERT_EQ(kill(game, sig), 0);
+    // Its end, or a generous deadline that only guards a broken run.
+    const int gameEnd = static_cast<int>(syscall(SYS_pidfd_open, game, 0));
+    ASSERT_GE(gameEnd, 0);
+    pollfd ended{gameEnd, POLLIN, 0};
+    const bool gone = poll(&ended, 1, 120000) == 1;
+    close(gameEnd);
+    if (!gone) {
+      kill(game, SIGKILL);
+      kill(helper, SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(game, &status, 0), game);
+    EXPECT_TRUE(gone) << "signal " << sig << " did not end the game while its box was up";
+    ASSERT_TRUE(WIFSIGNALED(status)) << sig;
+    EXPECT_EQ(WTERMSIG(status), sig);
+    // End of file once the helper is gone too; the deadline only guards a broken run.
+    pollfd p{held[0], POLLIN, 0};
+    const bool helperGone = poll(&p, 1, 120000) == 1;
+    EXPECT_TRUE(helperGone) << "the box's helper outlived the game (signal " << sig << ")";
+    if (!helperGone) kill(helper, SIGKILL);
+    char byte = 0;
+    EXPECT_EQ(read(held[0], &byte, 1), 0);
+    close(told[0]);
+    close(held[0]);
+  }
 }
 
 uint32_t g_FakeNow = 0;

@@ -4,10 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
+
 #include "game/sim/level_record.h"
 #include "game/sim/player_commands.h"
 #include "game/sim/player_records.h"
 #include "game/sim/sim_state.h"
+#include "platform/archive/archive.h"
+#include "tools/testkit/scratch_folder.h"
+#include "tools/testkit/zip_members.h"
 
 namespace {
 
@@ -41,6 +48,55 @@ TEST(MatchRunner, LavaPlantedByASpellIsNotCountedAsBuilt) {
   for (int t = 0; t < 3; ++t) simrun::Match_RunTick();  // a crater is complete at once
   EXPECT_GT(Castle_CountObjects(0, 16, 0), 0);
   EXPECT_EQ(simrun::Match_Tally(0).built, before);
+}
+
+// The name as the sample archive spells it, for finding its headers.
+std::string SpelledInSample(const std::string& name) {
+  ArcContainer* c = arc_CreateContainerEx("Talvar", 0);
+  arc_AppendArchive(c, (std::string(ZW_DATA_DIR) + "/Data/Main.cpr").c_str());
+  ArcMember* m = arc_CreateFile(c, name.c_str());
+  const std::string spelled = m != nullptr ? arc_FileName(m) : "";
+  arc_ReleaseFile(m);
+  arc_ReleaseContainer(c);
+  return spelled;
+}
+
+// A level record or platform whose bytes no longer match their checksum is told as damaged,
+// naming the file, and the match is not prepared: the archive holds the file, so it is not
+// missing.
+TEST(MatchRunner, LevelRecordWithAChecksumErrorIsToldAsDamaged) {
+  LevelRecord record;
+  {
+    ArcContainer* c = arc_CreateContainerEx("Talvar", 0);
+    arc_AppendArchive(c, (std::string(ZW_DATA_DIR) + "/Data/Main.cpr").c_str());
+    ASSERT_EQ(Level_ReadRecordFile(c, 8, 1, 1, &record), kLevelOk);
+    arc_ReleaseContainer(c);
+  }
+  const std::string platform = Platform_FileName(record.platform[0]);
+  struct Case {
+    std::string member;
+    std::string told;
+  };
+  const Case cases[] = {
+      {"Data/Kampagne/Lv8_1_1.tlv",
+       "simrun: level 8-1: Data/Kampagne/Lv8_1_1.tlv: file damaged (its checksum does not "
+       "match)\n"},
+      {platform,
+       "simrun: platform: " + platform + ": file damaged (its checksum does not match)\n"},
+  };
+  const std::string sample = testkit::ReadAll(std::string(ZW_DATA_DIR) + "/Data/Main.cpr");
+  ASSERT_FALSE(sample.empty());
+  for (const Case& c : cases) {
+    testkit::ScratchFolder dir("Data");
+    std::string bytes = sample;
+    ASSERT_TRUE(testkit::ChangeMemberChecksum(&bytes, SpelledInSample(c.member))) << c.member;
+    std::ofstream(dir.File("Data/Main.cpr"), std::ios::binary) << bytes;
+    simrun::MatchOptions o = Options();
+    o.dataDir = dir.Path().string();
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(simrun::Match_Prepare(o)) << c.member;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.told);
+  }
 }
 
 }  // namespace
