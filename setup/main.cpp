@@ -81,8 +81,26 @@ bool Write(const HardwareProfile& profile, bool withDialog) {
                 folder.c_str());
     return true;
   }
-  const std::string text = "\"Settings.dat\" konnte nicht in " + folder + " geschrieben werden (" +
-                           Reason(File_LastReplaceFailure()) + ").";
+  // An old file it could not read or may not write is the player's: it is kept, and said so.
+  std::string text;
+  switch (File_LastReplaceKind()) {
+    case ReplaceFailure::kUnreadable:
+      text = "\"Settings.dat\" in " + folder + " kann nicht gelesen werden (" +
+             (File_LastReplaceError() == EACCES ? std::string("keine Leseberechtigung")
+                                                : std::strerror(File_LastReplaceError())) +
+             ") und wird nicht ersetzt.";
+      break;
+    case ReplaceFailure::kReadOnly:
+      text = "\"Settings.dat\" in " + folder + " ist schreibgeschützt und wird nicht ersetzt.";
+      break;
+    case ReplaceFailure::kNotAFile:
+      text = "\"Settings.dat\" in " + folder + " ist keine Datei und wird nicht ersetzt.";
+      break;
+    default:
+      text = "\"Settings.dat\" konnte nicht in " + folder + " geschrieben werden (" +
+             Reason(File_LastReplaceFailure()) + ").";
+      break;
+  }
   std::fprintf(stderr, "kalibra: %s\n", text.c_str());
   if (withDialog) Dialog_Error(kTitle, text.c_str());
   return false;

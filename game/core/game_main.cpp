@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "game/core/display_modes.h"
+#include "game/core/file_notices.h"
 #include "game/core/frontend_services.h"
 #include "game/core/game_clock.h"
 #include "game/core/game_loop.h"
@@ -32,7 +33,6 @@
 #include "game/sim/sim_state.h"
 #include "game/sim/victory_statistics.h"
 #include "platform/archive/archive.h"
-#include "platform/archive/file_replace.h"
 #include "platform/window/clock.h"
 
 namespace {
@@ -109,26 +109,9 @@ void EndSession() {
   Sim_SetSessionRole(kRoleLocal);
 }
 
-// A file that cannot be saved is told once a run, with the file and the reason; the game
-// plays on, as a full disk or a read-only folder should not end it.
-void TellUnsaved(bool saved, const char* what, bool* told) {
-  if (saved || *told) return;
-  *told = true;
-  std::error_code ec;
-  const std::string folder = std::filesystem::current_path(ec).string();
-  std::fprintf(stderr, "talvar: the %s cannot be saved in %s (%s); the game runs on\n", what,
-               ec ? "." : folder.c_str(), File_LastReplaceFailure().c_str());
-}
+void SaveSettings() { Files_SaveSettings(); }
 
-void SaveSettings() {
-  static bool told = false;
-  TellUnsaved(Settings_Save(), "settings", &told);
-}
-
-void SaveProfiles() {
-  static bool told = false;
-  TellUnsaved(Profile_Save(), "player profiles", &told);
-}
+void SaveProfiles() { Files_SaveProfile(); }
 
 int ExitSequence(bool leaveSession) {
   if (leaveSession && g_Sim.sessionRole != kRoleLocal) EndSession();
@@ -174,7 +157,8 @@ PassEnd MenuPhase(CInputWnd& window) {
   if (g_Display.width != kMenuWidth && !SwitchToMenuMode(window)) return PassEnd::ShortShutdown;
   MainMenu_LoadArt();
   Popup_Toggle();
-  if (!g_Game.firstMenuPhaseDone) {
+  const bool firstMenu = !g_Game.firstMenuPhaseDone;
+  if (firstMenu) {
     Popup_SetOpen(3);
     Popup_Rebuild(0);
     g_Game.firstMenuPhaseDone = 1;
@@ -192,12 +176,21 @@ PassEnd MenuPhase(CInputWnd& window) {
     Screen_SetType(kScreenLobby);
     Setup_RestoreLobbyOptions();
   }
+  // What the start found of the player's files, or a save that failed since the last menu. At
+  // the first menu the player's choice follows once the message is read.
+  bool choiceAfterNotice = false;
+  if (Screen_CurrentType() != kScreenMessage) choiceAfterNotice = Files_ShowNotice() && firstMenu;
   while (g_Game.quitFlag == 0 && g_Game.menuFlag == 1) {
     App_PumpMessages();
     Clock_PaceFrame(0);
     MainMenu_Draw(255);
     if (Input_LeftButtonHeld()) Widget_HandleMouse();
     Screen_CheckCurrent();
+    if (choiceAfterNotice && Screen_CurrentType() == kScreenMainMenu) {
+      Popup_SetOpen(3);
+      Popup_Rebuild(0);
+      choiceAfterNotice = false;
+    }
     if (Ui_QuitRequested()) {
       g_Game.quitFlag = 1;
       break;
@@ -360,6 +353,8 @@ PassEnd LevelPreparation(CInputWnd& window) {
   Sim_SeedMatch(role == kRoleLocal ? win_TimeGetTime() & 0xFFFFu : Net_GameSeed());
   EventLog_Reset();
   ChatTicker_Reset();
+  // A save that failed on the way into the match is told in its ticker.
+  Files_TellInMatch(0);
   if (role != kRoleLocal) {
     // The level start derives the enemy masks from the teams: every peer must start from the
     // lobby's teams, not from whatever its records kept of an earlier match. A network match has
@@ -560,9 +555,7 @@ int Game_Main(CInputWnd& window, const char* rendererLibrary) {
   }
   prs_SetArchive(g_Game.archive);
   Sound_Init();
-  Profile_SetDefaults();
-  Profile_Load();
-  Settings_Load();
+  Files_LoadPlayerFiles();
   g_Game.startupSeed = win_TimeGetTime() & 0xFFFFu;
   Rng_Seed(g_Game.startupSeed);
   prs_SetTextureDetail(g_Settings.textureDetail);

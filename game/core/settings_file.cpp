@@ -1,12 +1,12 @@
 #include "game/core/settings_file.h"
 
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 #include "game/core/display_modes.h"
 #include "game/sim/profile_file.h"
 #include "platform/archive/file_replace.h"
-#include "platform/archive/path_resolver.h"
 
 GameSettings g_Settings;
 
@@ -44,51 +44,88 @@ class TokenReader {
   size_t pos_ = 0;
 };
 
-// An optional sign and the leading digits; no digits gives 0. Saturates instead of
-// overflowing on an absurdly long number.
-int32_t DecimalValue(std::string_view token) {
+// An optional sign and the leading digits; false when there are no digits. Saturates instead
+// of overflowing on an absurdly long number.
+bool DecimalValue(std::string_view token, int32_t* out) {
   size_t i = 0;
   bool negative = false;
   if (i < token.size() && (token[i] == '+' || token[i] == '-')) negative = token[i++] == '-';
+  const size_t digits = i;
   int64_t value = 0;
   for (; i < token.size() && token[i] >= '0' && token[i] <= '9'; ++i) {
     value = value * 10 + (token[i] - '0');
     if (value > INT32_MAX) value = static_cast<int64_t>(INT32_MAX) + 1;
   }
+  if (i == digits) return false;
   if (negative) value = -value;
-  if (value > INT32_MAX) return INT32_MAX;
-  if (value < INT32_MIN) return INT32_MIN;
-  return static_cast<int32_t>(value);
-}
-
-int32_t WordValue(std::string_view token, bool detailWords) {
-  if (SameWord(token, "TRUE")) return 1;
-  if (SameWord(token, "FALSE")) return 0;
-  if (detailWords) {
-    if (SameWord(token, "LOW")) return 2;
-    if (SameWord(token, "MEDIUM")) return 1;
-    if (SameWord(token, "HIGH")) return 0;
-  }
-  return DecimalValue(token);
-}
-
-// Reads "= value" after a key. Anything but "=" keeps the destination (that word is used
-// up); "=" at the very end of the text stores 0.
-bool ReadAssignment(TokenReader* reader, bool detailWords, int32_t* value) {
-  std::string_view token;
-  if (!reader->Next(&token) || !SameWord(token, "=")) return false;
-  *value = reader->Next(&token) ? WordValue(token, detailWords) : 0;
+  *out = value > INT32_MAX   ? INT32_MAX
+         : value < INT32_MIN ? INT32_MIN
+                             : static_cast<int32_t>(value);
   return true;
 }
 
-void Settings_ReadValue(TokenReader* reader, int32_t* destination) {
-  int32_t value;
-  if (ReadAssignment(reader, true, &value)) *destination = value;
+bool WordValue(std::string_view token, bool detailWords, int32_t* out) {
+  struct Word {
+    const char* text;
+    int32_t value;
+    bool detail;
+  };
+  static constexpr Word kWords[] = {{"TRUE", 1, false},
+                                    {"FALSE", 0, false},
+                                    {"LOW", 2, true},
+                                    {"MEDIUM", 1, true},
+                                    {"HIGH", 0, true}};
+  for (const Word& w : kWords) {
+    if ((detailWords || !w.detail) && SameWord(token, w.text)) {
+      *out = w.value;
+      return true;
+    }
+  }
+  return DecimalValue(token, out);
 }
 
-void Settings_ReadByte(TokenReader* reader, uint8_t* destination) {
-  int32_t value;
-  if (ReadAssignment(reader, false, &value)) *destination = static_cast<uint8_t>(value);
+// The values a key may take; anything else is refused and its default kept, so that a
+// damaged or mistyped file never starts the game at a width of 0 or writes it back.
+struct KeyRange {
+  const char* key;
+  int32_t low, high;
+};
+constexpr KeyRange kRanges[] = {
+    {"ResolutionX", 640, 16384}, {"ResolutionY", 480, 16384}, {"ScreenDepth", 8, 32},
+    {"TextureDetail", 0, 2},     {"TextureDepth", 8, 32},     {"EffectVolume", 0, 255},
+    {"SpeechVolume", 0, 255},    {"MusicVolume", 0, 255},
+};
+constexpr size_t kDisplayKeys = 5;  // the first five; the volumes follow
+
+void Refuse(std::string* refused, const KeyRange& key, std::string_view value) {
+  if (!refused->empty()) *refused += "; ";
+  *refused += key.key;
+  *refused += " =";
+  if (!value.empty()) {
+    *refused += " ";
+    // A hand-written word may be long: the notice names its start.
+    *refused += value.substr(0, 24);
+  }
+}
+
+// Reads "= value" after a key. Anything but "=" keeps the destination (that word is used
+// up); a value that is no number or value word, or out of the key's range, is refused and
+// keeps the destination, as does "=" at the very end of the text.
+bool ReadAssignment(TokenReader* reader, const KeyRange& key, bool detailWords, int32_t* value,
+                    std::string* refused) {
+  std::string_view token;
+  if (!reader->Next(&token) || !SameWord(token, "=")) return false;
+  if (!reader->Next(&token)) {
+    Refuse(refused, key, "");
+    return false;
+  }
+  int32_t v = 0;
+  if (!WordValue(token, detailWords, &v) || v < key.low || v > key.high) {
+    Refuse(refused, key, token);
+    return false;
+  }
+  *value = v;
+  return true;
 }
 
 const char* DetailWord(int32_t detail) {
@@ -108,48 +145,57 @@ void AppendFormat(std::string* out, const char* format, int32_t value) {
 
 }  // namespace
 
-void Settings_Parse(std::string_view text, GameSettings* settings, ProfileBlock* profile) {
+std::string Settings_Parse(std::string_view text, GameSettings* settings, ProfileBlock* profile) {
+  std::string refused;
+  int32_t* const values[kDisplayKeys] = {&settings->resolutionX, &settings->resolutionY,
+                                         &settings->screenDepth, &settings->textureDetail,
+                                         &settings->textureDepth};
+  uint8_t* const volumes[] = {&profile->effectVolume, &profile->speechVolume,
+                              &profile->musicVolume};
+  static_assert(kDisplayKeys + std::size(volumes) == std::size(kRanges));
   TokenReader reader(text);
   std::string_view token;
   while (reader.Next(&token)) {
-    if (SameWord(token, "ResolutionX")) {
-      Settings_ReadValue(&reader, &settings->resolutionX);
-      settings->gameWidth = settings->resolutionX;
-    } else if (SameWord(token, "ResolutionY")) {
-      Settings_ReadValue(&reader, &settings->resolutionY);
-    } else if (SameWord(token, "ScreenDepth")) {
-      Settings_ReadValue(&reader, &settings->screenDepth);
-    } else if (SameWord(token, "TextureDetail")) {
-      Settings_ReadValue(&reader, &settings->textureDetail);
-    } else if (SameWord(token, "TextureDepth")) {
-      Settings_ReadValue(&reader, &settings->textureDepth);
-    } else if (SameWord(token, "EffectVolume")) {
-      Settings_ReadByte(&reader, &profile->effectVolume);
-    } else if (SameWord(token, "SpeechVolume")) {
-      Settings_ReadByte(&reader, &profile->speechVolume);
-    } else if (SameWord(token, "MusicVolume")) {
-      Settings_ReadByte(&reader, &profile->musicVolume);
+    for (size_t k = 0; k < std::size(kRanges); ++k) {
+      if (!SameWord(token, kRanges[k].key)) continue;
+      const bool volume = k >= kDisplayKeys;
+      int32_t value = 0;
+      if (ReadAssignment(&reader, kRanges[k], !volume, &value, &refused)) {
+        if (volume) {
+          *volumes[k - kDisplayKeys] = static_cast<uint8_t>(value);
+        } else {
+          *values[k] = value;
+          if (k == 0) settings->gameWidth = value;
+        }
+      }
+      break;
     }
   }
+  return refused;
 }
 
-bool Settings_LoadFrom(std::string_view name, GameSettings* settings, ProfileBlock* profile) {
-  bool found = false;
-  const std::string path = zw::ResolveExistingPath(name);
-  std::FILE* f = path.empty() ? nullptr : std::fopen(path.c_str(), "rb");
-  if (f != nullptr) {
-    std::string text;
-    char chunk[4096];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) text.append(chunk, got);
-    std::fclose(f);
-    Settings_Parse(text, settings, profile);
-    found = true;
+SettingsLoad Settings_ReadFrom(std::string_view name, GameSettings* settings,
+                               ProfileBlock* profile) {
+  SettingsLoad load;
+  load.file = KeptFile_Read(name, kSettingsFileLimit);
+  const KeptFileState state = load.file.state;
+  if (state == KeptFileState::kRead || state == KeptFileState::kReadOnly) {
+    if (load.file.overLimit) {
+      // Far more than the game ever writes: not a settings file, nothing of it is used.
+      load.refused = "mehr als 64 KiB";
+    } else {
+      load.refused = Settings_Parse(load.file.bytes, settings, profile);
+    }
   }
   // Only 16-bit screens and textures are used, whatever the file says.
   settings->screenDepth = 16;
   settings->textureDepth = 16;
-  return found;
+  return load;
+}
+
+bool Settings_LoadFrom(std::string_view name, GameSettings* settings, ProfileBlock* profile) {
+  const KeptFileState state = Settings_ReadFrom(name, settings, profile).file.state;
+  return state == KeptFileState::kRead || state == KeptFileState::kReadOnly;
 }
 
 int32_t Settings_HeightForWidth(int32_t width) {
@@ -187,11 +233,12 @@ bool Settings_SaveTo(std::string_view name, const GameSettings& settings,
   return File_ReplaceWhole(name, text.data(), text.size());
 }
 
-void Settings_Load() {
+SettingsLoad Settings_Load() {
   // The volumes belong to the profile; they are handed to it rather than written into it.
   ProfileBlock profile = g_Profile;
-  Settings_LoadFrom(kSettingsReadName, &g_Settings, &profile);
+  SettingsLoad load = Settings_ReadFrom(kSettingsReadName, &g_Settings, &profile);
   Profile_SetVolumes(profile.effectVolume, profile.musicVolume, profile.speechVolume);
+  return load;
 }
 
 void Settings_Replace(const GameSettings& settings) { g_Settings = settings; }

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/archive/kept_file.h"
+
 struct ProfileBlock;
 
 // Program-wide display values as the settings file gives them. The volumes live in the
@@ -28,9 +30,19 @@ inline constexpr const char* kSettingsWriteName = "Settings.dat";
 // Takes the display values the options chose; written with the next save.
 void Settings_Replace(const GameSettings& settings);
 
+// What a load found of the file, and the values it refused ("ResolutionX = abc;
+// MusicVolume = -7"), each of which kept its default; empty when none.
+struct SettingsLoad {
+  KeptFile file;
+  std::string refused;
+};
+
+// A settings file is a few hundred bytes; one larger than this is not taken.
+constexpr size_t kSettingsFileLimit = 64 * 1024;
+
 // Reads "settings.dat" into g_Settings and the volumes of g_Profile, then forces both
-// depths to 16. A missing file leaves the defaults.
-void Settings_Load();
+// depths to 16. A missing or unreadable file leaves the defaults.
+SettingsLoad Settings_Load();
 
 // Writes g_Settings and the volumes of g_Profile to "Settings.dat" through a temporary file
 // renamed over the old one. Returns false when it could not be written (the game goes on).
@@ -39,11 +51,15 @@ bool Settings_Save();
 // The same on explicit values and file names (names resolve case-insensitively).
 // Settings_LoadFrom returns whether the file was found; the depths are forced either way.
 bool Settings_LoadFrom(std::string_view name, GameSettings* settings, ProfileBlock* profile);
+SettingsLoad Settings_ReadFrom(std::string_view name, GameSettings* settings,
+                               ProfileBlock* profile);
 bool Settings_SaveTo(std::string_view name, const GameSettings& settings,
                      const ProfileBlock& profile);
 
-// Applies the keys found in a settings text (no forcing of the depths).
-void Settings_Parse(std::string_view text, GameSettings* settings, ProfileBlock* profile);
+// Applies the keys found in a settings text (no forcing of the depths). Each value must be a
+// number or value word within its key's range (width 640-16384, height 480-16384, depths
+// 8-32, detail 0-2, volumes 0-255); a refused one keeps its value and is named in the result.
+std::string Settings_Parse(std::string_view text, GameSettings* settings, ProfileBlock* profile);
 
 // The complete text the game writes.
 std::string Settings_Compose(const GameSettings& settings, const ProfileBlock& profile);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "game/core/display_modes.h"
+#include "game/core/file_notices.h"
 #include "game/core/game_state.h"
 #include "game/core/input_window.h"
 #include "game/core/presentation_units.h"
@@ -74,6 +75,10 @@ int CreateProfile() {
   if (place < 0) return 0;
   Profile_Create(place, g_NewPlayer.name, g_NewPlayer.coat);
   BackToPopup();
+  // Saved at once: a folder the game cannot write is told now, before a match is played for
+  // a player that would be lost at the quit.
+  Files_SaveProfile();
+  Files_ShowNotice();
   return 1;
 }
 

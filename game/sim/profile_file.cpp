@@ -5,7 +5,6 @@
 #include <string>
 
 #include "platform/archive/file_replace.h"
-#include "platform/archive/path_resolver.h"
 
 ProfileBlock g_Profile;
 
@@ -18,7 +17,35 @@ void SetName(char (&field)[kProfileNameSize], const char* text) {
   std::snprintf(field, sizeof field, "%s", text);
 }
 
-void Terminate(char (&field)[kProfileNameSize]) { field[kProfileNameSize - 1] = 0; }
+bool IsControl(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return (u > 0 && u < 0x20) || u == 0x7F;
+}
+
+// A name the game wrote ends within its field and holds no control character.
+bool NameIsWhole(const char (&field)[kProfileNameSize]) {
+  for (char c : field) {
+    if (c == 0) return true;
+    if (IsControl(c)) return false;
+  }
+  return false;
+}
+
+void Terminate(char (&field)[kProfileNameSize]) {
+  field[kProfileNameSize - 1] = 0;
+  for (char& c : field) {
+    if (c == 0) break;
+    if (IsControl(c)) c = 0;
+  }
+}
+
+template <typename Fields, typename Check>
+bool All(const Fields& fields, Check check) {
+  for (const auto& f : fields) {
+    if (!check(f)) return false;
+  }
+  return true;
+}
 
 template <typename T>
 void ClampAtMost(T* value, T limit) {
@@ -86,21 +113,50 @@ void Profile_Sanitise(ProfileBlock* block) {
   }
 }
 
-bool Profile_LoadFrom(std::string_view name, ProfileBlock* block) {
-  bool opened = false;
-  const std::string path = zw::ResolveExistingPath(name);
-  std::FILE* f = path.empty() ? nullptr : std::fopen(path.c_str(), "rb");
-  if (f != nullptr) {
-    // A shorter file overlays only its own length; the rest keeps the defaults.
-    unsigned char bytes[kProfileBlockSize];
-    const size_t got = std::fread(bytes, 1, sizeof bytes, f);
-    std::fclose(f);
-    std::memcpy(block, bytes, got);
-    opened = true;
+std::string Profile_Damage(const ProfileBlock& block, size_t fileSize) {
+  std::string damage;
+  auto add = [&damage](const std::string& what) {
+    if (!damage.empty()) damage += ", ";
+    damage += what;
+  };
+  if (fileSize > kProfileBlockSize) {
+    add("mehr als " + std::to_string(kProfileBlockSize) + " Bytes");
+  } else if (fileSize < kProfileBlockSize) {
+    add(std::to_string(fileSize) + " statt " + std::to_string(kProfileBlockSize) + " Bytes");
   }
+  const auto wholeName = [](const char(&f)[kProfileNameSize]) { return NameIsWhole(f); };
+  const bool namesWhole = All(block.names, wholeName) && All(block.missionRecordNames, wholeName) &&
+                          All(block.recordNames, [&](const auto& c) { return All(c, wholeName); });
+  if (!namesWhole) add("Namen beschädigt");
+  const bool coatsInRange =
+      All(block.coats, [](uint8_t c) { return c == kFreeCoat || c < kCoatCount; });
+  const bool teamsInRange = All(
+      block.recordTeams, [](const auto& c) { return All(c, [](uint8_t t) { return t <= 3; }); });
+  if (block.currentProfile > kGuestProfile || !coatsInRange || block.commentaryLevel > 4 ||
+      !teamsInRange) {
+    add("Werte außerhalb ihres Bereichs");
+  }
+  return damage;
+}
+
+ProfileLoad Profile_ReadFrom(std::string_view name, ProfileBlock* block) {
+  ProfileLoad load;
+  load.file = KeptFile_Read(name, kProfileBlockSize);
+  if (load.file.state == KeptFileState::kRead || load.file.state == KeptFileState::kReadOnly) {
+    // A shorter file overlays only its own length; the rest keeps the defaults.
+    std::memcpy(block, load.file.bytes.data(), load.file.bytes.size());
+    const size_t size = load.file.overLimit ? load.file.bytes.size() + 1 : load.file.bytes.size();
+    load.damage = Profile_Damage(*block, size);
+  }
+  // The readable part of a damaged file is still used.
   Profile_Sanitise(block);
   block->commentaryLevel = kCommentaryLevelAfterLoad;
-  return opened;
+  return load;
+}
+
+bool Profile_LoadFrom(std::string_view name, ProfileBlock* block) {
+  const KeptFileState state = Profile_ReadFrom(name, block).file.state;
+  return state == KeptFileState::kRead || state == KeptFileState::kReadOnly;
 }
 
 bool Profile_SaveTo(std::string_view name, const ProfileBlock& block) {
@@ -108,7 +164,7 @@ bool Profile_SaveTo(std::string_view name, const ProfileBlock& block) {
 }
 
 void Profile_SetDefaults() { Profile_SetDefaultsIn(&g_Profile); }
-void Profile_Load() { Profile_LoadFrom(kProfileFileName, &g_Profile); }
+ProfileLoad Profile_Load() { return Profile_ReadFrom(kProfileFileName, &g_Profile); }
 bool Profile_Save() { return Profile_SaveTo(kProfileFileName, g_Profile); }
 void Profile_Reset(int n) { Profile_ResetIn(&g_Profile, n); }
 

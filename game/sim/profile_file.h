@@ -6,7 +6,10 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
+
+#include "platform/archive/kept_file.h"
 
 constexpr int kProfileSlots = 11;  // profiles 0-9 and the guest entries (10)
 constexpr int kProfileCount = 10;  // profiles the game offers
@@ -69,9 +72,17 @@ inline constexpr const char* kProfileFileName = "Data/Spieler.dat";
 
 // Fills g_Profile with the defaults: profiles 0-9, both record tables, the volumes.
 void Profile_SetDefaults();
-// Reads up to 4600 bytes of "Data/Spieler.dat" over g_Profile, makes every name end within
-// its field and clamps the indexes to their tables; sets the commentary level to 4 always.
-void Profile_Load();
+// What a load found of the file, and what of its bytes a file the game wrote never holds
+// (empty when nothing): a wrong size, a broken name, an index out of its table.
+struct ProfileLoad {
+  KeptFile file;
+  std::string damage;
+};
+
+// Reads up to 4600 bytes of "Data/Spieler.dat" over g_Profile, cuts every name at its first
+// control character and within its field and clamps the indexes to their tables; sets the
+// commentary level to 4 always. A file that cannot be read leaves the defaults.
+ProfileLoad Profile_Load();
 // Writes g_Profile to "Data/Spieler.dat" through a temporary file renamed over the old one.
 // Returns false when it could not be written (the game goes on).
 bool Profile_Save();
@@ -90,7 +101,12 @@ void Profile_SetCommentary(int level);
 // The same on an explicit block and file name (names resolve case-insensitively).
 void Profile_SetDefaultsIn(ProfileBlock* block);
 bool Profile_LoadFrom(std::string_view name, ProfileBlock* block);  // whether the file opened
+ProfileLoad Profile_ReadFrom(std::string_view name, ProfileBlock* block);
+// What of a block read from a file of that size a file the game wrote never holds; empty when
+// nothing. Words for the player, in the game's language.
+std::string Profile_Damage(const ProfileBlock& block, size_t fileSize);
 bool Profile_SaveTo(std::string_view name, const ProfileBlock& block);
 void Profile_ResetIn(ProfileBlock* block, int n);
-// Terminates every name field and clamps the current profile, coats and record teams.
+// Cuts every name field at its first control character and within the field and clamps the
+// current profile, coats and record teams.
 void Profile_Sanitise(ProfileBlock* block);

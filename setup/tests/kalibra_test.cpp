@@ -2,12 +2,16 @@
 // byte and as the game reads it.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
+
+#include <pwd.h>
+#include <unistd.h>
 
 #include "game/core/settings_file.h"
 #include "game/sim/profile_file.h"
@@ -27,10 +31,15 @@ struct KalibraRun {
 
 // Runs kalibra with the arguments in the folder, headless. The exit code is -1 when the
 // program did not end normally.
-KalibraRun RunKalibra(const ScratchFolder& dir, const std::string& arguments) {
-  const std::string errors = dir.File("kalibra.err");
-  const std::string command = "cd '" + dir.Path().string() + "' && SDL_VIDEODRIVER=offscreen '" +
-                              ZW_KALIBRA_PATH + "' " + arguments + " >/dev/null 2>'" + errors + "'";
+// With a user, kalibra runs as that ordinary user (the test must be root to start it so).
+KalibraRun RunKalibra(const ScratchFolder& dir, const std::string& arguments,
+                      const std::string& asUser = "") {
+  const std::string errors = dir.Path().string() + ".err";
+  const std::string command =
+      "cd '" + dir.Path().string() + "' && SDL_VIDEODRIVER=offscreen " +
+      (asUser.empty() ? std::string()
+                      : "setpriv --reuid=" + asUser + " --regid=" + asUser + " --clear-groups ") +
+      "'" + ZW_KALIBRA_PATH + "' " + arguments + " >/dev/null 2>'" + errors + "'";
   const int status = std::system(command.c_str());
   KalibraRun run;
   // The shell's wait status: exit code in the second byte, zero low bits for a normal end.
@@ -157,6 +166,77 @@ TEST(Kalibra, WithoutADisplayOrAValidChoiceNothingIsWritten) {
     EXPECT_EQ(run.exitCode, 2) << "'" << args << "'";
     EXPECT_NE(run.errors.find("minimum|standard|high-end"), std::string::npos) << run.errors;
     EXPECT_FALSE(fs::exists(dir.File("Settings.dat"))) << "'" << args << "'";
+  }
+}
+
+// An old settings file kalibra could not read or may not write is kept as it is, with its own
+// words; a link is written through to its target and stays a link. The cases of an ordinary
+// user run kalibra as "nobody", since root may read and write any file.
+TEST(Kalibra, AnOldFileItMayNotReplaceIsKeptAndALinkIsWrittenThrough) {
+  using P = fs::perms;
+  const P readOnly = P::owner_read | P::group_read | P::others_read;
+  const P ownerOnly = P::owner_read | P::owner_write;
+  struct Case {
+    const char* name;
+    bool asNobody;
+    P mode;             // of the old file (the link's target when linked)
+    bool linked;        // Settings.dat is a link to real/Settings.dat
+    bool folderClosed;  // the folder takes no new file
+    bool replaced;
+    const char* message;  // what kalibra says ("" when it writes)
+  };
+  const Case cases[] = {
+      {"read-only, root", false, readOnly, false, false, false,
+       "ist schreibgeschützt und wird nicht ersetzt."},
+      {"read-only, an ordinary user", true, readOnly, false, false, false,
+       "ist schreibgeschützt und wird nicht ersetzt."},
+      {"mode 000, an ordinary user", true, P::none, false, false, false,
+       "kann nicht gelesen werden (keine Leseberechtigung) und wird nicht ersetzt."},
+      {"folder closed, an ordinary user", true, ownerOnly, false, true, false,
+       "(Settings.dat.tmp: keine Schreibberechtigung)"},
+      {"linked", false, ownerOnly, true, false, true, ""},
+      {"linked to a read-only file", false, readOnly, true, false, false,
+       "ist schreibgeschützt und wird nicht ersetzt."},
+  };
+  const struct passwd* nobody = getpwnam("nobody");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.asNobody && (geteuid() != 0 || nobody == nullptr)) {
+      std::printf("[  SKIPPED ] %s: needs root to run kalibra as nobody\n", c.name);
+      continue;
+    }
+    ScratchFolder dir;
+    const std::string target = c.linked ? dir.File("real/Settings.dat") : dir.File("Settings.dat");
+    if (c.linked) {
+      fs::create_directory(dir.File("real"));
+      fs::create_symlink("real/Settings.dat", dir.File("Settings.dat"));
+    }
+    const std::string old = "ResolutionX = 800\n";
+    std::ofstream(target, std::ios::binary) << old;
+    fs::permissions(target, c.mode);
+    if (c.asNobody) {
+      for (const std::string& path : {dir.Path().string(), target}) {
+        ASSERT_EQ(chown(path.c_str(), nobody->pw_uid, nobody->pw_gid), 0) << path;
+      }
+    }
+    if (c.folderClosed) fs::permissions(dir.Path(), P::owner_read | P::owner_exec);
+    const KalibraRun run =
+        RunKalibra(dir, "minimum", c.asNobody ? std::to_string(nobody->pw_uid) : "");
+
+    EXPECT_EQ(run.exitCode, c.replaced ? 0 : 1) << run.errors;
+    if (c.replaced) {
+      EXPECT_EQ(run.errors, "");
+      EXPECT_EQ(ReadAll(target), kProfiles[2].bytes);
+    } else {
+      EXPECT_NE(run.errors.find(std::string("kalibra: \"Settings.dat\"")), std::string::npos)
+          << run.errors;
+      EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
+      EXPECT_EQ(ReadAll(target), old);
+    }
+    // The mode it had, and the link.
+    EXPECT_EQ(fs::status(target).permissions(), c.mode);
+    EXPECT_EQ(fs::is_symlink(dir.File("Settings.dat")), c.linked);
+    EXPECT_FALSE(fs::exists(target + ".tmp"));
   }
 }
 

@@ -1,5 +1,5 @@
 // Test support: a fresh folder under the system's temporary folder, removed again at the end
-// of the test, and whole-file reads for comparing what code under test wrote.
+// of the test, and whole-file reads and writes for the files code under test reads and writes.
 #pragma once
 
 #include <filesystem>
@@ -39,6 +39,11 @@ inline std::string ReadAll(const std::string& path) {
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+// Writes the bytes as the whole file, replacing what was there.
+inline void WriteAll(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
 }  // namespace testkit

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -120,6 +122,67 @@ TEST(ProfileFile, BadFileIsMadeSafe) {
   EXPECT_EQ(p.coats[2], 15);
   EXPECT_EQ(p.coats[4], kFreeCoat);
   EXPECT_EQ(p.recordTeams[0][0], 3);
+}
+
+// A file the game wrote is never found damaged; each check the format allows finds its fault,
+// and the salvaged block, saved again, is whole.
+TEST(ProfileFile, DamageIsFoundByTheFormatsChecksAndTheSalvageIsWhole) {
+  struct Case {
+    const char* name;
+    void (*damage)(std::string* bytes);
+    const char* found;
+  };
+  const Case cases[] = {
+      {"as the game wrote it", [](std::string*) {}, ""},
+      {"cut to 2000 bytes", [](std::string* b) { b->resize(2000); }, "2000 statt 4600 Bytes"},
+      {"longer", [](std::string* b) { *b += "x"; }, "mehr als 4600 Bytes"},
+      {"a name without its end", [](std::string* b) { b->replace(1, 24, 24, 'A'); },
+       "Namen beschädigt"},
+      {"a control character in a record name",
+       [](std::string* b) { (*b)[offsetof(ProfileBlock, recordNames) + 2] = '\x07'; },
+       "Namen beschädigt"},
+      {"current profile 11", [](std::string* b) { (*b)[0] = 11; },
+       "Werte außerhalb ihres Bereichs"},
+      {"coat 16", [](std::string* b) { (*b)[offsetof(ProfileBlock, coats) + 1] = 16; },
+       "Werte außerhalb ihres Bereichs"},
+      {"commentary level 9",
+       [](std::string* b) { (*b)[offsetof(ProfileBlock, commentaryLevel)] = 9; },
+       "Werte außerhalb ihres Bereichs"},
+      {"record team 4", [](std::string* b) { (*b)[offsetof(ProfileBlock, recordTeams) + 5] = 4; },
+       "Werte außerhalb ihres Bereichs"},
+      {"random bytes",
+       [](std::string* b) {
+         uint32_t x = 12345;
+         for (char& c : *b) {
+           x = x * 1103515245u + 12345u;
+           c = static_cast<char>(x >> 23);
+         }
+       },
+       "Namen beschädigt, Werte außerhalb ihres Bereichs"},
+  };
+  ProfileBlock good{};
+  Profile_SetDefaultsIn(&good);
+  std::strcpy(good.names[2], "Zo\xeb");  // a Latin-1 letter is a letter
+  good.coats[2] = 7;
+  good.commentaryLevel = 4;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchFolder dir("Data");
+    std::string bytes = BlockBytes(good);
+    c.damage(&bytes);
+    std::ofstream(dir.File("Data/Spieler.dat"), std::ios::binary) << bytes;
+    ProfileBlock p{};
+    Profile_SetDefaultsIn(&p);
+    const ProfileLoad load = Profile_ReadFrom(dir.File("Data/Spieler.dat"), &p);
+    EXPECT_EQ(load.file.state, KeptFileState::kRead);
+    EXPECT_EQ(load.damage, c.found);
+    // What the game keeps of it is whole: saved and read again, nothing is found.
+    ASSERT_TRUE(Profile_SaveTo(dir.File("Data/Spieler.dat"), p));
+    ProfileBlock again{};
+    Profile_SetDefaultsIn(&again);
+    EXPECT_EQ(Profile_ReadFrom(dir.File("Data/Spieler.dat"), &again).damage, "");
+    EXPECT_EQ(BlockBytes(again), BlockBytes(p));
+  }
 }
 
 TEST(ProfileFile, GuestProfileIndexIsKept) {

@@ -16,7 +16,8 @@ std::string StoppedAtDeadline(int seconds) {
          " s: a hang, or a machine too loaded to finish in time]\n";
 }
 
-ReplayRun RunReplay(const testkit::ScratchFolder& dir, const std::string& script, int seconds) {
+ReplayRun RunReplay(const testkit::ScratchFolder& dir, const std::string& script, int seconds,
+                    const std::string& asUser) {
   const std::string errors = dir.File("talvar.err");
   const std::string command =
       "cd '" + dir.Path().string() +
@@ -24,7 +25,10 @@ ReplayRun RunReplay(const testkit::ScratchFolder& dir, const std::string& script
       script +
       "' ZW_HASH_LOG=hashes.txt ZW_ORDER_LOG=orders.txt ZW_FX_LOG=fx.txt ZW_VIEW_LOG=views.txt "
       "timeout -k 10 " +
-      std::to_string(seconds) + " '" + ZW_TALVAR_PATH + "' >/dev/null 2>'" + errors + "'";
+      std::to_string(seconds) + " " +
+      (asUser.empty() ? std::string()
+                      : "setpriv --reuid=" + asUser + " --regid=" + asUser + " --clear-groups ") +
+      "'" + ZW_TALVAR_PATH + "' >/dev/null 2>'" + errors + "'";
   const int status = std::system(command.c_str());
   ReplayRun run;
   run.exitCode = (status != -1 && (status & 0x7F) == 0) ? ((status >> 8) & 0xFF) : -1;

@@ -26,7 +26,9 @@ struct ReplayRun {
 // Runs talvar in the folder with the script, a hash log, an effects log ("fx.txt") and a view
 // log ("views.txt", game/core/tests/grab_views.h); a program that does not end is killed after
 // the deadline, so the test cannot hang, and its errors then say so.
-ReplayRun RunReplay(const testkit::ScratchFolder& dir, const std::string& script, int seconds);
+// With a user id, talvar runs as that ordinary user (the test must be root to start it so).
+ReplayRun RunReplay(const testkit::ScratchFolder& dir, const std::string& script, int seconds,
+                    const std::string& asUser = "");
 
 // The hash log's first match line, its tick hashes, its view lines, and the result line a
 // finished match writes (empty when there is none); a malformed line fails the test.

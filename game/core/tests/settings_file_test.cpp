@@ -73,7 +73,8 @@ TEST(SettingsFile, HeightFollowsTheWidthAndDetailWords) {
     ProfileBlock p = DefaultProfile();
     Settings_Parse(text, &back, &p);
     EXPECT_EQ(back.gameWidth, c.width);
-    EXPECT_EQ(back.textureDetail, c.detail);
+    // A detail outside 0-2 is refused when read back; the default stays.
+    EXPECT_EQ(back.textureDetail, c.detail <= 2 ? c.detail : GameSettings{}.textureDetail);
   }
 }
 
@@ -90,19 +91,18 @@ TEST(SettingsFile, ReaderCases) {
       {"detail as a number", "TextureDetail = 1", 640, 1, 16, 48, 112, 80},
       {"detail word in lower case", "TextureDetail = high", 640, 0, 16, 48, 112, 80},
       {"depth 32 is forced to 16", "ScreenDepth = 32\nTextureDepth = 32", 640, 2, 16, 48, 112, 80},
-      {"music 300 keeps the low byte", "MusicVolume = 300", 640, 2, 16, 44, 112, 80},
+      {"music 300 is refused", "MusicVolume = 300", 640, 2, 16, 48, 112, 80},
       {"volume words", "EffectVolume = TRUE SpeechVolume = FALSE", 640, 2, 16, 48, 1, 0},
-      {"volumes take no detail words", "EffectVolume = HIGH", 640, 2, 16, 48, 0, 80},
+      {"volumes take no detail words", "EffectVolume = HIGH", 640, 2, 16, 48, 112, 80},
       {"no equals sign keeps the value", "ResolutionX 1024 MusicVolume : 5", 640, 2, 16, 48, 112,
        80},
-      {"truncated after the equals sign", "ResolutionX = 800\nMusicVolume =", 800, 2, 16, 0, 112,
+      {"truncated after the equals sign", "ResolutionX = 800\nMusicVolume =", 800, 2, 16, 48, 112,
        80},
       {"truncated after the key", "ResolutionX = 800\nMusicVolume", 800, 2, 16, 48, 112, 80},
-      {"sign and leading digits", "ResolutionX = +1024px EffectVolume = -1", 1024, 2, 16, 48, 255,
+      {"sign and leading digits", "ResolutionX = +1024px EffectVolume = -1", 1024, 2, 16, 48, 112,
        80},
-      {"no digits gives 0", "ResolutionX = wide", 0, 2, 16, 48, 112, 80},
-      {"huge number saturates", "ResolutionX = 99999999999999999999", 2147483647, 2, 16, 48, 112,
-       80},
+      {"no digits is refused", "ResolutionX = wide", 640, 2, 16, 48, 112, 80},
+      {"huge number is refused", "ResolutionX = 99999999999999999999", 640, 2, 16, 48, 112, 80},
       {"tabs and CR LF", "ResolutionX\t=\t1280\r\nTextureDetail\t=\tLOW\r\n", 1280, 2, 16, 48, 112,
        80},
       {"tail of an older text", "MusicVolume =\t48\n        4\n\n", 640, 2, 16, 48, 112, 80},
@@ -122,6 +122,56 @@ TEST(SettingsFile, ReaderCases) {
     EXPECT_EQ(p.effectVolume, c.effect) << c.name;
     EXPECT_EQ(p.speechVolume, c.speech) << c.name;
   }
+}
+
+// A value that is no number or value word, or out of its key's range, keeps its default and is
+// named; the file's other values are taken.
+TEST(SettingsFile, RefusedValuesKeepTheirDefaultsAndAreNamed) {
+  struct Case {
+    const char* text;
+    const char* refused;
+    int32_t width, height, detail;
+    uint8_t music;
+  };
+  const Case cases[] = {
+      {"ResolutionX = abc\nMusicVolume = -7\nTextureDetail = HIGH",
+       "ResolutionX = abc; MusicVolume = -7", 640, 480, 0, 48},
+      {"ResolutionX = 639 ResolutionY = 479", "ResolutionX = 639; ResolutionY = 479", 640, 480, 2,
+       48},
+      {"ResolutionX = 16384 ResolutionY = 16385", "ResolutionY = 16385", 16384, 480, 2, 48},
+      {"TextureDetail = 3 MusicVolume = 256", "TextureDetail = 3; MusicVolume = 256", 640, 480, 2,
+       48},
+      {"ScreenDepth = 64 TextureDepth = 4", "ScreenDepth = 64; TextureDepth = 4", 640, 480, 2, 48},
+      {"MusicVolume = 255 ResolutionX =", "ResolutionX =", 640, 480, 2, 255},
+      {"ResolutionX = 1024 ResolutionY = 768 TextureDetail = LOW MusicVolume = 0", "", 1024, 768, 2,
+       0},
+  };
+  for (const Case& c : cases) {
+    GameSettings s;
+    ProfileBlock p = DefaultProfile();
+    EXPECT_EQ(Settings_Parse(c.text, &s, &p), c.refused) << c.text;
+    EXPECT_EQ(s.gameWidth, c.width) << c.text;
+    EXPECT_EQ(s.resolutionY, c.height) << c.text;
+    EXPECT_EQ(s.textureDetail, c.detail) << c.text;
+    EXPECT_EQ(p.musicVolume, c.music) << c.text;
+    // What is written again holds no refused value.
+    const std::string written = Settings_Compose(s, p);
+    GameSettings back;
+    ProfileBlock q = DefaultProfile();
+    EXPECT_EQ(Settings_Parse(written, &back, &q), "") << written;
+  }
+}
+
+TEST(SettingsFile, AFileOverItsLimitIsNotTaken) {
+  ScratchFolder dir;
+  WriteAll(dir.File("settings.dat"), "ResolutionX = 1024\n" + std::string(kSettingsFileLimit, ' '));
+  GameSettings s;
+  ProfileBlock p = DefaultProfile();
+  const SettingsLoad load = Settings_ReadFrom(dir.File("settings.dat"), &s, &p);
+  EXPECT_EQ(load.file.state, KeptFileState::kRead);
+  EXPECT_TRUE(load.file.overLimit);
+  EXPECT_EQ(load.refused, "mehr als 64 KiB");
+  EXPECT_EQ(s.gameWidth, 640);
 }
 
 TEST(SettingsFile, MissingFileKeepsDefaultsAndForcesDepths) {

@@ -2,6 +2,8 @@
 // old file, never a torn or mixed one, and no temporary file left behind.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -55,6 +57,166 @@ TEST(FileReplace, TheGameFormReplacesAnExistingFileOfAnyCase) {
   EXPECT_EQ(testkit::ReadAll(dir.File("SETTINGS.DAT")), fresh);
   EXPECT_FALSE(fs::exists(dir.File("Settings.dat")) &&
                !fs::equivalent(dir.File("Settings.dat"), dir.File("SETTINGS.DAT")));
+}
+
+}  // namespace
+
+namespace {
+
+struct Old {
+  std::string bytes;
+  fs::perms mode;
+  bool link;
+  std::string target;  // where the link points, as written
+};
+
+void w(const std::string& path, const char* text, fs::perms mode) {
+  testkit::WriteAll(path, text);
+  fs::permissions(path, mode);
+}
+
+// What a reader sees of the name: its bytes, the mode of what it ends at, and the link.
+Old Look(const std::string& path) {
+  std::error_code ec;
+  Old o;
+  o.bytes = testkit::ReadAll(path);
+  o.mode = fs::status(path, ec).permissions();
+  o.link = fs::is_symlink(path, ec);
+  if (o.link) o.target = fs::read_symlink(path, ec).string();
+  return o;
+}
+
+TEST(FileReplace, OldFilesThatAreLinkedReadOnlyOrUnreadable) {
+  using P = fs::perms;
+  struct Case {
+    const char* name;
+    // Makes the old file (and whatever it needs) in the folder; returns the name to replace.
+    std::string (*make)(const testkit::ScratchFolder& d);
+    bool replaced;
+    ReplaceFailure kind;
+    int error;
+    const char* written;  // the file that takes the new bytes when replaced
+  };
+  const Case cases[] = {
+      {"plain file keeps its mode",
+       [](const testkit::ScratchFolder& d) {
+         w(d.File("f"), "old", P::owner_read | P::owner_write | P::group_read);
+         return d.File("f");
+       },
+       true, ReplaceFailure::kNone, 0, "f"},
+      {"read-only 0444 is kept",
+       [](const testkit::ScratchFolder& d) {
+         w(d.File("f"), "old", P::owner_read | P::group_read | P::others_read);
+         return d.File("f");
+       },
+       false, ReplaceFailure::kReadOnly, EACCES, nullptr},
+      {"mode 0000 is kept, also for root",
+       [](const testkit::ScratchFolder& d) {
+         w(d.File("f"), "old", P::none);
+         return d.File("f");
+       },
+       false, ReplaceFailure::kReadOnly, EACCES, nullptr},
+      {"unreadable is kept",
+       [](const testkit::ScratchFolder& d) {
+         w(d.File("f"), "old", P::owner_read | P::owner_write);
+         File_SetOpenFaultForTest("f", EACCES);
+         return d.File("f");
+       },
+       false, ReplaceFailure::kUnreadable, EACCES, nullptr},
+      {"link is written through to its target",
+       [](const testkit::ScratchFolder& d) {
+         fs::create_directory(d.File("real"));
+         w(d.File("real/f"), "old", P::owner_read | P::owner_write);
+         fs::create_symlink("real/f", d.File("f"));
+         return d.File("f");
+       },
+       true, ReplaceFailure::kNone, 0, "real/f"},
+      {"link of a link",
+       [](const testkit::ScratchFolder& d) {
+         w(d.File("g"), "old", P::owner_read | P::owner_write);
+         fs::create_symlink("g", d.File("h"));
+         fs::create_symlink(d.File("h"), d.File("f"));
+         return d.File("f");
+       },
+       true, ReplaceFailure::kNone, 0, "g"},
+      {"link to a read-only file is kept",
+       [](const testkit::ScratchFolder& d) {
+         w(d.File("g"), "old", P::owner_read);
+         fs::create_symlink("g", d.File("f"));
+         return d.File("f");
+       },
+       false, ReplaceFailure::kReadOnly, EACCES, nullptr},
+      {"link to nothing makes its target",
+       [](const testkit::ScratchFolder& d) {
+         fs::create_symlink("g", d.File("f"));
+         return d.File("f");
+       },
+       true, ReplaceFailure::kNone, 0, "g"},
+      {"a folder of the name is no file",
+       [](const testkit::ScratchFolder& d) {
+         fs::create_directory(d.File("f"));
+         return d.File("f");
+       },
+       false, ReplaceFailure::kNotAFile, EISDIR, nullptr},
+      {"a link to a device is no file",
+       [](const testkit::ScratchFolder& d) {
+         fs::create_symlink("/dev/null", d.File("f"));
+         return d.File("f");
+       },
+       false, ReplaceFailure::kNotAFile, EINVAL, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testkit::ScratchFolder dir;
+    const std::string name = c.make(dir);
+    const Old before = Look(name);
+    const std::string fresh = "new bytes";
+    const bool replaced = File_ReplaceWholeAt(name, fresh.data(), fresh.size());
+    File_ClearOpenFaultsForTest();
+    EXPECT_EQ(replaced, c.replaced);
+    EXPECT_EQ(File_LastReplaceKind(), c.kind);
+    EXPECT_EQ(File_LastReplaceError(), c.error);
+    const Old after = Look(name);
+    EXPECT_EQ(after.link, before.link);
+    EXPECT_EQ(after.target, before.target);
+    if (c.replaced) {
+      EXPECT_EQ(testkit::ReadAll(dir.File(c.written)), fresh);
+      // A file that was there keeps its mode; a new one gets the ordinary one.
+      if (!before.bytes.empty()) {
+        EXPECT_EQ(after.mode, before.mode);
+      }
+    } else {
+      EXPECT_EQ(after.bytes, before.bytes);
+      EXPECT_EQ(after.mode, before.mode);
+      EXPECT_NE(File_LastReplaceFailure().find(strerror(c.error)), std::string::npos)
+          << File_LastReplaceFailure();
+    }
+    // No temporary file is left anywhere in the folder.
+    for (const auto& entry : fs::recursive_directory_iterator(dir.Path())) {
+      EXPECT_FALSE(entry.path().string().ends_with(".tmp")) << entry.path();
+    }
+  }
+}
+
+TEST(FileReplace, AFolderThatCannotTakeTheTemporaryFileKeepsTheOldOne) {
+  testkit::ScratchFolder dir;
+  const std::string path = dir.File("Spieler.dat");
+  testkit::WriteAll(path, "old");
+  // What an unwritable folder does to the temporary file, also for root.
+  File_SetOpenFaultForTest("Spieler.dat.tmp", EACCES);
+  const std::string fresh = "new";
+  EXPECT_FALSE(File_ReplaceWholeAt(path, fresh.data(), fresh.size()));
+  File_ClearOpenFaultsForTest();
+  EXPECT_EQ(File_LastReplaceKind(), ReplaceFailure::kWriteFailed);
+  EXPECT_EQ(File_LastReplaceError(), EACCES);
+  EXPECT_EQ(File_LastReplaceFailure(), path + ".tmp: " + strerror(EACCES));
+  EXPECT_EQ(testkit::ReadAll(path), "old");
+  EXPECT_FALSE(fs::exists(path + ".tmp"));
+  // Once the folder takes files again, the replace goes through and says nothing.
+  EXPECT_TRUE(File_ReplaceWholeAt(path, fresh.data(), fresh.size()));
+  EXPECT_EQ(File_LastReplaceKind(), ReplaceFailure::kNone);
+  EXPECT_EQ(File_LastReplaceFailure(), "");
+  EXPECT_EQ(testkit::ReadAll(path), fresh);
 }
 
 }  // namespace
