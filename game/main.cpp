@@ -4,11 +4,7 @@
 #include "game/core/input_window.h"
 #include "game/core/program_start.h"
 #include "game/core/replay_mode.h"
-#include "game/frontend/frontend_install.h"
-#include "game/session/session_install.h"
-#include "game/sound/sound_install.h"
-#include "game/ui/ui_install.h"
-#include "game/world/world_install.h"
+#include "game/program/program_install.h"
 #include "platform/window/window.h"
 
 int main(int argc, char** argv) {
@@ -18,11 +14,7 @@ int main(int argc, char** argv) {
     win_Shutdown();
     return 1;
   }
-  World_InstallSubsystem();
-  Ui_InstallSubsystem();
-  Frontend_InstallSubsystem();
-  Sound_InstallSubsystem();
-  Session_InstallSubsystem();
+  Program_InstallSubsystems();
   App_SetNetworkDefaults();
   if (!Replay_StartFromEnvironment()) return 1;
   int result = 0;

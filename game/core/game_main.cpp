@@ -58,8 +58,8 @@ constexpr uint8_t kSecondParts[5][8] = {
     {1, 0, 0, 0, 1, 1, 0, 0}, {1, 0, 0, 0, 0, 1, 0, 0},
 };
 
-// How a pass of the outer loop ends.
-enum class PassEnd { NextPass, Exit, ExitFromSave, ShortShutdown };
+// How a pass of the outer loop ends; Refused: the level could not be read, the menu comes back.
+enum class PassEnd { NextPass, Exit, ExitFromSave, ShortShutdown, Refused };
 
 int FadeLevel() { return static_cast<int>(g_Game.fadeTime * 255.0f); }
 
@@ -111,7 +111,44 @@ void EndSession() {
 
 void SaveSettings() { Files_SaveSettings(); }
 
+// The message of a level that could not be read, shown when the menu comes back (the message
+// screen keeps a pointer to it).
+std::string g_RefusedLevelText;
+bool g_TellRefusedLevel = false;
+
+// The menus draw Latin-1; standard error takes UTF-8.
+std::string Latin1ToUtf8(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x80) {
+      out += c;
+    } else {
+      out += static_cast<char>(0xC0 | (b >> 6));
+      out += static_cast<char>(0x80 | (b & 0x3F));
+    }
+  }
+  return out;
+}
+
 void SaveProfiles() { Files_SaveProfile(); }
+
+// A level file that cannot be read (missing or damaged) refuses the level before a tick runs:
+// playing it would start the match on cleared grids or on the record an earlier match left. The
+// menu comes back with a message naming the file, a network peer leaves its session, and the
+// player's profiles and settings are saved as at the end of a match.
+void RefuseLevel(const std::string& file) {
+  g_RefusedLevelText = "Die Karte kann nicht geladen werden: " + file +
+                       " fehlt oder ist besch\xE4"
+                       "digt.";
+  g_TellRefusedLevel = true;
+  std::fprintf(stderr, "talvar: %s\n", Latin1ToUtf8(g_RefusedLevelText).c_str());
+  if (g_Sim.sessionRole != kRoleLocal) EndSession();
+  FreeLevelBuffers();
+  SaveProfiles();
+  SaveSettings();
+  g_Game.menuFlag = 1;
+}
 
 int ExitSequence(bool leaveSession) {
   if (leaveSession && g_Sim.sessionRole != kRoleLocal) EndSession();
@@ -171,6 +208,10 @@ PassEnd MenuPhase(CInputWnd& window) {
       EndSession();
     }
     Net_ForgetLostSession();
+  }
+  if (g_TellRefusedLevel) {
+    g_TellRefusedLevel = false;
+    MessageScreen_Open(g_RefusedLevelText.c_str(), 400, 100);
   }
   if (g_Sim.sessionRole != kRoleLocal) {
     Screen_SetType(kScreenLobby);
@@ -241,14 +282,16 @@ void ShowWeaponPicture() {
   WeaponShow_Draw(0);
 }
 
-void ReadLevelAndPlatforms() {
+// The level's records and platforms; the name of the first file that could not be read, or ""
+// when all were read (a client reads none: its level comes with the host's set-up).
+std::string ReadLevelAndPlatforms() {
   const int role = g_Sim.sessionRole;
   // A match set up on this machine comes with its start request; a network one with the session.
   const MatchSetup& setup = role == kRoleLocal ? Match_RequestedSetup() : *Net_Setup();
   if (role == kRoleClient) {
     Match_SelectNetworkLevel(setup.gameType);
     Match_TakeNetworkRules(setup.gameType);
-    return;
+    return "";
   }
   if (role == kRoleHost) Match_SelectNetworkLevel(setup.gameType);
   const int chapter = g_Sim.chapter;
@@ -256,9 +299,12 @@ void ReadLevelAndPlatforms() {
   const bool fromSlots = (chapter == 8 && level == 5) || (chapter == 5 && level >= 9);
   const int fileChapter = fromSlots ? 8 : chapter;
   const int fileLevel = fromSlots ? (setup.gameType & 3) + 1 : level;
-  Level_LoadPart(g_Game.archive, fileChapter, fileLevel, 1);
-  if (chapter >= 1 && chapter <= 5 && Game_HasSecondPart(chapter, level)) {
-    Level_LoadPart(g_Game.archive, chapter, level, 2);
+  if (Level_LoadPart(g_Game.archive, fileChapter, fileLevel, 1) != kLevelOk) {
+    return Level_RecordFileName(fileChapter, fileLevel, 1);
+  }
+  if (chapter >= 1 && chapter <= 5 && Game_HasSecondPart(chapter, level) &&
+      Level_LoadPart(g_Game.archive, chapter, level, 2) != kLevelOk) {
+    return Level_RecordFileName(chapter, level, 2);
   }
   if (role == kRoleHost) {
     Net_PrepareGameSetup();
@@ -276,10 +322,15 @@ void ReadLevelAndPlatforms() {
     Match_SetStandardColours();
   }
   for (int p = 0; p < kPlayers; ++p) {
-    Platform_ReadFile(g_Game.archive, g_LevelRecords[0].platform[p], g_Platforms[p]);
+    const int number = g_LevelRecords[0].platform[p];
+    // A missing platform is an empty one; one that is there but refused cannot be played.
+    if (Platform_ReadFile(g_Game.archive, number, g_Platforms[p]) != kLevelOk) {
+      return Platform_FileName(number);
+    }
   }
   Match_FitPlatforms(setup);
   Match_SetWeaponLimits();
+  return "";
 }
 
 int FirstScreen() {
@@ -324,8 +375,12 @@ PassEnd LevelPreparation(CInputWnd& window) {
   Match_SelectFirstPart();
   Net_SetTimeout(kLevelTimeoutMs);
 
-  ReadLevelAndPlatforms();
+  const std::string unreadRecord = ReadLevelAndPlatforms();
   if (g_Game.quitFlag) return PassEnd::ExitFromSave;
+  if (!unreadRecord.empty()) {
+    RefuseLevel(unreadRecord);
+    return PassEnd::Refused;
+  }
 
   Net_ForgetHostEnd();
   if (role != kRoleLocal) {
@@ -335,6 +390,12 @@ PassEnd LevelPreparation(CInputWnd& window) {
     } else {
       Net_WaitForSetup();
     }
+  }
+  // The ground the rules play on is read before the music, the resolution switch and the level
+  // start, so that a level that cannot be read is refused with nothing of the match begun.
+  if (Level_ReadGround(g_Game.archive, Level_Current().map) != 1) {
+    RefuseLevel(Ground_UnreadFile());
+    return PassEnd::Refused;
   }
   Music_Open(Level_Current().map);
   Level_BackupRecord();
@@ -372,9 +433,17 @@ PassEnd LevelPreparation(CInputWnd& window) {
     CopySlotTeams();
   }
   prs_SetTextureDetail(g_Settings.textureDetail);
-  Level_LoadAssets(Level_Current().map);
+  std::string unreadAsset;
+  if (Level_LoadAssets(Level_Current().map, &unreadAsset) != 1) {
+    // The presentation could not read what the rules could: no tick has run yet either.
+    Music_Close();
+    Level_FreeAssets();
+    char stem[32];
+    std::snprintf(stem, sizeof stem, "Level/Level%.2d", Level_Current().map);
+    RefuseLevel(unreadAsset.empty() ? std::string(stem) : unreadAsset);
+    return PassEnd::Refused;
+  }
   Speech_SetHeadResources(Level_TalkingHeadTexture(), Level_TalkingHeadMask());
-  Level_ReadGround(g_Game.archive, Level_Current().map);
   Level_LoadRules(Level_Current().map);
   // Only now: until the level's own ground is installed, the height map is the level start's
   // flat map in the level work buffer, and the scenery is scattered on it.
@@ -520,6 +589,7 @@ PassEnd RunPass(CInputWnd& window) {
   PassEnd end = MenuPhase(window);
   if (end != PassEnd::NextPass) return end;
   end = LevelPreparation(window);
+  if (end == PassEnd::Refused) return PassEnd::NextPass;
   if (end != PassEnd::NextPass) return end;
   Game_RunLoop();
   Replay_LogLoopEnd();
@@ -583,6 +653,7 @@ int Game_Main(CInputWnd& window, const char* rendererLibrary) {
       case PassEnd::Exit: return ExitSequence(true);
       case PassEnd::ExitFromSave: return ExitSequence(false);
       case PassEnd::ShortShutdown: return ShortShutdown(true);
+      case PassEnd::Refused: break;  // the pass has brought the menu back already
     }
   }
   return ExitSequence(true);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "game/sim/seam.h"
 #include "game/sim/world_hooks.h"
@@ -37,7 +38,8 @@ void Assets_EmptyHook();
   /* Assets and frames. */ \
   X(ZW_C, int, Assets_LoadShared, (), (), (Assets_EmptyHook(), 1)) /* 0: start-up fails */ \
   X(ZW_C, void, Assets_FreeShared, (), (), ) \
-  X(ZW_C, void, Level_LoadAssets, (int mapNumber), (mapNumber), ) /* then Level_LoadRules */ \
+  /* The level's pictures and terrain, then Level_LoadRules: 1, or 0 with the first level file that could not be read named in *unreadFile. */ \
+  X(ZW_C, int, Level_LoadAssets, (int mapNumber, std::string* unreadFile), (mapNumber, unreadFile), 1) \
   X(ZW_C, void, Level_FreeAssets, (), (), ) \
   X(ZW_C, TextureHandle, Level_TalkingHeadTexture, (), (), nullptr) /* the level's, for the speech */ \
   X(ZW_C, TextureHandle, Level_TalkingHeadMask, (), (), nullptr) \
@@ -50,7 +52,6 @@ void Assets_EmptyHook();
   X(ZW_C, void, Decal_Age, (), (), ) \
   X(ZW_C, void, Shock_Propagate, (), (), ) \
   X(ZW_C, void, Model_UpdateBuildingStates, (), (), ) \
-  X(ZW_C, void, Shadow_ApplyFrameAlpha, (ObjectHandle object), (object), ) \
   /* Before every tick: the camera's heading in the view the rules read. */ \
   X(ZW_C, void, Camera_ReadHeading, (LocalView* view), (view), ) \
   /* For tests of the whole program: where the effects' randomness stands (after a tick, the */ \

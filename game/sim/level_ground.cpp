@@ -11,6 +11,7 @@ namespace {
 int16_t g_Ground[kHeightMapCells];
 uint8_t g_GroundFlags[kGroundFlagCells];
 bool g_GroundFlagsValid = false;
+char g_UnreadFile[32] = "";
 
 // The whole file when its length is exactly the expected one.
 bool ReadExact(ArcContainer* archive, const char* name, size_t expected,
@@ -46,8 +47,12 @@ int Level_ReadGround(ArcContainer* archive, int mapNumber) {
   std::memset(g_Ground, 0, sizeof g_Ground);
   std::memset(g_GroundFlags, 0, sizeof g_GroundFlags);
   g_GroundFlagsValid = false;
-  if (mapNumber < 0 || mapNumber > 27) return 0;
+  g_UnreadFile[0] = '\0';
   char name[32];
+  if (mapNumber < 0 || mapNumber > 27) {
+    std::snprintf(g_UnreadFile, sizeof g_UnreadFile, "Level/Level%d.pln", mapNumber);
+    return 0;
+  }
   std::vector<uint8_t> bytes;
   std::snprintf(name, sizeof name, "Level/Level%.2d.pln", mapNumber);
   const bool heights = ReadExact(archive, name, kGroundPlnBytes, &bytes) &&
@@ -55,6 +60,7 @@ int Level_ReadGround(ArcContainer* archive, int mapNumber) {
   if (!heights) {
     std::fprintf(stderr, "level ground: %s missing or damaged; flat ground\n", name);
     std::memset(g_Ground, 0, sizeof g_Ground);
+    std::memcpy(g_UnreadFile, name, sizeof name);
   }
   std::snprintf(name, sizeof name, "Level/Level%.2d.hmm", mapNumber);
   if (ReadExact(archive, name, kGroundFlagCells, &bytes)) {
@@ -62,9 +68,12 @@ int Level_ReadGround(ArcContainer* archive, int mapNumber) {
     g_GroundFlagsValid = true;
   } else {
     std::fprintf(stderr, "level ground: %s missing or damaged; no water\n", name);
+    if (g_UnreadFile[0] == '\0') std::memcpy(g_UnreadFile, name, sizeof name);
   }
   return heights && g_GroundFlagsValid ? 1 : 0;
 }
+
+const char* Ground_UnreadFile() { return g_UnreadFile; }
 
 int16_t* Ground_Heights() { return g_Ground; }
 

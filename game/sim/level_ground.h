@@ -20,8 +20,11 @@ constexpr size_t kGroundPlnBytes = 4 + static_cast<size_t>(kHeightMapCells) * 2 
 int Ground_ParseHeights(const uint8_t* bytes, size_t size, int16_t* out);
 
 // Reads "Level/Level%.2d.pln" and ".hmm" of map 0-27. A level whose files are missing or
-// damaged plays on flat ground without water (returns 0, and says which file on stderr).
+// damaged plays on flat ground without water (returns 0, and says which file on stderr); the
+// game refuses such a level instead, naming Ground_UnreadFile().
 int Level_ReadGround(ArcContainer* archive, int mapNumber);
+// The first ground file the last Level_ReadGround could not read, or "" when it read both.
+const char* Ground_UnreadFile();
 
 // The ground the last Level_ReadGround left: heights (flat when none were read) and the flag
 // map, or null when none was read.

@@ -54,6 +54,11 @@ struct LevelRecord {
   uint8_t ceaseFire;
   uint8_t targetSwitch;
   uint8_t unused262;
+  // Set to 0 when a calm spell starts and to 1 when the last calm ends. Nothing reads it: the
+  // presentation shows the calm by the calm count (calmSpells, in the frame) and the wind-off
+  // flag (the billboards), which the same spells keep, and no screen or rule asks for this byte. It
+  // is kept, written and hashed as the record's byte 263 so that the record's bytes stay the
+  // file's.
   uint8_t spellFlag;
   uint8_t unused264;
   uint8_t keepMustStand;

@@ -9,6 +9,8 @@
 // never changes a value a rule reads: the caller does that itself around the call.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <type_traits>
 
 // Inside the class body: `ZW_WORLD_HOOKS(ZW_SEAM_METHOD, _)`.
@@ -20,24 +22,37 @@
 
 // In one source file of the seam: `ZW_SEAM_DEFINE(WorldHooks, ZW_WORLD_HOOKS, World_InstallHooks)`
 // defines the default instance, the installer (null restores the defaults) and the forwarders.
-#define ZW_SEAM_FORWARD(current, result, name, params, args, fallback) \
-  result name params { return current->name args; }
+// Each forwarder counts its calls when ZW_SEAM_CALLS names a file (see SeamCensus_CallCounter).
+#define ZW_SEAM_FORWARD(Class, result, name, params, args, fallback) \
+  result name params { \
+    static std::atomic<uint32_t>* const calls = ::SeamCensus_CallCounter(#Class, #name); \
+    if (calls) calls->fetch_add(1, std::memory_order_relaxed); \
+    return g_##Class##Current->name args; \
+  }
 
 #define ZW_SEAM_DEFINE(Class, LIST, Install) \
+  ZW_SEAM_COUNT(Class, LIST) \
   namespace { \
   Class g_##Class##Default; \
   Class* g_##Class##Current = &g_##Class##Default; \
-  const char* const g_##Class##Entries[] = {LIST(ZW_SEAM_NAME, _)}; \
-  [[maybe_unused]] const bool g_##Class##Counted = \
-      (::SeamCensus_Register(#Class, g_##Class##Entries, \
-                             static_cast<int>(sizeof g_##Class##Entries / sizeof(const char*))), \
-       true); \
   } \
   void Install(Class* services) { \
     g_##Class##Current = services ? services : &g_##Class##Default; \
     ::SeamCensus_Installed(#Class, services != nullptr, nullptr, 0); \
   } \
-  LIST(ZW_SEAM_FORWARD, g_##Class##Current)
+  LIST(ZW_SEAM_FORWARD, Class)
+
+// The census row of a seam: its entries counted at start-up. ZW_SEAM_DEFINE counts its seam; a
+// seam that keeps its object in force itself, without forwarders, counts it with this in its
+// source file, and its installer tells the census with SeamCensus_Installed.
+#define ZW_SEAM_COUNT(Class, LIST) \
+  namespace { \
+  const char* const g_##Class##Entries[] = {LIST(ZW_SEAM_NAME, _)}; \
+  [[maybe_unused]] const bool g_##Class##Counted = \
+      (::SeamCensus_Register(#Class, g_##Class##Entries, \
+                             static_cast<int>(sizeof g_##Class##Entries / sizeof(const char*))), \
+       true); \
+  }
 
 // In the header, in place of the installer's declaration:
 // `ZW_SEAM_INSTALLER(WorldHooks, ZW_WORLD_HOOKS, World_InstallHooks)`. Installing an object of
@@ -79,6 +94,11 @@ void SeamCensus_Installed(const char* seam, bool installed, const bool* answered
 // Every seam linked into the program, in no particular order.
 int SeamCensus_Count();
 const SeamCensusRow& SeamCensus_Row(int index);
+// The call counter of one forwarder, or null unless the environment's ZW_SEAM_CALLS names a
+// file: then every forwarder counts its calls, and at exit the program adds a line
+// "<seam>.<entry> <calls>" for each entry called to that file. A run of the whole program's
+// tests so tells which answered entries no test reaches (a hollow answer passes the census).
+std::atomic<uint32_t>* SeamCensus_CallCounter(const char* seam, const char* entry);
 
 // A recording stand-in (tests): every call is logged by name with Record(name), then the
 // base's default runs. `class Fake : public WorldHooks { LIST(ZW_SEAM_RECORD, WorldHooks) };`

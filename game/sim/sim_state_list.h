@@ -28,6 +28,7 @@
 #include "game/sim/shot_context.h"
 #include "game/sim/sim_state.h"
 #include "game/sim/spells.h"
+#include "game/sim/victory_statistics.h"
 #include "game/sim/world_rules.h"
 
 // clang-format off
@@ -76,6 +77,7 @@
   X(kShared, kPlain, g_Sim, .statIndex) \
   X(kShared, kPlain, g_Sim, .statPeriodExp) \
   X(kShared, kPlain, g_Sim, .gameEnd) \
+  X(kShared, kPlain, g_SpellHistory, ) /* the statistics' spell spending, beside the records' */ \
   X(kDerived, kPlain, g_Sim, .matchSeed) /* the set-up's seed; the generator is hashed */ \
   /* World-rule values. */ \
   X(kShared, kPlain, g_World, .effectLevels) \

@@ -14,12 +14,7 @@
 #include "game/sim/ui_hooks.h"
 
 MedalResult g_MedalResult;
-
-namespace {
-
 uint16_t g_SpellHistory[kPlayers][kStatSamples];
-
-}  // namespace
 
 namespace {
 

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "game/sim/player_records.h"
+
 struct MatchSetup;
 
 // What the end of the match left for the result screens: the medal word before the match and
@@ -21,7 +23,9 @@ bool Rules_IsArcadeVariant();
 void Match_Conclude();
 void Stats_SampleCastle(int player);
 // The statistics screen's spell spending / 10 of each player, sampled and compacted with the
-// history. It is shown only, so it stays out of the records the state hash covers.
+// history. It is kept from tick to tick like the rest of the history, so it is an entry of the
+// state list: the hash, the snapshot and the reset cover it.
+extern uint16_t g_SpellHistory[kPlayers][kStatSamples];
 uint16_t Stats_SpellSample(int player, int index);
 void Stats_ClearSpellHistory();
 void Stats_CompactHistory();

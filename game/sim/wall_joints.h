@@ -16,5 +16,7 @@ struct WallShape {
 extern const WallShape kWallShapeTable[16];
 
 // depth 0 also recomputes the wall neighbours, 1 only the wall at the cell. Every complete wall
-// whose shape is recomputed has its model rebuilt.
+// whose shape is recomputed has its model rebuilt (Model_RebuildBuilding). The presentation has
+// no joint step of its own: the shape is a rule, written here, and the rebuild is all the
+// models need, so the world hooks carry no wall-joint entry.
 void Castle_UpdateWallJoints(int player, int cellX, int cellZ, int depth);

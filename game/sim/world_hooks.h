@@ -19,7 +19,6 @@ constexpr int kWalkerCount = 255;
   /* Castle models. */ \
   X(ZW_C, void, Model_RebuildBuilding, (int player, int piece), (player, piece), ) \
   X(ZW_C, void, Model_RemoveBuilding, (int player, int piece), (player, piece), ) \
-  X(ZW_C, void, Model_UpdateWallJoints, (int player, int cellX, int cellZ, int depth), (player, cellX, cellZ, depth), ) \
   X(ZW_C, void, Model_CreateRuin, (int player, int ruin), (player, ruin), ) \
   X(ZW_C, void, Model_RemoveRuin, (int player, int ruin), (player, ruin), ) \
   X(ZW_C, void, Model_CreateWeapon, (int player, int slot), (player, slot), ) \

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game/frontend/frontend_install.h"
+#include "game/program/program_install.h"
 #include "game/session/net_session.h"
 #include "game/session/session_install.h"
 #include "game/sim/sim_state.h"
@@ -31,13 +32,7 @@ using namespace session;
 
 namespace {
 
-void InstallAsTheGameDoes() {
-  World_InstallSubsystem();
-  Ui_InstallSubsystem();
-  Frontend_InstallSubsystem();
-  Sound_InstallSubsystem();
-  Session_InstallSubsystem();
-}
+void InstallAsTheGameDoes() { Program_InstallSubsystems(); }
 
 // Every game type in the hotseat levels, a network match, a skirmish and a campaign mission,
 // for a human and a computer player with two weapons.

@@ -8,6 +8,7 @@
 #include "game/core/game_loop.h"
 #include "game/core/ui_services.h"
 #include "game/frontend/frontend_install.h"
+#include "game/program/program_install.h"
 #include "game/session/session_install.h"
 #include "game/sim/castle_destruction.h"
 #include "game/sim/local_view.h"
@@ -26,13 +27,7 @@ using namespace world;
 
 namespace {
 
-void InstallAsTheGameDoes() {
-  World_InstallSubsystem();
-  Ui_InstallSubsystem();
-  Frontend_InstallSubsystem();
-  Sound_InstallSubsystem();
-  Session_InstallSubsystem();
-}
+void InstallAsTheGameDoes() { Program_InstallSubsystems(); }
 
 class LocalViewInGame : public ::testing::Test {
  protected:

@@ -32,6 +32,7 @@
 #include "game/frontend/setup_panel.h"
 #include "game/frontend/setup_record.h"
 #include "game/frontend/slot_table.h"
+#include "game/program/program_install.h"
 #include "game/session/net_session.h"
 #include "game/session/session_install.h"
 #include "game/sim/level_record.h"
@@ -398,11 +399,7 @@ TEST_P(ModeSession, EveryFileTheSessionOpensIsInTheSampleSet) {
   win_SetClock(&DriverTime, &DriverSleep);
   win_RecordMessageBoxes(true);
   zw::SetLookupObserver(&NoteLookup);
-  World_InstallSubsystem();
-  Ui_InstallSubsystem();
-  Frontend_InstallSubsystem();
-  Sound_InstallSubsystem();
-  Session_InstallSubsystem();
+  Program_InstallSubsystems();
   App_SetNetworkDefaults();
   // The game port and the search port above it, held by this run, so parallel runs never meet.
   const testkit::HeldPorts ports({SockKind::Stream, SockKind::Datagram});

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/frontend/frontend_install.h"
+#include "game/program/program_install.h"
 #include "game/session/session_install.h"
 #include "game/sim/order_listener.h"
 #include "game/sim/player_commands.h"
@@ -23,13 +24,7 @@
 
 namespace {
 
-void InstallAsTheGameDoes() {
-  World_InstallSubsystem();
-  Ui_InstallSubsystem();
-  Frontend_InstallSubsystem();
-  Sound_InstallSubsystem();
-  Session_InstallSubsystem();
-}
+void InstallAsTheGameDoes() { Program_InstallSubsystems(); }
 
 // The event log's notification as a line is posted, and the refusal.
 constexpr int kLogLine = 0x39;

@@ -10,6 +10,7 @@
 
 #include "game/core/sound_services.h"
 #include "game/frontend/frontend_install.h"
+#include "game/program/program_install.h"
 #include "game/session/session_install.h"
 #include "game/sim/sim_state.h"
 #include "game/sim/ui_hooks.h"
@@ -45,11 +46,7 @@ std::vector<uint32_t> HeadOnScreen(const testkit::ScratchFolder& dir, const std:
 }
 
 TEST(TalkingHead, DrawsTheSameAfterAnyStateTheHudLeaves) {
-  World_InstallSubsystem();
-  Ui_InstallSubsystem();
-  Frontend_InstallSubsystem();
-  Sound_InstallSubsystem();
-  Session_InstallSubsystem();
+  Program_InstallSubsystems();
   testkit::HeadlessRenderer renderer;
   renderer.Start();
   if (HasFatalFailure() || IsSkipped()) return;

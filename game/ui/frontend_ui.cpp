@@ -16,7 +16,6 @@ namespace {
 
 class InterfaceForFrontend final : public fe::FrontendUiServices {
  public:
-  void Ui_PopupStepBack() override { Popup_Command(kPopupBack); }
   void Ui_PopupReturnToMainMenu() override {
     ML_MenueTyp = kScreenMainMenu;
     Popup_Command(kPopupBack);

@@ -1,7 +1,7 @@
-// What the front-end screens ask of the in-game interface: the main menu's popup (the step back,
-// the open menu, the highlighted entry and its picture, the rows' rebuild and the draw), the
-// screen switch, the menu frame's draw step of a screen, and the message screen's way back to
-// the main menu. The interface installs the real calls; without it the popup stays shut and
+// What the front-end screens ask of the in-game interface: the main menu's popup (the way back
+// to the main menu, the open menu, the highlighted entry and its picture, the rows' rebuild and the
+// draw), the screen switch, the menu frame's draw step of a screen, and the message screen's way
+// back to the main menu. The interface installs the real calls; without it the popup stays shut and
 // no screen changes.
 #pragma once
 
@@ -18,9 +18,7 @@ using MenuDrawStep = void (*)();
 
 // clang-format off
 #define ZW_FRONTEND_UI_SERVICES(X, ZW_C) \
-  /* The popup steps back one menu, as its back command does. */ \
-  X(ZW_C, void, Ui_PopupStepBack, (), (), ) \
-  /* Back from a front-end screen to the main menu: the screen type set without a build step (the popup is the screen), then the popup one menu back. */ \
+  /* Back from a front-end screen to the main menu: the screen type set without a build step (the popup is the screen), then the popup one menu back. Every front-end screen that steps the popup back sets the main menu first, so this is the only back step the front end needs. */ \
   X(ZW_C, void, Ui_PopupReturnToMainMenu, (), (), ) \
   /* The open menu 0-48, or -1; opening a menu by number; its rows rebuilt (force 1: even when unchanged). */ \
   X(ZW_C, int, Ui_PopupOpenMenu, (), (), -1) \

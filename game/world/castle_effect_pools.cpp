@@ -71,5 +71,6 @@ PoolEffects g_PoolEffects;
 }  // namespace
 
 CastleEffects& CastleEffectPools() { return g_PoolEffects; }
+void CastleEffectPools_Install() { CastleEffects_Install(&g_PoolEffects); }
 
 }  // namespace world

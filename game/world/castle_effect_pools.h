@@ -6,7 +6,9 @@
 
 namespace world {
 
-// The effects to install with `CastleEffects_Install` (lives as long as the program).
+// The effects drawn from the pools (lives as long as the program), and their install as the
+// castle models' effects.
 CastleEffects& CastleEffectPools();
+void CastleEffectPools_Install();
 
 }  // namespace world

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "game/sim/seam.h"
 #include "game/world/castle_nodes.h"
 
 namespace world {
@@ -24,25 +25,31 @@ struct CastleBillboard {
   int32_t windFlags = 0;
 };
 
+// The models reach the object in force through CastleEffects_Get(), so the seam has no free
+// functions; its entries are counted by the seam census like every other seam's.
+// clang-format off
+#define ZW_CASTLE_EFFECTS(X, ZW_C) \
+  /* Whether the effect pool has a billboard free (a spawner draws its numbers only then). */ \
+  X(ZW_C, bool, HasFree, (), (), false) \
+  X(ZW_C, void, Spawn, (const CastleBillboard& billboard), (billboard), ) \
+  /* The colour (R, G, B) of an effect colour table entry. */ \
+  X(ZW_C, uint32_t, EffectColour, (int entry), (entry), 0) \
+  X(ZW_C, FirePotGlow, FirePotAlloc, (const CastleBillboard& billboard), (billboard), nullptr) \
+  /* Moves a glow (camera-space point; null keeps it) and sets its death tick and colour (0 keeps each). */ \
+  X(ZW_C, void, FirePotUpdate, (FirePotGlow glow, const float at[3], uint32_t deathTick, uint32_t colour), (glow, at, deathTick, colour), ) \
+  X(ZW_C, int32_t, FirePotKind, (FirePotGlow glow), (glow), 0) \
+  X(ZW_C, void, FirePotSetKind, (FirePotGlow glow, int32_t kind), (glow, kind), ) \
+  X(ZW_C, void, FirePotRetire, (FirePotGlow glow), (glow), )
+// clang-format on
+
 class CastleEffects {
  public:
   virtual ~CastleEffects() = default;
-  // Whether the effect pool has a billboard free (a spawner draws its numbers only then).
-  virtual bool HasFree() { return false; }
-  virtual void Spawn(const CastleBillboard&) {}
-  // The colour (R, G, B) of an effect colour table entry.
-  virtual uint32_t EffectColour(int) { return 0; }
-  virtual FirePotGlow FirePotAlloc(const CastleBillboard&) { return nullptr; }
-  // Moves a glow (camera-space point; null keeps it) and sets its death tick and colour (0
-  // keeps each).
-  virtual void FirePotUpdate(FirePotGlow, const float[3], uint32_t, uint32_t) {}
-  virtual int32_t FirePotKind(FirePotGlow) { return 0; }
-  virtual void FirePotSetKind(FirePotGlow, int32_t) {}
-  virtual void FirePotRetire(FirePotGlow) {}
+  ZW_CASTLE_EFFECTS(ZW_SEAM_METHOD, _)
 };
 
 // Makes the given effects those in force (not owned; null: none).
-void CastleEffects_Install(CastleEffects* effects);
+ZW_SEAM_INSTALLER(CastleEffects, ZW_CASTLE_EFFECTS, CastleEffects_Install)
 CastleEffects& CastleEffects_Get();
 
 }  // namespace world

@@ -17,7 +17,12 @@ CastleEffects g_NoEffects;
 CastleEffects* g_Effects = &g_NoEffects;
 }  // namespace
 
-void CastleEffects_Install(CastleEffects* effects) { g_Effects = effects ? effects : &g_NoEffects; }
+ZW_SEAM_COUNT(CastleEffects, ZW_CASTLE_EFFECTS)
+
+void CastleEffects_Install(CastleEffects* effects) {
+  g_Effects = effects ? effects : &g_NoEffects;
+  ::SeamCensus_Installed("CastleEffects", effects != nullptr, nullptr, 0);
+}
 CastleEffects& CastleEffects_Get() { return *g_Effects; }
 
 ObjectHandle Node_Child(ObjectHandle o, int n) {

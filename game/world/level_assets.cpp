@@ -350,9 +350,17 @@ const char* Level_StageName(int mapNumber) {
   return mapNumber >= 0 && mapNumber < 28 ? kStageNames[mapNumber] : kStageNames[0];
 }
 
-int LevelAssets_Load(int mapNumber) {
+int LevelAssets_Load(int mapNumber, std::string* unreadFile) {
   LevelTerrain_Clear();
-  if (mapNumber < 0 || mapNumber > 27) return 0;
+  const std::string stem = Format("Level/Level%.2d", mapNumber);
+  auto unread = [&](const std::string& name) {
+    if (unreadFile != nullptr && unreadFile->empty()) *unreadFile = name;
+  };
+  if (unreadFile != nullptr) unreadFile->clear();
+  if (mapNumber < 0 || mapNumber > 27) {
+    unread(stem + ".pln");
+    return 0;
+  }
   Game_SetPause(false);
   g_DayCycle.shadingPhase = 0;
   g_DayCycle.phaseTimeLeft = 512;
@@ -378,11 +386,11 @@ int LevelAssets_Load(int mapNumber) {
   LoadHudArt(mapNumber);
   const bool nodes = LoadSkyObjects(mapNumber);
 
-  const std::string stem = Format("Level/Level%.2d", mapNumber);
   std::vector<uint8_t> bytes;
   int terrainOk = 1;
   World_ReadWholeFile(stem + ".pln", kPlnBytes, &bytes);
   terrainOk &= Terrain_ParsePln(bytes.data(), bytes.size());
+  if (!terrainOk) unread(stem + ".pln");
   World_ReadWholeFile(stem + ".alp", kAlpBytes, &bytes);
   Terrain_ParseExact(bytes.data(), bytes.size(), g_LevelTerrain.alpha, kAlpBytes);
   LoadLightMaps(stem + ".jpg");
@@ -403,7 +411,10 @@ int LevelAssets_Load(int mapNumber) {
   World_ReadWholeFile(stem + ".tre", kTreBytes, &bytes);
   Terrain_ParseExact(bytes.data(), bytes.size(), g_LevelTerrain.decorationWeights, kTreBytes);
   World_ReadWholeFile(stem + ".hmm", kHmmBytes, &bytes);
-  terrainOk &= Terrain_ParseExact(bytes.data(), bytes.size(), g_LevelTerrain.flagMap, kHmmBytes);
+  if (!Terrain_ParseExact(bytes.data(), bytes.size(), g_LevelTerrain.flagMap, kHmmBytes)) {
+    terrainOk = 0;
+    unread(stem + ".hmm");
+  }
   MakeLights();
   Landscape_ClearTiles();
   // A lesson (chapter 6) shows the tutorial button and its sheets from the first frame on.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "game/widgets/interface_neighbours.h"
 #include "renderer/include/prs_types.h"
@@ -43,8 +44,9 @@ const char* Level_LandscapeName(int mapNumber);
 const char* Level_StageName(int mapNumber);
 
 // 1 when the level's terrain was read; 0 when the map number is out of range or ".pln" or
-// ".hmm" is missing or malformed (the grids are then cleared, never the last level's).
-int LevelAssets_Load(int mapNumber);
+// ".hmm" is missing or malformed (the grids are then cleared, never the last level's), with the
+// first such file named in *unreadFile when given.
+int LevelAssets_Load(int mapNumber, std::string* unreadFile = nullptr);
 int LevelAssets_Free();
 // Scatters the trees and bushes of the level's weights on the rules' ground: called once
 // the level's height map is installed, so each stands at the height of its field.

@@ -26,6 +26,9 @@ void Render_DrawWeaponStrings(int player);
 
 void Sky_UseCloudLights(SceneObject* object);
 void Sky_UseSunLights(SceneObject* object);
+// The shadow clones' pre-draw callback: the frame's shadow alpha into the clone's colour. The
+// world's own model builders hang it on each clone (castle_nodes.cpp), and only the renderer's
+// scene walk calls it, so the shell has no entry for it.
 void MeshDraw_ApplyShadowAlpha(SceneObject* object);
 void Fog_SetBlack(SceneObject* object);
 void Fog_Restore(SceneObject* object);

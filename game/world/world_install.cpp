@@ -52,13 +52,14 @@ class WorldPresentation : public WorldServices {
     SkyWeather_Stop();
     SharedAssets_Free();
   }
-  void Level_LoadAssets(int mapNumber) override {
+  int Level_LoadAssets(int mapNumber, std::string* unreadFile) override {
     // Every peer and every replay of the match draws the same pictures, whatever ran before.
     FxRng_Seed(g_Sim.matchSeed);
     LandSprites_Reset();  // before the level's scatter adds its sprites
-    LevelAssets_Load(mapNumber);
+    const int loaded = LevelAssets_Load(mapNumber, unreadFile);
     MeshDraw_InstallCallbacks();
     FrameEffects_LevelStart();
+    return loaded;
   }
   TextureHandle Level_TalkingHeadTexture() override { return g_LevelHandles.talkingHead; }
   TextureHandle Level_TalkingHeadMask() override { return g_LevelHandles.talkFrame; }
@@ -84,7 +85,6 @@ class WorldPresentation : public WorldServices {
   void Shock_Propagate() override { Shock_PropagateOnce(); }
   void Model_AnimateCastles() override { CastleAnim_Frame(); }
   void Model_UpdateBuildingStates() override { CastleAnim_Tick(); }
-  void Shadow_ApplyFrameAlpha(ObjectHandle object) override { MeshDraw_ApplyShadowAlpha(object); }
   void Camera_ReadHeading(LocalView* view) override { GameCamera_ReadHeading(view); }
   uint32_t Fx_StateDigest() override { return FxRng_State(); }
   int Camera_LastFrameView(FrameView* view) override { return Frame_LastView(view) ? 1 : 0; }
@@ -223,7 +223,7 @@ void World_InstallSubsystem() {
   using namespace world;
   World_Install(&g_World);
   World_InstallHooks(&g_WorldHooks);
-  CastleEffects_Install(&CastleEffectPools());
+  CastleEffectPools_Install();
   UiWorldNeighbours_Install(&g_InterfaceWorld);
   ScreenWorldNeighbours_Install(&g_ScreenWorld);
   Sound_InstallScene(&g_SoundScene);

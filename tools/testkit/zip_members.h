@@ -1,6 +1,7 @@
 // Test support: containers with members the sample set never has. A member whose stored
-// checksum no longer matches its bytes, and a large member (given bytes, then zeros) written
-// without holding it in memory.
+// checksum no longer matches its bytes; a large member (given bytes, then zeros) written without
+// holding it in memory; and a copy of an archive (the game's "Data/Main.cpr") without some of
+// its members, for a data set that lacks a file.
 #pragma once
 
 #include <zip.h>
@@ -8,6 +9,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -102,6 +105,81 @@ inline bool WriteContainerWithZeros(const std::string& path, const std::string& 
     return false;
   }
   return true;
+}
+
+namespace zip_detail {
+
+inline uint32_t Get(const std::string& b, size_t at, int bytes) {
+  uint32_t v = 0;
+  for (int i = bytes - 1; i >= 0; --i) v = v << 8 | static_cast<uint8_t>(b[at + i]);
+  return v;
+}
+
+inline void Put(std::string& b, size_t at, uint32_t v, int bytes) {
+  for (int i = 0; i < bytes; ++i) b[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+}  // namespace zip_detail
+
+// Writes the archive at from to the path to without every member for which drop(name) is true.
+// Returns the number of members dropped, or -1 when from is no archive this can read (no end
+// record without a comment, or a directory that does not fit the file).
+inline int ZipCopyWithout(const std::string& from, const std::string& to,
+                          const std::function<bool(const std::string&)>& drop) {
+  using zip_detail::Get;
+  using zip_detail::Put;
+  std::ifstream in(from, std::ios::binary);
+  const std::string zip((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (zip.size() < 22) return -1;
+  const size_t end = zip.size() - 22;
+  if (Get(zip, end, 4) != 0x06054b50u) return -1;
+  const uint32_t count = Get(zip, end + 10, 2);
+  const size_t dirSize = Get(zip, end + 12, 4);
+  const size_t dirAt = Get(zip, end + 16, 4);
+  if (dirAt > end || dirSize > end - dirAt) return -1;
+
+  struct Member {
+    size_t dirEntry, dirLength, localAt;
+    std::string name;
+  };
+  std::vector<Member> members;
+  for (size_t at = dirAt; members.size() < count;) {
+    if (at + 46 > dirAt + dirSize || Get(zip, at, 4) != 0x02014b50u) return -1;
+    const size_t length = 46 + Get(zip, at + 28, 2) + Get(zip, at + 30, 2) + Get(zip, at + 32, 2);
+    if (at + length > dirAt + dirSize) return -1;
+    const size_t localAt = Get(zip, at + 42, 4);
+    if (localAt >= dirAt) return -1;
+    members.push_back({at, length, localAt, zip.substr(at + 46, Get(zip, at + 28, 2))});
+    at += length;
+  }
+  // A member's bytes run from its local header to the next member's (or the directory).
+  std::vector<size_t> starts;
+  for (const Member& m : members) starts.push_back(m.localAt);
+  std::sort(starts.begin(), starts.end());
+
+  std::string out, directory;
+  int dropped = 0;
+  for (const Member& m : members) {
+    if (drop(m.name)) {
+      ++dropped;
+      continue;
+    }
+    const auto next = std::upper_bound(starts.begin(), starts.end(), m.localAt);
+    const size_t stop = next == starts.end() ? dirAt : *next;
+    std::string entry = zip.substr(m.dirEntry, m.dirLength);
+    Put(entry, 42, static_cast<uint32_t>(out.size()), 4);
+    out += zip.substr(m.localAt, stop - m.localAt);
+    directory += entry;
+  }
+  std::string tail = zip.substr(end, 22);
+  const auto kept = static_cast<uint32_t>(members.size() - static_cast<size_t>(dropped));
+  Put(tail, 8, kept, 2);
+  Put(tail, 10, kept, 2);
+  Put(tail, 12, static_cast<uint32_t>(directory.size()), 4);
+  Put(tail, 16, static_cast<uint32_t>(out.size()), 4);
+  std::ofstream file(to, std::ios::binary | std::ios::trunc);
+  file << out << directory << tail;
+  return file.good() ? dropped : -1;
 }
 
 }  // namespace testkit

@@ -301,6 +301,8 @@ class CampaignFrontend : public ScriptedFrontend {
 };
 
 TEST_F(WholeProgram, IntroVideoAndWeaponPictureComeBeforeTheLevel) {
+  UseSampleData();  // a level whose files cannot be read is refused before its loading screen
+  if (!hasData_) GTEST_SKIP() << "no sample data";
   CampaignFrontend campaign;
   Frontend_Install(&campaign);
   Frontend_InstallHooks(&campaign);
@@ -352,6 +354,8 @@ class LosingWorld : public PlayingWorld {
 };
 
 TEST_F(WholeProgram, LostSessionSkipsTheResultsAndTheMenuShowsTheMessage) {
+  UseSampleData();  // the level's ground is read before the client reports ready
+  if (!hasData_) GTEST_SKIP() << "no sample data";
   ClientFrontend client;
   LosingSession lostSession;
   LosingWorld losing(&lostSession);
@@ -375,6 +379,105 @@ TEST_F(WholeProgram, LostSessionSkipsTheResultsAndTheMenuShowsTheMessage) {
   const auto lost = std::find(log.begin(), log.end(), "Net_EndSession");
   ASSERT_NE(lost, log.end());
   EXPECT_EQ(std::count(log.begin(), lost, "MainMenu_LoadArt"), 2);  // in the second menu phase
+}
+
+// A level that cannot be read is refused before a tick runs: the menu comes back with the message
+// naming the file, the player's files are saved, and the window is closed there.
+class RefusedLevelFrontend : public ScriptedFrontend {
+ public:
+  std::string message;
+  int menuPhaseAtMessage = 0;
+  void MessageScreen_Open(const char* text, int width, int height) override {
+    ScriptedFrontend::MessageScreen_Open(text, width, height);
+    message = text != nullptr ? text : "";
+    menuPhaseAtMessage = static_cast<int>(Count("MainMenu_LoadArt"));
+  }
+};
+// The rules could read the level, the presentation could not.
+class UnreadableWorld : public PlayingWorld {
+ public:
+  int Level_LoadAssets(int mapNumber, std::string* unreadFile) override {
+    PlayingWorld::Level_LoadAssets(mapNumber, unreadFile);
+    if (unreadFile != nullptr) *unreadFile = "Level/Level05.alp";
+    return 0;
+  }
+};
+
+TEST_F(WholeProgram, ALevelWhoseRecordCannotBeReadIsRefusedBeforeItStarts) {
+  RefusedLevelFrontend refused;  // no data: the skirmish's record is missing
+  Frontend_Install(&refused);
+  Frontend_InstallHooks(&refused);
+  EXPECT_EQ(Run(), 1);
+  EXPECT_EQ(refused.message,
+            "Die Karte kann nicht geladen werden: Data/Kampagne/Lv8_1_1.tlv fehlt oder ist "
+            "besch\xE4"
+            "digt.");
+  EXPECT_EQ(refused.menuPhaseAtMessage, 2);  // shown when the menu came back
+  EXPECT_EQ(Count("Music_Open"), 2u);        // the two menu phases' music, not the level's
+  for (const char* never : {"LoadingScreen_Show", "Level_LoadAssets", "prs_DestroyActiveScreen"})
+    EXPECT_EQ(Count(never), 0u) << never;
+  EXPECT_EQ(g_Sim.tick, 0u);
+  EXPECT_EQ(g_Game.menuFlag, 1);
+  EXPECT_TRUE(fs::exists("Settings.dat"));
+  EXPECT_TRUE(fs::exists("Data/Spieler.dat"));
+}
+
+TEST_F(WholeProgram, ALevelThePresentationCannotReadIsRefusedBeforeTheFirstTick) {
+  UseSampleData();
+  if (!hasData_) GTEST_SKIP() << "no sample data";
+  RefusedLevelFrontend refused;
+  UnreadableWorld unreadable;
+  Frontend_Install(&refused);
+  Frontend_InstallHooks(&refused);
+  World_Install(&unreadable);
+  World_InstallHooks(&unreadable);
+  EXPECT_EQ(Run(), 1);
+  EXPECT_EQ(refused.message,
+            "Die Karte kann nicht geladen werden: Level/Level05.alp fehlt oder ist besch\xE4"
+            "digt.");
+  EXPECT_EQ(refused.menuPhaseAtMessage, 2);
+  EXPECT_EQ(Count("Level_LoadAssets"), 1u);
+  EXPECT_EQ(Count("Level_FreeAssets"), 1u);  // what the load made is released
+  EXPECT_EQ(Count("Terrain_ClearTiles"), 0u);
+  EXPECT_EQ(Count("Render_WarmTextures"), 0u);
+  EXPECT_EQ(g_Sim.tick, 0u);  // not even the warm-up tick
+  EXPECT_FALSE(g_Sim.matchRunning);
+  EXPECT_EQ(Count("prs_InitScreen"), 3u);  // the menu, the game width, the menu again
+  EXPECT_TRUE(fs::exists("Settings.dat"));
+  EXPECT_TRUE(fs::exists("Data/Spieler.dat"));
+}
+
+// A client takes its level from the host's set-up; when its own copy of the level's ground cannot
+// be read, it leaves the session instead of playing on other ground than its peers.
+class RefusingClientFrontend : public ClientFrontend {
+ public:
+  std::string message;
+  void MessageScreen_Open(const char* text, int width, int height) override {
+    ClientFrontend::MessageScreen_Open(text, width, height);
+    message = text != nullptr ? text : "";
+  }
+};
+
+TEST_F(WholeProgram, AClientWhoseLevelCannotBeReadLeavesItsSession) {
+  RefusingClientFrontend client;  // no data: no ground for the host's level
+  Frontend_Install(&client);
+  Frontend_InstallHooks(&client);
+  EXPECT_EQ(Run(), 1);
+  EXPECT_EQ(Count("Net_WaitForSetup"), 1u);
+  EXPECT_EQ(Count("Net_EndSession"), 1u);
+  EXPECT_EQ(Count("Net_ReportReadyAndWait"), 0u);
+  EXPECT_EQ(Count("LoadingScreen_Show"), 0u);
+  EXPECT_EQ(g_Sim.sessionRole, 0);
+  EXPECT_EQ(client.message.rfind("Die Karte kann nicht geladen werden: Level/Level", 0), 0u)
+      << client.message;
+  EXPECT_NE(client.message.find(".pln fehlt oder ist besch\xE4"
+                                "digt."),
+            std::string::npos)
+      << client.message;
+  const auto& log = SpineCallLog();
+  const auto left = std::find(log.begin(), log.end(), "Net_EndSession");
+  ASSERT_NE(left, log.end());
+  EXPECT_EQ(std::count(log.begin(), left, "MainMenu_LoadArt"), 1);  // before the menu came back
 }
 
 TEST(CampaignTables, IntroVideosAndSecondParts) {

@@ -44,10 +44,15 @@ TEST(GroundParse, AcceptsOnlyTheExactSizeAndNegates) {
 }
 
 TEST(GroundRead, NoArchiveOrBadMapGivesFlatGroundWithoutWater) {
-  for (int map : {-1, 0, 28}) {
-    EXPECT_EQ(Level_ReadGround(nullptr, map), 0) << map;
-    EXPECT_TRUE(AllZero(Ground_Heights())) << map;
-    EXPECT_EQ(Ground_Flags(), nullptr) << map;
+  const struct {
+    int map;
+    const char* unread;  // the file a refusal names
+  } cases[] = {{-1, "Level/Level-1.pln"}, {0, "Level/Level00.pln"}, {28, "Level/Level28.pln"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(Level_ReadGround(nullptr, c.map), 0) << c.map;
+    EXPECT_TRUE(AllZero(Ground_Heights())) << c.map;
+    EXPECT_EQ(Ground_Flags(), nullptr) << c.map;
+    EXPECT_STREQ(Ground_UnreadFile(), c.unread) << c.map;
   }
 }
 
@@ -59,6 +64,7 @@ TEST_F(SampleGroundTest, SkirmishMapsHaveHillsAndWaterForTheRules) {
     LevelRecord r;
     ASSERT_EQ(Level_ReadRecordFile(container_, 8, level, 1, &r), kLevelOk) << level;
     ASSERT_EQ(Level_ReadGround(container_, r.map), 1) << level;
+    EXPECT_STREQ(Ground_UnreadFile(), "") << level;
     EXPECT_FALSE(AllZero(Ground_Heights())) << level;
     const uint8_t* flags = Ground_Flags();
     ASSERT_NE(flags, nullptr) << level;

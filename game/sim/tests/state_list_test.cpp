@@ -74,4 +74,28 @@ TEST(StateList, EveryValueMovesTheHashExactlyWhenSharedAndComesBack) {
   EXPECT_GT(shared, 0);
 }
 
+// The statistics screen's spell spending is kept from tick to tick with the rest of the history:
+// a peer whose spell history differs must be told by the hash, and a snapshot must bring it back.
+TEST(StateList, TheSpellHistoryIsSharedAndComesBack) {
+  Sim_ResetState();
+  const uint64_t hash = Sim_StateHash();
+  SimSnapshot snapshot;
+  snapshot.Take();
+  g_SpellHistory[2][7] = static_cast<uint16_t>(~g_SpellHistory[2][7]);
+  EXPECT_EQ(Stats_SpellSample(2, 7), 0xFFFF);
+  EXPECT_NE(Sim_StateHash(), hash);
+  snapshot.Restore();
+  EXPECT_EQ(Stats_SpellSample(2, 7), 0);
+  EXPECT_EQ(Sim_StateHash(), hash);
+  g_SpellHistory[0][49] = 300;
+  Sim_ResetState();
+  EXPECT_EQ(Stats_SpellSample(0, 49), 0);
+  EXPECT_EQ(Sim_StateHash(), hash);
+
+  bool listed = false;
+  for (const Entry& e : kEntries)
+    if (std::strcmp(e.name, "g_SpellHistory") == 0) listed = e.kind == sim_state::kShared;
+  EXPECT_TRUE(listed);
+}
+
 }  // namespace

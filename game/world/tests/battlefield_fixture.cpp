@@ -127,7 +127,7 @@ bool Battlefield::PrepareMatch(uint32_t seed, bool withWorld, std::string* why) 
     // The tests drive the interface's screen switch, whose type the world reads.
     Ui_InstallRead();
     installed_ = true;
-    Level_LoadAssets(map_);
+    Level_LoadAssets(map_, nullptr);
     level_ = true;
   }
   // A new match starts from an empty battlefield, as a new level does.

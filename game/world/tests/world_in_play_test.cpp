@@ -174,7 +174,7 @@ TEST(WorldInPlay, EveryMatchOfARunOpensWithTheStartMessage) {
   EXPECT_GT(first, later + 100) << "the first match's message, then 12 s later none";
   // The next match of the run: its level is loaded again and its castles placed.
   Level_FreeAssets();
-  Level_LoadAssets(Level_Current().map);
+  Level_LoadAssets(Level_Current().map, nullptr);
   ASSERT_TRUE(field.PrepareMatch(kSeed + 1, true, &why)) << why;
   for (int t = 0; t < 4; ++t) field.Tick();
   const int second = band(0.05f, 1);
@@ -209,7 +209,7 @@ TEST(WorldInPlay, EveryMatchOfARunSpawnsItsFirstEffectsInTheSameColours) {
   field.Frame(0.05f);
   ASSERT_NE(BurstColoursAtTheLocalCastle().front(), first.front()) << "the evening tints them";
   Level_FreeAssets();
-  Level_LoadAssets(Level_Current().map);
+  Level_LoadAssets(Level_Current().map, nullptr);
   ASSERT_TRUE(field.PrepareMatch(kSeed, true, &why)) << why;
   EXPECT_EQ(BurstColoursAtTheLocalCastle(), first);
 }
@@ -565,7 +565,7 @@ TEST(WorldInPlay, EachLevelStartsTheEffectsGeneratorFromTheMatchSeed) {
     for (int i = 0; i < burnt; ++i) FxRng_Next();
     g_Sim.matchSeed = matchSeed;
     Level_FreeAssets();
-    Level_LoadAssets(Level_Current().map);
+    Level_LoadAssets(Level_Current().map, nullptr);
     std::vector<int32_t> v;
     for (int i = 0; i < 8; ++i) v.push_back(FxRng_Next());
     return v;
