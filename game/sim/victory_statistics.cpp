@@ -286,6 +286,9 @@ void Stats_SampleCastle(int player) {
   const uint32_t shots = static_cast<uint16_t>(r.shotsFired);
   const uint32_t accuracy = shots != 0 ? r.hits * 100u / shots : 0;
   const int32_t minutes = Seconds() / 60 < 40 ? Seconds() / 60 : 40;
+  // The first term is the damage done / 50, not the spell spending / 50 that a shorter list of
+  // these figures gives: the victory rules that own the score count the damage (sampled / 10
+  // beside it), and the spell spending has a medal and a record of its own.
   const int64_t score = r.damageDone / 50 + r.goldOnResearch / 50 + r.population +
                         (static_cast<int64_t>(Math_ISqrt(accuracy)) * minutes * 5) / 20 +
                         castle / 100 + weapons / 100 +

@@ -140,6 +140,12 @@ void StoryLines(int l) {
       if (t >= 2880 && Count(l, 24) == 0) say(82, "Kampagne/K2063");
       if (part == 1) say(84, "Kampagne/K2065");
       break;
+    case 27:
+      // Line K2071 waits for player 3's "16-bit result figure" to leave 0. No rule keeps such
+      // a figure: the player record's end-of-match figures are the shots, hits, people lost and
+      // the 32-bit sums, and the result record's 16-bit fields are those same counters. With
+      // nothing to read the line is never said, and the level has no other line here.
+      break;
     case 28:
       if (Keep(1) <= 39) say(88, "Kampagne/K2081");
       break;
@@ -153,6 +159,8 @@ void StoryLines(int l) {
       if (t >= 9600) say(102, "Kampagne/K3051");
       break;
     case 36:
+      // K3061 also comes when the local player's "16-bit result figure" passes 40; the rules
+      // keep no such figure (see 2.7 above), so only the castle's fall says it.
       if (t >= 9600 && Castle_Worth(l) < 80) say(104, "Kampagne/K3061");
       if (t >= 11520) say(105, "Kampagne/K3062");
       break;
@@ -205,6 +213,10 @@ void Comparisons(int l) {
     } else if (theirs < mine / 2) {
       Say(306, "Kugelschlepper/C105", 2, 1);
     }
+    // The "ordered-weapon count" is the weapon count: the weapons that exist (the zeppelin and
+    // the superweapon's pieces too, not the carrier). It stands where the record keeps it,
+    // after the weapon list's heads and before the count in production, and the order limit
+    // adds the two against the weapon limit, as the count of weapons ordered does.
     if (me.weaponCount < other.weaponCount / 2 && me.weaponCount != 0) {
       Say(299, "Kugelschlepper/C102", 2, 1);
     } else if (other.weaponCount < me.weaponCount / 2 && other.weaponCount != 0) {
@@ -216,6 +228,8 @@ void Comparisons(int l) {
     } else if (other.statCastleValue[s] < me.statCastleValue[s] / 2) {
       Say(310, "Kugelschlepper/C107", 2, 1);
     }
+    // The "32-bit hit total" is the damage done: the one 32-bit figure every hit adds to, in
+    // gold of the damaged pieces' cost (the hits themselves are a 16-bit count).
     if (me.damageDone < other.damageDone / 2 && me.damageDone >= 1000) {
       Say(303, "Kugelschlepper/C104", 3, 1);
     } else if (other.damageDone < me.damageDone / 2 && other.damageDone >= 1000) {
@@ -286,9 +300,14 @@ void Comment_Situation() {
       me.gold > 2000 && Count(l, 27, 0) > 0) {
     Say(10, "MAGIER/M101", 3, 2);
   }
+  // The "spell-pending byte" is the magic rules' byte of the record, their charging flag: set
+  // while the magic charge climbs to its limit, cleared once it is full.
   if (Count(l, 27, 0) > 0 && Castle_BurningValue(l) > 900 && me.magicByte == 0)
     Say(28, "MAGIER/M107", 2, 2);
 
+  // "L's level flags" are the level record's buildable kinds (bit kind): the hints to build a
+  // treasury (kind 24, bit 0x1000000) and a stonemason (kind 20, bit 0x100000) come only where
+  // the level lets the player build one.
   const int minutes = level.timeLimit * 60;
   if (Castle_Worth(l) < 30) {
     Say(165, "Kugelschlepper/H201", 4, 1);

@@ -9,8 +9,9 @@ namespace snd {
 void Sound_ReadCamera();
 
 // Copies the rules' weather and spell values into the sound view: the rain level, the strongest
-// fog level, and per player the earthquake and plague timers and the shield strength. The rules
-// keep no sandstorm and no alarm countdown, so those stay calm.
+// fog level, and per player the earthquake and plague timers, the shield strength and the
+// superweapon's build countdown, which sounds the alarm. The rules keep no sandstorm, so that
+// stays calm.
 void Sound_ReadRules();
 
 }  // namespace snd

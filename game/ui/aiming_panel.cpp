@@ -471,6 +471,8 @@ void Hud_DrawAimingPanel() {
                      (aimedElevation == currentElevation || currentElevation == 0);
   Hud_SetWidgetEnabled(1005, !aimed);
   const bool hasTarget = s.w.targetX != 0x7FFF || s.w.targetZ != 0x7FFF;
+  // Targets are allowed on every level: the level record has no byte that forbids them, so the
+  // button, the marker and the target panel ask only for a target.
   Hud_SetWidgetEnabled(1006, hasTarget);
 
   // The target marker on the enemy plan.
@@ -527,7 +529,7 @@ void Hud_DrawTargetPanel() {
   prs_SetRenderSource(g_InterfaceTextures[3]);
   prs_SetConstantColor(Hud_PlayerColour2(ValidPlayer(t) ? t : w));
   DrawSprite(mark, x0 - mark.Width() / 2, h + Hud_Pick(kMarkDy));
-  if (!ValidPlayer(t) || t == w) return;
+  if (!ValidPlayer(t) || t == w) return;  // every level allows targets (see the aiming panel)
   Hud_DrawEnemyCastlePlan(t);
   prs_SetConstantColor(0xFFFFFFFFu);
   DrawRecord(104, x0 + Hud_Pick(kLeftFrameX), h + Hud_Pick(kFrameDy));

@@ -6,6 +6,7 @@
 #include "game/sim/player_records.h"
 #include "game/sim/sim_state.h"
 #include "game/sim/ui_hooks.h"
+#include "game/ui/build_cursor.h"
 #include "game/ui/event_log.h"
 #include "game/ui/hud_draw.h"
 #include "game/ui/ui_state.h"
@@ -144,15 +145,16 @@ void Hud_DrawCastlePlan() {
     if (idx >= 0 && r.pieceGrid[idx] < kReservedCell) {
       const uint32_t g = Hud_CursorPulseGrey(AnimClock_Seconds());
       const uint32_t colour = 0xFF000000u + g * 0x10101u;
-      // The frame spans the piece under the cursor.
-      const int piece = Hud_PieceAt(p, cx, cz);
-      const int f = piece >= 0 ? kinds::Footprint(PlacementKind(r.pieces[piece].placement)) : 1;
+      // The build cursor's frame size: what the cursor selected, so a weapon standing on a
+      // piece is framed by its own footprint, not the piece's.
+      const int fw = g_BuildCursor.frameWidth;
+      const int fh = g_BuildCursor.frameHeight;
       const int32_t ox = gx + 1;
       const int32_t oy = gy + 1;
-      Fill(ox + cx * c - 2, oy + cz * c - 2, f * c + 3, 2, colour);
-      Fill(ox + cx * c - 2, oy + (cz + f) * c - 1, f * c + 3, 2, colour);
-      Fill(ox + cx * c - 2, oy + cz * c - 2, 2, f * c + 3, colour);
-      Fill(ox + (cx + f) * c - 1, oy + cz * c - 2, 2, f * c + 3, colour);
+      Fill(ox + cx * c - 2, oy + cz * c - 2, fw * c + 3, 2, colour);
+      Fill(ox + cx * c - 2, oy + (cz + fh) * c - 1, fw * c + 3, 2, colour);
+      Fill(ox + cx * c - 2, oy + cz * c - 2, 2, fh * c + 3, colour);
+      Fill(ox + (cx + fw) * c - 1, oy + cz * c - 2, 2, fh * c + 3, colour);
     }
   }
   if (g_Sim.chapter == 6 && screen != kScreenTutorial) {

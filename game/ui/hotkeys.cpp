@@ -166,6 +166,8 @@ void AimingKeys() {
         (orientation & 0xFC00) | Hotkeys_StepHeading(orientation & 0x3FF, direction, ctrl);
     changed = true;
   }
+  // The weapon view works on every level: no level forbids targets (the level record has no
+  // byte for it).
   if (Held(kKeyWeaponView, kKeyWeaponViewAlt)) {
     if (Pressed(kKeyWeaponView, kKeyWeaponViewAlt)) {
       Camera_BeginMove();

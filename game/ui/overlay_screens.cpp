@@ -7,6 +7,7 @@
 #include "game/sim/sim_state.h"
 #include "game/sim/ui_hooks.h"
 #include "game/ui/button_callbacks.h"
+#include "game/ui/castle_plan.h"
 #include "game/ui/compass.h"
 #include "game/ui/screen_switch.h"
 #include "game/ui/ui_state.h"
@@ -72,6 +73,7 @@ void HelpScreen_Draw() {
   const int centre = g_Display.width / 2;
   const int height = g_Display.height;
   Render_Reset2D();
+  Hud_DrawCastlePlan();
   prs_SetConstantColor(0xFFFFFFFFu);
   const SpriteRect& frame = Sprite_ForScreen(6);
   prs_SetRenderSource(Sprite_Texture(frame));
@@ -81,7 +83,11 @@ void HelpScreen_Draw() {
     prs_SetRenderSource(arms);
     prs_DrawBitmapRect(0, 0, centre - 32, height - (large ? 117 : 80), kArmsSize, kArmsSize);
   }
+  Hud_DrawEventLog();
   if (TextureHandle help = Level_HelpPicture()) {
+    // The message bar leaves its text colour behind (a fading alpha, or the history's grey):
+    // drawn in it, the picture would come out tinted and see-through.
+    prs_SetConstantColor(0xFFFFFFFFu);
     prs_SetRenderSource(help);
     prs_DrawBitmapRect(0, 0, centre - kHelpWidth / 2, height / 2 - kHelpHeight / 2, kHelpWidth,
                        kHelpHeight);

@@ -117,6 +117,7 @@ void Landscape_ClearTiles() {
   for (TerrainTile& t : g_TerrainTiles) t.valid = 0;
 }
 
+// No caller in a match: the height map does not change after the level load.
 void Terrain_InvalidateCells(int cellX0, int cellZ0, int cellX1, int cellZ1) {
   const int tx0 = std::clamp(std::min(cellX0, cellX1) - 1, 0, 127) / 8;
   const int tx1 = std::clamp(std::max(cellX0, cellX1) + 1, 0, 127) / 8;

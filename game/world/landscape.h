@@ -19,8 +19,10 @@ extern TerrainTile g_TerrainTiles[kTerrainTiles];
 extern const uint8_t kCornerTable[8][4][2];
 
 void Landscape_ClearTiles();
-// Marks the tiles whose cells lie in the given cell rectangle (inclusive) for recomputing:
-// craters change heights during a match.
+// Marks the tiles whose cells lie in the given cell rectangle (inclusive) for recomputing.
+// Nothing calls it in a match: no rule changes a height once the level is loaded (a lava
+// crater is a castle piece, not a dent in the ground), so the boxes built at the first frame
+// hold. It stays for a height change, should one come.
 void Terrain_InvalidateCells(int cellX0, int cellZ0, int cellX1, int cellZ1);
 void Terrain_Draw(ObjectHandle camera);
 void Terrain_DrawTiles();

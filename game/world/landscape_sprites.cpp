@@ -84,6 +84,7 @@ int LandSprites_AddAt(int32_t x, int32_t height, int32_t z, int kind) {
   return 0;
 }
 
+// No caller in a match: the height map does not change after the level load.
 void LandSprites_ResettleAt(int32_t x, int32_t z, int32_t r) {
   const Box b = BoxAround(x, z, r);
   for (int i = 0; i < g_LandSprites.count; ++i) {

@@ -23,6 +23,9 @@ extern LandSpriteStore g_LandSprites;
 // Before the level's scatter: no sprites, the object hidden with an empty list.
 void LandSprites_Reset();
 int LandSprites_AddAt(int32_t x, int32_t height, int32_t z, int kind);  // 0, or -1 when full
+// Seats the sprites in the box around (x, z) on the ground again. Nothing calls it in a match:
+// no rule changes a height once the level is loaded (a lava crater is a castle piece), so the
+// sprites stay where the scatter put them.
 void LandSprites_ResettleAt(int32_t x, int32_t z, int32_t halfSize);
 void LandSprites_DamageAt(int32_t x, int32_t z, int32_t radius, int state);
 // Every frame after the day cycle: each sprite takes its cell's colour.

@@ -624,12 +624,32 @@ TEST(ReplayRun, TheSuperweaponsCountdownShowsAndCountsDownOnTheHeadUpDisplay) {
 
 // Each resolution the options offer beyond 640 x 480, chosen there by the resolution row's plus
 // button, draws its whole head-up display in a skirmish: the picture of the matching width with
-// the level's art of the set the interface draws from.
+// the level's art of the set the interface draws from. Its help screen shows the castle plan
+// and the message bar around the help picture, which covers all of a 640 x 480 screen.
 struct ResolutionReplay {
   const char* script;
   int width, height;
   const char* golden;
+  const char* helpGolden;
+  // The message bar's left cap: its x, the width left of the history's black field, and the
+  // first row of its lower half, which the history leaves in place (its sides cover the rest).
+  int capLeft, capWidth, capLowerRow;
 };
+
+// The share of pixels in the box (x0, y0 to x1, y1 excluded) that two grabs of one size have
+// alike.
+double SameShare(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, int width, int x0,
+                 int y0, int x1, int y1) {
+  int same = 0, all = 0;
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) {
+      const size_t i = static_cast<size_t>(y * width + x);
+      same += (a[i] & 0xFFFFFF) == (b[i] & 0xFFFFFF);
+      ++all;
+    }
+  }
+  return all > 0 ? static_cast<double>(same) / all : 0.0;
+}
 
 std::ostream& operator<<(std::ostream& out, const ResolutionReplay& r) { return out << r.script; }
 
@@ -649,6 +669,24 @@ TEST_P(ReplayResolutions, TheWholeHeadUpDisplayIsDrawnInTheChosenResolution) {
   EXPECT_EQ(h, r.height);
   testkit::ExpectMatchesGolden(dir.File("hud.tga"), std::string(ZW_TEST_SOURCE_DIR) + "/golden",
                                r.golden);
+  testkit::ExpectMatchesGolden(dir.File("help.tga"), std::string(ZW_TEST_SOURCE_DIR) + "/golden",
+                               r.helpGolden);
+  // Below the help picture the castle plan's rows are those of the castle view (no cursor
+  // frame on either), and so is the lower half of the message bar's left cap beside the paused
+  // history.
+  int hw = 0, hh = 0;
+  const std::vector<uint32_t> hud = testkit::TgaPixels(dir.File("hud.tga"), &w, &h);
+  const std::vector<uint32_t> help = testkit::TgaPixels(dir.File("help.tga"), &hw, &hh);
+  ASSERT_EQ(hw, r.width);
+  ASSERT_EQ(hh, r.height);
+  const int below = r.height / 2 + 240;
+  const int bar = r.height - (r.width >= 1024 ? 40 : 24);
+  EXPECT_GE(SameShare(hud, help, r.width, 0, below, r.capLeft, r.height), 0.99)
+      << "the plan's rows left of the message bar";
+  EXPECT_GE(SameShare(hud, help, r.width, r.capLeft, bar + r.capLowerRow, r.capLeft + r.capWidth,
+                      r.height),
+            0.99)
+      << "the message bar's left cap";
   const HashLog log = ReadHashLog(run.hashLog);
   EXPECT_EQ(log.match.rfind("match 8-", 0), 0u) << log.match;
   EXPECT_GE(log.ticks.size(), 20u);
@@ -657,8 +695,10 @@ TEST_P(ReplayResolutions, TheWholeHeadUpDisplayIsDrawnInTheChosenResolution) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryOfferedSize, ReplayResolutions,
-    ::testing::Values(ResolutionReplay{"hud_800.txt", 800, 600, "replay_hud_800.tga"},
-                      ResolutionReplay{"hud_1024.txt", 1024, 768, "replay_hud_1024.tga"}),
+    ::testing::Values(ResolutionReplay{"hud_800.txt", 800, 600, "replay_hud_800.tga",
+                                       "replay_help_800.tga", 400 - 186, 14, 13},
+                      ResolutionReplay{"hud_1024.txt", 1024, 768, "replay_hud_1024.tga",
+                                       "replay_help_1024.tga", 512 - 297, 14, 19}),
     [](const auto& info) { return std::to_string(info.param.width); });
 
 // The resolutions above 1024 x 768 draw the same large art as 1024 x 768, placed for their size:

@@ -168,6 +168,7 @@ TEST_F(VictoryTest, SampleAndScore) {
   r.gold = 10000;
   r.shotsFired = 20;
   r.hits = 5;                 // accuracy 25, isqrt 5
+  r.goldOnSpells = 3000;      // takes no part: the score counts the damage done / 50 instead
   g_Sim.tick = 16 * 60 * 10;  // 10 minutes
   g_Sim.statIndex = 3;
   Stats_SampleCastle(1);

@@ -18,6 +18,7 @@
 #include "game/sim/sim_state.h"
 #include "game/sim/world_rules.h"
 #include "game/ui/aiming_panel.h"
+#include "game/ui/build_cursor.h"
 #include "game/ui/castle_plan.h"
 #include "game/ui/command_handlers.h"
 #include "game/ui/compass.h"
@@ -241,6 +242,72 @@ TEST(HudCastlePlanTest, CursorFramePulsesOnlyOverAPieceAndNotOnPlacement) {
   ui::g_Ui.cellZ = 5;
   ui::Hud_DrawCastlePlan();
   for (const auto& fill : g_Recorded.fills) EXPECT_NE(fill.colour, 0xFFFFFFFFu);
+}
+
+// The frame takes the size the cursor refresh gave the build cursor: the footprint of the piece
+// under the cursor, or of the weapon standing there (which may differ from its host's). It
+// stands at the cursor's cell.
+TEST(HudCastlePlanTest, CursorFrameTakesTheBuildCursorsFrameSize) {
+  struct Case {
+    const char* what;
+    int pieceKind, pieceX, pieceZ;
+    int weaponKind;  // -1 none; on the piece's cell
+    int cursorX, cursorZ;
+    int frame;  // cells
+  };
+  const Case cases[] = {
+      {"a wall (1)", 0, 5, 5, -1, 5, 5, 1},
+      {"a farmhouse (2)", 18, 6, 6, -1, 6, 6, 2},
+      {"a farmhouse's lower right cell (2)", 18, 6, 6, -1, 7, 7, 2},
+      {"a keep (4)", kinds::kKeep, 8, 8, -1, 8, 8, 4},
+      {"a ballista on a wall (1)", 0, 5, 5, kinds::kBallista, 5, 5, 1},
+      {"a cannon on a small tower (1)", 12, 5, 5, kinds::kCannon, 5, 5, 1},
+      {"a trebuchet on its platform (3)", 31, 10, 10, kinds::kTrebuchet, 10, 10, 3},
+      {"a catapult on a keep (3, not the keep's 4)", kinds::kKeep, 8, 8, kinds::kCatapult, 8, 8, 3},
+  };
+  hudtest::FillSine();
+  for (const int width : {800, 1024}) {
+    for (const Case& k : cases) {
+      SCOPED_TRACE(std::string(k.what) + " at " + std::to_string(width));
+      uitest::Fixture f;
+      hudtest::SetScreen(width);
+      hudtest::ResetCastles();
+      ui::Cursor_Reset();
+      hudtest::AddPiece(0, k.pieceKind, k.pieceX, k.pieceZ, kinds::MaxHitPoints(k.pieceKind));
+      if (k.weaponKind >= 0) hudtest::AddWeapon(0, k.weaponKind, k.pieceX, k.pieceZ);
+      SetScreenTypeForTest(kScreenCastleView);
+      ui::g_Ui.cellX = static_cast<uint8_t>(k.cursorX);
+      ui::g_Ui.cellZ = static_cast<uint8_t>(k.cursorZ);
+      ui::Cursor_Refresh();
+      EXPECT_EQ(ui::g_BuildCursor.frameWidth, k.frame);
+      EXPECT_EQ(ui::g_BuildCursor.frameHeight, k.frame);
+      ui::Hud_DrawCastlePlan();
+      int32_t ox, oy;
+      ui::Hud_PlanSquare(0, &ox, &oy);
+      const int c = ui::Hud_PlanCell();
+      ox += 1;
+      oy += 4 * c + 1;
+      const int x = ox + k.cursorX * c - 2;
+      const int y = oy + k.cursorZ * c - 2;
+      const int side = k.frame * c + 3;
+      // The animation clock stands at 0 without a world: the pulse is at its brightest.
+      std::vector<uitest::DrawnFill> bars;
+      for (const auto& fill : g_Recorded.fills) {
+        if (fill.colour == 0xFFFFFFFFu) bars.push_back(fill);
+      }
+      ASSERT_EQ(bars.size(), 4u);
+      const uitest::DrawnFill want[4] = {{x, y, side, 2, 0},
+                                         {x, oy + (k.cursorZ + k.frame) * c - 1, side, 2, 0},
+                                         {x, y, 2, side, 0},
+                                         {ox + (k.cursorX + k.frame) * c - 1, y, 2, side, 0}};
+      for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(bars[i].x, want[i].x) << i;
+        EXPECT_EQ(bars[i].y, want[i].y) << i;
+        EXPECT_EQ(bars[i].width, want[i].width) << i;
+        EXPECT_EQ(bars[i].height, want[i].height) << i;
+      }
+    }
+  }
 }
 
 TEST(HudCastlePlanTest, GridValuesOfTwoHundredAndAboveAreNoPiece) {
