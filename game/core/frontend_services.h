@@ -17,6 +17,8 @@ void Frontend_EndStatistics();
   X(ZW_C, void, MainMenu_FreeArt, (), (), ) \
   X(ZW_C, void, MainMenu_Draw, (int brightness), (brightness), ) \
   X(ZW_C, void, Movie_Play, (), (), ) \
+  /* Why the last film did not show, for the player; null when it played. */ \
+  X(ZW_C, const char*, Movie_Unavailable, (), (), nullptr) \
   X(ZW_C, void, WeaponShow_Load, (), (), ) \
   X(ZW_C, void, WeaponShow_Draw, (int brightness), (brightness), ) \
   X(ZW_C, void, WeaponShow_Free, (), (), ) \

@@ -49,7 +49,7 @@ int CInputWnd::OpenWindow(int clientWidth, int clientHeight) {
     if (!window_) return 0;
     win_SetWindowProc(window_, &CInputWnd::WindowProc);
   }
-  win_MoveWindow(window_, 0, 0, width, height);
+  win_CentreWindow(window_, width, height);
   win_DisableScreenSaver();
   g_Input.window = window_;
   g_Input.arrowCursor = win_LoadArrowCursor();

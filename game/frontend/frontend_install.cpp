@@ -26,6 +26,7 @@ class FrontendScreens : public FrontendServices {
   void MainMenu_FreeArt() override { fe::MainMenu_FreeArt(); }
   void MainMenu_Draw(int fade) override { fe::MainMenu_Draw(fade); }
   void Movie_Play() override { fe::Movie_Play(); }
+  const char* Movie_Unavailable() override { return fe::Movie_Unavailable(); }
   void WeaponShow_Load() override { fe::WeaponShow_Load(); }
   void WeaponShow_Draw(int fade) override { fe::WeaponShow_Draw(fade); }
   void WeaponShow_Free() override { fe::WeaponShow_Free(); }

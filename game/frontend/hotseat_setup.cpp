@@ -26,10 +26,19 @@
 #include "game/sim/ui_hooks.h"
 #include "game/widgets/frontend_ui_services.h"
 #include "game/widgets/interface_art.h"
+#include "game/widgets/rich_text.h"
 #include "game/widgets/widget_list.h"
 #include "renderer/include/prismara.h"
 
 namespace fe {
+
+const char kHotseatOneProfileText[] =
+    "OK bleibt gesperrt, solange beide Spieler dasselbe Profil haben, und es gibt erst eines. "
+    "Lege ein zweites an: @YOptionen@@ -> @YProfile@@ -> @YNeuer Spieler@@, dann wieder "
+    "@YMehrspieler@@ -> @YHotseat@@.";
+const char kHotseatSameProfileText[] =
+    "OK bleibt gesperrt, solange beide Spieler dasselbe Profil haben. W\xe4hle f\xfcr einen von "
+    "beiden einen anderen Namen.";
 
 HotseatProfileTable g_HotseatProfiles;
 uint8_t g_HotseatChosenProfiles[2] = {0, 1};
@@ -250,6 +259,11 @@ void HotseatSetup_SyncControls() {
   if (g_LobbyHost) Setup_ShowSwitches();
 }
 
+const char* HotseatSetup_ClosedText() {
+  if (g_HotseatChosenProfiles[0] != g_HotseatChosenProfiles[1]) return nullptr;
+  return g_HotseatProfiles.count < 2 ? kHotseatOneProfileText : kHotseatSameProfileText;
+}
+
 void HotseatSetup_Draw() {
   g_LobbyHost = 1;
   HotseatSetup_SyncControls();
@@ -261,6 +275,12 @@ void HotseatSetup_Draw() {
   const bool custom = g_Setup.gameType == kTypeCustom;
   SetupScreen_DrawListsAndTitles(custom);
   SetupScreen_DrawTooltipBox();
+  // While the start is closed the box says why and how to go on, unless a tooltip needs it.
+  const char* closed = HotseatSetup_ClosedText();
+  if (closed && g_WidgetList.tooltipId == -1) {
+    prs_SetConstantColor(kWhite);
+    ui::Text_DrawRich(closed, 33, 470, 475, 92, 15, 5);
+  }
   if (custom) {
     SetupPanel_DrawOptionLabels();
     g_LobbyHost = 1;
@@ -280,7 +300,9 @@ void HotseatSetup_Draw() {
 int HotseatSetup_OnBack(UiWidget*) {
   HotseatSetup_Free();
   Ui_PopupSetOpen(kPopupMultiplayer);
-  Screen_SetType(Ui_PopupReturnScreen());
+  // The multiplayer popup stands on the main menu, as when the menu opened it: the screen the
+  // popup would return to may be left over from a match and has no use in the menus.
+  Screen_SetType(kScreenMainMenu);
   Ui_PopupRebuild(1);
   return 1;
 }

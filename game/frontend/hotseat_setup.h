@@ -26,10 +26,17 @@ extern HotseatProfileTable g_HotseatProfiles;
 // The profiles the players of slots 0 and 1 picked.
 extern uint8_t g_HotseatChosenProfiles[2];
 
+// What the screen's message box says while the start is closed: with fewer than two profiles
+// how to make a second one, else to pick another name.
+extern const char kHotseatOneProfileText[];
+extern const char kHotseatSameProfileText[];
+
 void HotseatSetup_Build();
 void HotseatSetup_Free();
 void HotseatSetup_SyncControls();
 void HotseatSetup_Draw();
+// The message box's text while both players hold one profile; none while the start is open.
+const char* HotseatSetup_ClosedText();
 int HotseatSetup_OnBack(UiWidget* widget);
 int HotseatSetup_OnStart(UiWidget* widget);
 

@@ -26,6 +26,9 @@ namespace {
 
 using ui::g_InterfaceTextures;
 
+// Why the last film asked for did not show; empty when it did or none was asked for.
+std::string g_MovieUnavailable;
+
 const char* const kVideoNames[kVideoCount] = {"Intro",       "Intro",        "Intro",
                                               "Intro",       "Intro",        "Intro",
                                               "Intro",       "Intro",        "Intro",
@@ -191,14 +194,31 @@ void Slideshow_ShowExit() {
 }
 
 void Movie_Play() {
+  g_MovieUnavailable.clear();
   const int index = g_Game.videoIndex;
   if (index >= kVideoCount) return;  // no film of that number
-  // Films are optional: without the film or a player the game goes on.
+  // Films are optional: without the film or a player the game goes on, and a page that asked
+  // for the film can say why it did not show.
   const std::string film = FilmPath(index);
-  if (film.empty()) return;
-  const std::string player = Process_ResolveFilmPlayer(FilmPlayerSetting());
-  if (player.empty()) return;
-  Process_RunAndWait(player, FilmPlayerArguments(film));
+  if (film.empty()) {
+    g_MovieUnavailable = std::string("Der Film fehlt: Videos/") + VideoName(index) +
+                         ".bik liegt nicht im Spielordner.";
+    return;
+  }
+  const std::string setting = FilmPlayerSetting();
+  const std::string player = Process_ResolveFilmPlayer(setting);
+  if (player.empty()) {
+    g_MovieUnavailable = "Der Film kann nicht gezeigt werden: der Filmabspieler \"" + setting +
+                         "\" fehlt (ZINNWACHT_FILM_PLAYER).";
+    return;
+  }
+  if (Process_RunAndWait(player, FilmPlayerArguments(film)) < 0) {
+    g_MovieUnavailable = "Der Filmabspieler \"" + setting + "\" lie\xdf sich nicht starten.";
+  }
+}
+
+const char* Movie_Unavailable() {
+  return g_MovieUnavailable.empty() ? nullptr : g_MovieUnavailable.c_str();
 }
 
 void WeaponShow_Load() {

@@ -31,6 +31,9 @@ void Slideshow_ShowStartup();
 void Slideshow_ShowIdle();
 void Slideshow_ShowExit();
 void Movie_Play();
+// Why the last Movie_Play showed no film (the film or its player missing, or the player not
+// started), for the player; null when it played or there was no film of that number.
+const char* Movie_Unavailable();
 void WeaponShow_Load();
 void WeaponShow_Draw(int fade);
 void WeaponShow_Free();

@@ -100,6 +100,12 @@ void Resume() {
   Screen_SetType(kScreenCastleView);
 }
 
+void LatchHeldKeys() {
+  for (int k = 1; k < 256; ++k) {
+    if (g_Input.keyDown[k]) Input_LatchKey(k);
+  }
+}
+
 void ChatInput() {
   static constexpr LayoutTable kChatWidth = {406, 406, 730, 730, 730, 730};
   Hud_SetFont(0);
@@ -376,6 +382,8 @@ void Hotkeys_Process() {
       h.pauseKeyCode == -1) {
     h.resumeRequest = 0;
     Resume();
+    // The press that continued does nothing more: the help key would open the help again.
+    LatchHeldKeys();
   }
   if (Network() && Pressed(kKeyChat, kKeyChatAlt)) {
     if (!g_ChatLine.open) {

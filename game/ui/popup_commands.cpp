@@ -92,6 +92,11 @@ uint8_t MenuAction(int p, int id, const PopupEntry& e) {
       Movie_Play();
       Music_Open(kMenuMusic);
       Music_Play();
+      if (const char* why = Movie_Unavailable()) {
+        // Nothing showed: the player is told why instead of the page coming back unchanged.
+        MessageScreen_Open(why, 300, 100);
+        return kPopupDone;
+      }
       Popup_SetOpen(31);
       Popup_Rebuild(1);
       return kPopupDone;

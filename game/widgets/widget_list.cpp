@@ -73,6 +73,18 @@ bool Ends(UiWidgetCallback callback, UiWidget* w, uint32_t generation) {
   return result != 0 || g_WidgetList.generation != generation;
 }
 
+// The release of a pressed widget: its click, true when the pass must end. A click that ends
+// the pass and keeps the list leaves its widget hovered (unless the click set another state):
+// still pressed and captured, the next pass would click it again and take the next press.
+bool Release(UiWidget* w, uint32_t generation) {
+  if (!w->click || !InputEnabled()) return false;
+  const int result = w->click(w);
+  if (g_WidgetList.generation != generation) return true;  // the widget may be gone
+  if (result == 0) return false;
+  if (w->state == kPressedCaptured) w->state = kWidgetHover;
+  return true;
+}
+
 void Free(UiWidget* w) {
   if (w->keptBy && *w->keptBy == w) *w->keptBy = nullptr;
   delete w;
@@ -222,10 +234,10 @@ void Widget_HandleMouse() {
       Mouse_EndWidgetDrag();
       Input_RestoreCursor();
       win_ReleaseCapture();
-      if (Ends(m.current->click, m.current, gen)) return;
+      if (Release(m.current, gen)) return;
       m.current = nullptr;
     } else if (m.current && m.current->state == kPressedCaptured) {
-      if (Ends(m.current->click, m.current, gen)) return;
+      if (Release(m.current, gen)) return;
       m.current = nullptr;
     }
   } else if (m.current) {
@@ -269,7 +281,7 @@ void Widget_HandleMouse() {
       if (!left) {
         if (w == old) {
           m.tooltipId = w->tooltipId;
-          if (w->state == kPressedCaptured && Ends(w->click, w, gen)) return;
+          if (w->state == kPressedCaptured && Release(w, gen)) return;
         } else if (old) {
           old->state = kWidgetNormal;
         }

@@ -67,6 +67,11 @@ void win_DestroyWindow(WinHandle window);
 bool win_IsWindow(WinHandle window);
 // Moves and resizes the client area; sends WM_SIZE when the size changed.
 void win_MoveWindow(WinHandle window, int x, int y, int clientWidth, int clientHeight);
+// Resizes the client area as win_MoveWindow does and centres the window on the screen it stands
+// on; a window larger than its screen keeps to the screen's top left corner.
+void win_CentreWindow(WinHandle window, int clientWidth, int clientHeight);
+// Where the window's client area stands on the desktop; 0, 0 for no window.
+void win_GetWindowPosition(WinHandle window, int* x, int* y);
 void win_GetClientSize(WinHandle window, int* width, int* height);
 void win_ShowWindow(WinHandle window, bool show);
 

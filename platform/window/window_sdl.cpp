@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -268,6 +269,24 @@ void win_MoveWindow(WinHandle window, int x, int y, int clientWidth, int clientH
   int newW = 0, newH = 0;
   SDL_GetWindowSize(e->sdl, &newW, &newH);
   if (newW != oldW || newH != oldH) win_SendMessage(window, WM_SIZE, 0, win_MakeLParam(newW, newH));
+}
+
+void win_CentreWindow(WinHandle window, int clientWidth, int clientHeight) {
+  WindowEntry* e = Find(window);
+  if (!e) return;
+  const int w = clientWidth > 0 ? clientWidth : 1;
+  const int h = clientHeight > 0 ? clientHeight : 1;
+  const int display = std::max(0, SDL_GetWindowDisplayIndex(e->sdl));
+  SDL_Rect screen{0, 0, 0, 0};
+  if (SDL_GetDisplayBounds(display, &screen) != 0) screen = SDL_Rect{0, 0, w, h};
+  win_MoveWindow(window, screen.x + std::max(0, (screen.w - w) / 2),
+                 screen.y + std::max(0, (screen.h - h) / 2), w, h);
+}
+
+void win_GetWindowPosition(WinHandle window, int* x, int* y) {
+  *x = 0;
+  *y = 0;
+  if (WindowEntry* e = Find(window)) SDL_GetWindowPosition(e->sdl, x, y);
 }
 
 void win_GetClientSize(WinHandle window, int* width, int* height) {

@@ -377,7 +377,8 @@ int CVideoPrimarySurface::Activate() {
           ok = false;
         }
       }
-      if (ok) win_MoveWindow(window, 0, 0, requestedWidth, requestedHeight);
+      // The mode is shown in a window of its size: centred, as the game's window is.
+      if (ok) win_CentreWindow(window, requestedWidth, requestedHeight);
     } else {
       ok = SetCooperativeLevel() && CreateWindowedSurfaces();
     }

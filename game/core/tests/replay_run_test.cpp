@@ -122,6 +122,60 @@ int NearColourInMenuGrab(const std::string& grab, int x0, int x1, int y0, int y1
   return n;
 }
 
+// "Film 1" of the Extras' videos without the film (the sample data has none): the message screen
+// tells the player, its white letters in the box in the middle of the screen, and its OK leads
+// back to the main menu.
+TEST(ReplayRun, AFilmThatCannotBeShownIsToldOnScreen) {
+  testkit::ScratchFolder dir("Data");
+  if (!CopySampleData(dir)) GTEST_SKIP() << "no sample data";
+  const ReplayRun run = RunReplay(dir, kReplays + "film_missing.txt", 900);
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_EQ(run.errors.find("replay"), std::string::npos) << run.errors;  // played to its end
+  constexpr uint32_t kLetters = 0xFFFFFFu;
+  const int before = NearColourInMenuGrab(dir.File("films.tga"), 250, 550, 231, 331, kLetters);
+  const int told = NearColourInMenuGrab(dir.File("film_missing.tga"), 250, 550, 231, 331, kLetters);
+  EXPECT_GE(told, before + 150) << before;
+  testkit::ExpectMatchesGolden(dir.File("films.tga"), std::string(ZW_TEST_SOURCE_DIR) + "/golden",
+                               "replay_extras_films.tga");
+  testkit::ExpectMatchesGolden(dir.File("menu.tga"), std::string(ZW_TEST_SOURCE_DIR) + "/golden",
+                               "replay_extras_menu.tga");
+}
+
+// A new player's first hotseat: with one profile in both slots the message box (x 33-508,
+// y 470-562) says in yellow words where to make a second profile, and a click on the closed OK
+// leaves the screen as it was. Following the box, the player makes the profile and starts the
+// match, played to its result; simrun plays every tick alike.
+TEST(ReplayHotseat, ANewPlayerIsToldWhyTheStartIsClosedAndFollowingItPlaysTheMatch) {
+  testkit::ScratchFolder dir("Data");
+  if (!CopySampleData(dir)) GTEST_SKIP() << "no sample data";
+  const ReplayRun run = RunReplay(dir, kReplays + "hotseat_first.txt", kReplayDeadline);
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_EQ(run.errors, "");  // every line played, nothing refused
+  constexpr uint32_t kYellowWords = 0xFFC837u;
+  const int told = NearColourInMenuGrab(dir.File("closed.tga"), 33, 508, 470, 562, kYellowWords);
+  EXPECT_GE(told, 150);
+  EXPECT_EQ(testkit::ReadAll(dir.File("still_closed.tga")),
+            testkit::ReadAll(dir.File("closed.tga")));
+  EXPECT_EQ(NearColourInMenuGrab(dir.File("open.tga"), 33, 508, 470, 562, kYellowWords), 0);
+
+  const std::string profile = testkit::ReadAll(dir.File("Data/Spieler.dat"));
+  for (const std::string name : {"tester", "second"}) {
+    EXPECT_NE(profile.find(name + std::string(1, '\0')), std::string::npos) << name;
+  }
+  // One hotseat match, started once the two profiles were there, played to its result.
+  const HashLog log = ReadHashLog(run.hashLog);
+  EXPECT_EQ(log.match.rfind("match 5-9 ", 0), 0u) << log.match;
+  EXPECT_EQ(run.hashLog.find("match ", run.hashLog.find("match ") + 1), std::string::npos);
+  ASSERT_FALSE(log.ticks.empty());
+  EXPECT_EQ(log.ticks.begin()->first, 1u);
+  EXPECT_EQ(log.ticks.rbegin()->first, 33u);
+  EXPECT_NE(log.result, "");
+  EXPECT_GE(ExpectSimrunPlaysTheSame(dir.Path().string()), log.ticks.size());
+  for (const char* grab : {"multiplayer", "briefing", "result", "statistics", "back_in_menu"}) {
+    EXPECT_TRUE(fs::exists(dir.File(std::string(grab) + ".tga"))) << grab;
+  }
+}
+
 // The options' resolution buttons (minus at x 500, plus at x 688, 23 x 26 at y 234) keep their
 // picture under the pointer and while held: the gold cross of the plus shows in every state, the
 // minus is grey at its end; the first click on the plus moves the value to 800 x 600, which the
@@ -143,6 +197,18 @@ TEST(ReplayRun, TheOptionsButtonsShowUnderThePointerAndTheFirstClickMovesTheValu
   EXPECT_GE(NearColourInMenuGrab(dir.File("normal.tga"), 500, 522, 234, 259, kDisabledGrey), 150);
   EXPECT_EQ(NearColourInMenuGrab(dir.File("normal.tga"), 500, 522, 234, 259, kGoldMark), 0);
   EXPECT_GE(NearColourInMenuGrab(dir.File("clicked.tga"), 500, 522, 234, 259, kGoldMark), 20);
+  const std::string settings = testkit::ReadAll(dir.File("Settings.dat"));
+  EXPECT_NE(settings.find("ResolutionX =\t800\n"), std::string::npos) << settings;
+}
+
+// The resolution row clicked first, as a player does, then the pointer moved to its plus on the
+// way the window layer hands motion over: the first click on the plus moves the value.
+TEST(ReplayRun, AfterItsRowIsClickedTheFirstClickOnAnOptionsPlusMovesTheValue) {
+  testkit::ScratchFolder dir("Data");
+  if (!CopySampleData(dir)) GTEST_SKIP() << "no sample data";
+  const ReplayRun run = RunReplay(dir, kReplays + "options_row_first_click.txt", kReplayDeadline);
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_EQ(run.errors.find("replay"), std::string::npos) << run.errors;  // played to its end
   const std::string settings = testkit::ReadAll(dir.File("Settings.dat"));
   EXPECT_NE(settings.find("ResolutionX =\t800\n"), std::string::npos) << settings;
 }

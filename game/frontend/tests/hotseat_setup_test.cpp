@@ -241,14 +241,51 @@ TEST_F(HotseatSetupTest, StartSelectsTheHotseatLevelAndLeavesTheMenus) {
   EXPECT_EQ(g_Slots.slots[2].slotKind, -1);
 }
 
+// The popup's return screen may still be the castle view of the last match: back shows the
+// multiplayer popup on the main menu all the same.
 TEST_F(HotseatSetupTest, BackReturnsToTheMultiplayerPopup) {
   Profiles({2, 5});
   HotseatSetup_Build();
+  ui::g_Ui.popupReturnScreen = kScreenCastleView;
   UiWidget* back = g_Setup.backArea;
   EXPECT_EQ(back->click(back), 1);
   EXPECT_EQ(g_HotseatSetupOpen, 0u);
   EXPECT_EQ(ui::g_InterfaceTextures[9], nullptr);
   EXPECT_EQ(ui::Popup_OpenMenu(), 27);
+  EXPECT_EQ(Ui_KeptScreenType(), kScreenMainMenu);  // the screen switch asked for
+}
+
+// While the start is closed the message box says why and how to go on: with one profile how to
+// make a second, with two of one name to pick another; a tooltip has the box first, and with
+// two profiles the box is the tooltips' alone.
+TEST_F(HotseatSetupTest, TheClosedStartSaysWhyAndHowToGoOn) {
+  struct Case {
+    std::initializer_list<int> profiles;
+    int secondRow;  // -1: as built
+    const char* text;
+  };
+  const Case cases[] = {{{4}, -1, kHotseatOneProfileText},
+                        {{2, 5}, 0, kHotseatSameProfileText},
+                        {{2, 5}, -1, nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.profiles.size());
+    Profiles(c.profiles);
+    HotseatSetup_Build();
+    if (c.secondRow >= 0) Choose(11, c.secondRow);
+    g_WidgetList.tooltipId = -1;
+    g_Log.calls.clear();
+    HotseatSetup_Draw();
+    EXPECT_EQ(HotseatSetup_ClosedText(), c.text);
+    EXPECT_EQ(Logged("Text 33 470 OK"), c.text != nullptr);
+    g_WidgetList.tooltipId = 62;
+    g_Log.calls.clear();
+    HotseatSetup_Draw();
+    EXPECT_FALSE(Logged("Text 33 470 OK"));
+    HotseatSetup_Free();
+  }
+  EXPECT_NE(std::strstr(kHotseatOneProfileText, "@YOptionen@@ -> @YProfile@@ -> @YNeuer Spieler@@"),
+            nullptr);
+  EXPECT_NE(std::strstr(kHotseatOneProfileText, "@YMehrspieler@@ -> @YHotseat@@"), nullptr);
 }
 
 }  // namespace

@@ -106,6 +106,47 @@ TEST_F(PictureShowTest, FilmIsSkippedWithoutAPlayerOrFilm) {
   EXPECT_TRUE(g_Runs.empty());
 }
 
+int Refuse(const std::string&, const std::vector<std::string>&) { return -1; }
+
+// Why a film did not show is kept for the page that asked for it: the film missing, its player
+// missing, the player not started; nothing when it played or there is no film of the number.
+TEST_F(PictureShowTest, AFilmThatDidNotShowSaysWhy) {
+  testkit::ScratchFolder dir("Videos");
+  std::ofstream(dir.Path() / "Videos" / (std::string(VideoName(1)) + ".bik")) << "film";
+  const std::filesystem::path kept = std::filesystem::current_path();
+  std::filesystem::current_path(dir.Path());
+  struct Case {
+    int video;
+    const char* player;
+    ProcessRunner runner;
+    const char* reason;  // a piece of the reason; null: none
+  };
+  const std::string missing = std::string("Der Film fehlt: Videos/") + VideoName(10) + ".bik";
+  const Case cases[] = {
+      {1, "/bin/true", &Record, nullptr},
+      {10, "/bin/true", &Record, missing.c_str()},
+      {1, "binkplay-that-is-not-there", &Record, "\"binkplay-that-is-not-there\" fehlt"},
+      {1, "/bin/true", &Refuse, "lie\xdf sich nicht starten"},
+      {34, "/bin/true", &Record, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.video);
+    setenv("ZINNWACHT_FILM_PLAYER", c.player, 1);
+    Process_SetRunner(c.runner);
+    g_Game.videoIndex = static_cast<uint8_t>(c.video);
+    Movie_Play();
+    const char* why = Movie_Unavailable();
+    if (!c.reason) {
+      EXPECT_EQ(why, nullptr) << why;
+    } else {
+      ASSERT_NE(why, nullptr);
+      EXPECT_NE(std::string(why).find(c.reason), std::string::npos) << why;
+    }
+  }
+  std::filesystem::current_path(kept);
+  g_Game.videoIndex = 0;
+}
+
 TEST_F(PictureShowTest, WeaponShowLoadsItsPictureAndResetsTheIndex) {
   g_Game.videoIndex = 32;
   WeaponShow_Load();

@@ -260,6 +260,35 @@ TEST_F(HotkeysTest, PauseWaitsForTheReleaseAndResumesOnTheNextKey) {
   EXPECT_EQ(ui::ML_MenueTyp, kScreenCastleView);
 }
 
+// F1 opens the help screen over a paused match, and, as the screen says any key continues, its
+// next press closes it again, as any other key does.
+TEST_F(HotkeysTest, TheHelpKeyOpensTheHelpScreenAndClosesItAgain) {
+  constexpr int kF1 = 0x70;
+  for (int closer : {kF1, int{'X'}}) {
+    SCOPED_TRACE(closer);
+    ui::g_Hotkeys = ui::HotkeyState{};
+    Input_ResetState();
+    SetScreenTypeForTest(kScreenCastleView);
+    g_Game.pauseFlag = 0;
+    g_Input.keyDown[kF1] = 1;
+    ui::Hotkeys_Process();
+    EXPECT_EQ(ui::ML_MenueTyp, kScreenHelp);
+    EXPECT_EQ(g_Game.pauseFlag, 1);
+    ui::Hotkeys_Process();  // still held: the help stays
+    EXPECT_EQ(ui::ML_MenueTyp, kScreenHelp);
+    g_Input.keyDown[kF1] = 0;
+    ui::Hotkeys_Process();
+    EXPECT_EQ(ui::ML_MenueTyp, kScreenHelp);
+    g_Input.keyDown[closer] = 1;
+    ui::Hotkeys_Process();
+    EXPECT_EQ(ui::ML_MenueTyp, kScreenCastleView);
+    EXPECT_EQ(g_Game.pauseFlag, 0);
+    g_Input.keyDown[closer] = 0;
+    ui::Hotkeys_Process();
+    EXPECT_EQ(ui::ML_MenueTyp, kScreenCastleView);  // the press that closed it opens nothing
+  }
+}
+
 // A key pressed earlier in the match leaves a resume request behind; the pages that lie over a
 // paused match and close by their own buttons stay open, the help screen of the pause resumes.
 TEST_F(HotkeysTest, AnEarlierKeyResumesOnlyThePauseNotTheBriefingOrTheTutorialPage) {

@@ -23,6 +23,8 @@ int PressA(UiWidget*) { return ++g_A.press, 0; }
 int ClickA(UiWidget*) { return ++g_A.click, 0; }
 int PressB(UiWidget*) { return ++g_B.press, 0; }
 int ClickB(UiWidget*) { return ++g_B.click, 0; }
+// A row that opens its panel and ends the pass, keeping the list.
+int ClickAndEndThePass(UiWidget*) { return ++g_A.click, 1; }
 // Switches the screen as many callbacks do, and says it did not.
 int ClearAndReturnZero(UiWidget*) {
   ++g_A.press;
@@ -165,6 +167,33 @@ TEST_F(WidgetListTest, SlidingOntoAnotherLeavesTheFirstCapturedAndTheSecondQuiet
   EXPECT_EQ(g_A.click, 0);
   EXPECT_EQ(g_B.click, 0);
   EXPECT_EQ(g_B.press, 0);
+}
+
+// A row whose click ends the pass, then the pointer's way to a button with the motion between
+// (as the X server sends it): the row is clicked once, and the first press on the button is the
+// button's.
+TEST_F(WidgetListTest, AClickThatEndsThePassFiresOnceAndTheNextPressIsTaken) {
+  UiWidget* row = Area(kWidgetHotArea, 0, 0, 1);
+  UiWidget* plus = Area(kWidgetHotArea, 200, 0, 2);
+  row->click = &ClickAndEndThePass;
+  plus->press = &PressB;
+  plus->click = &ClickB;
+  Move(10, 10);
+  Down();
+  Up();
+  EXPECT_EQ(g_A.click, 1);
+  EXPECT_EQ(row->state, kWidgetHover);
+  Move(12, 10);  // still on the row
+  Move(150, 10);
+  Move(210, 10);
+  EXPECT_EQ(g_A.click, 1);
+  EXPECT_EQ(row->state, kWidgetNormal);
+  EXPECT_EQ(plus->state, kWidgetHover);
+  Down();
+  EXPECT_EQ(g_B.press, 1);
+  Up();
+  EXPECT_EQ(g_B.click, 1);
+  EXPECT_EQ(g_A.click, 1);
 }
 
 TEST_F(WidgetListTest, RepeatButtonRepeatsAfterAThirdOfASecondThenEveryTenth) {

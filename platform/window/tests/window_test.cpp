@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cfenv>
 #include <sstream>
@@ -230,6 +231,32 @@ intptr_t Hook(WinHandle w, uint32_t m, uintptr_t wp, intptr_t lp) {
 intptr_t Base(WinHandle w, uint32_t m, uintptr_t wp, intptr_t lp) {
   g_Seen += 1;
   return m == WM_SIZE ? win_LoWord(lp) : win_DefWindowProc(w, m, wp, lp);
+}
+
+// The game's window of any size stands in the middle of its screen; one larger than the
+// screen keeps to the screen's top left corner.
+TEST_F(WindowLayer, ACentredWindowStandsInTheMiddleOfItsScreen) {
+  SDL_Rect screen{};
+  ASSERT_EQ(SDL_GetDisplayBounds(0, &screen), 0) << SDL_GetError();
+  const struct {
+    int width, height;
+  } sizes[] = {{640, 480}, {320, 200}, {screen.w, screen.h}, {screen.w + 400, screen.h + 300}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(size.width);
+    win_CentreWindow(window_, size.width, size.height);
+    int w = 0, h = 0, x = -1, y = -1;
+    win_GetClientSize(window_, &w, &h);
+    win_GetWindowPosition(window_, &x, &y);
+    EXPECT_EQ(w, size.width);
+    EXPECT_EQ(h, size.height);
+    EXPECT_EQ(x, screen.x + std::max(0, (screen.w - size.width) / 2));
+    EXPECT_EQ(y, screen.y + std::max(0, (screen.h - size.height) / 2));
+  }
+  int x = -1, y = -1;
+  win_GetWindowPosition(nullptr, &x, &y);
+  EXPECT_EQ(x, 0);
+  EXPECT_EQ(y, 0);
+  win_CentreWindow(nullptr, 640, 480);  // no window: nothing happens
 }
 
 TEST_F(WindowLayer, ProceduresChainAndCloseDestroysTheWindow) {
