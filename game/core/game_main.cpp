@@ -30,6 +30,7 @@
 #include "game/sim/profile_file.h"
 #include "game/sim/random.h"
 #include "game/sim/screen_types.h"
+#include "game/sim/setup_options.h"
 #include "game/sim/sim_state.h"
 #include "game/sim/victory_statistics.h"
 #include "platform/archive/archive.h"
@@ -296,8 +297,8 @@ std::string ReadLevelAndPlatforms() {
   if (role == kRoleHost) Match_SelectNetworkLevel(setup.gameType);
   const int chapter = g_Sim.chapter;
   const int level = g_Sim.level;
-  const bool fromSlots = (chapter == 8 && level == 5) || (chapter == 5 && level >= 9);
-  const int fileChapter = fromSlots ? 8 : chapter;
+  const bool fromSlots = Mode_BuiltFromSlots(chapter, level);
+  const int fileChapter = fromSlots ? kSkirmishChapter : chapter;
   const int fileLevel = fromSlots ? (setup.gameType & 3) + 1 : level;
   if (Level_LoadPart(g_Game.archive, fileChapter, fileLevel, 1) != kLevelOk) {
     return Level_RecordFileName(fileChapter, fileLevel, 1);

@@ -8,16 +8,56 @@
 #include "game/frontend/setup_record.h"
 #include "game/frontend/slot_table.h"
 #include "game/sim/session_hooks.h"
+#include "game/sim/setup_options.h"
 #include "game/sim/sim_state.h"
 
 namespace fe {
 
 namespace {
 
-constexpr int kPayload = 12;
+// The lobby info: four slot entries, then the rule options.
+constexpr int kEntriesAt = 12;
 constexpr int kEntrySize = 36;
+// A slot entry's fields.
+constexpr int kEntryNameAt = 0;
+constexpr int kEntryReadyAt = 24;
+constexpr int kEntryTeamAt = 28;
+constexpr int kEntryFactionAt = 29;
+constexpr int kEntrySpareAt = 30;
+constexpr int kEntryKindAt = 31;
+constexpr int kEntryComputerAt = 32;
+constexpr int kEntryMultiplierAt = 33;
+constexpr int kEntryNameSourceAt = 34;
+// The options: the first five counters a byte each, then the others.
+constexpr int kCountersAt = 172;
+constexpr int kByteCounters = 5;
+constexpr int kWindChangeAt = 177;
+constexpr int kMapChoiceAt = 178;
+constexpr int kCeaseFireAt = 179;
+constexpr int kGameTypeAt = 180;
+constexpr int kRulesBaseAt = 181;
+constexpr int kReservedAt = 182;
+constexpr int kPlayTimeAt = 184;
+constexpr int kStartGoldAt = 188;
+constexpr int kSwitchBitsAt = 192;
+static_assert(kSwitchBitsAt + 4 == kLobbyInfoSize);
+// Bytes 156-171 after the entries are unused.
+static_assert(kEntriesAt + kEntrySize * kPlayerSlots + 16 == kCountersAt);
 
-constexpr int kBitSwitch[15] = {5, 8, 10, 12, 14, 1, 3, 6, 9, 11, 13, 15, 0, 2, 4};
+// The lobby data: the client's own slot.
+constexpr int kDataNameAt = 12;
+constexpr int kDataFactionAt = 41;
+constexpr int kDataSpareAt = 42;
+constexpr int kDataKindAt = 43;
+constexpr int kDataComputerAt = 44;
+static_assert(kDataComputerAt < kLobbyDataSize);
+
+// The switch each bit carries, in the order of the set-up screens' controls.
+constexpr int kBitSwitch[15] = {kSwitchTreasury,    kSwitchStonemason,      kSwitchSmithy,
+                                kSwitchInventor,    kSwitchWizardTower,     kSwitchTimeLimit,
+                                kSwitchBuildings,   kSwitchSpells,          kSwitchResearch,
+                                kSwitchResearchTwo, kSwitchFactionResearch, kSwitchCarrier,
+                                kSwitchDaylight,    kSwitchNightRest,       kSwitchNightWork};
 // The time limits the counter's steps reach.
 constexpr int32_t kTimeLimits[8] = {5, 10, 15, 20, 30, 45, 60, 240};
 
@@ -49,20 +89,21 @@ void CopyName(char* to, const uint8_t* from) {
 }
 
 bool EntryValid(const uint8_t* e) {
-  const int team = static_cast<int8_t>(e[28]);
-  const int kind = static_cast<int8_t>(e[31]);
-  const int computer = static_cast<int8_t>(e[32]);
+  const int team = static_cast<int8_t>(e[kEntryTeamAt]);
+  const int kind = static_cast<int8_t>(e[kEntryKindAt]);
+  const int computer = static_cast<int8_t>(e[kEntryComputerAt]);
   return InRange(team, 0, 3) && InRange(kind, -2, 9) && InRange(computer, -1, 2) &&
-         InRange(e[33], 0, 4);
+         InRange(e[kEntryMultiplierAt], 0, 4);
 }
 
 bool OptionsValid(const uint8_t* m) {
-  static constexpr int kCounterMax[5] = {5, 5, 12, 10, 8};
-  for (int i = 0; i < 5; ++i) {
-    if (m[172 + i] > kCounterMax[i]) return false;
+  static constexpr int kCounterMax[kByteCounters] = {5, 5, 12, 10, 8};
+  for (int i = 0; i < kByteCounters; ++i) {
+    if (m[kCountersAt + i] > kCounterMax[i]) return false;
   }
-  return m[177] <= 5 && m[178] <= 28 && m[179] <= 5 && m[180] <= 4 && m[181] <= 1 &&
-         IsTimeLimit(Read32(m + 184)) && Read32(m + 188) <= 20000;
+  return m[kWindChangeAt] <= 5 && m[kMapChoiceAt] <= 28 && m[kCeaseFireAt] <= 5 &&
+         m[kGameTypeAt] <= 4 && m[kRulesBaseAt] <= 1 && IsTimeLimit(Read32(m + kPlayTimeAt)) &&
+         Read32(m + kStartGoldAt) <= 20000;
 }
 
 }  // namespace
@@ -73,11 +114,11 @@ void Setup_PackLocalSlot(uint8_t* m) {
   const int own = g_Slots.ownSlot;
   if (own < 0 || own >= kPlayerSlots) return;
   const SetupSlot& s = g_Slots.slots[own];
-  std::memcpy(m + 12, s.name, 24);
-  m[41] = s.factionChoice;
-  m[42] = s.spareByte;
-  m[43] = static_cast<uint8_t>(s.slotKind);
-  m[44] = static_cast<uint8_t>(s.computerNameChoice);
+  std::memcpy(m + kDataNameAt, s.name, 24);
+  m[kDataFactionAt] = s.factionChoice;
+  m[kDataSpareAt] = s.spareByte;
+  m[kDataKindAt] = static_cast<uint8_t>(s.slotKind);
+  m[kDataComputerAt] = static_cast<uint8_t>(s.computerNameChoice);
 }
 
 bool Setup_ApplySlotMessage(const uint8_t* m, int length, int slot) {
@@ -85,12 +126,13 @@ bool Setup_ApplySlotMessage(const uint8_t* m, int length, int slot) {
   if (g_Sim.sessionRole != kRoleHost || slot < 1 || slot >= kPlayerSlots) return false;
   SetupSlot& s = g_Slots.slots[slot];
   if (::Net_Slots()[slot].inUse != 0) return false;  // nobody joined through this slot
-  if (static_cast<int8_t>(m[43]) != -2 || m[41] >= kLobbyFactions) return false;
-  s.factionChoice = m[41];
-  s.spareByte = m[42];
+  if (static_cast<int8_t>(m[kDataKindAt]) != -2 || m[kDataFactionAt] >= kLobbyFactions)
+    return false;
+  s.factionChoice = m[kDataFactionAt];
+  s.spareByte = m[kDataSpareAt];
   s.slotKind = -2;  // the sender's computer choice means nothing for a human slot
   s.occupied = 1;
-  const char* name = reinterpret_cast<const char*>(m + 12);
+  const char* name = reinterpret_cast<const char*>(m + kDataNameAt);
   if (std::memchr(name, 0, 24) != nullptr && Text_IsValidName(name)) {
     std::memset(s.name, 0, sizeof s.name);
     std::memcpy(s.name, name, std::strlen(name));
@@ -106,68 +148,69 @@ bool Setup_ApplySlotMessage(const uint8_t* m, int length, int slot) {
 void Setup_PackMessage(uint8_t* m) {
   for (int i = 0; i < kPlayerSlots; ++i) {
     const SetupSlot& s = g_Slots.slots[i];
-    uint8_t* e = m + kPayload + kEntrySize * i;
-    if (s.slotKind < 0) std::memcpy(e, s.name, 24);
-    Write32(e + 24, static_cast<uint32_t>(s.ready));
-    e[28] = s.team;
-    e[29] = s.factionChoice;
-    e[30] = s.spareByte;
-    e[31] = static_cast<uint8_t>(s.slotKind);
-    e[32] = static_cast<uint8_t>(s.computerNameChoice);
-    e[33] = s.startMultiplier;
-    e[34] = static_cast<uint8_t>(s.nameSource);
+    uint8_t* e = m + kEntriesAt + kEntrySize * i;
+    if (s.slotKind < 0) std::memcpy(e + kEntryNameAt, s.name, 24);
+    Write32(e + kEntryReadyAt, static_cast<uint32_t>(s.ready));
+    e[kEntryTeamAt] = s.team;
+    e[kEntryFactionAt] = s.factionChoice;
+    e[kEntrySpareAt] = s.spareByte;
+    e[kEntryKindAt] = static_cast<uint8_t>(s.slotKind);
+    e[kEntryComputerAt] = static_cast<uint8_t>(s.computerNameChoice);
+    e[kEntryMultiplierAt] = s.startMultiplier;
+    e[kEntryNameSourceAt] = static_cast<uint8_t>(s.nameSource);
   }
-  for (int i = 0; i < 5; ++i) m[172 + i] = static_cast<uint8_t>(g_Setup.counters[i]);
-  m[177] = static_cast<uint8_t>(g_Setup.counters[7]);
-  m[178] = static_cast<uint8_t>(g_Setup.mapChoice);
-  m[179] = static_cast<uint8_t>(g_Setup.counters[6]);
-  m[180] = static_cast<uint8_t>(g_Setup.gameType);
-  m[181] = static_cast<uint8_t>(g_Setup.rulesBase);
-  m[182] = g_Setup.reserved;
-  Write32(m + 184, static_cast<uint32_t>(g_Setup.counters[8]));
-  Write32(m + 188, static_cast<uint32_t>(g_Setup.counters[5]));
+  for (int i = 0; i < kByteCounters; ++i)
+    m[kCountersAt + i] = static_cast<uint8_t>(g_Setup.counters[i]);
+  m[kWindChangeAt] = static_cast<uint8_t>(g_Setup.counters[kCounterWindChange]);
+  m[kMapChoiceAt] = static_cast<uint8_t>(g_Setup.mapChoice);
+  m[kCeaseFireAt] = static_cast<uint8_t>(g_Setup.counters[kCounterCeaseFire]);
+  m[kGameTypeAt] = static_cast<uint8_t>(g_Setup.gameType);
+  m[kRulesBaseAt] = static_cast<uint8_t>(g_Setup.rulesBase);
+  m[kReservedAt] = g_Setup.reserved;
+  Write32(m + kPlayTimeAt, static_cast<uint32_t>(g_Setup.counters[kCounterPlayTime]));
+  Write32(m + kStartGoldAt, static_cast<uint32_t>(g_Setup.counters[kCounterStartGold]));
   uint32_t bits = 0;
   for (int k = 0; k < 15; ++k) {
     if (g_Setup.switches[kBitSwitch[k]] != 0) bits |= 1u << k;
   }
-  Write32(m + 192, bits);
+  Write32(m + kSwitchBitsAt, bits);
 }
 
 bool Setup_ApplyMessage(const uint8_t* m, int length, int fromSlot) {
   if (m == nullptr || length != kLobbyInfoSize || fromSlot != 0) return false;
   if (g_Sim.sessionRole != kRoleClient) return false;
   for (int i = 0; i < kPlayerSlots; ++i) {
-    if (!EntryValid(m + kPayload + kEntrySize * i)) return false;
+    if (!EntryValid(m + kEntriesAt + kEntrySize * i)) return false;
   }
   if (!OptionsValid(m)) return false;
   const int own = g_Slots.ownSlot;
   for (int i = 0; i < kPlayerSlots; ++i) {
-    const uint8_t* e = m + kPayload + kEntrySize * i;
+    const uint8_t* e = m + kEntriesAt + kEntrySize * i;
     SetupSlot& s = g_Slots.slots[i];
-    s.team = e[28];
-    s.startMultiplier = e[33];
+    s.team = e[kEntryTeamAt];
+    s.startMultiplier = e[kEntryMultiplierAt];
     if (i == own) continue;
-    s.factionChoice = e[29];
-    s.spareByte = e[30];
-    s.slotKind = static_cast<int8_t>(e[31]);
-    s.computerNameChoice = static_cast<int8_t>(e[32]);
-    s.ready = static_cast<int32_t>(Read32(e + 24));
-    const int source = static_cast<int8_t>(e[34]);
+    s.factionChoice = e[kEntryFactionAt];
+    s.spareByte = e[kEntrySpareAt];
+    s.slotKind = static_cast<int8_t>(e[kEntryKindAt]);
+    s.computerNameChoice = static_cast<int8_t>(e[kEntryComputerAt]);
+    s.ready = static_cast<int32_t>(Read32(e + kEntryReadyAt));
+    const int source = static_cast<int8_t>(e[kEntryNameSourceAt]);
     // A profile of the host's means nothing here.
     s.nameSource = static_cast<int8_t>(source >= 0 ? -2 : source);
-    if (s.slotKind < 0) CopyName(s.name, e);
+    if (s.slotKind < 0) CopyName(s.name, e + kEntryNameAt);
     s.occupied = s.slotKind == -2 ? 1 : 0;
   }
-  for (int i = 0; i < 5; ++i) g_Setup.counters[i] = m[172 + i];
-  g_Setup.counters[7] = m[177];
-  g_Setup.mapChoice = m[178];
-  g_Setup.counters[6] = m[179];
-  g_Setup.gameType = m[180];
-  g_Setup.rulesBase = m[181];
-  g_Setup.reserved = m[182] != 0 ? 1 : 0;
-  g_Setup.counters[8] = static_cast<int32_t>(Read32(m + 184));
-  g_Setup.counters[5] = static_cast<int32_t>(Read32(m + 188));
-  const uint32_t bits = Read32(m + 192);
+  for (int i = 0; i < kByteCounters; ++i) g_Setup.counters[i] = m[kCountersAt + i];
+  g_Setup.counters[kCounterWindChange] = m[kWindChangeAt];
+  g_Setup.mapChoice = m[kMapChoiceAt];
+  g_Setup.counters[kCounterCeaseFire] = m[kCeaseFireAt];
+  g_Setup.gameType = m[kGameTypeAt];
+  g_Setup.rulesBase = m[kRulesBaseAt];
+  g_Setup.reserved = m[kReservedAt] != 0 ? 1 : 0;
+  g_Setup.counters[kCounterPlayTime] = static_cast<int32_t>(Read32(m + kPlayTimeAt));
+  g_Setup.counters[kCounterStartGold] = static_cast<int32_t>(Read32(m + kStartGoldAt));
+  const uint32_t bits = Read32(m + kSwitchBitsAt);
   for (int k = 0; k < 15; ++k) g_Setup.switches[kBitSwitch[k]] = (bits >> k) & 1u;
   return true;
 }

@@ -13,6 +13,7 @@
 #include "game/sim/level_record.h"
 #include "game/sim/match_setup.h"
 #include "game/sim/session_hooks.h"
+#include "game/sim/setup_options.h"
 #include "game/sim/ui_hooks.h"
 #include "game/widgets/widget_list.h"
 #include "renderer/include/prismara.h"
@@ -62,8 +63,8 @@ void Apply(const Preset& p, int flag) {
 // Tactics, Default and Strategy in the hotseat set-up leave out two rules it cannot show.
 void HotseatTrim() {
   if (!g_HotseatSetupOpen) return;
-  g_Setup.switches[11] = 0;
-  g_Setup.switches[15] = 0;
+  g_Setup.switches[kSwitchResearchTwo] = 0;
+  g_Setup.switches[kSwitchCarrier] = 0;
 }
 
 // Controls the hotseat set-up does not create.
@@ -122,21 +123,21 @@ int32_t Setup_GetGameType() {
 
 uint32_t Setup_GetTypeOption(int32_t kind) {
   switch (kind) {
-    case 18: return static_cast<uint32_t>(g_Setup.counters[2]);
-    case 20: return g_Setup.switches[8];
-    case 22: return g_Setup.switches[10];
-    case 24: return g_Setup.switches[5];
-    case 26: return g_Setup.switches[12];
-    case 27: return g_Setup.switches[14];
-    case kinds::kCatapult: return static_cast<uint32_t>(g_Setup.counters[0]);
-    case kinds::kCannon: return static_cast<uint32_t>(g_Setup.counters[1]);
+    case 18: return static_cast<uint32_t>(g_Setup.counters[kCounterFarmhouses]);
+    case 20: return g_Setup.switches[kSwitchStonemason];
+    case 22: return g_Setup.switches[kSwitchSmithy];
+    case 24: return g_Setup.switches[kSwitchTreasury];
+    case 26: return g_Setup.switches[kSwitchInventor];
+    case 27: return g_Setup.switches[kSwitchWizardTower];
+    case kinds::kCatapult: return static_cast<uint32_t>(g_Setup.counters[kCounterCatapults]);
+    case kinds::kCannon: return static_cast<uint32_t>(g_Setup.counters[kCounterCannons]);
     default: return static_cast<uint32_t>(kind);
   }
 }
 
 void Setup_ApplyArcadePreset(int flag) {
   Apply(kArcade, flag);
-  if (g_HotseatSetupOpen) g_Setup.counters[8] = 40;
+  if (g_HotseatSetupOpen) g_Setup.counters[kCounterPlayTime] = 40;
 }
 void Setup_ApplyQuickGamePreset(int flag) { Apply(kQuickGame, flag); }
 void Setup_ApplyTacticsPreset() {
@@ -241,7 +242,8 @@ void Setup_FillMatchSetup(MatchSetup* out) {
     for (int i = 0; i < offered; ++i)
       out->randomMaps[i] = static_cast<uint8_t>(SetupPanel_MapOfRow(1 + i));
   }
-  Slots_FillMatchSetup(out);
+  // The slots go over as they stand: the set-up carries the screens' own slot records.
+  std::copy(std::begin(g_Slots.slots), std::end(g_Slots.slots), out->slots);
 }
 
 void Setup_SaveLobbyOptions() { Store(&g_LobbyStore, true); }

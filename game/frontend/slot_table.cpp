@@ -16,20 +16,6 @@ bool ValidSlot(int s) { return s >= 0 && s < kPlayerSlots; }
 
 int Slots_Own() { return ValidSlot(g_Slots.ownSlot) ? g_Slots.ownSlot : 0; }
 
-void Slots_FillMatchSetup(MatchSetup* setup) {
-  for (int s = 0; s < kSetupSlotCount; ++s) {
-    const SetupSlot& from = g_Slots.slots[s];
-    MatchSetupSlot& to = setup->slots[s];
-    to.kind = from.slotKind;
-    to.team = from.team;
-    to.faction = from.factionChoice;
-    to.computerName = from.computerNameChoice;
-    to.startMultiplier = from.startMultiplier;
-    Text_CopyName24(to.name, from.name);
-    to.nameSource = from.nameSource;
-  }
-}
-
 void Slots_Clear(int slot) {
   if (!ValidSlot(slot)) return;
   SetupSlot& s = g_Slots.slots[slot];

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/session/net_session.h"
+#include "game/session/session_messages.h"
 #include "game/sim/action_pool.h"
 #include "game/sim/player_records.h"
 #include "game/sim/sim_state.h"
@@ -153,9 +154,9 @@ bool Net_CollectClientEvent(int slot, const uint8_t* event, int length) {
 
 bool Net_ReceiveBatch(const uint8_t* m, int length) {
   if (length < kBatchHeader || length > kBatchLimit ||
-      static_cast<int>(Net_Read32(m + 4)) != length)
+      static_cast<int>(Net_Read32(m + kLengthAt)) != length)
     return false;
-  const uint32_t R = Net_Read32(m + 12);
+  const uint32_t R = Net_Read32(m + kBatchTickAt);
   // Turns come one after another, and never for a tick this peer has already run.
   if (R != g_Session.releasedTick + 8 || R < g_Sim.tick + 8) return false;
   for (int at = kBatchHeader; at < length;) {
@@ -174,8 +175,8 @@ bool Net_ReceiveBatch(const uint8_t* m, int length) {
 }
 
 void Net_ApplyEventBatch(const uint8_t* batch) {
-  const int length = static_cast<int>(Net_Read32(batch + 4));
-  const int32_t R = static_cast<int32_t>(Net_Read32(batch + 12));
+  const int length = static_cast<int>(Net_Read32(batch + kLengthAt));
+  const int32_t R = static_cast<int32_t>(Net_Read32(batch + kBatchTickAt));
   for (int at = kBatchHeader; at + 8 <= length;) {
     const uint8_t* e = batch + at;
     const int size = Event_Size(e[4], e[5]);
@@ -206,9 +207,9 @@ void Net_PollAndRelease() {
   if (g_Sim.sessionRole != kRoleHost || g_BatchBuffer == nullptr) return;
   if (g_Sim.tick != g_Session.releasedTick) return;
   g_Session.releasedTick += 8;
-  g_BatchBuffer[8] = 4;
-  Net_Write32(g_BatchBuffer + 4, static_cast<uint32_t>(g_Fill));
-  Net_Write32(g_BatchBuffer + 12, g_Session.releasedTick);
+  g_BatchBuffer[kTypeAt] = kMsgEventBatch;
+  Net_Write32(g_BatchBuffer + kLengthAt, static_cast<uint32_t>(g_Fill));
+  Net_Write32(g_BatchBuffer + kBatchTickAt, g_Session.releasedTick);
   for (int s = 1; s < kPlayerSlots; ++s) {
     if (g_Session.slots[s].inUse == 0 && s != g_Session.ownSlot)
       Net_SendToSlot(s, g_BatchBuffer, g_Fill);
@@ -236,10 +237,11 @@ void NetEvent_Emit(const uint8_t* e, int size) {
   }
   if (g_Net.turnEventsSent >= kClientEventsPerTurn) return;
   ++g_Net.turnEventsSent;
-  uint8_t* m = Net_BeginMessage(5);
-  m[11] = g_Sim.localPlayer;
-  std::memcpy(m + kMessageHeader, e, static_cast<size_t>(size));
-  Net_SendToSlot(0, m, kMessageHeader + size);
+  uint8_t* m = g_Net.message;
+  Msg_WriteHeader(m, kMsgClientEvent);
+  m[kSenderPlayerAt] = g_Sim.localPlayer;
+  std::memcpy(m + kClientEventAt, e, static_cast<size_t>(size));
+  Net_SendToSlot(0, m, kClientEventAt + size);
 }
 
 void NetEvent_PlayerLeft(int player) {

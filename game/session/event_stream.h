@@ -10,6 +10,8 @@
 namespace session {
 
 constexpr int kBatchBufferSize = 65536;
+// A batch (message type 4): the header, the released tick it is stamped with, then the events.
+constexpr int kBatchTickAt = 12;
 constexpr int kBatchHeader = 16;
 // A batch must fit the receiver's message buffer, so it never grows past it.
 constexpr int kBatchLimit = 34816;

@@ -72,11 +72,11 @@ void SessionFrontendServices::Lobby_TakeMatchSetup(const MatchSetup& setup) {
   g_Session.setup = setup;
   // The match takes its players' names, kinds and teams from the set-up, not from the lobby.
   for (int s = 0; s < kPlayerSlots; ++s) {
-    const MatchSetupSlot& from = setup.slots[s];
+    const SetupSlot& from = setup.slots[s];
     PlayerSlot& to = g_Session.slots[s];
-    to.slotKind = from.kind;
+    to.slotKind = from.slotKind;
     to.team = from.team;
-    to.computerNameChoice = from.computerName;
+    to.computerNameChoice = from.computerNameChoice;
     to.nameSource = from.nameSource;
     std::memset(to.name, 0, sizeof to.name);
     Text_CopyName24(to.name, from.name);

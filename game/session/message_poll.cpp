@@ -9,6 +9,7 @@
 #include "game/session/match_handshake.h"
 #include "game/session/matcher_link.h"
 #include "game/session/net_session.h"
+#include "game/session/session_messages.h"
 #include "game/sim/level_record.h"
 #include "game/sim/player_records.h"
 #include "game/sim/sim_state.h"
@@ -27,37 +28,37 @@ struct MessageRule {
   int maxSize;
 };
 
-constexpr MessageRule kRules[30] = {
-    {false, false, 0, 0},                          // 0 unused
-    {false, true, 4448, 4448},                     // 1 game set-up
-    {true, false, 16, 16},                         // 2 slot state
-    {false, true, 12, 12},                         // 3 start
-    {false, true, 16, kBatchLimit},                // 4 event batch
-    {true, false, 20, 48},                         // 5 client event
-    {true, true, 12, 12},                          // 6 quit
-    {true, true, 16, 16},                          // 7 pause
-    {false, true, 24, 24},                         // 8 statistics samples
-    {true, false, 16, 16},                         // 9 own statistics sample
-    {true, false, 48, 48},                         // 10 lobby data
-    {false, true, 196, 196},                       // 11 lobby info
-    {true, true, 16, 16},                          // 12 ping
-    {true, true, 16, 16},                          // 13 pong
-    {false, true, 12, 12},                         // 14 leave
-    {false, true, 16, 16},                         // 15 join accepted
-    {false, true, 12, 12},                         // 16 join refused
-    {true, false, 12, 12},                         // 17 lobby query
-    {false, true, 16, 16},                         // 18 lobby answer
-    {false, true, 12, 12},                         // 19 lobby closed
-    {true, true, 17, 271},                         // 20 chat
-    {true, false, 16, 16 + 4 * kWeaponSlots},      // 21 own weapon targets
-    {false, true, 16, 16 + 4 * 4 * kWeaponSlots},  // 22 all weapon targets
-    {false, true, 12, 12},                         // 23 game over
-    {true, true, 80, 80},                          // 24 info text
-    {false, true, 12, 12},                         // 25 back to menu
-    {false, true, 12, 12},                         // 26 mode query
-    {true, false, 16, 16},                         // 27 mode answer
-    {true, false, 80, 80},                         // 28 result record
-    {false, true, 284, 284},                       // 29 all results
+constexpr MessageRule kRules[kMessageTypes] = {
+    {false, false, 0, 0},                                     // 0 unused
+    {false, true, kGameSetupSize, kGameSetupSize},            // game set-up
+    {true, false, kWordSize, kWordSize},                      // slot state
+    {false, true, kHeaderOnlySize, kHeaderOnlySize},          // start
+    {false, true, kBatchHeader, kBatchLimit},                 // event batch
+    {true, false, kClientEventMinSize, kClientEventMaxSize},  // client event
+    {true, true, kHeaderOnlySize, kHeaderOnlySize},           // quit
+    {true, true, kWordSize, kWordSize},                       // pause
+    {false, true, kSamplesSize, kSamplesSize},                // statistics samples
+    {true, false, kOwnSampleSize, kOwnSampleSize},            // own statistics sample
+    {true, false, kLobbyDataSize, kLobbyDataSize},            // lobby data
+    {false, true, kLobbyInfoSize, kLobbyInfoSize},            // lobby info
+    {true, true, kWordSize, kWordSize},                       // ping
+    {true, true, kWordSize, kWordSize},                       // pong
+    {false, true, kHeaderOnlySize, kHeaderOnlySize},          // leave
+    {false, true, kWordSize, kWordSize},                      // join accepted
+    {false, true, kHeaderOnlySize, kHeaderOnlySize},          // join refused
+    {true, false, kHeaderOnlySize, kHeaderOnlySize},          // lobby query
+    {false, true, kWordSize, kWordSize},                      // lobby answer
+    {false, true, kHeaderOnlySize, kHeaderOnlySize},          // lobby closed
+    {true, true, kChatMinSize, kChatMaxSize},                 // chat
+    {true, false, kTargetsPairsAt, kOwnTargetsMaxSize},       // own weapon targets
+    {false, true, kTargetsPairsAt, kAllTargetsMaxSize},       // all weapon targets
+    {false, true, kHeaderOnlySize, kHeaderOnlySize},          // game over
+    {true, true, kInfoTextSize, kInfoTextSize},               // info text
+    {false, true, kHeaderOnlySize, kHeaderOnlySize},          // back to menu
+    {false, true, kHeaderOnlySize, kHeaderOnlySize},          // mode query
+    {true, false, kWordSize, kWordSize},                      // mode answer
+    {true, false, kResultSize, kResultSize},                  // result record
+    {false, true, kAllResultsSize, kAllResultsSize},          // all results
 };
 
 constexpr int kMessagesPerPoll = 256;
@@ -69,36 +70,34 @@ bool Refuse() {
 
 // Type-specific checks of what the payload says about its own length and indexes.
 bool PayloadValid(int slot, int type, const uint8_t* m, int length) {
+  uint32_t word = 0;
   switch (type) {
-    case 2: {
-      const uint32_t state = Net_Read32(m + 12);
-      return state >= kSlotNotReady && state <= kSlotStarted;
+    case kMsgSlotState:
+      return Msg_ReadWord(m, length, &word) && word >= kSlotNotReady && word <= kSlotStarted;
+    case kMsgPause: return Msg_ReadWord(m, length, &word) && word <= 1;
+    case kMsgJoinAccepted:
+      return g_Session.ownSlot == -1 && Msg_ReadWord(m, length, &word) && word >= 1 &&
+             word < kPlayerSlots;
+    case kMsgJoinRefused: return g_Session.ownSlot == -1;
+    case kMsgChat: {
+      const char* text = nullptr;
+      return Msg_ReadChat(m, length, &text);
     }
-    case 7: return Net_Read32(m + 12) <= 1;
-    case 15:
-      return g_Session.ownSlot == -1 && Net_Read32(m + 12) >= 1 &&
-             Net_Read32(m + 12) < kPlayerSlots;
-    case 16: return g_Session.ownSlot == -1;
-    case 20: {
-      const uint32_t n = Net_Read32(m + 12);
-      return n >= 1 && n <= 255 && static_cast<int>(16 + n) == length && m[16 + n - 1] == 0;
+    case kMsgOwnTargets: {
+      int count = 0;
+      int player = 0;
+      return Msg_ReadOwnTargets(m, length, &count, &player) &&
+             player == g_Session.slots[slot].playerIndex;
     }
-    case 21: {
-      const int n = m[12];
-      return n <= kWeaponSlots && length == 16 + 4 * n &&
-             m[13] == g_Session.slots[slot].playerIndex;
+    case kMsgAllTargets: {
+      int counts[4];
+      return Msg_ReadAllTargets(m, length, counts);
     }
-    case 22: {
-      int total = 0;
-      for (int p = 0; p < 4; ++p) {
-        const int n = static_cast<int8_t>(m[12 + p]);
-        if (n < 0 || n > kWeaponSlots) return false;
-        total += n;
-      }
-      return length == 16 + 4 * total;
+    case kMsgInfoText: {
+      const char* text = nullptr;
+      return Msg_ReadInfoText(m, length, &word, &text) && word < kPlayerSlots;
     }
-    case 24: return Net_Read32(m + 12) < kPlayerSlots && std::memchr(m + 16, 0, 64) != nullptr;
-    case 27: return g_Net.modeQueryPending[slot] != 0;
+    case kMsgModeAnswer: return g_Net.modeQueryPending[slot] != 0;
     default: return true;
   }
 }
@@ -107,31 +106,38 @@ void HostRelay(int sender, const uint8_t* m, int length) {
   if (g_Sim.sessionRole == kRoleHost) Net_SendToClients(m, length, sender);
 }
 
+// Answers a query in the buffer that held it.
+void Answer(int slot, uint8_t* m, int type, uint32_t value) {
+  Net_SendToSlot(slot, m, Msg_WriteWord(m, type, value));
+}
+
 void Dispatch(int slot, uint8_t* m, int length) {
-  const int type = m[8];
+  const int type = Msg_Type(m);
   const bool host = g_Sim.sessionRole == kRoleHost;
   PlayerSlot& from = g_Session.slots[slot];
+  uint32_t word = 0;
   switch (type) {
-    case 1:
-      if (!Net_ReceiveGameSetup(m)) Refuse();
+    case kMsgGameSetup:
+      if (!Net_ReceiveGameSetup(m, length)) Refuse();
       return;
-    case 2:
-      from.state = static_cast<int32_t>(Net_Read32(m + 12));
+    case kMsgSlotState:
+      Msg_ReadWord(m, length, &word);
+      from.state = static_cast<int32_t>(word);
       from.ready = from.state == kSlotReady ? 1 : 0;
       if (Net_UiHooks().slotReady) Net_UiHooks().slotReady(slot, from.ready);
       return;
-    case 3: g_Net.startReceived = 1; return;
-    case 4:
+    case kMsgStart: g_Net.startReceived = 1; return;
+    case kMsgEventBatch:
       // A batch that breaks the lockstep cannot be played on: this peer leaves.
       if (!Net_ReceiveBatch(m, length)) {
         Refuse();
         Net_LoseSlot(slot);
       }
       return;
-    case 5:
-      if (!Net_CollectClientEvent(slot, m + kMessageHeader, length - kMessageHeader)) Refuse();
+    case kMsgClientEvent:
+      if (!Net_CollectClientEvent(slot, m + kClientEventAt, length - kClientEventAt)) Refuse();
       return;
-    case 6:
+    case kMsgQuit:
       if (host) {
         Net_DropClient(slot);
       } else {
@@ -139,99 +145,111 @@ void Dispatch(int slot, uint8_t* m, int length) {
         g_Session.sessionLost = 1;
       }
       return;
-    case 7:
-      g_Net.pauseState = m[12];
-      Game_SetPause(m[12] != 0);
-      HostRelay(slot, m, 16);
-      if (Net_UiHooks().pauseChanged) Net_UiHooks().pauseChanged(m[12]);
+    case kMsgPause:
+      Msg_ReadWord(m, length, &word);
+      g_Net.pauseState = static_cast<int32_t>(word);
+      Game_SetPause(word != 0);
+      HostRelay(slot, m, length);
+      if (Net_UiHooks().pauseChanged) Net_UiHooks().pauseChanged(static_cast<int>(word));
       return;
-    case 8:
+    case kMsgStatSamples: {
+      StatSamples samples;
+      Msg_ReadStatSamples(m, length, &samples);
       for (int p = 0; p < 4; ++p) {
         if (p == g_Sim.localPlayer) continue;
-        g_Net.samples.score[p] = Net_Read16(m + 12 + 2 * p);
-        g_Net.samples.taxRate[p] = m[20 + p];
-      }
-      ++g_Net.samples.reports[slot];
-      return;
-    case 9: {
-      const int p = from.playerIndex;
-      if (p >= 0 && p < 4) {
-        g_Net.samples.score[p] = Net_Read16(m + 12);
-        g_Net.samples.taxRate[p] = m[14];
+        g_Net.samples.score[p] = samples.score[p];
+        g_Net.samples.taxRate[p] = samples.taxRate[p];
       }
       ++g_Net.samples.reports[slot];
       return;
     }
-    case 10:
+    case kMsgOwnStatSample: {
+      const int p = from.playerIndex;
+      uint16_t score = 0;
+      uint8_t tax = 0;
+      if (Msg_ReadOwnSample(m, length, &score, &tax) && p >= 0 && p < 4) {
+        g_Net.samples.score[p] = score;
+        g_Net.samples.taxRate[p] = tax;
+      }
+      ++g_Net.samples.reports[slot];
+      return;
+    }
+    case kMsgLobbyData:
       if (Net_UiHooks().applySlotMessage) Net_UiHooks().applySlotMessage(slot, m);
       return;
-    case 11:
+    case kMsgLobbyInfo:
       if (Net_UiHooks().applyLobbyMessage) Net_UiHooks().applyLobbyMessage(m);
       return;
-    case 12:
-      m[8] = 13;
-      Net_SendToSlot(slot, m, 16);
+    case kMsgPing:
+      Msg_ReadWord(m, length, &word);
+      Answer(slot, m, kMsgPong, word);
       return;
-    case 13: g_Net.lastPingMs = win_TimeGetTime() - Net_Read32(m + 12); return;
-    case 14: g_Session.sessionLost = 1; return;
-    case 15:
+    case kMsgPong:
+      Msg_ReadWord(m, length, &word);
+      g_Net.lastPingMs = win_TimeGetTime() - word;
+      return;
+    case kMsgLeave: g_Session.sessionLost = 1; return;
+    case kMsgJoinAccepted:
+      Msg_ReadWord(m, length, &word);
       g_Net.joinAnswer = 1;
-      g_Session.ownSlot = static_cast<int32_t>(Net_Read32(m + 12));
+      g_Session.ownSlot = static_cast<int32_t>(word);
       if (Net_UiHooks().ownSlotChanged) Net_UiHooks().ownSlotChanged(g_Session.ownSlot);
       return;
-    case 16: g_Net.joinAnswer = 1; return;
-    case 17: {
+    case kMsgJoinRefused: g_Net.joinAnswer = 1; return;
+    case kMsgLobbyQuery: {
       const bool open = g_Net.lobbyState == kLobbyOpen;
       if (open) {
         from.state = kSlotQueried;
         from.ready = 0;
         if (Net_UiHooks().slotReady) Net_UiHooks().slotReady(slot, 0);
       }
-      m[8] = 18;
-      Net_Write32(m + 4, 16);
-      Net_Write32(m + 12, open ? 1 : 0);
-      Net_SendToSlot(slot, m, 16);
+      Answer(slot, m, kMsgLobbyAnswer, open ? 1 : 0);
       return;
     }
-    case 18: g_Net.lobbyAnswer = static_cast<int32_t>(Net_Read32(m + 12)); return;
-    case 19:
+    case kMsgLobbyAnswer:
+      Msg_ReadWord(m, length, &word);
+      g_Net.lobbyAnswer = static_cast<int32_t>(word);
+      return;
+    case kMsgLobbyClosed:
       g_Net.lobbyState = kLobbyClosed;
       Game_LeaveMenus();
       if (Net_UiHooks().lobbyClosed) Net_UiHooks().lobbyClosed();
       return;
-    case 20:
+    case kMsgChat: {
+      const char* text = nullptr;
+      if (!Msg_ReadChat(m, length, &text)) return;
       HostRelay(slot, m, length);
-      if (Net_UiHooks().chatLine)
-        Net_UiHooks().chatLine(slot, reinterpret_cast<const char*>(m + 16));
+      if (Net_UiHooks().chatLine) Net_UiHooks().chatLine(slot, text);
       return;
-    case 21:
-    case 22:
+    }
+    case kMsgOwnTargets:
+    case kMsgAllTargets:
       // Every peer turns the same weapons itself: nothing of these is taken over.
       return;
-    case 23: g_Session.hostEndedGame = 1; return;
-    case 24: {
-      m[79] = 0;
-      const int named = host ? slot : static_cast<int>(Net_Read32(m + 12));
+    case kMsgGameOver: g_Session.hostEndedGame = 1; return;
+    case kMsgInfoText: {
+      const char* text = nullptr;
+      if (!Msg_ReadInfoText(m, length, &word, &text)) return;
+      m[kInfoTextAt + kInfoTextBytes - 1] = 0;
+      const int named = host ? slot : static_cast<int>(word);
       const int player = g_Session.slots[named].playerIndex;
       const int colour = player >= 0 && player < 4 ? Level_Current().colour[player] : 0;
-      if (Net_UiHooks().tickerLine)
-        Net_UiHooks().tickerLine(reinterpret_cast<const char*>(m + 16), g_Sim.tick, colour);
+      if (Net_UiHooks().tickerLine) Net_UiHooks().tickerLine(text, g_Sim.tick, colour);
       if (host) {
-        Net_Write32(m + 12, static_cast<uint32_t>(slot));
-        HostRelay(slot, m, 80);
+        // Passed on with the sender's slot, which the host knows better than the sender.
+        Net_Write32(m + kInfoSlotAt, static_cast<uint32_t>(slot));
+        HostRelay(slot, m, length);
       }
       return;
     }
-    case 25: g_Net.backToMenu = 1; return;
-    case 26:
-      m[8] = 27;
-      Net_Write32(m + 4, 16);
-      Net_Write32(m + 12, static_cast<uint32_t>(g_Net.netMode));
-      Net_SendToSlot(0, m, 16);
+    case kMsgBackToMenu: g_Net.backToMenu = 1; return;
+    case kMsgModeQuery: Answer(0, m, kMsgModeAnswer, static_cast<uint32_t>(g_Net.netMode)); return;
+    case kMsgModeAnswer:
+      Msg_ReadWord(m, length, &word);
+      g_Net.modeAnswer[slot] = static_cast<int32_t>(word);
       return;
-    case 27: g_Net.modeAnswer[slot] = static_cast<int32_t>(Net_Read32(m + 12)); return;
-    case 28: Net_ReceiveResultRecord(slot, m); return;
-    case 29: Net_ReceiveAllResults(m); return;
+    case kMsgResultRecord: Net_ReceiveResultRecord(slot, m, length); return;
+    case kMsgAllResults: Net_ReceiveAllResults(m, length); return;
     default: return;
   }
 }
@@ -240,9 +258,9 @@ void Dispatch(int slot, uint8_t* m, int length) {
 
 bool Net_AcceptMessage(int slot, const uint8_t* m, int length) {
   if (length < kMessageHeader || length > kMessageBufferSize) return Refuse();
-  if (static_cast<int>(Net_Read32(m + 4)) != length) return Refuse();
-  const int type = m[8];
-  if (type < 1 || type > 29) return Refuse();
+  if (static_cast<int>(Net_Read32(m + kLengthAt)) != length) return Refuse();
+  const int type = Msg_Type(m);
+  if (type < 1 || type >= kMessageTypes) return Refuse();
   const MessageRule& rule = kRules[type];
   const bool host = g_Sim.sessionRole == kRoleHost;
   if (host ? (!rule.host || slot < 1) : (!rule.client || slot != 0)) return Refuse();
@@ -310,28 +328,26 @@ void SendToPeers(const uint8_t* m, int length) {
 
 void Net_SendPing(int slot) {
   if (g_Net.message == nullptr) return;
-  uint8_t* m = Net_BeginMessage(12);
   g_Net.lastPingSentMs = win_TimeGetTime();
-  Net_Write32(m + 12, g_Net.lastPingSentMs);
-  Net_SendToSlot(slot, m, 16);
+  Net_SendToSlot(slot, g_Net.message, Msg_WriteWord(g_Net.message, kMsgPing, g_Net.lastPingSentMs));
 }
 
 void Net_SendSlotState(int state) {
   if (g_Net.message == nullptr) return;
-  uint8_t* m = Net_BeginMessage(2);
-  Net_Write32(m + 12, static_cast<uint32_t>(state));
-  Net_SendToSlot(0, m, 16);
+  Net_SendToSlot(0, g_Net.message,
+                 Msg_WriteWord(g_Net.message, kMsgSlotState, static_cast<uint32_t>(state)));
 }
 
 void Net_SendLeave(int slot) {
   if (g_Net.message == nullptr) return;
-  Net_SendToSlot(slot, Net_BeginMessage(14), kMessageHeader);
+  Net_SendToSlot(slot, g_Net.message, Msg_WriteHeaderOnly(g_Net.message, kMsgLeave));
 }
 
 int Net_QueryHostState() {
   if (g_Net.message == nullptr) return -1;
   g_Net.lobbyAnswer = -1;
-  if (!Net_SendToSlot(0, Net_BeginMessage(17), kMessageHeader)) return -1;
+  if (!Net_SendToSlot(0, g_Net.message, Msg_WriteHeaderOnly(g_Net.message, kMsgLobbyQuery)))
+    return -1;
   for (int i = 0; i < 20 && g_Net.lobbyAnswer == -1 && !g_Session.sessionLost; ++i) {
     win_Sleep(250);
     Net_Poll();
@@ -341,42 +357,36 @@ int Net_QueryHostState() {
 
 void Net_SendLobbyClosed() {
   if (g_Net.message == nullptr) return;
-  Net_SendToClients(Net_BeginMessage(19), kMessageHeader, -1);
+  Net_SendToClients(g_Net.message, Msg_WriteHeaderOnly(g_Net.message, kMsgLobbyClosed), -1);
 }
 
 void Net_SendLobbyInfo() {
   if (g_Net.message == nullptr) return;
   Matcher_SendInfo(Matcher_LobbyDescription());
-  uint8_t* m = Net_BeginMessage(11);
-  std::memset(m, 0, 196);
-  m[8] = 11;
+  uint8_t* m = g_Net.message;
+  std::memset(m, 0, kLobbyInfoSize);
+  Msg_WriteHeader(m, kMsgLobbyInfo);
   if (Net_UiHooks().packLobbyMessage) Net_UiHooks().packLobbyMessage(m);
-  Net_SendToClients(m, 196, -1);
+  Net_SendToClients(m, kLobbyInfoSize, -1);
 }
 
 void Net_SendLobbyData() {
   if (g_Net.message == nullptr) return;
-  uint8_t* m = Net_BeginMessage(10);
+  uint8_t* m = g_Net.message;
+  std::memset(m, 0, kLobbyDataSize);
+  Msg_WriteHeader(m, kMsgLobbyData);
   if (Net_UiHooks().packLocalSlot) Net_UiHooks().packLocalSlot(m);
-  Net_SendToSlot(0, m, 48);
+  Net_SendToSlot(0, m, kLobbyDataSize);
 }
 
 void Net_SendChat(const char* text) {
   if (text == nullptr || g_Net.message == nullptr) return;
-  uint8_t* m = Net_BeginMessage(20);
-  size_t n = std::strlen(text);
-  if (n > 254) n = 254;
-  std::memset(m + 16, 0, n + 1);
-  std::memcpy(m + 16, text, n);
-  Net_Write32(m + 12, static_cast<uint32_t>(n + 1));
-  SendToPeers(m, static_cast<int>(16 + n + 1));
+  SendToPeers(g_Net.message, Msg_WriteChat(g_Net.message, text));
 }
 
 void Net_SendPause(int state) {
   if (g_Net.message == nullptr) return;
-  uint8_t* m = Net_BeginMessage(7);
-  Net_Write32(m + 12, state ? 1u : 0u);
-  SendToPeers(m, 16);
+  SendToPeers(g_Net.message, Msg_WriteWord(g_Net.message, kMsgPause, state ? 1u : 0u));
 }
 
 void Net_SendInfoText(const char* text) {
@@ -384,22 +394,18 @@ void Net_SendInfoText(const char* text) {
   const int p = g_Sim.localPlayer & 3;
   if (Net_UiHooks().tickerLine)
     Net_UiHooks().tickerLine(text, g_Sim.tick, Level_Current().colour[p]);
-  uint8_t* m = Net_BeginMessage(24);
-  std::memset(m, 0, 80);
-  m[8] = 24;
-  Net_Write32(m + 12, static_cast<uint32_t>(g_Session.ownSlot < 0 ? 0 : g_Session.ownSlot));
-  std::strncpy(reinterpret_cast<char*>(m + 16), text, 63);
-  SendToPeers(m, 80);
+  const uint32_t own = static_cast<uint32_t>(g_Session.ownSlot < 0 ? 0 : g_Session.ownSlot);
+  SendToPeers(g_Net.message, Msg_WriteInfoText(g_Net.message, own, text));
 }
 
 void Net_SessionSendQuit() {
   if (g_Net.message == nullptr) return;
-  SendToPeers(Net_BeginMessage(6), kMessageHeader);
+  SendToPeers(g_Net.message, Msg_WriteHeaderOnly(g_Net.message, kMsgQuit));
 }
 
 void Net_SendBackToMenu() {
   if (g_Net.message == nullptr || g_Sim.sessionRole != kRoleHost) return;
-  Net_SendToClients(Net_BeginMessage(25), kMessageHeader, -1);
+  Net_SendToClients(g_Net.message, Msg_WriteHeaderOnly(g_Net.message, kMsgBackToMenu), -1);
 }
 
 }  // namespace session

@@ -236,8 +236,6 @@ void Net_SessionSendQuit();
 void Net_SendBackToMenu();
 // Sends the message to every slot 1-3 in use that is not the own slot (except `skip`).
 void Net_SendToClients(const uint8_t* message, int length, int skip);
-// Starts a message of the given type in the message buffer (header zeroed).
-uint8_t* Net_BeginMessage(int type);
 
 // Checks one received message's size and direction; 0 when it is refused.
 bool Net_AcceptMessage(int slot, const uint8_t* message, int length);

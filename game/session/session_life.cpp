@@ -7,6 +7,7 @@
 #include "game/session/event_stream.h"
 #include "game/session/matcher_link.h"
 #include "game/session/net_session.h"
+#include "game/session/session_messages.h"
 #include "game/sim/level_record.h"
 #include "game/sim/match_setup.h"
 #include "game/sim/phrase_table.h"
@@ -113,17 +114,17 @@ int ResolveModeQueries() {
     }
     if (!answered && !late) continue;
     g_Net.modeQueryPending[s] = 0;
-    uint8_t* m = Net_BeginMessage(answered && g_Net.modeAnswer[s] == g_Net.netMode ? 15 : 16);
-    if (m[8] == 15) {
-      Net_Write32(m + 12, static_cast<uint32_t>(s));
-      if (!Net_SendToSlot(s, m, 16)) continue;
+    uint8_t* m = g_Net.message;
+    if (answered && g_Net.modeAnswer[s] == g_Net.netMode) {
+      if (!Net_SendToSlot(s, m, Msg_WriteWord(m, kMsgJoinAccepted, static_cast<uint32_t>(s))))
+        continue;
       slot.nameSource = -2;
       std::memset(slot.name, 0, sizeof slot.name);
       if (g_Hooks.remoteSlotJoined) g_Hooks.remoteSlotJoined(s);
       g_Net.setupChanged = 1;
       accepted = 1;
     } else {
-      Net_SendToSlot(s, m, kMessageHeader);
+      Net_SendToSlot(s, m, Msg_WriteHeaderOnly(m, kMsgJoinRefused));
       Net_FlushSlot(s);
       Net_ResetSlot(s);
       slot.nameSource = -1;
@@ -361,10 +362,10 @@ int Net_AcceptClient() {
     if (g_Session.slots[s].inUse != 0 && SlotOpen(s)) free = s;
   }
   if (free < 0) {
-    uint8_t* m = Net_BeginMessage(16);
+    uint8_t* m = g_Net.message;
     int sent = 0;
-    g_Transport->sendMessage(g_Net.com, reinterpret_cast<char*>(m), kMessageHeader, &g_Net.spare,
-                             &sent);
+    g_Transport->sendMessage(g_Net.com, reinterpret_cast<char*>(m),
+                             Msg_WriteHeaderOnly(m, kMsgJoinRefused), &g_Net.spare, &sent);
     g_Transport->closeConnect(g_Net.com, &g_Net.spare);
     return accepted ? 0 : 1;
   }
@@ -387,8 +388,8 @@ int Net_AcceptClient() {
   g_Net.modeAnswer[free] = -1;
   // The joiner is asked for its mode; the answer is taken by a later call or poll, so a silent
   // joiner never holds up the host's frame.
-  uint8_t* m = Net_BeginMessage(26);
-  if (!Net_SendToSlot(free, m, kMessageHeader)) return accepted ? 0 : 1;
+  if (!Net_SendToSlot(free, g_Net.message, Msg_WriteHeaderOnly(g_Net.message, kMsgModeQuery)))
+    return accepted ? 0 : 1;
   g_Net.modeQueryPending[free] = 1;
   g_Net.modeQuerySince[free] = win_TimeGetTime();
   return accepted ? 0 : 1;
@@ -508,12 +509,6 @@ int Net_ReceiveFromSlot(int slot) {
     return -2;
   }
   return 0;
-}
-
-uint8_t* Net_BeginMessage(int type) {
-  std::memset(g_Net.message, 0, 64);
-  g_Net.message[8] = static_cast<uint8_t>(type);
-  return g_Net.message;
 }
 
 void Net_FreeBuffers() {

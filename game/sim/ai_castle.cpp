@@ -10,6 +10,7 @@
 #include "game/sim/player_commands.h"
 #include "game/sim/player_records.h"
 #include "game/sim/random.h"
+#include "game/sim/setup_options.h"
 #include "game/sim/sim_state.h"
 
 namespace {
@@ -128,7 +129,7 @@ int RepairHitPoints(const CastlePiece& c, int32_t a, int cost) {
   return h;
 }
 
-bool Hotseat() { return g_Sim.chapter == 5 && g_Sim.level >= 9; }
+bool Hotseat() { return Mode_IsHotseat(g_Sim.chapter, g_Sim.level); }
 
 }  // namespace
 

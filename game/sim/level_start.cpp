@@ -10,6 +10,7 @@
 #include "game/sim/int_math.h"
 #include "game/sim/kind_tables.h"
 #include "game/sim/level_record.h"
+#include "game/sim/level_record_bytes.h"
 #include "game/sim/local_view.h"
 #include "game/sim/phrase_table.h"
 #include "game/sim/player_commands.h"
@@ -125,9 +126,8 @@ int Platform_Validate(const int32_t* words, int count) {
 }
 
 int Level_ParseRecord(const uint8_t* bytes, int32_t size, LevelRecord* out) {
-  if (bytes == nullptr || size < static_cast<int32_t>(sizeof(LevelRecord))) return kLevelTruncated;
   LevelRecord r;
-  std::memcpy(&r, bytes, sizeof r);
+  if (!LevelRecord_Read(bytes, size, &r)) return kLevelTruncated;
   const int e = Level_ValidateRecord(r, true);
   if (e != kLevelOk) return e;
   *out = r;

@@ -14,7 +14,11 @@
 #include "game/sim/profile_file.h"
 #include "game/sim/random.h"
 #include "game/sim/session_hooks.h"
+#include "game/sim/setup_options.h"
 #include "game/sim/sim_state.h"
+
+static_assert(kCounterPlayTime + 1 == kSetupCounterCount && kSwitchCarrier + 1 == kSetupSwitchCount,
+              "every counter and switch of the set-up has its name");
 
 uint8_t g_WeaponLimitFloor[4];
 
@@ -29,34 +33,20 @@ constexpr int32_t kStartMultiplierFactors[kSetupMaxMultiplier + 1] = {2, 3, 4, 5
 }  // namespace
 
 int MatchSetup_SlotPlayer(const MatchSetup& setup, int slot) {
-  if (slot < 0 || slot >= kSetupSlotCount || setup.slots[slot].kind == kSetupEmpty) return -1;
+  if (slot < 0 || slot >= kSetupSlotCount || setup.slots[slot].slotKind == kSetupEmpty) return -1;
   return SlotPlayer(slot);
-}
-
-void MatchSetup_TakeSlots(MatchSetup* setup, const PlayerSlot* slots) {
-  for (int s = 0; s < kSetupSlotCount; ++s) {
-    const PlayerSlot& from = slots[s];
-    MatchSetupSlot& to = setup->slots[s];
-    to.kind = from.slotKind;
-    to.team = from.team;
-    to.faction = from.factionChoice;
-    to.computerName = from.computerNameChoice;
-    to.startMultiplier = from.startMultiplier;
-    Text_CopyName24(to.name, from.name);
-    to.nameSource = from.nameSource;
-  }
 }
 
 int MatchSetup_TypeOption(const MatchSetup& setup, int kind) {
   switch (kind) {
-    case 18: return setup.counters[2];
-    case 20: return setup.switches[8];
-    case 22: return setup.switches[10];
-    case 24: return setup.switches[5];
-    case 26: return setup.switches[12];
-    case 27: return setup.switches[14];
-    case kinds::kCatapult: return setup.counters[0];
-    case kinds::kCannon: return setup.counters[1];
+    case 18: return setup.counters[kCounterFarmhouses];
+    case 20: return setup.switches[kSwitchStonemason];
+    case 22: return setup.switches[kSwitchSmithy];
+    case 24: return setup.switches[kSwitchTreasury];
+    case 26: return setup.switches[kSwitchInventor];
+    case 27: return setup.switches[kSwitchWizardTower];
+    case kinds::kCatapult: return setup.counters[kCounterCatapults];
+    case kinds::kCannon: return setup.counters[kCounterCannons];
     default: return kind;
   }
 }
@@ -83,49 +73,51 @@ void Match_BuildConfigured(const MatchSetup& c) {
   }
   const auto on = [&c](int i) { return c.switches[i] != 0; };
   for (int s = 0; s < kSetupSlotCount; ++s) {
-    const MatchSetupSlot& slot = c.slots[s];
+    const SetupSlot& slot = c.slots[s];
     const int p = MatchSetup_SlotPlayer(c, s);
     if (p < 0) continue;
     r.colour[p] = static_cast<uint8_t>(s);
     g_Players[p].team = slot.team;
     Text_CopyName24(g_PlayerNames[p], slot.name);
-    r.personality[p] = static_cast<uint8_t>(slot.computerName < 0 ? 0 : slot.computerName);
-    if (slot.kind >= 0) {
-      r.skill[p] = static_cast<uint8_t>(slot.kind + 1);
+    r.personality[p] =
+        static_cast<uint8_t>(slot.computerNameChoice < 0 ? 0 : slot.computerNameChoice);
+    if (slot.slotKind >= 0) {
+      r.skill[p] = static_cast<uint8_t>(slot.slotKind + 1);
       r.personality[p] = 2;
     }
-    const int script = slot.faction + 1;
+    const int script = slot.factionChoice + 1;
     r.researchScript[p] = static_cast<uint8_t>(script);
-    r.startGold[p] = c.counters[5];
-    if (on(3)) {
+    r.startGold[p] = c.counters[kCounterStartGold];
+    if (on(kSwitchBuildings)) {
       r.buildable[p] |= 0x137C3FFFu;
       r.weaponKinds[p] |= 0x3F81Fu;
     }
     static const uint32_t kScriptSpells[4] = {0x1000, 0x2000, 0x4000, 0x8000};
     static const uint32_t kScriptResearch[4] = {0x2000, 0x800, 0x4000, 0x8000};
-    if (on(6)) {
+    if (on(kSwitchSpells)) {
       r.spellsOffered[p] = 0x37F;
       r.buildable[p] |= 0x8000000u;
       if (script >= 0 && script < 4) r.spellsOffered[p] |= kScriptSpells[script];
     }
-    if (on(9)) {
+    if (on(kSwitchResearch)) {
       r.researchOffered[p] = 0xF166E;
       r.buildable[p] |= 0x4000000u;
     }
-    if (on(11)) {
+    if (on(kSwitchResearchTwo)) {
       r.researchOffered[p] |= 0x101;
       r.weaponKinds[p] |= 0x40600;
     }
-    if (on(13) && script >= 0 && script < 4) r.researchOffered[p] |= kScriptResearch[script];
-    if (on(15)) {
+    if (on(kSwitchFactionResearch) && script >= 0 && script < 4)
+      r.researchOffered[p] |= kScriptResearch[script];
+    if (on(kSwitchCarrier)) {
       r.researchOffered[p] |= 0x10;
       r.weaponKinds[p] |= 0x80000;
     }
-    if (!on(3)) {
+    if (!on(kSwitchBuildings)) {
       r.buildable[p] = 0;
       r.weaponKinds[p] = 0;
     }
-    r.farmhouseBonus = static_cast<uint8_t>(c.counters[3]);
+    r.farmhouseBonus = static_cast<uint8_t>(c.counters[kCounterFarmGold]);
     if (c.gameType == 1) {
       r.unlock[p] = 0x70408;
       r.weaponKinds[p] = (r.weaponKinds[p] & 0xFCFFAu) | 0x2004u;
@@ -133,18 +125,21 @@ void Match_BuildConfigured(const MatchSetup& c) {
     r.platform[p] = 0xFE;
   }
   r.map = static_cast<uint8_t>(map >= 0 && map < kSetupMaps ? map : 0);
-  r.windStrength =
-      static_cast<uint8_t>(c.counters[4] >= 0 && c.counters[4] <= 8 ? c.counters[4] : 0);
-  r.windVariability =
-      static_cast<uint8_t>(c.counters[7] >= 0 && c.counters[7] <= 5 ? c.counters[7] : 0);
-  r.timeOfDay = on(0) ? 0 : 2;
-  r.noNightFire = on(2) ? 1 : 0;
-  r.aiNightWork = on(4) ? 0 : 1;
-  for (uint8_t& b : r.phases) b = static_cast<uint8_t>(c.counters[8]);
-  if (!on(3)) r.phases[0] = r.phases[1] = 0;
-  if (!on(1) && c.gameType != 0) r.phases[2] = 0;
-  r.ceaseFire = static_cast<uint8_t>(c.counters[6]);
-  for (uint8_t& b : r.startDelay) b = static_cast<uint8_t>(c.counters[6] * 6);
+  r.windStrength = static_cast<uint8_t>(
+      c.counters[kCounterWind] >= 0 && c.counters[kCounterWind] <= 8 ? c.counters[kCounterWind]
+                                                                     : 0);
+  r.windVariability = static_cast<uint8_t>(c.counters[kCounterWindChange] >= 0 &&
+                                                   c.counters[kCounterWindChange] <= 5
+                                               ? c.counters[kCounterWindChange]
+                                               : 0);
+  r.timeOfDay = on(kSwitchDaylight) ? 0 : 2;
+  r.noNightFire = on(kSwitchNightRest) ? 1 : 0;
+  r.aiNightWork = on(kSwitchNightWork) ? 0 : 1;
+  for (uint8_t& b : r.phases) b = static_cast<uint8_t>(c.counters[kCounterPlayTime]);
+  if (!on(kSwitchBuildings)) r.phases[0] = r.phases[1] = 0;
+  if (!on(kSwitchTimeLimit) && c.gameType != 0) r.phases[2] = 0;
+  r.ceaseFire = static_cast<uint8_t>(c.counters[kCounterCeaseFire]);
+  for (uint8_t& b : r.startDelay) b = static_cast<uint8_t>(c.counters[kCounterCeaseFire] * 6);
   for (int s = 0; s < kSetupSlotCount; ++s) {
     const int p = MatchSetup_SlotPlayer(c, s);
     if (p < 0) continue;
@@ -298,7 +293,8 @@ void Match_ClearSecondPart() { g_LevelRecords[1] = LevelRecord{}; }
 
 int Match_FitPlatforms(const MatchSetup& setup) {
   if (!ConfiguredMatch()) return 0;
-  const bool skirmish = g_Sim.chapter == 8 && g_Sim.level != 5;
+  const bool skirmish =
+      g_Sim.chapter == kSkirmishChapter && !Mode_IsScenario(g_Sim.chapter, g_Sim.level);
   int g = g_Sim.gameType & 3;
   if (!skirmish) {
     g = setup.gameType & 3;

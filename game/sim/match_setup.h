@@ -9,8 +9,6 @@
 
 #include "game/sim/level_record.h"
 
-struct PlayerSlot;
-
 constexpr int kSetupSwitchCount = 16;
 constexpr int kSetupCounterCount = 9;
 constexpr int kSetupSlotCount = 4;
@@ -19,13 +17,20 @@ constexpr int kSetupMaxMultiplier = 4;
 constexpr int8_t kSetupHuman = -2;
 constexpr int8_t kSetupEmpty = -1;
 
-struct MatchSetupSlot {
-  int8_t kind = kSetupEmpty;    // -2 a human, -1 none, 0-9 a computer of that level less one
-  uint8_t team = 0;             // 0-3
-  uint8_t faction = 0;          // 0-3: research script faction + 1
-  int8_t computerName = 0;      // a computer's opponent 0-2 (-1 a closed slot)
-  uint8_t startMultiplier = 0;  // 0-4: start gold and income x1.0 to x3.0 in halves
-  char name[24] = {};
+// One of the four player slots (slot 0 is the host's): the one record of a slot that the
+// set-up screens show and edit, the match set-up carries to the rules and the session keeps
+// (its PlayerSlot adds only what the session alone knows).
+struct SetupSlot {
+  char name[24] = {};         // at most 23 characters and a terminator
+  int32_t occupied = 0;       // a local, network or computer player holds the slot
+  int32_t ready = 0;          // the player said ready
+  uint8_t factionChoice = 0;  // 0-3: research script faction + 1
+  // A computer slot: its opponent 0-2; a slot of kind none: 0 open, -1 closed.
+  int8_t computerNameChoice = 0;
+  int8_t slotKind = kSetupEmpty;  // -2 a human, -1 none, 0-9 a computer of that level less one
+  uint8_t team = 0;               // 0-3
+  uint8_t spareByte = 0xFF;       // carried in the lobby messages only
+  uint8_t startMultiplier = 0;    // 0-4: start gold and income x1.0 to x3.0 in halves
   // Where a network match takes the player's name from: 0-9 a profile, 10 the default, -1 none,
   // -2 the name above, -3 the computer's.
   int8_t nameSource = -1;
@@ -47,15 +52,12 @@ struct MatchSetup {
   // The tactics preset, the set-up screens' default.
   uint8_t switches[kSetupSwitchCount] = {1, 1, 0, 1, 0, 1, 1, 0, 1, 1, 1, 1, 0, 1, 0, 1};
   int32_t counters[kSetupCounterCount] = {0, 1, 6, 5, 0, 1500, 0, 0, 240};
-  MatchSetupSlot slots[kSetupSlotCount];
+  SetupSlot slots[kSetupSlotCount];
   QuickMatchChoice quick;
 };
 
 // Slot s plays player (0x39 >> 2s) & 3 (slots 0-3 are players 1, 2, 3, 0); -1 for an empty slot.
 int MatchSetup_SlotPlayer(const MatchSetup& setup, int slot);
-// Takes the four slots' kinds, teams, factions, computers, start multipliers, names and name
-// sources.
-void MatchSetup_TakeSlots(MatchSetup* setup, const PlayerSlot* slots);
 // The allowance the set-up's options give a platform kind when the castles are fitted.
 int MatchSetup_TypeOption(const MatchSetup& setup, int kind);
 

@@ -13,27 +13,18 @@
 constexpr int kPlayerSlots = 4;
 constexpr uint32_t kTurnTicks = 8;
 
-// The session's record of one of the four player slots (slot 0 is the host's): its state and
-// the players the match takes from the set-up; the set-up screens keep their own table. The
-// connection lives beside it in the session (the simulation knows nothing of the network).
-struct PlayerSlot {
-  char name[24] = {};                    // at most 23 characters and a terminator
+// The session's record of one of the four player slots (slot 0 is the host's): the slot's own
+// record and beside it only what the session alone knows of it (its peer, the ping, its state
+// and the player it plays). The connection lives beside it in the session (the simulation knows
+// nothing of the network). Its ready is the last state the client reported was 3.
+struct PlayerSlot : SetupSlot {
   uint32_t peerAddress = 0xFFFFFFFFu;    // IPv4 of a connected client, network byte order
   uint32_t lastReceiveMs = 0xFFFFFFFFu;  // clock reading of the last message from this slot
   int32_t pingPending = 0;
-  int32_t occupied = 0;  // a local, network or computer player holds the slot
-  int32_t state = 1;     // 1 not ready, 2 queried, 3 ready, 4 loaded, 5 started
-  int32_t ready = 0;     // the last state the client reported was 3
+  int32_t state = 1;  // 1 not ready, 2 queried, 3 ready, 4 loaded, 5 started
   int32_t resultReceived = 0;
-  uint8_t inUse = 0xFF;  // 0 in use, 0xFF free
-  uint8_t factionChoice = 0;
-  int8_t computerNameChoice = 0;  // computer slot: its opponent 0-2; kind none: 0 open, -1 closed
-  int8_t slotKind = -1;           // -2 human, -1 none, 0-9 computer level
-  int8_t playerIndex = -1;        // the player record this slot plays, -1 none
-  uint8_t team = 0;
-  uint8_t spareByte = 0xFF;     // carried in the lobby messages only
-  uint8_t startMultiplier = 0;  // 0-4
-  int8_t nameSource = -1;       // 0-9 a profile, 10 default, -1 empty, -2 own, -3 computer
+  uint8_t inUse = 0xFF;     // 0 in use, 0xFF free
+  int8_t playerIndex = -1;  // the player record this slot plays, -1 none
 };
 
 // Each slot's player record, from the set-up.

@@ -10,6 +10,7 @@
 #include "game/sim/match_setup.h"
 #include "game/sim/player_records.h"
 #include "game/sim/profile_file.h"
+#include "game/sim/setup_options.h"
 #include "game/sim/sim_state.h"
 #include "game/sim/ui_hooks.h"
 
@@ -202,7 +203,7 @@ bool Level_HasSecondPart(int chapter, int level) {
 
 bool Rules_IsArcadeVariant() {
   return g_Sim.gameType == 0 &&
-         (g_Sim.chapter == 7 || g_Sim.chapter == 8 || (g_Sim.chapter == 5 && g_Sim.level >= 9));
+         (Mode_HasGameTypes(g_Sim.chapter) || Mode_IsHotseat(g_Sim.chapter, g_Sim.level));
 }
 
 void Victory_Check() {

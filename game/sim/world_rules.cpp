@@ -14,6 +14,7 @@
 #include "game/sim/local_view.h"
 #include "game/sim/player_commands.h"
 #include "game/sim/player_records.h"
+#include "game/sim/setup_options.h"
 #include "game/sim/sim_state.h"
 #include "game/sim/sound_hooks.h"
 #include "game/sim/tutorial.h"
@@ -431,5 +432,5 @@ void World_Tick() {
     if (t % 16 != 0) return;
     Tutorial_Tick();
   }
-  if (g_Sim.chapter == 5 && g_Sim.level >= 9) HotseatTurn(t);
+  if (Mode_IsHotseat(g_Sim.chapter, g_Sim.level)) HotseatTurn(t);
 }

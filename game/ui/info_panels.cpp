@@ -7,6 +7,7 @@
 #include "game/sim/frontend_hooks.h"
 #include "game/sim/phrase_table.h"
 #include "game/sim/player_records.h"
+#include "game/sim/setup_options.h"
 #include "game/sim/sim_state.h"
 #include "game/sim/world_rules.h"
 #include "game/ui/hud_draw.h"
@@ -82,7 +83,7 @@ void Hud_DrawBriefingPanel() {
   const Box b{x0 + Hud_Pick(kPanelX), y0 + Hud_Pick(kBriefingY), Hud_Pick(kPanelW),
               Hud_Pick(kBriefingH)};
   Panel_DrawBackground(b.x, b.y, b.w, b.h);
-  if (g_Sim.chapter == 5 && g_Sim.level > 8) {
+  if (Mode_IsHotseat(g_Sim.chapter, g_Sim.level)) {
     Hud_SetFont(1);
     prs_SetTextMode(3);
     prs_SetConstantColor(0xFFFFFFFFu);
@@ -121,18 +122,21 @@ void Hud_DrawGameInfoPanel() {
     std::snprintf(text, sizeof text, "%s: %s", Phrase_Get(399),
                   Phrase_Get(109 + g_Players[w].researchScript));
     line(0);
-    std::snprintf(text, sizeof text, "%d min %s", g_MatchSettings.counters[6], Phrase_Get(429));
+    std::snprintf(text, sizeof text, "%d min %s", g_MatchSettings.counters[kCounterCeaseFire],
+                  Phrase_Get(429));
     line(2);
-    std::snprintf(text, sizeof text, "%s %d min %s", Phrase_Get(654), g_MatchSettings.counters[8],
-                  Phrase_Get(425));
+    std::snprintf(text, sizeof text, "%s %d min %s", Phrase_Get(654),
+                  g_MatchSettings.counters[kCounterPlayTime], Phrase_Get(425));
     line(3);
-    const int rows[6][3] = {{5, 418, 3}, {6, 422, 1},  {8, 417, 2},
-                            {9, 421, 4}, {11, 415, 6}, {12, 414, 9}};
+    const int rows[6][3] = {{5, 418, kSwitchBuildings}, {6, 422, kSwitchTimeLimit},
+                            {8, 417, kSwitchNightRest}, {9, 421, kSwitchNightWork},
+                            {11, 415, kSwitchSpells},   {12, 414, kSwitchResearch}};
     for (const auto& r : rows) {
       std::snprintf(text, sizeof text, "%s: %s", Phrase_Get(r[1]), Switch(r[2]));
       line(r[0]);
     }
-    const int extras[3][3] = {{13, 60, 11}, {14, 412, 13}, {15, 25, 15}};
+    const int extras[3][3] = {
+        {13, 60, kSwitchResearchTwo}, {14, 412, kSwitchFactionResearch}, {15, 25, kSwitchCarrier}};
     for (const auto& e : extras) {
       if (g_MatchSettings.switches[e[2]] != 1) continue;
       std::snprintf(text, sizeof text, "   %s", Phrase_Get(e[1]));

@@ -5,11 +5,12 @@
 #include <string>
 
 #include "game/sim/level_record.h"
+#include "game/sim/level_record_bytes.h"
 #include "tools/datakit/byte_writer.h"
 
 namespace datakit {
 
-constexpr size_t kLevelRecordSize = sizeof(LevelRecord);
+constexpr size_t kLevelRecordSize = kLevelRecordBytes;
 
 Bytes WriteLevelRecord(const LevelRecord& record);
 // "Data/Kampagne/Lv<chapter>_<level>_<part>.tlv" (part number 1 or 2).

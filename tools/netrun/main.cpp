@@ -247,10 +247,10 @@ bool TakeSetupFile(netrun::PeerOptions* o) {
     return false;
   }
   int clients = 0;
-  while (clients + 1 < kSetupSlotCount && file.setup.slots[clients + 1].kind == kSetupHuman)
+  while (clients + 1 < kSetupSlotCount && file.setup.slots[clients + 1].slotKind == kSetupHuman)
     ++clients;
   for (int s = clients + 1; s < kSetupSlotCount; ++s) {
-    if (file.setup.slots[s].kind == kSetupHuman) {
+    if (file.setup.slots[s].slotKind == kSetupHuman) {
       std::fprintf(stderr,
                    "netrun: %s: the clients take slots 1-3 in the order they join, so its human "
                    "slots must follow slot 0 without a gap (slot %d)\n",

@@ -346,13 +346,15 @@ int RunPeer(const PeerOptions& o) {
       Net_SessionEnd();
       return 1;
     }
-    uint8_t* m = Net_BeginMessage(1);
+    GameSetupSlots bytes;
     for (int s = 0; s < kPlayerSlots; ++s) {
       const PlayerSlot& slot = g_Session.slots[s];
-      m[4432 + s] = slot.inUse;
-      m[4436 + s] = slot.slotKind == kKindNone ? 0xFF : slot.team;
-      m[4440 + s] = slot.slotKind == kKindNone ? 0xFF : static_cast<uint8_t>(slot.playerIndex);
+      const bool none = slot.slotKind == kKindNone;
+      bytes.inUse[s] = slot.inUse;
+      bytes.team[s] = none ? kSetupNoPlayer : slot.team;
+      bytes.player[s] = none ? kSetupNoPlayer : static_cast<uint8_t>(slot.playerIndex);
     }
+    Net_SetSetupSlots(bytes);
     g_Net.fixedSeed = o.seed;
     Net_SendSetupToClients();
   } else {

@@ -50,11 +50,11 @@ class Reader {
     if (!mode_) return Fail("no mode line (mode scenario, hotseat or lobby)");
     const MatchSetup& s = file_->setup;
     int players = 0, humans = 0;
-    for (const MatchSetupSlot& slot : s.slots) {
-      if (slot.kind != kSetupEmpty) ++players;
-      if (slot.kind == kSetupHuman) ++humans;
+    for (const SetupSlot& slot : s.slots) {
+      if (slot.slotKind != kSetupEmpty) ++players;
+      if (slot.slotKind == kSetupHuman) ++humans;
     }
-    if (s.slots[0].kind != kSetupHuman)
+    if (s.slots[0].slotKind != kSetupHuman)
       return Fail("slot 0 is the first human: it needs a slot line");
     if (players < 2) return Fail("a match needs at least two players");
     if (file_->mode == SetupMode::kScenario && humans != 1)
@@ -153,8 +153,8 @@ class Reader {
     if (!Word(w[1], "slot", 0, kSetupSlotCount - 1, &n)) return false;
     if (slots_[n]) return Fail("slot " + w[1] + " is given twice");
     slots_[n] = true;
-    MatchSetupSlot& slot = file_->setup.slots[n];
-    slot = MatchSetupSlot{};
+    SetupSlot& slot = file_->setup.slots[n];
+    slot = SetupSlot{};
     const std::string& kind = w[2];
     if (kind == "none") {
       if (w.size() != 3) return Fail("slot none takes nothing more");
@@ -163,7 +163,7 @@ class Reader {
     if (kind == "human") {
       if (w.size() < 7) return Fail("slot human takes team, faction, start multiplier and name");
       if (!Word(w[3], "the team", 0, 3, &slot.team) ||
-          !Word(w[4], "the faction", 0, 3, &slot.faction) ||
+          !Word(w[4], "the faction", 0, 3, &slot.factionChoice) ||
           !Word(w[5], "the start multiplier", 0, kSetupMaxMultiplier, &slot.startMultiplier))
         return false;
       // The name is the rest of the line: it may hold spaces.
@@ -180,7 +180,7 @@ class Reader {
       for (const char c : name) {
         if (c < 0x20 || c > 0x7E) return Fail("a human's name takes printable characters");
       }
-      slot.kind = kSetupHuman;
+      slot.slotKind = kSetupHuman;
       for (size_t i = 0; i < name.size(); ++i) slot.name[i] = name[i];
       return true;
     }
@@ -189,12 +189,12 @@ class Reader {
         return Fail("slot computer takes skill, opponent, team, faction and start multiplier");
       int skill = 0;
       if (!Word(w[3], "the skill", 1, 10, &skill) ||
-          !Word(w[4], "the opponent", 0, 2, &slot.computerName) ||
+          !Word(w[4], "the opponent", 0, 2, &slot.computerNameChoice) ||
           !Word(w[5], "the team", 0, 3, &slot.team) ||
-          !Word(w[6], "the faction", 0, 3, &slot.faction) ||
+          !Word(w[6], "the faction", 0, 3, &slot.factionChoice) ||
           !Word(w[7], "the start multiplier", 0, kSetupMaxMultiplier, &slot.startMultiplier))
         return false;
-      slot.kind = static_cast<int8_t>(skill - 1);
+      slot.slotKind = static_cast<int8_t>(skill - 1);
       return true;
     }
     return Fail("a slot is none, human or computer, not '" + kind + "'");

@@ -150,15 +150,17 @@ void SetupMatch_UseSessionSlots(PlayerSlot* slots, const int32_t* ownSlot) {
 
 void SetupMatch_TakeLobbySlots(const MatchSetup& setup) {
   for (int s = 0; s < kPlayerSlots; ++s) {
-    const MatchSetupSlot& from = setup.slots[s];
+    const SetupSlot& from = setup.slots[s];
     PlayerSlot& slot = g_MatchSlots[s];
-    slot.slotKind = from.kind;
+    slot.slotKind = from.slotKind;
     slot.team = from.team;
-    slot.factionChoice = from.faction;
-    slot.computerNameChoice = from.computerName;
+    slot.factionChoice = from.factionChoice;
+    slot.computerNameChoice = from.computerNameChoice;
     slot.startMultiplier = from.startMultiplier;
     Text_CopyName24(slot.name, from.name);
-    slot.nameSource = static_cast<int8_t>(from.kind == kSetupHuman ? -2 : from.kind >= 0 ? -3 : -1);
+    slot.nameSource = static_cast<int8_t>(from.slotKind == kSetupHuman ? -2
+                                          : from.slotKind >= 0         ? -3
+                                                                       : -1);
     slot.playerIndex = static_cast<int8_t>(MatchSetup_SlotPlayer(setup, s));
   }
 }

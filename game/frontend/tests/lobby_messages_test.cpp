@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "game/frontend/setup_record.h"
@@ -299,6 +301,41 @@ TEST_F(LobbyMessagesTest, BadNamesInLobbyDataAreReplaced) {
   m[43] = 0xFE;
   ASSERT_TRUE(Setup_ApplySlotMessage(m.data(), 48, 1));
   EXPECT_STREQ(g_Slots.slots[1].name, "Spieler 2");
+}
+
+std::string Hex(const uint8_t* bytes, int n) {
+  std::string s;
+  char b[3];
+  for (int i = 0; i < n; ++i) {
+    std::snprintf(b, sizeof b, "%02x", bytes[i]);
+    s += b;
+  }
+  return s;
+}
+
+// The two lobby messages' bytes as the host's and a client's lobby write them today, pinned: a
+// change to how they are written must not move a byte on the wire.
+TEST_F(LobbyMessagesTest, LobbyMessagesKeepTodaysBytes) {
+  HostLobby();
+  m[8] = 11;
+  Setup_PackMessage(m.data());
+  const std::string info = Hex(m.data(), kLobbyInfoSize);
+  EXPECT_EQ(info,
+            "00000000000000000b000000486f73746e616d6500000000000000000000000000000000010000000001ff"
+            "fe0002030047617374000000000000000000000000000000000000000000000000010407fe0004fe000000"
+            "00000000000000000000000000000000000000000000000000000302ff060200fd0067657363686c6f7373"
+            "656e00000000000000000000000000000000000200ffffff00ff0000000000000000000000000000000000"
+            "04030c0108051b05040109002d0000002c4c000037660000");
+  BecomeClient();
+  g_Slots.slots[1].spareByte = 0x5A;
+  g_Slots.slots[1].computerNameChoice = 1;
+  std::fill(m.begin(), m.end(), 0);
+  m[8] = 10;
+  Setup_PackLocalSlot(m.data());
+  const std::string data = Hex(m.data(), kLobbyDataSize);
+  EXPECT_EQ(data,
+            "00000000000000000a0000004761737400000000000000000000000000000000000000000000000000035a"
+            "fe01000000");
 }
 
 }  // namespace

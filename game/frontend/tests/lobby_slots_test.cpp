@@ -150,7 +150,7 @@ TEST_F(LobbySlotsTest, ListsCopyIntoTheSlotsAndTheRecord) {
   Setup_FillMatchSetup(&setup);
   for (int s = 0; s < 4; ++s) {
     EXPECT_EQ(setup.slots[s].team, 3 - s);
-    EXPECT_EQ(setup.slots[s].faction, s + 1);
+    EXPECT_EQ(setup.slots[s].factionChoice, s + 1);
     EXPECT_EQ(setup.slots[s].startMultiplier, 4 - s);
   }
   EXPECT_EQ(g_Slots.slots[1].slotKind, -2);  // an occupied slot keeps its kind

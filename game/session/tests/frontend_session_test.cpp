@@ -216,10 +216,22 @@ TEST_F(FrontendSessionTest, AJoiningClientsLobbyHearsOfItsOwnSlot) {
 
 TEST_F(FrontendSessionTest, TheMatchTakesItsPlayersFromTheHandedSetUp) {
   fake::HostWithClients(1);
+  const auto slot = [](int kind, int team, int faction, int computer, int multiplier,
+                       const char* name, int nameSource) {
+    SetupSlot s;
+    s.slotKind = static_cast<int8_t>(kind);
+    s.team = static_cast<uint8_t>(team);
+    s.factionChoice = static_cast<uint8_t>(faction);
+    s.computerNameChoice = static_cast<int8_t>(computer);
+    s.startMultiplier = static_cast<uint8_t>(multiplier);
+    std::strncpy(s.name, name, sizeof s.name - 1);
+    s.nameSource = static_cast<int8_t>(nameSource);
+    return s;
+  };
   MatchSetup setup;
-  setup.slots[0] = {kSetupHuman, 1, 2, 0, 3, "Quendel", 4};
-  setup.slots[1] = {kSetupHuman, 0, 1, 0, 0, "Gast", -2};
-  setup.slots[2] = {5, 1, 0, 2, 1, "", -3};
+  setup.slots[0] = slot(kSetupHuman, 1, 2, 0, 3, "Quendel", 4);
+  setup.slots[1] = slot(kSetupHuman, 0, 1, 0, 0, "Gast", -2);
+  setup.slots[2] = slot(5, 1, 0, 2, 1, "", -3);
   fe::Lobby_TakeMatchSetup(setup);
   EXPECT_EQ(g_Session.setup.slots[0].startMultiplier, 3);
   const PlayerSlot* s = g_Session.slots;

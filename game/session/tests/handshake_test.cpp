@@ -1,9 +1,13 @@
 // The match set-up, its message, the ready handshake and the results.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
+#include "game/session/session_messages.h"
 #include "game/session/tests/fake_transport.h"
+#include "game/sim/level_record_bytes.h"
+#include "game/sim/setup_options.h"
 
 using namespace session;
 
@@ -26,7 +30,7 @@ void HumanSlots(int n) {
 // The host's set-up record as the lobby leaves it: the default rules and the session's slots.
 MatchSetup SlotsSetup() {
   MatchSetup setup;
-  MatchSetup_TakeSlots(&setup, g_Session.slots);
+  for (int s = 0; s < kPlayerSlots; ++s) setup.slots[s] = g_Session.slots[s];
   return setup;
 }
 
@@ -56,30 +60,57 @@ TEST_F(HandshakeTest, EmptySlotGetsNoPlayerAndKeepsNoPlatform) {
   fake::HostWithClients(1);
   HumanSlots(2);
   Net_BuildGameSetup(SlotsSetup());
-  const uint8_t* m = g_Net.message;
-  EXPECT_EQ(m[4440 + 2], 0xFF);
-  EXPECT_EQ(m[4436 + 2], 0xFF);
+  for (int p = 0; p < 4; ++p) g_Platforms[p][0] = kPlatformEnd;
+  Net_SendSetupToClients();
+  const fake::Frame& m = fake::PeerOf(1).sent.back();
+  ASSERT_EQ(m.size(), static_cast<size_t>(kGameSetupSize));
+  EXPECT_EQ(m[kSetupPlayersAt + 2], kSetupNoPlayer);
+  EXPECT_EQ(m[kSetupTeamsAt + 2], kSetupNoPlayer);
   EXPECT_EQ(g_LevelRecords[0].platform[3], 0xFF);  // slot 2 would play player 3
   EXPECT_EQ(g_LevelRecords[0].platform[1], 0xFE);
 }
 
-TEST_F(HandshakeTest, SwitchThreeOffClearsTheRuleWords) {
+// The slot bytes of the set-up wait in the session's record, not in the message buffer: a
+// message received between the build and the send cannot change them.
+TEST_F(HandshakeTest, AMessageReceivedBeforeTheSetupIsSentLeavesItsSlotsAlone) {
+  fake::HostWithClients(1);
+  HumanSlots(2);
+  Net_BuildGameSetup(SlotsSetup());
+  fake::Frame junk = fake::Message(kMsgGameSetup, kGameSetupSize);
+  std::fill(junk.begin() + kMessageHeader, junk.end(), 0xEE);
+  fake::Deliver(1, junk);  // a set-up from a client: refused, but it filled the buffer
+  Net_Poll();
+  EXPECT_EQ(g_Net.refusedMessages, 1);
+  for (int p = 0; p < 4; ++p) g_Platforms[p][0] = kPlatformEnd;
+  Net_SendSetupToClients();
+  const fake::Frame& m = fake::PeerOf(1).sent.back();
+  ASSERT_EQ(m.size(), static_cast<size_t>(kGameSetupSize));
+  for (int s = 0; s < 2; ++s) {
+    EXPECT_EQ(m[kSetupInUseAt + s], 0) << s;
+    EXPECT_EQ(m[kSetupTeamsAt + s], s) << s;
+    EXPECT_EQ(m[kSetupPlayersAt + s], g_Session.slots[s].playerIndex) << s;
+  }
+  EXPECT_EQ(m[kSetupPlayersAt + 3], kSetupNoPlayer);
+}
+
+TEST_F(HandshakeTest, BuildingsOffClearsTheRuleWords) {
   fake::HostWithClients(0);
   HumanSlots(1);
   MatchSetup c = SlotsSetup();
-  c.switches[3] = 0;
-  c.switches[6] = c.switches[9] = c.switches[11] = c.switches[15] = 1;
+  c.switches[kSwitchBuildings] = 0;
+  c.switches[kSwitchSpells] = c.switches[kSwitchResearch] = c.switches[kSwitchResearchTwo] =
+      c.switches[kSwitchCarrier] = 1;
   Net_BuildGameSetup(c);
   const int p = g_Session.slots[0].playerIndex;
   EXPECT_EQ(g_LevelRecords[0].buildable[p], 0u);
   EXPECT_EQ(g_LevelRecords[0].weaponKinds[p], 0u);
-  c.switches[3] = 1;
-  c.slots[0].faction = 3;  // research script 4: no extra bits
-  c.switches[6] = 1;
-  c.switches[13] = 1;
-  c.switches[9] = 0;
-  c.switches[11] = 0;
-  c.switches[15] = 0;
+  c.switches[kSwitchBuildings] = 1;
+  c.slots[0].factionChoice = 3;  // research script 4: no extra bits
+  c.switches[kSwitchSpells] = 1;
+  c.switches[kSwitchFactionResearch] = 1;
+  c.switches[kSwitchResearch] = 0;
+  c.switches[kSwitchResearchTwo] = 0;
+  c.switches[kSwitchCarrier] = 0;
   Net_BuildGameSetup(c);
   EXPECT_EQ(g_LevelRecords[0].spellsOffered[p], 0x37Fu);
   EXPECT_EQ(g_LevelRecords[0].researchOffered[p], 0u);
@@ -95,7 +126,7 @@ TEST_F(HandshakeTest, ClientTakesTheSetupOver) {
   LevelRecord r = PlainLevelRecord();
   r.localPlayer = 3;
   r.gravity = 33;
-  std::memcpy(m.data() + 12, &r, sizeof r);
+  LevelRecord_Write(r, m.data() + kSetupRecordAt);
   for (int p = 0; p < 4; ++p) Net_Write32(m.data() + 336 + 1024 * p, 0xFFFFFFFFu);
   for (int s = 0; s < 4; ++s) {
     m[4436 + s] = static_cast<uint8_t>(s);

@@ -217,8 +217,8 @@ TEST_F(SessionSlotsTest, TheShellsCallsReachTheSessionsRecord) {
   EXPECT_EQ(g_Session.lanSearchPort, 5101);
 
   MatchSetup setup;
-  setup.slots[0].kind = kSetupHuman;
-  setup.slots[2].kind = 3;
+  setup.slots[0].slotKind = kSetupHuman;
+  setup.slots[2].slotKind = 3;
   Net_TakeSlotPlayers(setup);
   const int expected[kPlayerSlots] = {1, -1, 3, -1};
   for (int s = 0; s < kPlayerSlots; ++s) EXPECT_EQ(g_Session.slots[s].playerIndex, expected[s]);

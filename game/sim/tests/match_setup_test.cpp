@@ -228,15 +228,15 @@ namespace {
 MatchSetup ThreeSlots() {
   MatchSetup setup;
   setup.counters[5] = 1500;
-  setup.slots[0].kind = kSetupHuman;
+  setup.slots[0].slotKind = kSetupHuman;
   setup.slots[0].team = 1;
   std::snprintf(setup.slots[0].name, 24, "Adelheid");
-  setup.slots[1].kind = kSetupHuman;
+  setup.slots[1].slotKind = kSetupHuman;
   setup.slots[1].team = 2;
   std::snprintf(setup.slots[1].name, 24, "Bertold");
-  setup.slots[3].kind = 6;
-  setup.slots[3].computerName = 1;
-  setup.slots[3].faction = 2;
+  setup.slots[3].slotKind = 6;
+  setup.slots[3].computerNameChoice = 1;
+  setup.slots[3].factionChoice = 2;
   return setup;
 }
 

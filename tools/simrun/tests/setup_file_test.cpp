@@ -41,17 +41,17 @@ TEST(SetupFile, AWholeFileReachesTheRecord) {
   EXPECT_EQ(f.setup.switches[15], 1);
   EXPECT_EQ(f.setup.counters[5], 20000);
   EXPECT_EQ(f.setup.counters[8], 240);
-  EXPECT_EQ(f.setup.slots[0].kind, kSetupHuman);
+  EXPECT_EQ(f.setup.slots[0].slotKind, kSetupHuman);
   EXPECT_STREQ(f.setup.slots[0].name, "Adelheid von Zinn");
-  EXPECT_EQ(f.setup.slots[0].faction, 1);
+  EXPECT_EQ(f.setup.slots[0].factionChoice, 1);
   EXPECT_STREQ(f.setup.slots[1].name, "Bertold");
   EXPECT_EQ(f.setup.slots[1].team, 1);
   EXPECT_EQ(f.setup.slots[1].startMultiplier, 4);
-  EXPECT_EQ(f.setup.slots[2].kind, kSetupEmpty);
-  EXPECT_EQ(f.setup.slots[3].kind, 9);  // skill 10
-  EXPECT_EQ(f.setup.slots[3].computerName, 2);
+  EXPECT_EQ(f.setup.slots[2].slotKind, kSetupEmpty);
+  EXPECT_EQ(f.setup.slots[3].slotKind, 9);  // skill 10
+  EXPECT_EQ(f.setup.slots[3].computerNameChoice, 2);
   EXPECT_EQ(f.setup.slots[3].team, 3);
-  EXPECT_EQ(f.setup.slots[3].faction, 1);
+  EXPECT_EQ(f.setup.slots[3].factionChoice, 1);
   EXPECT_EQ(f.setup.slots[3].startMultiplier, 2);
   EXPECT_EQ(f.seed, 65535u);
   EXPECT_EQ(f.ticks, 5000);
