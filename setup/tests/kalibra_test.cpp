@@ -15,6 +15,7 @@
 
 #include "game/core/settings_file.h"
 #include "game/sim/profile_file.h"
+#include "tools/testkit/other_user.h"
 #include "tools/testkit/scratch_folder.h"
 
 namespace {
@@ -201,8 +202,9 @@ TEST(Kalibra, AnOldFileItMayNotReplaceIsKeptAndALinkIsWrittenThrough) {
   const struct passwd* nobody = getpwnam("nobody");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (c.asNobody && (geteuid() != 0 || nobody == nullptr)) {
-      std::printf("[  SKIPPED ] %s: needs root to run kalibra as nobody\n", c.name);
+    if (c.asNobody && (geteuid() != 0 || nobody == nullptr ||
+                       !testkit::UserCanReach(nobody->pw_uid, nobody->pw_gid, {ZW_KALIBRA_PATH}))) {
+      std::printf("[  SKIPPED ] %s: needs root and a build that nobody can reach\n", c.name);
       continue;
     }
     ScratchFolder dir;

@@ -11,6 +11,7 @@
 
 #include "game/core/tests/replay_run.h"
 #include "tools/testkit/golden_picture.h"
+#include "tools/testkit/other_user.h"
 #include "tools/testkit/scratch_folder.h"
 
 namespace fs = std::filesystem;
@@ -21,6 +22,8 @@ namespace {
 std::string PrepareForNobody(const testkit::ScratchFolder& dir) {
   const struct passwd* nobody = getpwnam("nobody");
   if (geteuid() != 0 || nobody == nullptr) return "";
+  const std::string script = kReplays + "unsaved_player.txt";
+  if (!testkit::UserCanReach(nobody->pw_uid, nobody->pw_gid, {ZW_TALVAR_PATH, script})) return "";
   if (!CopySampleData(dir)) return "";
   for (const auto& path : {dir.Path(), dir.Path() / "Data", dir.Path() / "Data" / "Main.cpr"}) {
     if (chown(path.c_str(), nobody->pw_uid, nobody->pw_gid) != 0) return "";
@@ -31,7 +34,8 @@ std::string PrepareForNobody(const testkit::ScratchFolder& dir) {
 TEST(ReplayRun, ANewPlayerThatCannotBeSavedIsToldOnScreenWhenItIsSaved) {
   testkit::ScratchFolder dir("Data");
   const std::string nobody = PrepareForNobody(dir);
-  if (nobody.empty()) GTEST_SKIP() << "needs root (to run talvar as nobody) and the sample data";
+  if (nobody.empty())
+    GTEST_SKIP() << "needs root, a build that \"nobody\" can reach, and the sample data";
   // The Data folder takes no new file for its owner.
   fs::permissions(dir.File("Data"), fs::perms::owner_read | fs::perms::owner_exec |
                                         fs::perms::group_read | fs::perms::group_exec |
@@ -57,7 +61,8 @@ TEST(ReplayRun, ANewPlayerThatCannotBeSavedIsToldOnScreenWhenItIsSaved) {
 TEST(ReplayRun, AnUnreadableProfileIsToldAtTheStartAndNeverReplaced) {
   testkit::ScratchFolder dir("Data");
   const std::string nobody = PrepareForNobody(dir);
-  if (nobody.empty()) GTEST_SKIP() << "needs root (to run talvar as nobody) and the sample data";
+  if (nobody.empty())
+    GTEST_SKIP() << "needs root, a build that \"nobody\" can reach, and the sample data";
   const std::string profile = dir.File("Data/Spieler.dat");
   const std::string old(4600, 'x');
   testkit::WriteAll(profile, old);
