@@ -55,15 +55,7 @@ TEST(SoundDeterminism, RealSoundSubsystemLeavesTheStateHashAsTheMatchRunnerHasIt
   StartState();
   const std::vector<uint64_t> silent = RunSilent();
 
-  ArcContainer* archive = soundtest::SampleArchive();
-  g_Game.archive = archive;
-  g_Profile.musicVolume = 160;
-  g_Profile.effectVolume = 200;
-  g_Profile.speechVolume = 200;
-  g_Profile.commentaryLevel = 4;
-  AudioNull_Install({});
-  Sound_InstallSubsystem();
-  Sound_Init();
+  ArcContainer* archive = soundtest::InstallOnSampleBank();
   StartState().Restore();
   ASSERT_TRUE(simrun::Match_Prepare(Options()));
   Sound_ResetEmitters();

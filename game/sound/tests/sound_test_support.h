@@ -7,6 +7,7 @@
 #include <string>
 
 #include "game/core/game_state.h"
+#include "game/core/sound_services.h"
 #include "game/sim/action_pool.h"
 #include "game/sim/player_records.h"
 #include "game/sim/profile_file.h"
@@ -16,6 +17,7 @@
 #include "game/sound/music_streams.h"
 #include "game/sound/narrator.h"
 #include "game/sound/sound_core.h"
+#include "game/sound/sound_install.h"
 #include "game/sound/speech_lines.h"
 #include "platform/archive/archive.h"
 #include "platform/audio/audio.h"
@@ -30,6 +32,21 @@ inline ArcContainer* SampleArchive() {
   arc_AppendArchive(c, cpr.c_str());
   arc_AppendArchive(c, ZW_DATA_DIR);
   return c;
+}
+
+// The real sound subsystem, installed as the program installs it, started on the null backend
+// with the sample bank and a loud profile; returns the archive it plays from.
+inline ArcContainer* InstallOnSampleBank() {
+  ArcContainer* archive = SampleArchive();
+  g_Game.archive = archive;
+  g_Profile.musicVolume = 160;
+  g_Profile.effectVolume = 200;
+  g_Profile.speechVolume = 200;
+  g_Profile.commentaryLevel = 4;
+  AudioNull_Install({});
+  Sound_InstallSubsystem();
+  Sound_Init();
+  return archive;
 }
 
 class SoundTest : public ::testing::Test {

@@ -21,15 +21,7 @@ constexpr int kLateLine = 105;      // "Kampagne/K3062"
 // rule keeps, so only the castle's fall says it (see the narrator's story lines).
 TEST(StoryLines, MissionThreeSixSaysBothItsLinesInAMatchOfTheRules) {
   static const testkit::SimSnapshot start;
-  ArcContainer* archive = soundtest::SampleArchive();
-  g_Game.archive = archive;
-  g_Profile.musicVolume = 160;
-  g_Profile.effectVolume = 200;
-  g_Profile.speechVolume = 200;
-  g_Profile.commentaryLevel = 4;
-  AudioNull_Install({});
-  Sound_InstallSubsystem();
-  Sound_Init();
+  ArcContainer* archive = soundtest::InstallOnSampleBank();
   simrun::MatchOptions o;
   o.dataDir = ZW_DATA_DIR;
   o.seed = 4321;
