@@ -350,21 +350,20 @@ void CopySlotTeams() {
   }
 }
 
-PassEnd LevelPreparation(CInputWnd& window) {
-  const int role = g_Sim.sessionRole;
-  if (role != kRoleLocal) {
-    Lobby_Free();
-    Setup_SaveLobbyOptions();
-  }
+// A campaign level may open with its film and its weapon's picture.
+void PlayIntroVideo() {
   const int video = g_Sim.chapter < 5 ? Game_IntroVideo(g_Sim.chapter, g_Sim.level) : 0;
-  if (video != 0) {
-    g_Game.videoIndex = static_cast<uint8_t>(video);
-    Movie_Play();
-    WeaponShow_Load();
-    g_Game.videoIndex = 0;
-    ShowWeaponPicture();
-    WeaponShow_Free();
-  }
+  if (video == 0) return;
+  g_Game.videoIndex = static_cast<uint8_t>(video);
+  Movie_Play();
+  WeaponShow_Load();
+  g_Game.videoIndex = 0;
+  ShowWeaponPicture();
+  WeaponShow_Free();
+}
+
+// The last match's pools and buffers go; fresh level buffers for the level start.
+void ResetForLevel() {
   Input_ResetState();
   Match_SetRunning(false);
   Action_ResetPool();
@@ -375,39 +374,22 @@ PassEnd LevelPreparation(CInputWnd& window) {
   g_Game.flagMapReleased = 0;
   Match_SelectFirstPart();
   Net_SetTimeout(kLevelTimeoutMs);
+}
 
-  const std::string unreadRecord = ReadLevelAndPlatforms();
-  if (g_Game.quitFlag) return PassEnd::ExitFromSave;
-  if (!unreadRecord.empty()) {
-    RefuseLevel(unreadRecord);
-    return PassEnd::Refused;
-  }
-
+// The host sends the game's set-up, a client waits for it.
+void ExchangeSetup(int role) {
   Net_ForgetHostEnd();
-  if (role != kRoleLocal) {
-    CancelFilter_Reset();
-    if (role == kRoleHost) {
-      Net_SendGameSetup();
-    } else {
-      Net_WaitForSetup();
-    }
+  if (role == kRoleLocal) return;
+  CancelFilter_Reset();
+  if (role == kRoleHost) {
+    Net_SendGameSetup();
+  } else {
+    Net_WaitForSetup();
   }
-  // The ground the rules play on is read before the music, the resolution switch and the level
-  // start, so that a level that cannot be read is refused with nothing of the match begun.
-  if (Level_ReadGround(g_Game.archive, Level_Current().map) != 1) {
-    RefuseLevel(Ground_UnreadFile());
-    return PassEnd::Refused;
-  }
-  Music_Open(Level_Current().map);
-  Level_BackupRecord();
-  if (g_Game.quitFlag) return PassEnd::ExitFromSave;
+}
 
-  if (g_Settings.gameWidth != g_Display.width && !SwitchToGameMode(window)) {
-    return PassEnd::ShortShutdown;
-  }
-  LoadingScreen_Show(0);
-  if (g_Game.quitFlag) return PassEnd::ExitFromSave;
-
+// The seed, the logs and the teams the level start takes, then the level start itself.
+void StartLevel(int role) {
   Input_ResetState();
   prs_Wait();
   prs_Flip();
@@ -433,17 +415,22 @@ PassEnd LevelPreparation(CInputWnd& window) {
     Players_FillNames(Net_Slots());
     CopySlotTeams();
   }
+}
+
+// The presentation's assets of the level; the file it could not read, or an empty text.
+std::string LoadLevelAssets() {
   prs_SetTextureDetail(g_Settings.textureDetail);
   std::string unreadAsset;
-  if (Level_LoadAssets(Level_Current().map, &unreadAsset) != 1) {
-    // The presentation could not read what the rules could: no tick has run yet either.
-    Music_Close();
-    Level_FreeAssets();
-    char stem[32];
-    std::snprintf(stem, sizeof stem, "Level/Level%.2d", Level_Current().map);
-    RefuseLevel(unreadAsset.empty() ? std::string(stem) : unreadAsset);
-    return PassEnd::Refused;
-  }
+  if (Level_LoadAssets(Level_Current().map, &unreadAsset) == 1) return "";
+  // The presentation could not read what the rules could: no tick has run yet either.
+  Music_Close();
+  Level_FreeAssets();
+  char stem[32];
+  std::snprintf(stem, sizeof stem, "Level/Level%.2d", Level_Current().map);
+  return unreadAsset.empty() ? std::string(stem) : unreadAsset;
+}
+
+void BeginPlay() {
   Speech_SetHeadResources(Level_TalkingHeadTexture(), Level_TalkingHeadMask());
   Level_LoadRules(Level_Current().map);
   // Only now: until the level's own ground is installed, the height map is the level start's
@@ -455,37 +442,86 @@ PassEnd LevelPreparation(CInputWnd& window) {
   Screen_OnKey(kScreenKeyLevelLoaded, 0);
   Match_BeginPlay();
   Terrain_ClearTiles();
+}
 
-  if (!Net_SessionLost()) {
-    Render_WarmTextures();
-    g_Clock.frameTime = 0;
-    g_Clock.frameSeconds = 0.0f;
-    g_Clock.fraction = 0.0f;
-    g_Clock.accumulator = 0;
-    g_Clock.ticksOfFrame = 0;
-    Game_RunWarmUpTick();
-    Model_AnimateCastles();
-    Screen_CheckCurrent();
-    Screen_SetType(kScreenCastleView);
-    Render_Frame(255);
-    Sim_AdvanceTick();
-    // The warm-up tick runs the rules too (a match can end in it), so it is logged as well.
-    Replay_LogTick();
+// The warm-up tick and the first frame, on a clock at rest.
+void RunWarmUp() {
+  if (Net_SessionLost()) return;
+  Render_WarmTextures();
+  g_Clock.frameTime = 0;
+  g_Clock.frameSeconds = 0.0f;
+  g_Clock.fraction = 0.0f;
+  g_Clock.accumulator = 0;
+  g_Clock.ticksOfFrame = 0;
+  Game_RunWarmUpTick();
+  Model_AnimateCastles();
+  Screen_CheckCurrent();
+  Screen_SetType(kScreenCastleView);
+  Render_Frame(255);
+  Sim_AdvanceTick();
+  // The warm-up tick runs the rules too (a match can end in it), so it is logged as well.
+  Replay_LogTick();
+}
+
+// The peers start their turns once all are ready; each plays the player of its own slot.
+void JoinTurns(int role) {
+  if (role == kRoleLocal) return;
+  Net_StartTurns();
+  if (role == kRoleHost) {
+    Net_WaitAllReady();
+  } else {
+    Net_ReportReadyAndWait();
   }
+  const int own = Net_OwnSlot();
+  if (own >= 0 && own < kPlayerSlots && ValidPlayer(Net_Slots()[own].playerIndex)) {
+    Sim_SetLocalPlayer(Net_Slots()[own].playerIndex);
+  }
+}
+
+PassEnd LevelPreparation(CInputWnd& window) {
+  const int role = g_Sim.sessionRole;
+  if (role != kRoleLocal) {
+    Lobby_Free();
+    Setup_SaveLobbyOptions();
+  }
+  PlayIntroVideo();
+  ResetForLevel();
+
+  const std::string unreadRecord = ReadLevelAndPlatforms();
+  if (g_Game.quitFlag) return PassEnd::ExitFromSave;
+  if (!unreadRecord.empty()) {
+    RefuseLevel(unreadRecord);
+    return PassEnd::Refused;
+  }
+
+  ExchangeSetup(role);
+  // The ground the rules play on is read before the music, the resolution switch and the level
+  // start, so that a level that cannot be read is refused with nothing of the match begun.
+  if (Level_ReadGround(g_Game.archive, Level_Current().map) != 1) {
+    RefuseLevel(Ground_UnreadFile());
+    return PassEnd::Refused;
+  }
+  Music_Open(Level_Current().map);
+  Level_BackupRecord();
+  if (g_Game.quitFlag) return PassEnd::ExitFromSave;
+
+  if (g_Settings.gameWidth != g_Display.width && !SwitchToGameMode(window)) {
+    return PassEnd::ShortShutdown;
+  }
+  LoadingScreen_Show(0);
+  if (g_Game.quitFlag) return PassEnd::ExitFromSave;
+
+  StartLevel(role);
+  const std::string unreadAsset = LoadLevelAssets();
+  if (!unreadAsset.empty()) {
+    RefuseLevel(unreadAsset);
+    return PassEnd::Refused;
+  }
+  BeginPlay();
+  RunWarmUp();
   Match_SetRunning(true);
   Screen_SetType(FirstScreen());
-  if (role != kRoleLocal) {
-    Net_StartTurns();
-    if (role == kRoleHost) {
-      Net_WaitAllReady();
-    } else {
-      Net_ReportReadyAndWait();
-    }
-    const int own = Net_OwnSlot();
-    if (own >= 0 && own < kPlayerSlots && ValidPlayer(Net_Slots()[own].playerIndex)) {
-      Sim_SetLocalPlayer(Net_Slots()[own].playerIndex);
-    }
-  }
+  JoinTurns(role);
   Replay_LogMatchReady();
   g_Clock.accumulator = 0;
   g_Clock.frameTime = 0;

@@ -21,6 +21,10 @@ namespace {
 constexpr float kFourPi = 12.566371f;
 constexpr uint32_t kPictureFlags = 0x1000003u;
 
+// The page fades between two pictures, loaded by turns over the menu's and a page's background.
+constexpr int kUnderPicture = ui::kMenuBackground;
+constexpr int kOverPicture = ui::kPageBackground;
+
 void LoadPicture(int slot, int number) {
   char path[64];
   std::snprintf(path, sizeof path, "images/MenuItems/Credits%d.jpg", number);
@@ -58,18 +62,18 @@ void CreditsPage_Draw() {
   const int32_t k = page <= 0.0f ? 0 : page >= 1e9f ? 1000000000 : static_cast<int32_t>(page);
   if (g_Credits.changes < k) {
     g_Credits.changes = k;
-    LoadPicture(k % 2 == 0 ? 9 : 0, k % 5 + 1);
+    LoadPicture(k % 2 == 0 ? kOverPicture : kUnderPicture, k % 5 + 1);
   }
   prs_SetConstantColor(0xFFFFFFFFu);
-  prs_SetRenderSource(ui::g_InterfaceTextures[0]);
+  prs_SetRenderSource(ui::g_InterfaceTextures[kUnderPicture]);
   prs_DrawBitmapRect(0, 0, 0, 0, 800, 600);
   prs_SetConstantColor(alpha << 24 | 0xFFFFFFu);
-  prs_SetRenderSource(ui::g_InterfaceTextures[9]);
+  prs_SetRenderSource(ui::g_InterfaceTextures[kOverPicture]);
   prs_DrawBitmapRect(0, 0, 0, 0, 800, 600);
 }
 
 int CreditsPage_Back(UiWidget*) {
-  Page_LoadSlot(0, "images/MenuItems/mainmenu_bck.jpg", 0x10);
+  Page_LoadSlot(ui::kMenuBackground, "images/MenuItems/mainmenu_bck.jpg", 0x10);
   return Page_BackToPopup();
 }
 

@@ -80,7 +80,7 @@ void CreateHeader(DropDownList* list, int tooltip, int headWidth, int (*toggle)(
   list->header = head;
   UiWidget* arrow = NewWidget(list->state == kListEmpty ? kWidgetHotArea : kWidgetButton, list->id,
                               list->x + list->width - 26, list->y, 26, 26, tooltip);
-  arrow->texture = g_InterfaceTextures[6];
+  arrow->texture = g_InterfaceTextures[ui::kMenuButtons3];
   arrow->sourceX = 48;
   arrow->sourceY = 0;
   arrow->hover = Widget_NoAction;
@@ -241,7 +241,7 @@ void DropList_Create(DropDownList* list, int tooltip) {
   const int x = list->x, y = list->y, w = list->width;
   UiWidget* thumb = NewWidget(kWidgetHotArea, list->id, x + w - 23, y + 26 + 24, 19, 10, tooltip);
   thumb->state = kWidgetDisabled;
-  thumb->texture = g_InterfaceTextures[6];
+  thumb->texture = g_InterfaceTextures[ui::kMenuButtons3];
   thumb->sourceX = 116;
   thumb->sourceY = 124;
   thumb->press = ScrollList_OnDragThumb;
@@ -336,7 +336,7 @@ void DropList_Free(DropDownList* list) {
 void DropList_Draw(DropDownList* list, bool drawOpen) {
   if (!list) return;
   prs_SetConstantColor(kWhite);
-  prs_SetRenderSource(g_InterfaceTextures[6]);
+  prs_SetRenderSource(g_InterfaceTextures[ui::kMenuButtons3]);
   const int x = list->x, y = list->y, w = list->width;
   switch (list->state) {
     case kListEmpty:
@@ -487,7 +487,7 @@ void ScrollBar_Draw(int x, int y, int height, bool standalone) {
     s = &open->list;
   }
   if (!s) return;
-  prs_SetRenderSource(g_InterfaceTextures[6]);
+  prs_SetRenderSource(g_InterfaceTextures[ui::kMenuButtons3]);
   prs_DrawBitmapRect(180, 26 * static_cast<int>(StateOf(s->upArrow)), x, y, 26, 26);
   prs_DrawBitmapRect(206, 26 * static_cast<int>(StateOf(s->downArrow)), x, y + height + 1 - 26, 26,
                      26);
@@ -495,7 +495,7 @@ void ScrollBar_Draw(int x, int y, int height, bool standalone) {
 }
 
 void ListFrame_Draw(int x, int y, int width, int height) {
-  prs_SetRenderSource(g_InterfaceTextures[6]);
+  prs_SetRenderSource(g_InterfaceTextures[ui::kMenuButtons3]);
   prs_DrawBitmapRect(164, 0, x, y, 12, 14);
   prs_DrawBitmapRect(164, 17, x, y + height - 14, 12, 14);
   for (int Y = y + 14; Y <= y + height - 14; Y += 3) prs_DrawBitmapRect(164, 14, x, Y, 12, 3);

@@ -80,8 +80,8 @@ void FormatValue(char* out, int size, int row, int value) {
 
 void HighScorePage_Build() {
   Ui_PopupSetHighlightedRow(0);
-  Page_LoadDepthSlot(8, "mainbuttons05.tga");
-  Page_LoadSlot(9, "images/MenuItems/highscore_bck.jpg", ArtFlagsByDepth());
+  Page_LoadDepthSlot(ui::kPageButtons5, "mainbuttons05.tga");
+  Page_LoadSlot(ui::kPageBackground, "images/MenuItems/highscore_bck.jpg", ArtFlagsByDepth());
   ui::Widget_ClearAll();
   Page_AddBackButton(HighScorePage_Back);
   Page_AddTab(2000, 29, 371, RecordsPage_SelectTab0);

@@ -118,7 +118,7 @@ void ChooseProfiles() {
 }
 
 void BuildWidgets() {
-  TextureHandle sheet = g_InterfaceTextures[6];
+  TextureHandle sheet = g_InterfaceTextures[ui::kMenuButtons3];
   for (const SwitchPlace& p : kSwitches) {
     UiWidget* w = SetupScreen_AddWidget(kWidgetButton, p.id, p.x, p.y, 22, 22, sheet, 232,
                                         p.sourceY, p.tooltip);

@@ -150,7 +150,7 @@ void LanBrowser_Build() {
   thumb->y = kLanBrowserThumbOrigin;
   thumb->width = 19;
   thumb->height = 10;
-  thumb->texture = g_InterfaceTextures[6];
+  thumb->texture = g_InterfaceTextures[ui::kMenuButtons3];
   thumb->sourceX = 116;
   thumb->sourceY = 124;
   thumb->hoverSample = 66;
@@ -191,7 +191,7 @@ void TextButton_Draw(const UiWidget* area, int leftCapX, int y, const char* capt
   const uint32_t state = area ? (area->state & ~kWidgetCaptured) : kWidgetNormal;
   const int sy = 104 + 30 * static_cast<int>(state & 3);
   prs_SetConstantColor(kWhite);
-  prs_SetRenderSource(g_InterfaceTextures[6]);
+  prs_SetRenderSource(g_InterfaceTextures[ui::kMenuButtons3]);
   prs_DrawBitmapRect(0, sy, leftCapX, y, 17, 30);
   prs_StretchBitmapRect(16, sy, leftCapX + 17, y, 2, 30, 40, 30);
   prs_DrawBitmapRect(18, sy, leftCapX + 57, y, 16, 30);

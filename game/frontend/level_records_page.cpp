@@ -18,6 +18,10 @@ namespace fe {
 namespace {
 
 constexpr int kTabs = 4;
+// The two sheets of level thumbnails lie over the menu's third button sheet and stone frame,
+// which the way back loads again.
+constexpr int kThumbnails1 = ui::kMenuButtons3;
+constexpr int kThumbnails2 = ui::kMenuStoneFrame;
 constexpr int kMissions = 8;
 constexpr int kThumbnails[kTabs][kMissions] = {{0, 2, 5, 1, 15, 19, 0, 12},
                                                {8, 12, 9, 14, 17, 18, 21, 26},
@@ -41,11 +45,11 @@ int LevelRecords_Thumbnail(int tab, int mission) {
 
 void LevelRecordsPage_Build() {
   Ui_PopupSetHighlightedRow(0);
-  for (int slot = 6; slot <= 9; ++slot) Page_FreeSlot(slot);
-  Page_LoadSlot(6, "images/MenuItems/rekorde_level.jpg", 0x1000000u);
-  Page_LoadSlot(7, "images/MenuItems/rekorde_level2.jpg", 0x1000000u);
-  Page_LoadDepthSlot(8, "mainbuttons05.tga");
-  Page_LoadSlot(9, "images/MenuItems/highscore_bck.jpg", 0x1000000u);
+  for (int slot = kThumbnails1; slot <= ui::kPageBackground; ++slot) Page_FreeSlot(slot);
+  Page_LoadSlot(kThumbnails1, "images/MenuItems/rekorde_level.jpg", 0x1000000u);
+  Page_LoadSlot(kThumbnails2, "images/MenuItems/rekorde_level2.jpg", 0x1000000u);
+  Page_LoadDepthSlot(ui::kPageButtons5, "mainbuttons05.tga");
+  Page_LoadSlot(ui::kPageBackground, "images/MenuItems/highscore_bck.jpg", 0x1000000u);
   ui::Widget_ClearAll();
   Page_AddBackButton(LevelRecordsPage_Back)->hoverSample = 66;
   Page_AddTab(2000, 29, 184, RecordsPage_SelectTab0);
@@ -67,7 +71,7 @@ void LevelRecordsPage_Draw() {
     Text(128, y, text, 0xFF000000u);
     const int n = kThumbnails[t][i];
     prs_SetConstantColor(0xFFFFFFFFu);
-    prs_SetRenderSource(ui::g_InterfaceTextures[n / 15 == 0 ? 6 : 7]);
+    prs_SetRenderSource(ui::g_InterfaceTextures[n / 15 == 0 ? kThumbnails1 : kThumbnails2]);
     prs_DrawBitmapRect((n % 3) * 76, ((n / 3) % 5) * 50, 40, y - 11, 76, 50);
     char name[24];
     Text_Copy(g_Profile.missionRecordNames[k], name);
@@ -82,8 +86,8 @@ void LevelRecordsPage_Draw() {
 }
 
 int LevelRecordsPage_Back(UiWidget*) {
-  Page_LoadDepthSlot(6, "mainbuttons03.tga");
-  Page_LoadSlot(7, "images/MenuItems/optionen_steinblende.jpg", 0x1000003u);
+  Page_LoadDepthSlot(ui::kMenuButtons3, "mainbuttons03.tga");
+  Page_LoadSlot(ui::kMenuStoneFrame, "images/MenuItems/optionen_steinblende.jpg", 0x1000003u);
   return Page_BackToPopup();
 }
 

@@ -181,7 +181,7 @@ void BuildButtons() {
 void DrawChatBox() {
   ListFrame_Draw(30, 468, 470, 108);
   prs_SetConstantColor(kWhite);
-  prs_SetRenderSource(g_InterfaceTextures[6]);
+  prs_SetRenderSource(g_InterfaceTextures[ui::kMenuButtons3]);
   for (int x = 32; x <= 498; x += 3) prs_DrawBitmapRect(176, 0, x, 554, 3, 14);
   ScrollBar_Draw(488, 468, 108, true);
   prs_SetFont(g_MenuFonts.medium);
@@ -207,7 +207,7 @@ void DrawBackButton() {
   const uint32_t state = back ? (back->state & ~kWidgetCaptured) & 3 : kWidgetNormal;
   const int sy = 104 + 30 * static_cast<int>(state);
   prs_SetConstantColor(kWhite);
-  prs_SetRenderSource(g_InterfaceTextures[6]);
+  prs_SetRenderSource(g_InterfaceTextures[ui::kMenuButtons3]);
   prs_DrawBitmapRect(0, sy, 658, 475, 17, 30);
   prs_DrawBitmapRect(18, sy, 750, 475, 16, 30);
   prs_StretchBitmapRect(16, sy, 675, 475, 2, 30, 75, 30);
@@ -219,7 +219,7 @@ void DrawBackButton() {
 }
 
 void DrawSlotRows() {
-  prs_SetRenderSource(g_InterfaceTextures[6]);
+  prs_SetRenderSource(g_InterfaceTextures[ui::kMenuButtons3]);
   for (int s = 0; s < kPlayerSlots; ++s) {
     const SetupSlot& slot = g_Slots.slots[s];
     const int y = 75 + 27 * s;
@@ -257,12 +257,12 @@ void DrawTabs() {
     prs_SetConstantColor(kBlack);
     prs_DrawText(mx, my - 11, name);
     prs_SetConstantColor(kTabEdge);
-    prs_SetRenderSource(g_InterfaceTextures[6]);
+    prs_SetRenderSource(g_InterfaceTextures[ui::kMenuButtons3]);
     for (int x = r[0]; x <= r[2] - 11; x += 14) prs_DrawBitmapRect(119, 104, x, r[3] - 1, 14, 3);
     prs_DrawBitmapRect(119, 104, r[2] - 11, r[3] - 1, 14, 3);
   }
   prs_SetConstantColor(kTabEdge);
-  prs_SetRenderSource(g_InterfaceTextures[6]);
+  prs_SetRenderSource(g_InterfaceTextures[ui::kMenuButtons3]);
   const int* c = kLobbyTabs[chosen];
   if (chosen != 0) prs_DrawBitmapRect(132, 120, c[0] - 4, c[3] - 1, 4, 4);
   if (chosen != 4) prs_DrawBitmapRect(116, 120, c[2], c[3] - 1, 4, 4);
@@ -474,13 +474,14 @@ bool Lobby_StartAllowed() {
 
 void Lobby_Build() {
   Lobby_ConnectSession();
-  for (int slot = 7; slot <= 9; ++slot) FreeSlot(slot);
+  for (int slot = ui::kPageButtons4; slot <= ui::kPageBackground; ++slot) FreeSlot(slot);
   char path[160];
   DepthArtName(path, sizeof path, "mainbuttons04.tga");
-  ui::Art_PutSlot(7, prs_LoadMemoryTexture(path, ArtFlagsByDepth()));
+  ui::Art_PutSlot(ui::kPageButtons4, prs_LoadMemoryTexture(path, ArtFlagsByDepth()));
   DepthArtName(path, sizeof path, "mainbuttons05.tga");
-  ui::Art_PutSlot(8, prs_LoadMemoryTexture(path, ArtFlagsByDepth()));
-  ui::Art_PutSlot(9, prs_LoadMemoryTexture("images/MenuItems/multiplayer_bck.jpg", 0x1000003u));
+  ui::Art_PutSlot(ui::kPageButtons5, prs_LoadMemoryTexture(path, ArtFlagsByDepth()));
+  ui::Art_PutSlot(ui::kPageBackground,
+                  prs_LoadMemoryTexture("images/MenuItems/multiplayer_bck.jpg", 0x1000003u));
 
   g_MenuArt.loadedPage = kUnknown;
   g_Setup.active = 1;
@@ -561,7 +562,7 @@ void Lobby_FrameStep() {
 void Lobby_Draw() {
   Lobby_SyncControls();
   prs_SetConstantColor(kWhite);
-  prs_SetRenderSource(g_InterfaceTextures[9]);
+  prs_SetRenderSource(g_InterfaceTextures[ui::kPageBackground]);
   prs_DrawBitmapRect(0, 0, 0, 0, 800, 600);
   prs_SetFont(g_MenuFonts.large);
   prs_SetTextMode(3);
@@ -624,7 +625,7 @@ int Lobby_Leave(UiWidget*) {
 void Lobby_Free() {
   if (g_ModePicture) prs_FreeTexture(g_ModePicture);
   g_ModePicture = nullptr;
-  for (int slot = 7; slot <= 9; ++slot) FreeSlot(slot);
+  for (int slot = ui::kPageButtons4; slot <= ui::kPageBackground; ++slot) FreeSlot(slot);
   g_Setup.active = 0;
   g_LobbyOpen = 0;
   SetupList_FreeAll();

@@ -151,7 +151,7 @@ void DrawTable() {
     }
   }
   prs_SetConstantColor(kWhite);
-  prs_SetRenderSource(g_InterfaceTextures[3]);
+  prs_SetRenderSource(g_InterfaceTextures[ui::kResultButtons3]);
   for (int k = 0; k < columns; ++k) {
     const int x = 220 + 134 * k;
     const int p = PlayerOfSlot(columnSlot[k]);
@@ -250,19 +250,6 @@ void DrawGraph() {
   prs_DrawText(760, 502, text);
 }
 
-UiWidget* HotArea(int id, int x, int width, UiWidgetCallback click) {
-  UiWidget* w = ui::Widget_Create();
-  w->kind = kWidgetHotArea;
-  w->id = id;
-  w->x = x;
-  w->y = 336;
-  w->width = width;
-  w->height = 22;
-  w->click = click;
-  ui::Widget_Add(w);
-  return w;
-}
-
 }  // namespace
 
 int MatchStats_SampleCount() {
@@ -292,30 +279,20 @@ void MatchStats_Build() {
   ui::Widget_ClearAll();
   for (int i = 0; i < kStatsTabs; ++i) {
     const int width = i < kStatsTabs - 1 ? kStatsTabX[i + 1] - kStatsTabX[i] - 2 : kTabWidth;
-    HotArea(2000 + i, kStatsTabX[i], width, kTabClicks[i]);
+    Page_AddButton(
+        {kWidgetHotArea, 2000 + i, kStatsTabX[i], 336, width, 22, -1, nullptr, kTabClicks[i]});
   }
-  UiWidget* back = ui::Widget_Create();
-  back->kind = kWidgetButton;
-  back->id = 275;
-  back->x = 166;
-  back->y = 537;
-  back->width = kBackButtonWidth;
-  back->height = kBackButtonHeight;
-  back->texture = g_InterfaceTextures[4];
-  back->sourceX = 0;
-  back->sourceY = 0;
-  back->draw = Caption_DrawSmall;
-  back->click = MatchStats_OnBackToMenu;
-  ui::Widget_Add(back);
+  Page_AddButton({kWidgetButton, 275, 166, 537, kBackButtonWidth, kBackButtonHeight,
+                  ui::kResultButtons5, Caption_DrawSmall, MatchStats_OnBackToMenu});
 }
 
 void MatchStats_Draw() {
   const bool countdown = Session_BackToMenuArrived() != 0;
   if (countdown) Game_CountDownStatistics(g_Clock.frameSeconds);
   prs_SetConstantColor(kWhite);
-  prs_SetRenderSource(g_InterfaceTextures[0]);
+  prs_SetRenderSource(g_InterfaceTextures[ui::kResultBackground]);
   prs_DrawBitmapRect(0, 0, 0, 0, 800, 600);
-  prs_SetRenderSource(g_InterfaceTextures[1]);
+  prs_SetRenderSource(g_InterfaceTextures[ui::kResultPicture]);
   prs_SetConstantColor(0x40FFFFFFu);
   prs_DrawBitmapRect(26, 45, 26, 45, 748, 289);
   prs_SetConstantColor(0x30FFFFFFu);

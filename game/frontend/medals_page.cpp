@@ -61,9 +61,9 @@ int Medals_Rank(int points) {
 }
 
 void MedalsPage_Build() {
-  Page_LoadDepthSlot(7, "mainbuttons04.tga");
-  Page_LoadDepthSlot(8, "mainbuttons05.tga");
-  Page_LoadSlot(9, "images/MenuItems/medaillen_bck.jpg", 0x1000003u);
+  Page_LoadDepthSlot(ui::kPageButtons4, "mainbuttons04.tga");
+  Page_LoadDepthSlot(ui::kPageButtons5, "mainbuttons05.tga");
+  Page_LoadSlot(ui::kPageBackground, "images/MenuItems/medaillen_bck.jpg", 0x1000003u);
   ui::Widget_ClearAll();
   for (const HotPlace& h : kHotPlaces) {
     UiWidget* w = ui::Widget_Create();
@@ -85,7 +85,7 @@ void MedalsPage_Draw() {
   prs_SetFont(g_MenuFonts.small);
   prs_SetTextMode(3);
   prs_SetConstantColor(kLight);
-  prs_SetRenderSource(g_InterfaceTextures[7]);
+  prs_SetRenderSource(g_InterfaceTextures[ui::kPageButtons4]);
   for (int c = 0; c < kCategories; ++c) {
     const int g = Medal_GradeOf(word, c);
     const Place& at = kPlaces[c];
@@ -106,13 +106,13 @@ void MedalsPage_Draw() {
   prs_SetConstantColor(kLight);
   prs_DrawText(648, 501, title);
   int sx = 181, sy = 34 * rank, w = 72, h = 34;
-  prs_SetRenderSource(g_InterfaceTextures[7]);
+  prs_SetRenderSource(g_InterfaceTextures[ui::kPageButtons4]);
   if (rank == 7) {
     sx = 136;
     sy = 104;
     w = 71;
     h = 33;
-    prs_SetRenderSource(g_InterfaceTextures[6]);
+    prs_SetRenderSource(g_InterfaceTextures[ui::kMenuButtons3]);
   }
   prs_DrawBitmapRect(sx, sy, 696, 497, w, h);
   prs_StretchBitmapRect(sx + w, sy, 527, 497, -w, h, w, h);

@@ -64,6 +64,10 @@ const char* const kLoadingScreenshots[kScreenshotCount] = {
     "wi11", "wi12", "a02",  "s13",  "s14",  "s15",  "s16", "s17",  "s18",  "a03",  "v19",
     "v20",  "v21",  "v22",  "v23",  "v24",  "a04",  "t01", "t02",  "t03"};
 
+// The loading screen shows its glow and the level's screenshot over the dragons' slots.
+constexpr int kLoadingGlowSlot = ui::kMenuDragonLeft;
+constexpr int kLoadingShotSlot = ui::kMenuDragonRight;
+
 void FreeSlot(int slot) { ui::Art_FreeSlot(slot); }
 
 void LoadSlot(int slot, const char* name, uint32_t flags) { ui::Art_LoadSlot(slot, name, flags); }
@@ -77,7 +81,7 @@ void LoadDepthArt(int slot, const char* name) {
 void LoadCoat(int coat) {
   char path[64];
   std::snprintf(path, sizeof path, "images/Wappen/Wappen%.2d.tga", coat + 1);
-  LoadSlot(9, path, 0x1000003u);
+  LoadSlot(ui::kMenuCoat, path, 0x1000003u);
 }
 
 void EnableIf(UiWidget* w, bool disabled) {
@@ -93,7 +97,7 @@ void PopupBranch() {
   const int coat = ProfileCoat(g_Profile.currentProfile);
   if (coat < 0) {
     if (g_MenuArt.loadedPage != kPageNoCoat) {
-      FreeSlot(9);
+      FreeSlot(ui::kMenuCoat);
       g_MenuArt.loadedPage = kPageNoCoat;
     }
   } else if (g_MenuArt.loadedPage != coat) {
@@ -109,7 +113,7 @@ void PopupBranch() {
   if (g_MenuArt.wantedSymbol != g_MenuArt.loadedSymbol) {
     char path[96];
     std::snprintf(path, sizeof path, "images/MenuItems/symbole/%s.tga", kSymbolNames[wanted]);
-    LoadSlot(8, path, ArtFlagsByDepth());
+    LoadSlot(ui::kMenuSymbol, path, ArtFlagsByDepth());
     g_MenuArt.loadedSymbol = g_MenuArt.wantedSymbol;
   }
   OptionsPopup_UpdateRows();
@@ -159,15 +163,15 @@ int ProfileCoat(int profile) {
 }
 
 int MainMenu_LoadArt() {
-  LoadSlot(0, "images/MenuItems/mainmenu_bck.jpg", 0x10);
-  LoadDepthArt(1, "mainbuttons01.tga");
-  LoadDepthArt(2, "0640Karte.tga");
-  LoadDepthArt(3, "maindrachen_links.tga");
-  LoadDepthArt(4, "maindrachen_rechts.tga");
-  LoadDepthArt(5, "mainbuttons02.tga");
-  LoadDepthArt(6, "mainbuttons03.tga");
-  LoadDepthArt(7, "optionen_steinblende.tga");
-  LoadSlot(8, "images/MenuItems/symbole/credits.tga", ArtFlagsByDepth());
+  LoadSlot(ui::kMenuBackground, "images/MenuItems/mainmenu_bck.jpg", 0x10);
+  LoadDepthArt(ui::kMenuButtons1, "mainbuttons01.tga");
+  LoadDepthArt(ui::kMenuMap, "0640Karte.tga");
+  LoadDepthArt(ui::kMenuDragonLeft, "maindrachen_links.tga");
+  LoadDepthArt(ui::kMenuDragonRight, "maindrachen_rechts.tga");
+  LoadDepthArt(ui::kMenuButtons2, "mainbuttons02.tga");
+  LoadDepthArt(ui::kMenuButtons3, "mainbuttons03.tga");
+  LoadDepthArt(ui::kMenuStoneFrame, "optionen_steinblende.tga");
+  LoadSlot(ui::kMenuSymbol, "images/MenuItems/symbole/credits.tga", ArtFlagsByDepth());
   ui::MenuFont_Free(ui::MenuFont::kMedium);
   ui::MenuFont_Free(ui::MenuFont::kLarge);
   ui::MenuFont_Free(ui::MenuFont::kSmall);
@@ -193,7 +197,7 @@ int MainMenu_FreeArt() {
 void Frame_Begin() {
   prs_SetScreenDimensions(0, 0, g_Display.width, g_Display.height, 1.0f, 3500.0f);
   Render_Reset2D();
-  prs_SetRenderSource(g_InterfaceTextures[1]);
+  prs_SetRenderSource(g_InterfaceTextures[ui::kMenuButtons1]);
   prs_DrawBitmapRect(0, 0, 0, 0, 1, 1);
   prs_SetZWrite(1);
   prs_SetConstantZVal(2.0f);
@@ -269,33 +273,33 @@ int LoadingScreen_Show() {
   ui::MenuFont_Free(ui::MenuFont::kSmall);
   ui::MenuFont_Load(ui::MenuFont::kLarge, "images/Fonts/1024Font_14_outline.tga", true, 0);
   ui::MenuFont_Load(ui::MenuFont::kSmall, "images/Fonts/Font640.tga", false, 1);
-  LoadSlot(0, "images/MenuItems/mainmenu_bck.jpg", 0x10);
-  LoadDepthArt(1, "mainbuttons01.tga");
-  LoadDepthArt(3, "loading_glow.tga");
+  LoadSlot(ui::kMenuBackground, "images/MenuItems/mainmenu_bck.jpg", 0x10);
+  LoadDepthArt(ui::kMenuButtons1, "mainbuttons01.tga");
+  LoadDepthArt(kLoadingGlowSlot, "loading_glow.tga");
   char path[96];
   std::snprintf(path, sizeof path, "images/MenuItems/levelscreenshots/%s.jpg",
                 kLoadingScreenshots[shot]);
-  LoadSlot(4, path, 0x10);
+  LoadSlot(kLoadingShotSlot, path, 0x10);
   prs_SetScreenDimensions(0, 0, w, h, 1.0f, 3500.0f);
   for (int frame = 0; frame < 2; ++frame) {
     prs_SetConstantColor(0xFFFFFFFFu);
-    prs_SetRenderSource(g_InterfaceTextures[0]);
+    prs_SetRenderSource(g_InterfaceTextures[ui::kMenuBackground]);
     prs_StretchBitmapRect(1, 1, 1, 1, 799, 599, w - 1, h - 1);
     prs_StretchBitmapRect(1, 1, 1, 1, 799, 599, w, h);
     prs_StretchBitmapRect(1, 1, 0, 0, 799, 599, w - 1, h - 1);
     prs_StretchBitmapRect(0, 0, 1, 1, 800, 600, w - 1, h - 1);
     prs_StretchBitmapRect(0, 0, 0, 0, 800, 600, w, h);
     ui::Panel_DrawBackground((w - 800) / 2 - 11, (h - 600) / 2 - 12, 822, 624);
-    prs_SetRenderSource(g_InterfaceTextures[4]);
+    prs_SetRenderSource(g_InterfaceTextures[kLoadingShotSlot]);
     prs_DrawBitmapRect(0, 0, (w - 800) / 2, (h - 600) / 2, 800, 600);
     prs_SetFont(g_MenuFonts.small);
     prs_SetConstantColor(0x80F5F5FFu);
     prs_SetTextMode(2);
     prs_DrawText(w - 8, h - 24, Phrase_Get(kPhraseLoadingHint));
     prs_SetConstantColor(0xFFFFFFFFu);
-    prs_SetRenderSource(g_InterfaceTextures[3]);
+    prs_SetRenderSource(g_InterfaceTextures[kLoadingGlowSlot]);
     prs_DrawBitmapRect(0, 0, (w - 295) / 2, (h - 132) / 2, 295, 132);
-    prs_SetRenderSource(g_InterfaceTextures[1]);
+    prs_SetRenderSource(g_InterfaceTextures[ui::kMenuButtons1]);
     prs_DrawBitmapRect(4, 152, (w - 241) / 2, (h - 66) / 2, 241, 66);
     prs_SetFont(g_MenuFonts.large);
     prs_SetConstantColor(0xFFF5F5FFu);

@@ -26,34 +26,30 @@ int Page_BackToPopup() {
   return 1;  // the widget list was rebuilt
 }
 
+UiWidget* Page_AddButton(const PageButtonRow& row) {
+  UiWidget* w = ui::Widget_Create();
+  w->kind = row.kind;
+  w->id = row.id;
+  w->x = row.x;
+  w->y = row.y;
+  w->width = row.width;
+  w->height = row.height;
+  if (row.artSlot >= 0 && row.artSlot < ui::kInterfaceTextureSlots) {
+    w->texture = g_InterfaceTextures[row.artSlot];
+  }
+  w->draw = row.draw;
+  w->click = row.click;
+  ui::Widget_Add(w);
+  return w;
+}
+
 UiWidget* Page_AddBackButton(int (*click)(UiWidget*)) {
-  UiWidget* b = ui::Widget_Create();
-  b->kind = kWidgetButton;
-  b->id = 239;
-  b->x = 572;
-  b->y = 540;
-  b->width = kBackButtonWidth;
-  b->height = kBackButtonHeight;
-  b->texture = g_InterfaceTextures[8];
-  b->sourceX = 0;
-  b->sourceY = 0;
-  b->draw = Caption_DrawSmall;
-  b->click = click;
-  ui::Widget_Add(b);
-  return b;
+  return Page_AddButton({kWidgetButton, 239, 572, 540, kBackButtonWidth, kBackButtonHeight,
+                         ui::kPageButtons5, Caption_DrawSmall, click});
 }
 
 UiWidget* Page_AddTab(int id, int x, int width, int (*click)(UiWidget*)) {
-  UiWidget* w = ui::Widget_Create();
-  w->kind = kWidgetHotArea;
-  w->id = id;
-  w->x = x;
-  w->y = 43;
-  w->width = width;
-  w->height = 24;
-  w->click = click;
-  ui::Widget_Add(w);
-  return w;
+  return Page_AddButton({kWidgetHotArea, id, x, 43, width, 24, -1, nullptr, click});
 }
 
 void Page_DrawTabs(const int* edges, int tabs, int active, int firstPhrase, uint32_t inactive) {
@@ -81,7 +77,7 @@ void Page_DrawTabs(const int* edges, int tabs, int active, int firstPhrase, uint
 
 void Page_DrawBackground(int titlePhrase) {
   prs_SetConstantColor(0xFFFFFFFFu);
-  prs_SetRenderSource(g_InterfaceTextures[9]);
+  prs_SetRenderSource(g_InterfaceTextures[ui::kPageBackground]);
   prs_DrawBitmapRect(0, 0, 0, 0, 800, 600);
   prs_SetFont(ui::g_MenuFonts.large);
   prs_SetTextMode(3);

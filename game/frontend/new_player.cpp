@@ -114,10 +114,10 @@ void NewPlayer_Build() {
   g_NewPlayer.loadedCoat = 1;
   g_NewPlayer.length = 0;
   std::memset(g_NewPlayer.name, 0, sizeof g_NewPlayer.name);
-  ui::Art_FreeSlot(8);
+  ui::Art_FreeSlot(ui::kPageButtons5);
   char path[96];
   DepthArtName(path, sizeof path, "mainbuttons05.tga");
-  ui::Art_PutSlot(8, prs_LoadMemoryTexture(path, ArtFlagsByDepth()));
+  ui::Art_PutSlot(ui::kPageButtons5, prs_LoadMemoryTexture(path, ArtFlagsByDepth()));
   Button(5000, 349, 284, 23, 26, 6, 74, 0, NewPlayer_OnPrevCoat, nullptr);
   Button(5001, 429, 284, 23, 26, 6, 100, 0, NewPlayer_OnNextCoat, nullptr);
   const bool any = AnyProfileInUse();
@@ -130,9 +130,9 @@ void NewPlayer_Build() {
 
 void NewPlayer_Draw() {
   prs_SetConstantColor(kWhite);
-  prs_SetRenderSource(g_InterfaceTextures[0]);
+  prs_SetRenderSource(g_InterfaceTextures[ui::kMenuBackground]);
   prs_DrawBitmapRect(0, 0, 0, 0, 800, 600);
-  prs_SetRenderSource(g_InterfaceTextures[1]);
+  prs_SetRenderSource(g_InterfaceTextures[ui::kMenuButtons1]);
   prs_DrawBitmapRect(4, 152, 281, 45, 241, 66);
   prs_SetConstantColor(kDim);
   prs_FillSolidRect(0, 0, 800, 600);
@@ -142,7 +142,7 @@ void NewPlayer_Draw() {
   prs_SetConstantColor(kDim);
   prs_FillSolidRect(234, 174, 332, 212);
   prs_SetConstantColor(kWhite);
-  prs_SetRenderSource(g_InterfaceTextures[6]);
+  prs_SetRenderSource(g_InterfaceTextures[ui::kMenuButtons3]);
   prs_StretchBitmapRect(97, 0, 362, 284, 2, 26, 80, 26);
   ui::Widget_DrawAll();
   prs_SetFont(g_MenuFonts.medium);
@@ -150,18 +150,18 @@ void NewPlayer_Draw() {
   prs_SetConstantColor(kWhite);
   prs_DrawText(400, 182, Phrase_Get(509));
   prs_DrawText(400, 240, Phrase_Get(510));
-  prs_SetRenderSource(g_InterfaceTextures[6]);
+  prs_SetRenderSource(g_InterfaceTextures[ui::kMenuButtons3]);
   prs_DrawBitmapRect(34, 104, 242, 208, 16, 26);
   prs_StretchBitmapRect(51, 104, 258, 208, 3, 26, 284, 26);
   prs_DrawBitmapRect(55, 104, 542, 208, 15, 26);
   if (g_NewPlayer.coat != g_NewPlayer.loadedCoat) {
-    ui::Art_FreeSlot(9);
+    ui::Art_FreeSlot(ui::kMenuCoat);
     char path[64];
     std::snprintf(path, sizeof path, "images/Wappen/Wappen%.2d.tga", (g_NewPlayer.coat & 15) + 1);
-    ui::Art_PutSlot(9, prs_LoadMemoryTexture(path, ArtFlagsByDepth()));
+    ui::Art_PutSlot(ui::kMenuCoat, prs_LoadMemoryTexture(path, ArtFlagsByDepth()));
     g_NewPlayer.loadedCoat = g_NewPlayer.coat;
   }
-  prs_SetRenderSource(g_InterfaceTextures[9]);
+  prs_SetRenderSource(g_InterfaceTextures[ui::kMenuCoat]);
   prs_DrawBitmapRect(0, 0, 368, 270, 64, 64);
   for (uint8_t c = Input_PopTypedChar(); c != 0; c = Input_PopTypedChar()) {
     if (c == 8) {

@@ -56,7 +56,7 @@ UiWidget* MakeButton(int id, int x, int y, int sourceX, UiWidgetCallback click) 
   w->y = y;
   w->width = 23;
   w->height = 26;
-  w->texture = ui::g_InterfaceTextures[6];
+  w->texture = ui::g_InterfaceTextures[ui::kMenuButtons3];
   w->sourceX = sourceX;
   w->sourceY = 0;
   w->click = click;

@@ -87,15 +87,15 @@ int ResultScreen_Load() {
   ui::MenuFont_Load(ui::MenuFont::kMedium, "images/Fonts/1024Font_12.tga", true, 1);
   ui::MenuFont_Load(ui::MenuFont::kLarge, "images/Fonts/1024Font_14.tga", true, 1);
   ui::MenuFont_Load(ui::MenuFont::kSmall, "images/Fonts/Font640.tga", false, 1);
-  LoadSlot(0, "images/MenuItems/statistik_bck.jpg", 0x1000003u);
-  LoadDepthSlot(2, "mainbuttons02.tga");
-  LoadDepthSlot(3, "mainbuttons03.tga");
-  LoadDepthSlot(4, "mainbuttons05.tga");
+  LoadSlot(ui::kResultBackground, "images/MenuItems/statistik_bck.jpg", 0x1000003u);
+  LoadDepthSlot(ui::kResultButtons2, "mainbuttons02.tga");
+  LoadDepthSlot(ui::kResultButtons3, "mainbuttons03.tga");
+  LoadDepthSlot(ui::kResultButtons5, "mainbuttons05.tga");
   char path[96];
   std::snprintf(path, sizeof path, "images/MenuItems/%s%d.jpg",
                 LocalPlayerWon() ? "gewonnen" : "verloren",
                 Level_Current().researchScript[Level_Current().localPlayer & 3]);
-  LoadSlot(1, path, 0x1000000u);
+  LoadSlot(ui::kResultPicture, path, 0x1000000u);
   Screen_SetType(kScreenMainMenu);
   MatchStats_Build();
   return 0;
@@ -105,7 +105,7 @@ int ResultScreen_DrawOutcome() {
   const int w = g_Display.width;
   const int h = g_Display.height;
   ViewSetUp();
-  prs_SetRenderSource(g_InterfaceTextures[1]);
+  prs_SetRenderSource(g_InterfaceTextures[ui::kResultPicture]);
   const float t = g_Game.resultScreenTime * 255.0f;
   const uint32_t a = t >= 255.0f ? 255u : t <= 0.0f ? 0u : static_cast<uint32_t>(t);
   const uint32_t g = 255u - a;
@@ -152,9 +152,9 @@ int MedalScreen_Load() {
   Game_RestartResultTimer();
   ui::MenuFont_Load(ui::MenuFont::kMedium, "images/Fonts/1024Font_14.tga", true, 1);
   const char* picture = kPictures[g_MedalResult.screenValue & 3];
-  FreeSlot(0);
-  if (picture) ui::Art_PutSlot(0, prs_LoadMemoryTexture(picture, 0x1000000u));
-  LoadDepthSlot(2, "0640Karte.tga");
+  FreeSlot(ui::kResultBackground);
+  if (picture) ui::Art_PutSlot(ui::kResultBackground, prs_LoadMemoryTexture(picture, 0x1000000u));
+  LoadDepthSlot(ui::kResultButtons2, "0640Karte.tga");
   return 0;
 }
 
@@ -165,7 +165,7 @@ int MedalScreen_Draw() {
       Medal_RaisedWord(g_Profile.medals[profile], g_MedalResult.wordBefore, &count);
   ViewSetUp();
   prs_SetConstantColor(kWhite);
-  prs_SetRenderSource(g_InterfaceTextures[0]);
+  prs_SetRenderSource(g_InterfaceTextures[ui::kResultBackground]);
   prs_DrawBitmapRect(0, 0, 0, 0, 800, 600);
   ui::Panel_DrawBackground(140, 40, 520, (count + 4) * 20);
   prs_SetFont(g_MenuFonts.medium);

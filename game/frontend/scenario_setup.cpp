@@ -54,7 +54,7 @@ constexpr int kTabX[5] = {28, 178, 327, 476, 625};
 constexpr int kTabTooltips[5] = {0, 1, 2, 3, 59};
 
 void BuildWidgets() {
-  TextureHandle sheet = g_InterfaceTextures[6];
+  TextureHandle sheet = g_InterfaceTextures[ui::kMenuButtons3];
   for (int k = 0; k < 15; ++k) {
     const Place& p = kSwitchPlaces[k];
     const int sw = SwitchOfControl(1000 + k);
@@ -268,7 +268,7 @@ void SetupScreen_FreeArt() {
 }
 
 void SetupScreen_AddCounters(const SetupCounterPlace* places, int count) {
-  TextureHandle sheet = g_InterfaceTextures[6];
+  TextureHandle sheet = g_InterfaceTextures[ui::kMenuButtons3];
   for (const bool plus : {false, true}) {
     for (int i = 0; i < count; ++i) {
       const SetupCounterPlace& p = places[i];
@@ -284,7 +284,7 @@ void SetupScreen_AddCounters(const SetupCounterPlace* places, int count) {
 void SetupScreen_AddFrameControls(int32_t startId, int (*onStart)(UiWidget*), int32_t backId,
                                   int (*onBack)(UiWidget*), int backTooltip) {
   UiWidget* start = SetupScreen_AddWidget(kWidgetButton, startId, 658, 507, 109, 64,
-                                          g_InterfaceTextures[7], 0, 0, 10);
+                                          g_InterfaceTextures[ui::kPageButtons4], 0, 0, 10);
   start->click = onStart;
   start->pressSample = 79;
   g_Setup.startOrReadyButton = start;
@@ -307,10 +307,11 @@ void SetupScreen_Begin(uint32_t* openFlag) {
   SetupScreen_FreeArt();
   char path[160];
   DepthArtName(path, sizeof path, "mainbuttons04.tga");
-  ui::Art_PutSlot(7, prs_LoadMemoryTexture(path, ArtFlagsByDepth()));
+  ui::Art_PutSlot(ui::kPageButtons4, prs_LoadMemoryTexture(path, ArtFlagsByDepth()));
   DepthArtName(path, sizeof path, "mainbuttons05.tga");
-  ui::Art_PutSlot(8, prs_LoadMemoryTexture(path, ArtFlagsByDepth()));
-  ui::Art_PutSlot(9, prs_LoadMemoryTexture("images/MenuItems/multiplayer_bck.jpg", 0x1000003u));
+  ui::Art_PutSlot(ui::kPageButtons5, prs_LoadMemoryTexture(path, ArtFlagsByDepth()));
+  ui::Art_PutSlot(ui::kPageBackground,
+                  prs_LoadMemoryTexture("images/MenuItems/multiplayer_bck.jpg", 0x1000003u));
   g_MenuArt.loadedPage = kUnknown;
   g_Setup.active = 1;
   SetOpenDropList(nullptr);

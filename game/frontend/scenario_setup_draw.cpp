@@ -55,7 +55,7 @@ void SetListItem(int id, int index, const char* text) {
 void DrawBackButton() {
   prs_SetFont(g_MenuFonts.medium);
   prs_SetTextMode(1);
-  prs_SetRenderSource(g_InterfaceTextures[6]);
+  prs_SetRenderSource(g_InterfaceTextures[ui::kMenuButtons3]);
   const int s = static_cast<int>(StateOf(g_Setup.backArea));
   const int sy = 104 + 30 * s;
   prs_DrawBitmapRect(0, sy, 658, 475, 17, 30);
@@ -67,7 +67,7 @@ void DrawBackButton() {
 
 void DrawColourBoxes() {
   prs_SetConstantColor(kWhite);
-  prs_SetRenderSource(g_InterfaceTextures[6]);
+  prs_SetRenderSource(g_InterfaceTextures[ui::kMenuButtons3]);
   for (int i = 0; i < 4; ++i) {
     const int y = ScenarioRowY(i);
     prs_DrawBitmapRect(70, 208, 36, y, 26, 26);
@@ -83,7 +83,7 @@ void DrawTabs() {
   prs_SetTextMode(3);
   prs_SetFont(g_MenuFonts.medium);
   prs_SetConstantColor(kWhite);
-  prs_SetRenderSource(g_InterfaceTextures[6]);
+  prs_SetRenderSource(g_InterfaceTextures[ui::kMenuButtons3]);
   for (int t = 0; t < 5; ++t) {
     const Tab& r = kTabs[t];
     const int x = r.l + (r.r - r.l) / 2;
@@ -136,7 +136,7 @@ void DrawTooltip() {
 
 // The background, the title, the widgets and the start button's caption.
 void DrawBackdrop(int titlePhrase) {
-  prs_SetRenderSource(g_InterfaceTextures[9]);
+  prs_SetRenderSource(g_InterfaceTextures[ui::kPageBackground]);
   prs_DrawBitmapRect(0, 0, 0, 0, 800, 600);
   prs_SetFont(g_MenuFonts.large);
   prs_SetTextMode(3);

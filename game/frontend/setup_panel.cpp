@@ -42,7 +42,7 @@ void Put(const Piece& p, int x, int y) { prs_DrawBitmapRect(p.x, p.y, x, y, p.w,
 // A control the hotseat screen does not have: its picture, greyed.
 void Greyed(const Piece& p, int x, int y) {
   prs_SetConstantColor(kGreyPicture);
-  prs_SetRenderSource(g_InterfaceTextures[6]);
+  prs_SetRenderSource(g_InterfaceTextures[ui::kMenuButtons3]);
   Put(p, x, y);
 }
 
@@ -184,7 +184,7 @@ void SetupPanel_DrawMinimapFrame() {
   constexpr int x0 = 643;
   constexpr int y0 = 157;
   constexpr int w = 124;
-  prs_SetRenderSource(g_InterfaceTextures[6]);
+  prs_SetRenderSource(g_InterfaceTextures[ui::kMenuButtons3]);
   const auto edgesAt = [](int x) {
     Put(kEdgeBottom, x, y0 - 7);
     Put(kEdgeTop, x, y0 - 107);

@@ -278,6 +278,161 @@ void SetName(int p, const char* first, const char* second) {
   Text_CopyName24(g_PlayerNames[p], buffer);
 }
 
+// A person keeps the start gold at hand; a computer opponent has it in its account.
+void SetStartMoney(PlayerRecord& P, int p, const LevelRecord& r) {
+  P.reserved = 0;
+  P.spellsInEffect = 0;
+  P.personality = r.personality[p];
+  P.computerSkill = r.skill[p];
+  if (P.computerSkill == 0) {
+    P.gold = r.startGold[p];
+    P.account = 0;
+    P.maintSetting = 5;
+  } else {
+    P.gold = 0;
+    P.account = r.startGold[p];
+    P.maintSetting = 0;
+  }
+}
+
+// Teams and maintenance levels by chapter.
+void SetTeamAndMaintenance(PlayerRecord& P, int p, const LevelRecord& r, int ch, int g) {
+  const uint32_t kDefaultLevels[3] = {0x55555555u, 0x44551554u, 1u};
+  if ((ch >= 1 && ch <= 4) || ch == 6 || (ch == 5 && g_Sim.level <= 8)) {
+    P.team = (r.teams >> (2 * p)) & 3;
+    std::memcpy(P.maintLevels, kDefaultLevels, sizeof kDefaultLevels);
+  } else if (ch == 5) {
+    P.maintLevels[0] = P.maintLevels[1] = P.maintLevels[2] = 0;
+  } else if ((ch == 7 || ch == 8) && g > 0) {
+    std::memcpy(P.maintLevels, kDefaultLevels, sizeof kDefaultLevels);
+  } else if (ch == 7 || ch == 8) {
+    P.maintLevels[0] = 0x15000000u;
+    P.maintLevels[1] = 0x40000000u;
+    P.maintLevels[2] = 1u;
+    P.maintSetting = 0;
+  }
+  P.maintPercent = 100;
+}
+
+// The level's research, population and unlocks; every running counter back to its start.
+void ResetPlayerState(PlayerRecord& P, int p, const LevelRecord& r) {
+  P.researchScript = r.researchScript[p];
+  for (int32_t& b : P.budgets) b = 0;
+  P.population = r.startPopulation[p];
+  P.unlock = r.unlock[p];
+  P.spellsLearnt = 4;
+  P.researchTicks = 0;
+  P.spellCountdown = 0;
+  P.magicCharge = 255;
+  P.magicWord = 0;
+  P.magicByte = 0;
+  P.carrierUnderWay = 0;
+  P.researchItem = 0;
+  P.spellItem = 0;
+  P.windmillState = 255;
+  P.directionWord = 0;
+  P.distress = 0;
+  P.scanCursor = 255;
+  P.growthRate = 0;
+  P.populationCap = 0;
+  P.taxRate = 30;
+  P.spellEffectByte = 0;
+  P.originX = P.originZ = 0;
+  P.baseHeight = 0;
+  P.rotation = 0;
+  P.targetPlayer = static_cast<uint8_t>(p);
+  P.enemyMask = 0;
+  P.magicShield = 0;
+}
+
+// A person shows the coat of the profile slot; a computer opponent the one of its personality.
+void SetCoatAndOutcome(PlayerRecord& P, int p, const LevelRecord& r) {
+  if (P.computerSkill == 0) {
+    P.coatOfArms = r.personality[p] < kProfileSlots ? g_Profile.coats[r.personality[p]] : 0;
+  } else {
+    P.coatOfArms = static_cast<uint8_t>(static_cast<int8_t>(P.personality) < 0
+                                            ? -static_cast<int8_t>(P.personality)
+                                            : P.personality);
+  }
+  // A position without a castle platform is not in the game: it keeps the -1 that the match
+  // set-up gave it, so that no rule counts it as playing (income, the computer opponent).
+  P.outcome = static_cast<int8_t>(r.platform[p] == 255 ? -1 : 0);
+}
+
+// The match's tallies, the weapon limit of the unlocks, an empty castle and clear statistics.
+void ClearCastleAndTallies(PlayerRecord& P) {
+  P.shotsFired = 0;
+  P.hits = 0;
+  P.peopleLost = 0;
+  P.damageDone = P.bombDamage = P.goldOnShots = P.goldOnResearch = P.goldOnSpells = 0;
+  P.incomeTotal = P.timeSeconds = 0;
+  for (int16_t& t : P.spellTimers) t = 0;
+  for (uint8_t& l : P.spellLevels) l = 0;
+  P.targetCycle = 0;
+  P.castleHit = 0;
+  const uint32_t u = P.unlock;
+  P.weaponLimit = (u & (1u << 19))   ? 8
+                  : (u & (1u << 18)) ? 6
+                  : (u & (1u << 17)) ? 4
+                  : (u & (1u << 16)) ? 3
+                                     : 2;
+  for (CastlePiece& c : P.pieces) {
+    c.placement = 0;
+    c.state = 0;
+    c.hitPoints = 0;
+    c.countdown = 0;
+  }
+  std::memset(P.categories, 0, sizeof P.categories);
+  for (WeaponSlot& s : P.weapons) Weapon_ClearSlot(s);
+  std::memset(P.pieceGrid, kNone, sizeof P.pieceGrid);
+  std::memset(P.ruinWeaponGrid, kNone, sizeof P.ruinWeaponGrid);
+  // The flag grid is written by computer construction only; each level starts it clear.
+  std::memset(P.flagGrid, 0, sizeof P.flagGrid);
+  for (AiTargetEntry& t : P.aiTargets) t = {255, 0, 0};
+  std::memset(P.statScore, 0, sizeof P.statScore);
+  std::memset(P.statCastleValue, 0, sizeof P.statCastleValue);
+  std::memset(P.statDamage, 0, sizeof P.statDamage);
+  std::memset(P.statGold, 0, sizeof P.statGold);
+  std::memset(P.statWeaponValue, 0, sizeof P.statWeaponValue);
+  std::memset(P.statResearch, 0, sizeof P.statResearch);
+  std::memset(P.statPopulation, 0, sizeof P.statPopulation);
+}
+
+// Names of a local match: a person's from the profile, a computer opponent's from its
+// personality (with its title in the campaign).
+void NamePlayers(const LevelRecord& r, int ch) {
+  const bool names = g_Sim.sessionRole == kRoleLocal && !(ch == 5 && g_Sim.level <= 8) &&
+                     !(ch == 7 && g_Sim.level == 5);
+  if (!names) return;
+  for (int p = 0; p < kPlayers; ++p) {
+    const PlayerRecord& P = g_Players[p];
+    const ai::Personality& pers = ai::PersonalityOf(P.personality);
+    if (r.platform[p] == 255 && P.computerSkill == 0) {
+      g_PlayerNames[p][0] = '\0';
+    } else if (P.computerSkill == 0) {
+      const uint8_t idx = r.personality[p];
+      Text_CopyName24(g_PlayerNames[p], idx < kProfileSlots ? g_Profile.names[idx] : "");
+    } else if ((ch >= 1 && ch <= 4) || ch == 6) {
+      SetName(p, Phrase_Get(144 + r.title[p]), Phrase_Get(pers.surname));
+    } else {
+      SetName(p, Phrase_Get(pers.firstName), Phrase_Get(pers.surname));
+    }
+  }
+}
+
+// In chapters 7 and 8 every player of another team with a castle is an enemy.
+void MakeOtherTeamsEnemies(LevelRecord& r, int ch) {
+  if (ch != 7 && ch != 8) return;
+  for (int p = 0; p < kPlayers; ++p) {
+    for (int q = 0; q < kPlayers; ++q) {
+      if (q != p && g_Players[q].team != g_Players[p].team && r.platform[q] != 255) {
+        r.enemy1[p] |= static_cast<uint8_t>(1 << q);
+        r.enemy2[p] |= static_cast<uint8_t>(1 << q);
+      }
+    }
+  }
+}
+
 }  // namespace
 
 void Players_FillFromLevel() {
@@ -290,144 +445,23 @@ void Players_FillFromLevel() {
   Spell_ResetState();  // spell counts, storm and calm wind
   for (int p = 0; p < kPlayers; ++p) {
     PlayerRecord& P = g_Players[p];
-    P.reserved = 0;
-    P.spellsInEffect = 0;
-    P.personality = r.personality[p];
-    P.computerSkill = r.skill[p];
-    if (P.computerSkill == 0) {
-      P.gold = r.startGold[p];
-      P.account = 0;
-      P.maintSetting = 5;
-    } else {
-      P.gold = 0;
-      P.account = r.startGold[p];
-      P.maintSetting = 0;
-    }
-    const uint32_t kDefaultLevels[3] = {0x55555555u, 0x44551554u, 1u};
-    if ((ch >= 1 && ch <= 4) || ch == 6 || (ch == 5 && g_Sim.level <= 8)) {
-      P.team = (r.teams >> (2 * p)) & 3;
-      std::memcpy(P.maintLevels, kDefaultLevels, sizeof kDefaultLevels);
-    } else if (ch == 5) {
-      P.maintLevels[0] = P.maintLevels[1] = P.maintLevels[2] = 0;
-    } else if ((ch == 7 || ch == 8) && g > 0) {
-      std::memcpy(P.maintLevels, kDefaultLevels, sizeof kDefaultLevels);
-    } else if (ch == 7 || ch == 8) {
-      P.maintLevels[0] = 0x15000000u;
-      P.maintLevels[1] = 0x40000000u;
-      P.maintLevels[2] = 1u;
-      P.maintSetting = 0;
-    }
-    P.maintPercent = 100;
-    P.researchScript = r.researchScript[p];
-    for (int32_t& b : P.budgets) b = 0;
-    P.population = r.startPopulation[p];
-    P.unlock = r.unlock[p];
-    P.spellsLearnt = 4;
-    P.researchTicks = 0;
-    P.spellCountdown = 0;
-    P.magicCharge = 255;
-    P.magicWord = 0;
-    P.magicByte = 0;
-    P.carrierUnderWay = 0;
-    P.researchItem = 0;
-    P.spellItem = 0;
-    P.windmillState = 255;
-    P.directionWord = 0;
-    P.distress = 0;
-    P.scanCursor = 255;
-    P.growthRate = 0;
-    P.populationCap = 0;
-    P.taxRate = 30;
-    P.spellEffectByte = 0;
-    P.originX = P.originZ = 0;
-    P.baseHeight = 0;
-    P.rotation = 0;
-    P.targetPlayer = static_cast<uint8_t>(p);
-    P.enemyMask = 0;
-    P.magicShield = 0;
-    if (P.computerSkill == 0) {
-      P.coatOfArms = r.personality[p] < kProfileSlots ? g_Profile.coats[r.personality[p]] : 0;
-    } else {
-      P.coatOfArms = static_cast<uint8_t>(static_cast<int8_t>(P.personality) < 0
-                                              ? -static_cast<int8_t>(P.personality)
-                                              : P.personality);
-    }
-    // A position without a castle platform is not in the game: it keeps the -1 that the match
-    // set-up gave it, so that no rule counts it as playing (income, the computer opponent).
-    P.outcome = static_cast<int8_t>(r.platform[p] == 255 ? -1 : 0);
-    P.shotsFired = 0;
-    P.hits = 0;
-    P.peopleLost = 0;
-    P.damageDone = P.bombDamage = P.goldOnShots = P.goldOnResearch = P.goldOnSpells = 0;
-    P.incomeTotal = P.timeSeconds = 0;
-    for (int16_t& t : P.spellTimers) t = 0;
-    for (uint8_t& l : P.spellLevels) l = 0;
-    P.targetCycle = 0;
-    P.castleHit = 0;
-    const uint32_t u = P.unlock;
-    P.weaponLimit = (u & (1u << 19))   ? 8
-                    : (u & (1u << 18)) ? 6
-                    : (u & (1u << 17)) ? 4
-                    : (u & (1u << 16)) ? 3
-                                       : 2;
-    for (CastlePiece& c : P.pieces) {
-      c.placement = 0;
-      c.state = 0;
-      c.hitPoints = 0;
-      c.countdown = 0;
-    }
-    std::memset(P.categories, 0, sizeof P.categories);
-    for (WeaponSlot& s : P.weapons) Weapon_ClearSlot(s);
-    std::memset(P.pieceGrid, kNone, sizeof P.pieceGrid);
-    std::memset(P.ruinWeaponGrid, kNone, sizeof P.ruinWeaponGrid);
-    // The flag grid is written by computer construction only; each level starts it clear.
-    std::memset(P.flagGrid, 0, sizeof P.flagGrid);
-    for (AiTargetEntry& t : P.aiTargets) t = {255, 0, 0};
-    std::memset(P.statScore, 0, sizeof P.statScore);
-    std::memset(P.statCastleValue, 0, sizeof P.statCastleValue);
-    std::memset(P.statDamage, 0, sizeof P.statDamage);
-    std::memset(P.statGold, 0, sizeof P.statGold);
-    std::memset(P.statWeaponValue, 0, sizeof P.statWeaponValue);
-    std::memset(P.statResearch, 0, sizeof P.statResearch);
-    std::memset(P.statPopulation, 0, sizeof P.statPopulation);
+    SetStartMoney(P, p, r);
+    SetTeamAndMaintenance(P, p, r, ch, g);
+    ResetPlayerState(P, p, r);
+    SetCoatAndOutcome(P, p, r);
+    ClearCastleAndTallies(P);
   }
   Stats_ClearSpellHistory();
   Walker_ClearAll();
   for (int32_t& c : g_Sim.superweaponCountdown) c = -1;
-  const bool names = g_Sim.sessionRole == kRoleLocal && !(ch == 5 && g_Sim.level <= 8) &&
-                     !(ch == 7 && g_Sim.level == 5);
-  if (names) {
-    for (int p = 0; p < kPlayers; ++p) {
-      const PlayerRecord& P = g_Players[p];
-      const ai::Personality& pers = ai::PersonalityOf(P.personality);
-      if (r.platform[p] == 255 && P.computerSkill == 0) {
-        g_PlayerNames[p][0] = '\0';
-      } else if (P.computerSkill == 0) {
-        const uint8_t idx = r.personality[p];
-        Text_CopyName24(g_PlayerNames[p], idx < kProfileSlots ? g_Profile.names[idx] : "");
-      } else if ((ch >= 1 && ch <= 4) || ch == 6) {
-        SetName(p, Phrase_Get(144 + r.title[p]), Phrase_Get(pers.surname));
-      } else {
-        SetName(p, Phrase_Get(pers.firstName), Phrase_Get(pers.surname));
-      }
-    }
-  }
+  NamePlayers(r, ch);
   for (int p = 0; p < kPlayers; ++p) {
     if (r.unlock[p] & (1u << 10)) {
       r.weaponKinds[p] &= ~1u;
       Book_Upgrade(p, kinds::kCatapult, kinds::kLangerFritz);
     }
   }
-  if (ch == 7 || ch == 8) {
-    for (int p = 0; p < kPlayers; ++p) {
-      for (int q = 0; q < kPlayers; ++q) {
-        if (q != p && g_Players[q].team != g_Players[p].team && r.platform[q] != 255) {
-          r.enemy1[p] |= static_cast<uint8_t>(1 << q);
-          r.enemy2[p] |= static_cast<uint8_t>(1 << q);
-        }
-      }
-    }
-  }
+  MakeOtherTeamsEnemies(r, ch);
   Shock_Clear();
   g_Sim.lastResearchTick = g_Sim.lastMagicTick = g_Sim.lastShotTick = 0;
   g_Sim.statIndex = 0;

@@ -77,68 +77,87 @@ bool Kind27Lead(int l) {
 
 void Say(int id, const char* key, int variants, int cls) { Comment_Say(id, key, variants, cls); }
 
-// The campaign's story lines for the current chapter and level.
-void StoryLines(int l) {
-  const int t = Tick();
-  const int part = g_Sim.levelPart;
-  const uint32_t offered = Level_Current().researchOffered[l];
-  const PlayerRecord& r = g_Players[l];
-  const int code = g_Sim.chapter * 10 + g_Sim.level;
-  auto say = [](int id, const char* key) { Say(id, key, 1, 3); };
-  switch (code) {
+// What the story lines of a level read.
+struct StoryState {
+  int l;     // the local player
+  int t;     // the tick
+  int part;  // the level's part
+  uint32_t offered;
+  const PlayerRecord& r;
+  int code;  // chapter * 10 + level
+};
+
+void Say1(int id, const char* key) { Say(id, key, 1, 3); }
+
+void FirstChapterLines(const StoryState& s) {
+  const int l = s.l;
+  const int t = s.t;
+  const uint32_t offered = s.offered;
+  const PlayerRecord& r = s.r;
+  const int code = s.code;
+  switch (s.code) {
     case 11:
-      if (t >= 24000) say(35, "Kampagne/K1012");
+      if (t >= 24000) Say1(35, "Kampagne/K1012");
       break;
     case 12:
-      if (t >= 4800 && Count(l, 26) == 0 && offered != r.unlock) say(37, "Kampagne/K1021");
-      if (t >= 7680 && Count(l, 26) == 1 && (r.unlock & 0x400) == 0) say(39, "Kampagne/K1023");
+      if (t >= 4800 && Count(l, 26) == 0 && offered != r.unlock) Say1(37, "Kampagne/K1021");
+      if (t >= 7680 && Count(l, 26) == 1 && (r.unlock & 0x400) == 0) Say1(39, "Kampagne/K1023");
       break;
     case 13:
-      if (t >= 14400) say(42, "Kampagne/K1032");
+      if (t >= 14400) Say1(42, "Kampagne/K1032");
       break;
     case 14:
-      if (t >= 14400) say(45, "Kampagne/K1042");
+      if (t >= 14400) Say1(45, "Kampagne/K1042");
       break;
     case 15:
-      if (t >= 64) say(47, "Kampagne/K1051");
+      if (t >= 64) Say1(47, "Kampagne/K1051");
       break;
     case 16:
-      if (t >= 9600) say(49, "Kampagne/K1061");
+      if (t >= 9600) Say1(49, "Kampagne/K1061");
       if (t >= 4800 && Castle_CountWeaponsOfKind(0, kinds::kDickeLuise) > 0)
-        say(50, "Kampagne/K1062");
+        Say1(50, "Kampagne/K1062");
       break;
     case 17:
     case 18:
-      if (Keep(1) < 40) say(53, "Kampagne/K1072");
+      if (Keep(1) < 40) Say1(53, "Kampagne/K1072");
       if (t >= 5760 && g_Sim.lastMagicTick == 0 && Count(l, 27) > 0)
-        say(code == 17 ? 54 : 58, code == 17 ? "Kampagne/K1073" : "Kampagne/K1083");
+        Say1(code == 17 ? 54 : 58, code == 17 ? "Kampagne/K1073" : "Kampagne/K1083");
       break;
+    default: break;
+  }
+}
+
+void SecondChapterLines(const StoryState& s) {
+  const int l = s.l;
+  const int t = s.t;
+  const int part = s.part;
+  switch (s.code) {
     case 21:
-      if (part == 0 && t >= 4800 && Count(l, 28) == 0) say(63, "Kampagne/K2011");
-      if (part == 0 && t >= 6720 && Castle_Worth(l) < 50) say(64, "Kampagne/K2012");
-      if (part == 1) say(65, "Kampagne/K2013");
-      if (t >= 7680 && FlagB(l) && Count(l, 21) == 0) say(66, "Kampagne/K2014");
+      if (part == 0 && t >= 4800 && Count(l, 28) == 0) Say1(63, "Kampagne/K2011");
+      if (part == 0 && t >= 6720 && Castle_Worth(l) < 50) Say1(64, "Kampagne/K2012");
+      if (part == 1) Say1(65, "Kampagne/K2013");
+      if (t >= 7680 && FlagB(l) && Count(l, 21) == 0) Say1(66, "Kampagne/K2014");
       break;
     case 22:
-      if (Keep(3) < 40) say(68, "Kampagne/K2021");
+      if (Keep(3) < 40) Say1(68, "Kampagne/K2021");
       if (t >= 4800 && Castle_CountWeaponsOfKind(l, kinds::kBallista) == 0)
-        say(69, "Kampagne/K2022");
+        Say1(69, "Kampagne/K2022");
       break;
     case 23:
-      if (t >= 9600) say(71, "Kampagne/K2031");
+      if (t >= 9600) Say1(71, "Kampagne/K2031");
       break;
     case 24:
-      if (t >= 4800 && Count(l, 28) == 0) say(73, "Kampagne/K2041");
-      if (part == 1) say(74, "Kampagne/K2042");
+      if (t >= 4800 && Count(l, 28) == 0) Say1(73, "Kampagne/K2041");
+      if (part == 1) Say1(74, "Kampagne/K2042");
       break;
     case 25:
-      if (part == 1) say(77, "Kampagne/K2052");
+      if (part == 1) Say1(77, "Kampagne/K2052");
       break;
     case 26:
-      if (part == 0 && t >= 5760) say(80, "Kampagne/K2061");
-      if (part == 0 && t >= 7680) say(81, "Kampagne/K2062");
-      if (t >= 2880 && Count(l, 24) == 0) say(82, "Kampagne/K2063");
-      if (part == 1) say(84, "Kampagne/K2065");
+      if (part == 0 && t >= 5760) Say1(80, "Kampagne/K2061");
+      if (part == 0 && t >= 7680) Say1(81, "Kampagne/K2062");
+      if (t >= 2880 && Count(l, 24) == 0) Say1(82, "Kampagne/K2063");
+      if (part == 1) Say1(84, "Kampagne/K2065");
       break;
     case 27:
       // Line K2071 waits for player 3's "16-bit result figure" to leave 0. No rule keeps such
@@ -147,56 +166,88 @@ void StoryLines(int l) {
       // nothing to read the line is never said, and the level has no other line here.
       break;
     case 28:
-      if (Keep(1) <= 39) say(88, "Kampagne/K2081");
+      if (Keep(1) <= 39) Say1(88, "Kampagne/K2081");
       break;
+    default: break;
+  }
+}
+
+void ThirdChapterLines(const StoryState& s) {
+  const int l = s.l;
+  const int t = s.t;
+  const int part = s.part;
+  switch (s.code) {
     case 32:
-      if (part == 1) say(96, "Kampagne/K3022");
+      if (part == 1) Say1(96, "Kampagne/K3022");
       break;
     case 33:
-      if (Keep(2) <= 39) say(98, "Kampagne/K3031");
+      if (Keep(2) <= 39) Say1(98, "Kampagne/K3031");
       break;
     case 35:
-      if (t >= 9600) say(102, "Kampagne/K3051");
+      if (t >= 9600) Say1(102, "Kampagne/K3051");
       break;
     case 36:
       // K3061 also comes when the local player's "16-bit result figure" passes 40; the rules
       // keep no such figure (see 2.7 above), so only the castle's fall says it.
-      if (t >= 9600 && Castle_Worth(l) < 80) say(104, "Kampagne/K3061");
-      if (t >= 11520) say(105, "Kampagne/K3062");
+      if (t >= 9600 && Castle_Worth(l) < 80) Say1(104, "Kampagne/K3061");
+      if (t >= 11520) Say1(105, "Kampagne/K3062");
       break;
     case 37:
-      if (t >= 2880 && Kind27Lead(l)) say(107, "Kampagne/K3071");
+      if (t >= 2880 && Kind27Lead(l)) Say1(107, "Kampagne/K3071");
       break;
     case 38:
-      if (Keep(l) <= 69) say(109, "Kampagne/K3081");
+      if (Keep(l) <= 69) Say1(109, "Kampagne/K3081");
       break;
+    default: break;
+  }
+}
+
+void FourthChapterLines(const StoryState& s) {
+  const int l = s.l;
+  const int t = s.t;
+  const int part = s.part;
+  switch (s.code) {
     case 41:
-      if (t >= 9600 && Kind27Lead(l)) say(114, "Kampagne/K4011");
-      if (part == 1) say(115, "Kampagne/K4012");
-      if (Keep(l) <= 59) say(116, "Kampagne/K4013");
+      if (t >= 9600 && Kind27Lead(l)) Say1(114, "Kampagne/K4011");
+      if (part == 1) Say1(115, "Kampagne/K4012");
+      if (Keep(l) <= 59) Say1(116, "Kampagne/K4013");
       break;
     case 42:
-      if (t >= 5760 && g_Sim.lastMagicTick == 0 && Count(l, 27) > 0) say(118, "Kampagne/K4021");
+      if (t >= 5760 && g_Sim.lastMagicTick == 0 && Count(l, 27) > 0) Say1(118, "Kampagne/K4021");
       break;
     case 43:
-      if (t >= 64) say(120, "Kampagne/K4031");
+      if (t >= 64) Say1(120, "Kampagne/K4031");
       break;
     case 44:
-      if (Keep(l) <= 39) say(122, "Kampagne/K4041");
+      if (Keep(l) <= 39) Say1(122, "Kampagne/K4041");
       break;
     case 45:
-      if (t >= 3840 && Kind27Lead(l)) say(124, "Kampagne/K4051");
-      if (!Kind27Lead(l)) say(125, "Kampagne/K4052");
+      if (t >= 3840 && Kind27Lead(l)) Say1(124, "Kampagne/K4051");
+      if (!Kind27Lead(l)) Say1(125, "Kampagne/K4052");
       break;
     case 46:
-      if (t >= 17280) say(127, "Kampagne/K4061");
+      if (t >= 17280) Say1(127, "Kampagne/K4061");
       break;
     case 47:
-      if (t >= 64) say(129, "Kampagne/K4071");
+      if (t >= 64) Say1(129, "Kampagne/K4071");
       break;
     case 48:
-      if (Keep(l) <= 39) say(131, "Kampagne/K4081");
+      if (Keep(l) <= 39) Say1(131, "Kampagne/K4081");
       break;
+    default: break;
+  }
+}
+
+// The campaign's story lines for the current chapter and level.
+void StoryLines(int l) {
+  const int code = g_Sim.chapter * 10 + g_Sim.level;
+  const StoryState s{l,   Tick(), g_Sim.levelPart, Level_Current().researchOffered[l], g_Players[l],
+                     code};
+  switch (code / 10) {
+    case 1: FirstChapterLines(s); break;
+    case 2: SecondChapterLines(s); break;
+    case 3: ThirdChapterLines(s); break;
+    case 4: FourthChapterLines(s); break;
     default: break;
   }
 }

@@ -346,54 +346,48 @@ int Hud_DrawEnemyCastlePlan(int t) {
   return q;
 }
 
-void Hud_DrawAimingPanel() {
-  static constexpr LayoutTable kDrumX[6] = {
-      {-37, -37, -60, -60, -60, -60}, {-25, -25, -41, -41, -41, -41},
-      {-12, -12, -22, -22, -22, -22}, {2, 2, 2, 2, 2, 2},
-      {14, 14, 21, 21, 21, 21},       {26, 26, 40, 40, 40, 40}};
-  static constexpr LayoutTable kDrumDy = {-100, -100, -168, -168, -168, -168};
-  static constexpr LayoutTable kDrumHeight = {14, 14, 23, 23, 23, 23};
-  Hud_DrawCastlePlan();
-  Render_Reset2D();
-  prs_SetRenderSource(g_InterfaceTextures[1]);
-  const int32_t x0 = Hud_HalfWidth();
-  const int32_t h = Hud_Height();
-  const int32_t b = h - Hud_BarHeight();
-  const SpriteRect& strip = Sprite_ForScreen(20);
-  const int32_t drawn = Hud_Pick(kDrumHeight);
-  auto drum = [&](int i, int32_t sourceY) {
+namespace {
+
+bool HasTarget(const WeaponSlot& s) { return s.w.targetX != 0x7FFF || s.w.targetZ != 0x7FFF; }
+
+// The six number drums over the plate: heading in the first three, elevation or power in the
+// last three.
+struct AimDrums {
+  int32_t x0;
+  int32_t h;
+  const SpriteRect& strip;
+  int32_t drawn;
+
+  void Roll(int i, int32_t sourceY) const {
+    static constexpr LayoutTable kDrumX[6] = {
+        {-37, -37, -60, -60, -60, -60}, {-25, -25, -41, -41, -41, -41},
+        {-12, -12, -22, -22, -22, -22}, {2, 2, 2, 2, 2, 2},
+        {14, 14, 21, 21, 21, 21},       {26, 26, 40, 40, 40, 40}};
+    static constexpr LayoutTable kDrumDy = {-100, -100, -168, -168, -168, -168};
     prs_DrawBitmapRect(strip.left, sourceY, x0 + Hud_Pick(kDrumX[i]), h + Hud_Pick(kDrumDy),
                        strip.Width(), drawn);
-  };
-  auto digit = [&](int i, int d) { drum(i, strip.top + d * strip.Height()); };
-
-  const int w = g_Sim.localPlayer & 3;
-  const PlayerRecord& r = g_Players[w];
-  const int slot = g_Ui.selectedWeapon;
-  if (slot >= kWeaponSlots) {
-    for (int i = 0; i < 6; ++i) digit(i, 0);
-    DrawRecord(7, x0 + Hud_Pick(kPlateX), b + 13);
-    return;
   }
-  const WeaponSlot& s = r.weapons[slot];
-  const int kind = PlacementKind(s.placement);
+  void Digit(int i, int d) const { Roll(i, strip.top + d * strip.Height()); }
+};
+
+// The drums of the selected weapon, grey where the weapon has reached what they show.
+void DrawWeaponDrums(const AimDrums& drums, const WeaponSlot& s, int rotation, int kind) {
   const int aimedHeading = s.w.targetOrientation & 0x3FF;
   const int currentHeading = s.w.orientation & 0x3FF;
   const int aimedElevation = s.w.targetOrientation >> 10;
   const int currentElevation = s.w.orientation >> 10;
-  const bool elevationKind = kinds::AimsByElevation(kind);
-
   const bool headingReached = aimedHeading == currentHeading &&
                               (aimedElevation == currentElevation || currentElevation == 0);
   prs_SetConstantColor(headingReached ? 0xFFC0C0C0u : 0xFFFFFFFFu);
-  const int32_t shown = Hud_DrumHeading(aimedHeading, r.rotation);
-  digit(0, shown / 100 % 10);
-  digit(1, shown / 10 % 10);
-  drum(2, strip.top + ((strip.Height() * Hud_RollingDrumHalfDigits(aimedHeading)) >> 1));
+  const int32_t shown = Hud_DrumHeading(aimedHeading, rotation);
+  drums.Digit(0, shown / 100 % 10);
+  drums.Digit(1, shown / 10 % 10);
+  drums.Roll(
+      2, drums.strip.top + ((drums.strip.Height() * Hud_RollingDrumHalfDigits(aimedHeading)) >> 1));
 
   int32_t v;
   bool secondReached;
-  if (elevationKind) {
+  if (kinds::AimsByElevation(kind)) {
     v = aimedElevation + 5;
     secondReached = aimedElevation == currentElevation || currentElevation == 0;
   } else {
@@ -401,12 +395,14 @@ void Hud_DrawAimingPanel() {
     secondReached = true;  // one power byte: the aimed power is the power
   }
   prs_SetConstantColor(secondReached ? 0xFFC0C0C0u : 0xFFFFFFFFu);
-  digit(3, v / 100 % 10);
-  digit(4, v / 10 % 10);
-  digit(5, v % 10);
-  prs_SetConstantColor(0xFFFFFFFFu);
-  DrawRecord(7, x0 + Hud_Pick(kPlateX), b + 13);
+  drums.Digit(3, v / 100 % 10);
+  drums.Digit(4, v / 10 % 10);
+  drums.Digit(5, v % 10);
+}
 
+// The right frame: the condition of the piece the weapon stands on.
+void DrawHostBar(int w, const PlayerRecord& r, const WeaponSlot& s, int kind, int32_t x0,
+                 int32_t h) {
   DrawRecord(105, x0 + Hud_Pick(kRightFrameX), h + Hud_Pick(kFrameDy));
   const int host = Hud_PieceAt(w, PlacementX(s.placement), PlacementZ(s.placement));
   if (host >= 0) {
@@ -421,7 +417,10 @@ void Hud_DrawAimingPanel() {
     BarBackground(BarAt(kRightBarX));
     BarGlass(BarAt(kRightBarX));
   }
+}
 
+// The left frame: ready with the shot's cost, or the reload running.
+void DrawReloadBar(const WeaponSlot& s, int kind, int32_t x0, int32_t h) {
   prs_SetConstantColor(0xFFFFFFFFu);
   DrawRecord(104, x0 + Hud_Pick(kLeftFrameX), h + Hud_Pick(kFrameDy));
   const Bar reload = BarAt(kLeftBarX);
@@ -438,11 +437,15 @@ void Hud_DrawAimingPanel() {
     CentredText(reload.x + reload.width / 2, reload.y + TextOffset(), Phrase_Get(142), 0xFF000000u);
     BarGlass(reload);
   }
+}
 
-  TickCrosshair();
-
-  // The controls follow the weapon's state.
-  if (elevationKind) {
+// The controls follow the weapon's state.
+void EnableAimControls(const PlayerRecord& r, const WeaponSlot& s, int kind) {
+  const int aimedHeading = s.w.targetOrientation & 0x3FF;
+  const int currentHeading = s.w.orientation & 0x3FF;
+  const int aimedElevation = s.w.targetOrientation >> 10;
+  const int currentElevation = s.w.orientation >> 10;
+  if (kinds::AimsByElevation(kind)) {
     Hud_SetWidgetEnabled(1014, aimedElevation != 0);
     Hud_SetWidgetEnabled(1013, aimedElevation != 63);
   } else {
@@ -470,16 +473,18 @@ void Hud_DrawAimingPanel() {
   const bool aimed = aimedHeading == currentHeading &&
                      (aimedElevation == currentElevation || currentElevation == 0);
   Hud_SetWidgetEnabled(1005, !aimed);
-  const bool hasTarget = s.w.targetX != 0x7FFF || s.w.targetZ != 0x7FFF;
   // Targets are allowed on every level: the level record has no byte that forbids them, so the
   // button, the marker and the target panel ask only for a target.
-  Hud_SetWidgetEnabled(1006, hasTarget);
+  Hud_SetWidgetEnabled(1006, HasTarget(s));
+}
 
-  // The target marker on the enemy plan.
+// The target marker on the enemy plan: the hit area inside the castle's box, an arrow on the
+// plan's edge toward a target outside it.
+void DrawTargetMarker(int w, const PlayerRecord& r, const WeaponSlot& s, int kind) {
   const int t = r.targetPlayer;
   if (!ValidPlayer(t) || t == w) return;
   const int q = Hud_DrawEnemyCastlePlan(t);
-  if (!hasTarget) return;
+  if (!HasTarget(s)) return;
   const PlayerRecord& tr = g_Players[t];
   const int32_t c = Hud_PlanCell();
   int32_t sx, sy;
@@ -513,6 +518,39 @@ void Hud_DrawAimingPanel() {
   }
 }
 
+}  // namespace
+
+void Hud_DrawAimingPanel() {
+  static constexpr LayoutTable kDrumHeight = {14, 14, 23, 23, 23, 23};
+  Hud_DrawCastlePlan();
+  Render_Reset2D();
+  prs_SetRenderSource(g_InterfaceTextures[kHudMiddleFrame]);
+  const int32_t x0 = Hud_HalfWidth();
+  const int32_t h = Hud_Height();
+  const int32_t b = h - Hud_BarHeight();
+  const AimDrums drums{x0, h, Sprite_ForScreen(20), Hud_Pick(kDrumHeight)};
+
+  const int w = g_Sim.localPlayer & 3;
+  const PlayerRecord& r = g_Players[w];
+  const int slot = g_Ui.selectedWeapon;
+  if (slot >= kWeaponSlots) {
+    for (int i = 0; i < 6; ++i) drums.Digit(i, 0);
+    DrawRecord(7, x0 + Hud_Pick(kPlateX), b + 13);
+    return;
+  }
+  const WeaponSlot& s = r.weapons[slot];
+  const int kind = PlacementKind(s.placement);
+  DrawWeaponDrums(drums, s, r.rotation, kind);
+  prs_SetConstantColor(0xFFFFFFFFu);
+  DrawRecord(7, x0 + Hud_Pick(kPlateX), b + 13);
+
+  DrawHostBar(w, r, s, kind, x0, h);
+  DrawReloadBar(s, kind, x0, h);
+  TickCrosshair();
+  EnableAimControls(r, s, kind);
+  DrawTargetMarker(w, r, s, kind);
+}
+
 void Hud_DrawTargetPanel() {
   static constexpr LayoutTable kMarkDy = {-51, -51, -91, -91, -91, -91};
   Hud_DrawCastlePlan();
@@ -521,12 +559,12 @@ void Hud_DrawTargetPanel() {
   const int32_t h = Hud_Height();
   const int32_t b = h - Hud_BarHeight();
   const SpriteRect& plate = Sprite_ForScreen(168);
-  prs_SetRenderSource(g_InterfaceTextures[6]);
+  prs_SetRenderSource(g_InterfaceTextures[kHudMagicFrame]);
   DrawSprite(plate, x0 + Hud_Pick(kPlateX), b + 13);
   const int w = g_Sim.localPlayer & 3;
   const int t = g_Players[w].targetPlayer;
   const SpriteRect& mark = Sprite_ForScreen(12);
-  prs_SetRenderSource(g_InterfaceTextures[3]);
+  prs_SetRenderSource(g_InterfaceTextures[kHudCompass]);
   prs_SetConstantColor(Hud_PlayerColour2(ValidPlayer(t) ? t : w));
   DrawSprite(mark, x0 - mark.Width() / 2, h + Hud_Pick(kMarkDy));
   if (!ValidPlayer(t) || t == w) return;  // every level allows targets (see the aiming panel)

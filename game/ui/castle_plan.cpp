@@ -81,7 +81,7 @@ void Hud_DrawCastlePlan() {
   const int32_t y0 = Hud_Height() - barHeight;
   const int32_t c = Hud_PlanCell();
   Render_Reset2D();
-  prs_SetRenderSource(g_InterfaceTextures[0]);
+  prs_SetRenderSource(g_InterfaceTextures[kHudStoneFrame]);
   const int32_t pictureWidth = Ui_LargeArt() ? 2048 : 800;
   prs_DrawBitmapRect((pictureWidth - w) >> 1, 0, 0, y0, w, barHeight);
 

@@ -82,7 +82,7 @@ void Hud_DrawCompass() {
   prs_DrawBitmapRect(ring.left, ring.top, cx - ring.Width() / 2, cy - ring.Height() / 2,
                      ring.Width(), ring.Height());
 
-  prs_SetRenderSource(g_InterfaceTextures[3]);
+  prs_SetRenderSource(g_InterfaceTextures[kHudCompass]);
   const int local = g_Sim.localPlayer & 3;
   const bool spectator = ML_MenueTyp == kScreenSpectator;
   const int reference = spectator ? (g_Ui.viewedPlayer & 3) : local;
@@ -157,7 +157,7 @@ void Hud_DrawPlacementCompass() {
   const bool large = Ui_LargeArt();
   Render_Reset2D();
   prs_SetConstantColor(0xFFFFFFFFu);
-  prs_SetRenderSource(g_InterfaceTextures[3]);
+  prs_SetRenderSource(g_InterfaceTextures[kHudCompass]);
   const int local = g_Sim.localPlayer & 3;
   int32_t rx, rz;
   Centre(local, &rx, &rz);

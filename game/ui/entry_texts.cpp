@@ -82,6 +82,127 @@ int64_t RepairBase() {
   return base;
 }
 
+// "i": this machine's address, dotted.
+void WriteOwnAddress(Writer& out) {
+  const int32_t word = Net_OwnAddressWord();
+  if (word == -1) {
+    out.Text("---.---.---.---");
+    return;
+  }
+  const uint32_t u = static_cast<uint32_t>(word);
+  for (int i = 0; i < 4; ++i) {
+    if (i) out.Put('.');
+    out.Number((u >> (8 * i)) & 0xFF);
+  }
+}
+
+// "l<byte>": the levels of a chapter that profile n has won.
+void WriteChapterProgress(Writer& out, int n, const char*& p) {
+  const ProfileBlock& pb = g_Profile;
+  const char c = *p;
+  if (c == '\0') return;
+  ++p;
+  const int byte = c - '0';
+  // Only the four bytes of the word name chapters.
+  if (!ProfileIndex(n) || byte < 0 || byte > 3) {
+    out.Put('-');
+    return;
+  }
+  const int won = __builtin_popcount((pb.progress[n] >> (8 * byte)) & 0xFF);
+  if (won == 0) {
+    out.Put('-');
+  } else if (won == 8) {
+    out.Text(Phrase_Get(659));
+  } else {
+    out.Text(Phrase_Get(658));
+    out.Put(' ');
+    out.Number(won);
+  }
+}
+
+// "m<value>": how many medals of a value the profile of the popup's entry holds.
+void WriteMedalCount(Writer& out, const char*& p) {
+  const ProfileBlock& pb = g_Profile;
+  const char c = *p;
+  if (c == '\0') return;
+  ++p;
+  const int value = c - '0';
+  const PopupEntry* e = Popup_CurrentEntry();
+  const int P = e ? e->parameter : -1;
+  if (!ProfileIndex(P) || value < 0 || value > 3) return;
+  int count = 0;
+  for (int f = 0; f < 15; ++f) count += MedalField(pb.medals[P], f) == value;
+  out.Number(count);
+}
+
+// "z<two digits>": the current profile's best time of a campaign mission.
+void WriteBestTime(Writer& out, const char*& p) {
+  const ProfileBlock& pb = g_Profile;
+  const char c = p[0];
+  if (c == '\0') return;
+  const char d = p[1];
+  if (d == '\0') {
+    ++p;
+    return;
+  }
+  p += 2;
+  const int slot = (c - '0') * 10 + (d - '0');
+  if (c < '0' || c > '9' || d < '0' || d > '9' || slot >= kCampaignMissions) return;
+  if (!ProfileIndex(pb.currentProfile)) return;
+  const int32_t t = pb.bestTimes[pb.currentProfile][slot];
+  out.Number(t / 3600);
+  out.Text("h ");
+  out.Number((t % 3600) / 60);
+  out.Text("m ");
+  out.Number(t % 60);
+  out.Put('s');
+}
+
+// "r": what repairing the selected piece costs, at most the gold at hand.
+void WriteRepairCost(Writer& out) {
+  const CastlePiece* piece = SelectedPiece();
+  if (!piece) return;
+  const int64_t base = RepairBase();
+  const int64_t max = kinds::MaxHitPoints(PieceKind());
+  int64_t value = 0;
+  if (max > 0 && base > 0) value = (max - piece->hitPoints) * base / max;
+  const int64_t gold = Local().gold;
+  if (value > gold) value = gold;
+  out.Number(value);
+}
+
+// "R": the condition in percent the gold at hand repairs the selected piece to.
+void WriteRepairPercent(Writer& out) {
+  const CastlePiece* piece = SelectedPiece();
+  if (!piece) return;
+  const int64_t base = RepairBase();
+  const int64_t max = kinds::MaxHitPoints(PieceKind());
+  const int64_t gold = Local().gold;
+  int64_t percent = 100;
+  if (base > 0 && max > 0) {
+    const bool weapon = g_Ui.selectedWeapon < 254;
+    percent = weapon ? piece->hitPoints * 200 / max - 100 + gold * 200 / base
+                     : piece->hitPoints * 100 / max + gold * 100 / base;
+  }
+  out.Number(percent > 100 ? 100 : percent);
+}
+
+// "x": what demolishing the selection gives back.
+void WriteDemolishValue(Writer& out) {
+  const CastlePiece* piece = SelectedPiece();
+  const int64_t max = kinds::MaxHitPoints(PieceKind());
+  const int64_t hp = piece ? piece->hitPoints : 0;
+  int64_t value = 0;
+  if (g_Ui.selectedWeapon == kNone) {
+    if (max > 0) value = kinds::Price(PieceKind()) * hp / (2 * max);
+  } else if (FootprintThreeWeapon()) {
+    if (max > 0) value = kinds::Price(WeaponKind()) * hp / (2 * max);
+  } else if (SelectedWeapon()) {
+    value = kinds::Price(WeaponKind()) / 2;
+  }
+  out.Number(value);
+}
+
 void ExpandEntryEscape(Writer& out, char code, int n, const char*& p) {
   const ProfileBlock& pb = g_Profile;
   switch (code) {
@@ -99,78 +220,13 @@ void ExpandEntryEscape(Writer& out, char code, int n, const char*& p) {
     case 'g':
       if (ProfileIndex(n)) out.Text(Phrase_Get((pb.attributes[n] & 0x80) ? 0 : 1));
       break;
-    case 'i': {
-      const int32_t word = Net_OwnAddressWord();
-      if (word == -1) {
-        out.Text("---.---.---.---");
-        break;
-      }
-      const uint32_t u = static_cast<uint32_t>(word);
-      for (int i = 0; i < 4; ++i) {
-        if (i) out.Put('.');
-        out.Number((u >> (8 * i)) & 0xFF);
-      }
-      break;
-    }
-    case 'l': {
-      const char c = *p;
-      if (c == '\0') break;
-      ++p;
-      const int byte = c - '0';
-      // Only the four bytes of the word name chapters.
-      if (!ProfileIndex(n) || byte < 0 || byte > 3) {
-        out.Put('-');
-        break;
-      }
-      const int won = __builtin_popcount((pb.progress[n] >> (8 * byte)) & 0xFF);
-      if (won == 0) {
-        out.Put('-');
-      } else if (won == 8) {
-        out.Text(Phrase_Get(659));
-      } else {
-        out.Text(Phrase_Get(658));
-        out.Put(' ');
-        out.Number(won);
-      }
-      break;
-    }
-    case 'm': {
-      const char c = *p;
-      if (c == '\0') break;
-      ++p;
-      const int value = c - '0';
-      const PopupEntry* e = Popup_CurrentEntry();
-      const int P = e ? e->parameter : -1;
-      if (!ProfileIndex(P) || value < 0 || value > 3) break;
-      int count = 0;
-      for (int f = 0; f < 15; ++f) count += MedalField(pb.medals[P], f) == value;
-      out.Number(count);
-      break;
-    }
+    case 'i': WriteOwnAddress(out); break;
+    case 'l': WriteChapterProgress(out, n, p); break;
+    case 'm': WriteMedalCount(out, p); break;
     case 't':
       if (ProfileIndex(n)) out.Text(Phrase_Get(457 + Profile_Rank(pb.medals[n])));
       break;
-    case 'z': {
-      const char c = p[0];
-      if (c == '\0') break;
-      const char d = p[1];
-      if (d == '\0') {
-        ++p;
-        break;
-      }
-      p += 2;
-      const int slot = (c - '0') * 10 + (d - '0');
-      if (c < '0' || c > '9' || d < '0' || d > '9' || slot >= kCampaignMissions) break;
-      if (!ProfileIndex(pb.currentProfile)) break;
-      const int32_t t = pb.bestTimes[pb.currentProfile][slot];
-      out.Number(t / 3600);
-      out.Text("h ");
-      out.Number((t % 3600) / 60);
-      out.Text("m ");
-      out.Number(t % 60);
-      out.Put('s');
-      break;
-    }
+    case 'z': WriteBestTime(out, p); break;
     case 'O': {
       int k = PieceKind();
       if (k >= 0 && kinds::Price(k) == 0 && FootprintThreeWeapon()) k = WeaponKind();
@@ -182,48 +238,9 @@ void ExpandEntryEscape(Writer& out, char code, int n, const char*& p) {
       if (k >= 0) out.Text(Phrase_Get(8 + k));
       break;
     }
-    case 'r': {
-      const CastlePiece* piece = SelectedPiece();
-      if (!piece) break;
-      const int64_t base = RepairBase();
-      const int64_t max = kinds::MaxHitPoints(PieceKind());
-      int64_t value = 0;
-      if (max > 0 && base > 0) value = (max - piece->hitPoints) * base / max;
-      const int64_t gold = Local().gold;
-      if (value > gold) value = gold;
-      out.Number(value);
-      break;
-    }
-    case 'R': {
-      const CastlePiece* piece = SelectedPiece();
-      if (!piece) break;
-      const int64_t base = RepairBase();
-      const int64_t max = kinds::MaxHitPoints(PieceKind());
-      const int64_t gold = Local().gold;
-      int64_t percent = 100;
-      if (base > 0 && max > 0) {
-        const bool weapon = g_Ui.selectedWeapon < 254;
-        percent = weapon ? piece->hitPoints * 200 / max - 100 + gold * 200 / base
-                         : piece->hitPoints * 100 / max + gold * 100 / base;
-      }
-      out.Number(percent > 100 ? 100 : percent);
-      break;
-    }
-    case 'x': {
-      const CastlePiece* piece = SelectedPiece();
-      const int64_t max = kinds::MaxHitPoints(PieceKind());
-      const int64_t hp = piece ? piece->hitPoints : 0;
-      int64_t value = 0;
-      if (g_Ui.selectedWeapon == kNone) {
-        if (max > 0) value = kinds::Price(PieceKind()) * hp / (2 * max);
-      } else if (FootprintThreeWeapon()) {
-        if (max > 0) value = kinds::Price(WeaponKind()) * hp / (2 * max);
-      } else if (SelectedWeapon()) {
-        value = kinds::Price(WeaponKind()) / 2;
-      }
-      out.Number(value);
-      break;
-    }
+    case 'r': WriteRepairCost(out); break;
+    case 'R': WriteRepairPercent(out); break;
+    case 'x': WriteDemolishValue(out); break;
     default: break;
   }
 }

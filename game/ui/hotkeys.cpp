@@ -316,6 +316,218 @@ void PlacementKeys() {
   if (ML_MenueTyp == kScreenPlacement) Placement_TurnByPointer();
 }
 
+// Latches and hold timers of keys that are up start afresh; a key held down counts the frame.
+// The pause key's release, then any new key or button, asks to resume.
+void AgeKeys(HotkeyState& h) {
+  Input_AgeKeys(g_Clock.frameTime);
+  if (h.pauseKeyCode >= 0 && h.pauseKeyCode < 256 && !g_Input.keyDown[h.pauseKeyCode]) {
+    h.pauseKeyCode = -1;
+  }
+  if (h.pauseKeyCode == -1) {
+    for (int k = 1; k < 256; ++k) {
+      if (g_Input.keyDown[k] && !h.wasDown[k]) h.resumeRequest = 1;
+    }
+  }
+  std::memcpy(h.wasDown, g_Input.keyDown, sizeof h.wasDown);
+}
+
+void PauseKeys(HotkeyState& h, int screen) {
+  if (ClockRunning() && !g_ChatLine.open && screen != kScreenBriefing && Pressed(kKeyPause)) {
+    TogglePause();
+    if (g_Game.pauseFlag) {
+      Screen_SetType(kScreenHelp);
+      h.pauseKeyCode = KeyOf(kKeyPause);
+      h.resumeRequest = 0;
+    } else {
+      Screen_SetType(kScreenCastleView);
+    }
+  }
+  // The briefing and the tutorial page lie over a paused match and are left by their own
+  // buttons: a key or button pressed before one of them opened must not close it.
+  if (h.resumeRequest == 1 && ClockRunning() && !g_ChatLine.open &&
+      ML_MenueTyp != kScreenBriefing && ML_MenueTyp != kScreenTutorial && g_Game.pauseFlag &&
+      h.pauseKeyCode == -1) {
+    h.resumeRequest = 0;
+    Resume();
+    // The press that continued does nothing more: the help key would open the help again.
+    LatchHeldKeys();
+  }
+}
+
+// The chat key opens the line, or sends it and closes it; true while the line takes the keys.
+bool ChatKeys() {
+  if (Network() && Pressed(kKeyChat, kKeyChatAlt)) {
+    if (!g_ChatLine.open) {
+      g_ChatLine = ChatLine{};
+      g_ChatLine.open = 1;
+      Input_ClearTypedChars();
+    } else {
+      if (g_ChatLine.length > 0) Net_SendChatLine(g_ChatLine.text);
+      g_ChatLine.open = 0;
+    }
+  }
+  if (!g_ChatLine.open) return false;
+  ChatInput();
+  return true;
+}
+
+void RepairKey(const PlayerRecord& r) {
+  if (!Pressed(kKeyRepair) || g_Ui.selectedPiece >= kPieceSlots) return;
+  const CastlePiece& p = r.pieces[g_Ui.selectedPiece];
+  const LevelRecord& lv = Level_Current();
+  if (p.hitPoints < kinds::MaxHitPoints(PlacementKind(p.placement)) && (p.state & 0x8000) == 0 &&
+      !Hud_NightLocked() && Hud_LocalHasBuilding(20) && GameSeconds() <= lv.phases[2] * 60) {
+    Cmd_RepairSelected();
+  }
+}
+
+// The back key leaves the screen for the castle view, or cancels, or opens the game menu.
+void BackKey() {
+  if (!Pressed(kKeyBack)) return;
+  switch (ML_MenueTyp) {
+    case kScreenGameMenu:
+      Input_ResetState();
+      Popup_Toggle();
+      Screen_SetType(kScreenCastleView);
+      break;
+    case kScreenPlacement:
+      Input_ResetState();
+      g_Ui.cursorMode = kCursorRefused;
+      Cursor_ConfirmPlacement();
+      break;
+    case kScreenCastleView: Cmd_OpenGameMenu(); break;
+    case kScreenAiming:
+      if (Hud_ArcadeChapter78()) {
+        Cmd_OpenGameMenu();
+      } else {
+        Input_ResetState();
+        Screen_SetType(kScreenCastleView);
+      }
+      break;
+    case kScreenTutorial:
+    case kScreenSpectator: break;
+    case kScreenBriefing:
+      Game_SetPause(false);
+      Input_ResetState();
+      Screen_SetType(kScreenCastleView);
+      break;
+    default:
+      Input_ResetState();
+      Screen_SetType(kScreenCastleView);
+      break;
+  }
+}
+
+// The keys that open a menu or give an order on any screen but the spectator's, in the order
+// they are read.
+struct KeyOrder {
+  int key;
+  void (*order)();
+};
+constexpr KeyOrder kMenuKeys[] = {
+    {kKeyMaintenance, Cmd_ShowMaintenance},
+    {kKeySpellMenu, Cmd_OpenSpellMenu},
+    {kKeyResearchMenu, Cmd_OpenResearchMenu},
+    {kKeyBuildMenu, Cmd_OpenBuildMenu},
+    {kKeyWeaponMenu, Cmd_OpenWeaponMenu},
+    {kKeyGoldMenu, Cmd_OpenGoldMenu},
+    {kKeyGameMenu, Cmd_OpenGameMenu},
+    {kKeyGameInfo,
+     [] {
+       Cmd_ShowGameInfo();
+       Input_ResetState();
+     }},
+    {kKeyTaxUp, Cmd_TaxUp},
+    {kKeyTaxDown, Cmd_TaxDown},
+};
+
+void MenuKeys(HotkeyState& h) {
+  if (Pressed(kKeyHelp)) {
+    if (ML_MenueTyp == kScreenHelp) {
+      Screen_SetType(kScreenCastleView);
+    } else {
+      Screen_SetType(kScreenHelp);
+      h.pauseKeyCode = KeyOf(kKeyHelp);
+      TogglePause();
+      h.resumeRequest = 0;
+    }
+  }
+  const bool owns = Weapon_NthOfLocal(0) >= 0;
+  if ((Pressed(kKeyAimPreviousF2) || Pressed(kKeyAimPrevious, kKeyAimPreviousAlt)) && owns)
+    Cmd_AimViewPrevious();
+  if (Pressed(kKeyAimNext, kKeyAimNextAlt) && owns) Cmd_AimViewNext();
+  for (const KeyOrder& k : kMenuKeys)
+    if (Pressed(k.key)) k.order();
+}
+
+// The number keys pick the local player's weapons in order.
+void WeaponKeys() {
+  const int now = ML_MenueTyp;
+  if (now != kScreenCastleView && now != kScreenAiming && now != kScreenSpecialWeapon) return;
+  for (int n = 0; n < 8; ++n) {
+    if (!Pressed(kKeyWeapon1 + n)) continue;
+    const int slot = Weapon_NthOfLocal(n);
+    if (slot >= 0) Cmd_SelectWeapon(slot);
+    break;
+  }
+}
+
+void TargetChoiceKeys(int w, const PlayerRecord& r) {
+  if (Pressed(kKeyCast, kKeyCastAlt)) {
+    // The spell chosen in the spell menu, as the panel's confirm button casts it.
+    Cmd_CastSpell(w, r.targetPlayer, g_Ui.pendingSpellItem, 1);
+    Screen_SetType(kScreenCastleView);
+  }
+  if (Pressed(kKeyTargetPrevious, kKeyTargetPreviousAlt)) {
+    Camera_BeginMove();
+    Target_Previous();
+  }
+  if (Pressed(kKeyTargetNext, kKeyTargetNextAlt)) {
+    Camera_BeginMove();
+    Target_Next();
+  }
+}
+
+void CastleViewKeys() {
+  CameraKeys();
+  if (Pressed(kKeySelect) && (g_Ui.selectedWeapon < 254 || g_Ui.selectedPiece < 254 ||
+                              GameSeconds() <= Level_Current().phases[0] * 60)) {
+    Input_ResetState();
+    WeaponSlot* s = SelectedWeapon();
+    if (!s && g_Ui.selectedPiece < kPieceSlots) {
+      UiWidget* turn = Hud_FindWidget(1005);
+      if (turn && turn->state != kWidgetDisabled && turn->click) turn->click(turn);
+    } else if (s) {
+      Screen_SetType(PlacementKind(s->placement) == kinds::kZeppelin ? kScreenSpecialWeapon
+                                                                     : kScreenAiming);
+    }
+  }
+}
+
+// The keys of the screen shown now.
+void ScreenKeys(HotkeyState& h, int w, const PlayerRecord& r) {
+  switch (ML_MenueTyp) {
+    case kScreenDebug: DebugKeys(); break;
+    case kScreenPlacement: PlacementKeys(); break;
+    case kScreenAiming: AimingKeys(); break;
+    case kScreenSpecialWeapon: SpecialWeaponKeys(); break;
+    case kScreenTargetChoice: TargetChoiceKeys(w, r); break;
+    case kScreenSpectator:
+      if (Pressed(kKeyPreviousPlayer, kKeyPreviousPlayerAlt)) Cmd_ViewPreviousPlayer();
+      if (Pressed(kKeyNextPlayer, kKeyNextPlayerAlt)) Cmd_ViewNextPlayer();
+      CameraKeys();
+      break;
+    case kScreenCastleView: CastleViewKeys(); break;
+    case kScreenHelp:
+      if (h.resumeRequest == 1) {
+        h.resumeRequest = 0;
+        Resume();
+      }
+      break;
+    default: break;
+  }
+}
+
 }  // namespace
 
 int Hotkeys_StepPower(int power, int direction, bool ctrl) {
@@ -348,189 +560,22 @@ float Hotkeys_DistanceLimit(int map, int player) {
 
 void Hotkeys_Process() {
   HotkeyState& h = g_Hotkeys;
-  // Latches and hold timers of keys that are up start afresh; a key held down counts the frame.
-  Input_AgeKeys(g_Clock.frameTime);
-  // The pause key's release, then any new key or button, asks to resume.
-  if (h.pauseKeyCode >= 0 && h.pauseKeyCode < 256 && !g_Input.keyDown[h.pauseKeyCode]) {
-    h.pauseKeyCode = -1;
-  }
-  if (h.pauseKeyCode == -1) {
-    for (int k = 1; k < 256; ++k) {
-      if (g_Input.keyDown[k] && !h.wasDown[k]) h.resumeRequest = 1;
-    }
-  }
-  std::memcpy(h.wasDown, g_Input.keyDown, sizeof h.wasDown);
-
+  AgeKeys(h);
   const int screen = ML_MenueTyp;
   const int w = Local();
   const PlayerRecord& r = g_Players[w];
 
-  if (ClockRunning() && !g_ChatLine.open && screen != kScreenBriefing && Pressed(kKeyPause)) {
-    TogglePause();
-    if (g_Game.pauseFlag) {
-      Screen_SetType(kScreenHelp);
-      h.pauseKeyCode = KeyOf(kKeyPause);
-      h.resumeRequest = 0;
-    } else {
-      Screen_SetType(kScreenCastleView);
-    }
-  }
-  // The briefing and the tutorial page lie over a paused match and are left by their own
-  // buttons: a key or button pressed before one of them opened must not close it.
-  if (h.resumeRequest == 1 && ClockRunning() && !g_ChatLine.open &&
-      ML_MenueTyp != kScreenBriefing && ML_MenueTyp != kScreenTutorial && g_Game.pauseFlag &&
-      h.pauseKeyCode == -1) {
-    h.resumeRequest = 0;
-    Resume();
-    // The press that continued does nothing more: the help key would open the help again.
-    LatchHeldKeys();
-  }
-  if (Network() && Pressed(kKeyChat, kKeyChatAlt)) {
-    if (!g_ChatLine.open) {
-      g_ChatLine = ChatLine{};
-      g_ChatLine.open = 1;
-      Input_ClearTypedChars();
-    } else {
-      if (g_ChatLine.length > 0) Net_SendChatLine(g_ChatLine.text);
-      g_ChatLine.open = 0;
-    }
-  }
-  if (g_ChatLine.open) {
-    ChatInput();
-    return;
-  }
+  PauseKeys(h, screen);
+  if (ChatKeys()) return;
   if (g_Game.pauseFlag && ML_MenueTyp != kScreenDebug) return;
 
   if (Pressed(kKeyScreenshot)) Capture_Screenshot();
   if (Pressed(kKeyHistory)) g_Hud.historySwitch = g_Hud.historySwitch ? 0 : 1;
-  if (Pressed(kKeyRepair) && g_Ui.selectedPiece < kPieceSlots) {
-    const CastlePiece& p = r.pieces[g_Ui.selectedPiece];
-    const LevelRecord& lv = Level_Current();
-    if (p.hitPoints < kinds::MaxHitPoints(PlacementKind(p.placement)) && (p.state & 0x8000) == 0 &&
-        !Hud_NightLocked() && Hud_LocalHasBuilding(20) && GameSeconds() <= lv.phases[2] * 60) {
-      Cmd_RepairSelected();
-    }
-  }
-  if (Pressed(kKeyBack)) {
-    switch (ML_MenueTyp) {
-      case kScreenGameMenu:
-        Input_ResetState();
-        Popup_Toggle();
-        Screen_SetType(kScreenCastleView);
-        break;
-      case kScreenPlacement:
-        Input_ResetState();
-        g_Ui.cursorMode = kCursorRefused;
-        Cursor_ConfirmPlacement();
-        break;
-      case kScreenCastleView: Cmd_OpenGameMenu(); break;
-      case kScreenAiming:
-        if (Hud_ArcadeChapter78()) {
-          Cmd_OpenGameMenu();
-        } else {
-          Input_ResetState();
-          Screen_SetType(kScreenCastleView);
-        }
-        break;
-      case kScreenTutorial:
-      case kScreenSpectator: break;
-      case kScreenBriefing:
-        Game_SetPause(false);
-        Input_ResetState();
-        Screen_SetType(kScreenCastleView);
-        break;
-      default:
-        Input_ResetState();
-        Screen_SetType(kScreenCastleView);
-        break;
-    }
-  }
-  if (ML_MenueTyp != kScreenSpectator) {
-    if (Pressed(kKeyHelp)) {
-      if (ML_MenueTyp == kScreenHelp) {
-        Screen_SetType(kScreenCastleView);
-      } else {
-        Screen_SetType(kScreenHelp);
-        h.pauseKeyCode = KeyOf(kKeyHelp);
-        TogglePause();
-        h.resumeRequest = 0;
-      }
-    }
-    const bool owns = Weapon_NthOfLocal(0) >= 0;
-    if ((Pressed(kKeyAimPreviousF2) || Pressed(kKeyAimPrevious, kKeyAimPreviousAlt)) && owns)
-      Cmd_AimViewPrevious();
-    if (Pressed(kKeyAimNext, kKeyAimNextAlt) && owns) Cmd_AimViewNext();
-    if (Pressed(kKeyMaintenance)) Cmd_ShowMaintenance();
-    if (Pressed(kKeySpellMenu)) Cmd_OpenSpellMenu();
-    if (Pressed(kKeyResearchMenu)) Cmd_OpenResearchMenu();
-    if (Pressed(kKeyBuildMenu)) Cmd_OpenBuildMenu();
-    if (Pressed(kKeyWeaponMenu)) Cmd_OpenWeaponMenu();
-    if (Pressed(kKeyGoldMenu)) Cmd_OpenGoldMenu();
-    if (Pressed(kKeyGameMenu)) Cmd_OpenGameMenu();
-    if (Pressed(kKeyGameInfo)) {
-      Cmd_ShowGameInfo();
-      Input_ResetState();
-    }
-    if (Pressed(kKeyTaxUp)) Cmd_TaxUp();
-    if (Pressed(kKeyTaxDown)) Cmd_TaxDown();
-  }
-  const int now = ML_MenueTyp;
-  if (now == kScreenCastleView || now == kScreenAiming || now == kScreenSpecialWeapon) {
-    for (int n = 0; n < 8; ++n) {
-      if (!Pressed(kKeyWeapon1 + n)) continue;
-      const int slot = Weapon_NthOfLocal(n);
-      if (slot >= 0) Cmd_SelectWeapon(slot);
-      break;
-    }
-  }
-  switch (ML_MenueTyp) {
-    case kScreenDebug: DebugKeys(); break;
-    case kScreenPlacement: PlacementKeys(); break;
-    case kScreenAiming: AimingKeys(); break;
-    case kScreenSpecialWeapon: SpecialWeaponKeys(); break;
-    case kScreenTargetChoice:
-      if (Pressed(kKeyCast, kKeyCastAlt)) {
-        // The spell chosen in the spell menu, as the panel's confirm button casts it.
-        Cmd_CastSpell(w, r.targetPlayer, g_Ui.pendingSpellItem, 1);
-        Screen_SetType(kScreenCastleView);
-      }
-      if (Pressed(kKeyTargetPrevious, kKeyTargetPreviousAlt)) {
-        Camera_BeginMove();
-        Target_Previous();
-      }
-      if (Pressed(kKeyTargetNext, kKeyTargetNextAlt)) {
-        Camera_BeginMove();
-        Target_Next();
-      }
-      break;
-    case kScreenSpectator:
-      if (Pressed(kKeyPreviousPlayer, kKeyPreviousPlayerAlt)) Cmd_ViewPreviousPlayer();
-      if (Pressed(kKeyNextPlayer, kKeyNextPlayerAlt)) Cmd_ViewNextPlayer();
-      CameraKeys();
-      break;
-    case kScreenCastleView:
-      CameraKeys();
-      if (Pressed(kKeySelect) && (g_Ui.selectedWeapon < 254 || g_Ui.selectedPiece < 254 ||
-                                  GameSeconds() <= Level_Current().phases[0] * 60)) {
-        Input_ResetState();
-        WeaponSlot* s = SelectedWeapon();
-        if (!s && g_Ui.selectedPiece < kPieceSlots) {
-          UiWidget* turn = Hud_FindWidget(1005);
-          if (turn && turn->state != kWidgetDisabled && turn->click) turn->click(turn);
-        } else if (s) {
-          Screen_SetType(PlacementKind(s->placement) == kinds::kZeppelin ? kScreenSpecialWeapon
-                                                                         : kScreenAiming);
-        }
-      }
-      break;
-    case kScreenHelp:
-      if (h.resumeRequest == 1) {
-        h.resumeRequest = 0;
-        Resume();
-      }
-      break;
-    default: break;
-  }
+  RepairKey(r);
+  BackKey();
+  if (ML_MenueTyp != kScreenSpectator) MenuKeys(h);
+  WeaponKeys();
+  ScreenKeys(h, w, r);
 }
 
 }  // namespace ui

@@ -6,7 +6,7 @@
 namespace ui {
 
 HudArtScope::HudArtScope(bool lend) {
-  for (int i = 0; i < 8; ++i) {
+  for (int i = 0; i < kHudArtSlots; ++i) {
     saved_[i] = g_InterfaceTextures[i];
     if (!lend) continue;
     if (TextureHandle art = Level_HudArt(i)) Art_PutSlot(i, art);
@@ -14,7 +14,7 @@ HudArtScope::HudArtScope(bool lend) {
 }
 
 HudArtScope::~HudArtScope() {
-  for (int i = 0; i < 8; ++i) Art_PutSlot(i, saved_[i]);
+  for (int i = 0; i < kHudArtSlots; ++i) Art_PutSlot(i, saved_[i]);
 }
 
 }  // namespace ui

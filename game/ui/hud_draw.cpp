@@ -179,8 +179,10 @@ int Hud_SuperweaponShown() {
   return best;
 }
 
-int Hud_Draw() {
-  const int screen = ML_MenueTyp;
+namespace {
+
+// What lies under every screen's own drawing: the status bar, the chat ticker, the debug overlay.
+void DrawUnderlay(int screen) {
   if (screen != kScreenDebug && screen != kScreenMainMenu && screen != kScreenSpectator)
     Hud_DrawStatusBar();
   if (screen == kScreenCastleView || screen == kScreenAiming || screen == kScreenSpecialWeapon ||
@@ -191,27 +193,60 @@ int Hud_Draw() {
   prs_SetConstantColor(0x80FFFFFFu);
   if (screen == kScreenDebug) Hud_DrawDebugOverlay();
   Hud_ResetViewport();
+}
+
+// The game menu; the shop pages close when their building is gone.
+void DrawGameMenu() {
+  Hud_UpdateSideButtons();
+  Hud_DrawStatusPanel();
+  Hud_DrawCompass();
+  Hud_UpdatePopupRows();
+  const int popup = g_Ui.openPopup;
+  if ((popup == 15 && !Hud_LocalHasBuilding(27)) || (popup == 16 && !Hud_LocalHasBuilding(26))) {
+    LeavePage();
+  }
+  Widget_DrawAll();
+  Hud_DrawSideButtonLabels();
+  Hud_DrawShopListLabels();
+  Hud_DrawShopPanel();
+  Hud_DrawEventLog();
+}
+
+void DrawWeaponScreen(int screen) {
+  Hud_UpdateSideButtons();
+  Hud_DrawCompass();
+  Hud_UpdateWeaponBar();
+  Hud_ResetViewport();
+  if (screen == kScreenAiming) {
+    Hud_DrawAimingPanel();
+  } else {
+    Hud_DrawSpecialWeaponPanel();
+  }
+  Tail();
+}
+
+void DrawGameInfo() {
+  Hud_UpdateSideButtons();
+  Hud_DrawStatusPanel();
+  Hud_DrawCompass();
+  Hud_UpdateWeaponBar();
+  Widget_DrawAll();
+  Hud_DrawSideButtonLabels();
+  Hud_DrawWeaponBarLabels();
+  Hud_DrawEventLog();
+  Hud_DrawGameInfoPanel();
+}
+
+}  // namespace
+
+int Hud_Draw() {
+  const int screen = ML_MenueTyp;
+  DrawUnderlay(screen);
   switch (screen) {
     case kScreenDebug:
     case kScreenUnused:
     case kScreenMainMenu: Widget_DrawAll(); break;
-    case kScreenGameMenu: {
-      Hud_UpdateSideButtons();
-      Hud_DrawStatusPanel();
-      Hud_DrawCompass();
-      Hud_UpdatePopupRows();
-      const int popup = g_Ui.openPopup;
-      if ((popup == 15 && !Hud_LocalHasBuilding(27)) ||
-          (popup == 16 && !Hud_LocalHasBuilding(26))) {
-        LeavePage();
-      }
-      Widget_DrawAll();
-      Hud_DrawSideButtonLabels();
-      Hud_DrawShopListLabels();
-      Hud_DrawShopPanel();
-      Hud_DrawEventLog();
-      break;
-    }
+    case kScreenGameMenu: DrawGameMenu(); break;
     case kScreenCastleView:
       Hud_UpdateSideButtons();
       Hud_DrawStatusPanel();
@@ -224,18 +259,7 @@ int Hud_Draw() {
       Hud_DrawPlacementCompass();
       break;
     case kScreenAiming:
-    case kScreenSpecialWeapon:
-      Hud_UpdateSideButtons();
-      Hud_DrawCompass();
-      Hud_UpdateWeaponBar();
-      Hud_ResetViewport();
-      if (screen == kScreenAiming) {
-        Hud_DrawAimingPanel();
-      } else {
-        Hud_DrawSpecialWeaponPanel();
-      }
-      Tail();
-      break;
+    case kScreenSpecialWeapon: DrawWeaponScreen(screen); break;
     case kScreenMaintenance:
       Hud_UpdateWeaponBar();
       if (!Hud_LocalHasBuilding(20)) {
@@ -253,17 +277,7 @@ int Hud_Draw() {
       Tail();
       break;
     case kScreenTutorial: Tutorial_Draw(); break;
-    case kScreenGameInfo:
-      Hud_UpdateSideButtons();
-      Hud_DrawStatusPanel();
-      Hud_DrawCompass();
-      Hud_UpdateWeaponBar();
-      Widget_DrawAll();
-      Hud_DrawSideButtonLabels();
-      Hud_DrawWeaponBarLabels();
-      Hud_DrawEventLog();
-      Hud_DrawGameInfoPanel();
-      break;
+    case kScreenGameInfo: DrawGameInfo(); break;
     case kScreenBriefing:
       Hud_DrawBriefingPanel();
       Widget_DrawAll();

@@ -113,7 +113,7 @@ void DrawRowLabel(const char* label, const PopupEntry* entry, int x, int y, int 
 }
 
 void DrawCrest(int shift) {
-  prs_SetRenderSource(g_InterfaceTextures[8]);
+  prs_SetRenderSource(g_InterfaceTextures[kMenuSymbol]);
   prs_SetConstantColor(kWhite);
   const int symbol = g_Ui.symbolNumber;
   if (symbol == 0 || symbol == 3 || symbol >= 32) {
@@ -181,7 +181,7 @@ void Popup_Draw() {
     char name[kProfileNameSize + 1] = {};
     std::strncpy(name, ProfileName(g_Profile.currentProfile), kProfileNameSize);
     prs_DrawText(10, 10, name);
-    prs_SetRenderSource(g_InterfaceTextures[9]);
+    prs_SetRenderSource(g_InterfaceTextures[kMenuCoat]);
     prs_DrawBitmapRect(0, 0, 2, 34, 64, 64);
   }
   if (shift != 0) DrawInformationBox(menu);

@@ -70,8 +70,8 @@ constexpr int kResearchEntries[19] = {211, 251, 210, 255, 258, 257, 231, 260, 25
 constexpr int kResearchItems[19] = {95,  96, 92, 100, 103, 102, 93,  105, 104, 98,
                                     101, 90, 99, 106, 107, 108, 109, 91,  94};
 
-constexpr Tables Build() {
-  Tables t{};
+// Root and main-menu entries, the actions without data and the option rows.
+constexpr void RootEntries(Tables& t) {
   // Root and main-menu entries.
   Set(t, 0, 1, 0, 0, 0, 0);
   Set(t, 1, 1, 1, 0, 33, 0);
@@ -107,6 +107,10 @@ constexpr Tables Build() {
   Set(t, 53, 3, 4, 0, 0, 0);
   Set(t, 80, 3, 3, 0, 0, 0);
   Set(t, 336, 3, 6, 1, 75, 0);
+}
+
+// Tutorial lessons, network, the profiles to delete, the videos and the profiles.
+constexpr void LessonsNetworkAndProfiles(Tables& t) {
   // Tutorial lessons.
   for (int i = 0; i < 3; ++i) Set(t, 18 + i, 2, 6, 1 + i, 68 + i, 27 + i);
   // Network.
@@ -123,6 +127,10 @@ constexpr Tables Build() {
   // Profiles.
   Set(t, 98, 2, 8, 0, 0, 2);
   for (int i = 0; i < 10; ++i) Set(t, 100 + i, 2, 0, i, 0, 33);
+}
+
+// The campaign and its chapters' levels.
+constexpr void CampaignEntries(Tables& t) {
   // Campaign.
   Set(t, 110, 1, 7, 0, 29, 9);
   Set(t, 111, 1, 17, 1, 30, 10);
@@ -143,6 +151,10 @@ constexpr Tables Build() {
     if (c.more == 0) continue;
     for (int l = 0; l < 5; ++l) Set(t, c.more + l, 2, c.chapter, 9 + l, 1, c.symbol);
   }
+}
+
+// The in-game menus: their structure, weapons, castle pieces, spells, research, send gold.
+constexpr void InGameEntries(Tables& t) {
   // In-game structure.
   Set(t, 147, 1, 10, 0, 0, 0);
   Set(t, 148, 0, 0, 0, 0, 0);
@@ -171,7 +183,10 @@ constexpr Tables Build() {
     Set(t, e, 2, target, kResearchItems[i], 0, 0);
   }
   for (int i = 0; i < 4; ++i) Set(t, 225 + i, 2, 0, i, 0, 0);
-  // Menus 33-48.
+}
+
+// Menus 33-48.
+constexpr void LaterMenus(Tables& t) {
   Set(t, 297, 1, 34, 0, 75, 0);
   for (int i = 0; i < 4; ++i) Set(t, 298 + i, 1, 35 + i, 0, 29 + i, 0);
   Set(t, 302, 1, 39, 0, 0, 0);
@@ -186,6 +201,15 @@ constexpr Tables Build() {
   }
   for (int i = 0; i < 4; ++i) Set(t, 332 + i, 7, 0, i, 71 + i, 0);
   for (int i = 0; i < 4; ++i) Set(t, 338 + i, 7, 3, i, 29 + i, 0);
+}
+
+constexpr Tables Build() {
+  Tables t{};
+  RootEntries(t);
+  LessonsNetworkAndProfiles(t);
+  CampaignEntries(t);
+  InGameEntries(t);
+  LaterMenus(t);
   return t;
 }
 

@@ -2,6 +2,9 @@
 // the aiming, target and special-unit controls, the maintenance and options steps, the side buttons
 // and the weapon bar, placed by screen width from the art set's pictures.
 #include "game/ui/screen_builders.h"
+
+#include <cstddef>
+
 #include "game/core/display_modes.h"
 #include "game/core/ui_services.h"
 #include "game/sim/kind_tables.h"
@@ -45,6 +48,47 @@ UiWidget* Push(UiWidget* w) {
   return w;
 }
 
+// One button of a screen: its kind, art record and id, its place from the screen's centre and
+// bottom with the small and the large art, its handlers, its first state and the slot that
+// keeps it for the panels (a named slot, or one of the four context buttons).
+struct ButtonArt {
+  int kind;
+  int sprite;  // the art record, -1 none
+  int id;
+};
+struct ButtonPlace {
+  int smallX, largeX, smallY, largeY;
+};
+struct ButtonRow {
+  ButtonArt art;
+  ButtonPlace at;
+  UiWidgetCallback press = nullptr;
+  UiWidgetCallback click = nullptr;
+  UiWidgetCallback draw = nullptr;
+  uint32_t state = kWidgetNormal;
+  UiWidget* HudWidgetSlots::*slot = nullptr;
+  int context = -1;
+};
+
+UiWidget* AddRow(const ButtonRow& row) {
+  UiWidget* w = Push(Make(row.art.kind, row.art.sprite, row.art.id,
+                          Centre() + SL(row.at.smallX, row.at.largeX),
+                          Bottom() + SL(row.at.smallY, row.at.largeY)));
+  w->press = row.press;
+  w->click = row.click;
+  w->draw = row.draw;
+  w->state = row.state;
+  HudWidgetSlots& s = Hud_Slots();
+  if (row.slot) s.*row.slot = w;
+  if (row.context >= 0) s.context[row.context] = w;
+  return w;
+}
+
+template <size_t N>
+void AddRows(const ButtonRow (&rows)[N]) {
+  for (const ButtonRow& row : rows) AddRow(row);
+}
+
 void AddMessageStrip() {
   UiWidget* w = Make(kWidgetHotArea, -1, -1, Centre() + SL(-186, -297), Bottom() + SL(-24, -40));
   w->width = 582;
@@ -55,16 +99,17 @@ void AddMessageStrip() {
 }
 
 void AddTaxButtons() {
-  HudWidgetSlots& s = Hud_Slots();
   const int rate = Me().taxRate;
-  UiWidget* down = Make(kWidgetButton, 8, 1001, Centre() + SL(-35, -56), Bottom() + SL(-101, -170));
-  down->click = &Hud_OnTaxDown;
-  if (rate == 0) down->state = kWidgetDisabled;
-  s.taxDown = Push(down);
-  UiWidget* up = Make(kWidgetButton, 9, 1002, Centre() + SL(19, 31), Bottom() + SL(-101, -170));
-  up->click = &Hud_OnTaxUp;
-  if (rate >= 80) up->state = kWidgetDisabled;
-  s.taxUp = Push(up);
+  AddRow({.art = {kWidgetButton, 8, 1001},
+          .at = {-35, -56, -101, -170},
+          .click = &Hud_OnTaxDown,
+          .state = rate == 0 ? kWidgetDisabled : kWidgetNormal,
+          .slot = &HudWidgetSlots::taxDown});
+  AddRow({.art = {kWidgetButton, 9, 1002},
+          .at = {19, 31, -101, -170},
+          .click = &Hud_OnTaxUp,
+          .state = rate >= 80 ? kWidgetDisabled : kWidgetNormal,
+          .slot = &HudWidgetSlots::taxUp});
 }
 
 void AddCastlePlanArea() {
@@ -80,24 +125,22 @@ void AddCastlePlanArea() {
   Push(w);
 }
 
-void AddDemolish(int state = kWidgetNormal) {
-  UiWidget* w = Make(kWidgetButton, 21, 1003, Centre() + SL(-174, -280), Bottom() + SL(-64, -110));
-  w->draw = &Hud_DrawDemolishLabel;
-  w->click = &Hud_OnDemolish;
-  w->state = state;
-  Hud_Slots().context[0] = Push(w);
+void AddDemolish(uint32_t state = kWidgetNormal) {
+  AddRow({.art = {kWidgetButton, 21, 1003},
+          .at = {-174, -280, -64, -110},
+          .click = &Hud_OnDemolish,
+          .draw = &Hud_DrawDemolishLabel,
+          .state = state,
+          .context = 0});
 }
 
 void AddRepair() {
-  UiWidget* w = Make(kWidgetButton, 21, 1004, Centre() + SL(-174, -280), Bottom() + SL(-43, -76));
-  w->draw = &Hud_DrawRepairLabel;
-  w->click = &Hud_OnRepair;
-  w->state = kWidgetDisabled;
-  Hud_Slots().context[1] = Push(w);
-}
-
-UiWidget* AddAimButton(int kind, int sprite, int id, int sx, int lx, int sy, int ly) {
-  return Push(Make(kind, sprite, id, Centre() + SL(sx, lx), Bottom() + SL(sy, ly)));
+  AddRow({.art = {kWidgetButton, 21, 1004},
+          .at = {-174, -280, -43, -76},
+          .click = &Hud_OnRepair,
+          .draw = &Hud_DrawRepairLabel,
+          .state = kWidgetDisabled,
+          .context = 1});
 }
 
 void AddViewArea() {
@@ -110,11 +153,109 @@ void AddViewArea() {
 
 // The two right-hand context buttons stay hidden until the castle status panel makes them buttons
 // (they keep the picture for then).
-UiWidget* AddHiddenContext(int id, int smallY, int largeY) {
-  UiWidget* w = Make(kWidgetHotArea, 21, id, Centre() + SL(53, 84), Bottom() + SL(smallY, largeY));
-  w->state = kWidgetDisabled;
-  return Push(w);
-}
+constexpr ButtonRow kHiddenContext[] = {
+    {.art = {kWidgetHotArea, 21, 1005},
+     .at = {53, 84, -64, -110},
+     .state = kWidgetDisabled,
+     .context = 2},
+    {.art = {kWidgetHotArea, 21, 1006},
+     .at = {53, 84, -43, -76},
+     .state = kWidgetDisabled,
+     .context = 3},
+};
+
+constexpr ButtonRow kAimingButtons[] = {
+    {.art = {kWidgetButton, 13, 1010},
+     .at = {-13, -22, -64, -112},
+     .click = &Aim_OnFire,
+     .slot = &HudWidgetSlots::fire},
+    {.art = {kWidgetRepeatButton, 14, 1011},
+     .at = {-29, -46, -63, -107},
+     .press = &Aim_OnHeadingUp,
+     .slot = &HudWidgetSlots::headingUp},
+    {.art = {kWidgetRepeatButton, 15, 1012},
+     .at = {13, 21, -63, -107},
+     .press = &Aim_OnHeadingDown,
+     .slot = &HudWidgetSlots::headingDown},
+    {.art = {kWidgetRepeatButton, 16, 1013},
+     .at = {-13, -19, -80, -136},
+     .press = &Aim_OnRaise,
+     .slot = &HudWidgetSlots::raise},
+    {.art = {kWidgetRepeatButton, 17, 1014},
+     .at = {-14, -19, -38, -69},
+     .press = &Aim_OnLower,
+     .slot = &HudWidgetSlots::lower},
+    {.art = {kWidgetButton, 18, 1015},
+     .at = {-45, -72, -38, -69},
+     .click = &Aim_OnPreviousWeapon,
+     .slot = &HudWidgetSlots::previousWeapon},
+    {.art = {kWidgetButton, 19, 1016},
+     .at = {26, 42, -38, -68},
+     .click = &Aim_OnNextWeapon,
+     .slot = &HudWidgetSlots::nextWeapon},
+    {.art = {kWidgetButton, 21, 1005},
+     .at = {53, 84, -64, -110},
+     .click = &Aim_OnRestoreAim,
+     .draw = &Aim_DrawRestoreLabel,
+     .context = 2},
+    {.art = {kWidgetRepeatButton, 21, 1006},
+     .at = {53, 84, -43, -76},
+     .press = &Aim_OnViewPress,
+     .click = &Aim_OnViewRelease,
+     .draw = &Aim_DrawViewLabel,
+     .state = kWidgetDisabled,
+     .context = 3},
+    // The two drag handles over the drums: direction and power.
+    {.art = {kWidgetDragHandle, 24, -1},
+     .at = {-40, -62, -104, -171},
+     .press = &Aim_OnDragDirection,
+     .click = &Aim_OnDragEnd},
+    {.art = {kWidgetDragHandle, 24, -1},
+     .at = {0, 0, -104, -171},
+     .press = &Aim_OnDragPower,
+     .click = &Aim_OnDragEnd},
+};
+
+constexpr ButtonRow kSpecialWeaponButtons[] = {
+    {.art = {kWidgetButton, 13, 1030},
+     .at = {-13, -22, -64, -112},
+     .click = &Aim_OnFire,
+     .slot = &HudWidgetSlots::fire},
+    {.art = {kWidgetRepeatButton, 14, 1031},
+     .at = {-29, -46, -63, -107},
+     .press = &Special_OnHeadingUp,
+     .slot = &HudWidgetSlots::headingUp},
+    {.art = {kWidgetRepeatButton, 15, 1032},
+     .at = {13, 21, -63, -107},
+     .press = &Special_OnHeadingDown,
+     .slot = &HudWidgetSlots::headingDown},
+    {.art = {kWidgetRepeatButton, 16, 1033},
+     .at = {-13, -19, -80, -136},
+     .press = &Special_OnGo,
+     .slot = &HudWidgetSlots::raise},
+    {.art = {kWidgetRepeatButton, 17, 1034},
+     .at = {-14, -19, -38, -69},
+     .press = &Special_OnStop,
+     .slot = &HudWidgetSlots::lower},
+    {.art = {kWidgetButton, 18, 1015},
+     .at = {-45, -72, -38, -69},
+     .click = &Aim_OnPreviousWeapon,
+     .slot = &HudWidgetSlots::previousWeapon},
+    {.art = {kWidgetButton, 19, 1016},
+     .at = {26, 42, -38, -68},
+     .click = &Aim_OnNextWeapon,
+     .slot = &HudWidgetSlots::nextWeapon},
+    {.art = {kWidgetButton, 21, 1005},
+     .at = {53, 84, -64, -110},
+     .click = &Special_OnFire,
+     .draw = &Special_DrawFireLabel,
+     .context = 2},
+    {.art = {kWidgetRepeatButton, 21, 1006},
+     .at = {53, 84, -43, -76},
+     .click = &Special_OnToggleMode,
+     .draw = &Special_DrawModeLabel,
+     .context = 3},
+};
 
 }  // namespace
 
@@ -132,57 +273,26 @@ void Hud_BuildCommonControls() {
   if (ML_MenueTyp == kScreenGameMenu || ML_MenueTyp == kScreenGameInfo) return;
   AddDemolish(kWidgetDisabled);
   AddRepair();
-  HudWidgetSlots& s = Hud_Slots();
-  s.context[2] = AddHiddenContext(1005, -64, -110);
-  s.context[3] = AddHiddenContext(1006, -43, -76);
+  AddRows(kHiddenContext);
 }
 
 void Hud_BuildBackButton() {
   Widget_SetRightHooks(nullptr, &Hud_OnRightReleaseClose);
-  UiWidget* w = Make(kWidgetButton, 21, 1007, Centre() + SL(-174, -280), Bottom() + SL(-64, -110));
-  w->draw = &Hud_DrawBackLabel;
-  w->click = &Hud_OnBack;
-  Push(w);
+  AddRow({.art = {kWidgetButton, 21, 1007},
+          .at = {-174, -280, -64, -110},
+          .click = &Hud_OnBack,
+          .draw = &Hud_DrawBackLabel});
 }
 
 void Hud_BuildAimingControls() {
   HudWidgetSlots& s = Hud_Slots();
   Widget_SetRightHooks(&Aim_OnRightDrag, &Aim_OnRightRelease);
   AddMessageStrip();
-  s.fire = AddAimButton(kWidgetButton, 13, 1010, -13, -22, -64, -112);
-  s.fire->click = &Aim_OnFire;
+  AddRows(kAimingButtons);
   if (g_Ui.selectedWeapon < kWeaponSlots) {
     const bool reloading = (Me().weapons[g_Ui.selectedWeapon].state & 0x3FF) != 0;
     s.fire->state = reloading ? kWidgetDisabled : kWidgetNormal;
   }
-  s.headingUp = AddAimButton(kWidgetRepeatButton, 14, 1011, -29, -46, -63, -107);
-  s.headingUp->press = &Aim_OnHeadingUp;
-  s.headingDown = AddAimButton(kWidgetRepeatButton, 15, 1012, 13, 21, -63, -107);
-  s.headingDown->press = &Aim_OnHeadingDown;
-  s.raise = AddAimButton(kWidgetRepeatButton, 16, 1013, -13, -19, -80, -136);
-  s.raise->press = &Aim_OnRaise;
-  s.lower = AddAimButton(kWidgetRepeatButton, 17, 1014, -14, -19, -38, -69);
-  s.lower->press = &Aim_OnLower;
-  s.previousWeapon = AddAimButton(kWidgetButton, 18, 1015, -45, -72, -38, -69);
-  s.previousWeapon->click = &Aim_OnPreviousWeapon;
-  s.nextWeapon = AddAimButton(kWidgetButton, 19, 1016, 26, 42, -38, -68);
-  s.nextWeapon->click = &Aim_OnNextWeapon;
-  UiWidget* restore = AddAimButton(kWidgetButton, 21, 1005, 53, 84, -64, -110);
-  restore->draw = &Aim_DrawRestoreLabel;
-  restore->click = &Aim_OnRestoreAim;
-  s.context[2] = restore;
-  UiWidget* view = AddAimButton(kWidgetRepeatButton, 21, 1006, 53, 84, -43, -76);
-  view->draw = &Aim_DrawViewLabel;
-  view->press = &Aim_OnViewPress;
-  view->click = &Aim_OnViewRelease;
-  view->state = kWidgetDisabled;
-  s.context[3] = view;
-  UiWidget* direction = AddAimButton(kWidgetDragHandle, 24, -1, -40, -62, -104, -171);
-  direction->press = &Aim_OnDragDirection;
-  direction->click = &Aim_OnDragEnd;
-  UiWidget* power = AddAimButton(kWidgetDragHandle, 24, -1, 0, 0, -104, -171);
-  power->press = &Aim_OnDragPower;
-  power->click = &Aim_OnDragEnd;
   AddDemolish();
   AddRepair();
   AddCastlePlanArea();
@@ -190,10 +300,14 @@ void Hud_BuildAimingControls() {
 
 void Hud_BuildTargetControls() {
   HudWidgetSlots& s = Hud_Slots();
-  s.targetConfirm = AddAimButton(kWidgetButton, 13, 1020, -13, -22, -83, -141);
-  s.targetConfirm->click = &Target_OnConfirm;
-  s.targetPrevious = AddAimButton(kWidgetButton, 169, 1021, -29, -49, -49, -88);
-  s.targetPrevious->click = &Target_OnPrevious;
+  AddRow({.art = {kWidgetButton, 13, 1020},
+          .at = {-13, -22, -83, -141},
+          .click = &Target_OnConfirm,
+          .slot = &HudWidgetSlots::targetConfirm});
+  AddRow({.art = {kWidgetButton, 169, 1021},
+          .at = {-29, -49, -49, -88},
+          .click = &Target_OnPrevious,
+          .slot = &HudWidgetSlots::targetPrevious});
   constexpr int kNextX[6] = {13, 13, 22, 27, 27, 27};
   s.targetNext =
       Push(Make(kWidgetButton, 170, 1022, Centre() + kNextX[Col()], Bottom() + SL(-49, -88)));
@@ -204,32 +318,11 @@ void Hud_BuildTargetControls() {
 void Hud_BuildSpecialWeaponControls() {
   HudWidgetSlots& s = Hud_Slots();
   Widget_SetRightHooks(nullptr, nullptr);
-  s.fire = AddAimButton(kWidgetButton, 13, 1030, -13, -22, -64, -112);
-  s.fire->click = &Aim_OnFire;
-  s.headingUp = AddAimButton(kWidgetRepeatButton, 14, 1031, -29, -46, -63, -107);
-  s.headingUp->press = &Special_OnHeadingUp;
-  s.headingDown = AddAimButton(kWidgetRepeatButton, 15, 1032, 13, 21, -63, -107);
-  s.headingDown->press = &Special_OnHeadingDown;
-  s.raise = AddAimButton(kWidgetRepeatButton, 16, 1033, -13, -19, -80, -136);
-  s.raise->press = &Special_OnGo;
-  s.lower = AddAimButton(kWidgetRepeatButton, 17, 1034, -14, -19, -38, -69);
-  s.lower->press = &Special_OnStop;
-  s.previousWeapon = AddAimButton(kWidgetButton, 18, 1015, -45, -72, -38, -69);
-  s.previousWeapon->click = &Aim_OnPreviousWeapon;
-  s.nextWeapon = AddAimButton(kWidgetButton, 19, 1016, 26, 42, -38, -68);
-  s.nextWeapon->click = &Aim_OnNextWeapon;
-  UiWidget* action = AddAimButton(kWidgetButton, 21, 1005, 53, 84, -64, -110);
-  action->draw = &Special_DrawFireLabel;
-  action->click = &Special_OnFire;
+  AddRows(kSpecialWeaponButtons);
   if (g_Ui.selectedWeapon < kWeaponSlots &&
       (Me().weapons[g_Ui.selectedWeapon].unitWord & 0xC000) != 0) {
-    action->state = kWidgetDisabled;
+    s.context[2]->state = kWidgetDisabled;
   }
-  s.context[2] = action;
-  UiWidget* mode = AddAimButton(kWidgetRepeatButton, 21, 1006, 53, 84, -43, -76);
-  mode->draw = &Special_DrawModeLabel;
-  mode->click = &Special_OnToggleMode;
-  s.context[3] = mode;
   AddDemolish();
   AddCastlePlanArea();
   AddMessageStrip();

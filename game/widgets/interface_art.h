@@ -23,6 +23,51 @@ struct SpriteRect {
 // by whoever loaded them. Read it freely; write it only through these calls.
 extern TextureHandle g_InterfaceTextures[kInterfaceTextureSlots];
 
+// What the slots hold while the main menu's art is loaded; the menu screens keep its button
+// sheets and load pictures of their own over the later slots.
+enum MenuArtSlot : int {
+  kMenuBackground = 0,
+  kMenuButtons1 = 1,
+  kMenuMap = 2,
+  kMenuDragonLeft = 3,
+  kMenuDragonRight = 4,
+  kMenuButtons2 = 5,
+  kMenuButtons3 = 6,
+  kMenuStoneFrame = 7,
+  kMenuSymbol = 8,  // the symbol of the popup's entry
+  kMenuCoat = 9,    // the current profile's coat of arms
+};
+
+// What the slots hold in a match: the level's interface sheets.
+enum HudArtSlot : int {
+  kHudStoneFrame = 0,
+  kHudMiddleFrame = 1,
+  kHudMap = 2,
+  kHudCompass = 3,  // the compass with the large art, the map with the small
+  kHudButtons1 = 4,
+  kHudButtons2 = 5,
+  kHudMagicFrame = 6,
+  kHudZeppelinFrame = 7,
+  kHudArtSlots = 8,
+};
+
+// The menu's pages (the set-up screens, the lobby, the medals, records and high-score pages)
+// load the fourth and fifth button sheets and their background over the later slots.
+enum PageArtSlot : int {
+  kPageButtons4 = 7,
+  kPageButtons5 = 8,
+  kPageBackground = 9,
+};
+
+// What the result screens load for themselves and the statistics page.
+enum ResultArtSlot : int {
+  kResultBackground = 0,  // the statistics background; the medal on the medal screen
+  kResultPicture = 1,     // won or lost
+  kResultButtons2 = 2,    // the map sheet on the medal screen
+  kResultButtons3 = 3,
+  kResultButtons5 = 4,
+};
+
 // A slot's texture taken out of it, the slot left empty (null when empty or outside the
 // slots); the caller frees it the way it was loaded.
 TextureHandle Art_TakeSlot(int slot);

@@ -212,6 +212,119 @@ void Widget_DrawAll() {
   }
 }
 
+namespace {
+
+// The left button is up: the press in hand ends, as does a drag. True when a handler ended the
+// pass (it rebuilt the list).
+bool EndPress(WidgetListState& m, const UiMouseState& mouse, uint32_t gen) {
+  m.lastPressSoundId = -1;
+  m.repeatTimer = 0.0f;
+  m.clickConsumed = 0;
+  if (m.current && mouse.dragMode == 2) {
+    Mouse_EndWidgetDrag();
+    Input_RestoreCursor();
+    win_ReleaseCapture();
+    if (Release(m.current, gen)) return true;
+    m.current = nullptr;
+  } else if (m.current && m.current->state == kPressedCaptured) {
+    if (Release(m.current, gen)) return true;
+    m.current = nullptr;
+  }
+  return false;
+}
+
+// The left button is held on the widget in hand: its press sound once, the drag, the repeat.
+// True when the pass ends here.
+bool HoldPress(WidgetListState& m, const UiMouseState& mouse, uint32_t gen) {
+  UiWidget* w = m.current;
+  m.tooltipId = w->tooltipId;
+  if (w->id != m.lastPressSoundId) {
+    Sound_PlaySample(w->pressSample);
+    m.lastPressSoundId = w->id;
+  }
+  if (mouse.dragMode == 2) {
+    Ends(w->press, w, gen);
+    return true;
+  }
+  if (w->kind == kWidgetRepeatButton && w->state == kPressedCaptured) {
+    m.repeatTimer += g_Clock.frameSeconds;
+    if (m.repeatTimer > kRepeatDelay) {
+      m.repeatTimer -= kRepeatStep;
+      if (Ends(w->press, w, gen)) return true;
+    }
+  }
+  return false;
+}
+
+// Whether the pointer is on the widget: enabled, inside it and, on a button, over a pixel that
+// is not clear (a clear one forgets the last sounds).
+bool Hit(WidgetListState& m, UiWidget* w, const UiMouseState& mouse) {
+  if (w->state == kWidgetDisabled || !Contains(w, mouse.x, mouse.y)) return false;
+  if (w->kind == kWidgetButton || w->kind == kWidgetRepeatButton) {
+    if (!OpaqueUnderPointer(w)) {
+      m.lastHoverSoundId = -1;
+      m.lastPressSoundId = -1;
+      return false;
+    }
+  }
+  return true;
+}
+
+// A fresh press: a drag handle starts its drag, any other widget its press.
+bool StartPress(WidgetListState& m, UiWidget* w, uint32_t gen) {
+  if (w->kind == kWidgetDragHandle) {
+    StartDrag();
+    return false;
+  }
+  m.repeatTimer = 0.0f;
+  m.tooltipId = w->tooltipId;
+  return Ends(w->press, w, gen);
+}
+
+// The widget under the pointer takes the hover, or the press; a press that began on another
+// widget stays with that one. True when the pass ends here.
+bool TakePointer(WidgetListState& m, UiWidget* w, UiWidget* old, bool left, uint32_t gen) {
+  if (!left) {
+    if (w == old) {
+      m.tooltipId = w->tooltipId;
+      if (w->state == kPressedCaptured && Release(w, gen)) return true;
+    } else if (old) {
+      old->state = kWidgetNormal;
+    }
+    w->state = kWidgetHover;
+    m.current = w;
+    m.tooltipId = w->tooltipId;
+    return Ends(w->hover, w, gen);
+  }
+  if (old && old != w) {
+    old->state = kWidgetCaptured;
+    m.current = old;
+    return true;
+  }
+  if (old == w) {
+    const bool wasCaptured = (w->state & kWidgetCaptured) != 0;
+    w->state = kPressedCaptured;
+    m.current = w;
+    return !wasCaptured && StartPress(m, w, gen);
+  }
+  w->state = kPressedCaptured;
+  m.current = w;
+  return StartPress(m, w, gen);
+}
+
+// The widget that had the pointer and lost it: captured while the press holds, else normal.
+void SettleOld(WidgetListState& m, UiWidget* old, bool left) {
+  if (m.current == old || !old) return;
+  if (left && (old->state & kWidgetCaptured)) {
+    old->state = kWidgetCaptured;
+    m.current = old;
+  } else {
+    old->state = kWidgetNormal;
+  }
+}
+
+}  // namespace
+
 void Widget_HandleMouse() {
   const UiMouseState& mouse = g_UiMouse;
   WidgetListState& m = g_WidgetList;
@@ -227,37 +340,9 @@ void Widget_HandleMouse() {
   bool left = (mouse.buttons & 1) != 0;
 
   if (!left) {
-    m.lastPressSoundId = -1;
-    m.repeatTimer = 0.0f;
-    m.clickConsumed = 0;
-    if (m.current && mouse.dragMode == 2) {
-      Mouse_EndWidgetDrag();
-      Input_RestoreCursor();
-      win_ReleaseCapture();
-      if (Release(m.current, gen)) return;
-      m.current = nullptr;
-    } else if (m.current && m.current->state == kPressedCaptured) {
-      if (Release(m.current, gen)) return;
-      m.current = nullptr;
-    }
+    if (EndPress(m, mouse, gen)) return;
   } else if (m.current) {
-    UiWidget* w = m.current;
-    m.tooltipId = w->tooltipId;
-    if (w->id != m.lastPressSoundId) {
-      Sound_PlaySample(w->pressSample);
-      m.lastPressSoundId = w->id;
-    }
-    if (mouse.dragMode == 2) {
-      Ends(w->press, w, gen);
-      return;
-    }
-    if (w->kind == kWidgetRepeatButton && w->state == kPressedCaptured) {
-      m.repeatTimer += g_Clock.frameSeconds;
-      if (m.repeatTimer > kRepeatDelay) {
-        m.repeatTimer -= kRepeatStep;
-        if (Ends(w->press, w, gen)) return;
-      }
-    }
+    if (HoldPress(m, mouse, gen)) return;
   }
 
   if (left && m.clickConsumed == 1) {
@@ -270,65 +355,12 @@ void Widget_HandleMouse() {
   m.current = nullptr;
   if (InputEnabled()) {
     for (UiWidget* w = m.head; w; w = w->next) {
-      if (w->state == kWidgetDisabled || !Contains(w, mouse.x, mouse.y)) continue;
-      if (w->kind == kWidgetButton || w->kind == kWidgetRepeatButton) {
-        if (!OpaqueUnderPointer(w)) {
-          m.lastHoverSoundId = -1;
-          m.lastPressSoundId = -1;
-          continue;
-        }
-      }
-      if (!left) {
-        if (w == old) {
-          m.tooltipId = w->tooltipId;
-          if (w->state == kPressedCaptured && Release(w, gen)) return;
-        } else if (old) {
-          old->state = kWidgetNormal;
-        }
-        w->state = kWidgetHover;
-        m.current = w;
-        m.tooltipId = w->tooltipId;
-        if (Ends(w->hover, w, gen)) return;
-      } else if (old && old != w) {
-        old->state = kWidgetCaptured;
-        m.current = old;
-        return;
-      } else if (old == w) {
-        const bool wasCaptured = (w->state & kWidgetCaptured) != 0;
-        w->state = kPressedCaptured;
-        m.current = w;
-        if (!wasCaptured) {
-          if (w->kind == kWidgetDragHandle) {
-            StartDrag();
-          } else {
-            m.repeatTimer = 0.0f;
-            m.tooltipId = w->tooltipId;
-            if (Ends(w->press, w, gen)) return;
-          }
-        }
-      } else {
-        w->state = kPressedCaptured;
-        m.current = w;
-        if (w->kind == kWidgetDragHandle) {
-          StartDrag();
-        } else {
-          m.repeatTimer = 0.0f;
-          m.tooltipId = w->tooltipId;
-          if (Ends(w->press, w, gen)) return;
-        }
-      }
+      if (!Hit(m, w, mouse)) continue;
+      if (TakePointer(m, w, old, left, gen)) return;
       break;
     }
   }
-
-  if (m.current != old && old) {
-    if (left && (old->state & kWidgetCaptured)) {
-      old->state = kWidgetCaptured;
-      m.current = old;
-    } else {
-      old->state = kWidgetNormal;
-    }
-  }
+  SettleOld(m, old, left);
 }
 
 void Widget_SetRightHooks(void (*drag)(), void (*release)()) {

@@ -155,9 +155,16 @@ uint32_t Colour_Brighten(uint32_t argb, int amount) {
   return out;
 }
 
-int DayCycle_Update() {
-  const int mode = Level_Current().timeOfDay;
-  const int32_t D = static_cast<int32_t>(g_Sim.dayCounter);
+namespace {
+
+// Where the day stands in the level's light maps: the map s, blended toward the next by f/32.
+struct LightMapStep {
+  int s;
+  int s2;
+  int f;
+};
+
+LightMapStep LightMapStepOf(int mode, int32_t D) {
   int s = 0, f = 0;
   switch (mode) {
     case 1: s = 240; break;
@@ -172,16 +179,18 @@ int DayCycle_Update() {
       f = D & 31;
       break;
   }
-  const int s2 = (s + 1) & 255;
-  LevelTerrain& t = g_LevelTerrain;
+  return {s, (s + 1) & 255, f};
+}
 
-  // Terrain colours from two neighbouring light maps.
-  const uint8_t* a = t.lightMaps + static_cast<size_t>(s) * kLightMapBytes;
-  const uint8_t* b = t.lightMaps + static_cast<size_t>(s2) * kLightMapBytes;
+// Terrain colours from two neighbouring light maps; the flag map view greys them and marks the
+// flagged cells.
+void BlendTerrainColours(const LevelTerrain& t, const LightMapStep& m) {
+  const uint8_t* a = t.lightMaps + static_cast<size_t>(m.s) * kLightMapBytes;
+  const uint8_t* b = t.lightMaps + static_cast<size_t>(m.s2) * kLightMapBytes;
   for (int i = 0; i < kTerrainVertices; ++i, a += 3, b += 3) {
-    const int blue = Blend(a[0], b[0], f);
-    const int green = Blend(a[1], b[1], f);
-    const int red = Blend(a[2], b[2], f);
+    const int blue = Blend(a[0], b[0], m.f);
+    const int green = Blend(a[1], b[1], m.f);
+    const int red = Blend(a[2], b[2], m.f);
     g_TerrainColorMap[i] = static_cast<uint32_t>(t.alpha[i]) << 24 |
                            static_cast<uint32_t>(red) << 16 | static_cast<uint32_t>(green) << 8 |
                            static_cast<uint32_t>(blue);
@@ -196,19 +205,22 @@ int DayCycle_Update() {
       }
     }
   }
+}
 
-  // Sky colours.
+void BlendSkyColours(const LevelTerrain& t, const LightMapStep& m) {
   for (int k = 0; k < 8; ++k) {
-    const uint8_t* x = t.skyColours + (s * 8 + k) * 3;
-    const uint8_t* y = t.skyColours + (s2 * 8 + k) * 3;
-    const int red = Blend(x[0], y[0], f);
-    const int green = Blend(x[1], y[1], f);
-    const int blue = Blend(x[2], y[2], f);
+    const uint8_t* x = t.skyColours + (m.s * 8 + k) * 3;
+    const uint8_t* y = t.skyColours + (m.s2 * 8 + k) * 3;
+    const int red = Blend(x[0], y[0], m.f);
+    const int green = Blend(x[1], y[1], m.f);
+    const int blue = Blend(x[2], y[2], m.f);
     g_SkyColours[k] = 0xFF000000u | static_cast<uint32_t>(red) << 16 |
                       static_cast<uint32_t>(green) << 8 | static_cast<uint32_t>(blue);
   }
+}
 
-  // Stars.
+// Stars: always at night, faded in and out around the night of a running day.
+void SetStars(int mode, int32_t D) {
   bool shown = false;
   int v = 0;
   if (mode == 3) {
@@ -229,8 +241,10 @@ int DayCycle_Update() {
   }
   if (v > 255) v = 255;
   StarField_SetLevel(shown, static_cast<uint32_t>(v) * 0x01010101u);
+}
 
-  // Shading phase.
+// The shading phase: fixed for a fixed hour, else moved on by the days since the last frame.
+void AdvanceShadingPhase(int mode, int32_t D) {
   if (mode == 1 || mode == 2 || mode == 3) {
     static const int32_t kFixed[3][2] = {{7, 512}, {1, 2048}, {5, 768}};
     g_DayCycle.shadingPhase = kFixed[mode - 1][0];
@@ -244,8 +258,10 @@ int DayCycle_Update() {
           static_cast<int32_t>(g_ShadingTable[g_DayCycle.shadingPhase].length);
     }
   }
+}
 
-  // Daylight colours along the phase.
+// Daylight colours along the phase.
+void BlendDaylight() {
   const ShadingRow& cur = g_ShadingTable[g_DayCycle.shadingPhase & 7];
   const ShadingRow& nxt = g_ShadingTable[(g_DayCycle.shadingPhase + 1) & 7];
   const int u = static_cast<int>((static_cast<uint32_t>(g_DayCycle.phaseTimeLeft) * 255u) /
@@ -256,15 +272,18 @@ int DayCycle_Update() {
     words[w] = BlendPhase(cur.colours[kColumns[w]], nxt.colours[kColumns[w]], u);
   }
   g_Daylight.ambient |= 0xFF000000u;
+}
 
-  // Shadow base alpha follows the day counter in every mode.
+// Shadow base alpha follows the day counter in every mode.
+void SetShadowBaseAlpha(int32_t D) {
   const int td = D & 8191;
   g_DayCycle.shadowBaseAlpha = static_cast<uint8_t>(td < 512    ? td >> 1
                                                     : td < 3584 ? 255
                                                     : td < 4096 ? (4095 - td) >> 1
                                                                 : 0);
+}
 
-  // Effect tint.
+void TintEffects() {
   const uint32_t tint = g_Daylight.effectTint;
   for (int i = 0; i < 19; ++i) {
     g_EffectColorTable[i].r =
@@ -273,8 +292,10 @@ int DayCycle_Update() {
         static_cast<uint8_t>((kEffectBaseColours[i].g * ((tint >> 8) & 0xFF)) >> 8);
     g_EffectColorTable[i].b = static_cast<uint8_t>((kEffectBaseColours[i].b * (tint & 0xFF)) >> 8);
   }
+}
 
-  // The ground around a castle that was just hit lights up.
+// The ground around a castle that was just hit lights up.
+void LightHitCastleGround() {
   for (const PlayerRecord& p : g_Players) {
     const int n = p.castleHit;
     if (n == 0) continue;
@@ -295,6 +316,22 @@ int DayCycle_Update() {
       c = out;
     }
   }
+}
+
+}  // namespace
+
+int DayCycle_Update() {
+  const int mode = Level_Current().timeOfDay;
+  const int32_t D = static_cast<int32_t>(g_Sim.dayCounter);
+  const LightMapStep m = LightMapStepOf(mode, D);
+  BlendTerrainColours(g_LevelTerrain, m);
+  BlendSkyColours(g_LevelTerrain, m);
+  SetStars(mode, D);
+  AdvanceShadingPhase(mode, D);
+  BlendDaylight();
+  SetShadowBaseAlpha(D);
+  TintEffects();
+  LightHitCastleGround();
   return 0;
 }
 

@@ -427,7 +427,9 @@ NearestCastle Frame_FindNearestCastle(const float camera[3]) {
   return n;
 }
 
-void Frame_PlaceCamera(int screenType, const FrameUiState& ui) {
+void Frame_PlaceCamera(const CameraFrameInputs& in, const FrameUiState& ui) {
+  g_CameraInputs = in;
+  const int screenType = in.screenType;
   const int local = g_Sim.localPlayer & 3;
   float o[3];
   switch (screenType) {
@@ -459,24 +461,35 @@ void Frame_PlaceCamera(int screenType, const FrameUiState& ui) {
   Camera_Update(g_SceneRoots.mainWorld);
 }
 
-int GameFrame_Render(int fade) {
-  SceneRoots& s = g_SceneRoots;
-  WorldHandle main = s.mainWorld;
+namespace {
+
+// What one frame reads before it draws anything.
+struct FrameInputs {
+  int fade;
   FrameUiState ui;
-  FrameUi_ReadState(&ui);
-  const int screenType = Screen_CurrentType();
-  const int width = g_Display.width;
-  const int height = g_Display.height;
-  const float seconds = g_Clock.frameSeconds;
+  int screenType;
+  int width;
+  int height;
+  float seconds;
+  bool wideSprites;
+};
+
+FrameInputs ReadFrameInputs(int fade) {
+  FrameInputs in{};
+  in.fade = fade;
+  FrameUi_ReadState(&in.ui);
+  in.screenType = Screen_CurrentType();
+  in.width = g_Display.width;
+  in.height = g_Display.height;
+  in.seconds = g_Clock.frameSeconds;
   // The level loads the interface sheets of the art set the interface draws; their pieces are
   // cut by that set's sprite table.
-  const bool wideSprites = ui::Ui_LargeArt();
-  FrameTimer_Begin();
+  in.wideSprites = ui::Ui_LargeArt();
+  return in;
+}
 
-  DayCycle_Update();
-  FrameEffects_Prepare();
-
-  // Background touch.
+// One pixel of the backdrop sheet, on the 640 x 480 screen of the scene passes.
+void DrawBackgroundTouch(WorldHandle main) {
   prs_SetActiveWorld(main);
   prs_SetScreenDimensions(0, 0, 640, 480, kNear, kFarBackground);
   Frame_Reset2D();
@@ -484,7 +497,10 @@ int GameFrame_Render(int fade) {
     prs_SetRenderSource(g_LevelHandles.hudArt[1]);
     prs_DrawBitmapRect(0, 0, 0, 0, 1, 1);
   }
+}
 
+// The weather's fog of the hour; the meshes read it back while they draw.
+FrameFog SetUpFog() {
   const FrameFog fog = Frame_ComputeFog(Weather_FogLevels(), g_Sim.dayCounter);
   g_FrameState.fogStart = fog.start;
   g_FrameState.fogEnd = fog.end;
@@ -493,26 +509,33 @@ int GameFrame_Render(int fade) {
   prs_SetFogColor(fog.colour);
   prs_SetFogLinear(fog.start, fog.end);
   prs_EnableFog(1);
+  return fog;
+}
 
-  DrawScenePass(nullptr);  // the empty pass
-
-  g_CameraInputs.frameSeconds = seconds;
-  g_CameraInputs.weaponViewTime = ui.weaponViewTime;
-  g_CameraInputs.screenType = screenType;
-  g_CameraInputs.tick = g_Sim.tick;
-  g_CameraInputs.heightMap = g_LevelTerrain.heightsValid ? g_LevelTerrain.heights : nullptr;
-  Frame_PlaceCamera(screenType, ui);
+void PlaceFrameCamera(const FrameInputs& in) {
+  CameraFrameInputs camera;
+  camera.frameSeconds = in.seconds;
+  camera.weaponViewTime = in.ui.weaponViewTime;
+  camera.screenType = in.screenType;
+  camera.tick = g_Sim.tick;
+  camera.heightMap = g_LevelTerrain.heightsValid ? g_LevelTerrain.heights : nullptr;
+  Frame_PlaceCamera(camera, in.ui);
   g_FrameState.cameraHeading = static_cast<int32_t>(-g_CameraOrbit.yaw * 651.8986f) & 0xFFF;
   g_GameCamera.heading = g_FrameState.cameraHeading;
+}
 
-  // The depth buffer clears to far.
+// The depth buffer clears to far.
+ProjectionData ClearBackBuffer() {
   prs_SetRenderDest(kBackBuffer);
   prs_ClearBuffer(3, 0xFFFFFF00, 0x3F800000u);
   prs_SetZoomFactor(640.0f, 640.0f);
   ProjectionData projection{};
   prs_GetProjectionData(&projection);
+  return projection;
+}
 
-  // Sky pass A: the sky nodes take their transforms.
+// Sky pass A: the sky nodes take their transforms.
+void DrawSkyPassA(const SceneRoots& s, float seconds) {
   SetHidden(s.starField, true);
   SetHidden(s.stageObject, true);
   static const float kCloudSpeed[3] = {0.006f, 0.004f, 0.002f};
@@ -521,40 +544,41 @@ int GameFrame_Render(int fade) {
     if (s.cloudLayer[i]) s.cloudLayer[i]->rotations[1].angle += seconds * kCloudSpeed[i];
   }
   DrawScenePass(s.skyRoot);
-  // The pass just placed the camera and the pots: the glows go onto the pots as seen now.
-  Model_PlaceFirePots();
+}
 
-  // Sun light directions: two points of the star field's frame taken into camera space. The
-  // sky pass leaves that frame's rotation to the camera in the star field's world matrix and its
-  // origin in camera space in its world position, so the light comes from where the sun is drawn.
-  if (s.starField && main) {
-    const float points[2][3] = {{-1500.0f, 0.0f, 0.0f}, {-1500.0f, 0.0f, 300.0f}};
-    for (int k = 0; k < 2; ++k) {
-      float cam[3];
-      for (int r = 0; r < 3; ++r)
-        cam[r] = s.starField->worldMatrix[r][0] * points[k][0] +
-                 s.starField->worldMatrix[r][1] * points[k][1] +
-                 s.starField->worldMatrix[r][2] * points[k][2] + s.starField->worldPosition[r];
-      if (Light(k)) prs_SetLightDirection(Light(k), -cam[0], -cam[1], -cam[2]);
-    }
+// Sun light directions: two points of the star field's frame taken into camera space. The
+// sky pass leaves that frame's rotation to the camera in the star field's world matrix and its
+// origin in camera space in its world position, so the light comes from where the sun is drawn.
+void AimSunLights(const SceneRoots& s, WorldHandle main) {
+  if (!s.starField || !main) return;
+  const float points[2][3] = {{-1500.0f, 0.0f, 0.0f}, {-1500.0f, 0.0f, 300.0f}};
+  for (int k = 0; k < 2; ++k) {
+    float cam[3];
+    for (int r = 0; r < 3; ++r)
+      cam[r] = s.starField->worldMatrix[r][0] * points[k][0] +
+               s.starField->worldMatrix[r][1] * points[k][1] +
+               s.starField->worldMatrix[r][2] * points[k][2] + s.starField->worldPosition[r];
+    if (Light(k)) prs_SetLightDirection(Light(k), -cam[0], -cam[1], -cam[2]);
   }
+}
 
-  Sky_DrawGradient(main);
-
-  if (s.starField) {
-    const uint32_t day = g_Sim.dayCounter;
-    float angle = 0.0f;
-    switch (CurrentLevel().timeOfDay) {
-      case 0: angle = static_cast<float>(day & 0x1FFF) * kTwoPi / 8192.0f; break;
-      case 1: angle = 5.8904862f; break;
-      case 2: angle = kPi / 2.0f; break;
-      case 3: angle = 4.712389f; break;
-      default: angle = static_cast<float>((day & 0x1FFF) * 8) * kTwoPi / 8192.0f; break;
-    }
-    s.starField->rotations[2].angle = angle;
+// The star field turns with the level's time of day.
+void TurnStarField(const SceneRoots& s) {
+  if (!s.starField) return;
+  const uint32_t day = g_Sim.dayCounter;
+  float angle = 0.0f;
+  switch (CurrentLevel().timeOfDay) {
+    case 0: angle = static_cast<float>(day & 0x1FFF) * kTwoPi / 8192.0f; break;
+    case 1: angle = 5.8904862f; break;
+    case 2: angle = kPi / 2.0f; break;
+    case 3: angle = 4.712389f; break;
+    default: angle = static_cast<float>((day & 0x1FFF) * 8) * kTwoPi / 8192.0f; break;
   }
+  s.starField->rotations[2].angle = angle;
+}
 
-  // Sky pass B: stars, stage and clouds.
+// Sky pass B: stars, stage and clouds, then the sun sprite without fog.
+void DrawSkyPassB(const SceneRoots& s) {
   SetHidden(s.starField, false);
   ObjectHandle lit[4] = {s.stageObject, s.cloudLayer[0], s.cloudLayer[1], s.cloudLayer[2]};
   for (ObjectHandle o : lit) {
@@ -568,18 +592,28 @@ int GameFrame_Render(int fade) {
   DrawScenePass(s.skyRoot);
   prs_EnableFog(0);
   SkyWeather_DrawSunSprite();
+}
 
-  prs_EnableFog(1);
-  prs_SetScreenDimensions(0, 0, 640, 480, kNear, kFar);
-  Terrain_Draw(main);
+void DrawSky(const SceneRoots& s, WorldHandle main, float seconds) {
+  DrawSkyPassA(s, seconds);
+  // The pass just placed the camera and the pots: the glows go onto the pots as seen now.
+  Model_PlaceFirePots();
+  AimSunLights(s, main);
+  Sky_DrawGradient(main);
+  TurnStarField(s);
+  DrawSkyPassB(s);
+}
 
-  // The nearest castle gets its ground, shadow and base plate.
+NearestCastle FindNearestToCamera(WorldHandle main) {
   const float camera[3] = {main ? main->translation[0] : 0.0f, main ? main->translation[1] : 0.0f,
                            main ? main->translation[2] : 0.0f};
-  const NearestCastle nearest = Frame_FindNearestCastle(camera);
+  return Frame_FindNearestCastle(camera);
+}
+
+// The nearest castle's ground planes, faded in by its distance, and its decals.
+void DrawNearestGround(const SceneRoots& s, WorldHandle main, const NearestCastle& nearest) {
   const int np = nearest.order[0];
   const uint32_t groundAlpha = static_cast<uint32_t>(nearest.groundAlpha) << 24;
-
   prs_Begin3D();
   prs_SetZWrite(0);
   prs_SetZBufferMode(1);
@@ -593,8 +627,10 @@ int GameFrame_Render(int fade) {
   if (s.groundNode[np]) Render_DrawGroundPlanes(s.groundNode[np]->firstChild[0]);
   prs_Finish3D();
   FrameEffects_DrawDecals(np, nearest.groundAlpha);
+}
 
-  // Shadow blob under the nearest castle.
+// Shadow blob under the nearest castle.
+void DrawShadowBlob(const SceneRoots& s, int np) {
   SetLightOn(kSun1, false);
   SetLightOn(kUi2, true);
   if (s.shadowBlob) {
@@ -607,7 +643,12 @@ int GameFrame_Render(int fade) {
   }
   SetLightOn(kUi2, false);
   SetLightOn(kSun2, true);
+}
 
+// The nearest castle's cast shadows: its shadow world follows the main world's camera.
+void DrawCastleShadow(const SceneRoots& s, WorldHandle main, const NearestCastle& nearest,
+                      const FrameFog& fog) {
+  const int np = nearest.order[0];
   g_FrameState.shadowAlpha = static_cast<uint8_t>(
       (((g_DayCycle.shadowBaseAlpha * nearest.shadowLevel) >> 8) * (256 - fog.strongest)) >> 8);
   prs_SetFogColor(0);
@@ -624,53 +665,61 @@ int GameFrame_Render(int fade) {
     prs_Finish3D();
     prs_SetActiveWorld(previous);
   }
+}
 
+// Daylight and fog back after the shadows.
+void RestoreDaylight(const FrameFog& fog) {
   SetLightColour(kSun1, g_Daylight.sunLight | 0xFF000000u);
   prs_SetLightColorAmbient(g_Daylight.ambient | 0xFF000000u);
   prs_SetFogColor(fog.colour);
   SetLightOn(kSun2, false);
   SetLightOn(kSun1, true);
+}
 
-  // Placement ghost footprint.
-  if (ui.ghostExists) {
-    prs_Begin3D();
-    prs_3dTrans_FromObject(main);
-    prs_SetZBufferMode(1);
-    prs_SetZWrite(1);
-    prs_SetBlendMode(3);
-    prs_SetConstantColor(ui.cursorState == 2 ? 0xFF106010u : 0xFF701010u);
-    const int k = ui.cursorKind;
-    const bool flat = ui.cursorState == 2 && (kinds::AimsByElevation(k) || k == kinds::kCannon ||
-                                              k == kinds::kDoubleCannon || IsRocketWeapon(k));
-    if (!flat) {
-      const float h = static_cast<float>(kinds::Footprint(k)) * 2.5f;
-      const float x = ui.ghostPosition[0], y = ui.ghostPosition[1], z = ui.ghostPosition[2];
-      const PolyVertex quad[4] = {
-          {x - h, y, z - h}, {x - h, y, z + h}, {x + h, y, z + h}, {x + h, y, z - h}};
-      prs_3dPoly(quad, 4);
-    }
-    prs_Finish3D();
+// Placement ghost footprint.
+void DrawGhostFootprint(WorldHandle main, const FrameUiState& ui) {
+  if (!ui.ghostExists) return;
+  prs_Begin3D();
+  prs_3dTrans_FromObject(main);
+  prs_SetZBufferMode(1);
+  prs_SetZWrite(1);
+  prs_SetBlendMode(3);
+  prs_SetConstantColor(ui.cursorState == 2 ? 0xFF106010u : 0xFF701010u);
+  const int k = ui.cursorKind;
+  const bool flat = ui.cursorState == 2 && (kinds::AimsByElevation(k) || k == kinds::kCannon ||
+                                            k == kinds::kDoubleCannon || IsRocketWeapon(k));
+  if (!flat) {
+    const float h = static_cast<float>(kinds::Footprint(k)) * 2.5f;
+    const float x = ui.ghostPosition[0], y = ui.ghostPosition[1], z = ui.ghostPosition[2];
+    const PolyVertex quad[4] = {
+        {x - h, y, z - h}, {x - h, y, z + h}, {x + h, y, z + h}, {x + h, y, z - h}};
+    prs_3dPoly(quad, 4);
   }
+  prs_Finish3D();
+}
 
-  // Base plate of the nearest castle: both windings.
-  {
-    const PlayerRecord& p = g_Players[np];
-    const float x0 = p.boxXMin / kWorldPerRender - 20.0f, x1 = p.boxXMax / kWorldPerRender + 20.0f;
-    const float z0 = p.boxZMin / kWorldPerRender - 20.0f, z1 = p.boxZMax / kWorldPerRender + 20.0f;
-    const float y = p.baseHeight / kWorldPerRender;
-    prs_Begin3D();
-    prs_3dTrans_FromObject(main);
-    prs_SetZBufferMode(1);
-    prs_SetZWrite(1);
-    prs_SetConstantColor(0);
-    const PolyVertex front[4] = {{x0, y, z0}, {x1, y, z0}, {x1, y, z1}, {x0, y, z1}};
-    const PolyVertex back[4] = {{x0, y, z1}, {x1, y, z1}, {x1, y, z0}, {x0, y, z0}};
-    prs_3dPoly(front, 4);
-    prs_3dPoly(back, 4);
-    prs_Finish3D();
-  }
+// Base plate of the nearest castle: both windings.
+void DrawBasePlate(WorldHandle main, int np) {
+  const PlayerRecord& p = g_Players[np];
+  const float x0 = p.boxXMin / kWorldPerRender - 20.0f, x1 = p.boxXMax / kWorldPerRender + 20.0f;
+  const float z0 = p.boxZMin / kWorldPerRender - 20.0f, z1 = p.boxZMax / kWorldPerRender + 20.0f;
+  const float y = p.baseHeight / kWorldPerRender;
+  prs_Begin3D();
+  prs_3dTrans_FromObject(main);
+  prs_SetZBufferMode(1);
+  prs_SetZWrite(1);
+  prs_SetConstantColor(0);
+  const PolyVertex front[4] = {{x0, y, z0}, {x1, y, z0}, {x1, y, z1}, {x0, y, z1}};
+  const PolyVertex back[4] = {{x0, y, z1}, {x1, y, z1}, {x1, y, z0}, {x0, y, z0}};
+  prs_3dPoly(front, 4);
+  prs_3dPoly(back, 4);
+  prs_Finish3D();
+}
 
-  // Object pass.
+// Object pass: the castles (a hit castle flashes), their strings, the shots and the ghost's
+// turning arrow.
+void DrawObjects(const SceneRoots& s, WorldHandle main, const FrameInputs& in) {
+  const FrameUiState& ui = in.ui;
   prs_Begin3D();
   prs_SetZWrite(1);
   prs_SetZBufferMode(0);
@@ -693,24 +742,28 @@ int GameFrame_Render(int fade) {
     Render_DrawObjectMeshes(s.projectileNode->firstChild[0]);
   }
   if (ui.ghostExists && ui.ghostMode == 1) {
-    prs_SetScreenDimensions(0, 0, width, height, kNear, kFar);
+    prs_SetScreenDimensions(0, 0, in.width, in.height, kNear, kFar);
     prs_SetZBufferMode(1);
     prs_SetZWrite(0);
     prs_SetBlendMode(1);
     prs_SetConstantColor(0xFFFF0000u);
-    FrameUi_DrawTurningArrow(ui.cursorRotation, ui.ghostScreenX, ui.ghostScreenY, wideSprites);
+    FrameUi_DrawTurningArrow(ui.cursorRotation, ui.ghostScreenX, ui.ghostScreenY, in.wideSprites);
     prs_SetScreenDimensions(0, 0, 640, 480, kNear, kFar);
   }
   prs_Finish3D();
   FrameEffects_AfterObjects();
+}
 
+void DrawEffects(const SceneRoots& s, int screenType) {
   FrameEffects_ShowParticles(screenType);
   DrawScenePass(s.effectsRoot);
   prs_EnableFog(0);
   prs_SetZWrite(1);
   prs_SetBlendMode(1);
+}
 
-  // Separate-pass meshes.
+// Separate-pass meshes.
+void DrawSeparatePassMeshes(const SceneRoots& s, WorldHandle main) {
   prs_Begin3D();
   prs_SetZWrite(0);
   prs_SetZBufferMode(0);
@@ -723,23 +776,23 @@ int GameFrame_Render(int fade) {
   }
   prs_SetLightColorAmbient(g_Daylight.ambient | 0xFF000000u);
   prs_Finish3D();
-  Shield_DrawDomes(main);
-  SkyWeather_DrawGlowAndWeather(np, nearest.d0);
+}
 
-  // The interface over the battlefield.
+// The interface over the battlefield.
+void DrawInterface(const FrameInputs& in) {
   SetLightOn(kUi1, false);
   prs_SetRenderDest(kBackBuffer);
   prs_SetZWrite(1);
   prs_SetZBufferMode(1);
   prs_SetConstantZVal(2.0f);
-  prs_SetScreenDimensions(0, 0, width, height, kNear, kFar);
+  prs_SetScreenDimensions(0, 0, in.width, in.height, kNear, kFar);
   prs_EnableFog(0);
   prs_Begin3D();
   FrameUi_DrawHud();
   prs_SetLightColorAmbient(0xFF3C3C3Cu);
-  if (ui.mainMenuOpen == 1) {
+  if (in.ui.mainMenuOpen == 1) {
     FrameUi_DrawPopup();
-  } else if (screenType == kScreenGameMenu) {
+  } else if (in.screenType == kScreenGameMenu) {
     FrameUi_DrawShopListLabels();
   }
   prs_SetLightColorAmbient(g_Daylight.ambient | 0xFF000000u);
@@ -752,7 +805,12 @@ int GameFrame_Render(int fade) {
   prs_SetZWrite(0);
   prs_SetRenderDest(kBackBuffer);
   FrameEffects_Finish();
+}
 
+// The veils and messages over the picture: waiting for the first tick, the spectator's
+// panel, the pause, the match's opening message and the help screen.
+void DrawOverlays(const FrameInputs& in) {
+  const int width = in.width, height = in.height, screenType = in.screenType;
   // Waiting for the first tick.
   if (g_Sim.tick == 0) {
     prs_SetConstantColor(0x80000000u);
@@ -772,7 +830,7 @@ int GameFrame_Render(int fade) {
     DrawCentredPhrase(649, width / 2, height / 2);
   }
   if (g_FrameState.startMessageTime <= 10.0f && g_Sim.tick != 0 && !paused) {
-    g_FrameState.startMessageTime += seconds;
+    g_FrameState.startMessageTime += in.seconds;
     const int k = width == 640 ? 12 : 16;
     Frame_Reset2D();
     UseFont(1, 3);
@@ -780,20 +838,67 @@ int GameFrame_Render(int fade) {
     DrawCentredPhrase(679, width / 2, height / 2 + k);
   }
   if (screenType == kScreenHelp) FrameUi_DrawHelpScreen();
+}
 
-  prs_SetScreenDimensions(0, 0, width, height, kNear, kFar);
+// The fade's veil and the frame timer, on the whole screen.
+void DrawFadeAndTimer(const FrameInputs& in) {
+  prs_SetScreenDimensions(0, 0, in.width, in.height, kNear, kFar);
   Frame_Reset2D();
   prs_SetZWrite(1);
   prs_SetConstantZVal(2.0f);
-  if (fade != 255) {
-    prs_SetConstantColor((static_cast<uint32_t>(255 - (fade & 0xFF)) << 24) | 0xFFFFFFu);
-    prs_FillSolidRect(0, 0, width, height);
+  if (in.fade != 255) {
+    prs_SetConstantColor((static_cast<uint32_t>(255 - (in.fade & 0xFF)) << 24) | 0xFFFFFFu);
+    prs_FillSolidRect(0, 0, in.width, in.height);
   }
   if (FrameTimer_Enabled()) {
     Frame_Reset2D();
     FrameTimer_Draw();
   }
-  KeepView(main, projection, screenType, seconds);
+}
+
+}  // namespace
+
+int GameFrame_Render(int fade) {
+  SceneRoots& s = g_SceneRoots;
+  WorldHandle main = s.mainWorld;
+  const FrameInputs in = ReadFrameInputs(fade);
+  FrameTimer_Begin();
+
+  DayCycle_Update();
+  FrameEffects_Prepare();
+
+  DrawBackgroundTouch(main);
+  const FrameFog fog = SetUpFog();
+  DrawScenePass(nullptr);  // the empty pass
+  PlaceFrameCamera(in);
+  const ProjectionData projection = ClearBackBuffer();
+
+  DrawSky(s, main, in.seconds);
+  prs_EnableFog(1);
+  prs_SetScreenDimensions(0, 0, 640, 480, kNear, kFar);
+  Terrain_Draw(main);
+
+  // The nearest castle gets its ground, shadow and base plate.
+  const NearestCastle nearest = FindNearestToCamera(main);
+  const int np = nearest.order[0];
+  DrawNearestGround(s, main, nearest);
+  DrawShadowBlob(s, np);
+  DrawCastleShadow(s, main, nearest, fog);
+  RestoreDaylight(fog);
+  DrawGhostFootprint(main, in.ui);
+  DrawBasePlate(main, np);
+
+  DrawObjects(s, main, in);
+  DrawEffects(s, in.screenType);
+  DrawSeparatePassMeshes(s, main);
+  Shield_DrawDomes(main);
+  SkyWeather_DrawGlowAndWeather(np, nearest.d0);
+
+  DrawInterface(in);
+  DrawOverlays(in);
+  DrawFadeAndTimer(in);
+
+  KeepView(main, projection, in.screenType, in.seconds);
   prs_Wait();
   prs_SwapBuffer(8);
   FrameTimer_End();

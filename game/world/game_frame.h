@@ -7,6 +7,7 @@
 
 #include "game/core/world_services.h"
 #include "game/widgets/frame_ui_services.h"
+#include "game/world/camera.h"
 
 namespace world {
 
@@ -49,8 +50,9 @@ struct NearestCastle {
 };
 NearestCastle Frame_FindNearestCastle(const float camera[3]);
 
-// Sets the camera target for the screen type (other screens leave it), then moves the camera.
-void Frame_PlaceCamera(int screenType, const FrameUiState& ui);
+// Hands the camera the frame's inputs, sets its target for their screen type (other screens
+// leave it), then moves the camera.
+void Frame_PlaceCamera(const CameraFrameInputs& in, const FrameUiState& ui);
 
 // The interface's 2D default: white, z-buffer mode 1 without writes, blend mode 1, the back
 // buffer, the first interface font when loaded, text mode 1.

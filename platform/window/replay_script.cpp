@@ -113,11 +113,10 @@ std::vector<std::string> Words(const std::string& text) {
   return words;
 }
 
-// Parses one line without its comment; an empty reason when it is good.
-std::string ParseLine(const std::string& text, ReplayLine* out) {
-  const std::vector<std::string> w = Words(text);
-  if (w.size() < 3) return "expected \"<when> <action> [arguments]\"";
-  ReplayLine& l = *out;
+using WordList = std::vector<std::string>;
+
+// The line's time: its first two words.
+std::string ParseWhen(const WordList& w, ReplayLine& l) {
   if (w[0] == "frame") {
     const bool after = w[1][0] == '+';
     l.when = after ? ReplayWhen::kFrameAfter : ReplayWhen::kFrame;
@@ -148,36 +147,103 @@ std::string ParseLine(const std::string& text, ReplayLine* out) {
   } else {
     return "unknown time \"" + w[0] + "\" (frame, tick, after, ready or listed)";
   }
+  return "";
+}
+
+// A pointer action's X Y, and with buttonWord the optional button.
+std::string ParsePoint(const WordList& w, ReplayLine& l, bool buttonWord) {
+  const std::string& action = w[2];
+  const size_t args = w.size() - 3;
+  if (args != 2 && !(buttonWord && args == 3)) {
+    return action + (buttonWord ? " takes X Y [right]" : " takes X Y");
+  }
+  uint32_t x = 0, y = 0;
+  if (!ParseNumber(w[3], kMaxCoordinate, &x) || !ParseNumber(w[4], kMaxCoordinate, &y)) {
+    return action + " takes a point of 0-4096, not \"" + w[3] + " " + w[4] + "\"";
+  }
+  l.x = static_cast<int>(x);
+  l.y = static_cast<int>(y);
+  if (args == 3) {
+    if (w[5] != "right" && w[5] != "left") {
+      return "the button is left or right, not \"" + w[5] + "\"";
+    }
+    l.rightButton = w[5] == "right";
+  }
+  return "";
+}
+
+// "type": the rest of the line after the word, spaces kept between its words.
+std::string ParseTypedText(const std::string& text, ReplayLine& l) {
+  std::string rest = text.substr(AfterWords(text, 3));
+  rest.erase(0, rest.find_first_not_of(" \t"));
+  rest.erase(rest.find_last_not_of(" \t\r") + 1);
+  if (rest.empty()) return "type takes a text";
+  for (char c : rest) {
+    const int vk = c == ' ' ? VK_SPACE : KeyCode(std::string(1, c));
+    if (vk == 0 || c == '\t') {
+      return std::string("type takes letters, digits and spaces, not '") + c + "'";
+    }
+    l.keys.push_back(vk);
+  }
+  return "";
+}
+
+std::string ParseGrab(const WordList& w, ReplayLine& l) {
+  if (w.size() - 3 != 1) return "grab takes one file name";
+  const std::string& f = w[3];
+  if (f.size() > kMaxFileName) return "the file name is too long";
+  if (f.size() < 5 || f.compare(f.size() - 4, 4, ".tga") != 0) {
+    return "grab writes a .tga picture, not \"" + f + "\"";
+  }
+  l.file = f;
+  return "";
+}
+
+std::string ParsePace(const WordList& w, ReplayLine& l) {
+  if (w.size() - 3 != 1) return "pace takes one factor";
+  const std::string& f = w[3];
+  if (f.empty() || f.size() > 2 || f.find_first_not_of("0123456789") != std::string::npos) {
+    return "the pace is a whole number of 1 to 16, not \"" + f + "\"";
+  }
+  l.pace = static_cast<uint32_t>(std::stoul(f));
+  if (l.pace < 1 || l.pace > kMaxSteppedPace) {
+    return "the pace is a whole number of 1 to 16, not \"" + f + "\"";
+  }
+  return "";
+}
+
+std::string ParseCamera(const WordList& w, ReplayLine& l) {
+  const size_t args = w.size() - 3;
+  if (args == 1 && w[3] == "off") return "";
+  if (args != 5) return "camera takes X Y Z PITCH YAW or off";
+  for (int i = 0; i < 5; ++i) {
+    if (!ParseDecimal(w[3 + static_cast<size_t>(i)], &l.view[i])) {
+      return "camera takes decimal numbers of -100000 to 100000, not \"" +
+             w[3 + static_cast<size_t>(i)] + "\"";
+    }
+  }
+  l.viewHeld = true;
+  return "";
+}
+
+// Parses one line without its comment; an empty reason when it is good.
+std::string ParseLine(const std::string& text, ReplayLine* out) {
+  const WordList w = Words(text);
+  if (w.size() < 3) return "expected \"<when> <action> [arguments]\"";
+  ReplayLine& l = *out;
+  if (std::string why = ParseWhen(w, l); !why.empty()) return why;
 
   const std::string& action = w[2];
   const size_t args = w.size() - 3;
-  auto point = [&](bool buttonWord) -> std::string {
-    if (args != 2 && !(buttonWord && args == 3)) {
-      return action + (buttonWord ? " takes X Y [right]" : " takes X Y");
-    }
-    uint32_t x = 0, y = 0;
-    if (!ParseNumber(w[3], kMaxCoordinate, &x) || !ParseNumber(w[4], kMaxCoordinate, &y)) {
-      return action + " takes a point of 0-4096, not \"" + w[3] + " " + w[4] + "\"";
-    }
-    l.x = static_cast<int>(x);
-    l.y = static_cast<int>(y);
-    if (args == 3) {
-      if (w[5] != "right" && w[5] != "left") {
-        return "the button is left or right, not \"" + w[5] + "\"";
-      }
-      l.rightButton = w[5] == "right";
-    }
-    return "";
-  };
   if (action == "move") {
     l.action = ReplayAction::kMove;
-    return point(false);
+    return ParsePoint(w, l, false);
   }
   if (action == "click" || action == "down" || action == "up") {
     l.action = action == "click"  ? ReplayAction::kClick
                : action == "down" ? ReplayAction::kDown
                                   : ReplayAction::kUp;
-    return point(true);
+    return ParsePoint(w, l, true);
   }
   if (action == "key" || action == "keydown" || action == "keyup") {
     l.action = action == "key"       ? ReplayAction::kKey
@@ -191,56 +257,19 @@ std::string ParseLine(const std::string& text, ReplayLine* out) {
   }
   if (action == "type") {
     l.action = ReplayAction::kType;
-    // The rest of the line after the word "type", spaces kept between its words.
-    std::string rest = text.substr(AfterWords(text, 3));
-    rest.erase(0, rest.find_first_not_of(" \t"));
-    rest.erase(rest.find_last_not_of(" \t\r") + 1);
-    if (rest.empty()) return "type takes a text";
-    for (char c : rest) {
-      const int vk = c == ' ' ? VK_SPACE : KeyCode(std::string(1, c));
-      if (vk == 0 || c == '\t') {
-        return std::string("type takes letters, digits and spaces, not '") + c + "'";
-      }
-      l.keys.push_back(vk);
-    }
-    return "";
+    return ParseTypedText(text, l);
   }
   if (action == "grab") {
     l.action = ReplayAction::kGrab;
-    if (args != 1) return "grab takes one file name";
-    const std::string& f = w[3];
-    if (f.size() > kMaxFileName) return "the file name is too long";
-    if (f.size() < 5 || f.compare(f.size() - 4, 4, ".tga") != 0) {
-      return "grab writes a .tga picture, not \"" + f + "\"";
-    }
-    l.file = f;
-    return "";
+    return ParseGrab(w, l);
   }
   if (action == "pace") {
     l.action = ReplayAction::kPace;
-    if (args != 1) return "pace takes one factor";
-    const std::string& f = w[3];
-    if (f.empty() || f.size() > 2 || f.find_first_not_of("0123456789") != std::string::npos) {
-      return "the pace is a whole number of 1 to 16, not \"" + f + "\"";
-    }
-    l.pace = static_cast<uint32_t>(std::stoul(f));
-    if (l.pace < 1 || l.pace > kMaxSteppedPace) {
-      return "the pace is a whole number of 1 to 16, not \"" + f + "\"";
-    }
-    return "";
+    return ParsePace(w, l);
   }
   if (action == "camera") {
     l.action = ReplayAction::kCamera;
-    if (args == 1 && w[3] == "off") return "";
-    if (args != 5) return "camera takes X Y Z PITCH YAW or off";
-    for (int i = 0; i < 5; ++i) {
-      if (!ParseDecimal(w[3 + static_cast<size_t>(i)], &l.view[i])) {
-        return "camera takes decimal numbers of -100000 to 100000, not \"" +
-               w[3 + static_cast<size_t>(i)] + "\"";
-      }
-    }
-    l.viewHeld = true;
-    return "";
+    return ParseCamera(w, l);
   }
   if (action == "quit") {
     l.action = ReplayAction::kQuit;

@@ -75,22 +75,20 @@ void RunTick() {
   if (timeOfDay == 0 || timeOfDay == 4) ++g_Sim.dayCounter;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (argc > 1 && std::strcmp(argv[1], "match") == 0)
-    return simrun::RunMatchCommand(argc - 1, argv + 1);
-  if (argc > 1 && std::strcmp(argv[1], "shot") == 0) return simrun::ShotCommand(argc - 1, argv + 1);
-  if (argc > 1 && std::strcmp(argv[1], "replay") == 0)
-    return simrun::ReplayCommand(argc - 1, argv + 1);
-  if (argc > 1 && std::strcmp(argv[1], "setup") == 0)
-    return simrun::SetupCommand(argc - 1, argv + 1);
-  if (argc > 1 && std::strcmp(argv[1], "calibrate") == 0)
-    return simrun::CalibrateCommand(argc - 1, argv + 1);
-  std::vector<std::string> pos;
+// What a plain match was given.
+struct PlainMatch {
+  std::vector<std::string> pos;  // data folder, chapter, level, ticks, script
   uint32_t seed = 1;
   bool expect = false;
   uint64_t expected = 0;
+  int chapter = 0;
+  int level = 0;
+  long ticks = 0;
+};
+
+// Reads a plain match's command line; -1 when it is good, else the exit code.
+int ParsePlainMatch(int argc, char** argv, PlainMatch* m) {
+  std::vector<std::string>& pos = m->pos;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (simrun::IsHelp(argv[i])) {
@@ -103,11 +101,11 @@ int main(int argc, char** argv) {
         return 2;
       }
       const char* value = argv[++i];
-      if (a == "--seed" ? !simrun::OptionNumber("--seed", value, 0, UINT32_MAX, &seed)
-                        : !simrun::OptionHash("--expect", value, &expected)) {
+      if (a == "--seed" ? !simrun::OptionNumber("--seed", value, 0, UINT32_MAX, &m->seed)
+                        : !simrun::OptionHash("--expect", value, &m->expected)) {
         return 2;
       }
-      expect = expect || a == "--expect";
+      m->expect = m->expect || a == "--expect";
     } else if (a.size() > 1 && a[0] == '-') {
       std::fprintf(stderr, "simrun: unknown option %s (simrun --help)\n", a.c_str());
       return 2;
@@ -130,39 +128,37 @@ int main(int argc, char** argv) {
                  pos.size());
     return 2;
   }
-  int chapter = 0;
-  int level = 0;
-  long ticks = 0;
-  if (!simrun::OptionNumber("the chapter", pos[1].c_str(), 1, 8, &chapter) ||
-      !simrun::OptionNumber("the level", pos[2].c_str(), 1, 99, &level) ||
-      !simrun::OptionNumber("ticks", pos[3].c_str(), 0, 1000000, &ticks)) {
+  if (!simrun::OptionNumber("the chapter", pos[1].c_str(), 1, 8, &m->chapter) ||
+      !simrun::OptionNumber("the level", pos[2].c_str(), 1, 99, &m->level) ||
+      !simrun::OptionNumber("ticks", pos[3].c_str(), 0, 1000000, &m->ticks)) {
     return 2;
   }
-  std::vector<simrun::Order> orders;
-  if (pos.size() == 5) {
-    std::ifstream in(pos[4], std::ios::binary);
-    if (!in) {
-      std::fprintf(stderr, "simrun: cannot read %s\n", pos[4].c_str());
-      return 2;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string error;
-    if (!simrun::ParseOrders(text.str(), &orders, &error)) {
-      std::fprintf(stderr, "simrun: %s: %s\n", pos[4].c_str(), simrun::Printable(error).c_str());
-      return 2;
-    }
-  }
+  return -1;
+}
 
-  ArcContainer* container = simrun::OpenDataArchive(pos[0]);
-  if (container == nullptr) return 1;
-  if (!simrun::LoadSineTable(container)) {
-    std::fprintf(stderr, "simrun: Data/sinelist.dat missing or damaged\n");
-    arc_ReleaseContainer(container);
-    return 1;
+// The order script of the fifth argument, when there is one; false when it cannot be read.
+bool ReadOrderScript(const PlainMatch& m, std::vector<simrun::Order>* orders) {
+  if (m.pos.size() != 5) return true;
+  const std::string& name = m.pos[4];
+  std::ifstream in(name, std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "simrun: cannot read %s\n", name.c_str());
+    return false;
   }
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string error;
+  if (!simrun::ParseOrders(text.str(), orders, &error)) {
+    std::fprintf(stderr, "simrun: %s: %s\n", name.c_str(), simrun::Printable(error).c_str());
+    return false;
+  }
+  return true;
+}
 
-  // Level preparation, in the game's order.
+// Level preparation, in the game's order, up to the running match after its placement tick;
+// false when the level's record cannot be read.
+bool PrepareLevel(ArcContainer* container, const PlainMatch& m) {
+  const int chapter = m.chapter, level = m.level;
   g_Sim = SimState{};
   g_Sim.chapter = static_cast<int8_t>(chapter);
   g_Sim.level = static_cast<int8_t>(level);
@@ -170,9 +166,8 @@ int main(int argc, char** argv) {
   Collision_Reset();
   int e = Level_ReadRecordFile(container, chapter, level, 1, &g_LevelRecords[0]);
   if (e != kLevelOk) {
-    simrun::TellLevelError(pos[0], chapter, level, e);
-    arc_ReleaseContainer(container);
-    return 1;
+    simrun::TellLevelError(m.pos[0], chapter, level, e);
+    return false;
   }
   Level_ConvertPersonalities(0);
   g_LevelRecords[1] = g_LevelRecords[0];
@@ -192,14 +187,18 @@ int main(int argc, char** argv) {
     }
   }
   Level_BackupRecord();
-  Rng_Seed(seed);
+  Rng_Seed(m.seed);
   static int16_t flat[kHeightMapCells];
   Level_Start(flat);
   Players_FillFromLevel();
   Match_PlaceCastles(Level_Current().map);
   RunTick();  // the placement tick
   g_Sim.matchRunning = 1;
+  return true;
+}
 
+// The ticks, each order given at its tick (in the script's order within a tick).
+void PlayOrders(const std::vector<simrun::Order>& orders, long ticks) {
   size_t next = 0;
   std::vector<const simrun::Order*> sorted;
   for (const simrun::Order& o : orders) sorted.push_back(&o);
@@ -216,9 +215,12 @@ int main(int argc, char** argv) {
     }
     RunTick();
   }
+}
 
-  std::printf("level %d-%d, map %d, tick %u, seed %u\n", chapter, level, Level_Current().map,
-              g_Sim.tick, seed);
+// The castles and the state hash at the end.
+uint64_t PrintResult(const PlainMatch& m) {
+  std::printf("level %d-%d, map %d, tick %u, seed %u\n", m.chapter, m.level, Level_Current().map,
+              g_Sim.tick, m.seed);
   std::printf("%s", simrun::CastleLegend().c_str());
   for (int p = 0; p < kPlayers; ++p) {
     if (Level_Current().platform[p] == 255) continue;
@@ -226,10 +228,44 @@ int main(int argc, char** argv) {
   }
   const uint64_t hash = Sim_StateHash();
   std::printf("hash %016" PRIx64 "\n", hash);
+  return hash;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 1 && std::strcmp(argv[1], "match") == 0)
+    return simrun::RunMatchCommand(argc - 1, argv + 1);
+  if (argc > 1 && std::strcmp(argv[1], "shot") == 0) return simrun::ShotCommand(argc - 1, argv + 1);
+  if (argc > 1 && std::strcmp(argv[1], "replay") == 0)
+    return simrun::ReplayCommand(argc - 1, argv + 1);
+  if (argc > 1 && std::strcmp(argv[1], "setup") == 0)
+    return simrun::SetupCommand(argc - 1, argv + 1);
+  if (argc > 1 && std::strcmp(argv[1], "calibrate") == 0)
+    return simrun::CalibrateCommand(argc - 1, argv + 1);
+  PlainMatch m;
+  const int refused = ParsePlainMatch(argc, argv, &m);
+  if (refused >= 0) return refused;
+  std::vector<simrun::Order> orders;
+  if (!ReadOrderScript(m, &orders)) return 2;
+
+  ArcContainer* container = simrun::OpenDataArchive(m.pos[0]);
+  if (container == nullptr) return 1;
+  if (!simrun::LoadSineTable(container)) {
+    std::fprintf(stderr, "simrun: Data/sinelist.dat missing or damaged\n");
+    arc_ReleaseContainer(container);
+    return 1;
+  }
+  if (!PrepareLevel(container, m)) {
+    arc_ReleaseContainer(container);
+    return 1;
+  }
+  PlayOrders(orders, m.ticks);
+  const uint64_t hash = PrintResult(m);
   arc_ReleaseContainer(container);
-  if (expect && hash != expected) {
+  if (m.expect && hash != m.expected) {
     std::fprintf(stderr, "simrun: hash %016" PRIx64 " differs from the expected %016" PRIx64 "\n",
-                 hash, expected);
+                 hash, m.expected);
     return 1;
   }
   return 0;

@@ -128,21 +128,32 @@ int CalibrateCommand(int argc, char** argv) {
   return 0;
 }
 
-int ShotCommand(int argc, char** argv) {
-  std::vector<const char*> pos;
-  long target[3] = {-1, -1, -1};
+namespace {
+
+// What the shot command was given.
+struct ShotOptions {
+  long target[3] = {-1, -1, -1};  // player, cell x, cell z
   long maxTicks = 2000;
+  const char* data = nullptr;
+  long chapter = 0, level = 0, player = 0, kind = 0, cx = 0, cz = 0, power = 0, heading = 0,
+       elevation = 0;
+  bool autoHeading = false;
+};
+
+// Reads the options and the ten values; -1 when they are good, else the exit code.
+int ParseShotOptions(int argc, char** argv, ShotOptions* o) {
+  std::vector<const char*> pos;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--target") == 0 && i + 3 < argc) {
-      if (!ParseInt(argv[i + 1], 0, 3, &target[0]) ||
-          !ParseInt(argv[i + 2], 0, kGridW - 1, &target[1]) ||
-          !ParseInt(argv[i + 3], 0, kGridH - 1, &target[2])) {
+      if (!ParseInt(argv[i + 1], 0, 3, &o->target[0]) ||
+          !ParseInt(argv[i + 2], 0, kGridW - 1, &o->target[1]) ||
+          !ParseInt(argv[i + 3], 0, kGridH - 1, &o->target[2])) {
         std::fprintf(stderr, "simrun shot: --target needs a player 0-3 and a castle cell\n");
         return 2;
       }
       i += 3;
     } else if (std::strcmp(argv[i], "--ticks") == 0 && i + 1 < argc) {
-      if (!ParseInt(argv[++i], 1, 100000, &maxTicks)) {
+      if (!ParseInt(argv[++i], 1, 100000, &o->maxTicks)) {
         std::fprintf(stderr, "simrun shot: --ticks must be 1-100000\n");
         return 2;
       }
@@ -163,7 +174,7 @@ int ShotCommand(int argc, char** argv) {
     return 2;
   }
   long values[9] = {};
-  const bool autoHeading = std::strcmp(pos[8], "auto") == 0;
+  o->autoHeading = std::strcmp(pos[8], "auto") == 0;
   const struct {
     const char* name;
     long low, high;
@@ -174,7 +185,7 @@ int ShotCommand(int argc, char** argv) {
       {"the power", 0, 255},     {"the heading", 0, 4095},
       {"the elevation", 0, 4095}};
   for (int v = 0; v < 9; ++v) {
-    if (v == 7 && autoHeading) continue;
+    if (v == 7 && o->autoHeading) continue;
     if (!ParseInt(pos[v + 1], kValues[v].low, kValues[v].high, &values[v])) {
       std::fprintf(stderr, "simrun shot: %s takes %ld-%ld%s, not \"%s\"\n", kValues[v].name,
                    kValues[v].low, kValues[v].high, v == 7 ? " or auto" : "",
@@ -182,15 +193,22 @@ int ShotCommand(int argc, char** argv) {
       return 2;
     }
   }
-  const long chapter = values[0], level = values[1], player = values[2], kind = values[3];
-  const long cx = values[4], cz = values[5], power = values[6], elevation = values[8];
-  long heading = values[7];
-  if (autoHeading && target[0] < 0) {
+  o->data = pos[0];
+  o->chapter = values[0], o->level = values[1], o->player = values[2], o->kind = values[3];
+  o->cx = values[4], o->cz = values[5], o->power = values[6], o->elevation = values[8];
+  o->heading = values[7];
+  if (o->autoHeading && o->target[0] < 0) {
     std::fprintf(stderr, "simrun shot: heading auto needs --target\n");
     return 2;
   }
-  ArcContainer* container = OpenLevel(pos[0], static_cast<int>(chapter), static_cast<int>(level));
-  if (container == nullptr) return 1;
+  return -1;
+}
+
+// The level started as a match does, past its placement tick; false when it cannot be opened.
+bool StartShotLevel(const ShotOptions& o) {
+  ArcContainer* container =
+      OpenLevel(o.data, static_cast<int>(o.chapter), static_cast<int>(o.level));
+  if (container == nullptr) return false;
   for (int p = 0; p < kPlayers; ++p) {
     const uint8_t n = g_LevelRecords[0].platform[p];
     g_Platforms[p][0] = kPlatformEnd;
@@ -206,12 +224,17 @@ int ShotCommand(int argc, char** argv) {
   RunTick();  // the placement tick
   g_Sim.matchRunning = 1;
   arc_ReleaseContainer(container);
+  return true;
+}
 
-  const int p = static_cast<int>(player);
-  const int k = static_cast<int>(kind);
+// The weapon set on its cell with its power; its slot, or kNone when it cannot stand there.
+uint8_t PlaceShotWeapon(const ShotOptions& o) {
+  const int p = static_cast<int>(o.player);
+  const int k = static_cast<int>(o.kind);
+  const long cx = o.cx, cz = o.cz;
   if (!Castle_FootprintInGrid(k, static_cast<int>(cx), static_cast<int>(cz))) {
     std::fprintf(stderr, "simrun shot: kind %d does not fit at cell %ld,%ld\n", k, cx, cz);
-    return 1;
+    return kNone;
   }
   PlayerRecord& r = g_Players[p];
   const int f = kinds::Footprint(k);
@@ -220,73 +243,81 @@ int ShotCommand(int argc, char** argv) {
       const int idx = Castle_GridIndex(static_cast<int>(cx) + i, static_cast<int>(cz) + j);
       if (r.ruinWeaponGrid[idx] != kNone || (f == 1 ? false : r.pieceGrid[idx] != kNone)) {
         std::fprintf(stderr, "simrun shot: cell %ld,%ld of player %d is taken\n", cx, cz, p);
-        return 1;
+        return kNone;
       }
     }
   }
   const uint8_t slot = Weapon_AllocSlot(p);
   if (slot == kNone) {
     std::fprintf(stderr, "simrun shot: player %d has no free weapon slot\n", p);
-    return 1;
+    return kNone;
   }
   WeaponSlot& s = r.weapons[slot];
   s.placement = MakePlacement(k, static_cast<int>(cx), static_cast<int>(cz));
   const int firstCell = Castle_GridIndex(static_cast<int>(cx), static_cast<int>(cz));
   s.carrierId =
       r.pieceGrid[firstCell] < kPieceSlots ? PieceObjectId(p, r.pieceGrid[firstCell]) : 0xFFFFFFFFu;
-  s.w.power = static_cast<uint8_t>(power);
+  s.w.power = static_cast<uint8_t>(o.power);
   Castle_FillFootprint(r.ruinWeaponGrid, k, static_cast<int>(cx), static_cast<int>(cz), slot);
   ++r.producing;
   Weapon_LinkSlot(p, slot);
+  return slot;
+}
 
-  uint8_t targetPiece = kNone;
-  int tp = static_cast<int>(target[0]);
-  if (tp >= 0) {
-    targetPiece =
-        g_Players[tp]
-            .pieceGrid[Castle_GridIndex(static_cast<int>(target[1]), static_cast<int>(target[2]))];
-    if (targetPiece >= kPieceSlots) {
-      std::fprintf(stderr, "simrun shot: no piece at cell %ld,%ld of player %d\n", target[1],
-                   target[2], tp);
-      return 1;
-    }
+// The piece at the target cell (kNone without a target); false when the cell has none.
+bool FindShotTarget(const ShotOptions& o, uint8_t* targetPiece) {
+  *targetPiece = kNone;
+  const int tp = static_cast<int>(o.target[0]);
+  if (tp < 0) return true;
+  *targetPiece = g_Players[tp].pieceGrid[Castle_GridIndex(static_cast<int>(o.target[1]),
+                                                          static_cast<int>(o.target[2]))];
+  if (*targetPiece >= kPieceSlots) {
+    std::fprintf(stderr, "simrun shot: no piece at cell %ld,%ld of player %d\n", o.target[1],
+                 o.target[2], tp);
+    return false;
   }
+  return true;
+}
+
+// The weapon's fire action at the next tick; false when the pool is full.
+bool QueueShot(const ShotOptions& o, uint8_t slot, uint8_t targetPiece, long* heading) {
+  const int p = static_cast<int>(o.player);
+  const int k = static_cast<int>(o.kind);
+  const int tp = static_cast<int>(o.target[0]);
   const int32_t wx = Castle_WeaponCoord(p, slot, 'x');
   const int32_t wy = Castle_WeaponCoord(p, slot, 'y');
   const int32_t wz = Castle_WeaponCoord(p, slot, 'z');
-  if (autoHeading) {
+  if (o.autoHeading) {
     const int32_t dx = Castle_BuildingCoord(tp, targetPiece, 'x') - wx;
     const int32_t dz = Castle_BuildingCoord(tp, targetPiece, 'z') - wz;
-    heading = (Math_IntAtan2(dx, dz) + 1024) & 4095;
+    *heading = (Math_IntAtan2(dx, dz) + 1024) & 4095;
   }
   const int16_t a = Action_New(kActFire, static_cast<uint8_t>(p), slot, g_Sim.tick + 1,
                                g_Sim.tick + 1 + kinds::Reload(k) * 16 + kinds::FireDelay(k));
   if (a == kNoAction) {
     std::fprintf(stderr, "simrun shot: the action pool is full\n");
-    return 1;
+    return false;
   }
   FireParams& fp = g_Actions.records[a].p.fire;
   fp.kind = static_cast<int16_t>(kinds::WeaponIndex(k));
-  fp.x = static_cast<int16_t>(wx +
-                              ((Math_Sin(static_cast<int32_t>(heading)) * kinds::Barrel(k)) >> 12));
+  fp.x = static_cast<int16_t>(
+      wx + ((Math_Sin(static_cast<int32_t>(*heading)) * kinds::Barrel(k)) >> 12));
   fp.y = static_cast<int16_t>(wy);
-  fp.z = static_cast<int16_t>(wz +
-                              ((Math_Cos(static_cast<int32_t>(heading)) * kinds::Barrel(k)) >> 12));
-  fp.power = static_cast<int16_t>(power);
-  fp.heading = static_cast<int16_t>(heading);
-  fp.elevation = static_cast<int16_t>(elevation);
+  fp.z = static_cast<int16_t>(
+      wz + ((Math_Cos(static_cast<int32_t>(*heading)) * kinds::Barrel(k)) >> 12));
+  fp.power = static_cast<int16_t>(o.power);
+  fp.heading = static_cast<int16_t>(*heading);
+  fp.elevation = static_cast<int16_t>(o.elevation);
   Action_Insert(a);
 
   std::printf(
       "shot of kind %d by player %d from %d,%d,%d power %ld heading %ld elevation %ld gravity %d\n",
-      k, p, fp.x, fp.y, fp.z, power, heading, elevation, Level_Current().gravity);
-  const int targetHp = targetPiece < kPieceSlots ? g_Players[tp].pieces[targetPiece].hitPoints : -1;
-  if (targetPiece < kPieceSlots) {
-    std::printf("target: player %d piece %u kind %d at %d,%d hit points %d\n", tp, targetPiece,
-                PlacementKind(g_Players[tp].pieces[targetPiece].placement),
-                Castle_BuildingCoord(tp, targetPiece, 'x'),
-                Castle_BuildingCoord(tp, targetPiece, 'z'), targetHp);
-  }
+      k, p, fp.x, fp.y, fp.z, o.power, *heading, o.elevation, Level_Current().gravity);
+  return true;
+}
+
+// Runs ticks until the shot has flown, telling each flight step and hit; the hits told.
+int FollowShot(long maxTicks) {
   bool fired = false;
   int impacts = 0;
   for (long t = 0; t < maxTicks; ++t) {
@@ -318,7 +349,32 @@ int ShotCommand(int argc, char** argv) {
     }
     if (fired && !flying) break;
   }
-  if (impacts == 0) std::printf("no hit\n");
+  return impacts;
+}
+
+}  // namespace
+
+int ShotCommand(int argc, char** argv) {
+  ShotOptions o;
+  const int refused = ParseShotOptions(argc, argv, &o);
+  if (refused >= 0) return refused;
+  if (!StartShotLevel(o)) return 1;
+  const uint8_t slot = PlaceShotWeapon(o);
+  if (slot == kNone) return 1;
+  uint8_t targetPiece = kNone;
+  if (!FindShotTarget(o, &targetPiece)) return 1;
+  long heading = o.heading;
+  if (!QueueShot(o, slot, targetPiece, &heading)) return 1;
+
+  const int tp = static_cast<int>(o.target[0]);
+  const int targetHp = targetPiece < kPieceSlots ? g_Players[tp].pieces[targetPiece].hitPoints : -1;
+  if (targetPiece < kPieceSlots) {
+    std::printf("target: player %d piece %u kind %d at %d,%d hit points %d\n", tp, targetPiece,
+                PlacementKind(g_Players[tp].pieces[targetPiece].placement),
+                Castle_BuildingCoord(tp, targetPiece, 'x'),
+                Castle_BuildingCoord(tp, targetPiece, 'z'), targetHp);
+  }
+  if (FollowShot(o.maxTicks) == 0) std::printf("no hit\n");
   if (targetPiece < kPieceSlots) {
     const CastlePiece& c = g_Players[tp].pieces[targetPiece];
     if (PlacementKind(c.placement) == 0 && c.hitPoints == 0) {
