@@ -47,11 +47,13 @@ void CheckPlacement() {
   const LevelRecord& level = Level_Current();
   const uint8_t pieces = static_cast<uint8_t>(r.pieceCount + r.orderedPieces);
   if (kind < kinds::kFirstWeapon) {
-    if (kind == 18 && static_cast<uint8_t>(Castle_CountObjects(p, 18, 1)) >= level.countLimit) {
+    if (kind == kinds::kFarmhouse &&
+        static_cast<uint8_t>(Castle_CountObjects(p, kinds::kFarmhouse, 1)) >= level.countLimit) {
       Screen_SetType(kScreenCastleView);
       return;
     }
-    if (kind != 18 && kind != 20 && Castle_CountObjects(p, 20, 1) == 0) {
+    if (kind != kinds::kFarmhouse && kind != kinds::kStonemason &&
+        Castle_CountObjects(p, kinds::kStonemason, 1) == 0) {
       Screen_SetType(kScreenCastleView);
       return;
     }

@@ -44,7 +44,7 @@ void CreditsPage_Build() {
   w->y = 0;
   w->width = g_Display.width;
   w->height = g_Display.height;
-  w->pressSample = 74;
+  w->pressSample = kSamplePopupOpen;
   w->click = CreditsPage_Back;
   ui::Widget_Add(w);
 }

@@ -7,6 +7,7 @@
 #include "game/frontend/lobby_slots.h"
 #include "game/frontend/setup_record.h"
 #include "game/frontend/text_helpers.h"
+#include "game/sim/sample_ids.h"
 #include "game/sim/sound_hooks.h"
 #include "game/widgets/interface_art.h"
 #include "game/widgets/widget_list.h"
@@ -26,9 +27,6 @@ using ui::g_InterfaceTextures;
 
 constexpr uint32_t kHighlight = 0xFFFFFF69u;
 constexpr uint32_t kFieldDimmed = 0xFF8C8C8Cu;
-constexpr int kSampleOpen = 74;
-constexpr int kSampleChoose = 75;
-constexpr int kSampleRowHover = 78;
 constexpr int kExtraList = 18;
 
 uint32_t StateOf(const UiWidget* w) { return w ? (w->state & ~kWidgetCaptured) : 0u; }
@@ -75,7 +73,7 @@ void CreateHeader(DropDownList* list, int tooltip, int headWidth, int (*toggle)(
       NewWidget(kWidgetHotArea, list->id, list->x, list->y, headWidth, kListHeaderHeight, tooltip);
   head->hover = Widget_NoAction;
   head->click = toggle;
-  head->pressSample = kSampleOpen;
+  head->pressSample = kSamplePopupOpen;
   ui::Widget_Add(head);
   list->header = head;
   UiWidget* arrow = NewWidget(list->state == kListEmpty ? kWidgetHotArea : kWidgetButton, list->id,
@@ -85,7 +83,7 @@ void CreateHeader(DropDownList* list, int tooltip, int headWidth, int (*toggle)(
   arrow->sourceY = 0;
   arrow->hover = Widget_NoAction;
   arrow->click = toggle;
-  arrow->pressSample = kSampleOpen;
+  arrow->pressSample = kSamplePopupOpen;
   ui::Widget_Add(arrow);
   list->arrow = arrow;
 }
@@ -101,7 +99,7 @@ void BuildRows(DropDownList* list, int tooltip, int rowWidth, int (*hover)(UiWid
     row->state = kWidgetDisabled;
     row->hover = hover;
     row->click = click;
-    row->pressSample = kSampleChoose;
+    row->pressSample = kSamplePopupChoose;
     ui::Widget_Add(row);
     list->rows[static_cast<size_t>(i)] = row;
   }
@@ -143,7 +141,7 @@ void RowHover(UiWidget* w) {
   const int row = open->list.first + w->id;
   const int previous = open->list.highlightedRow;
   open->list.highlightedRow = row;
-  if (row != previous) Sound_PlaySample(kSampleRowHover);
+  if (row != previous) Sound_PlaySample(kSampleReadyButton);
 }
 
 void DrawHeaderPieces(const DropDownList* list, int sourceY, int end) {

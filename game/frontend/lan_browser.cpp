@@ -66,8 +66,8 @@ UiWidget* HotArea(int id, int x, int y, int w, int h) {
   a->y = y;
   a->width = w;
   a->height = h;
-  a->hoverSample = 66;
-  a->pressSample = 68;
+  a->hoverSample = kSampleHover;
+  a->pressSample = kSampleClick;
   ui::Widget_Add(a);
   return a;
 }
@@ -153,8 +153,8 @@ void LanBrowser_Build() {
   thumb->texture = g_InterfaceTextures[ui::kMenuButtons3];
   thumb->sourceX = 116;
   thumb->sourceY = 124;
-  thumb->hoverSample = 66;
-  thumb->pressSample = 68;
+  thumb->hoverSample = kSampleHover;
+  thumb->pressSample = kSampleClick;
   thumb->press = StandaloneList_OnDragThumb;
   thumb->click = StandaloneList_OnThumbReleased;
   ui::Widget_Add(thumb);

@@ -51,7 +51,7 @@ void LevelRecordsPage_Build() {
   Page_LoadDepthSlot(ui::kPageButtons5, "mainbuttons05.tga");
   Page_LoadSlot(ui::kPageBackground, "images/MenuItems/highscore_bck.jpg", 0x1000000u);
   ui::Widget_ClearAll();
-  Page_AddBackButton(LevelRecordsPage_Back)->hoverSample = 66;
+  Page_AddBackButton(LevelRecordsPage_Back)->hoverSample = kSampleHover;
   Page_AddTab(2000, 29, 184, RecordsPage_SelectTab0);
   Page_AddTab(2001, 213, 187, RecordsPage_SelectTab1);
   Page_AddTab(2002, 400, 188, RecordsPage_SelectTab2);

@@ -25,7 +25,7 @@ constexpr int kOptionsPopup = 25;
 constexpr int kMinusX = 500;
 constexpr int kPlusX = 688;
 constexpr int kRowY[3] = {234, 278, 322};
-constexpr int kPressSample = 68;
+constexpr int kPressSample = kSampleClick;
 
 int ChoiceIndex(int row) {
   const int index = g_Options.choices[kFirstVisible] + row;

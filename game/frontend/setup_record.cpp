@@ -123,12 +123,12 @@ int32_t Setup_GetGameType() {
 
 uint32_t Setup_GetTypeOption(int32_t kind) {
   switch (kind) {
-    case 18: return static_cast<uint32_t>(g_Setup.counters[kCounterFarmhouses]);
-    case 20: return g_Setup.switches[kSwitchStonemason];
-    case 22: return g_Setup.switches[kSwitchSmithy];
-    case 24: return g_Setup.switches[kSwitchTreasury];
-    case 26: return g_Setup.switches[kSwitchInventor];
-    case 27: return g_Setup.switches[kSwitchWizardTower];
+    case kinds::kFarmhouse: return static_cast<uint32_t>(g_Setup.counters[kCounterFarmhouses]);
+    case kinds::kStonemason: return g_Setup.switches[kSwitchStonemason];
+    case kinds::kSmithy: return g_Setup.switches[kSwitchSmithy];
+    case kinds::kTreasury: return g_Setup.switches[kSwitchTreasury];
+    case kinds::kInventor: return g_Setup.switches[kSwitchInventor];
+    case kinds::kWizardTower: return g_Setup.switches[kSwitchWizardTower];
     case kinds::kCatapult: return static_cast<uint32_t>(g_Setup.counters[kCounterCatapults]);
     case kinds::kCannon: return static_cast<uint32_t>(g_Setup.counters[kCounterCannons]);
     default: return static_cast<uint32_t>(kind);

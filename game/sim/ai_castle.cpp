@@ -100,7 +100,7 @@ void SetBuildListPosition(PlayerRecord& r, int pos) {
 
 int RepairCostBasis(const PlayerRecord& r, const CastlePiece& c) {
   const int k = PlacementKind(c.placement);
-  if (k <= 29) return kinds::Price(k);
+  if (k <= kinds::kKeep) return kinds::Price(k);
   const int idx = Castle_GridIndex(PlacementX(c.placement), PlacementZ(c.placement));
   if (idx < 0 || r.ruinWeaponGrid[idx] >= kWeaponSlots) return 0;  // no weapon: nothing to value
   return kinds::Price(PlacementKind(r.weapons[r.ruinWeaponGrid[idx]].placement));
@@ -157,27 +157,30 @@ int AI_BuildBuilding(int player) {
   const uint32_t B = lv.buildable[p];
   if (B == 0 || NightIdle()) return 1;
 
-  int have[34] = {};
-  int want[34] = {};
+  int have[kinds::kPieceKindCount] = {};
+  int want[kinds::kPieceKindCount] = {};
   for (uint8_t i = r.pieceHead, guard = 0; i < kPieceSlots && guard < kPieceSlots;
        i = r.pieces[i].next, ++guard) {
     const int k = PlacementKind(r.pieces[i].placement);
-    if (k >= 18 && k <= 33) ++have[k];
+    if (k >= kinds::kFarmhouse && k <= kinds::kZeppelinShape) ++have[k];
   }
   const uint8_t* list = ai::PersonalityOf(r.personality).buildList;
   int listLength = 0;
   while (listLength < 64 && list[listLength] != ai::kListEnd) ++listLength;
-  const bool stonemason = Owns(p, 20);
-  const int farms = Castle_CountObjects(p, 18, 0);
+  const bool stonemason = Owns(p, kinds::kStonemason);
+  const int farms = Castle_CountObjects(p, kinds::kFarmhouse, 0);
   int n = 0;
   for (int i = 0;; ++i) {
     const int k = list[i];
-    if (k == ai::kListEnd || i >= listLength || k < 18 || k > 33) {
+    if (k == ai::kListEnd || i >= listLength || k < kinds::kFarmhouse ||
+        k > kinds::kZeppelinShape) {
       SetBuildListPosition(r, 255);
       return 1;
     }
-    const bool wanted = (B & (1u << k)) && (k == 18 || k == 20 || stonemason) &&
-                        !(k == 27 && r.spellsInEffect != 0) && !(k == 18 && farms >= lv.countLimit);
+    const bool wanted = (B & (1u << k)) &&
+                        (k == kinds::kFarmhouse || k == kinds::kStonemason || stonemason) &&
+                        !(k == kinds::kWizardTower && r.spellsInEffect != 0) &&
+                        !(k == kinds::kFarmhouse && farms >= lv.countLimit);
     if (wanted) ++want[k];
     if (have[k] < want[k]) {
       n = i + 1;
@@ -208,7 +211,7 @@ int AI_BuildBuilding(int player) {
       NoLean);
 
   const int f = kinds::Footprint(kind);
-  const bool lowest = kind == 28;
+  const bool lowest = kind == kinds::kStatue;
   bool valid = false;
   int bestSum = 0, bx = 0, bz = 0;
   for (int oz = 0; oz <= kGridH - f; ++oz) {
@@ -253,33 +256,33 @@ int AI_BuildFortification(int player) {
   const LevelRecord& lv = Level_Current();
   const int32_t t = Seconds();
   const ai::StyleTuning& style = ai::StyleOf(ai::PersonalityOf(r.personality).style);
-  if (!Owns(p, 20) || !(r.pieceCount + r.orderedPieces < lv.pieceLimit - 1) ||
+  if (!Owns(p, kinds::kStonemason) || !(r.pieceCount + r.orderedPieces < lv.pieceLimit - 1) ||
       r.population < style.populationThreshold || t > lv.phases[0] * 60 || NightIdle()) {
     return 1;
   }
   const bool late = t > lv.phases[2] * 60;
-  const int treasuries = Castle_CountObjects(p, 24, 1);
+  const int treasuries = Castle_CountObjects(p, kinds::kTreasury, 1);
   const int32_t gold = r.gold;
   auto dangerWeight = [&](const CastlePiece& c) {
     const int k = PlacementKind(c.placement);
     Weight wt{static_cast<int8_t>(-(kinds::Price(k) >> 7)), 0, 2, false};
-    if (k == 29) {
+    if (k == kinds::kKeep) {
       wt.w = late ? -9 : -3;
       wt.e = 4;
-    } else if (k == 25 || k == 27) {
+    } else if (k == kinds::kWindmill || k == kinds::kWizardTower) {
       wt.e = 4;
-    } else if (k <= 5) {
+    } else if (k <= kinds::kSmallWallPost) {
       wt = {3, 3, 1, true};
-    } else if (k <= 12) {
+    } else if (k <= kinds::kSmallTower) {
       wt = {4, 3, 1, true};
-    } else if (k <= 14) {
+    } else if (k <= kinds::kThirdTower) {
       wt = {6, 4, 1, true};
-    } else if (k == 15) {
+    } else if (k == kinds::kCastleGate) {
       wt = {2, 2, 2, true};
-    } else if (k == 28) {
+    } else if (k == kinds::kStatue) {
       wt.w = 5;
       wt.r = 2;
-    } else if (k == 24) {
+    } else if (k == kinds::kTreasury) {
       const int32_t share = treasuries > 0 ? (gold - 2000) / treasuries : 0;
       wt.w = -(kinds::Price(k) >> 7) - (share >> 10);
       if (late) wt.w *= 2;
@@ -309,27 +312,28 @@ int AI_BuildFortification(int player) {
   const uint32_t B = lv.buildable[p];
   const bool item91 = (r.unlock & (1u << 1)) != 0;
   int kind = -1;
-  if (B & 1u) kind = 5;
-  if (item91 && (B & (1u << 6))) kind = 11;
-  const int towers = Castle_CountObjects(p, 12, 1);
-  const int walls = Castle_CountObjects(p, 0, 1);
+  if (B & kinds::PieceBit(kinds::kSmallWallCross)) kind = kinds::kSmallWallPost;
+  if (item91 && (B & kinds::PieceBit(kinds::kLargeWallCross))) kind = kinds::kLargeWallPost;
+  const int towers = Castle_CountObjects(p, kinds::kSmallTower, 1);
+  const int walls = Castle_CountObjects(p, kinds::kSmallWallCross, 1);
   int flag, w, rad;
-  if ((walls > (towers / 2 + 1) * towers || towers == 0) && (B & (1u << 12))) {
+  if ((walls > (towers / 2 + 1) * towers || towers == 0) &&
+      (B & kinds::PieceBit(kinds::kSmallTower))) {
     flag = 0;
-    if (item91 && !(B & (1u << 13))) {
-      kind = 13;
+    if (item91 && !(B & kinds::PieceBit(kinds::kLargeTower))) {
+      kind = kinds::kLargeTower;
       w = 5;
       rad = 4;
     } else {
-      kind = 12;
+      kind = kinds::kSmallTower;
       w = 4;
       rad = 3;
     }
-  } else if (kind == 5) {
+  } else if (kind == kinds::kSmallWallPost) {
     flag = 1;
     w = 3;
     rad = 2;
-  } else if (kind == 11) {
+  } else if (kind == kinds::kLargeWallPost) {
     flag = 1;
     w = 4;
     rad = 3;
@@ -413,8 +417,8 @@ int AI_BuildFortification(int player) {
 
 uint8_t AI_KindPriority(int kind, uint8_t P) {
   if (kind == kinds::kKeep) return static_cast<uint8_t>(P * 2);
-  if (kind == 18) return static_cast<uint8_t>(P * 3);
-  if (kind == 20) return static_cast<uint8_t>(P * 5);
+  if (kind == kinds::kFarmhouse) return static_cast<uint8_t>(P * 3);
+  if (kind == kinds::kStonemason) return static_cast<uint8_t>(P * 5);
   return P;
 }
 
@@ -424,7 +428,7 @@ int AI_RepairPriority(int player, int piece) {
   if (piece < 0 || piece >= kPieceSlots) return -1;
   const CastlePiece& c = r.pieces[piece];
   const int k = PlacementKind(c.placement);
-  if (k == 16 || k > kinds::kFirstWeapon || (c.state & 0xC000) != 0) return -1;
+  if (k == kinds::kLavaCrater || k > kinds::kFirstWeapon || (c.state & 0xC000) != 0) return -1;
   const uint8_t d = Damage(c);
   if (d == 0) return -1;
   const int cost = RepairCostBasis(r, c);
@@ -438,7 +442,8 @@ int AI_RepairPriority(int player, int piece) {
   const bool arcade = g_Sim.gameType == 0 && (g_Sim.chapter == 7 || g_Sim.chapter == 8);
   if ((arcade || Hotseat()) && !weapon) P = 0;
   P = AI_KindPriority(k, P);
-  if ((Castle_CountObjects(p, k, 1) > 1 || k < 15) && k != 18) P = static_cast<uint8_t>(P * 2 / 3);
+  if ((Castle_CountObjects(p, k, 1) > 1 || k < kinds::kCastleGate) && k != kinds::kFarmhouse)
+    P = static_cast<uint8_t>(P * 2 / 3);
   return P;
 }
 
@@ -448,7 +453,8 @@ int AI_Repair(int player) {
   const LevelRecord& lv = Level_Current();
   const int32_t m = static_cast<int32_t>(
       static_cast<int64_t>(ai::PersonalityOf(r.personality).repairShare) * r.gold / 100);
-  if (m <= 0 || !Owns(p, 20) || Seconds() > lv.phases[2] * 60 || NightIdle()) return 1;
+  if (m <= 0 || !Owns(p, kinds::kStonemason) || Seconds() > lv.phases[2] * 60 || NightIdle())
+    return 1;
   int best = 0;
   int chosen = -1;
   for (uint8_t i = r.pieceHead, guard = 0; i < kPieceSlots && guard < kPieceSlots;
@@ -487,14 +493,16 @@ void Maintenance_Repair(int player) {
   PlayerRecord& r = g_Players[p];
   const LevelRecord& lv = Level_Current();
   const int32_t A = r.gold + r.reserved - 100 * static_cast<uint8_t>(r.maintSetting);
-  if (Hotseat() || A <= 0 || !Owns(p, 20) || Seconds() > lv.phases[2] * 60 || NightIdle()) return;
+  if (Hotseat() || A <= 0 || !Owns(p, kinds::kStonemason) || Seconds() > lv.phases[2] * 60 ||
+      NightIdle())
+    return;
   int32_t best = 0;
   int chosen = -1;
   for (uint8_t i = r.pieceHead, guard = 0; i < kPieceSlots && guard < kPieceSlots;
        i = r.pieces[i].next, ++guard) {
     const CastlePiece& c = r.pieces[i];
     const int k = PlacementKind(c.placement);
-    if (k == 16 || k > 33 || (c.state & 0xC000) != 0) continue;
+    if (k == kinds::kLavaCrater || k > kinds::kZeppelinShape || (c.state & 0xC000) != 0) continue;
     if (Damage(c) < 100 - r.maintPercent) continue;
     const int level = (r.maintLevels[k / 16] >> (2 * (k % 16))) & 3;
     if (level == 0) continue;

@@ -145,7 +145,7 @@ bool ChooseWallSpot(int p, int* outX, int* outZ) {
   int best = -1;
   ForEachPiece(p, [&](uint8_t, const CastlePiece& c) {
     const int k = PlacementKind(c.placement);
-    if (k > 14 || (c.state & 0xC000) != 0) return;
+    if (k > kinds::kThirdTower || (c.state & 0xC000) != 0) return;
     const int x = PlacementX(c.placement), z = PlacementZ(c.placement);
     if (CarriesWeapon(r, x, z)) return;
     const int own = kinds::TopHeight(k) / 32;
@@ -193,7 +193,9 @@ int32_t AI_SpellPrice(int player, int spell) {
 }
 
 int Castle_BestHealthOfKind(int player, int kind) {
-  if (kind != 19 && kind != 20 && kind != 26 && kind != 27 && kind != 29) return 255;
+  if (kind != kinds::kTavern && kind != kinds::kStonemason && kind != kinds::kInventor &&
+      kind != kinds::kWizardTower && kind != kinds::kKeep)
+    return 255;
   int best = -1;
   ForEachPiece(player & 3, [&](uint8_t, const CastlePiece& c) {
     if (PlacementKind(c.placement) != kind) return;
@@ -210,8 +212,9 @@ void AI_Decide(int player) {
   const LevelRecord& lv = Level_Current();
   const int q = r.targetPlayer & 3;
   const int32_t t = Seconds();
-  const bool magic = Owns(p, 27) && r.spellCountdown == 0 && t >= lv.ceaseFire * 60 &&
-                     t > lv.startDelay[p] * 10 && r.magicCharge >= Magic_ChargeLimit(p);
+  const bool magic = Owns(p, kinds::kWizardTower) && r.spellCountdown == 0 &&
+                     t >= lv.ceaseFire * 60 && t > lv.startDelay[p] * 10 &&
+                     r.magicCharge >= Magic_ChargeLimit(p);
   if (magic) {
     int cast = 0;
     for (int s = 110; s <= 125; ++s) {
@@ -293,26 +296,28 @@ void AI_DistributeBudgets(int player) {
     r.gold -= rest;
     r.account += rest;
   }
-  if (!OwnsOrBuilds(p, 26) || AllOfferedResearched(p)) {
+  if (!OwnsOrBuilds(p, kinds::kInventor) || AllOfferedResearched(p)) {
     const int32_t x = b[kBudgetResearch] / 3;
     b[kBudgetPieces] += x;
     b[kBudgetWeapons] += x;
     b[kBudgetWalls] += x;
     b[kBudgetResearch] %= 3;
   }
-  if (!OwnsOrBuilds(p, 24) && r.account + S > 1900 && AI_NextWeaponKind(p) == ai::kListEnd) {
+  if (!OwnsOrBuilds(p, kinds::kTreasury) && r.account + S > 1900 &&
+      AI_NextWeaponKind(p) == ai::kListEnd) {
     const int32_t x = b[kBudgetWalls] / 4, y = b[kBudgetWeapons] / 5;
     b[kBudgetWalls] -= x;
     b[kBudgetWeapons] -= y;
     b[kBudgetPieces] += x + y + b[kBudgetResearch];
     b[kBudgetResearch] = 0;
   }
-  if ((Castle_CountObjects(p, 18, 1) < 3 || r.population < 10) && (lv.buildable[p] & (1u << 18))) {
+  if ((Castle_CountObjects(p, kinds::kFarmhouse, 1) < 3 || r.population < 10) &&
+      (lv.buildable[p] & kinds::PieceBit(kinds::kFarmhouse))) {
     b[kBudgetWeapons] = b[kBudgetWalls] = b[kBudgetResearch] = 0;
     b[kBudgetPieces] = S;
   }
   const uint8_t pos = static_cast<uint8_t>(r.maintSetting);
-  if (!OwnsOrBuilds(p, 20)) {
+  if (!OwnsOrBuilds(p, kinds::kStonemason)) {
     const int32_t x = b[kBudgetWeapons] / 3;
     b[kBudgetWeapons] -= x;
     b[kBudgetPieces] += x;
@@ -339,13 +344,13 @@ void AI_DistributeBudgets(int player) {
 void AI_SetTaxAndDistress(int player) {
   const int p = player & 3;
   PlayerRecord& r = g_Players[p];
-  const int farms = Castle_CountObjects(p, 18, 0);
+  const int farms = Castle_CountObjects(p, kinds::kFarmhouse, 0);
   r.taxRate = (farms > 0 && static_cast<uint8_t>(r.population / farms) >= 10) ? 40 : 30;
   r.distress = 0;
   int h = 0;
   const uint8_t keep = Castle_FirstPieceOfKind(p, kinds::kKeep);
   if (keep < kPieceSlots) h = r.pieces[keep].hitPoints * 100 / kinds::MaxHitPoints(kinds::kKeep);
-  const int withBuilding = Castle_CountObjects(p, 18, 1);
+  const int withBuilding = Castle_CountObjects(p, kinds::kFarmhouse, 1);
   if (g_Sim.tick < 1920 && ((withBuilding < 4 && r.gold < 500) || h < 75)) r.distress = 1;
   if (withBuilding < 3 && r.gold < 500 && h < 80) r.distress = 2;
 }
@@ -353,7 +358,7 @@ void AI_SetTaxAndDistress(int player) {
 int AI_Research(int player) {
   const int p = player & 3;
   PlayerRecord& r = g_Players[p];
-  if (!Owns(p, 26)) return 1;
+  if (!Owns(p, kinds::kInventor)) return 1;
   if (r.researchItem != 0) return 0;
   const int item = NextResearchItem(p);
   if (item == 0) return 1;
@@ -367,13 +372,13 @@ int AI_NextWeaponKind(int player) {
   const LevelRecord& lv = Level_Current();
   int freeWalls = 0;
   ForEachPiece(p, [&](uint8_t, const CastlePiece& c) {
-    if (PlacementKind(c.placement) <= 14 &&
+    if (PlacementKind(c.placement) <= kinds::kThirdTower &&
         !CarriesWeapon(r, PlacementX(c.placement), PlacementZ(c.placement))) {
       ++freeWalls;
     }
   });
-  int have[54] = {};
-  int want[54] = {};
+  int have[kinds::kKindCount] = {};
+  int want[kinds::kKindCount] = {};
   ForEachWeapon(p, [&](uint8_t, const WeaponSlot& s) {
     const int k = PlacementKind(s.placement);
     if (k < 54) ++have[k];
@@ -398,8 +403,10 @@ int AI_NextWeaponKind(int player) {
     if (k == kinds::kAtlanticBallista && !Researched(r, 101)) available = false;
     if (k == kinds::kDickeLuise && !Researched(r, 104)) available = false;
     if (k == kinds::kHoellenorgel && !Researched(r, 105)) available = false;
-    if (k == kinds::kZeppelin && (!Researched(r, 90) || !Owns(p, 21))) available = false;
-    if (!(entry == kinds::kCatapult && k == kinds::kCatapult) && !Owns(p, 22)) available = false;
+    if (k == kinds::kZeppelin && (!Researched(r, 90) || !Owns(p, kinds::kPowderFactory)))
+      available = false;
+    if (!(entry == kinds::kCatapult && k == kinds::kCatapult) && !Owns(p, kinds::kSmithy))
+      available = false;
     if (!(lv.weaponKinds[p] & kinds::WeaponBit(k))) available = false;
     if (available && (kinds::Footprint(k) != 1 || freeWalls > 0)) ++want[k];
     if (have[k] < want[k]) return k;
@@ -411,7 +418,7 @@ int AI_Produce(int player) {
   const int p = player & 3;
   PlayerRecord& r = g_Players[p];
   const LevelRecord& lv = Level_Current();
-  if (!(Owns(p, 22) || Owns(p, 20))) return 1;
+  if (!(Owns(p, kinds::kSmithy) || Owns(p, kinds::kStonemason))) return 1;
   if (r.weaponCount + r.producing >= r.weaponLimit) return 1;
   if (Seconds() > lv.phases[1] * 60) return 1;
   if (g_Sim.night && lv.aiNightWork == 0) return 1;
@@ -428,7 +435,7 @@ int AI_Produce(int player) {
     case 4: {
       uint8_t factory = kNone;
       ForEachPiece(p, [&](uint8_t i, const CastlePiece& c) {
-        if (factory == kNone && PlacementKind(c.placement) == 21) factory = i;
+        if (factory == kNone && PlacementKind(c.placement) == kinds::kPowderFactory) factory = i;
       });
       if (factory == kNone) return 1;
       x = PlacementX(r.pieces[factory].placement);

@@ -42,16 +42,16 @@ const uint8_t* ResearchScriptOf(int script) {
 }
 
 Influence BuildingInfluence(int kind) {
-  if (kind >= 0 && kind <= 5) return {3, 3, 1, true};
-  if (kind >= 6 && kind <= 12) return {4, 3, 1, true};
-  if (kind == 13 || kind == 14) return {6, 4, 1, true};
+  if (kinds::IsSmallWall(kind)) return {3, 3, 1, true};
+  if (kind >= kinds::kLargeWallCross && kind <= kinds::kSmallTower) return {4, 3, 1, true};
+  if (kind == kinds::kLargeTower || kind == kinds::kThirdTower) return {6, 4, 1, true};
   switch (kind) {
-    case 29: return {-2, 2, 4, false};
-    case 25:
-    case 27: return {-1, 1, 4, false};
-    case 28: return {6, 4, 2, false};
-    case 24: return {-12, 4, 2, false};
-    case 21: return {-14, 4, 2, false};
+    case kinds::kKeep: return {-2, 2, 4, false};
+    case kinds::kWindmill:
+    case kinds::kWizardTower: return {-1, 1, 4, false};
+    case kinds::kStatue: return {6, 4, 2, false};
+    case kinds::kTreasury: return {-12, 4, 2, false};
+    case kinds::kPowderFactory: return {-14, 4, 2, false};
     default: return {-1, 1, 2, false};
   }
 }
@@ -89,7 +89,8 @@ bool IsFireWeapon(int kind) {
          kind == kinds::kAtlanticBallista || kind == kinds::kDickeLuise;
 }
 bool PieceBurns(int kind) {
-  return (kind >= 18 && kind <= 26) || kind == 28 || kind == 31 || kind == 32;
+  return (kind >= kinds::kFarmhouse && kind <= kinds::kInventor) || kind == kinds::kStatue ||
+         kind == kinds::kThrowerPlatform || kind == kinds::kHeavyPlatform;
 }
 
 const uint8_t kFirstPeriod[10] = {8, 7, 6, 5, 4, 4, 3, 3, 2, 1};

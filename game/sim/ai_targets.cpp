@@ -74,11 +74,12 @@ bool CoverScan(int p, int q, int piece, int sign, int32_t* value) {
           const int ok = PlacementKind(owner.pieces[other].placement);
           const int dx = std::abs(cx - x), dz = std::abs(cz - z);
           const int m = dx > dz ? dx : dz;
-          if (m < 4 && ok > 15 && value != nullptr) {
+          if (m < 4 && ok > kinds::kCastleGate && value != nullptr) {
             *value += sign * (ai::TargetValue(ok, style) / (m < 3 ? 10 : 30));
           }
-          const bool wall = (ok <= 5 && m <= 2) || (ok >= 6 && ok <= 12 && m <= 3) ||
-                            ((ok == 13 || ok == 14) && m <= 4);
+          const bool wall = (ok <= kinds::kSmallWallPost && m <= 2) ||
+                            (ok >= kinds::kLargeWallCross && ok <= kinds::kSmallTower && m <= 3) ||
+                            ((ok == kinds::kLargeTower || ok == kinds::kThirdTower) && m <= 4);
           if (wall && OnCoverLine(d, cx, cz, x, z, dx, dz)) covered = true;
         }
       }
@@ -88,7 +89,9 @@ bool CoverScan(int p, int q, int piece, int sign, int32_t* value) {
   return covered;
 }
 
-bool CoverCandidate(int kind) { return kind >= 16 && kind <= 33 && kinds::Footprint(kind) < 4; }
+bool CoverCandidate(int kind) {
+  return kind >= kinds::kLavaCrater && kind <= kinds::kZeppelinShape && kinds::Footprint(kind) < 4;
+}
 
 // Scans one piece of the faced or target player per call with the scanning player's cursor.
 template <typename Fn>
@@ -180,41 +183,42 @@ void AI_RateTargetPiece(int player, int enemy, int piece) {
   const LevelRecord& lv = Level_Current();
   int32_t V = ai::TargetValue(kind, style);
   if ((c.state & 0xC000) == 0xC000) V = V * 3 / 2;
-  int sign = kind == 28 ? -1 : 1;
+  int sign = kind == kinds::kStatue ? -1 : 1;
   if (CoverCandidate(kind) && CoverScan(p, q, piece, sign, &V)) return;
-  if (g_Sim.chapter >= 1 && g_Sim.chapter <= 4 && q == lv.localPlayer && kind >= 18 &&
-      (lv.vitalBuildings[q] & (1u << (kind - 18)))) {
+  if (g_Sim.chapter >= 1 && g_Sim.chapter <= 4 && q == lv.localPlayer &&
+      kind >= kinds::kFarmhouse && (lv.vitalBuildings[q] & (1u << (kind - 18)))) {
     V *= 2;
     sign = 1;
   }
   const int health = Health(c);
   if (health <= 66) V = tune.damagedFactor * V / 100;
   switch (kind) {
-    case 18: {
-      const int n = Castle_CountObjects(q, 18, 1);
+    case kinds::kFarmhouse: {
+      const int n = Castle_CountObjects(q, kinds::kFarmhouse, 1);
       if (n > tune.farmhouseThreshold) V += 3 * (n - tune.farmhouseThreshold);
       break;
     }
-    case 24: {
-      const int n = Castle_CountObjects(q, 24, 1);
+    case kinds::kTreasury: {
+      const int n = Castle_CountObjects(q, kinds::kTreasury, 1);
       if (n > 0) V += ((t.gold - 2000) / n) / tune.treasuryGoldDivisor;
       break;
     }
-    case 20:
-      if (Castle_CountObjects(q, 20, 1) == 1) V += tune.onlyStonemasonBonus;
+    case kinds::kStonemason:
+      if (Castle_CountObjects(q, kinds::kStonemason, 1) == 1) V += tune.onlyStonemasonBonus;
       break;
-    case 29: {
+    case kinds::kKeep: {
       if (health <= 25) {
         V += tune.keepBonusBelow26;
       } else if (health <= 50) {
         V += tune.keepBonusBelow51;
       }
-      const int farms = Castle_CountObjects(q, 18, 0);
+      const int farms = Castle_CountObjects(q, kinds::kFarmhouse, 0);
       if (farms < tune.keepFarmhouseThreshold) V += 5 * (tune.keepFarmhouseThreshold - farms);
-      if (Seconds() > lv.phases[2] * 60 || Castle_CountObjects(q, 20, 0) == 0) V *= 2;
+      if (Seconds() > lv.phases[2] * 60 || Castle_CountObjects(q, kinds::kStonemason, 0) == 0)
+        V *= 2;
       break;
     }
-    case 26:
+    case kinds::kInventor:
       if (t.researchItem == 94) {
         V += tune.researchBonusItem94;
       } else if (t.researchItem != 0) {

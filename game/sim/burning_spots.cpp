@@ -104,18 +104,18 @@ void Fire_ExtinguishSpots(int maxSize) {
 
 int Fire_BurnDamage(int kind) {
   switch (kind) {
-    case 18:
-    case 19:
-    case 21:
-    case 31: return 3;
-    case 23:
-    case 25:
-    case 26:
-    case 28: return 2;
-    case 20:
-    case 22:
-    case 24:
-    case 32: return 1;
+    case kinds::kFarmhouse:
+    case kinds::kTavern:
+    case kinds::kPowderFactory:
+    case kinds::kThrowerPlatform: return 3;
+    case kinds::kNoModel23:
+    case kinds::kWindmill:
+    case kinds::kInventor:
+    case kinds::kStatue: return 2;
+    case kinds::kStonemason:
+    case kinds::kSmithy:
+    case kinds::kTreasury:
+    case kinds::kHeavyPlatform: return 1;
     default: return 0;
   }
 }
@@ -153,7 +153,7 @@ void Fire_DamageArea(int32_t x, int32_t z, int spread, int size) {
           Rng_Seed(static_cast<uint32_t>(((dz * 128) | dx) ^ static_cast<int32_t>(g_Sim.tick)));
           if ((Rng_Next() & 3) == 0 && (dx != 0 || dz != 0)) {
             Fire_Ignite(px, pz, size);
-            if (area.player == g_Sim.localPlayer) EventLog_Post(173, 0, kind, 0);
+            if (area.player == g_Sim.localPlayer) EventLog_Post(kLogPieceBurning, 0, kind, 0);
           }
         }
         if (q < 211600) Piece_TakeDamage(owner, slot, b, g_Sim.localPlayer);

@@ -54,7 +54,7 @@ void Piece_Destroy(int p, int slot, int noRuin) {
   }
   // A superweapon that falls before it is done counts down no more: no dial, no alarm. Another
   // one still being built writes its own countdown again at its next step.
-  if (pk == 17 && inConstruction) g_Sim.superweaponCountdown[p] = -1;
+  if (pk == kinds::kSuperweapon && inConstruction) g_Sim.superweaponCountdown[p] = -1;
   if (noRuin == 0) Piece_DestroyEffects(p, slot);
   Action_Cancel(static_cast<uint8_t>(p | 0x08), 0x3F, static_cast<uint8_t>(slot), 0xFF);
   Model_RemoveBuilding(p, slot);
@@ -75,7 +75,7 @@ void Piece_Destroy(int p, int slot, int noRuin) {
   }
   const uint16_t state = c.state;
   Piece_Free(p, slot);
-  if (pk < 15) {
+  if (pk < kinds::kCastleGate) {
     Castle_UpdateWallJoints(p, x, z, 0);
     const LocalView& view = g_LocalView;
     if (p == g_Sim.localPlayer && x == view.cellX && z == view.cellZ) {
@@ -86,7 +86,7 @@ void Piece_Destroy(int p, int slot, int noRuin) {
       }
     }
   }
-  if (noRuin == 0 && pk != 16) {
+  if (noRuin == 0 && pk != kinds::kLavaCrater) {
     const uint8_t ru = Ruin_Alloc(p);
     if (ru != kNone) {
       r.ruins[ru].placement = MakePlacement(pk, x, z);
@@ -94,7 +94,7 @@ void Piece_Destroy(int p, int slot, int noRuin) {
       Ruin_Place(p, ru);
     }
   }
-  if (pk == 25) r.windmillState = 255;
+  if (pk == kinds::kWindmill) r.windmillState = 255;
 }
 
 void Weapon_Destroy(int p, int slot) {
@@ -126,7 +126,7 @@ void Weapon_Free(int p, int slot) {
   PlayerRecord& r = g_Players[p];
   WeaponSlot& s = r.weapons[slot];
   if (SlotDemolishFlag(s) == 1) {
-    Sound_PlaySample(61);
+    Sound_PlaySample(kSampleCollapse);
   } else {
     Sound_PlayCollapse(p, slot, 1);
   }
@@ -152,7 +152,7 @@ void Piece_OnDestroyed(int p, int slot) {
   const int pk = PlacementKind(c.placement);
   if (pk == kinds::kKeep) {
     const int s = g_ShotContext.owner & 7;
-    EventLog_Post(186, s, p, 0);
+    EventLog_Post(kLogKeepDestroyed, s, p, 0);
     if ((g_Sim.chapter == 7 || g_Sim.chapter == 8) && g_Sim.gameType == 0) {
       if (s < kPlayers) g_Players[s].outcome = -1;
       r.outcome = 1;
@@ -161,11 +161,12 @@ void Piece_OnDestroyed(int p, int slot) {
       r.computerSkill = 0;
       r.outcome = -1;
     }
-  } else if (pk < 12) {
+  } else if (pk < kinds::kSmallTower) {
     Castle_UpdateWallJoints(p, PlacementX(c.placement), PlacementZ(c.placement), 0);
   }
-  if (c.countdown != 1 && pk != 24 && pk != 16 && p == g_Sim.localPlayer)
-    EventLog_Post(174, 0, pk, 0);
+  if (c.countdown != 1 && pk != kinds::kTreasury && pk != kinds::kLavaCrater &&
+      p == g_Sim.localPlayer)
+    EventLog_Post(kLogPieceDestroyed, 0, pk, 0);
   if (c.countdown != 1) Piece_LossConsequences(p, slot);
 }
 
@@ -176,7 +177,7 @@ void Piece_Free(int p, int slot) {
   AI_ForgetPiece(p, slot);
   Piece_OnDestroyed(p, slot);
   if (c.countdown == 1) {
-    Sound_PlaySample(61);
+    Sound_PlaySample(kSampleCollapse);
   } else {
     Sound_PlayCollapse(p, slot, 0);
   }
@@ -190,9 +191,9 @@ void Piece_Free(int p, int slot) {
   r.pieceFree = static_cast<uint8_t>(slot);
   const int kind = PlacementKind(c.placement);
   c.placement &= 0x03FF;
-  if (kind == 17) {
+  if (kind == kinds::kSuperweapon) {
     --r.weaponCount;
-  } else if (kind != 16 && (kind < 30 || kind > 33)) {
+  } else if (kind != kinds::kLavaCrater && !kinds::IsAuxiliary(kind)) {
     --r.pieceCount;
   }
   // Only the local player's own pieces can be selected.

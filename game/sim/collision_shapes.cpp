@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <iterator>
 
 #include "game/sim/kind_tables.h"
 
@@ -13,20 +14,21 @@ struct KindExtent {
   int16_t height;
   int16_t half;
 };
-constexpr KindExtent kExtents[kinds::kPieceKindCount] = {
+constexpr KindExtent kExtents[] = {
     {865, 150},  {865, 150},  {865, 150},  {865, 150},  {865, 150},  {865, 150},  {1120, 150},
     {1120, 150}, {1120, 150}, {1120, 150}, {1120, 150}, {1120, 150}, {1280, 150}, {1690, 150},
     {1290, 290}, {1690, 290}, {100, 150},  {250, 250},  {310, 250},  {310, 250},  {360, 200},
     {320, 240},  {390, 255},  {0, 0},      {230, 240},  {880, 270},  {400, 240},  {1110, 220},
     {470, 100},  {1030, 511}, {5114, 511}, {260, 240},  {260, 240},  {5114, 511},
 };
+static_assert(std::size(kExtents) == kinds::kPieceKindCount);
 
 struct ShapeChoice {
   uint8_t intact;
   uint8_t damaged;
   uint8_t threshold;
 };
-constexpr ShapeChoice kChoice[34] = {
+constexpr ShapeChoice kChoice[] = {
     {16, 17, 10}, {16, 17, 10}, {16, 17, 10},  {20, 21, 10}, {18, 19, 10}, {22, 23, 10},
     {8, 9, 15},   {8, 9, 15},   {8, 9, 15},    {12, 13, 15}, {10, 11, 15}, {14, 15, 15},
     {38, 39, 18}, {36, 37, 24}, {255, 255, 0}, {2, 3, 48},   {6, 6, 0},    {35, 35, 0},
@@ -34,6 +36,7 @@ constexpr ShapeChoice kChoice[34] = {
     {28, 28, 0},  {40, 40, 0},  {4, 4, 0},     {7, 7, 0},    {32, 32, 0},  {25, 26, 80},
     {29, 29, 0},  {31, 31, 0},  {1, 1, 0},     {41, 41, 0},
 };
+static_assert(std::size(kChoice) == kinds::kPieceKindCount);
 
 // The box each shape spans at rotation 0 (x0, x1, y0, y1, z0, z1).
 struct Box {

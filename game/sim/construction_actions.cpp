@@ -28,7 +28,7 @@ int Countdown(int kind) {
   return hp == 0 ? 0 : static_cast<uint8_t>(kinds::BuildTime(kind) * 16 / hp - 1);
 }
 
-bool LocalOwnsTavern() { return Castle_CountObjects(g_Sim.localPlayer, 19, 0) > 0; }
+bool LocalOwnsTavern() { return Castle_CountObjects(g_Sim.localPlayer, kinds::kTavern, 0) > 0; }
 
 void FreeRuinsUnder(int p, int kind, int x, int z) {
   PlayerRecord& r = g_Players[p];
@@ -59,9 +59,10 @@ void ReleaseOrder(int action, int p, int kind, int x, int z, bool piece) {
       }
     }
   }
-  if (kind < 30 && kind != 16 && kind != 17) {
+  if (kind < kinds::kCarrierShape && kind != kinds::kLavaCrater && kind != kinds::kSuperweapon) {
     --r.orderedPieces;
-  } else if (kind == 17 || (kind >= kinds::kFirstWeapon && kind < kinds::kCarrier)) {
+  } else if (kind == kinds::kSuperweapon ||
+             (kind >= kinds::kFirstWeapon && kind < kinds::kCarrier)) {
     --r.producing;
   } else if (kind == kinds::kCarrier) {
     r.carrierUnderWay = 0;
@@ -96,28 +97,28 @@ void Build_Start(int action) {
     c.hitPoints = 0;
   }
   ++r.categories[kinds::CountCategory(kind)][1];
-  if (kind <= 29) {
+  if (kind <= kinds::kKeep) {
     const int price = kinds::Price(kind);
     if (g_Sim.matchRunning) r.gold -= price;
     if (r.computerSkill == 0) {
       if (g_Sim.matchRunning) r.reserved += price;
-    } else if (kind <= 14) {
+    } else if (kind <= kinds::kThirdTower) {
       r.budgets[kBudgetWalls] -= price;
-      Castle_SetFlag(p, b.x, b.z, kind <= 11 ? 1 : 2);
+      Castle_SetFlag(p, b.x, b.z, kind <= kinds::kLargeWallPost ? 1 : 2);
     } else {
       r.budgets[kBudgetPieces] -= price;
     }
   }
-  if (kind == 17) {
+  if (kind == kinds::kSuperweapon) {
     if (p == g_Sim.localPlayer) {
       Comment_Say(0x1DE, "Kugelschlepper/E606", 2, 1);
     } else if (LocalOwnsTavern()) {
-      EventLog_Post(0xB2, p, 0, 0);
+      EventLog_Post(kLogSuperweaponStarted, p, 0, 0);
       Comment_Say(0x1C5, "Kugelschlepper/E505", 2, 1);
     }
   }
   // The windmill's piece is a rule byte (its collapse clears it), so it is kept here.
-  if (kind == 25) r.windmillState = piece;
+  if (kind == kinds::kWindmill) r.windmillState = piece;
   Model_RebuildBuilding(p, piece);
   int32_t wx, wz;
   Castle_CellToWorld(p, b.x, b.z, kinds::Footprint(kind), &wx, &wz);
@@ -134,7 +135,7 @@ void Build_Update(int action) {
   if (b.index < 0 || b.index >= kPieceSlots) return;
   CastlePiece& c = g_Players[p].pieces[b.index];
   const int ticks = c.state & 0xFFF;
-  if (b.kind == 17) g_Sim.superweaponCountdown[p] = ticks >> 4;
+  if (b.kind == kinds::kSuperweapon) g_Sim.superweaponCountdown[p] = ticks >> 4;
   c.state = static_cast<uint16_t>((c.state & 0xF000) | ((ticks - 1) & 0xFFF));
   if (c.countdown != 0) {
     --c.countdown;
@@ -154,15 +155,16 @@ void Build_Finish(int action) {
   // The kind the piece has now: an upgrade during the construction may have changed it, and
   // its in-construction count moved with it.
   const int currentKind = PlacementKind(c.placement);
-  if (p == g_Sim.localPlayer && T() > 5 && b.kind != 16) EventLog_Post(0xAC, 0, b.kind, 0);
-  if (b.kind <= 14) {
+  if (p == g_Sim.localPlayer && T() > 5 && b.kind != kinds::kLavaCrater)
+    EventLog_Post(kLogPieceFinished, 0, b.kind, 0);
+  if (b.kind <= kinds::kThirdTower) {
     // A piece already upgraded to a large wall or tower is not made large a second time.
     if (r.unlock & 2) {
-      if (b.kind <= 5 && currentKind <= 5) {
+      if (b.kind <= kinds::kSmallWallPost && currentKind <= kinds::kSmallWallPost) {
         b.kind = static_cast<int16_t>(b.kind + 6);
         c.placement = MakePlacement(6, PlacementX(c.placement), PlacementZ(c.placement));
         c.hitPoints = static_cast<uint8_t>(c.hitPoints * 60 / 40);
-      } else if (b.kind == 12 && currentKind == 12) {
+      } else if (b.kind == kinds::kSmallTower && currentKind == kinds::kSmallTower) {
         b.kind = 13;
         c.placement = MakePlacement(13, PlacementX(c.placement), PlacementZ(c.placement));
         c.hitPoints = static_cast<uint8_t>(c.hitPoints * 96 / 72);
@@ -177,21 +179,22 @@ void Build_Finish(int action) {
   c.countdown = 0;
   --r.categories[kinds::CountCategory(currentKind)][1];
   ++r.categories[kinds::CountCategory(kind)][0];
-  if (kind == 18) {
-    r.populationCap = static_cast<int16_t>(10 * Castle_CountObjects(p, 18, 0));
+  if (kind == kinds::kFarmhouse) {
+    r.populationCap = static_cast<int16_t>(10 * Castle_CountObjects(p, kinds::kFarmhouse, 0));
     r.population = static_cast<int16_t>(r.population + Level_Current().farmhouseBonus);
-  } else if (kind == 27) {
+  } else if (kind == kinds::kWizardTower) {
     g_Sim.lastMagicTick = g_Sim.tick;
-  } else if (kind == 26) {
+  } else if (kind == kinds::kInventor) {
     g_Sim.lastResearchTick = g_Sim.tick;
-  } else if (kind == 17) {
+  } else if (kind == kinds::kSuperweapon) {
     for (int q = 0; q < kPlayers; ++q) g_Players[q].outcome = g_Players[q].team == r.team ? 1 : -1;
     r.outcome = 1;
-    Sound_PlaySample(0x43);
+    Sound_PlaySample(kSampleSuperweapon);
     // The superweapon wins the match: it ends here, before a victory check could undo the win.
     Match_Conclude();
   }
-  if (g_LocalView.screen == kScreenGameMenu && kind >= 20 && kind <= 22) {
+  if (g_LocalView.screen == kScreenGameMenu && kind >= kinds::kStonemason &&
+      kind <= kinds::kSmithy) {
     Popup_Rebuild(1);
     View_SwitchScreen(kScreenCastleView);
     View_SwitchScreen(kScreenGameMenu);
@@ -341,7 +344,7 @@ void Produce_Finish(int action) {
   const int kind = b.kind;
   if (T() >= 6) {
     if (p == g_Sim.localPlayer) {
-      EventLog_Post(0xAC, 0, kind, 0);
+      EventLog_Post(kLogPieceFinished, 0, kind, 0);
       switch (kind) {
         case kinds::kTrebuchet: Comment_Say(0x1D8, "Kugelschlepper/E603", 2, 1); break;
         case kinds::kAtlanticBallista: Comment_Say(0x1D6, "Kugelschlepper/E602", 2, 1); break;

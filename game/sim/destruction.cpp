@@ -6,6 +6,7 @@
 #include "game/sim/kind_tables.h"
 #include "game/sim/level_record.h"
 #include "game/sim/player_records.h"
+#include "game/sim/projectile_kinds.h"
 #include "game/sim/random.h"
 #include "game/sim/shot_context.h"
 #include "game/sim/sim_state.h"
@@ -13,7 +14,12 @@
 #include "game/sim/ui_hooks.h"
 #include "game/sim/world_hooks.h"
 
-static_assert(kMaskBuildings == ((0x1Fu << 18) | (0xFu << 24)));
+static_assert(kMaskBuildings ==
+              (kinds::PieceBit(kinds::kFarmhouse) | kinds::PieceBit(kinds::kTavern) |
+               kinds::PieceBit(kinds::kStonemason) | kinds::PieceBit(kinds::kPowderFactory) |
+               kinds::PieceBit(kinds::kSmithy) | kinds::PieceBit(kinds::kTreasury) |
+               kinds::PieceBit(kinds::kWindmill) | kinds::PieceBit(kinds::kInventor) |
+               kinds::PieceBit(kinds::kWizardTower)));
 static_assert(kMaskStrikeWeapons == (0x1Fu | (0x1FFu << 9)));
 
 namespace {
@@ -32,11 +38,11 @@ void Burst(int p, int piece, int projectileKind, int shock) {
 void Piece_DestroyEffects(int p, int piece) {
   p &= 3;
   const int pk = PlacementKind(g_Players[p].pieces[piece].placement);
-  if (pk == 16) {
-    Burst(p, piece, 20, 100);
-  } else if (pk == 21) {
-    Burst(p, piece, 22, 212);
-  } else if (pk == 28) {
+  if (pk == kinds::kLavaCrater) {
+    Burst(p, piece, kinds::kLavaCraterBurst, 100);
+  } else if (pk == kinds::kPowderFactory) {
+    Burst(p, piece, kinds::kPowderFactoryBurst, 212);
+  } else if (pk == kinds::kStatue) {
     // The statue's curse strikes the castle of whoever destroyed it.
     const int s = g_ShotContext.shooter;
     if (s >= kPlayers) return;
@@ -68,12 +74,12 @@ void Piece_LossConsequences(int p, int piece) {
   Comment_BuildingEvent(s, p, pk);
   if ((c.state & 0xC000) == 0x4000) return;  // in construction
   // The counts were lowered when the destruction began; this piece still counts here.
-  if (pk == 24) {
-    const int n = Castle_CountObjects(p, 24, 0) + 1;
+  if (pk == kinds::kTreasury) {
+    const int n = Castle_CountObjects(p, kinds::kTreasury, 0) + 1;
     if (r.computerSkill == 0) {
       const int32_t loss = (r.gold - 2000) / (n + 1);
       if (loss > 0) r.gold -= loss;
-      EventLog_Post(175, loss > 0 ? loss : 0, 24, 0);
+      EventLog_Post(kLogTreasuryLost, loss > 0 ? loss : 0, 24, 0);
     } else {
       const int32_t total = r.gold + r.account;
       const int32_t loss = (total - 2000) / (n + 1);
@@ -84,8 +90,8 @@ void Piece_LossConsequences(int p, int piece) {
         AI_DistributeBudgets(p);
       }
     }
-  } else if (pk == 18) {
-    const int n = Castle_CountObjects(p, 18, 0) + 1;
+  } else if (pk == kinds::kFarmhouse) {
+    const int n = Castle_CountObjects(p, kinds::kFarmhouse, 0) + 1;
     const int t = (r.population / (n + 1)) & 255;
     r.peopleLost = static_cast<uint16_t>(r.peopleLost + t);
     r.population = static_cast<int16_t>(r.population - t);
@@ -103,7 +109,7 @@ void Piece_LossConsequences(int p, int piece) {
 uint8_t Piece_FindNth(int p, int n, uint32_t mask) {
   p &= 3;
   int total = 0;
-  for (int k = 0; k < 30; ++k) {
+  for (int k = 0; k <= kinds::kKeep; ++k) {
     if (mask & (1u << k)) total += Castle_CountObjects(p, k, 0);
   }
   if (total == 0) return kNone;

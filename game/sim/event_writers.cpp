@@ -126,7 +126,7 @@ int Event_WriteSetHeading(uint8_t* e, int player, int slot, int value) {
 
 int Event_WriteUpgrade(uint8_t* e, int player, int fromKind, int toKind) {
   if (!ValidPlayer(player)) return 0;
-  const int last = fromKind == 0 ? 5 : fromKind;
+  const int last = fromKind == kinds::kSmallWallCross ? kinds::kSmallWallPost : fromKind;
   const int step = toKind - fromKind;
   if (!Event_UpgradeRangeValid(fromKind, last, step)) return 0;
   uint8_t* q = Header(e, 16, kActUpgrade, 0, player | kOwnerUpgrade, fromKind);

@@ -21,7 +21,7 @@ void StartZeppelin(const TimedAction& a, int p) {
   const int32_t start = static_cast<int32_t>(g_Sim.tick) + kinds::FireDelay(kinds::kZeppelin) + 1;
   ProjectileRecord r{};
   if (s.unitWord & 0x1000) {
-    r.kind = 23;
+    r.kind = kinds::kZeppelinBomb;
     r.x = r.prevX = s.u.x;
     r.y = r.prevY = static_cast<int16_t>(s.u.y + 200);
     r.z = r.prevZ = s.u.z;
@@ -32,7 +32,7 @@ void StartZeppelin(const TimedAction& a, int p) {
     s.unitWord |= 0x4000;
     Level_Current().ceaseFire = 0;
   } else {
-    r.kind = 18;
+    r.kind = kinds::kZeppelinLaunch;
     Flight_Create(start, a.owner, a.slot, r);
   }
 }
@@ -95,7 +95,8 @@ void StartSpellCast(const TimedAction& a) {
   int bestHp = -1;
   for (uint8_t q = r.pieceHead, guard = 0; q < kPieceSlots && guard < kPieceSlots;
        q = r.pieces[q].next, ++guard) {
-    if (PlacementKind(r.pieces[q].placement) == 27 && r.pieces[q].hitPoints > bestHp) {
+    if (PlacementKind(r.pieces[q].placement) == kinds::kWizardTower &&
+        r.pieces[q].hitPoints > bestHp) {
       best = q;
       bestHp = r.pieces[q].hitPoints;
     }

@@ -24,7 +24,9 @@ uint32_t Read32(const uint8_t* p) {
          (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
 
-bool CountedPiece(int kind) { return kind < 30 && kind != 16 && kind != 17; }
+bool CountedPiece(int kind) {
+  return kind < kinds::kCarrierShape && kind != kinds::kLavaCrater && kind != kinds::kSuperweapon;
+}
 
 uint8_t ClassOf(int kind) {
   switch (kind) {
@@ -73,7 +75,8 @@ bool ApplyBuild(const uint8_t* e, int kind, int32_t start) {
   b.index = kNone;
   if (CountedPiece(kind)) {
     ++r.orderedPieces;
-  } else if (kind == 17 || (kind >= kinds::kFirstWeapon && kind <= kinds::kZeppelin)) {
+  } else if (kind == kinds::kSuperweapon ||
+             (kind >= kinds::kFirstWeapon && kind <= kinds::kZeppelin)) {
     ++r.producing;
   }
   if (r.computerSkill == 0) r.reserved -= kinds::Price(kind);
@@ -102,9 +105,9 @@ bool Apply(const uint8_t* e, int32_t R) {
         return false;
       if (!ApplyBuild(e, objectKind, R)) return false;
       if (objectKind >= kinds::kCatapult && objectKind <= kinds::kHeisseGina) {
-        ApplyBuild(e, 31, R);
+        ApplyBuild(e, kinds::kThrowerPlatform, R);
       } else if (kinds::IsHeavyWeapon(objectKind)) {
-        ApplyBuild(e, 32, R);
+        ApplyBuild(e, kinds::kHeavyPlatform, R);
       }
       return true;
     }
@@ -272,7 +275,7 @@ bool Event_Validate(const uint8_t* e, int length, int player, bool fromClient) {
     case kActBuild:
     case kActProduce: {
       const int k = Read16(q);
-      if (k >= kinds::kKindCount || k == 16 || k == kinds::kCarrier) return false;
+      if (k >= kinds::kKindCount || k == kinds::kLavaCrater || k == kinds::kCarrier) return false;
       if (kind != (k < kinds::kFirstWeapon ? kActBuild : kActProduce)) return false;
       if (k != kinds::kZeppelin && !Castle_FootprintInGrid(k, Read16(q + 2), Read16(q + 4)))
         return false;

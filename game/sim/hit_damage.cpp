@@ -40,14 +40,14 @@ constexpr CampaignLine kLines[] = {
 bool LineCondition(int index, int pk, int t, int sh, int hp, int maxHp) {
   const int local = g_Sim.localPlayer;
   switch (index) {
-    case 0: return (pk == 29 || pk < 16) && t != local;
-    case 1: return pk != 18 && pk > 16 && t != local;
-    case 2: return pk == 26 && t == local && maxHp > 0 && hp * 100 / maxHp < 70;
-    case 3: return pk == 29 && t != local;
+    case 0: return (pk == kinds::kKeep || pk < kinds::kLavaCrater) && t != local;
+    case 1: return pk != kinds::kFarmhouse && pk > kinds::kLavaCrater && t != local;
+    case 2: return pk == kinds::kInventor && t == local && maxHp > 0 && hp * 100 / maxHp < 70;
+    case 3: return pk == kinds::kKeep && t != local;
     case 4:
     case 5:
     case 8: return t == 1 && sh == local;
-    case 6: return pk == 29 && Castle_CountObjects(3, 28, 0) > 0;
+    case 6: return pk == kinds::kKeep && Castle_CountObjects(3, kinds::kStatue, 0) > 0;
     case 7: return t == 2 && sh == local;
     case 9: return t == 3 && sh == local;
     default: return false;
@@ -75,7 +75,7 @@ void CountDamage(int sh, int k, int pk, int amount) {
   if (maxHp == 0) return;
   const int32_t v = ((amount * 100) / maxHp) * kinds::Price(pk) / 100;
   g_Players[sh].damageDone += v;
-  if (k == 23) g_Players[sh].bombDamage += v;
+  if (k == kinds::kZeppelinBomb) g_Players[sh].bombDamage += v;
 }
 
 // Damage d to piece slot of t, with statistics and (direct hits only) the narrator.
@@ -86,7 +86,7 @@ void DamagePiece(int t, int slot, int d, int sh, int k, bool direct) {
   const int local = g_Sim.localPlayer;
   if (d < c.hitPoints) {
     CountDamage(sh, k, pk, d);
-    if (direct && sh == local && t != local && pk > 16)
+    if (direct && sh == local && t != local && pk > kinds::kLavaCrater)
       Comment_Say(323, "Kugelschlepper/D201", 9, 1);
   } else {
     if (direct && sh == local && t != local && c.hitPoints == maxHp) {
@@ -101,7 +101,7 @@ void DamagePiece(int t, int slot, int d, int sh, int k, bool direct) {
 // and is marked as started, so the destruction of the zeppelin cannot cancel it.
 void DropDyingZeppelinBomb(int owner, const WeaponSlot& s) {
   ProjectileRecord b{};
-  b.kind = 23;
+  b.kind = kinds::kZeppelinBomb;
   b.dragNumerator = 80;
   b.dragDenominator = 100;
   b.x = b.prevX = s.u.x;
@@ -120,7 +120,9 @@ void UnitHit(int32_t r, int sh, int k) {
   WeaponSlot& s = g_Players[owner].weapons[slot];
   const int kind = PlacementKind(s.placement);
   if (kind != kinds::kZeppelin && kind != kinds::kCarrier) return;
-  s.u.hitCounter = static_cast<uint8_t>(s.u.hitCounter + (k == 9 ? 1 : k == 10 ? 3 : 0));
+  s.u.hitCounter = static_cast<uint8_t>(s.u.hitCounter + (k == kinds::kShotBallista       ? 1
+                                                          : k == kinds::kShotFireBallista ? 3
+                                                                                          : 0));
   if (s.u.hitCounter < 3) return;
   if (kind == kinds::kZeppelin && (s.unitWord & 0x1000) != 0) DropDyingZeppelinBomb(owner, s);
   Comment_WeaponHit(sh, owner, kind);
@@ -156,7 +158,8 @@ void Piece_TakeDamage(int owner, int piece, int damage, int commentShooter) {
     if (c.hitPoints < kinds::MaxHitPoints(pk) / 2) {
       // The weapons go first, while the piece still tells which cells it covers.
       Piece_DestroyWeaponsOn(owner, piece, commentShooter);
-      if (pk >= 31 && pk <= 33) Piece_Destroy(owner, piece, 0);
+      if (pk >= kinds::kThrowerPlatform && pk <= kinds::kZeppelinShape)
+        Piece_Destroy(owner, piece, 0);
     }
   } else {
     Piece_DestroyWeaponsOn(owner, piece, commentShooter);
@@ -193,7 +196,8 @@ int Shot_IsCovered() {
     const int idx = Castle_GridIndex(ca, cb);
     if (idx < 0) return false;
     const uint8_t v = pr.pieceGrid[idx];
-    return v < kReservedCell && v < kPieceSlots && PlacementKind(pr.pieces[v].placement) <= 14;
+    return v < kReservedCell && v < kPieceSlots &&
+           PlacementKind(pr.pieces[v].placement) <= kinds::kThirdTower;
   };
   const int32_t da = ta - ea, db = tb - eb;
   const bool majorA = std::abs(da) >= std::abs(db);

@@ -48,10 +48,10 @@ void Impact_Start(int action) {
     default: return;
   }
   const int k = p.kind;
-  if (k >= 20 && k <= 22) {
+  if (k >= kinds::kLavaCraterBurst && k <= kinds::kPowderFactoryBurst) {
     // The ice spell's impacts are its caster's doing; a bursting building has no shooter.
     const ShotContext saved = g_ShotContext;
-    const uint8_t cause = k == 21 ? static_cast<uint8_t>((p.result >> 16) & 3) : 4;
+    const uint8_t cause = k == kinds::kIceSpellHit ? static_cast<uint8_t>((p.result >> 16) & 3) : 4;
     g_ShotContext.owner = cause;
     g_ShotContext.shooter = cause;
     g_ShotContext.serial = a.serial;
@@ -70,9 +70,10 @@ void Impact_Start(int action) {
     return;
   }
   if (p.result >= 0) {
-    if (k == 1 || k == 15 || k == 10) {
+    if (k == kinds::kShotFireCatapult || k == kinds::kShotDickeLuise ||
+        k == kinds::kShotFireBallista) {
       Fire_Ignite(p.x, p.z, 0);
-    } else if (k == 3) {
+    } else if (k == kinds::kShotHeisseGina) {
       Fire_Ignite(p.x, p.z, 1);
     }
     const ProjectileKindRow& row = Projectile_KindRow(k);

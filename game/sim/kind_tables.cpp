@@ -34,43 +34,68 @@ const int16_t kBuildTime[kBuildTimeEntries] = {
     // 90-109 research times
     35, 30, 15, 30, 150, 20, 20, 60, 30, 30, 30, 50, 30, 50, 50, 50, 30, 30, 30, 30};
 
-const uint8_t kHitPoints[kKindCount] = {
-    40, 40, 40, 40, 40, 40, 60, 60, 60, 60, 60, 60, 72,  96, 128, 96, 8,
-    96, 12, 20, 24, 24, 24, 48, 48, 24, 32, 64, 24, 200, 12, 60,  96, 12};  // weapons and units: 0
+// kind, hit points, footprint, count category, top height
+constexpr PieceRow kPieceRows[] = {
+    {kSmallWallCross, 40, 1, 0, 751},
+    {kSmallWallT, 40, 1, 0, 751},
+    {kSmallWallStraight, 40, 1, 0, 751},
+    {kSmallWallCorner, 40, 1, 0, 751},
+    {kSmallWallEnd, 40, 1, 0, 751},
+    {kSmallWallPost, 40, 1, 0, 751},
+    {kLargeWallCross, 60, 1, 1, 1023},
+    {kLargeWallT, 60, 1, 1, 1023},
+    {kLargeWallStraight, 60, 1, 1, 1023},
+    {kLargeWallCorner, 60, 1, 1, 1023},
+    {kLargeWallEnd, 60, 1, 1, 1023},
+    {kLargeWallPost, 60, 1, 1, 1023},
+    {kSmallTower, 72, 1, 2, 945},
+    {kLargeTower, 96, 1, 3, 1266},
+    {kThirdTower, 128, 2, 4, 945},
+    {kCastleGate, 96, 2, 17, 0},
+    {kLavaCrater, 8, 1, 17, 0},
+    {kSuperweapon, 96, 3, 15, 0},
+    {kFarmhouse, 12, 2, 5, 0},
+    {kTavern, 20, 2, 6, 0},
+    {kStonemason, 24, 2, 7, 0},
+    {kPowderFactory, 24, 2, 8, 0},
+    {kSmithy, 24, 2, 9, 0},
+    {kNoModel23, 48, 2, 17, 0},
+    {kTreasury, 48, 2, 10, 0},
+    {kWindmill, 24, 4, 11, 0},
+    {kInventor, 32, 2, 12, 0},
+    {kWizardTower, 64, 4, 13, 0},
+    {kStatue, 24, 2, 14, 0},
+    {kKeep, 200, 4, 16, 0},
+    {kCarrierShape, 12, 4, 17, 0},
+    {kThrowerPlatform, 60, 3, 17, 0},
+    {kHeavyPlatform, 96, 3, 17, 0},
+    {kZeppelinShape, 12, 4, 17, 0},
+};
+static_assert(OneRowPerPieceKind(kPieceRows));
 
-const int8_t kFootprint[kKindCount] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 1, 3,
-                                       2, 2, 2, 2, 2, 2, 2, 4, 2, 4, 2, 4, 4, 3, 3, 4, 3, 3,
-                                       3, 3, 3, 3, 3, 3, 3, 1, 1, 3, 1, 1, 1, 3, 3, 1, 4, 4};
-
-const uint8_t kCountCategory[kPieceKindCount] = {0,  0,  0,  0,  0,  0,  1,  1,  1,  1, 1, 1,
-                                                 2,  3,  4,  17, 17, 15, 5,  6,  7,  8, 9, 17,
-                                                 10, 11, 12, 13, 14, 16, 17, 17, 17, 17};
-
-const int16_t kTopHeight[15] = {751,  751,  751,  751,  751, 751,  1023, 1023,
-                                1023, 1023, 1023, 1023, 945, 1266, 945};
-
-// kind, reload, fire delay, projectiles, mount height, barrel, elevation low and high, powder use
+// kind, footprint, reload, fire delay, projectiles, mount height, barrel, elevation low and high,
+// powder use
 constexpr WeaponRow kWeaponRows[] = {
-    {kCatapult, 18, 3, 1, -130, -20, 38, 38, 0},
-    {kFireCatapult, 24, 3, 1, -130, -20, 38, 38, 0},
-    {kLangerFritz, 18, 3, 3, -330, 25, 38, 38, 0},
-    {kHeisseGina, 24, 3, 1, -281, -20, 38, 38, 0},
-    {kTrebuchet, 18, 3, 5, -600, -32, 38, 38, 0},
-    {kNoModel39, 14, 255, 1, -50, 0, 20, 40, 0},
-    {kNoModel40, 14, 255, 1, -50, 0, 20, 40, 0},
-    {kNoModel41, 14, 255, 1, -50, 0, 20, 40, 0},
-    {kNoModel42, 14, 255, 1, -50, 0, 20, 40, 0},
-    {kBallista, 15, 3, 1, -70, 0, 5, 65, 0},
-    {kFireBallista, 15, 3, 1, -70, 0, 5, 65, 0},
-    {kAtlanticBallista, 18, 3, 4, -150, 260, 20, 20, 0},
-    {kCannon, 22, 0, 1, -60, 40, 22, 22, 1},
-    {kDoubleCannon, 22, 0, 2, -60, 40, 22, 22, 2},
-    {kRocketLauncherMk2, 30, 1, 1, -110, 13, 68, 68, 1},
-    {kDickeLuise, 22, 0, 1, -130, 80, 38, 38, 1},
-    {kHoellenorgel, 22, 0, 5, -80, 80, 22, 22, 5},
-    {kRocketLauncher, 30, 1, 1, -110, 25, 68, 68, 1},
-    {kZeppelin, 1, 0, 1, -3484, 0, 0, 0, 0},
-    {kCarrier, 1, 0, 1, -3800, 0, 0, 0, 0},
+    {kCatapult, 3, 18, 3, 1, -130, -20, 38, 38, 0},
+    {kFireCatapult, 3, 24, 3, 1, -130, -20, 38, 38, 0},
+    {kLangerFritz, 3, 18, 3, 3, -330, 25, 38, 38, 0},
+    {kHeisseGina, 3, 24, 3, 1, -281, -20, 38, 38, 0},
+    {kTrebuchet, 3, 18, 3, 5, -600, -32, 38, 38, 0},
+    {kNoModel39, 3, 14, 255, 1, -50, 0, 20, 40, 0},
+    {kNoModel40, 3, 14, 255, 1, -50, 0, 20, 40, 0},
+    {kNoModel41, 3, 14, 255, 1, -50, 0, 20, 40, 0},
+    {kNoModel42, 3, 14, 255, 1, -50, 0, 20, 40, 0},
+    {kBallista, 1, 15, 3, 1, -70, 0, 5, 65, 0},
+    {kFireBallista, 1, 15, 3, 1, -70, 0, 5, 65, 0},
+    {kAtlanticBallista, 3, 18, 3, 4, -150, 260, 20, 20, 0},
+    {kCannon, 1, 22, 0, 1, -60, 40, 22, 22, 1},
+    {kDoubleCannon, 1, 22, 0, 2, -60, 40, 22, 22, 2},
+    {kRocketLauncherMk2, 1, 30, 1, 1, -110, 13, 68, 68, 1},
+    {kDickeLuise, 3, 22, 0, 1, -130, 80, 38, 38, 1},
+    {kHoellenorgel, 3, 22, 0, 5, -80, 80, 22, 22, 5},
+    {kRocketLauncher, 1, 30, 1, 1, -110, 25, 68, 68, 1},
+    {kZeppelin, 4, 1, 0, 1, -3484, 0, 0, 0, 0},
+    {kCarrier, 4, 1, 0, 1, -3800, 0, 0, 0, 0},
 };
 static_assert(OneRowPerKind(kWeaponRows, kWeaponKindCount));
 
@@ -81,12 +106,6 @@ int16_t Price(int index) { return index >= 0 && index < kPriceEntries ? kPrice[i
 int16_t BuildTime(int index) {
   return index >= 0 && index < kBuildTimeEntries ? kBuildTime[index] : 0;
 }
-uint8_t MaxHitPoints(int kind) { return kind >= 0 && kind < kKindCount ? kHitPoints[kind] : 0; }
-int Footprint(int kind) { return kind >= 0 && kind < kKindCount ? kFootprint[kind] : 1; }
-int CountCategory(int kind) {
-  return kind >= 0 && kind < kPieceKindCount ? kCountCategory[kind] : 17;
-}
-int16_t TopHeight(int kind) { return kind >= 0 && kind < 15 ? kTopHeight[kind] : 0; }
 int16_t ShotCost(int kind) { return IsWeaponOrUnit(kind) ? kPrice[kind + 30] : 0; }
 
 namespace {
@@ -97,6 +116,14 @@ const WeaponRow& Row(int kind) {
 }
 
 }  // namespace
+
+uint8_t MaxHitPoints(int kind) { return IsPiece(kind) ? kPieceRows[kind].hitPoints : 0; }
+int Footprint(int kind) {
+  if (IsPiece(kind)) return kPieceRows[kind].footprint;
+  return IsWeaponOrUnit(kind) ? Row(kind).footprint : 1;
+}
+int CountCategory(int kind) { return IsPiece(kind) ? kPieceRows[kind].countCategory : 17; }
+int16_t TopHeight(int kind) { return IsWallOrTower(kind) ? kPieceRows[kind].topHeight : 0; }
 
 uint8_t Reload(int kind) { return Row(kind).reload; }
 uint8_t FireDelay(int kind) { return Row(kind).fireDelay; }
@@ -130,11 +157,22 @@ struct Fnv {
     }
   }
   template <typename Field>
+  void Pieces(Field field) {
+    for (const PieceRow& r : kPieceRows) {
+      const auto v = field(r);
+      if constexpr (sizeof v == 1) {
+        Byte(static_cast<uint8_t>(v));
+      } else {
+        I16s(&v, 1);
+      }
+    }
+  }
+  template <typename Field>
   void Column(Field field) {
     for (const WeaponRow& w : kWeaponRows) {
       const auto v = field(w);
       if constexpr (sizeof v == 1) {
-        Byte(v);
+        Byte(static_cast<uint8_t>(v));
       } else {
         I16s(&v, 1);
       }
@@ -148,10 +186,14 @@ uint32_t TablesChecksum() {
   Fnv f;
   f.I16s(kPrice, kPriceEntries);
   f.I16s(kBuildTime, kBuildTimeEntries);
-  f.U8s(kHitPoints, kKindCount);
-  f.U8s(reinterpret_cast<const uint8_t*>(kFootprint), kKindCount);
-  f.U8s(kCountCategory, kPieceKindCount);
-  f.I16s(kTopHeight, 15);
+  // The piece rows column by column, each per-kind column followed by the weapons' entries, as
+  // the separate tables were summed.
+  f.Pieces([](const PieceRow& r) { return uint8_t{r.hitPoints}; });
+  for (int i = 0; i < kWeaponKindCount; ++i) f.Byte(0);
+  f.Pieces([](const PieceRow& r) { return int8_t{r.footprint}; });
+  f.Column([](const WeaponRow& w) { return int8_t{w.footprint}; });
+  f.Pieces([](const PieceRow& r) { return uint8_t{r.countCategory}; });
+  for (int k = kSmallWallCross; k <= kThirdTower; ++k) f.I16s(&kPieceRows[k].topHeight, 1);
   // The weapon rows column by column, as the separate tables were summed.
   f.Column([](const WeaponRow& w) { return uint8_t{w.reload}; });
   f.Column([](const WeaponRow& w) { return uint8_t{w.fireDelay}; });

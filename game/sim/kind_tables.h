@@ -14,7 +14,60 @@ constexpr int kFirstResearch = 90;  // research items 90-109
 constexpr int kFirstSpell = 110;    // spells 110-125
 constexpr int kCategoryCount = 18;  // count categories 0-17; 17 is not counted
 
-constexpr uint8_t kKeep = 29;
+// The castle-piece kinds, in the order of every per-piece table. Each wall family comes in six
+// joint shapes: cross, T, straight, corner, end, post.
+enum PieceKind : uint8_t {
+  kSmallWallCross,
+  kSmallWallT,
+  kSmallWallStraight,
+  kSmallWallCorner,
+  kSmallWallEnd,
+  kSmallWallPost,
+  kLargeWallCross,
+  kLargeWallT,
+  kLargeWallStraight,
+  kLargeWallCorner,
+  kLargeWallEnd,
+  kLargeWallPost,
+  kSmallTower,
+  kLargeTower,
+  kThirdTower,  // no model
+  kCastleGate,
+  kLavaCrater,
+  kSuperweapon,
+  kFarmhouse,
+  kTavern,
+  kStonemason,
+  kPowderFactory,
+  kSmithy,
+  kNoModel23,
+  kTreasury,
+  kWindmill,
+  kInventor,
+  kWizardTower,
+  kStatue,
+  kKeep,
+  kCarrierShape,     // the gold carrier's collision shape
+  kThrowerPlatform,  // ordered under the light throwers
+  kHeavyPlatform,    // ordered under the heavy weapons
+  kZeppelinShape,    // the zeppelin's collision shape
+};
+static_assert(kZeppelinShape + 1 == kPieceKindCount);
+
+// A castle piece (0-33).
+constexpr bool IsPiece(int kind) { return kind >= 0 && kind < kPieceKindCount; }
+// The walls (0-11) and their two families of six joint shapes.
+constexpr bool IsSmallWall(int kind) { return kind >= kSmallWallCross && kind <= kSmallWallPost; }
+constexpr bool IsLargeWall(int kind) { return kind >= kLargeWallCross && kind <= kLargeWallPost; }
+constexpr bool IsWall(int kind) { return kind >= kSmallWallCross && kind <= kLargeWallPost; }
+constexpr bool IsTower(int kind) { return kind >= kSmallTower && kind <= kThirdTower; }
+// The walls and towers (0-14): the pieces with a top height that weapons stand on.
+constexpr bool IsWallOrTower(int kind) { return kind >= kSmallWallCross && kind <= kThirdTower; }
+// The auxiliary pieces (30-33): the units' collision shapes and the weapons' platforms.
+constexpr bool IsAuxiliary(int kind) { return kind >= kCarrierShape && kind <= kZeppelinShape; }
+constexpr bool IsPlatform(int kind) { return kind == kThrowerPlatform || kind == kHeavyPlatform; }
+// The bit of a piece kind in a piece mask (the buildable kinds, a piece search).
+constexpr uint32_t PieceBit(int kind) { return 1u << kind; }
 
 // The weapon and unit kinds, in the order of every per-weapon table.
 enum WeaponKind : uint8_t {
@@ -74,19 +127,34 @@ constexpr bool OneRowPerKind(const Row (&rows)[N], int count) {
   }
   return true;
 }
+// The same for a per-piece table: one row for each piece kind 0-33, in kind order.
+template <typename Row, int N>
+constexpr bool OneRowPerPieceKind(const Row (&rows)[N]) {
+  if (N != kPieceKindCount) return false;
+  for (int i = 0; i < N; ++i) {
+    if (static_cast<int>(rows[i].kind) != i) return false;
+  }
+  return true;
+}
 
 // Prices: kinds 0-53, shot cost of weapon kind k at k + 30, research 90-109, spells 110-125.
 extern const int16_t kPrice[kPriceEntries];
 // Build and research times in steps of 16 ticks: kinds 0-53 and research items 90-109.
 extern const int16_t kBuildTime[kBuildTimeEntries];
-// Per castle-piece kind 0-33 (weapons and units have no hit points and no category).
-extern const uint8_t kHitPoints[kKindCount];
-extern const int8_t kFootprint[kKindCount];
-extern const uint8_t kCountCategory[kPieceKindCount];
-extern const int16_t kTopHeight[15];  // kinds 0-14
+// One row per castle-piece kind, in kind order (weapons and units have no hit points and no
+// category).
+struct PieceRow {
+  PieceKind kind;
+  uint8_t hitPoints;
+  int8_t footprint;       // the side of the square of castle cells
+  uint8_t countCategory;  // 17 is not counted
+  int16_t topHeight;      // the walls and towers only
+};
+extern const PieceRow kPieceRows[kPieceKindCount];
 // One row per weapon or unit, in kind order.
 struct WeaponRow {
   WeaponKind kind;
+  int8_t footprint;
   uint8_t reload;
   uint8_t fireDelay;
   uint8_t projectiles;

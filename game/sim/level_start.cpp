@@ -562,9 +562,9 @@ int Match_PlaceCastles(int map) {
       if (w == kPlatformRemoved) continue;
       ++entries;
       const int k = (w >> 16) & 63;
-      if (k < 15) {
+      if (k < kinds::kCastleGate) {
         P.budgets[kBudgetWalls] += kinds::Price(k);
-      } else if (k <= 33) {
+      } else if (k <= kinds::kZeppelinShape) {
         P.budgets[kBudgetPieces] += kinds::Price(k);
       } else if (k <= kinds::kCarrier) {
         P.budgets[kBudgetWeapons] += kinds::Price(k);

@@ -39,12 +39,12 @@ int MatchSetup_SlotPlayer(const MatchSetup& setup, int slot) {
 
 int MatchSetup_TypeOption(const MatchSetup& setup, int kind) {
   switch (kind) {
-    case 18: return setup.counters[kCounterFarmhouses];
-    case 20: return setup.switches[kSwitchStonemason];
-    case 22: return setup.switches[kSwitchSmithy];
-    case 24: return setup.switches[kSwitchTreasury];
-    case 26: return setup.switches[kSwitchInventor];
-    case 27: return setup.switches[kSwitchWizardTower];
+    case kinds::kFarmhouse: return setup.counters[kCounterFarmhouses];
+    case kinds::kStonemason: return setup.switches[kSwitchStonemason];
+    case kinds::kSmithy: return setup.switches[kSwitchSmithy];
+    case kinds::kTreasury: return setup.switches[kSwitchTreasury];
+    case kinds::kInventor: return setup.switches[kSwitchInventor];
+    case kinds::kWizardTower: return setup.switches[kSwitchWizardTower];
     case kinds::kCatapult: return setup.counters[kCounterCatapults];
     case kinds::kCannon: return setup.counters[kCounterCannons];
     default: return kind;
@@ -201,7 +201,7 @@ void Match_BuildLocalRecord(const MatchSetup& setup) {
   }
   if (special >= 0) {
     r.spellsOffered[special] = 4;
-    r.buildable[special] &= ~(1u << 27);
+    r.buildable[special] &= ~kinds::PieceBit(kinds::kWizardTower);
   }
   Rng_Next();
   for (int i = 0; i < 4; ++i) {
@@ -341,10 +341,11 @@ int Match_FitPlatforms(const MatchSetup& setup) {
       const int k = (w >> 16) & 63;
       int result = k;  // kept unchanged without a draw
       if (g <= 1) {
-        if (k == 18 || k == 20 || k == 21 || k == 28 || k == kinds::kDoubleCannon) {
+        if (k == kinds::kFarmhouse || k == kinds::kStonemason || k == kinds::kPowderFactory ||
+            k == kinds::kStatue || k == kinds::kDoubleCannon) {
           result = RetainSingle(f, k);
-        } else if (k == 22) {
-          const int order[] = {19, 22, 26};
+        } else if (k == kinds::kSmithy) {
+          const int order[] = {kinds::kTavern, kinds::kSmithy, kinds::kInventor};
           result = RetainPooled(f, k, order, 3);
         } else if (k == kinds::kLangerFritz) {
           const int pooled = f.allowance[kinds::kLangerFritz] + f.allowance[kinds::kHeisseGina];
@@ -367,12 +368,13 @@ int Match_FitPlatforms(const MatchSetup& setup) {
                                    : kinds::kTrebuchet;
         }
       } else {
-        const int order[] = {19, 22, 26, 24};
-        if (k == 22) {
+        const int order[] = {kinds::kTavern, kinds::kSmithy, kinds::kInventor, kinds::kTreasury};
+        if (k == kinds::kSmithy) {
           result = RetainPooled(f, k, order, 4);
-        } else if (k == 18 || k == 20 || k == 27 || k == kinds::kCatapult || k == kinds::kCannon) {
+        } else if (k == kinds::kFarmhouse || k == kinds::kStonemason || k == kinds::kWizardTower ||
+                   k == kinds::kCatapult || k == kinds::kCannon) {
           result = RetainSingle(f, k);
-        } else if (g == 3 && k == 12) {
+        } else if (g == 3 && k == kinds::kSmallTower) {
           result = -1;  // only on a retained cannon's cell, and none is retained
           --f.count[k];
         }

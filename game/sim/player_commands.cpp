@@ -19,7 +19,9 @@
 namespace {
 
 int32_t Next() { return static_cast<int32_t>(g_Sim.tick) + 1; }
-bool CountedPiece(int kind) { return kind < 30 && kind != 16 && kind != 17; }
+bool CountedPiece(int kind) {
+  return kind < kinds::kCarrierShape && kind != kinds::kLavaCrater && kind != kinds::kSuperweapon;
+}
 
 }  // namespace
 
@@ -45,7 +47,7 @@ int Cmd_Build(int player, int kind, int x, int z, int rotation) {
   if (!Build_Allowed(player, kind, x, z)) return 1;
   // The castle placement before the match runs is booked on tick 0; the spell's kind and the
   // gold carrier are the rules' own and travel as no event.
-  if (!g_Sim.matchRunning || kind == 16 || kind == kinds::kCarrier) {
+  if (!g_Sim.matchRunning || kind == kinds::kLavaCrater || kind == kinds::kCarrier) {
     return Book_Build(player, kind, x, z, rotation);
   }
   uint8_t e[kMaxEventSize];
@@ -66,7 +68,8 @@ int Book_Build(int player, int kind, int x, int z, int rotation) {
   if (a == kNoAction) return 1;
   if (CountedPiece(kind)) {
     ++r.orderedPieces;
-  } else if (kind == 17 || (kind >= kinds::kFirstWeapon && kind <= kinds::kZeppelin)) {
+  } else if (kind == kinds::kSuperweapon ||
+             (kind >= kinds::kFirstWeapon && kind <= kinds::kZeppelin)) {
     ++r.producing;
   } else if (kind == kinds::kCarrier) {
     r.carrierUnderWay = 1;
@@ -87,9 +90,9 @@ int Book_Build(int player, int kind, int x, int z, int rotation) {
   b.totalTicks = totalTicks;
   Action_Insert(a);
   if (kinds::IsHeavyWeapon(kind)) {
-    Book_Build(player, 32, x, z, rotation);
+    Book_Build(player, kinds::kHeavyPlatform, x, z, rotation);
   } else if (kind >= kinds::kCatapult && kind <= kinds::kHeisseGina) {
-    Book_Build(player, 31, x, z, rotation);
+    Book_Build(player, kinds::kThrowerPlatform, x, z, rotation);
   }
   return 0;
 }
@@ -150,7 +153,8 @@ void Cmd_Upgrade(int player, int fromKind, int toKind) {
   if (size == 0) return;
   Order_Submit(e, size);
   // The walls' range brings the gates' upgrade with it, as an order of its own.
-  if (fromKind == 0) Cmd_Upgrade(player, 12, 13);
+  if (fromKind == kinds::kSmallWallCross)
+    Cmd_Upgrade(player, kinds::kSmallTower, kinds::kLargeTower);
 }
 
 void Book_Upgrade(int player, int fromKind, int toKind) {
@@ -159,7 +163,7 @@ void Book_Upgrade(int player, int fromKind, int toKind) {
   // list (pieces or weapons), or the objects would leave the object tables.
   if (fromKind < 0 || fromKind >= kinds::kKindCount || toKind < 0 || toKind >= kinds::kKindCount)
     return;
-  const int lastKind = fromKind == 0 ? 5 : fromKind;
+  const int lastKind = fromKind == kinds::kSmallWallCross ? kinds::kSmallWallPost : fromKind;
   const int step = toKind - fromKind;
   const bool pieces = fromKind < kinds::kFirstWeapon;
   if (fromKind + step < (pieces ? 0 : kinds::kFirstWeapon) ||
@@ -178,7 +182,8 @@ void Book_Upgrade(int player, int fromKind, int toKind) {
     u.step = static_cast<int8_t>(step);
     Action_Insert(a);
   }
-  if (fromKind == 0) Book_Upgrade(player, 12, 13);
+  if (fromKind == kinds::kSmallWallCross)
+    Book_Upgrade(player, kinds::kSmallTower, kinds::kLargeTower);
 }
 
 void Cmd_Research(int player, int item) {
@@ -286,7 +291,7 @@ void Weapon_BookShot(int player, int slot) {
   if (!kinds::IsWeapon(k)) return;
   int32_t cost = kinds::ShotCost(k);
   if ((g_Sim.chapter == 7 || g_Sim.chapter == 8) && g_Sim.gameType == 0) cost = 0;
-  if (Castle_CountObjects(player, 21, 0) == 0) cost = cost * 15 / 10;
+  if (Castle_CountObjects(player, kinds::kPowderFactory, 0) == 0) cost = cost * 15 / 10;
   r.gold -= cost;
   r.goldOnShots += cost;
   r.shotsFired = static_cast<int16_t>(r.shotsFired + kinds::Projectiles(k));
@@ -319,7 +324,7 @@ bool Weapon_BookUnitShot(int player, int slot) {
   if ((s.unitWord & 0x9000) == 0) {
     if ((s.unitWord & 0x6000) != 0) return false;  // launched already
     int32_t price = kinds::ShotCost(k);
-    if (Castle_CountObjects(player, 21, 0) == 0) price = price * 15 / 10;
+    if (Castle_CountObjects(player, kinds::kPowderFactory, 0) == 0) price = price * 15 / 10;
     r.gold -= price;
     r.goldOnShots += price;
   } else {
@@ -337,7 +342,7 @@ int32_t ShotPrice(int player, int k) {
   int32_t cost = kinds::ShotCost(k);
   if (k != kinds::kZeppelin && (g_Sim.chapter == 7 || g_Sim.chapter == 8) && g_Sim.gameType == 0)
     cost = 0;
-  if (Castle_CountObjects(player, 21, 0) == 0) cost = cost * 15 / 10;
+  if (Castle_CountObjects(player, kinds::kPowderFactory, 0) == 0) cost = cost * 15 / 10;
   return cost;
 }
 

@@ -126,10 +126,10 @@ void Piece_Link(int p, uint8_t i) {
   if (r.pieceHead < kPieceSlots) r.pieces[r.pieceHead].prev = i;
   r.pieceHead = i;
   const int kind = PlacementKind(c.placement);
-  if (kind < 30 && kind != 16 && kind != 17) {
+  if (kind < kinds::kCarrierShape && kind != kinds::kLavaCrater && kind != kinds::kSuperweapon) {
     --r.orderedPieces;
     ++r.pieceCount;
-  } else if (kind == 17) {
+  } else if (kind == kinds::kSuperweapon) {
     --r.producing;
     ++r.weaponCount;
   }
@@ -247,8 +247,8 @@ int Castle_QueryCell(int p, int x, int z, int towersAsWalls) {
   const uint8_t v = r.pieceGrid[idx];
   if (v >= kPieceSlots) return 0;
   const int k = PlacementKind(r.pieces[v].placement);
-  if (towersAsWalls == 0 && k >= 12 && k <= 14) return 6;
-  if (k < 16) return 1;
+  if (towersAsWalls == 0 && kinds::IsTower(k)) return 6;
+  if (k < kinds::kLavaCrater) return 1;
   return 0;
 }
 
@@ -298,7 +298,7 @@ int32_t Castle_WeaponCoord(int p, int slot, char axis) {
       const int idx = Castle_GridIndex(PlacementX(w), PlacementZ(w));
       if (idx >= 0 && r.pieceGrid[idx] < kPieceSlots) {
         const int pk = PlacementKind(r.pieces[r.pieceGrid[idx]].placement);
-        if (pk <= 14) y -= kinds::TopHeight(pk);
+        if (pk <= kinds::kThirdTower) y -= kinds::TopHeight(pk);
       }
       return y;
     }
@@ -388,7 +388,7 @@ int32_t Castle_Worth(int p) {
   for (uint8_t i = r.pieceHead, guard = 0; i < kPieceSlots && guard < kPieceSlots;
        i = r.pieces[i].next, ++guard) {
     const int k = PlacementKind(r.pieces[i].placement);
-    if (k >= 30 && k <= 33) continue;
+    if (kinds::IsAuxiliary(k)) continue;
     const int32_t maxHp = kinds::MaxHitPoints(k);
     if (maxHp == 0) continue;
     worth += kinds::Price(k) * r.pieces[i].hitPoints * 100 / maxHp / 100;
@@ -444,20 +444,20 @@ constexpr uint8_t kRowKind[5] = {29, 0, 20, 24, 31};
 
 // The row of the maintenance table a kind belongs to; -1 for none.
 int RowOfKind(int k) {
-  if (k <= 15) return 1;
+  if (k <= kinds::kCastleGate) return 1;
   switch (k) {
-    case 18:
-    case 20: return 2;
-    case 19:
-    case 21:
-    case 22:
-    case 24:
-    case 25:
-    case 26:
-    case 27: return 3;
-    case 29: return 0;
-    case 31:
-    case 32: return 4;
+    case kinds::kFarmhouse:
+    case kinds::kStonemason: return 2;
+    case kinds::kTavern:
+    case kinds::kPowderFactory:
+    case kinds::kSmithy:
+    case kinds::kTreasury:
+    case kinds::kWindmill:
+    case kinds::kInventor:
+    case kinds::kWizardTower: return 3;
+    case kinds::kKeep: return 0;
+    case kinds::kThrowerPlatform:
+    case kinds::kHeavyPlatform: return 4;
     default: return -1;
   }
 }

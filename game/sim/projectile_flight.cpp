@@ -116,7 +116,7 @@ int Shot_Simulate(int weaponKind, int power, int32_t x, int32_t y, int32_t z, in
       r.vx = Wrap16(r.vx * 2);
       r.vy = Wrap16(r.vy * 2);
       r.vz = Wrap16(r.vz * 2);
-      r.kind = 24;
+      r.kind = kinds::kClusterBomblet;
       r.dragNumerator = 53;
       r.dragDenominator = 60;
       r.thrustTicks = -2;
@@ -221,7 +221,7 @@ void Flight_Start(int action) {
   ProjectileRecord r = Flight_Record(a);
   WeaponSlot* slot =
       (p < kPlayers && a.slot < kWeaponSlots) ? &g_Players[p].weapons[a.slot] : nullptr;
-  if (r.kind == 18) {
+  if (r.kind == kinds::kZeppelinLaunch) {
     a.endTick = tick;
     if (slot != nullptr) {
       slot->u.targetX = 32767;
@@ -229,7 +229,7 @@ void Flight_Start(int action) {
     }
     return;
   }
-  if (r.kind == 23 && (a.owner & 0x40) == 0 && slot != nullptr) {
+  if (r.kind == kinds::kZeppelinBomb && (a.owner & 0x40) == 0 && slot != nullptr) {
     slot->unitWord = static_cast<uint16_t>(slot->unitWord & ~0x3000);
     const uint8_t keep = g_Players[p].keepPiece;
     slot->u.targetX = static_cast<int16_t>(Castle_BuildingCoord(p, keep, 'x'));
@@ -241,7 +241,7 @@ void Flight_Start(int action) {
   r.hitZ = r.z;
   Flight_StoreRecord(a, r);
   ShotFx_CreateNode(action);
-  if (r.kind != 23 && p < kPlayers) Weapon_StartReload(action);
+  if (r.kind != kinds::kZeppelinBomb && p < kPlayers) Weapon_StartReload(action);
   a.owner |= 0x40;
   Sound_PlayWeaponFire(action);
 }
@@ -250,7 +250,7 @@ namespace {
 
 void SpawnBomblet(const TimedAction& a, const ProjectileRecord& r, int ox, int oy, int oz) {
   ProjectileRecord b{};
-  b.kind = 24;
+  b.kind = kinds::kClusterBomblet;
   b.dragNumerator = 53;
   b.dragDenominator = 60;
   b.x = b.prevX = r.x;
@@ -296,10 +296,10 @@ void Flight_Update(int action) {
     return;
   }
   if (hit == 0 && IsRocketProjectile(r.kind) && r.thrustTicks == -1) {
-    // A burnt-out rocket splits: kind 17 into one bomblet, kind 14 into four.
+    // A burnt-out rocket splits: the rocket launcher's into one bomblet, the Mk2's into four.
     Rng_Seed(static_cast<uint32_t>(static_cast<int32_t>(r.y)));
     SpawnBomblet(a, r, -7, -2, 3);
-    if (r.kind == 14) {
+    if (r.kind == kinds::kShotRocketMk2) {
       SpawnBomblet(a, r, 3, -2, 3);
       SpawnBomblet(a, r, 3, -2, -7);
       SpawnBomblet(a, r, -7, -2, -7);
@@ -326,12 +326,12 @@ void Flight_Update(int action) {
 void Flight_Finish(int action) {
   const TimedAction& a = g_Actions.records[action];
   const ProjectileRecord r = Flight_Record(a);
-  if (r.kind == 18) return;
+  if (r.kind == kinds::kZeppelinLaunch) return;
   if ((r.result & kHitLeftWorld) == 0) {
     Shock_Add(r.hitX, r.hitZ, Projectile_KindRow(r.kind).endShock);
     ShotFx_NoOp(action);
   }
-  if (r.kind != 23) Shot_JudgeResult(action);
+  if (r.kind != kinds::kZeppelinBomb) Shot_JudgeResult(action);
   ShotFx_FreeNode(action);
   Sound_PlayImpact(action);
 }

@@ -16,7 +16,7 @@ namespace {
 
 TimedAction& Rec(int i) { return g_Actions.records[i]; }
 bool ValidItem(int i) { return i >= kinds::kFirstResearch && i < kinds::kFirstResearch + 20; }
-bool LocalOwnsTavern() { return Castle_CountObjects(g_Sim.localPlayer, 19, 0) > 0; }
+bool LocalOwnsTavern() { return Castle_CountObjects(g_Sim.localPlayer, kinds::kTavern, 0) > 0; }
 
 // Drops weapon kinds from the producible word; every change also clears bits 20-31.
 void DropWeaponKind(int p, int bit) {
@@ -37,7 +37,7 @@ void Research_Start(int action) {
   if (p == Level_Current().localPlayer) {
     g_Sim.lastResearchTick = g_Sim.tick;
   } else if (LocalOwnsTavern()) {
-    EventLog_Post(0xB0, p, i, 0);
+    EventLog_Post(kLogResearchStarted, p, i, 0);
   }
   const int price = kinds::Price(i);
   if (r.computerSkill == 0) {
@@ -53,7 +53,7 @@ void Research_Start(int action) {
 void Research_Update(int action) {
   ResearchParams& rp = Rec(action).p.research;
   const int p = rp.player & 3;
-  if (Castle_CountObjects(p, 26, 0) > 0) {
+  if (Castle_CountObjects(p, kinds::kInventor, 0) > 0) {
     --rp.remaining;
     g_Players[p].researchTicks = rp.remaining;
   } else {
@@ -73,18 +73,18 @@ void Research_Finish(int action) {
   r.unlock |= 1u << (i - 90);
   if (!local) {
     if (LocalOwnsTavern()) {
-      EventLog_Post(0xB1, p, i, 0);
+      EventLog_Post(kLogResearchDone, p, i, 0);
       if (i == 91) Comment_Say(0x1D2, "Kugelschlepper/E511", 2, 1);
     }
   } else {
-    EventLog_Post(0xB5, 0, i, 0);
+    EventLog_Post(kLogInventionDone, 0, i, 0);
   }
   bool upgradeLine = false;
   bool limitItem = false;
   switch (i) {
     case 91:
       Level_Current().buildable[p] &= ~((0x3Fu) | (1u << 12) | (1u << 30) | (1u << 31));
-      Book_Upgrade(p, 0, 6);
+      Book_Upgrade(p, kinds::kSmallWallCross, kinds::kLargeWallCross);
       break;
     case 93:
       DropWeaponKind(p, 12);

@@ -6,6 +6,7 @@
 #include "game/sim/kind_tables.h"
 #include "game/sim/player_records.h"
 #include "game/sim/projectile_flight.h"
+#include "game/sim/projectile_kinds.h"
 #include "game/sim/sound_hooks.h"
 
 namespace {
@@ -18,7 +19,7 @@ int32_t Distance2D(int32_t dx, int32_t dz) {
 
 // Averages a human weapon's target point towards the point where its shot ended.
 void AverageTarget(WeaponSlot& w, int projectileKind, int32_t x, int32_t z, ShotVerdict* v) {
-  if (projectileKind == 14 || projectileKind == 17) {
+  if (IsRocketProjectile(projectileKind)) {
     w.w.course = 0;
     return;
   }

@@ -4,6 +4,7 @@
 // the defaults are silent.
 #pragma once
 
+#include "game/sim/sample_ids.h"
 #include "game/sim/seam.h"
 
 struct ShotVerdict;

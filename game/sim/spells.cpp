@@ -140,7 +140,7 @@ void PlantLava(const SpellParams& s, int caster) {
         z = (z + s.bytes[2 * j + 1]) % 24;
         j = (j + 1) % 12;
         if (g_Players[i].pieceGrid[Castle_GridIndex(x, z)] == kNone) {
-          Book_Build(i, 16, x, z, caster);
+          Book_Build(i, kinds::kLavaCrater, x, z, caster);
           break;
         }
       }
@@ -209,7 +209,7 @@ void Spell_Start(int action) {
     if (say) Comment_Say(l.line.id, l.line.key, l.line.variants, 2);
   }
   if (caster != local && s.count != 0 && target == local) {
-    EventLog_Post(188, caster, 0, 0);
+    EventLog_Post(kLogCastleEnchanted, caster, 0, 0);
     if (kind == 114 || kind == 115 || kind == 118 || kind == 119 || kind >= 122) {
       Comment_Say(24, "MAGIER/M106", 4, 2);
     }
@@ -361,9 +361,9 @@ void Spell_Update(int action) {
           for (int j = 0; j < 12; ++j) {
             int32_t x, z;
             IcePoint(i, s, j, &x, &z);
-            Impact_Create(tick + 1, 0x14, 0, 21, kHitGround | (caster << 16), x,
+            Impact_Create(tick + 1, 0x14, 0, kinds::kIceSpellHit, kHitGround | (caster << 16), x,
                           g_Players[i].baseHeight, z);
-            Shock_Add(x, z, Projectile_KindRow(21).endShock);
+            Shock_Add(x, z, Projectile_KindRow(kinds::kIceSpellHit).endShock);
           }
         }
       }
@@ -371,7 +371,7 @@ void Spell_Update(int action) {
     default: break;
   }
   for (int i = 0; i < kPlayers; ++i) {
-    const int cap = 10 * Castle_CountObjects(i, 18, 0);
+    const int cap = 10 * Castle_CountObjects(i, kinds::kFarmhouse, 0);
     if (g_Players[i].population > cap) g_Players[i].population = static_cast<int16_t>(cap);
   }
   Store(a, s);
@@ -437,7 +437,7 @@ void Spell_Finish(int action) {
         const uint8_t q = list[k];
         if (!Piece_IsActive(target, q)) continue;
         const int pk = PlacementKind(tr.pieces[q].placement);
-        if (pk > 15) continue;
+        if (pk > kinds::kCastleGate) continue;
         sum += s.bytes[j];
         j = (j + 1) % 24;
         const int loss = static_cast<int>(sum % 25) + 6;
@@ -486,7 +486,7 @@ void Spell_Finish(int action) {
         for (int cell = 0; cell < kGridCells; ++cell) {
           const uint8_t q = r.pieceGrid[cell];
           if (q >= kPieceSlots) continue;
-          if (PlacementKind(r.pieces[q].placement) == 16 &&
+          if (PlacementKind(r.pieces[q].placement) == kinds::kLavaCrater &&
               ((r.pieces[q].state >> 12) & 3) == caster) {
             Piece_Destroy(i, q, 1);
           }

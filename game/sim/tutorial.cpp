@@ -57,7 +57,7 @@ bool LessonOne(int step) {
     case 2: return View().selectionSignal && View().piecePickSignal;
     case 3: return View().screen == kScreenAiming;
     case 4: {
-      const uint8_t mill = Piece_FindNth(2, 0, 1u << 25);
+      const uint8_t mill = Piece_FindNth(2, 0, kinds::PieceBit(kinds::kWindmill));
       if (mill >= kPieceSlots) {
         g_World.tutorialStep = 6;  // advanced to 7 by the caller
         return true;
@@ -73,7 +73,7 @@ bool LessonOne(int step) {
     case 5:
       return (g_Sim.tutorialWeaponNote == 1 || g_Sim.tutorialWeaponNote == 5) && View().shotView;
     case 6:
-      if (Piece_FindNth(2, 0, 1u << 25) < kPieceSlots) return false;
+      if (Piece_FindNth(2, 0, kinds::PieceBit(kinds::kWindmill)) < kPieceSlots) return false;
       View_TakeSignal(kViewWeaponSelectionCount);
       return true;
     case 7:
@@ -89,12 +89,12 @@ bool LessonOne(int step) {
 bool LessonTwo(int step) {
   switch (step) {
     case 0: return View().openPopup == 12;
-    case 1: return Owns(0, 20);
-    case 2: return Castle_CountObjects(0, 18, 0) > 5;
-    case 3: return Castle_CountObjects(0, 0, 0) > 4;
+    case 1: return Owns(0, kinds::kStonemason);
+    case 2: return Castle_CountObjects(0, kinds::kFarmhouse, 0) > 5;
+    case 3: return Castle_CountObjects(0, kinds::kSmallWallCross, 0) > 4;
     case 4: return View().openPopup == 11;
     case 5: return HasWeapon(0, kinds::kCatapult);
-    case 6: return Owns(0, 22);
+    case 6: return Owns(0, kinds::kSmithy);
     case 7: return HasWeapon(0, kinds::kCannon);
     case 8: return HasWeapon(0, kinds::kZeppelin);
     case 9: return g_Sim.tutorialWeaponNote == 2;
@@ -104,13 +104,13 @@ bool LessonTwo(int step) {
 
 bool LessonThree(int step) {
   switch (step) {
-    case 0: return Owns(0, 26);
+    case 0: return Owns(0, kinds::kInventor);
     case 1: return Researched(100);
     case 2: return g_Sim.tutorialWeaponNote == 3;
     case 3: return Researched(106);
     case 4: return Researched(103);
     case 5: return g_Sim.tutorialWeaponNote == 4;
-    case 6: return Owns(0, 27);
+    case 6: return Owns(0, kinds::kWizardTower);
     case 7: return g_Spells.lastSpellKind == 112;
     case 8: return (g_Players[0].spellsLearnt & (1u << 5)) != 0;
     case 9: return g_Spells.lastSpellKind == 115;
@@ -137,7 +137,7 @@ void Tutorial_Tick() {
   const int lesson = g_Sim.level >= 1 && g_Sim.level <= 3 ? g_Sim.level : 1;
   const int enemy = lesson == 1 ? 2 : 3;
   const int before = g_World.tutorialStep;
-  if (Castle_CountObjects(enemy, 29, 0) == 0) g_World.tutorialStep = 11;
+  if (Castle_CountObjects(enemy, kinds::kKeep, 0) == 0) g_World.tutorialStep = 11;
   if (Tutorial_StepDone(lesson, g_World.tutorialStep)) ++g_World.tutorialStep;
   const int step = g_World.tutorialStep;
   const int32_t t = Seconds();

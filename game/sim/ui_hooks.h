@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "game/sim/event_log_messages.h"
 #include "game/sim/screen_types.h"
 #include "game/sim/seam.h"
 

@@ -24,8 +24,9 @@ int32_t Seconds() { return static_cast<int32_t>(g_Sim.tick / 16); }
 // Building kinds 18-29 the player owns (finished, at least one), bit k - 18.
 uint16_t OwnedBuildings(int q) {
   uint16_t m = 0;
-  for (int k = 18; k <= 29; ++k) {
-    if (Castle_CountObjects(q, k, 0) > 0) m = static_cast<uint16_t>(m | (1u << (k - 18)));
+  for (int k = kinds::kFarmhouse; k <= kinds::kKeep; ++k) {
+    if (Castle_CountObjects(q, k, 0) > 0)
+      m = static_cast<uint16_t>(m | (1u << (k - kinds::kFarmhouse)));
   }
   return m;
 }
@@ -274,7 +275,7 @@ void Stats_SampleCastle(int player) {
        s = r.pieces[s].next, ++guard) {
     const int k = PlacementKind(r.pieces[s].placement);
     const int full = kinds::MaxHitPoints(k);
-    if (k > 29 || full == 0) continue;
+    if (k > kinds::kKeep || full == 0) continue;
     castle += static_cast<int64_t>(kinds::Price(k)) * r.pieces[s].hitPoints / full;
   }
   r.statCastleValue[i] = Saturate<int16_t>(castle / 10, -32768, 32767);

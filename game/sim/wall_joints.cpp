@@ -1,5 +1,6 @@
 #include "game/sim/wall_joints.h"
 
+#include "game/sim/kind_tables.h"
 #include "game/sim/player_records.h"
 #include "game/sim/world_hooks.h"
 
@@ -24,7 +25,8 @@ void Castle_UpdateWallJoints(int player, int cellX, int cellZ, int depth) {
   PlayerRecord& r = g_Players[player];
   const int piece = PieceAt(r, cellX, cellZ);
   // An empty cell counts as upper level, so that both wall families around it are redone.
-  const bool upper = piece < 0 || PlacementKind(r.pieces[piece].placement) >= 6;
+  const bool upper =
+      piece < 0 || PlacementKind(r.pieces[piece].placement) >= kinds::kLargeWallCross;
   struct Neighbour {
     int dx, dz, bit;
     bool inside;
@@ -40,25 +42,25 @@ void Castle_UpdateWallJoints(int player, int cellX, int cellZ, int depth) {
     const int q = PieceAt(r, x, z);
     if (q < 0) continue;
     const int kind = PlacementKind(r.pieces[q].placement);
-    if (kind <= 5) {
+    if (kind <= kinds::kSmallWallPost) {
       if (!upper) mask |= n.bit;
       if (depth == 0) Castle_UpdateWallJoints(player, x, z, 1);
-    } else if (kind <= 11) {
+    } else if (kind <= kinds::kLargeWallPost) {
       // A large wall is only joined, and redone, from an upper-level cell.
       if (upper) {
         mask |= n.bit;
         if (depth == 0) Castle_UpdateWallJoints(player, x, z, 1);
       }
-    } else if (kind >= 12 && kind <= 14) {
+    } else if (kinds::IsTower(kind)) {
       mask |= n.bit;
     }
   }
   if (piece < 0) return;
   CastlePiece& c = r.pieces[piece];
-  if (PlacementKind(c.placement) >= 12) return;
+  if (PlacementKind(c.placement) >= kinds::kSmallTower) return;
   const WallShape s = kWallShapeTable[mask];
-  c.placement =
-      MakePlacement(s.shape + (upper ? 6 : 0), PlacementX(c.placement), PlacementZ(c.placement));
+  c.placement = MakePlacement(s.shape + (upper ? kinds::kLargeWallCross : kinds::kSmallWallCross),
+                              PlacementX(c.placement), PlacementZ(c.placement));
   c.state = static_cast<uint16_t>((c.state & 0xCFFF) | ((s.quarterTurns & 3) << 12));
   if ((c.state & 0xC000) == 0) Model_RebuildBuilding(player, piece);
 }

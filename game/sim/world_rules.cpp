@@ -101,7 +101,7 @@ void MoveCarrier(int p, int slot, WeaponSlot& s) {
     lv.transfers[r][p] = static_cast<int16_t>(lv.transfers[r][p] - a / 100);
     if (lv.skill[r] == 0) {
       g_Players[r].gold += a;
-      if (r == g_Sim.localPlayer) EventLog_Post(185, r, a, 0);
+      if (r == g_Sim.localPlayer) EventLog_Post(kLogGoldArrived, r, a, 0);
     } else {
       g_Players[r].account += a;
     }
@@ -146,7 +146,7 @@ void StepWeapons(int p) {
 
 void Population(int p, uint32_t t) {
   PlayerRecord& r = g_Players[p];
-  r.populationCap = static_cast<int16_t>(10 * Castle_CountObjects(p, 18, 0));
+  r.populationCap = static_cast<int16_t>(10 * Castle_CountObjects(p, kinds::kFarmhouse, 0));
   const int32_t g = r.growthRate;
   const int32_t k = static_cast<int32_t>((t / 32) % 256);
   const int32_t step = ((g - k * (g >> 3)) >> 6) - ((g - (k + 1) * (g >> 3)) >> 6);
@@ -163,13 +163,14 @@ void GoldLimits(int p) {
   PlayerRecord& r = g_Players[p];
   const LevelRecord& lv = Level_Current();
   const bool local = p == g_Sim.localPlayer;
-  const bool treasury = Castle_CountObjects(p, 24, 0) > 0;
+  const bool treasury = Castle_CountObjects(p, kinds::kTreasury, 0) > 0;
   if (lv.skill[p] == 0) {
     if (!treasury && r.gold > 2000) {
       r.gold = 2000;
       if (local && g_World.goldMessageCooldown == 0) {
-        if (Castle_CountObjects(p, 24, 1) == 0 && (lv.buildable[p] & (1u << 24))) {
-          EventLog_Post(183, 0, 0, 0);
+        if (Castle_CountObjects(p, kinds::kTreasury, 1) == 0 &&
+            (lv.buildable[p] & kinds::PieceBit(kinds::kTreasury))) {
+          EventLog_Post(kLogBuildATreasury, 0, 0, 0);
         }
         g_World.goldMessageCooldown = 240;
       }
@@ -178,7 +179,7 @@ void GoldLimits(int p) {
     } else if (r.gold > 100000) {
       r.gold = 100000;
       if (local && g_World.goldMessageCooldown == 0) {
-        EventLog_Post(240, 0, 0, 0);
+        EventLog_Post(kLogGoldAtLimit, 0, 0, 0);
         g_World.goldMessageCooldown = 480;
       }
     }
@@ -202,10 +203,10 @@ void GoldLimits(int p) {
 
 void KeepAlarm() {
   const int l = g_Sim.localPlayer & 3;
-  const uint8_t keep = Piece_FindNth(l, 0, 1u << 29);
+  const uint8_t keep = Piece_FindNth(l, 0, kinds::PieceBit(kinds::kKeep));
   if (keep >= kPieceSlots) return;
   const uint8_t h = g_Players[l].pieces[keep].hitPoints;
-  if (h < g_Sim.keepAlarmLast && h < 50) EventLog_Post(182, 0, 0, 0);
+  if (h < g_Sim.keepAlarmLast && h < 50) EventLog_Post(kLogKeepInDanger, 0, 0, 0);
   g_Sim.keepAlarmLast = h;
 }
 
@@ -221,7 +222,7 @@ void ComputerOpponents(int n, uint32_t t) {
       AI_Decide(p);
       AI_SetTaxAndDistress(p);
     }
-    if (t % 16 == 0 && Castle_CountObjects(p, 18, 1) > 2) {
+    if (t % 16 == 0 && Castle_CountObjects(p, kinds::kFarmhouse, 1) > 2) {
       PlayerRecord& r = g_Players[p];
       uint8_t i = r.weaponHead;
       for (int guard = 0; i < kWeaponSlots && guard < kWeaponSlots; ++guard) {
@@ -300,7 +301,7 @@ int16_t Magic_ChargeLimit(int player) {
 void Economy_UpdateGrowth(int player) {
   PlayerRecord& r = g_Players[player & 3];
   int32_t d = 40 - r.taxRate;
-  if (Castle_CountObjects(player, 25, 0) > 0 && d > 0) d *= 4;
+  if (Castle_CountObjects(player, kinds::kWindmill, 0) > 0 && d > 0) d *= 4;
   r.growthRate = static_cast<int16_t>(d >= 0 ? 8 * d : 16 * d);
 }
 
@@ -315,7 +316,7 @@ void Magic_Progress(int player) {
     r.magicCharge = 255;
     r.magicByte = 0;
   }
-  const bool tower = Castle_CountObjects(p, 27, 0) > 0;
+  const bool tower = Castle_CountObjects(p, kinds::kWizardTower, 0) > 0;
   const bool local = p == Level_Current().localPlayer;
   if (r.spellCountdown > 0 && tower) {
     --r.spellCountdown;
@@ -324,7 +325,7 @@ void Magic_Progress(int player) {
       r.spellItem = 0;
       r.spellsLearnt |= 1u << (s - 110);
       if (local) {
-        EventLog_Post(180, s, 0, 0);
+        EventLog_Post(kLogSpellLearnt, s, 0, 0);
         Comment_Say(13, "MAGIER/M102", 4, 2);
         if (g_LocalView.openPopup == 15) {
           Popup_Rebuild(1);
@@ -341,7 +342,7 @@ void Magic_Progress(int player) {
     r.magicByte = 0;
   }
   if (wasCharging && !r.magicByte && local && tower) {
-    EventLog_Post(179, 0, 0, 0);
+    EventLog_Post(kLogMagicCharged, 0, 0, 0);
     Comment_Say(17, "MAGIER/M103", 3, 2);
   }
 }

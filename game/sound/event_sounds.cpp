@@ -266,7 +266,7 @@ void Sound_PlayCollapse(int player, int slot, int isWeapon) {
     if (slot >= kPieceSlots) return;
     x = Castle_BuildingCoord(player, slot, 'x');
     z = Castle_BuildingCoord(player, slot, 'z');
-    if (PlacementKind(r.pieces[slot].placement) == 21) sample = 38;
+    if (PlacementKind(r.pieces[slot].placement) == kinds::kPowderFactory) sample = 38;
   }
   PlayOneShot({sample, Scaled(x, r.baseHeight + 128, z), 0, 0, 1378, 1953.0f, 78.0f, Effect()});
 }

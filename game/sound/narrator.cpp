@@ -71,8 +71,8 @@ int Count(int p, int kind, int withConstruction = 1) {
 }
 bool Kind27Lead(int l) {
   int all = 0;
-  for (int p = 0; p < kPlayers; ++p) all += Count(p, 27, 0);
-  return all > Count(l, 27, 0);
+  for (int p = 0; p < kPlayers; ++p) all += Count(p, kinds::kWizardTower, 0);
+  return all > Count(l, kinds::kWizardTower, 0);
 }
 
 void Say(int id, const char* key, int variants, int cls) { Comment_Say(id, key, variants, cls); }
@@ -100,8 +100,10 @@ void FirstChapterLines(const StoryState& s) {
       if (t >= 24000) Say1(35, "Kampagne/K1012");
       break;
     case 12:
-      if (t >= 4800 && Count(l, 26) == 0 && offered != r.unlock) Say1(37, "Kampagne/K1021");
-      if (t >= 7680 && Count(l, 26) == 1 && (r.unlock & 0x400) == 0) Say1(39, "Kampagne/K1023");
+      if (t >= 4800 && Count(l, kinds::kInventor) == 0 && offered != r.unlock)
+        Say1(37, "Kampagne/K1021");
+      if (t >= 7680 && Count(l, kinds::kInventor) == 1 && (r.unlock & 0x400) == 0)
+        Say1(39, "Kampagne/K1023");
       break;
     case 13:
       if (t >= 14400) Say1(42, "Kampagne/K1032");
@@ -120,7 +122,7 @@ void FirstChapterLines(const StoryState& s) {
     case 17:
     case 18:
       if (Keep(1) < 40) Say1(53, "Kampagne/K1072");
-      if (t >= 5760 && g_Sim.lastMagicTick == 0 && Count(l, 27) > 0)
+      if (t >= 5760 && g_Sim.lastMagicTick == 0 && Count(l, kinds::kWizardTower) > 0)
         Say1(code == 17 ? 54 : 58, code == 17 ? "Kampagne/K1073" : "Kampagne/K1083");
       break;
     default: break;
@@ -133,10 +135,10 @@ void SecondChapterLines(const StoryState& s) {
   const int part = s.part;
   switch (s.code) {
     case 21:
-      if (part == 0 && t >= 4800 && Count(l, 28) == 0) Say1(63, "Kampagne/K2011");
+      if (part == 0 && t >= 4800 && Count(l, kinds::kStatue) == 0) Say1(63, "Kampagne/K2011");
       if (part == 0 && t >= 6720 && Castle_Worth(l) < 50) Say1(64, "Kampagne/K2012");
       if (part == 1) Say1(65, "Kampagne/K2013");
-      if (t >= 7680 && FlagB(l) && Count(l, 21) == 0) Say1(66, "Kampagne/K2014");
+      if (t >= 7680 && FlagB(l) && Count(l, kinds::kPowderFactory) == 0) Say1(66, "Kampagne/K2014");
       break;
     case 22:
       if (Keep(3) < 40) Say1(68, "Kampagne/K2021");
@@ -147,7 +149,7 @@ void SecondChapterLines(const StoryState& s) {
       if (t >= 9600) Say1(71, "Kampagne/K2031");
       break;
     case 24:
-      if (t >= 4800 && Count(l, 28) == 0) Say1(73, "Kampagne/K2041");
+      if (t >= 4800 && Count(l, kinds::kStatue) == 0) Say1(73, "Kampagne/K2041");
       if (part == 1) Say1(74, "Kampagne/K2042");
       break;
     case 25:
@@ -156,7 +158,7 @@ void SecondChapterLines(const StoryState& s) {
     case 26:
       if (part == 0 && t >= 5760) Say1(80, "Kampagne/K2061");
       if (part == 0 && t >= 7680) Say1(81, "Kampagne/K2062");
-      if (t >= 2880 && Count(l, 24) == 0) Say1(82, "Kampagne/K2063");
+      if (t >= 2880 && Count(l, kinds::kTreasury) == 0) Say1(82, "Kampagne/K2063");
       if (part == 1) Say1(84, "Kampagne/K2065");
       break;
     case 27:
@@ -213,7 +215,8 @@ void FourthChapterLines(const StoryState& s) {
       if (Keep(l) <= 59) Say1(116, "Kampagne/K4013");
       break;
     case 42:
-      if (t >= 5760 && g_Sim.lastMagicTick == 0 && Count(l, 27) > 0) Say1(118, "Kampagne/K4021");
+      if (t >= 5760 && g_Sim.lastMagicTick == 0 && Count(l, kinds::kWizardTower) > 0)
+        Say1(118, "Kampagne/K4021");
       break;
     case 43:
       if (t >= 64) Say1(120, "Kampagne/K4031");
@@ -342,18 +345,18 @@ void Comment_Situation() {
   }
   const int t = Tick();
   const uint32_t offered = level.researchOffered[l];
-  if (t - static_cast<int>(g_Sim.lastResearchTick) > 4800 && Count(l, 26) > 0 && me.gold > 1000 &&
-      g_Sim.chapter != 6 && !FlagA(l) && Action_FindByType(l, kActResearch) < 0 &&
+  if (t - static_cast<int>(g_Sim.lastResearchTick) > 4800 && Count(l, kinds::kInventor) > 0 &&
+      me.gold > 1000 && g_Sim.chapter != 6 && !FlagA(l) && Action_FindByType(l, kActResearch) < 0 &&
       offered != me.unlock) {
     Say(0, "GENIE/U101", 3, 2);
   }
   if (t - static_cast<int>(g_Sim.lastMagicTick) > 3840 && me.spellCountdown == 0 &&
-      me.gold > 2000 && Count(l, 27, 0) > 0) {
+      me.gold > 2000 && Count(l, kinds::kWizardTower, 0) > 0) {
     Say(10, "MAGIER/M101", 3, 2);
   }
   // The "spell-pending byte" is the magic rules' byte of the record, their charging flag: set
   // while the magic charge climbs to its limit, cleared once it is full.
-  if (Count(l, 27, 0) > 0 && Castle_BurningValue(l) > 900 && me.magicByte == 0)
+  if (Count(l, kinds::kWizardTower, 0) > 0 && Castle_BurningValue(l) > 900 && me.magicByte == 0)
     Say(28, "MAGIER/M107", 2, 2);
 
   // "L's level flags" are the level record's buildable kinds (bit kind): the hints to build a
@@ -362,14 +365,15 @@ void Comment_Situation() {
   const int minutes = level.timeLimit * 60;
   if (Castle_Worth(l) < 30) {
     Say(165, "Kugelschlepper/H201", 4, 1);
-  } else if (Count(l, 24) == 0 && me.gold > 1900 && t / 16 < minutes &&
+  } else if (Count(l, kinds::kTreasury) == 0 && me.gold > 1900 && t / 16 < minutes &&
              (level.buildable[l] & 0x1000000) != 0) {
     Say(169, "Kugelschlepper/H202", 2, 1);
   } else if (me.gold > 99999) {
     Say(171, "Kugelschlepper/H203", 2, 1);
   } else if (zeppelins > 0) {
     Say(173, "Kugelschlepper/H206", 2, 1);
-  } else if (Count(l, 20) == 0 && t / 16 < minutes && (level.buildable[l] & 0x100000) != 0) {
+  } else if (Count(l, kinds::kStonemason) == 0 && t / 16 < minutes &&
+             (level.buildable[l] & 0x100000) != 0) {
     Say(175, "Kugelschlepper/H207", 2, 1);
   } else if (!FlagA(l) && enemyA > 0 && t > 32 && offered != me.unlock) {
     Say(177, "Kugelschlepper/H208", 2, 1);
@@ -483,54 +487,54 @@ void Comment_BuildingEvent(int attacker, int victim, int kind) {
   auto say = [](int id, const char* key, int variants) { Say(id, key, variants, 1); };
   if (cheer) {
     switch (kind) {
-      case 15:
+      case kinds::kCastleGate:
         if (c == 0) say(413, "Kugelschlepper/D409", 2);
         break;
-      case 16: say(383, "Kugelschlepper/D312", 2); break;
-      case 17: say(379, "Kugelschlepper/D311", 4); break;
-      case 18:
+      case kinds::kLavaCrater: say(383, "Kugelschlepper/D312", 2); break;
+      case kinds::kSuperweapon: say(379, "Kugelschlepper/D311", 4); break;
+      case kinds::kFarmhouse:
         if (c < 1) say(421, "Kugelschlepper/D502", 5);
         else say(385, "Kugelschlepper/D401", 6);
         break;
-      case 19:
+      case kinds::kTavern:
         if (c == 0) say(393, "Kugelschlepper/D404", 2);
         break;
-      case 20:
+      case kinds::kStonemason:
         if (c == 0) say(395, "Kugelschlepper/D405", 7);
         break;
-      case 21:
+      case kinds::kPowderFactory:
         if (c == 0) say(408, "Kugelschlepper/D408", 5);
         break;
-      case 22:
+      case kinds::kSmithy:
         if (c == 0) say(402, "Kugelschlepper/D406", 2);
         break;
-      case 24: say(391, "Kugelschlepper/D402", 2); break;
-      case 25:
+      case kinds::kTreasury: say(391, "Kugelschlepper/D402", 2); break;
+      case kinds::kWindmill:
         if (c == 0) say(415, "Kugelschlepper/D400", 2);
         break;
-      case 27:
+      case kinds::kWizardTower:
         if (c == 0) say(404, "Kugelschlepper/D407", 4);
         break;
-      case 28: say(181, "Kugelschlepper/A403", 2); break;
+      case kinds::kStatue: say(181, "Kugelschlepper/A403", 2); break;
       default: break;
     }
     return;
   }
   switch (kind) {
-    case 15: say(258, "Kugelschlepper/B307", 2); break;
-    case 17: say(233, "Kugelschlepper/B212", 2); break;
-    case 18:
+    case kinds::kCastleGate: say(258, "Kugelschlepper/B307", 2); break;
+    case kinds::kSuperweapon: say(233, "Kugelschlepper/B212", 2); break;
+    case kinds::kFarmhouse:
       if (c < 1) say(202, "Kugelschlepper/B102", 3);
       else say(235, "Kugelschlepper/B301", 7);
       break;
-    case 19: say(242, "Kugelschlepper/B302", 4); break;
-    case 20: say(246, "Kugelschlepper/B303", 3); break;
-    case 21: say(255, "Kugelschlepper/B306", 3); break;
-    case 22: say(249, "Kugelschlepper/B304", 2); break;
-    case 24: say(260, "Kugelschlepper/B308", 2); break;
-    case 25: say(262, "Kugelschlepper/B309", 3); break;
-    case 27: say(251, "Kugelschlepper/B305", 4); break;
-    case 28: say(265, "Kugelschlepper/B310", 3); break;
+    case kinds::kTavern: say(242, "Kugelschlepper/B302", 4); break;
+    case kinds::kStonemason: say(246, "Kugelschlepper/B303", 3); break;
+    case kinds::kPowderFactory: say(255, "Kugelschlepper/B306", 3); break;
+    case kinds::kSmithy: say(249, "Kugelschlepper/B304", 2); break;
+    case kinds::kTreasury: say(260, "Kugelschlepper/B308", 2); break;
+    case kinds::kWindmill: say(262, "Kugelschlepper/B309", 3); break;
+    case kinds::kWizardTower: say(251, "Kugelschlepper/B305", 4); break;
+    case kinds::kStatue: say(265, "Kugelschlepper/B310", 3); break;
     default: break;
   }
 }

@@ -204,7 +204,7 @@ void Sound_UpdateVolcanoLoop() {
     const PlayerRecord& r = g_Players[p];
     int guard = 0;
     for (uint8_t i = r.pieceHead; i < kPieceSlots && guard++ < kPieceSlots; i = r.pieces[i].next) {
-      if (PlacementKind(r.pieces[i].placement) != 16) continue;
+      if (PlacementKind(r.pieces[i].placement) != kinds::kLavaCrater) continue;
       const WorldPoint s{Castle_BuildingCoord(p, i, 'x'), r.baseHeight,
                          Castle_BuildingCoord(p, i, 'z')};
       nearest = std::min(nearest, RootDistance(cam, s));

@@ -95,9 +95,9 @@ TEST_F(LocalViewInGame, TheStampTakesTheInterfacesAndTheCamerasValues) {
 }
 
 TEST_F(LocalViewInGame, ADestroyedWeaponOrPieceIsNoLongerSelectedInTheInterface) {
-  const uint8_t weapon = PlaceWeapon(0, 46, 10, 10);
-  const uint8_t other = PlaceWeapon(0, 46, 20, 20);
-  const uint8_t piece = PlacePiece(0, 3, 14, 14);
+  const uint8_t weapon = PlaceWeapon(0, kinds::kCannon, 10, 10);
+  const uint8_t other = PlaceWeapon(0, kinds::kCannon, 20, 20);
+  const uint8_t piece = PlacePiece(0, kinds::kSmallWallCorner, 14, 14);
   ui::g_Ui.selectedWeapon = weapon;
   ui::g_Ui.selectedPiece = piece;
   Game_StampLocalView();
@@ -111,7 +111,7 @@ TEST_F(LocalViewInGame, ADestroyedWeaponOrPieceIsNoLongerSelectedInTheInterface)
 
   // The interface chose the weapon after the stamp: it goes from the selection all the same,
   // and another weapon's loss leaves the selection alone.
-  const uint8_t third = PlaceWeapon(0, 46, 26, 10);
+  const uint8_t third = PlaceWeapon(0, kinds::kCannon, 26, 10);
   ui::g_Ui.selectedWeapon = kNone;
   Game_StampLocalView();
   ui::g_Ui.selectedWeapon = other;
@@ -124,7 +124,7 @@ TEST_F(LocalViewInGame, ADestroyedWeaponOrPieceIsNoLongerSelectedInTheInterface)
 TEST_F(LocalViewInGame, TheFirstLessonTakesItsContinueAndTheInterfaceSwitchesToTheCastleView) {
   g_Sim.chapter = 6;
   g_Sim.level = 1;
-  for (int p = 0; p < 4; ++p) PlacePiece(p, 29, 0, 20);
+  for (int p = 0; p < 4; ++p) PlacePiece(p, kinds::kKeep, 0, 20);
   g_Sim.tick = 16;
   SetScreenTypeForTest(kScreenTutorial);
   ui::g_Ui.lastGameView = kScreenAiming;

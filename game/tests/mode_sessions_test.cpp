@@ -267,7 +267,7 @@ struct Driver {
       for (int p = 0; p < 4; ++p) {
         std::fprintf(stderr, "tick %u player %d platform %d skill %d team %d outcome %d keep %d\n",
                      g_Sim.tick, p, r.platform[p], r.skill[p], g_Players[p].team,
-                     g_Players[p].outcome, Castle_CountObjects(p, 29, 0));
+                     g_Players[p].outcome, Castle_CountObjects(p, kinds::kKeep, 0));
       }
     }
     InMatch(screen);

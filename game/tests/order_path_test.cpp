@@ -59,7 +59,7 @@ class OrderPath : public ::testing::Test {
     Sound_InstallHooks(&heard_);
     ResetShotWorld();
     g_Sim.localPlayer = 0;
-    slot_ = PlaceWeapon(0, 46, 10, 10);  // a cannon of the human player 0
+    slot_ = PlaceWeapon(0, kinds::kCannon, 10, 10);  // a cannon of the human player 0
     WeaponSlot& s = g_Players[0].weapons[slot_];
     s.w.power = 120;
     s.w.targetOrientation = s.w.orientation;

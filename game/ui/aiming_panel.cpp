@@ -304,7 +304,7 @@ int Hud_DrawEnemyCastlePlan(int t) {
     MapCell(q, PlacementX(piece.placement), PlacementZ(piece.placement), f, &cx, &cz);
     const int32_t h = Hud_Health255(piece.hitPoints, kinds::MaxHitPoints(kind));
     Fill(gx + 1 + cx * c, gy + 1 + cz * c, f * c - 1, f * c - 1,
-         kind == 16 ? 0xFFF00000u : Hud_PieceRamp(h));
+         kind == kinds::kLavaCrater ? 0xFFF00000u : Hud_PieceRamp(h));
   }
   const int rampStart = Rules_IsArcadeVariant() ? 1 : 0;
   steps = 0;

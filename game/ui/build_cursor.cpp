@@ -17,8 +17,6 @@ BuildCursor g_BuildCursor;
 
 namespace {
 
-constexpr int kSampleClick = 68;
-
 int Local() { return g_Sim.localPlayer & 3; }
 PlayerRecord& Me() { return g_Players[Local()]; }
 
@@ -39,7 +37,7 @@ bool WeaponRoom() {
 }
 
 bool PieceRoom(int kind) {
-  if (kind < kinds::kFirstWeapon && kind != 17) {
+  if (kind < kinds::kFirstWeapon && kind != kinds::kSuperweapon) {
     const PlayerRecord& r = Me();
     return r.pieceCount + r.orderedPieces < Level_Current().pieceLimit - 2;
   }
@@ -57,7 +55,7 @@ void SetFrameToCandidate() {
 bool ValidOnGrid(int kind, int x, int z, int w, int h) {
   bool ok = true;
   if (kind < kinds::kPieceKindCount || kinds::Footprint(kind) > 1) {
-    if (kind <= 11) {
+    if (kind <= kinds::kLargeWallPost) {
       const int p = Local();
       if (Castle_QueryCell(p, x, z - 1, 1) == 0 && Castle_QueryCell(p, x - 1, z, 1) == 0 &&
           Castle_QueryCell(p, x + 1, z, 1) == 0 && Castle_QueryCell(p, x, z + 1, 1) == 0) {
@@ -78,7 +76,7 @@ bool ValidOnGrid(int kind, int x, int z, int w, int h) {
     ok = false;
   } else {
     const CastlePiece& host = Me().pieces[piece];
-    if (PlacementKind(host.placement) > 13) ok = false;
+    if (PlacementKind(host.placement) > kinds::kLargeTower) ok = false;
     // Bits 14-15 of 01: still under construction (11, under repair, is accepted).
     if ((host.state & 0xC000) == 0x4000) ok = false;
   }
@@ -134,8 +132,10 @@ void Cursor_ValidatePlacement() {
   bool ok = ValidOnGrid(kind, g_Ui.cellX, g_Ui.cellZ, c.candidateWidth, c.candidateHeight);
   if (AvailableGold() < kinds::Price(kind)) ok = false;
   const int p = Local();
-  if (kind == 25 && Castle_CountObjects(p, 25, 1) != 0) ok = false;
-  if (kind == 18 && Castle_CountObjects(p, 18, 1) >= Level_Current().countLimit) ok = false;
+  if (kind == kinds::kWindmill && Castle_CountObjects(p, kinds::kWindmill, 1) != 0) ok = false;
+  if (kind == kinds::kFarmhouse &&
+      Castle_CountObjects(p, kinds::kFarmhouse, 1) >= Level_Current().countLimit)
+    ok = false;
   g_Ui.cursorMode = ok ? kCursorAllowed : kCursorRefused;
   SetFrameToCandidate();
 }
@@ -226,7 +226,9 @@ void Cursor_SelectPiece(int piece) {
 }
 
 void Cursor_SelectStrongest(int kind) {
-  if (kind != 19 && kind != 20 && kind != 26 && kind != 27 && kind != 29) return;
+  if (kind != kinds::kTavern && kind != kinds::kStonemason && kind != kinds::kInventor &&
+      kind != kinds::kWizardTower && kind != kinds::kKeep)
+    return;
   const PlayerRecord& r = Me();
   const int n = r.categories[kinds::CountCategory(kind)][0];
   if (n == 0) {

@@ -5,10 +5,9 @@
 
 #include <cstdint>
 
-namespace ui {
+#include "game/sim/sample_ids.h"
 
-// The sample a refused placement plays.
-constexpr int kSampleRefusal = 53;
+namespace ui {
 
 // Cursor results (kept in g_Ui.cursorMode, which the drawers and the rules read).
 enum CursorResult : uint8_t {

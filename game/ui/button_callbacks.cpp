@@ -136,20 +136,20 @@ int DrawLabel(UiWidget* w, int phrase, int smallY, int largeY) {
 
 int Hud_SelectionSample(int kind, uint16_t state) {
   const int work = (state >> 14) & 3;
-  if (work == 1 || work == 3) return 63;
+  if (work == 1 || work == 3) return kSamplePieceAtWork;
   switch (kind) {
-    case 18: return 96;
-    case 19: return 98;
-    case 20: return 97;
-    case 21: return 104;
-    case 22: return 102;
-    case 24: return 99;
-    case 25: return 65;
-    case 26: return 95;
-    case 27: return 100;
-    case 28: return 103;
-    case 29: return 101;
-    default: return 68;
+    case kinds::kFarmhouse: return kSampleFarmhouse;
+    case kinds::kTavern: return kSampleTavern;
+    case kinds::kStonemason: return kSampleStonemason;
+    case kinds::kPowderFactory: return kSamplePowderFactory;
+    case kinds::kSmithy: return kSampleSmithy;
+    case kinds::kTreasury: return kSampleTreasury;
+    case kinds::kWindmill: return kSampleWindmill;
+    case kinds::kInventor: return kSampleInventor;
+    case kinds::kWizardTower: return kSampleWizardTower;
+    case kinds::kStatue: return kSampleStatue;
+    case kinds::kKeep: return kSampleKeep;
+    default: return kSampleClick;
   }
 }
 
@@ -168,7 +168,7 @@ int Hud_OnCastlePlanClick(UiWidget* w) {
     return EndOnCastleView();
   }
   const CastlePiece& piece = Me().pieces[v];
-  if (PlacementKind(piece.placement) == 16) {
+  if (PlacementKind(piece.placement) == kinds::kLavaCrater) {
     g_SelectedObject = SelectedObject{};
     if (ML_MenueTyp == kScreenCastleView) return 0;
     g_Ui.castleViewSignal = 1;
@@ -275,7 +275,7 @@ int Hud_SelectByPick(uint32_t hit, const SelectedObject& before, uint32_t before
     g_SelectedObject.code = static_cast<int32_t>(hit & 0x0FFFFFFFu);
     g_Ui.piecePickSignal = 1;
     const CastlePiece& piece = Me().pieces[index];
-    if (PlacementKind(piece.placement) == 16) return ViewClickOnNothing() | rebuilt;
+    if (PlacementKind(piece.placement) == kinds::kLavaCrater) return ViewClickOnNothing() | rebuilt;
     g_Ui.cursorMode = kCursorEmpty;
     Cursor_SelectPiece(index);
     Sound_PlaySample(Hud_SelectionSample(PlacementKind(piece.placement), piece.state));
@@ -304,7 +304,7 @@ int Hud_SelectByPick(uint32_t hit, const SelectedObject& before, uint32_t before
     g_SelectedObject = SelectedObject{};
     if (index >= kWeaponSlots) return rebuilt;
     g_Ui.selectedWeapon = static_cast<uint8_t>(index);
-    Sound_PlaySample(68);
+    Sound_PlaySample(kSampleClick);
     if (SelectedWeaponKind() == kinds::kZeppelin) {
       if (ML_MenueTyp == kScreenGameMenu) Popup_Toggle();
       Input_ResetState();

@@ -117,7 +117,7 @@ void Hud_DrawCastlePlan() {
     const CastlePiece& piece = r.pieces[i];
     const int kind = PlacementKind(piece.placement);
     const int32_t h = Hud_Health255(piece.hitPoints, kinds::MaxHitPoints(kind));
-    const uint32_t colour = kind == 16 ? 0xFFF00000u : Hud_PieceRamp(h);
+    const uint32_t colour = kind == kinds::kLavaCrater ? 0xFFF00000u : Hud_PieceRamp(h);
     const int32_t size = kinds::Footprint(kind) * c - 1;
     Fill(gx + 1 + PlacementX(piece.placement) * c, gy + 1 + PlacementZ(piece.placement) * c, size,
          size, colour);

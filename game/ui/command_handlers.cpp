@@ -209,18 +209,18 @@ void Cmd_FireWeapon(int slot) {
     case FireVerdict::kFire: ::Weapon_Fire(p, slot); return;
     case FireVerdict::kIgnored: return;
     case FireVerdict::kNight:
-      ::EventLog_Post(0xD5, 0, 0, 0);
+      ::EventLog_Post(kLogNoFiringAtNight, 0, 0, 0);
       if (g_Sim.chapter == 3 && g_Sim.level == 4) Comment_Say(100, "Kampagne/K3041", 1, 3);
       return;
     case FireVerdict::kRefused: break;
-    case FireVerdict::kReloading: message = 0xD2; break;
-    case FireVerdict::kTurning: message = 0xD3; break;
-    case FireVerdict::kStartDelay: message = 0xD4; break;
-    case FireVerdict::kPowderBan: message = 0xD6; break;
-    case FireVerdict::kGold: message = 0xD7; break;
+    case FireVerdict::kReloading: message = kLogWeaponReloading; break;
+    case FireVerdict::kTurning: message = kLogWeaponTurning; break;
+    case FireVerdict::kStartDelay: message = kLogCeaseFire; break;
+    case FireVerdict::kPowderBan: message = kLogPowderBanned; break;
+    case FireVerdict::kGold: message = kLogNoGoldForTheShot; break;
   }
   if (message != 0) ::EventLog_Post(message, 0, 0, 0);
-  Sound_PlaySample(0x35);
+  Sound_PlaySample(kSampleRefusal);
 }
 void Cmd_ViewPreviousPlayer() { ViewStep(-1); }
 void Cmd_ViewNextPlayer() { ViewStep(1); }

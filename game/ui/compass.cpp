@@ -6,6 +6,7 @@
 #include "game/core/display_modes.h"
 #include "game/core/presentation_units.h"
 #include "game/sim/castle_destruction.h"
+#include "game/sim/kind_tables.h"
 #include "game/sim/level_record.h"
 #include "game/sim/phrase_table.h"
 #include "game/sim/player_records.h"
@@ -55,7 +56,7 @@ void MarkAt(const SpriteRect& r, float t, float radius) {
   prs_DrawBitmapRect(r.left, r.top, x, y, r.Width(), r.Height());
 }
 
-bool HasKeep(int p) { return Castle_CountObjects(p, 29, 0) != 0; }
+bool HasKeep(int p) { return Castle_CountObjects(p, kinds::kKeep, 0) != 0; }
 
 void Centre(int p, int32_t* x, int32_t* z) {
   const PlayerRecord& r = g_Players[p];

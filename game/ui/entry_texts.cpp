@@ -24,7 +24,6 @@ char g_EventText[kEventTextSize];
 
 constexpr int kRankThresholds[8] = {0, 5, 10, 20, 30, 45, 60, 75};
 constexpr int kMedalWeights[4] = {0, 1, 3, 5};
-constexpr int kNotificationSample = 57;
 
 // Appends to a fixed buffer, always terminated, never past its end.
 class Writer {
@@ -338,7 +337,7 @@ void EventLog_Post(int32_t phrase, int32_t a, int32_t b) {
     }
   }
   EventLog_Add(g_EventText, static_cast<int32_t>(g_Sim.tick));
-  Sound_PlaySample(kNotificationSample);
+  Sound_PlaySample(kSampleNotification);
 }
 
 const char* EventLog_LastPostText() { return g_EventText; }

@@ -156,7 +156,7 @@ void Hud_DrawStatusBar() {
 
   if (g_Sim.chapter == 5 && g_Sim.level > 8) {
     const int32_t remaining = Hud_PeriodRemaining();
-    if (remaining < g_Hud.lastCountdown && remaining <= 10) Sound_PlaySample(52);
+    if (remaining < g_Hud.lastCountdown && remaining <= 10) Sound_PlaySample(kSampleCountdown);
     g_Hud.lastCountdown = remaining;
     Hud_DrawCountdown(remaining, Hud_PlayerColour(w));
   }

@@ -40,17 +40,17 @@ RowLayout Rows() {
 }  // namespace
 
 int Maintenance_RowOfKind(int kind) {
-  if (kind == 29) return 0;
-  if (kind >= 0 && kind <= 15) return 1;
-  if (kind == 18 || kind == 20) return 2;
+  if (kind == kinds::kKeep) return 0;
+  if (kind >= 0 && kind <= kinds::kCastleGate) return 1;
+  if (kind == kinds::kFarmhouse || kind == kinds::kStonemason) return 2;
   switch (kind) {
-    case 19:
-    case 21:
-    case 22:
-    case 24:
-    case 25:
-    case 26:
-    case 27: return 3;
+    case kinds::kTavern:
+    case kinds::kPowderFactory:
+    case kinds::kSmithy:
+    case kinds::kTreasury:
+    case kinds::kWindmill:
+    case kinds::kInventor:
+    case kinds::kWizardTower: return 3;
     default: return -1;
   }
 }
@@ -66,7 +66,9 @@ void Maintenance_Count() {
   for (uint8_t i = r.pieceHead; i < kPieceSlots && steps < kPieceSlots; i = r.pieces[i].next) {
     ++steps;
     const int kind = PlacementKind(r.pieces[i].placement);
-    const int row = kind == 31 || kind == 32 ? -1 : Maintenance_RowOfKind(kind);
+    const int row = kind == kinds::kThrowerPlatform || kind == kinds::kHeavyPlatform
+                        ? -1
+                        : Maintenance_RowOfKind(kind);
     if (row < 0) continue;
     const int32_t max = kinds::MaxHitPoints(kind);
     ++g_MaintenanceGroups[row].count;

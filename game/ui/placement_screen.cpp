@@ -37,8 +37,10 @@ bool MultiPlacementHeld() {
 bool PlacementUsedUp(int kind) {
   const PlayerRecord& r = g_Players[Local()];
   const LevelRecord& lv = Level_Current();
-  if (kind == 25) return true;
-  if (kind == 18 && Castle_CountObjects(Local(), 18, 1) >= lv.countLimit - 1) return true;
+  if (kind == kinds::kWindmill) return true;
+  if (kind == kinds::kFarmhouse &&
+      Castle_CountObjects(Local(), kinds::kFarmhouse, 1) >= lv.countLimit - 1)
+    return true;
   if (r.pieceCount + r.orderedPieces >= lv.pieceLimit - 2) return true;
   if (kind >= kinds::kFirstWeapon && r.weaponCount + r.producing >= r.weaponLimit) return true;
   return !MultiPlacementHeld();
@@ -49,7 +51,8 @@ void CancelHook() { Placement_OnRightRelease(); }
 }  // namespace
 
 bool Placement_IsTurnable(int kind) {
-  return kind == 15 || (kind >= 18 && kind <= 24) || (kind >= 26 && kind <= 29);
+  return kind == kinds::kCastleGate || (kind >= kinds::kFarmhouse && kind <= kinds::kTreasury) ||
+         (kind >= kinds::kInventor && kind <= kinds::kKeep);
 }
 
 void Placement_CellOfPoint(int player, int32_t hx, int32_t hz, int size, int* x, int* z) {

@@ -39,9 +39,9 @@ Facts Gather() {
   f.r = &g_Players[f.player];
   f.lv = &Level_Current();
   f.gold = static_cast<int64_t>(f.r->gold) + f.r->reserved;
-  f.c20 = Castle_CountObjects(f.player, 20, 0);
-  f.c21 = Castle_CountObjects(f.player, 21, 0);
-  f.c22 = Castle_CountObjects(f.player, 22, 0);
+  f.c20 = Castle_CountObjects(f.player, kinds::kStonemason, 0);
+  f.c21 = Castle_CountObjects(f.player, kinds::kPowderFactory, 0);
+  f.c22 = Castle_CountObjects(f.player, kinds::kSmithy, 0);
   f.seconds = g_Sim.tick >> 4;
   f.nightNoBuild = g_Sim.night == 1 && f.lv->aiNightWork == 0;
   f.piece = g_Ui.selectedPiece < kPieceSlots ? &f.r->pieces[g_Ui.selectedPiece] : nullptr;
@@ -81,7 +81,7 @@ void CastlePopup(const Facts& f) {
   const uint32_t repairLimit = static_cast<uint32_t>(f.lv->phases[2]) * 60;
   // 1. Row 12 lies past the twelve rows: this drops the last row.
   if (g_Ui.selectedWeapon == kNone || f.nightNoBuild || state == 1 || pieceDemolish ||
-      weaponDemolish || f.pieceKind == 29) {
+      weaponDemolish || f.pieceKind == kinds::kKeep) {
     Popup_RemoveRow(12);
   }
   // 2, 3.
@@ -91,15 +91,15 @@ void CastlePopup(const Facts& f) {
   int keep = -1;
   if (f.piece && state != 1) {
     switch (f.pieceKind) {
-      case 25: keep = 9; break;
-      case 20: keep = 8; break;
-      case 29: keep = 7; break;
-      case 19: keep = 6; break;
-      case 26:
+      case kinds::kWindmill: keep = 9; break;
+      case kinds::kStonemason: keep = 8; break;
+      case kinds::kKeep: keep = 7; break;
+      case kinds::kTavern: keep = 6; break;
+      case kinds::kInventor:
         if ((f.lv->researchOffered[f.player] & f.r->unlock) != f.lv->researchOffered[f.player])
           keep = 5;
         break;
-      case 27: keep = 4; break;
+      case kinds::kWizardTower: keep = 4; break;
       default: break;
     }
   }
@@ -147,7 +147,7 @@ void WeaponPopup(const Facts& f) {
     if (f.gold < kinds::Price(kind)) Grey(pos);
   }
   if (Castle_CountWeaponsOfKind(f.player, kinds::kZeppelin) > 0 || f.c21 == 0) Grey(6);
-  if (Castle_CountObjects(f.player, 17, 0) >= 1) Grey(15);
+  if (Castle_CountObjects(f.player, kinds::kSuperweapon, 0) >= 1) Grey(15);
 }
 
 void PiecePopup(const Facts& f) {
@@ -174,7 +174,8 @@ void PiecePopup(const Facts& f) {
       if (!Bit(F, kKinds[row])) Popup_RemoveRow(row);
     }
   }
-  if (f.gold < kinds::Price(18) || Castle_CountObjects(f.player, 18, 1) >= f.lv->countLimit)
+  if (f.gold < kinds::Price(kinds::kFarmhouse) ||
+      Castle_CountObjects(f.player, kinds::kFarmhouse, 1) >= f.lv->countLimit)
     Grey(0);
   constexpr int kPositionKinds[15] = {18, 19, 20, 22, 21, 24, 25, 26, 27, kinds::kCarrier,
                                       28, 0,  6,  12, 13};
@@ -182,7 +183,7 @@ void PiecePopup(const Facts& f) {
     if (pos == 9) continue;
     if (f.gold < kinds::Price(kPositionKinds[pos])) Grey(pos);
   }
-  if (Castle_CountObjects(f.player, 25, 1) > 0) Grey(6);
+  if (Castle_CountObjects(f.player, kinds::kWindmill, 1) > 0) Grey(6);
 }
 
 void SpellPopup(const Facts& f) {
@@ -235,9 +236,9 @@ void ResearchPopup(const Facts& f) {
 
 void GoldPopup(const Facts& f) {
   for (int i = 3; i >= 0; --i) {
-    if (i == f.player || Castle_CountObjects(i, 29, 0) == 0) Popup_RemoveRow(i);
+    if (i == f.player || Castle_CountObjects(i, kinds::kKeep, 0) == 0) Popup_RemoveRow(i);
   }
-  if (f.gold < 1000 || Castle_CountObjects(f.player, 24, 0) == 0) {
+  if (f.gold < 1000 || Castle_CountObjects(f.player, kinds::kTreasury, 0) == 0) {
     for (int pos = 0; pos < 4; ++pos) Grey(pos);
   }
 }

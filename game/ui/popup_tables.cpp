@@ -44,9 +44,14 @@ struct PieceMenuRow {
   int target;
 };
 constexpr PieceMenuRow kPieceMenu[] = {
-    {175, 18, 0}, {176, 19, 1}, {177, 20, 2}, {179, 22, 4}, {178, 21, 3},
-    {181, 24, 6}, {182, 25, 7}, {183, 26, 8}, {184, 27, 9}, {192, kinds::kCarrier, 7},
-    {194, 28, 9}, {185, 5, 0},  {186, 11, 1}, {187, 12, 2}, {188, 13, 3},
+    {175, kinds::kFarmhouse, 0},     {176, kinds::kTavern, 1},
+    {177, kinds::kStonemason, 2},    {179, kinds::kSmithy, 4},
+    {178, kinds::kPowderFactory, 3}, {181, kinds::kTreasury, 6},
+    {182, kinds::kWindmill, 7},      {183, kinds::kInventor, 8},
+    {184, kinds::kWizardTower, 9},   {192, kinds::kCarrier, 7},
+    {194, kinds::kStatue, 9},        {185, kinds::kSmallWallPost, 0},
+    {186, kinds::kLargeWallPost, 1}, {187, kinds::kSmallTower, 2},
+    {188, kinds::kLargeTower, 3},
 };
 static_assert(sizeof(kPieceMenu) / sizeof(kPieceMenu[0]) == 15);
 

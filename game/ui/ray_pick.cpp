@@ -69,7 +69,7 @@ void PlaceGhost() {
     const uint8_t p = PieceGridAt(g.player, g_Ui.cellX, g_Ui.cellZ);
     if (Cursor_IsPiece(p)) {
       const int hostKind = PlacementKind(g_Players[g.player & 3].pieces[p].placement);
-      if (hostKind < 15) {
+      if (hostKind < kinds::kCastleGate) {
         y -= static_cast<float>(kinds::TopHeight(hostKind)) * kRenderPerWorld;
         g.hostOwnerWord = Piece_SwapOwnerWord(g.player, p, kGhostOwnerWord);
         g.hostPiece = p;

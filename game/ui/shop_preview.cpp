@@ -45,9 +45,9 @@ void Place(ObjectHandle o, const PreviewPlace& p) {
 
 PreviewPlace ShopPreview_BuildingPlace(int kind, int layout) {
   const bool wide = Wide(layout);
-  if (kind == 18)
+  if (kind == kinds::kFarmhouse)
     return wide ? PreviewPlace{-7.8f, -1.0f, 60.0f, 0.3f} : PreviewPlace{-5.8f, 1.0f, 60.0f, 0.3f};
-  if (kind == 25)
+  if (kind == kinds::kWindmill)
     return wide ? PreviewPlace{-16.8f, 3.0f, 130.0f, 0.3f}
                 : PreviewPlace{-12.6f, 6.0f, 130.0f, 0.3f};
   // Walls, towers, gates and the other buildings.
@@ -57,7 +57,7 @@ PreviewPlace ShopPreview_BuildingPlace(int kind, int layout) {
 PreviewPlace ShopPreview_WeaponPlace(int kind, int layout) {
   const bool wide = Wide(layout);
   // Kind 17 and the last row (the kinds past the weapons and units) stand further back.
-  if (kind == 17 || kinds::WeaponIndex(kind) >= kinds::kWeaponKindCount)
+  if (kind == kinds::kSuperweapon || kinds::WeaponIndex(kind) >= kinds::kWeaponKindCount)
     return wide ? PreviewPlace{-10.3f, -1.5f, 80.0f, 0.3f} : PreviewPlace{-7.7f, 1.0f, 80.0f, 0.3f};
   if (kind == kinds::kCatapult)
     return wide ? PreviewPlace{-4.3f, -0.5f, 33.0f, 0.3f} : PreviewPlace{-3.2f, 0.0f, 33.0f, 0.3f};
@@ -104,7 +104,8 @@ int ShopPreview_SpellMesh(int item) {
 
 void ShopPreview_ShowBuilding(int kind) {
   WorldHandle world = Preview_World();
-  if (world == nullptr || kind < 0 || kind > 33 || !Preview_HasModel(kind)) return;
+  if (world == nullptr || kind < 0 || kind > kinds::kZeppelinShape || !Preview_HasModel(kind))
+    return;
   g_ShopPreviewItem = kind;
   ObjectHandle node = NewNode(world, kind);
   if (node == nullptr) return;
@@ -115,7 +116,8 @@ void ShopPreview_ShowBuilding(int kind) {
 void ShopPreview_ShowWeapon(int kind) {
   WorldHandle world = Preview_World();
   if (world == nullptr ||
-      !((kind >= kinds::kFirstWeapon && kind <= kinds::kKindCount) || kind == 17) ||
+      !((kind >= kinds::kFirstWeapon && kind <= kinds::kKindCount) ||
+        kind == kinds::kSuperweapon) ||
       !Preview_HasModel(kind))
     return;
   g_ShopPreviewItem = kind;

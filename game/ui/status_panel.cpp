@@ -115,30 +115,31 @@ void ContextButtons(int piece) {
   const bool pieceDemolish = !building && p.countdown != 0;
   const LevelRecord& lv = Level_Current();
   const bool repairLate = static_cast<int32_t>(g_Sim.tick >> 4) > 60 * lv.phases[2];
-  Rule(1003, building || pieceDemolish || weaponDemolish || k == 29 || Hud_NightLocked() ||
-                 (g_Sim.chapter == 6 && g_Sim.level != 2) || Hud_ArcadeChapter78());
+  Rule(1003, building || pieceDemolish || weaponDemolish || k == kinds::kKeep ||
+                 Hud_NightLocked() || (g_Sim.chapter == 6 && g_Sim.level != 2) ||
+                 Hud_ArcadeChapter78());
   Rule(1004, p.hitPoints >= max || building || repairing || Hud_NightLocked() ||
                  !Hud_LocalHasBuilding(20) || repairLate || Rules_IsArcadeVariant());
   const int idx = Castle_GridIndex(PlacementX(p.placement), PlacementZ(p.placement));
   const uint8_t onCell = idx >= 0 ? r.ruinWeaponGrid[idx] : kNone;
   const bool weaponOnCell = onCell < kWeaponSlots;
   const int screen = ML_MenueTyp;
-  if (k < 14 || k == 31 || k == 32) {
+  if (k < kinds::kThirdTower || k == kinds::kThrowerPlatform || k == kinds::kHeavyPlatform) {
     if (weaponOnCell) {
       if (screen != kScreenAiming && screen != kScreenSpecialWeapon)
         EnableContext(&Hud_DrawAimLabel, &Hud_OnAim);
     } else {
       Hide(1005);
     }
-  } else if (k == 29) {
+  } else if (k == kinds::kKeep) {
     if (!building && g_Sim.chapter != 6) EnableContext(&Hud_DrawInfoLabel, &Hud_OnGameInfo);
-  } else if (k == 20) {
+  } else if (k == kinds::kStonemason) {
     if (!building && !repairLate && g_Sim.chapter != 5 && g_Sim.level < 9 && !Hud_ArcadeChapter78())
       EnableContext(&Hud_DrawMaintenanceLabel, &Hud_OnOpenMaintenance);
-  } else if (k == 26) {
+  } else if (k == kinds::kInventor) {
     if (!building && r.researchItem == 0 && r.unlock != lv.researchOffered[w])
       EnableContext(&Hud_DrawResearchLabel, &Hud_OnOpenResearch);
-  } else if (k == 27) {
+  } else if (k == kinds::kWizardTower) {
     if (!building && r.magicCharge >= Magic_ChargeLimit(w))
       EnableContext(&Hud_DrawSpellsLabel, &Hud_OnOpenSpells);
   } else {
@@ -206,22 +207,22 @@ void Hud_DrawStatusPanel() {
       const int32_t X2 = x0 + Hud_Pick(kRightBarX);
       const int idx = Castle_GridIndex(PlacementX(p.placement), PlacementZ(p.placement));
       const uint8_t onCell = idx >= 0 ? r.ruinWeaponGrid[idx] : kNone;
-      if (k == 26 || k == 27) {
+      if (k == kinds::kInventor || k == kinds::kWizardTower) {
         prs_SetConstantColor(0xFFFFFFFFu);
         DrawRecord(105, x0 + Hud_Pick(kRightFrameX), h + Hud_Pick(kFrameDy));
         Stretch(22, X2, Y, L, 0xFFB4B4B4u);
         int32_t percent = 100;
         int phrase = 238;
         const int32_t limit = Magic_ChargeLimit(w);
-        if (k == 27 && r.magicCharge < limit && limit > 0) {
+        if (k == kinds::kWizardTower && r.magicCharge < limit && limit > 0) {
           const int32_t charge = r.magicCharge < 0 ? 0 : r.magicCharge;
           const int32_t share = charge * 100 / limit;
           percent = 100 - (share > 100 ? 100 : share);
           phrase = 113;
-        } else if (k == 27 && r.spellCountdown > 0) {
+        } else if (k == kinds::kWizardTower && r.spellCountdown > 0) {
           percent = r.spellCountdown * 100 / 30;
           phrase = 114;
-        } else if (k == 26 && r.researchItem != 0) {
+        } else if (k == kinds::kInventor && r.researchItem != 0) {
           const int32_t total = kinds::BuildTime(r.researchItem) * 16;
           percent = total > 0 ? r.researchTicks * 100 / total : 100;
           phrase = 100 + r.researchItem;

@@ -97,8 +97,8 @@ void StartDrag() { Mouse_StartWidgetDrag(); }
 UiWidget* Widget_Create() {
   UiWidget* w = new UiWidget;
   if (Screen_CurrentType() == kScreenMainMenu) {
-    w->hoverSample = 69;
-    w->pressSample = 70;
+    w->hoverSample = kSampleMenuHover;
+    w->pressSample = kSampleMenuClick;
   }
   return w;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "game/core/ui_services.h"
+#include "game/sim/sample_ids.h"
 #include "renderer/include/prs_types.h"
 
 enum UiWidgetKind : int32_t {
@@ -37,8 +38,8 @@ struct UiWidget {
   int32_t id = -1;
   int32_t tooltipId = -1;
   uint32_t lastActionTime = 0;  // ms; for callbacks that limit their own rate
-  uint8_t hoverSample = 66;
-  uint8_t pressSample = 68;
+  uint8_t hoverSample = kSampleHover;
+  uint8_t pressSample = kSampleClick;
   UiWidgetCallback draw = nullptr;
   UiWidgetCallback hover = nullptr;
   UiWidgetCallback press = nullptr;

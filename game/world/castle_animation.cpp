@@ -23,7 +23,7 @@
 
 namespace world {
 
-const DamageVariants kDamageVariantTable[34] = {
+const DamageVariants kDamageVariantTable[] = {
     {158, 3}, {161, 3}, {164, 3}, {167, 3}, {170, 3}, {173, 3}, {176, 3}, {179, 3}, {182, 3},
     {185, 3}, {188, 3}, {191, 3}, {194, 3}, {197, 3}, {200, 3}, {203, 3}, {0, 0},   {0, 0},
     {206, 3}, {209, 3}, {212, 3}, {215, 3}, {218, 3}, {0, 0},   {221, 3}, {224, 3}, {227, 3},
@@ -120,7 +120,7 @@ void UpdatePieces(int player, bool night, float windAngle) {
         Node_SetMesh(n, m.mesh);
         if (nodes.pieceShadow[i]) SwapShadow(player, nodes.pieceShadow[i], m.mesh);
       }
-      if (k == 15 || k == 24 || k == 29) {
+      if (k == kinds::kCastleGate || k == kinds::kTreasury || k == kinds::kKeep) {
         if (ObjectHandle flag = n->firstChild[0]) {
           if (m.health < 128) {
             Node_SetHidden(flag, true);
@@ -131,7 +131,7 @@ void UpdatePieces(int player, bool night, float windAngle) {
             flag->rotations[1].angle = windAngle + kPi - n->rotations[1].angle;
           }
         }
-      } else if (k == 16 && tick % 3 == 0) {
+      } else if (k == kinds::kLavaCrater && tick % 3 == 0) {
         CastleBillboard spark;
         spark.deathTick = tick + 45;
         spark.position[1] = y0 + 0.3f;
@@ -281,7 +281,8 @@ void AnimatePlayer(int player, float windAngle, float dt) {
   int guard = 0;
   for (uint8_t i = r.pieceHead; i < kPieceSlots && guard < kPieceSlots;
        i = r.pieces[i].next, ++guard) {
-    if (PlacementKind(r.pieces[i].placement) != 27 || !nodes.pieceModel[i]) continue;
+    if (PlacementKind(r.pieces[i].placement) != kinds::kWizardTower || !nodes.pieceModel[i])
+      continue;
     if (ObjectHandle diamond = nodes.pieceModel[i]->firstChild[0])
       diamond->rotations[1].angle += 0.5f * dt;
   }

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "game/sim/kind_tables.h"
+
 namespace world {
 
 // First damage-variant mesh and variant count of a piece kind 0-33 (count 0: none).
@@ -15,7 +17,8 @@ struct DamageVariants {
   int32_t first;
   int32_t count;
 };
-extern const DamageVariants kDamageVariantTable[34];
+// One entry per piece kind.
+extern const DamageVariants kDamageVariantTable[kinds::kPieceKindCount];
 
 // The mesh a piece shows for its kind, phase, hit points and remaining build share (256ths),
 // and whether that is its intact mesh.

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "game/sim/kind_tables.h"
+
 struct BurnSpot;
 
 namespace world {
@@ -24,7 +26,8 @@ struct SpellRing {
   float x, y, z;
 };
 extern SpellRing g_SpellRings[4];
-extern const float kPieceTopHeight[34];
+// One entry per piece kind.
+extern const float kPieceTopHeight[kinds::kPieceKindCount];
 
 // A castle piece's anchor (renderer units) for a footprint kind.
 void Castle_PieceAnchor(int player, int piece, int footprintKind, float* x, float* z);

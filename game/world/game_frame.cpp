@@ -249,7 +249,7 @@ void TowerCamera() {
   if (piece >= kPieceSlots) return;
   const PlayerRecord& pr = g_Players[p];
   const uint16_t placement = pr.pieces[piece].placement;
-  if (PlacementKind(placement) != 27) return;
+  if (PlacementKind(placement) != kinds::kWizardTower) return;
   const int cx = PlacementX(placement), cz = PlacementZ(placement);
   if (cx >= kGridW || cz >= kGridH || pr.pieceGrid[cx * kGridH + cz] != piece) return;
   float pt[3], target[3];

@@ -36,29 +36,34 @@ struct SpawnList {
 
 SpawnList Ground(int kind) {
   switch (kind) {
-    case 0: return {2, {{4, 24, 2.0f, 13}, {9, 20, 3.0f, 4}}};
-    case 1: return {4, {{2, 24, 4.0f, 14}, {4, 24, 2.0f, 12}, {5, 33, 1.0f, W}, {5, 33, 0.75f, W}}};
-    case 2: return {2, {{4, 24, 4.0f, 13}, {9, 20, 3.0f, 4}}};
-    case 3: return {4, {{2, 24, 4.0f, 14}, {4, 24, 2.5f, 15}, {5, 33, 2.0f, W}, {5, 33, 2.5f, W}}};
-    case 4: return {4, {{0, 24, 4.0f, 13}, {4, 24, 3.0f, 13}, {9, 20, 4.0f, 4}, {1, 20, 3.0f, 4}}};
-    case 9:
-    case 14:
-    case 17: return {1, {{0, 24, 3.0f, 13}}};
-    case 10: return {2, {{4, 24, 2.5f, 12}, {5, 33, 2.0f, W}}};
-    case 11: return {1, {{0, 24, 5.0f, 13}}};
-    case 12:
-    case 13:
-    case 16: return {3, {{0, 24, 3.0f, 13}, {1, 20, 3.0f, 4}, {1, 20, 3.0f, 4}}};
-    case 15:
+    case kinds::kShotCatapult: return {2, {{4, 24, 2.0f, 13}, {9, 20, 3.0f, 4}}};
+    case kinds::kShotFireCatapult:
+      return {4, {{2, 24, 4.0f, 14}, {4, 24, 2.0f, 12}, {5, 33, 1.0f, W}, {5, 33, 0.75f, W}}};
+    case kinds::kShotLangerFritz: return {2, {{4, 24, 4.0f, 13}, {9, 20, 3.0f, 4}}};
+    case kinds::kShotHeisseGina:
+      return {4, {{2, 24, 4.0f, 14}, {4, 24, 2.5f, 15}, {5, 33, 2.0f, W}, {5, 33, 2.5f, W}}};
+    case kinds::kShotTrebuchet:
+      return {4, {{0, 24, 4.0f, 13}, {4, 24, 3.0f, 13}, {9, 20, 4.0f, 4}, {1, 20, 3.0f, 4}}};
+    case kinds::kShotBallista:
+    case kinds::kShotRocketMk2:
+    case kinds::kShotRocket: return {1, {{0, 24, 3.0f, 13}}};
+    case kinds::kShotFireBallista: return {2, {{4, 24, 2.5f, 12}, {5, 33, 2.0f, W}}};
+    case kinds::kShotAtlanticBallista: return {1, {{0, 24, 5.0f, 13}}};
+    case kinds::kShotCannon:
+    case kinds::kShotDoubleCannon:
+    case kinds::kShotHoellenorgel:
+      return {3, {{0, 24, 3.0f, 13}, {1, 20, 3.0f, 4}, {1, 20, 3.0f, 4}}};
+    case kinds::kShotDickeLuise:
       return {5,
               {{5, 33, 3.0f, W}, {0, 24, 4.0f, 13}, {1, 20, 3.0f, 4}, {3, 24, 4.0f, 4}, kStreak}};
-    case 20:
-    case 22:
-    case 23:
+    case kinds::kLavaCraterBurst:
+    case kinds::kPowderFactoryBurst:
+    case kinds::kZeppelinBomb:
       return {5,
               {{5, 33, 6.0f, W}, {0, 24, 5.0f, 13}, {1, 20, 5.0f, 4}, {3, 24, 5.0f, 4}, kStreak}};
-    case 21: return {2, {{4, 24, 2.0f, 4}, {0, 24, 3.0f, 4}}};
-    case 24: return {4, {{0, 24, 4.0f, 13}, {1, 20, 4.0f, 4}, {3, 24, 4.0f, 4}, kStreak}};
+    case kinds::kIceSpellHit: return {2, {{4, 24, 2.0f, 4}, {0, 24, 3.0f, 4}}};
+    case kinds::kClusterBomblet:
+      return {4, {{0, 24, 4.0f, 13}, {1, 20, 4.0f, 4}, {3, 24, 4.0f, 4}, kStreak}};
     default: return {0, {}};
   }
 }
@@ -66,27 +71,28 @@ SpawnList Ground(int kind) {
 SpawnList Water(int kind, bool lava) {
   const int8_t c = lava ? 19 : 4;
   switch (kind) {
-    case 0:
-    case 2:
-    case 4:
-    case 13:
-    case 15:
-    case 16:
-    case 20:
-    case 21:
-    case 22:
-    case 23: return {3, {{6, 44, 3.0f, c}, {8, 44, 3.0f, c}, {7, 45, 3.0f, c}}};
-    case 1:
-    case 10:
-    case 14:
-    case 17: return {2, {{8, 44, 3.0f, c}, {2, 24, 4.0f, c}}};
-    case 3: return {4, {{6, 44, 3.0f, c}, {8, 44, 3.0f, c}, {7, 45, 3.0f, c}, {2, 24, 4.0f, c}}};
-    case 9:
-    case 11: return {1, {{8, 44, 3.0f, c}}};
-    case 12:
+    case kinds::kShotCatapult:
+    case kinds::kShotLangerFritz:
+    case kinds::kShotTrebuchet:
+    case kinds::kShotDoubleCannon:
+    case kinds::kShotDickeLuise:
+    case kinds::kShotHoellenorgel:
+    case kinds::kLavaCraterBurst:
+    case kinds::kIceSpellHit:
+    case kinds::kPowderFactoryBurst:
+    case kinds::kZeppelinBomb: return {3, {{6, 44, 3.0f, c}, {8, 44, 3.0f, c}, {7, 45, 3.0f, c}}};
+    case kinds::kShotFireCatapult:
+    case kinds::kShotFireBallista:
+    case kinds::kShotRocketMk2:
+    case kinds::kShotRocket: return {2, {{8, 44, 3.0f, c}, {2, 24, 4.0f, c}}};
+    case kinds::kShotHeisseGina:
+      return {4, {{6, 44, 3.0f, c}, {8, 44, 3.0f, c}, {7, 45, 3.0f, c}, {2, 24, 4.0f, c}}};
+    case kinds::kShotBallista:
+    case kinds::kShotAtlanticBallista: return {1, {{8, 44, 3.0f, c}}};
+    case kinds::kShotCannon:
       if (lava) return {1, {{7, 44, 3.0f, c}}};
       return {3, {{6, 43, 3.0f, c}, {8, 43, 3.0f, c}, {7, 44, 3.0f, c}}};
-    case 24:
+    case kinds::kClusterBomblet:
       if (lava) return {1, {{7, 44, 4.0f, c}}};
       return {3, {{6, 43, 4.0f, c}, {8, 43, 4.0f, c}, {7, 44, 4.0f, c}}};
     default: return {0, {}};
@@ -95,23 +101,28 @@ SpawnList Water(int kind, bool lava) {
 
 SpawnList Object(int kind) {
   switch (kind) {
-    case 0:
-    case 2:
-    case 4:
-    case 12:
-    case 13:
-    case 16: return {3, {{10, 46, 1.0f, 9}, {10, 46, 1.5f, 9}, {0, 24, 2.0f, 9}}};
-    case 1:
-    case 3:
-    case 10: return {1, {kStreak}};
-    case 9: return {2, {{10, 46, 1.25f, 9}, {0, 24, 1.0f, 9}}};
-    case 11: return {3, {{10, 46, 1.25f, 9}, {10, 46, 1.75f, 9}, {0, 24, 1.25f, 9}}};
-    case 15: return {4, {{5, 33, 1.5f, W}, {10, 46, 1.5f, 9}, {10, 46, 1.0f, 9}, {0, 24, 2.0f, 9}}};
-    case 20: return {3, {{10, 46, 2.0f, 9}, {10, 46, 1.5f, 9}, {0, 24, 3.0f, 9}}};
-    case 23:
+    case kinds::kShotCatapult:
+    case kinds::kShotLangerFritz:
+    case kinds::kShotTrebuchet:
+    case kinds::kShotCannon:
+    case kinds::kShotDoubleCannon:
+    case kinds::kShotHoellenorgel:
+      return {3, {{10, 46, 1.0f, 9}, {10, 46, 1.5f, 9}, {0, 24, 2.0f, 9}}};
+    case kinds::kShotFireCatapult:
+    case kinds::kShotHeisseGina:
+    case kinds::kShotFireBallista: return {1, {kStreak}};
+    case kinds::kShotBallista: return {2, {{10, 46, 1.25f, 9}, {0, 24, 1.0f, 9}}};
+    case kinds::kShotAtlanticBallista:
+      return {3, {{10, 46, 1.25f, 9}, {10, 46, 1.75f, 9}, {0, 24, 1.25f, 9}}};
+    case kinds::kShotDickeLuise:
+      return {4, {{5, 33, 1.5f, W}, {10, 46, 1.5f, 9}, {10, 46, 1.0f, 9}, {0, 24, 2.0f, 9}}};
+    case kinds::kLavaCraterBurst:
+      return {3, {{10, 46, 2.0f, 9}, {10, 46, 1.5f, 9}, {0, 24, 3.0f, 9}}};
+    case kinds::kZeppelinBomb:
       return {5,
               {{10, 46, 2.0f, 9}, {10, 46, 1.5f, 9}, {0, 24, 3.0f, 9}, {5, 33, 6.0f, W}, kStreak}};
-    case 24: return {3, {{10, 46, 1.0f, 9}, {10, 46, 1.0f, 9}, {0, 24, 2.0f, 9}}};
+    case kinds::kClusterBomblet:
+      return {3, {{10, 46, 1.0f, 9}, {10, 46, 1.0f, 9}, {0, 24, 2.0f, 9}}};
     default: return {0, {}};
   }
 }

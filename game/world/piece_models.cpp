@@ -18,9 +18,9 @@ const float kModelHeights[60] = {
     14.0f, 14.0f, 14.0f, 19.5f, 19.5f, 19.5f, 19.5f, 19.5f, 19.5f, 18.0f, 24.3f, 18.0f,
     17.0f, 0.0f,  0.0f,  2.0f,  2.0f,  3.0f,  5.0f,  3.0f,  0.0f,  1.0f,  17.0f, 0.0f};
 
-const int16_t kRuinMeshTable[34] = {241, 241, 241, 241, 241, 241, 241, 241, 241, 241, 241, 241,
-                                    242, 242, 242, 244, 244, 244, 276, 278, 244, 279, 280, 244,
-                                    265, 267, 277, 263, 266, 264, 245, 281, 281, 245};
+const int16_t kRuinMeshTable[] = {241, 241, 241, 241, 241, 241, 241, 241, 241, 241, 241, 241,
+                                  242, 242, 242, 244, 244, 244, 276, 278, 244, 279, 280, 244,
+                                  265, 267, 277, 263, 266, 264, 245, 281, 281, 245};
 
 namespace {
 
@@ -73,7 +73,7 @@ void Rebuild(int player, int piece) {
     // A new construction starts from nothing; anything left from before goes first.
     Node_FreeWithTree(model);
     Node_FreeWithTree(shadow);
-    if (!g_MeshTables.full[kind] && kind != 16) return;
+    if (!g_MeshTables.full[kind] && kind != kinds::kLavaCrater) return;
     model = Node_MakeTagged(g_SceneRoots.castleNode[player], kind, owner, at[0],
                             at[1] + kModelHeights[kind], at[2]);
     SetAngles(model, 0.0f, angle, 0.0f);
@@ -121,7 +121,8 @@ void Rebuild(int player, int piece) {
     }
     return;
   }
-  if ((kind == 31 || kind == 32) && g_MeshTables.groundPlane[kind] && !ground) {
+  if ((kind == kinds::kThrowerPlatform || kind == kinds::kHeavyPlatform) &&
+      g_MeshTables.groundPlane[kind] && !ground) {
     ground = MakeGroundPlane(player, kind, owner, at, angle);
   }
 }
@@ -152,10 +153,10 @@ void Model_AddAttachments(int kind, int player, ObjectHandle model, ObjectHandle
   if (!model) return;
   const uint32_t owner = Node_Owner(model);
   switch (kind) {
-    case 15: Node_MakeTagged(model, 246, owner, 0.0f, -26.0f, 0.0f); break;
-    case 24: Node_MakeTagged(model, 246, owner, 0.0f, -2.99f, 0.0f); break;
-    case 29: Node_MakeTagged(model, 246, owner, -3.7f, -25.25f, 5.16f); break;
-    case 25: {
+    case kinds::kCastleGate: Node_MakeTagged(model, 246, owner, 0.0f, -26.0f, 0.0f); break;
+    case kinds::kTreasury: Node_MakeTagged(model, 246, owner, 0.0f, -2.99f, 0.0f); break;
+    case kinds::kKeep: Node_MakeTagged(model, 246, owner, -3.7f, -25.25f, 5.16f); break;
+    case kinds::kWindmill: {
       ObjectHandle top = Node_MakeTagged(model, 258, owner, 0.0f, 0.0f, 0.0f);
       Node_MakeTagged(top, kWindWheel, owner, kWheelOffset[0], kWheelOffset[1], kWheelOffset[2]);
       if (withShadow == 1 && shadowParent) {
@@ -165,7 +166,7 @@ void Model_AddAttachments(int kind, int player, ObjectHandle model, ObjectHandle
       }
       break;
     }
-    case 27: Node_MakeTagged(model, 262, owner, 0.0f, 0.0f, 0.0f); break;
+    case kinds::kWizardTower: Node_MakeTagged(model, 262, owner, 0.0f, 0.0f, 0.0f); break;
     default: break;
   }
 }
@@ -186,8 +187,9 @@ void RuinModel_Create(int player, int ruin) {
   n.ruinModel[ruin] =
       Node_MakeTagged(g_SceneRoots.castleNode[player], mesh, owner, at[0], at[1], at[2]);
   // Ruins of walls and towers face a random quarter: a turn only the picture sees.
-  const float angle = (kind >= 15 && kind <= 31) ? Model_PieceAngle(player, r.state)
-                                                 : static_cast<float>(FxRng_Next() & 3) * kQuarter;
+  const float angle = (kind >= kinds::kCastleGate && kind <= kinds::kThrowerPlatform)
+                          ? Model_PieceAngle(player, r.state)
+                          : static_cast<float>(FxRng_Next() & 3) * kQuarter;
   SetAngles(n.ruinModel[ruin], 0.0f, angle, 0.0f);
   if (n.ruinModel[ruin] && g_MeshTables.groundPlane[mesh]) {
     n.ruinGroundPlane[ruin] = MakeGroundPlane(player, mesh, owner, at, angle);

@@ -4,6 +4,7 @@
 // finishes, upgrades, reshapes or destroys a piece.
 #pragma once
 
+#include "game/sim/kind_tables.h"
 #include "renderer/include/prs_types.h"
 
 namespace world {
@@ -11,8 +12,8 @@ namespace world {
 // Model height of every object kind 0-59, renderer units: a building under construction
 // starts this far below its floor.
 extern const float kModelHeights[60];
-// The ruin mesh of a destroyed kind 0-33 (-1 none).
-extern const int16_t kRuinMeshTable[34];
+// The ruin mesh of a destroyed piece (-1 none), one entry per piece kind.
+extern const int16_t kRuinMeshTable[kinds::kPieceKindCount];
 // The windmill's wheel: its mesh and its place on the mill.
 constexpr int kWindWheel = 240;
 constexpr float kWheelOffset[3] = {0.0f, -12.291f, -4.327f};

@@ -7,6 +7,7 @@
 #include "game/core/presentation_units.h"
 #include "game/sim/action_pool.h"
 #include "game/sim/projectile_flight.h"
+#include "game/sim/projectile_kinds.h"
 #include "game/sim/sim_state.h"
 #include "game/world/billboard_pools.h"
 #include "game/world/castle_nodes.h"
@@ -21,7 +22,8 @@ ShotSlotPool g_ShotSlots;
 namespace {
 
 bool IsTurned(int kind) {
-  return kind == 9 || kind == 10 || kind == 11 || kind == 14 || kind == 17;
+  return kind == kinds::kShotBallista || kind == kinds::kShotFireBallista ||
+         kind == kinds::kShotAtlanticBallista || IsRocketProjectile(kind);
 }
 
 void Pose(ObjectHandle node, const ProjectileRecord& r) {
@@ -106,22 +108,22 @@ uint8_t ShotSlots_OfAction(int action) {
 
 ShotTrailStyle ShotTrail_Style(int kind) {
   switch (kind) {
-    case 0:
-    case 2:
-    case 4: return {false, 7, 63, 254, 0.3f, 0.000033f};
-    case 1:
-    case 3:
-    case 10: return {true, 8, 95, 253, 0.1f, 0.000093f};
-    case 9:
-    case 11: return {false, 9, 63, 254, 0.2f, 0.000013f};
-    case 12:
-    case 13:
-    case 16: return {false, 4, 63, 254, 0.3f, 0.000033f};
-    case 14:
-    case 17: return {false, 11, 63, 254, 0.5f, 0.000093f};
-    case 15:
-    case 23: return {false, 10, 63, 254, 0.3f, 0.000033f};
-    case 24: return {false, 11, 63, 254, 0.3f, 0.000033f};
+    case kinds::kShotCatapult:
+    case kinds::kShotLangerFritz:
+    case kinds::kShotTrebuchet: return {false, 7, 63, 254, 0.3f, 0.000033f};
+    case kinds::kShotFireCatapult:
+    case kinds::kShotHeisseGina:
+    case kinds::kShotFireBallista: return {true, 8, 95, 253, 0.1f, 0.000093f};
+    case kinds::kShotBallista:
+    case kinds::kShotAtlanticBallista: return {false, 9, 63, 254, 0.2f, 0.000013f};
+    case kinds::kShotCannon:
+    case kinds::kShotDoubleCannon:
+    case kinds::kShotHoellenorgel: return {false, 4, 63, 254, 0.3f, 0.000033f};
+    case kinds::kShotRocketMk2:
+    case kinds::kShotRocket: return {false, 11, 63, 254, 0.5f, 0.000093f};
+    case kinds::kShotDickeLuise:
+    case kinds::kZeppelinBomb: return {false, 10, 63, 254, 0.3f, 0.000033f};
+    case kinds::kClusterBomblet: return {false, 11, 63, 254, 0.3f, 0.000033f};
     // The other kinds set no smoke alpha of their own: they take the common 63 fading by 2.
     default: return {false, 4, 63, 254, 0.1f, 0.000093f};
   }

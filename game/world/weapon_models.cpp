@@ -221,7 +221,7 @@ void WeaponModel_Create(int player, int slot) {
       const uint8_t under = idx >= 0 ? r.pieceGrid[idx] : kNone;
       if (under < kPieceSlots) {
         const int k = PlacementKind(r.pieces[under].placement);
-        if (k < 15) at[1] -= kinds::TopHeight(k) * 0.01953125f;
+        if (k < kinds::kCastleGate) at[1] -= kinds::TopHeight(k) * 0.01953125f;
       }
       yAngle = static_cast<float>(r.rotation & 3) * kQuarter;
     }

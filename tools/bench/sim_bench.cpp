@@ -32,7 +32,7 @@ bool Prepare(benchmark::State& state) {
 
 bool MatchOver() {
   int keeps = 0;
-  for (int p = 0; p < kPlayers; ++p) keeps += Castle_CountObjects(p, 29, 0) > 0 ? 1 : 0;
+  for (int p = 0; p < kPlayers; ++p) keeps += Castle_CountObjects(p, kinds::kKeep, 0) > 0 ? 1 : 0;
   return keeps <= 1;
 }
 
@@ -78,7 +78,7 @@ BENCHMARK(BM_Match20000)->Unit(benchmark::kMillisecond);
 // (the aiming simulation's flag keeps the hit from changing the castle).
 void BM_CollisionTraceShot(benchmark::State& state) {
   if (!Prepare(state)) return;
-  const uint8_t keep = Castle_FirstPieceOfKind(1, 29);
+  const uint8_t keep = Castle_FirstPieceOfKind(1, kinds::kKeep);
   const int32_t kx = Castle_BuildingCoord(1, keep, 'x');
   const int32_t kz = Castle_BuildingCoord(1, keep, 'z');
   const int32_t ky = g_Players[1].baseHeight;

@@ -200,7 +200,7 @@ class OrderSource {
     } else if (pick < 82) {
       Cmd_Research(p, 90 + static_cast<int>(random_() % 20));
     } else if (pick < 85) {
-      Cmd_Upgrade(p, 0, 6);
+      Cmd_Upgrade(p, kinds::kSmallWallCross, kinds::kLargeWallCross);
     } else if (pick < 89) {
       Cmd_SendGold(p, (p + 1 + static_cast<int>(random_() % 3)) & 3,
                    50 + static_cast<int>(random_() % 200));

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "game/sim/kind_tables.h"
 #include "game/sim/player_records.h"
 
 namespace simrun {
@@ -10,13 +11,13 @@ namespace {
 
 char PieceChar(int kind, bool building) {
   if (building) return '+';
-  if (kind <= 5) return 'w';
-  if (kind <= 11) return 'W';
-  if (kind == 12) return 't';
-  if (kind == 13 || kind == 14) return 'T';
-  if (kind == 15) return 'G';
-  if (kind == 29) return 'K';
-  if (kind >= 30) return '_';
+  if (kind <= kinds::kSmallWallPost) return 'w';
+  if (kind <= kinds::kLargeWallPost) return 'W';
+  if (kind == kinds::kSmallTower) return 't';
+  if (kind == kinds::kLargeTower || kind == kinds::kThirdTower) return 'T';
+  if (kind == kinds::kCastleGate) return 'G';
+  if (kind == kinds::kKeep) return 'K';
+  if (kind >= kinds::kCarrierShape) return '_';
   return static_cast<char>('a' + (kind - 16));  // buildings 16-28: a-m
 }
 

@@ -8,6 +8,7 @@
 #include "game/sim/action_pool.h"
 #include "game/sim/collision_grid.h"
 #include "game/sim/int_math.h"
+#include "game/sim/kind_tables.h"
 #include "game/sim/level_ground.h"
 #include "game/sim/level_load.h"
 #include "game/sim/level_record.h"
@@ -72,7 +73,7 @@ int TeamsStanding(int* last) {
   bool team[4] = {};
   int n = 0;
   for (int p = 0; p < kPlayers; ++p) {
-    if (Castle_CountObjects(p, 29, 0) > 0) {
+    if (Castle_CountObjects(p, kinds::kKeep, 0) > 0) {
       const int t = g_Players[p].team & 3;
       if (!team[t]) ++n;
       team[t] = true;
@@ -89,7 +90,7 @@ PlayerTally g_Tally[4];
 void CountBuild(int action) {
   const BuildParams& b = g_Actions.records[action].p.build;
   // A lava crater is the rules' doing (an enemy's spell), not the player's order.
-  if (g_Sim.matchRunning && b.index >= 0 && b.index < kPieceSlots && b.kind != 16)
+  if (g_Sim.matchRunning && b.index >= 0 && b.index < kPieceSlots && b.kind != kinds::kLavaCrater)
     ++g_Tally[b.player & 3].built;
   Build_Finish(action);
 }
@@ -213,7 +214,7 @@ MatchResult Match_Play(const MatchOptions& o) {
     int next = g_Sim.localPlayer;
     for (int step = 1; step <= 4; ++step) {
       const int q = (g_Sim.localPlayer + step) & 3;
-      if (Castle_CountObjects(q, 29, 0) > 0) {
+      if (Castle_CountObjects(q, kinds::kKeep, 0) > 0) {
         next = q;
         break;
       }

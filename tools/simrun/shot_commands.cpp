@@ -377,7 +377,7 @@ int ShotCommand(int argc, char** argv) {
   if (FollowShot(o.maxTicks) == 0) std::printf("no hit\n");
   if (targetPiece < kPieceSlots) {
     const CastlePiece& c = g_Players[tp].pieces[targetPiece];
-    if (PlacementKind(c.placement) == 0 && c.hitPoints == 0) {
+    if (PlacementKind(c.placement) == kinds::kSmallWallCross && c.hitPoints == 0) {
       std::printf("target hit points %d -> destroyed\n", targetHp);
     } else {
       std::printf("target hit points %d -> %d\n", targetHp, c.hitPoints);

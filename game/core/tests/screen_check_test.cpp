@@ -97,11 +97,11 @@ TEST_F(ScreenCheck, AimingWithoutAWeaponFallsBackToTheCastleView) {
 
 TEST_F(ScreenCheck, TheZeppelinHasItsOwnView) {
   ui_.selectedWeapon = 3;
-  g_Players[0].weapons[3].placement = MakePlacement(52, 0, 0);
+  g_Players[0].weapons[3].placement = MakePlacement(kinds::kZeppelin, 0, 0);
   SetScreenTypeForTest(kScreenAiming);
   Screen_CheckCurrent();
   EXPECT_EQ(Screen_CurrentType(), kScreenSpecialWeapon);
-  g_Players[0].weapons[3].placement = MakePlacement(40, 0, 0);
+  g_Players[0].weapons[3].placement = MakePlacement(kinds::kNoModel40, 0, 0);
   Screen_CheckCurrent();
   EXPECT_EQ(Screen_CurrentType(), kScreenAiming);
 }

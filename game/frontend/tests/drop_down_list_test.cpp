@@ -108,13 +108,13 @@ TEST_F(DropDownListTest, WidgetsOfAList) {
   EXPECT_EQ(list->list.upArrow->y, 76);
   EXPECT_EQ(list->list.downArrow->y, 50 + 26 + 83 - 26);
   EXPECT_EQ(list->header->width, 150);
-  EXPECT_EQ(list->header->pressSample, 74);
+  EXPECT_EQ(list->header->pressSample, kSamplePopupOpen);
   EXPECT_EQ(list->arrow->kind, kWidgetButton);
   EXPECT_EQ(list->arrow->x, 224);
   EXPECT_EQ(list->rows[2]->id, 2);
   EXPECT_EQ(list->rows[2]->y, 50 + 26 + 30);
   EXPECT_EQ(list->rows[2]->width, 124);
-  EXPECT_EQ(list->rows[2]->pressSample, 75);
+  EXPECT_EQ(list->rows[2]->pressSample, kSamplePopupChoose);
   EXPECT_EQ(list->rows[2]->tooltipId, 7);
 
   DropDownList* scenario = Make(1, 4, 83, kListEmpty, true);
@@ -251,7 +251,7 @@ TEST_F(DropDownListTest, HoverSoundOnlyWhenTheRowChanges) {
   SetupList_OnRowHover(list->rows[1]);
   SetupList_OnRowHover(list->rows[3]);
   EXPECT_EQ(list->list.highlightedRow, 3);
-  EXPECT_EQ(std::count(sound.samples.begin(), sound.samples.end(), 78), 2);
+  EXPECT_EQ(std::count(sound.samples.begin(), sound.samples.end(), kSampleReadyButton), 2);
 }
 
 TEST_F(DropDownListTest, StepsPlaceTheThumb) {

@@ -160,8 +160,8 @@ TEST_F(LanBrowserTest, BuildSearchesAndListsTheGamesFound) {
     EXPECT_EQ(w->y, e.y) << e.id;
     EXPECT_EQ(w->width, e.w) << e.id;
     EXPECT_EQ(w->height, e.h) << e.id;
-    EXPECT_EQ(w->hoverSample, 66);
-    EXPECT_EQ(w->pressSample, 68);
+    EXPECT_EQ(w->hoverSample, kSampleHover);
+    EXPECT_EQ(w->pressSample, kSampleClick);
   }
   EXPECT_EQ(list->thumb->sourceX, 116);
   EXPECT_EQ(list->thumb->sourceY, 124);

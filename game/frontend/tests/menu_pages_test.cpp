@@ -49,7 +49,7 @@ TEST_F(MenuPagesTest, CreditsTiming) {
   EXPECT_EQ(fetest::g_Log.loaded.back(), "images/MenuItems/Credits1.jpg");
   EXPECT_EQ(ui::Widget_Count(), 1);
   EXPECT_EQ(g_WidgetList.head->width, 800);
-  EXPECT_EQ(g_WidgetList.head->pressSample, 74);
+  EXPECT_EQ(g_WidgetList.head->pressSample, kSamplePopupOpen);
   EXPECT_FLOAT_EQ(g_Credits.timer, -6.2831855f);
   // The first picture fades in over the menu background: hidden at the start.
   Frame(0.0f);

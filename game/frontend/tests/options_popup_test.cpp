@@ -152,7 +152,7 @@ TEST_F(OptionsPopupTest, FullEffectVolumeDisablesPlus) {
   Highlight(3);
   EXPECT_EQ(g_Options.choices[kChoiceEffectVolume], 7);
   EXPECT_EQ(Button(1)->state, static_cast<uint32_t>(kWidgetDisabled));
-  EXPECT_EQ(Button(1)->pressSample, 68);
+  EXPECT_EQ(Button(1)->pressSample, kSampleClick);
 }
 
 TEST_F(OptionsPopupTest, OnlyChangedChoicesAreWrittenBack) {

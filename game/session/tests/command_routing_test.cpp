@@ -74,7 +74,7 @@ TEST_F(CommandRoutingTest, HumanShotIsPaidWhenItsEventIsApplied) {
     }
   }
   ASSERT_GE(x, 0);
-  ASSERT_EQ(Cmd_Build(p, 34, x, z, 0), 0);
+  ASSERT_EQ(Cmd_Build(p, kinds::kCatapult, x, z, 0), 0);
   ++g_Sim.tick;
   Action_RunTick();
   g_Sim.tick = 8;

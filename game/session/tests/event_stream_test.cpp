@@ -88,7 +88,7 @@ TEST_F(EventStreamTest, HeavyWeaponBuildsItsPlatformOnEveryPeer) {
   ASSERT_TRUE(FreeCell(p, 36, &x, &z));
   const int32_t reserved = g_Players[p].reserved;
   const uint8_t producing = g_Players[p].producing;
-  ASSERT_EQ(Cmd_Build(p, 36, x, z, 0), 0);
+  ASSERT_EQ(Cmd_Build(p, kinds::kLangerFritz, x, z, 0), 0);
   // Nothing is booked before the batch is applied.
   EXPECT_EQ(g_Players[p].producing, producing);
   EXPECT_EQ(g_Players[p].reserved, reserved);

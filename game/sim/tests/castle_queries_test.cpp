@@ -27,7 +27,7 @@ struct SampleRecorder : SoundHooks {
 
 TEST(CastleQueries, BurnSpotsCountOnTheirCastleCell) {
   ResetWorld();
-  ASSERT_EQ(Cmd_Build(0, 18, 4, 4, 0), 0);
+  ASSERT_EQ(Cmd_Build(0, kinds::kFarmhouse, 4, 4, 0), 0);
   RunTicks(9 * 16 + 1);
   int32_t wx, wz;
   Castle_CellToWorld(0, 4, 4, 1, &wx, &wz);  // the middle of cell (4, 4)
@@ -49,13 +49,13 @@ TEST(CastleQueries, BurnSpotsCountOnTheirCastleCell) {
 TEST(CastleQueries, RuinsCoverTheirFootprint) {
   ResetWorld();
   const uint8_t r = Ruin_Alloc(0);
-  g_Players[0].ruins[r].placement = MakePlacement(25, 10, 10);  // a windmill: 4 x 4
+  g_Players[0].ruins[r].placement = MakePlacement(kinds::kWindmill, 10, 10);  // a windmill: 4 x 4
   Ruin_Place(0, r);
   EXPECT_EQ(Castle_CountRuinsAt(0, 10, 10), 1);
   EXPECT_EQ(Castle_CountRuinsAt(0, 13, 13), 1);
   EXPECT_EQ(Castle_CountRuinsAt(0, 14, 13), 0);
   // An order over a ruin clears it.
-  ASSERT_EQ(Cmd_Build(0, 0, 12, 12, 0), 0);
+  ASSERT_EQ(Cmd_Build(0, kinds::kSmallWallCross, 12, 12, 0), 0);
   EXPECT_EQ(g_Players[0].ruinCount, 0);
   EXPECT_EQ(Castle_CountRuinsAt(0, 10, 10), 0);
 }
@@ -92,7 +92,7 @@ TEST(WeaponFire, RefusalsAreJudgedInOrderAndNeverToldByTheRules) {
   SampleRecorder sounds;
   Ui_InstallHooks(&events);
   Sound_InstallHooks(&sounds);
-  ASSERT_EQ(Cmd_Build(0, 46, 2, 16, 0), 0);
+  ASSERT_EQ(Cmd_Build(0, kinds::kCannon, 2, 16, 0), 0);
   RunTicks(1);
   const uint8_t slot = g_Players[0].ruinWeaponGrid[Castle_GridIndex(2, 16)];
   WeaponSlot& s = g_Players[0].weapons[slot];
@@ -133,7 +133,7 @@ TEST(WeaponFire, ArcadeSkirmishShotsAreFree) {
   ResetWorld();
   g_Sim.chapter = 8;
   g_Sim.gameType = 0;
-  ASSERT_EQ(Cmd_Build(0, 46, 2, 16, 0), 0);
+  ASSERT_EQ(Cmd_Build(0, kinds::kCannon, 2, 16, 0), 0);
   RunTicks(1);
   const uint8_t slot = g_Players[0].ruinWeaponGrid[Castle_GridIndex(2, 16)];
   const int32_t gold = g_Players[0].gold;

@@ -14,7 +14,7 @@ class OpponentTest : public RulesTest {
     RulesTest::SetUp();
     g_Sim.chapter = 8;
     g_Sim.gameType = 1;
-    for (int p = 0; p < 4; ++p) PlacePiece(p, 29, 0, 20);
+    for (int p = 0; p < 4; ++p) PlacePiece(p, kinds::kKeep, 0, 20);
     for (LevelRecord& lv : g_LevelRecords) {
       for (uint8_t& phase : lv.phases) phase = 60;
     }
@@ -25,10 +25,10 @@ class OpponentTest : public RulesTest {
 TEST_F(OpponentTest, BudgetExampleOfPersonalityOne) {
   PlayerRecord& r = g_Players[1];
   // Conditions under which the later shifts change nothing.
-  PlacePiece(1, 26, 4, 4);
-  PlacePiece(1, 24, 8, 4);
-  PlacePiece(1, 20, 12, 4);
-  for (int i = 0; i < 3; ++i) PlacePiece(1, 18, 16 + 2 * i, 4);
+  PlacePiece(1, kinds::kInventor, 4, 4);
+  PlacePiece(1, kinds::kTreasury, 8, 4);
+  PlacePiece(1, kinds::kStonemason, 12, 4);
+  for (int i = 0; i < 3; ++i) PlacePiece(1, kinds::kFarmhouse, 16 + 2 * i, 4);
   r.population = 50;
   r.weaponLimit = 10;
   r.unlock = 0;
@@ -69,7 +69,7 @@ TEST_F(OpponentTest, SpellSurcharges) {
 
 TEST_F(OpponentTest, HigherSpellWinsWhenTwoPass) {
   PlayerRecord& r = g_Players[1];
-  PlacePiece(1, 27, 10, 10);
+  PlacePiece(1, kinds::kWizardTower, 10, 10);
   r.spellsLearnt = (1u << 12) | (1u << 13);  // 122 and 123 always pass
   r.gold = 100000;
   r.magicCharge = 255;
@@ -86,7 +86,7 @@ TEST_F(OpponentTest, HigherSpellWinsWhenTwoPass) {
 
 TEST_F(OpponentTest, SpellLearningEndsWhenEveryCandidateIsTaken) {
   PlayerRecord& r = g_Players[1];
-  PlacePiece(1, 27, 10, 10);
+  PlacePiece(1, kinds::kWizardTower, 10, 10);
   r.magicCharge = 255;
   r.spellCountdown = 0;
   r.spellsLearnt = 0x7;  // 110-112, every spell offered
@@ -110,7 +110,7 @@ TEST_F(OpponentTest, SpellLearningEndsWhenEveryCandidateIsTaken) {
 
 TEST_F(OpponentTest, ResearchScriptDoneMovesOn) {
   PlayerRecord& r = g_Players[1];
-  PlacePiece(1, 26, 10, 10);
+  PlacePiece(1, kinds::kInventor, 10, 10);
   g_LevelRecords[0].researchOffered[1] = 0xFFFFF;
   r.unlock = 0xFFFFF;
   r.researchItem = 0;
@@ -127,7 +127,7 @@ TEST_F(OpponentTest, ProductionListEndsWithTheSuperweapon) {
   g_LevelRecords[0].weaponKinds[1] = 0xFFFFF;
   EXPECT_EQ(AI_NextWeaponKind(1), 34);  // the plain cannon needs no smithy
   // Footprint-1 weapons are not wanted without a weapon-free wall piece.
-  PlacePiece(1, 22, 10, 10);
+  PlacePiece(1, kinds::kSmithy, 10, 10);
   EXPECT_EQ(AI_NextWeaponKind(1), 34);
 }
 
@@ -140,18 +140,19 @@ TEST_F(OpponentTest, EightBitPriorities) {
 
 TEST_F(OpponentTest, RepairChoosesByPriorityAndNeverDividesByZero) {
   PlayerRecord& r = g_Players[1];
-  PlacePiece(1, 20, 10, 10);
-  const uint8_t wall = PlacePiece(1, 3, 20, 10, 20);
-  const uint8_t crater = PlacePiece(1, 16, 22, 10, 1);
-  const uint8_t bare = PlacePiece(1, 31, 24, 10, 10);  // no weapon on it: no cost basis
-  const uint8_t healthy = PlacePiece(1, 3, 20, 12);
+  PlacePiece(1, kinds::kStonemason, 10, 10);
+  const uint8_t wall = PlacePiece(1, kinds::kSmallWallCorner, 20, 10, 20);
+  const uint8_t crater = PlacePiece(1, kinds::kLavaCrater, 22, 10, 1);
+  const uint8_t bare =
+      PlacePiece(1, kinds::kThrowerPlatform, 24, 10, 10);  // no weapon on it: no cost basis
+  const uint8_t healthy = PlacePiece(1, kinds::kSmallWallCorner, 20, 12);
   EXPECT_GE(AI_RepairPriority(1, wall), 0);
   EXPECT_EQ(AI_RepairPriority(1, crater), -1);
   EXPECT_EQ(AI_RepairPriority(1, bare), -1);
   EXPECT_EQ(AI_RepairPriority(1, healthy), -1);
   r.gold = 0;
   EXPECT_EQ(AI_Repair(1), 1);
-  const uint8_t keep = Castle_FirstPieceOfKind(1, 29);
+  const uint8_t keep = Castle_FirstPieceOfKind(1, kinds::kKeep);
   r.pieces[keep].hitPoints = 20;
   r.gold = 10000;
   EXPECT_EQ(AI_Repair(1), 0);
@@ -161,8 +162,8 @@ TEST_F(OpponentTest, RepairChoosesByPriorityAndNeverDividesByZero) {
 
 TEST_F(OpponentTest, MaintenanceRepairsOnlyBadlyDamagedPiecesOfKeptKinds) {
   PlayerRecord& r = g_Players[0];
-  PlacePiece(0, 20, 10, 10);
-  const uint8_t wall = PlacePiece(0, 3, 20, 10, 10);  // 75 % damaged
+  PlacePiece(0, kinds::kStonemason, 10, 10);
+  const uint8_t wall = PlacePiece(0, kinds::kSmallWallCorner, 20, 10, 10);  // 75 % damaged
   r.gold = 5000;
   r.reserved = 0;
   r.maintSetting = 0;
@@ -250,18 +251,18 @@ TEST_F(OpponentTest, StyleOneSlotLimitsFallFromFourToOne) {
 TEST_F(OpponentTest, CoveredBuildingNeverEntersTheList) {
   PlayerRecord& r = g_Players[1];
   for (AiTargetEntry& e : r.aiTargets) e = {255, 0, 0};
-  const uint8_t farm = PlacePiece(2, 18, 10, 10);
+  const uint8_t farm = PlacePiece(2, kinds::kFarmhouse, 10, 10);
   // Walls around the farmhouse on every line: it is covered whatever the direction.
   for (int dx = -2; dx <= 3; ++dx) {
     for (int dz = -2; dz <= 3; ++dz) {
       if (dx >= 0 && dx <= 1 && dz >= 0 && dz <= 1) continue;
-      PlacePiece(2, 3, 10 + dx, 10 + dz);
+      PlacePiece(2, kinds::kSmallWallCorner, 10 + dx, 10 + dz);
     }
   }
   EXPECT_TRUE(AI_PieceCovered(1, 2, farm));
   AI_RateTargetPiece(1, 2, farm);
   for (const AiTargetEntry& e : r.aiTargets) EXPECT_NE(e.target & 0xFF, farm);
-  const uint8_t open = PlacePiece(2, 18, 25, 2);
+  const uint8_t open = PlacePiece(2, kinds::kFarmhouse, 25, 2);
   AI_RateTargetPiece(1, 2, open);
   EXPECT_EQ(r.aiTargets[0].target & 0xFF, open);
 }
@@ -293,7 +294,7 @@ TEST_F(OpponentTest, TargetPlayerKeptBySkilledOpponent) {
 }
 
 TEST_F(OpponentTest, TurnStepWraps) {
-  const uint8_t slot = PlaceWeapon(1, 34, 10, 10);
+  const uint8_t slot = PlaceWeapon(1, kinds::kCatapult, 10, 10);
   WeaponSlot& w = g_Players[1].weapons[slot];
   struct Case {
     int heading, target, next;
@@ -310,9 +311,9 @@ TEST_F(OpponentTest, TurnStepWraps) {
 }
 
 TEST_F(OpponentTest, SkillTenAimsByDayWithoutDraws) {
-  const uint8_t slot = PlaceWeapon(1, 38, 10, 10);
+  const uint8_t slot = PlaceWeapon(1, kinds::kTrebuchet, 10, 10);
   WeaponSlot& w = g_Players[1].weapons[slot];
-  const uint8_t farm = PlacePiece(2, 18, 10, 10);
+  const uint8_t farm = PlacePiece(2, kinds::kFarmhouse, 10, 10);
   w.w.targetInfo[0] = static_cast<uint16_t>((2 << 14) | 0x100 | farm);
   w.w.targetInfo[1] = 255;
   w.w.power2 = 0;
@@ -349,9 +350,9 @@ TEST_F(OpponentTest, SkillTenAimsByDayWithoutDraws) {
 // Below skill 5 no shot is prepared, so no miss is ever measured: every aim is laid afresh from
 // geometry, and a miss correction left in the weapon is never applied again and again.
 TEST_F(OpponentTest, UnpreparedAimStaysWithinTheSkillError) {
-  const uint8_t slot = PlaceWeapon(1, 38, 10, 10);
+  const uint8_t slot = PlaceWeapon(1, kinds::kTrebuchet, 10, 10);
   WeaponSlot& w = g_Players[1].weapons[slot];
-  const uint8_t farm = PlacePiece(2, 18, 10, 10);
+  const uint8_t farm = PlacePiece(2, kinds::kFarmhouse, 10, 10);
   w.w.targetInfo[0] = static_cast<uint16_t>((2 << 14) | 0x100 | farm);
   w.w.targetInfo[1] = 255;
   w.w.power2 = 0;
@@ -378,9 +379,9 @@ TEST_F(OpponentTest, UnpreparedAimStaysWithinTheSkillError) {
 }
 
 TEST_F(OpponentTest, BallistaLeadsAMovingZeppelin) {
-  const uint8_t slot = PlaceWeapon(1, 43, 10, 10);
+  const uint8_t slot = PlaceWeapon(1, kinds::kBallista, 10, 10);
   WeaponSlot& w = g_Players[1].weapons[slot];
-  const uint8_t z = PlaceUnit(2, 52, 2000, -3584, 2000);
+  const uint8_t z = PlaceUnit(2, kinds::kZeppelin, 2000, -3584, 2000);
   MakeComputer(1, 10);
   w.w.targetInfo[0] = static_cast<uint16_t>((2 << 14) | z);
   AI_Aim(1, slot);
@@ -409,14 +410,14 @@ namespace {
 TEST_F(OpponentTest, AssignmentFillsTheBestSlotsAndFireNeedsBurningPieces) {
   PlayerRecord& r = g_Players[1];
   r.targetPlayer = 2;
-  const uint8_t wall = PlacePiece(2, 3, 20, 20);
-  const uint8_t farm = PlacePiece(2, 18, 10, 2);
+  const uint8_t wall = PlacePiece(2, kinds::kSmallWallCorner, 20, 20);
+  const uint8_t farm = PlacePiece(2, kinds::kFarmhouse, 10, 2);
   for (AiTargetEntry& e : r.aiTargets) e = {255, 0, 0};
   AI_InsertTarget(1, 2, wall, 90);
   AI_InsertTarget(1, 2, farm, 40);
   uint8_t cannons[5];
-  for (int i = 0; i < 5; ++i) cannons[i] = PlaceWeapon(1, 34, 3 * i + 8, 8);
-  const uint8_t fire = PlaceWeapon(1, 35, 8, 14);
+  for (int i = 0; i < 5; ++i) cannons[i] = PlaceWeapon(1, kinds::kCatapult, 3 * i + 8, 8);
+  const uint8_t fire = PlaceWeapon(1, kinds::kFireCatapult, 8, 14);
   AI_AssignTargets(1);
   // Style 1: four weapons on the best slot, the fifth on the next one.
   EXPECT_EQ(r.aiTargets[0].b, 4);
@@ -431,20 +432,20 @@ TEST_F(OpponentTest, AssignmentFillsTheBestSlotsAndFireNeedsBurningPieces) {
 TEST_F(OpponentTest, BallistasHuntZeppelins) {
   PlayerRecord& r = g_Players[1];
   g_LevelRecords[0].enemy1[1] = 0x0C;
-  const uint8_t ballista = PlaceWeapon(1, 43, 10, 10);
+  const uint8_t ballista = PlaceWeapon(1, kinds::kBallista, 10, 10);
   AI_AssignTargets(1);
   EXPECT_EQ(r.weapons[ballista].w.targetInfo[0], 255);
-  PlaceUnit(2, 52, 0, -3584, 0);
-  const uint8_t z3 = PlaceUnit(3, 52, 0, -3584, 0);
+  PlaceUnit(2, kinds::kZeppelin, 0, -3584, 0);
+  const uint8_t z3 = PlaceUnit(3, kinds::kZeppelin, 0, -3584, 0);
   AI_AssignTargets(1);
   EXPECT_EQ(r.weapons[ballista].w.targetInfo[0], (3 << 14) | z3);  // the last one found
 }
 
 TEST_F(OpponentTest, ProductionPlacesOnTheHighestFreeWall) {
   PlayerRecord& r = g_Players[1];
-  PlacePiece(1, 22, 2, 2);
-  const uint8_t low = PlacePiece(1, 0, 10, 10);
-  const uint8_t high = PlacePiece(1, 12, 20, 10);
+  PlacePiece(1, kinds::kSmithy, 2, 2);
+  const uint8_t low = PlacePiece(1, kinds::kSmallWallCross, 10, 10);
+  const uint8_t high = PlacePiece(1, kinds::kSmallTower, 20, 10);
   (void)low;
   g_LevelRecords[0].weaponKinds[1] = 1u << (46 - 34);  // only cannons: footprint 1
   r.weaponLimit = 6;
@@ -463,8 +464,8 @@ TEST_F(OpponentTest, ProductionPlacesOnTheHighestFreeWall) {
 TEST_F(OpponentTest, SkilledComputerPreparesItsShot) {
   MakeComputer(1, 7);
   PlayerRecord& r = g_Players[1];
-  const uint8_t slot = PlaceWeapon(1, 34, 14, 14);
-  const uint8_t farm = PlacePiece(2, 18, 10, 10);
+  const uint8_t slot = PlaceWeapon(1, kinds::kCatapult, 14, 14);
+  const uint8_t farm = PlacePiece(2, kinds::kFarmhouse, 10, 10);
   WeaponSlot& w = r.weapons[slot];
   w.w.targetInfo[0] = static_cast<uint16_t>((2 << 14) | 0x100 | farm);
   w.w.targetX = static_cast<int16_t>(Castle_BuildingCoord(2, farm, 'x'));
@@ -481,8 +482,8 @@ TEST_F(OpponentTest, SkilledComputerPreparesItsShot) {
 TEST_F(OpponentTest, TaxAndDistress) {
   PlayerRecord& r = g_Players[1];
   r.population = 25;
-  PlacePiece(1, 18, 2, 2);
-  PlacePiece(1, 18, 4, 2);
+  PlacePiece(1, kinds::kFarmhouse, 2, 2);
+  PlacePiece(1, kinds::kFarmhouse, 4, 2);
   AI_SetTaxAndDistress(1);
   EXPECT_EQ(r.taxRate, 40);  // 12 people a farmhouse
   r.population = 15;
@@ -490,7 +491,7 @@ TEST_F(OpponentTest, TaxAndDistress) {
   AI_SetTaxAndDistress(1);
   EXPECT_EQ(r.taxRate, 30);
   EXPECT_EQ(r.distress, 1);  // early, few farmhouses and little gold; the keep is whole
-  r.pieces[Castle_FirstPieceOfKind(1, 29)].hitPoints = 100;
+  r.pieces[Castle_FirstPieceOfKind(1, kinds::kKeep)].hitPoints = 100;
   AI_SetTaxAndDistress(1);
   EXPECT_EQ(r.distress, 2);
   g_Sim.tick = 4000;

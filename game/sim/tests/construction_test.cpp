@@ -22,7 +22,7 @@ class ConstructionTest : public ::testing::Test {
 
 TEST_F(ConstructionTest, SmallWallTimeline) {
   const int32_t gold = P().gold;
-  ASSERT_EQ(Cmd_Build(0, 0, 4, 4, 0), 0);
+  ASSERT_EQ(Cmd_Build(0, kinds::kSmallWallCross, 4, 4, 0), 0);
   EXPECT_EQ(P().reserved, -100);
   EXPECT_EQ(P().orderedPieces, 1);
   EXPECT_EQ(PieceAt(4, 4), kReservedCell);
@@ -48,7 +48,7 @@ TEST_F(ConstructionTest, SmallWallTimeline) {
 }
 
 TEST_F(ConstructionTest, GateIsCompleteAtOnce) {
-  ASSERT_EQ(Cmd_Build(0, 15, 10, 10, 0), 0);
+  ASSERT_EQ(Cmd_Build(0, kinds::kCastleGate, 10, 10, 0), 0);
   RunTicks(1);
   const uint8_t piece = PieceAt(10, 10);
   ASSERT_LT(piece, kPieceSlots);
@@ -60,14 +60,14 @@ TEST_F(ConstructionTest, GateIsCompleteAtOnce) {
 TEST_F(ConstructionTest, PieceLimit) {
   Level_Current().pieceLimit = 30;
   P().pieceCount = 28;
-  EXPECT_EQ(Cmd_Build(0, 0, 1, 1, 0), 1);
+  EXPECT_EQ(Cmd_Build(0, kinds::kSmallWallCross, 1, 1, 0), 1);
   P().pieceCount = 27;
-  EXPECT_EQ(Cmd_Build(0, 0, 1, 1, 0), 0);
-  EXPECT_EQ(Cmd_Build(0, 0, 2, 1, 0), 1);  // 27 + 1 ordered
+  EXPECT_EQ(Cmd_Build(0, kinds::kSmallWallCross, 1, 1, 0), 0);
+  EXPECT_EQ(Cmd_Build(0, kinds::kSmallWallCross, 2, 1, 0), 1);  // 27 + 1 ordered
 }
 
 TEST_F(ConstructionTest, CatapultOrdersItsPlatformFirst) {
-  ASSERT_EQ(Cmd_Build(0, 34, 10, 5, 0), 0);
+  ASSERT_EQ(Cmd_Build(0, kinds::kCatapult, 10, 5, 0), 0);
   EXPECT_EQ(P().producing, 1);
   EXPECT_EQ(P().orderedPieces, 0);  // the platform is not counted
   const TimedAction& first = g_Actions.records[g_Actions.activeHead];
@@ -100,20 +100,20 @@ TEST_F(ConstructionTest, BadOrdersAreRefusedBeforeAnyWrite) {
   }
   EXPECT_EQ(g_Actions.activeHead, kNoAction);
   EXPECT_EQ(P().orderedPieces, 0);
-  EXPECT_EQ(Cmd_Build(4, 0, 0, 0, 0), 1);
+  EXPECT_EQ(Cmd_Build(4, kinds::kSmallWallCross, 0, 0, 0), 1);
 }
 
 TEST_F(ConstructionTest, FullActionPoolRefusesTheOrder) {
   while (Action_Alloc() != kNoAction) {
   }
-  EXPECT_EQ(Cmd_Build(0, 0, 1, 1, 0), 1);
+  EXPECT_EQ(Cmd_Build(0, kinds::kSmallWallCross, 1, 1, 0), 1);
   EXPECT_EQ(P().orderedPieces, 0);
   EXPECT_EQ(P().reserved, 0);
 }
 
 TEST_F(ConstructionTest, FullPiecePoolEndsTheBuildWithoutEffect) {
   for (int i = 0; i < kPieceSlots; ++i) Piece_Alloc(0);
-  ASSERT_EQ(Cmd_Build(0, 0, 1, 1, 0), 0);
+  ASSERT_EQ(Cmd_Build(0, kinds::kSmallWallCross, 1, 1, 0), 0);
   RunTicks(2);
   EXPECT_EQ(PieceAt(1, 1), kNone);
   EXPECT_EQ(P().orderedPieces, 0);
@@ -121,8 +121,8 @@ TEST_F(ConstructionTest, FullPiecePoolEndsTheBuildWithoutEffect) {
 }
 
 TEST_F(ConstructionTest, UpgradeTurnsSmallWallsIntoLargeWalls) {
-  ASSERT_EQ(Cmd_Build(0, 0, 2, 2, 0), 0);
-  ASSERT_EQ(Cmd_Build(0, 12, 3, 2, 0), 0);
+  ASSERT_EQ(Cmd_Build(0, kinds::kSmallWallCross, 2, 2, 0), 0);
+  ASSERT_EQ(Cmd_Build(0, kinds::kSmallTower, 3, 2, 0), 0);
   RunTicks(400);
   const uint8_t wall = PieceAt(2, 2);
   const uint8_t tower = PieceAt(3, 2);
@@ -139,8 +139,8 @@ TEST_F(ConstructionTest, UpgradeTurnsSmallWallsIntoLargeWalls) {
 // during construction, their counts move with them, and their finish neither makes them large a
 // second time nor closes a count they are no longer in.
 TEST_F(ConstructionTest, UpgradeDuringConstructionKeepsTheCountsInStep) {
-  ASSERT_EQ(Cmd_Build(0, 0, 2, 2, 0), 0);
-  ASSERT_EQ(Cmd_Build(0, 12, 3, 2, 0), 0);
+  ASSERT_EQ(Cmd_Build(0, kinds::kSmallWallCross, 2, 2, 0), 0);
+  ASSERT_EQ(Cmd_Build(0, kinds::kSmallTower, 3, 2, 0), 0);
   RunTicks(40);
   const uint8_t wall = PieceAt(2, 2);
   const uint8_t tower = PieceAt(3, 2);
@@ -160,18 +160,18 @@ TEST_F(ConstructionTest, UpgradeDuringConstructionKeepsTheCountsInStep) {
   EXPECT_EQ(P().pieces[wall].state & 0xC000, 0);
   EXPECT_EQ(PlacementKind(P().pieces[wall].placement), 10);
   EXPECT_EQ(PlacementKind(P().pieces[tower].placement), 13);
-  EXPECT_LE(P().pieces[wall].hitPoints, kinds::MaxHitPoints(6));
-  EXPECT_LE(P().pieces[tower].hitPoints, kinds::MaxHitPoints(13));
+  EXPECT_LE(P().pieces[wall].hitPoints, kinds::MaxHitPoints(kinds::kLargeWallCross));
+  EXPECT_LE(P().pieces[tower].hitPoints, kinds::MaxHitPoints(kinds::kLargeTower));
   for (int category = 0; category < 18; ++category)
     EXPECT_EQ(P().categories[category][1], 0) << category;
   EXPECT_EQ(P().categories[1][0], 1);
   EXPECT_EQ(P().categories[3][0], 1);
-  EXPECT_EQ(Castle_CountObjects(0, 0, 1), 1);
-  EXPECT_EQ(Castle_CountObjects(0, 12, 1), 1);
+  EXPECT_EQ(Castle_CountObjects(0, kinds::kSmallWallCross, 1), 1);
+  EXPECT_EQ(Castle_CountObjects(0, kinds::kSmallTower, 1), 1);
 }
 
 TEST_F(ConstructionTest, SmallWallCompletedAfterResearch91BecomesLarge) {
-  ASSERT_EQ(Cmd_Build(0, 0, 2, 2, 0), 0);
+  ASSERT_EQ(Cmd_Build(0, kinds::kSmallWallCross, 2, 2, 0), 0);
   RunTicks(80);  // halfway: 20 hit points
   P().unlock |= 2;
   RunTicks(81);
@@ -184,7 +184,7 @@ TEST_F(ConstructionTest, SmallWallCompletedAfterResearch91BecomesLarge) {
 }
 
 TEST_F(ConstructionTest, RepairAddsExactlyItsHitPoints) {
-  ASSERT_EQ(Cmd_Build(0, 13, 6, 6, 0), 0);
+  ASSERT_EQ(Cmd_Build(0, kinds::kLargeTower, 6, 6, 0), 0);
   RunTicks(24 * 16 + 1);
   const uint8_t tower = PieceAt(6, 6);
   P().pieces[tower].hitPoints = 90;
@@ -200,7 +200,7 @@ TEST_F(ConstructionTest, RepairAddsExactlyItsHitPoints) {
 }
 
 TEST_F(ConstructionTest, KeepRepairTakesEightTicksAPoint) {
-  ASSERT_EQ(Cmd_Build(0, 29, 12, 10, 0), 0);
+  ASSERT_EQ(Cmd_Build(0, kinds::kKeep, 12, 10, 0), 0);
   RunTicks(50 * 16 + 1);
   const uint8_t keep = PieceAt(12, 10);
   ASSERT_EQ(Cmd_Repair(0, keep, 10), 0);
@@ -209,7 +209,7 @@ TEST_F(ConstructionTest, KeepRepairTakesEightTicksAPoint) {
 }
 
 TEST_F(ConstructionTest, DemolishRemovesThePieceOnce) {
-  ASSERT_EQ(Cmd_Build(0, 18, 8, 8, 0), 0);
+  ASSERT_EQ(Cmd_Build(0, kinds::kFarmhouse, 8, 8, 0), 0);
   RunTicks(9 * 16 + 1);
   const uint8_t farm = PieceAt(8, 8);
   ASSERT_EQ(P().pieceCount, 1);
@@ -223,7 +223,7 @@ TEST_F(ConstructionTest, DemolishRemovesThePieceOnce) {
 }
 
 TEST_F(ConstructionTest, DestroyingAPieceUnderConstructionCountsOnce) {
-  ASSERT_EQ(Cmd_Build(0, 0, 3, 3, 0), 0);
+  ASSERT_EQ(Cmd_Build(0, kinds::kSmallWallCross, 3, 3, 0), 0);
   RunTicks(10);
   const uint8_t piece = PieceAt(3, 3);
   ASSERT_EQ(P().pieceCount, 1);
@@ -238,7 +238,7 @@ TEST_F(ConstructionTest, DestroyingAPieceUnderConstructionCountsOnce) {
 
 TEST_F(ConstructionTest, DestroyingAPieceSparesTheProduceOfTheSameNumber) {
   // A carrier in production holds weapon slot 12; piece 12 is an unrelated wall.
-  ASSERT_EQ(Cmd_Build(0, 24, 20, 10, 0), 0);
+  ASSERT_EQ(Cmd_Build(0, kinds::kTreasury, 20, 10, 0), 0);
   RunTicks(15 * 16 + 1);
   Cmd_SendGold(0, 1, 500);
   RunTicks(2);
@@ -246,7 +246,7 @@ TEST_F(ConstructionTest, DestroyingAPieceSparesTheProduceOfTheSameNumber) {
   ASSERT_NE(produce, kNoAction);
   const uint8_t slot = g_Actions.records[produce].slot;
   PlayerRecord& r = P();
-  r.pieces[slot].placement = MakePlacement(0, 0, 0);
+  r.pieces[slot].placement = MakePlacement(kinds::kSmallWallCross, 0, 0);
   r.pieces[slot].state = 0;
   ++r.orderedPieces;
   Piece_Link(0, slot);
@@ -261,7 +261,7 @@ TEST_F(ConstructionTest, DestroyingAPieceSparesTheProduceOfTheSameNumber) {
 }
 
 TEST_F(ConstructionTest, DestroyingACarrierInProductionEndsItsProduce) {
-  ASSERT_EQ(Cmd_Build(0, 24, 20, 10, 0), 0);
+  ASSERT_EQ(Cmd_Build(0, kinds::kTreasury, 20, 10, 0), 0);
   RunTicks(15 * 16 + 1);
   Cmd_SendGold(0, 1, 500);
   RunTicks(2);
@@ -300,7 +300,7 @@ TEST_F(ConstructionTest, SendGoldIsClampedAndChecked) {
 }
 
 TEST_F(ConstructionTest, ResearchUnlocksAndRaisesTheLimit) {
-  ASSERT_EQ(Cmd_Build(0, 26, 14, 14, 0), 0);
+  ASSERT_EQ(Cmd_Build(0, kinds::kInventor, 14, 14, 0), 0);
   RunTicks(32 * 16 + 1);
   Cmd_Research(0, 106);
   RunTicks(30 * 16 + 1);
@@ -319,7 +319,7 @@ TEST_F(ConstructionTest, ResearchWithoutInventorStopsWithoutRefund) {
 }
 
 TEST_F(ConstructionTest, CancelledResearchRefundsHalf) {
-  ASSERT_EQ(Cmd_Build(0, 26, 14, 14, 0), 0);
+  ASSERT_EQ(Cmd_Build(0, kinds::kInventor, 14, 14, 0), 0);
   RunTicks(32 * 16 + 1);
   const int32_t gold = P().gold;
   Cmd_Research(0, 90);
@@ -333,8 +333,8 @@ TEST_F(ConstructionTest, CancelledResearchRefundsHalf) {
 }
 
 TEST_F(ConstructionTest, CatapultsBecomeLangerFritzAfterItem100) {
-  ASSERT_EQ(Cmd_Build(0, 26, 14, 14, 0), 0);
-  ASSERT_EQ(Cmd_Build(0, 34, 2, 16, 0), 0);
+  ASSERT_EQ(Cmd_Build(0, kinds::kInventor, 14, 14, 0), 0);
+  ASSERT_EQ(Cmd_Build(0, kinds::kCatapult, 2, 16, 0), 0);
   RunTicks(32 * 16 + 1);
   Cmd_Research(0, 100);
   RunTicks(30 * 16 + 2 + 17);
@@ -359,7 +359,7 @@ TEST_F(ConstructionTest, SetHeadingNeedsASteerableUnit) {
 }
 
 TEST_F(ConstructionTest, FireOrderLastsReloadAndDelay) {
-  ASSERT_EQ(Cmd_Build(0, 38, 2, 16, 0), 0);
+  ASSERT_EQ(Cmd_Build(0, kinds::kTrebuchet, 2, 16, 0), 0);
   RunTicks(1);
   const uint8_t slot = P().ruinWeaponGrid[Castle_GridIndex(2, 16)];
   Cmd_Fire(0, slot);
@@ -369,7 +369,7 @@ TEST_F(ConstructionTest, FireOrderLastsReloadAndDelay) {
 }
 
 TEST_F(ConstructionTest, HumanCannonShotWithoutPowderFactoryCosts90) {
-  ASSERT_EQ(Cmd_Build(0, 46, 2, 16, 0), 0);
+  ASSERT_EQ(Cmd_Build(0, kinds::kCannon, 2, 16, 0), 0);
   RunTicks(1);
   const uint8_t slot = P().ruinWeaponGrid[Castle_GridIndex(2, 16)];
   const int32_t gold = P().gold;
@@ -415,12 +415,12 @@ class NetworkCommandTest : public ConstructionTest {
 };
 
 TEST_F(NetworkCommandTest, OrdersBecomeGameEventsWhileTheMatchRuns) {
-  EXPECT_EQ(Cmd_Build(0, 18, 3, 3, 1), 0);
+  EXPECT_EQ(Cmd_Build(0, kinds::kFarmhouse, 3, 3, 1), 0);
   ASSERT_EQ(recorder_.Builds().size(), 1u);
   EXPECT_EQ(recorder_.Builds()[0], (std::vector<int>{0, 18, 3, 3, 1}));
   EXPECT_EQ(g_Actions.activeHead, kNoAction);
   // Lava craters and gold carriers are created on every peer at once.
-  EXPECT_EQ(Cmd_Build(0, 16, 5, 5, 0), 0);
+  EXPECT_EQ(Cmd_Build(0, kinds::kLavaCrater, 5, 5, 0), 0);
   EXPECT_NE(g_Actions.activeHead, kNoAction);
   EXPECT_EQ(recorder_.Builds().size(), 1u);
   // A bad order never reaches the session.
@@ -435,9 +435,9 @@ TEST_F(NetworkCommandTest, CancellationsReachTheCancelFilter) {
 }
 
 TEST_F(ConstructionTest, UpgradeKeepsTheBusyBitsOfAWeaponOnTheWall) {
-  ASSERT_EQ(Cmd_Build(0, 0, 2, 2, 0), 0);
+  ASSERT_EQ(Cmd_Build(0, kinds::kSmallWallCross, 2, 2, 0), 0);
   RunTicks(161);
-  ASSERT_EQ(Cmd_Build(0, 46, 2, 2, 0), 0);
+  ASSERT_EQ(Cmd_Build(0, kinds::kCannon, 2, 2, 0), 0);
   RunTicks(1);
   const uint8_t slot = P().ruinWeaponGrid[Castle_GridIndex(2, 2)];
   ASSERT_LT(slot, kWeaponSlots);
@@ -451,7 +451,7 @@ TEST_F(ConstructionTest, UpgradeKeepsTheBusyBitsOfAWeaponOnTheWall) {
 
 TEST_F(ConstructionTest, TrebuchetStartsWithItsCalibratedPower) {
   g_WeaponCalibration[38 - 34].power = 77;
-  ASSERT_EQ(Cmd_Build(0, 38, 2, 2, 0), 0);
+  ASSERT_EQ(Cmd_Build(0, kinds::kTrebuchet, 2, 2, 0), 0);
   RunTicks(1);
   const uint8_t slot = P().ruinWeaponGrid[Castle_GridIndex(2, 2)];
   ASSERT_LT(slot, kWeaponSlots);
@@ -467,7 +467,7 @@ TEST_F(ConstructionTest, SuperweaponWinsForTheBuildersTeam) {
   P(2).team = 1;
   P(3).team = 2;
   P(0).weaponLimit = 8;
-  ASSERT_EQ(Cmd_Build(0, 17, 5, 5, 0), 0);
+  ASSERT_EQ(Cmd_Build(0, kinds::kSuperweapon, 5, 5, 0), 0);
   RunTicks(90 * 16 + 1);
   EXPECT_EQ(P(0).outcome, 1);
   EXPECT_EQ(P(1).outcome, 1);
@@ -488,8 +488,8 @@ namespace {
 // Orders from scripts and peers carry any kinds: an upgrade whose kinds would leave the object
 // tables changes nothing.
 TEST_F(ConstructionTest, UpgradeOutsideTheKindTablesIsRefused) {
-  ASSERT_EQ(Cmd_Build(0, 0, 2, 2, 0), 0);
-  ASSERT_EQ(Cmd_Build(0, 34, 8, 8, 0), 0);
+  ASSERT_EQ(Cmd_Build(0, kinds::kSmallWallCross, 2, 2, 0), 0);
+  ASSERT_EQ(Cmd_Build(0, kinds::kCatapult, 8, 8, 0), 0);
   RunTicks(400);
   const uint8_t wall = PieceAt(2, 2);
   ASSERT_LT(wall, kPieceSlots);

@@ -23,8 +23,8 @@ class DestructionTest : public ::testing::Test {
 };
 
 TEST_F(DestructionTest, LavaCraterBurstsOneTickLater) {
-  const uint8_t crater = PlacePiece(1, 16, 10, 10);
-  const uint8_t tower = PlacePiece(1, 13, 14, 10);  // 4 cells (1024 units) away
+  const uint8_t crater = PlacePiece(1, kinds::kLavaCrater, 10, 10);
+  const uint8_t tower = PlacePiece(1, kinds::kLargeTower, 14, 10);  // 4 cells (1024 units) away
   const int32_t x = PieceX(1, crater), z = PieceZ(1, crater);
   Piece_Destroy(1, crater, 0);
   std::vector<int16_t> impacts = ActionsOfType(kActImpact);
@@ -37,41 +37,41 @@ TEST_F(DestructionTest, LavaCraterBurstsOneTickLater) {
   EXPECT_EQ(g_Actions.records[impacts[0]].startTick, static_cast<int32_t>(g_Sim.tick) + 1);
   RunTicks(1);
   // Kind 20: area 48 over 1536 at the tower's centre 1024 away horizontally, 845 up.
-  EXPECT_LT(Hp(1, tower), kinds::MaxHitPoints(13));
+  EXPECT_LT(Hp(1, tower), kinds::MaxHitPoints(kinds::kLargeTower));
   EXPECT_EQ(Projectile_KindRow(20).areaRadius, 1536);
 }
 
 TEST_F(DestructionTest, PowderFactoryBurstsWithKind22) {
-  const uint8_t factory = PlacePiece(1, 21, 10, 10);
+  const uint8_t factory = PlacePiece(1, kinds::kPowderFactory, 10, 10);
   Piece_Destroy(1, factory, 0);
   const std::vector<int16_t> impacts = ActionsOfType(kActImpact);
   ASSERT_EQ(impacts.size(), 1u);
   EXPECT_EQ(ImpactOf(impacts[0]).kind, 22);
   // Without a ruin nothing bursts.
   Action_ResetPool();
-  const uint8_t second = PlacePiece(1, 21, 14, 10);
+  const uint8_t second = PlacePiece(1, kinds::kPowderFactory, 14, 10);
   Piece_Destroy(1, second, 1);
   EXPECT_TRUE(ActionsOfType(kActImpact).empty());
 }
 
 TEST_F(DestructionTest, StatueKillStrikesTheAttackersCastle) {
-  const uint8_t statue = PlacePiece(0, 28, 10, 10);
+  const uint8_t statue = PlacePiece(0, kinds::kStatue, 10, 10);
   // The attacker, player 1, owns one building of the strike kinds.
-  const uint8_t farm = PlacePiece(1, 18, 4, 4);
-  const uint8_t wall = PlacePiece(1, 0, 8, 4);
+  const uint8_t farm = PlacePiece(1, kinds::kFarmhouse, 4, 4);
+  const uint8_t wall = PlacePiece(1, kinds::kSmallWallCross, 8, 4);
   g_ShotContext.owner = 1;
   g_ShotContext.shooter = 1;
   Piece_Destroy(0, statue, 0);
   EXPECT_EQ(g_Players[1].spellTimers[3], 4);
   // Five strikes of 10 on the only candidate (12 hit points): destroyed by the second.
   EXPECT_FALSE(Piece_IsActive(1, farm));
-  EXPECT_EQ(Hp(1, wall), kinds::MaxHitPoints(0));
+  EXPECT_EQ(Hp(1, wall), kinds::MaxHitPoints(kinds::kSmallWallCross));
   EXPECT_FALSE(ActionsOfType(kActImpact).empty());  // the visual impacts at the struck piece
 }
 
 TEST_F(DestructionTest, StatueDestroyedByNoPlayerStrikesNobody) {
-  const uint8_t statue = PlacePiece(0, 28, 10, 10);
-  const uint8_t farm = PlacePiece(1, 18, 4, 4);
+  const uint8_t statue = PlacePiece(0, kinds::kStatue, 10, 10);
+  const uint8_t farm = PlacePiece(1, kinds::kFarmhouse, 4, 4);
   g_ShotContext.owner = 0x14;
   g_ShotContext.shooter = 4;
   Piece_Destroy(0, statue, 0);
@@ -86,7 +86,7 @@ TEST_F(DestructionTest, TreasuryLoss) {
   const Case cases[] = {{5000, 5000 - 1500}, {2000, 2000}, {1000, 1000}};
   for (const Case& c : cases) {
     ResetShotWorld();
-    const uint8_t treasury = PlacePiece(0, 24, 10, 10);
+    const uint8_t treasury = PlacePiece(0, kinds::kTreasury, 10, 10);
     g_Players[0].gold = c.gold;
     Piece_Destroy(0, treasury, 0);
     EXPECT_EQ(g_Players[0].gold, c.after) << c.gold;
@@ -97,15 +97,15 @@ TEST_F(DestructionTest, ComputerTreasuryMovesGoldToTheAccount) {
   g_Players[0].computerSkill = 5;
   g_Players[0].gold = 3000;
   g_Players[0].account = 3000;
-  const uint8_t treasury = PlacePiece(0, 24, 10, 10);
+  const uint8_t treasury = PlacePiece(0, kinds::kTreasury, 10, 10);
   Piece_Destroy(0, treasury, 0);
   // The loss leaves the account (the budgets then share it out again).
   EXPECT_EQ(g_Players[0].gold + g_Players[0].account, 6000 - (6000 - 2000) / 2);
 }
 
 TEST_F(DestructionTest, FarmhouseTakesItsPeople) {
-  const uint8_t farm = PlacePiece(0, 18, 10, 10);
-  PlacePiece(0, 18, 14, 10);
+  const uint8_t farm = PlacePiece(0, kinds::kFarmhouse, 10, 10);
+  PlacePiece(0, kinds::kFarmhouse, 14, 10);
   g_Players[0].population = 30;
   Piece_Destroy(0, farm, 0);
   // Two farmhouses with the lost one: 30 / (2 + 1) people go; the capacity counts both.
@@ -115,7 +115,7 @@ TEST_F(DestructionTest, FarmhouseTakesItsPeople) {
 }
 
 TEST_F(DestructionTest, HeavyWeaponTakesItsPlatformWithoutRuin) {
-  const uint8_t slot = PlaceWeapon(0, 38, 10, 10);  // 3 x 3 on a platform of kind 17
+  const uint8_t slot = PlaceWeapon(0, kinds::kTrebuchet, 10, 10);  // 3 x 3 on a platform of kind 17
   const uint8_t platform = g_Players[0].pieceGrid[Castle_GridIndex(10, 10)];
   ASSERT_LT(platform, kPieceSlots);
   const int ruins = g_Players[0].ruinCount;
@@ -125,8 +125,8 @@ TEST_F(DestructionTest, HeavyWeaponTakesItsPlatformWithoutRuin) {
 }
 
 TEST_F(DestructionTest, SelectionClearedOnlyForTheLocalPlayersOwnPiece) {
-  const uint8_t own = PlacePiece(0, 18, 10, 10);
-  const uint8_t foreign = PlacePiece(1, 18, 4, 4);
+  const uint8_t own = PlacePiece(0, kinds::kFarmhouse, 10, 10);
+  const uint8_t foreign = PlacePiece(1, kinds::kFarmhouse, 4, 4);
   SetView(&LocalView::selectedPiece, foreign);  // the same slot number in the local castle
   ASSERT_EQ(g_Sim.localPlayer, 0);
   Piece_Destroy(1, foreign, 0);
@@ -137,16 +137,16 @@ TEST_F(DestructionTest, SelectionClearedOnlyForTheLocalPlayersOwnPiece) {
 }
 
 TEST_F(DestructionTest, FindNthWalksCyclically) {
-  const uint8_t a = PlacePiece(0, 18, 2, 2);
-  PlacePiece(0, 0, 6, 2);  // a wall: not in the mask
-  const uint8_t b = PlacePiece(0, 20, 8, 2);
+  const uint8_t a = PlacePiece(0, kinds::kFarmhouse, 2, 2);
+  PlacePiece(0, kinds::kSmallWallCross, 6, 2);  // a wall: not in the mask
+  const uint8_t b = PlacePiece(0, kinds::kStonemason, 8, 2);
   // The list runs newest first: b, wall, a.
   EXPECT_EQ(Piece_FindNth(0, 0, kMaskBuildings), b);
   EXPECT_EQ(Piece_FindNth(0, 1, kMaskBuildings), a);
   EXPECT_EQ(Piece_FindNth(0, 2, kMaskBuildings), b);
   EXPECT_EQ(Piece_FindNth(0, -1, kMaskBuildings), 0);
   EXPECT_EQ(Piece_FindNth(1, 0, kMaskBuildings), kNone);
-  const uint8_t w = PlaceWeapon(0, 46, 12, 12);
+  const uint8_t w = PlaceWeapon(0, kinds::kCannon, 12, 12);
   EXPECT_EQ(Weapon_FindNth(0, 3, kMaskStrikeWeapons), w);
   EXPECT_EQ(Weapon_FindNth(0, 0, 1u << (52 - 34)), kNone);
 }
@@ -184,10 +184,10 @@ TEST_F(BurningTest, FireRadii) {
   const Case cases[] = {{459, true}, {460, false}, {519, false}};
   for (const Case& c : cases) {
     ResetShotWorld();
-    const uint8_t piece = PlacePiece(1, 18, 10, 10);
+    const uint8_t piece = PlacePiece(1, kinds::kFarmhouse, 10, 10);
     Fire_LaySpot(PieceX(1, piece) + c.offset, PieceZ(1, piece), 0);
     for (int t = 0; t < 24; ++t) Fire_UpdateSpots();
-    EXPECT_EQ(Hp(1, piece) < kinds::MaxHitPoints(18), c.damaged) << c.offset;
+    EXPECT_EQ(Hp(1, piece) < kinds::MaxHitPoints(kinds::kFarmhouse), c.damaged) << c.offset;
   }
 }
 
@@ -212,7 +212,7 @@ TEST_F(BurningTest, FullPoolRefusesNewSpots) {
 }
 
 TEST_F(BurningTest, SpotAtTheReferencePointNeverSpreads) {
-  const uint8_t piece = PlacePiece(1, 18, 10, 10);
+  const uint8_t piece = PlacePiece(1, kinds::kFarmhouse, 10, 10);
   Fire_LaySpot(PieceX(1, piece), PieceZ(1, piece), 0);
   for (int t = 0; t < 1200; ++t) {
     g_Sim.tick = 1000 + t;
@@ -222,7 +222,7 @@ TEST_F(BurningTest, SpotAtTheReferencePointNeverSpreads) {
 }
 
 TEST_F(BurningTest, BurnedPieceIsCreditedToNobody) {
-  const uint8_t farm = PlacePiece(1, 18, 10, 10, 2);
+  const uint8_t farm = PlacePiece(1, kinds::kFarmhouse, 10, 10, 2);
   g_ShotContext.owner = 0;
   g_ShotContext.shooter = 0;
   const int hits = g_Players[0].hits;

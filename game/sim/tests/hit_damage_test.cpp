@@ -36,7 +36,7 @@ class HitDamageTest : public ::testing::Test {
 };
 
 TEST_F(HitDamageTest, TracedShotAtAWallTakesTheDirectDamage) {
-  const uint8_t wall = PlacePiece(1, 0, 10, 10);
+  const uint8_t wall = PlacePiece(1, kinds::kSmallWallCross, 10, 10);
   const int32_t x = PieceX(1, wall), z = PieceZ(1, wall);
   ProjectileRecord r = Segment(12, x - 600, -300, z, x + 400, -300, z);
   g_ShotContext.serial = 5;
@@ -44,17 +44,18 @@ TEST_F(HitDamageTest, TracedShotAtAWallTakesTheDirectDamage) {
   g_ShotContext.carrierId = -1;
   const int32_t result = Collision_TraceShot(&r, 0);
   EXPECT_EQ(result, Direct(1, wall));
-  EXPECT_EQ(Hp(1, wall), kinds::MaxHitPoints(0) - Projectile_KindRow(12).directDamage);
+  EXPECT_EQ(Hp(1, wall),
+            kinds::MaxHitPoints(kinds::kSmallWallCross) - Projectile_KindRow(12).directDamage);
   EXPECT_EQ(g_Players[1].pieces[wall].hitWord, 5);
   EXPECT_EQ(g_Players[0].hits, 1);
 }
 
 TEST_F(HitDamageTest, DamageEqualToHitPointsDestroys) {
-  const uint8_t wall = PlacePiece(1, 0, 10, 10, 12);
+  const uint8_t wall = PlacePiece(1, kinds::kSmallWallCross, 10, 10, 12);
   Hit(0, Direct(1, wall), PieceX(1, wall), -300, PieceZ(1, wall));
   EXPECT_FALSE(Piece_IsActive(1, wall));
   EXPECT_EQ(g_Players[1].pieceGrid[Castle_GridIndex(10, 10)], kNone);
-  const uint8_t wall2 = PlacePiece(1, 0, 12, 10, 13);
+  const uint8_t wall2 = PlacePiece(1, kinds::kSmallWallCross, 12, 10, 13);
   Hit(0, Direct(1, wall2), PieceX(1, wall2), -300, PieceZ(1, wall2));
   EXPECT_TRUE(Piece_IsActive(1, wall2));
   EXPECT_EQ(Hp(1, wall2), 1);
@@ -63,11 +64,11 @@ TEST_F(HitDamageTest, DamageEqualToHitPointsDestroys) {
 TEST_F(HitDamageTest, APieceIsDamagedOncePerShot) {
   // Kind 0: direct 12, area 10 over 1024. The directly hit wall takes only the direct damage;
   // its neighbour takes area damage once, however often the shot's hit is processed.
-  const uint8_t hitWall = PlacePiece(1, 0, 10, 10);
-  const uint8_t neighbour = PlacePiece(1, 0, 11, 10);
+  const uint8_t hitWall = PlacePiece(1, kinds::kSmallWallCross, 10, 10);
+  const uint8_t neighbour = PlacePiece(1, kinds::kSmallWallCross, 11, 10);
   const int32_t x = PieceX(1, hitWall), z = PieceZ(1, hitWall);
   Hit(0, Direct(1, hitWall), x, -432, z);
-  const int max = kinds::MaxHitPoints(0);
+  const int max = kinds::MaxHitPoints(kinds::kSmallWallCross);
   EXPECT_EQ(Hp(1, hitWall), max - 12);
   const int afterFirst = Hp(1, neighbour);
   EXPECT_LT(afterFirst, max);
@@ -88,28 +89,28 @@ TEST_F(HitDamageTest, AreaDamageFallsOffWithinTheRadius) {
   const Case cases[] = {{1, 48 - 48 * 256 / 1536}, {3, 48 - 48 * 768 / 1536}, {6, 0}};
   for (const Case& c : cases) {
     ResetShotWorld();
-    const uint8_t piece = PlacePiece(1, 13, 4 + c.cells, 10);
+    const uint8_t piece = PlacePiece(1, kinds::kLargeTower, 4 + c.cells, 10);
     int32_t hx, hz;
     Castle_CellToWorld(1, 4, 10, 1, &hx, &hz);
     const int32_t dx = PieceX(1, piece) - hx, dz = PieceZ(1, piece) - hz;
     ASSERT_EQ(dx * dx + dz * dz, 256 * c.cells * 256 * c.cells);
     Hit(15, kHitGround, hx, -845, hz);
-    EXPECT_EQ(kinds::MaxHitPoints(13) - Hp(1, piece), c.damage) << c.cells;
+    EXPECT_EQ(kinds::MaxHitPoints(kinds::kLargeTower) - Hp(1, piece), c.damage) << c.cells;
   }
 }
 
 TEST_F(HitDamageTest, WaterAndLeavingDoNoDamage) {
-  const uint8_t piece = PlacePiece(1, 18, 10, 10);
+  const uint8_t piece = PlacePiece(1, kinds::kFarmhouse, 10, 10);
   for (int32_t r : {kHitWater, kHitLeftWorld, kHitShield}) {
     Hit(15, r, PieceX(1, piece), -155, PieceZ(1, piece));
-    EXPECT_EQ(Hp(1, piece), kinds::MaxHitPoints(18));
+    EXPECT_EQ(Hp(1, piece), kinds::MaxHitPoints(kinds::kFarmhouse));
   }
 }
 
 TEST_F(HitDamageTest, WallBetweenCovers) {
   // Explosion at cell 4, wall at cell 6, target at cell 8 of the same row.
-  const uint8_t target = PlacePiece(1, 18, 8, 10);
-  PlacePiece(1, 0, 6, 10);
+  const uint8_t target = PlacePiece(1, kinds::kFarmhouse, 8, 10);
+  PlacePiece(1, kinds::kSmallWallCross, 6, 10);
   int32_t ex, ez;
   Castle_CellToWorld(1, 4, 10, 1, &ex, &ez);
   g_CoverQuery = CoverQuery{ex, ez, PieceX(1, target), PieceZ(1, target), PieceObjectId(1, target)};
@@ -121,8 +122,8 @@ TEST_F(HitDamageTest, WallBetweenCovers) {
 }
 
 TEST_F(HitDamageTest, WallInTheExplosionsCellCoversFromItsFarHalfOnly) {
-  const uint8_t target = PlacePiece(1, 18, 8, 10);
-  PlacePiece(1, 0, 6, 10);
+  const uint8_t target = PlacePiece(1, kinds::kFarmhouse, 8, 10);
+  PlacePiece(1, kinds::kSmallWallCross, 6, 10);
   // Castle-local points in cell 6: fraction 64 (away from the target) and 192 (towards it).
   auto world = [](int32_t a, int32_t b, int32_t* x, int32_t* z) {
     int32_t x0, z0, x1, z1;
@@ -144,12 +145,12 @@ TEST_F(HitDamageTest, WallInTheExplosionsCellCoversFromItsFarHalfOnly) {
 }
 
 TEST_F(HitDamageTest, CoveredPieceTakesNoAreaDamage) {
-  const uint8_t target = PlacePiece(1, 18, 8, 10);
-  PlacePiece(1, 6, 6, 10);
+  const uint8_t target = PlacePiece(1, kinds::kFarmhouse, 8, 10);
+  PlacePiece(1, kinds::kLargeWallCross, 6, 10);
   int32_t ex, ez;
   Castle_CellToWorld(1, 5, 10, 1, &ex, &ez);
   Hit(15, kHitGround, ex, -155, ez);
-  EXPECT_EQ(Hp(1, target), kinds::MaxHitPoints(18));
+  EXPECT_EQ(Hp(1, target), kinds::MaxHitPoints(kinds::kFarmhouse));
 }
 
 TEST_F(HitDamageTest, UnitHitCounts) {
@@ -160,7 +161,7 @@ TEST_F(HitDamageTest, UnitHitCounts) {
   const Case cases[] = {{10, 1}, {9, 3}, {12, 0}};
   for (const Case& c : cases) {
     ResetShotWorld();
-    const uint8_t unit = PlaceUnit(1, 53, 2000, -3000, 2000);
+    const uint8_t unit = PlaceUnit(1, kinds::kCarrier, 2000, -3000, 2000);
     const int32_t r = static_cast<int32_t>(UnitObjectId(1, unit) | kHitObject);
     int hits = 0;
     while (Weapon_IsActive(1, unit) && hits < 5) {
@@ -173,7 +174,7 @@ TEST_F(HitDamageTest, UnitHitCounts) {
 
 TEST_F(HitDamageTest, DyingZeppelinDropsItsBomb) {
   Level_Current().gravity = 4;
-  const uint8_t zeppelin = PlaceUnit(1, 52, 2000, -3000, 2000);
+  const uint8_t zeppelin = PlaceUnit(1, kinds::kZeppelin, 2000, -3000, 2000);
   g_Players[1].weapons[zeppelin].unitWord = 0x1000;  // armed
   Hit(10, static_cast<int32_t>(UnitObjectId(1, zeppelin) | kHitObject), 2000, -3000, 2000, 9, 0);
   EXPECT_FALSE(Weapon_IsActive(1, zeppelin));
@@ -193,8 +194,8 @@ TEST_F(HitDamageTest, DyingZeppelinDropsItsBomb) {
 }
 
 TEST_F(HitDamageTest, PlatformsCollapseBelowHalf) {
-  const uint8_t platform = PlacePiece(1, 31, 10, 10);
-  const int max = kinds::MaxHitPoints(31);
+  const uint8_t platform = PlacePiece(1, kinds::kThrowerPlatform, 10, 10);
+  const int max = kinds::MaxHitPoints(kinds::kThrowerPlatform);
   const int d = Projectile_KindRow(11).directDamage;
   ASSERT_LT(d, max);
   Hit(11, Direct(1, platform), PieceX(1, platform), -100, PieceZ(1, platform));
@@ -202,28 +203,29 @@ TEST_F(HitDamageTest, PlatformsCollapseBelowHalf) {
 }
 
 TEST_F(HitDamageTest, NoPlayerShooterKeepsNoStatistics) {
-  const uint8_t wall = PlacePiece(1, 0, 10, 10);
+  const uint8_t wall = PlacePiece(1, kinds::kSmallWallCross, 10, 10);
   for (int p = 0; p < 4; ++p) g_Players[p].hits = 0;
   Hit(0, Direct(1, wall), PieceX(1, wall), -300, PieceZ(1, wall), 3, 0x14);
-  EXPECT_LT(Hp(1, wall), kinds::MaxHitPoints(0));
+  EXPECT_LT(Hp(1, wall), kinds::MaxHitPoints(kinds::kSmallWallCross));
   for (int p = 0; p < 4; ++p) EXPECT_EQ(g_Players[p].hits, 0);
 }
 
 TEST_F(HitDamageTest, GoldSpellPaysTheShooter) {
-  const uint8_t wall = PlacePiece(1, 0, 10, 10);
+  const uint8_t wall = PlacePiece(1, kinds::kSmallWallCross, 10, 10);
   g_Players[0].researchScript = 1;
   const int32_t gold = g_Players[0].gold;
   g_Spells.goldSpellCount[1] = 1;
   Hit(12, Direct(1, wall), PieceX(1, wall), -300, PieceZ(1, wall));
-  EXPECT_EQ(g_Players[0].gold - gold, (kinds::Price(0) * 16 / kinds::MaxHitPoints(0)) / 4);
+  EXPECT_EQ(g_Players[0].gold - gold,
+            (kinds::Price(0) * 16 / kinds::MaxHitPoints(kinds::kSmallWallCross)) / 4);
 }
 
 TEST_F(HitDamageTest, ProcessingIsOffDuringTheSimulation) {
-  const uint8_t wall = PlacePiece(1, 0, 10, 10);
+  const uint8_t wall = PlacePiece(1, kinds::kSmallWallCross, 10, 10);
   g_ShotSimulationActive = 1;
   Hit(0, Direct(1, wall), PieceX(1, wall), -300, PieceZ(1, wall));
   g_ShotSimulationActive = 0;
-  EXPECT_EQ(Hp(1, wall), kinds::MaxHitPoints(0));
+  EXPECT_EQ(Hp(1, wall), kinds::MaxHitPoints(kinds::kSmallWallCross));
 }
 
 }  // namespace

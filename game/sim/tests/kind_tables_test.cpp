@@ -12,10 +12,18 @@ struct PieceRow {
 
 TEST(KindTables, PieceRowsMatchTheTable) {
   const PieceRow rows[] = {
-      {0, 100, 10, 40, 1, 0, 751},   {6, 100, 15, 60, 1, 1, 1023},   {12, 500, 18, 72, 1, 2, 945},
-      {13, 500, 24, 96, 1, 3, 1266}, {14, 1200, 24, 128, 2, 4, 945}, {15, 150, 0, 96, 2, 17, 0},
-      {17, 5000, 90, 96, 3, 15, 0},  {18, 500, 9, 12, 2, 5, 0},      {25, 400, 30, 24, 4, 11, 0},
-      {29, 2000, 50, 200, 4, 16, 0}, {31, 0, 0, 60, 3, 17, 0},       {33, 0, 0, 12, 4, 17, 0},
+      {kinds::kSmallWallCross, 100, 10, 40, 1, 0, 751},
+      {kinds::kLargeWallCross, 100, 15, 60, 1, 1, 1023},
+      {kinds::kSmallTower, 500, 18, 72, 1, 2, 945},
+      {kinds::kLargeTower, 500, 24, 96, 1, 3, 1266},
+      {kinds::kThirdTower, 1200, 24, 128, 2, 4, 945},
+      {kinds::kCastleGate, 150, 0, 96, 2, 17, 0},
+      {kinds::kSuperweapon, 5000, 90, 96, 3, 15, 0},
+      {kinds::kFarmhouse, 500, 9, 12, 2, 5, 0},
+      {kinds::kWindmill, 400, 30, 24, 4, 11, 0},
+      {kinds::kKeep, 2000, 50, 200, 4, 16, 0},
+      {kinds::kThrowerPlatform, 0, 0, 60, 3, 17, 0},
+      {kinds::kZeppelinShape, 0, 0, 12, 4, 17, 0},
   };
   for (const PieceRow& r : rows) {
     SCOPED_TRACE(r.kind);
@@ -35,16 +43,16 @@ struct WeaponRow {
 
 TEST(KindTables, WeaponRowsMatchTheTable) {
   const WeaponRow rows[] = {
-      {34, 600, 3, 35, 18, 3, 1, -130, -20, 38, 38, 0},
-      {38, 850, 3, 150, 18, 3, 5, -600, -32, 38, 38, 0},
-      {39, 1500, 3, 10, 14, 255, 1, -50, 0, 20, 40, 0},
-      {43, 400, 1, 15, 15, 3, 1, -70, 0, 5, 65, 0},
-      {45, 850, 3, 200, 18, 3, 4, -150, 260, 20, 20, 0},
-      {46, 750, 1, 60, 22, 0, 1, -60, 40, 22, 22, 1},
-      {50, 850, 3, 220, 22, 0, 5, -80, 80, 22, 22, 5},
-      {51, 800, 1, 100, 30, 1, 1, -110, 25, 68, 68, 1},
-      {52, 700, 4, 150, 1, 0, 1, -3484, 0, 0, 0, 0},
-      {53, 0, 4, 0, 1, 0, 1, -3800, 0, 0, 0, 0},
+      {kinds::kCatapult, 600, 3, 35, 18, 3, 1, -130, -20, 38, 38, 0},
+      {kinds::kTrebuchet, 850, 3, 150, 18, 3, 5, -600, -32, 38, 38, 0},
+      {kinds::kNoModel39, 1500, 3, 10, 14, 255, 1, -50, 0, 20, 40, 0},
+      {kinds::kBallista, 400, 1, 15, 15, 3, 1, -70, 0, 5, 65, 0},
+      {kinds::kAtlanticBallista, 850, 3, 200, 18, 3, 4, -150, 260, 20, 20, 0},
+      {kinds::kCannon, 750, 1, 60, 22, 0, 1, -60, 40, 22, 22, 1},
+      {kinds::kHoellenorgel, 850, 3, 220, 22, 0, 5, -80, 80, 22, 22, 5},
+      {kinds::kRocketLauncher, 800, 1, 100, 30, 1, 1, -110, 25, 68, 68, 1},
+      {kinds::kZeppelin, 700, 4, 150, 1, 0, 1, -3484, 0, 0, 0, 0},
+      {kinds::kCarrier, 0, 4, 0, 1, 0, 1, -3800, 0, 0, 0, 0},
   };
   for (const WeaponRow& r : rows) {
     SCOPED_TRACE(r.kind);
@@ -81,12 +89,36 @@ TEST(KindTables, ResearchSpellsAndSpareEntries) {
   EXPECT_EQ(kinds::Price(83), 0);
 }
 
+// The groups the rules test kinds by agree with the table: walls and towers carry weapons on
+// their tops, the walls are counted in their two families, and the auxiliary pieces have no
+// price and are never counted.
+TEST(KindTables, PieceGroupsAgreeWithTheTable) {
+  for (int k = 0; k < kinds::kPieceKindCount; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_TRUE(kinds::IsPiece(k));
+    EXPECT_EQ(kinds::IsWallOrTower(k), kinds::TopHeight(k) != 0);
+    EXPECT_EQ(kinds::IsWallOrTower(k), kinds::IsWall(k) || kinds::IsTower(k));
+    EXPECT_EQ(kinds::IsSmallWall(k), kinds::CountCategory(k) == 0);
+    EXPECT_EQ(kinds::IsLargeWall(k), kinds::CountCategory(k) == 1);
+    if (kinds::IsAuxiliary(k)) {
+      EXPECT_EQ(kinds::Price(k), 0);
+      EXPECT_EQ(kinds::CountCategory(k), 17);
+    }
+  }
+  EXPECT_FALSE(kinds::IsPiece(-1));
+  EXPECT_FALSE(kinds::IsPiece(kinds::kCatapult));
+  EXPECT_EQ(kinds::PieceBit(kinds::kKeep), 1u << 29);
+  // The platforms are the auxiliary pieces a weapon orders under itself.
+  EXPECT_EQ(kinds::Footprint(kinds::kThrowerPlatform), kinds::Footprint(kinds::kCatapult));
+  EXPECT_EQ(kinds::Footprint(kinds::kHeavyPlatform), kinds::Footprint(kinds::kTrebuchet));
+}
+
 TEST(KindTables, OutOfRangeReadsAreHarmless) {
   EXPECT_EQ(kinds::Price(-1), 0);
   EXPECT_EQ(kinds::Price(130), 0);
   EXPECT_EQ(kinds::MaxHitPoints(200), 0);
   EXPECT_EQ(kinds::Footprint(63), 1);
-  EXPECT_EQ(kinds::CountCategory(40), 17);
+  EXPECT_EQ(kinds::CountCategory(kinds::kNoModel40), 17);
   EXPECT_EQ(kinds::Reload(33), 0);
 }
 

@@ -273,7 +273,7 @@ TEST(LevelStart, SameStartSameHash) {
   const uint64_t a = Sim_StateHash();
   ResetWorld();
   EXPECT_EQ(Sim_StateHash(), a);
-  Cmd_Build(0, 0, 1, 1, 0);
+  Cmd_Build(0, kinds::kSmallWallCross, 1, 1, 0);
   EXPECT_NE(Sim_StateHash(), a);
 }
 

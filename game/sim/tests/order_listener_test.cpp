@@ -40,7 +40,7 @@ class OrderListenerTest : public ::testing::Test {
 };
 
 TEST_F(OrderListenerTest, AHumansOrdersBetweenTicksAreToldOnceWithTheirNumbers) {
-  ASSERT_EQ(Cmd_Build(0, 34, 8, 8, 1), 0);
+  ASSERT_EQ(Cmd_Build(0, kinds::kCatapult, 8, 8, 1), 0);
   Cmd_SetTaxRate(0, 45);
   Cmd_SetAim(1, 0, 700, 90);
   Cmd_LearnSpell(3);
@@ -56,7 +56,7 @@ TEST_F(OrderListenerTest, AHumansOrdersBetweenTicksAreToldOnceWithTheirNumbers) 
 
 TEST_F(OrderListenerTest, OrdersFromInsideAnOrderAreNotToldAgain) {
   // The bought repair orders the repair itself; an upgrade of the walls upgrades the gate too.
-  ASSERT_EQ(Cmd_Build(0, 0, 4, 4, 0), 0);
+  ASSERT_EQ(Cmd_Build(0, kinds::kSmallWallCross, 4, 4, 0), 0);
   RunTicks(400);
   const uint8_t piece = g_Players[0].pieceGrid[Castle_GridIndex(4, 4)];
   ASSERT_LT(piece, kPieceSlots);
@@ -98,7 +98,7 @@ TEST_F(OrderListenerTest, OtherOrdersAreNotTold) {
   Book_Research(0, 100);
   Book_Upgrade(0, 0, 6);
   Book_CancelResearch(0, 0);
-  EXPECT_EQ(Book_Build(0, 16, 5, 5, 0), 0);
+  EXPECT_EQ(Book_Build(0, kinds::kLavaCrater, 5, 5, 0), 0);
   EXPECT_NE(g_Actions.activeHead, before);
   EXPECT_TRUE(g_Told.empty()) << g_Told.front();
   // No listener: nothing to tell, and the order is carried out all the same.

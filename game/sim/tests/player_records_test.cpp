@@ -21,7 +21,7 @@ TEST(PlayerRecords, PiecesAreHandedOutFromTheTop) {
   EXPECT_EQ(Piece_Alloc(0), 198);
   EXPECT_EQ(Piece_Alloc(0), 197);
   for (uint8_t i : {199, 198, 197}) {
-    g_Players[0].pieces[i].placement = MakePlacement(0, 0, 0);
+    g_Players[0].pieces[i].placement = MakePlacement(kinds::kSmallWallCross, 0, 0);
     ++g_Players[0].orderedPieces;
     Piece_Link(0, i);
   }
@@ -49,7 +49,7 @@ TEST(PlayerRecords, TheOldestRuinIsRecycled) {
     const uint8_t r = Ruin_Alloc(0);
     ASSERT_NE(r, kNone);
     if (i == 0) first = r;
-    g_Players[0].ruins[r].placement = MakePlacement(18, (i % 8) * 4, (i / 8) * 4);
+    g_Players[0].ruins[r].placement = MakePlacement(kinds::kFarmhouse, (i % 8) * 4, (i / 8) * 4);
     Ruin_Place(0, r);
   }
   EXPECT_EQ(g_Players[0].ruinCount, kRuinSlots);
@@ -62,8 +62,8 @@ TEST(PlayerRecords, TheOldestRuinIsRecycled) {
 TEST(PlayerRecords, QueryCell) {
   ResetWorld();
   PlayerRecord& r = g_Players[0];
-  r.pieces[5].placement = MakePlacement(12, 3, 3);
-  r.pieces[6].placement = MakePlacement(18, 4, 4);
+  r.pieces[5].placement = MakePlacement(kinds::kSmallTower, 3, 3);
+  r.pieces[6].placement = MakePlacement(kinds::kFarmhouse, 4, 4);
   r.pieceGrid[Castle_GridIndex(3, 3)] = 5;
   r.pieceGrid[Castle_GridIndex(4, 4)] = 6;
   r.pieceGrid[Castle_GridIndex(5, 5)] = kReservedCell;
@@ -83,22 +83,22 @@ TEST(PlayerRecords, CountObjectsGroupsWallsAndTowers) {
   r.categories[1][0] = 3;
   r.categories[1][1] = 1;
   r.categories[3][0] = 4;
-  EXPECT_EQ(Castle_CountObjects(0, 3, 0), 5);
-  EXPECT_EQ(Castle_CountObjects(0, 7, 1), 6);
-  EXPECT_EQ(Castle_CountObjects(0, 12, 0), 4);
-  EXPECT_EQ(Castle_CountObjects(0, 40, 0), 0);
+  EXPECT_EQ(Castle_CountObjects(0, kinds::kSmallWallCorner, 0), 5);
+  EXPECT_EQ(Castle_CountObjects(0, kinds::kLargeWallT, 1), 6);
+  EXPECT_EQ(Castle_CountObjects(0, kinds::kSmallTower, 0), 4);
+  EXPECT_EQ(Castle_CountObjects(0, kinds::kNoModel40, 0), 0);
 }
 
 TEST(PlayerRecords, WorthOfAHalfWallAndACatapult) {
   ResetWorld();
   PlayerRecord& r = g_Players[0];
   const uint8_t piece = Piece_Alloc(0);
-  r.pieces[piece].placement = MakePlacement(6, 0, 0);
+  r.pieces[piece].placement = MakePlacement(kinds::kLargeWallCross, 0, 0);
   r.pieces[piece].hitPoints = 30;
   ++r.orderedPieces;
   Piece_Link(0, piece);
   const uint8_t slot = Weapon_AllocSlot(0);
-  r.weapons[slot].placement = MakePlacement(34, 5, 5);
+  r.weapons[slot].placement = MakePlacement(kinds::kCatapult, 5, 5);
   ++r.producing;
   Weapon_LinkSlot(0, slot);
   EXPECT_EQ(Castle_Worth(0), 650);
@@ -108,9 +108,9 @@ TEST(PlayerRecords, WeaponOnALargeTowerStandsOnItsTop) {
   ResetWorld();
   PlayerRecord& r = g_Players[1];
   r.baseHeight = -500;
-  r.pieces[7].placement = MakePlacement(13, 2, 2);
+  r.pieces[7].placement = MakePlacement(kinds::kLargeTower, 2, 2);
   r.pieceGrid[Castle_GridIndex(2, 2)] = 7;
-  r.weapons[3].placement = MakePlacement(46, 2, 2);
+  r.weapons[3].placement = MakePlacement(kinds::kCannon, 2, 2);
   EXPECT_EQ(Castle_WeaponCoord(1, 3, 'y'), -500 - 1266 - 60);
   EXPECT_EQ(Castle_WeaponCoord(1, 3, 'q'), 0);
 }

@@ -90,7 +90,7 @@ TEST_F(PlayerSettingsTest, NetworkOrdersBecomeGameEventsAndChangeNothingHere) {
   g_Players[0].taxRate = 30;
   Cmd_SetTaxRate(0, 35);
   Cmd_SetAim(0, slot, 100, 50);
-  const int piece = AddPiece(0, 0, 2, 2, 10);
+  const int piece = AddPiece(0, kinds::kSmallWallCross, 2, 2, 10);
   const int32_t gold = g_Players[0].gold;
   Cmd_RepairAtPrice(0, piece, 255);
   EXPECT_EQ(g_Players[0].taxRate, 30);
@@ -115,15 +115,15 @@ TEST_F(PlayerSettingsTest, NetworkOrdersBecomeGameEventsAndChangeNothingHere) {
 TEST_F(PlayerSettingsTest, ARepairBuysWhatTheGoldCovers) {
   // Kind 25: price 400, 24 hit points. At 18 of 24: (100 - 75) * 400 * 75 / 10000 = 75 gold.
   ASSERT_EQ(kinds::Price(25), 400);
-  ASSERT_EQ(kinds::MaxHitPoints(25), 24);
-  const int piece = AddPiece(0, 25, 2, 2, 18);
+  ASSERT_EQ(kinds::MaxHitPoints(kinds::kWindmill), 24);
+  const int piece = AddPiece(0, kinds::kWindmill, 2, 2, 18);
   EXPECT_EQ(Repair_FullCost(0, piece, 255), 75);
   g_Players[0].gold = 100;
   g_Players[0].reserved = -50;              // 50 available
   EXPECT_EQ(Repair_Buy(0, piece, 255), 4);  // 24 * 50 * 100 / 30000
   EXPECT_EQ(g_Players[0].gold + g_Players[0].reserved, 0);
   // Enough gold: the full repair at its cost.
-  const int other = AddPiece(0, 25, 6, 2, 18);
+  const int other = AddPiece(0, kinds::kWindmill, 6, 2, 18);
   g_Players[0].gold = 1000;
   g_Players[0].reserved = 0;
   EXPECT_EQ(Repair_Buy(0, other, 255), 6);
@@ -132,21 +132,21 @@ TEST_F(PlayerSettingsTest, ARepairBuysWhatTheGoldCovers) {
 
 TEST_F(PlayerSettingsTest, APriceOfZeroIsFreeAndARefusedOrderCostsNothing) {
   ASSERT_EQ(kinds::Price(30), 0);
-  const int piece = AddPiece(0, 30, 2, 2, 3);
+  const int piece = AddPiece(0, kinds::kCarrierShape, 2, 2, 3);
   g_Players[0].gold = -500;
   g_Players[0].reserved = -100;
   EXPECT_EQ(Repair_FullCost(0, piece, 255), 0);
-  EXPECT_EQ(Repair_Buy(0, piece, 255), kinds::MaxHitPoints(30) - 3);
+  EXPECT_EQ(Repair_Buy(0, piece, 255), kinds::MaxHitPoints(kinds::kCarrierShape) - 3);
   EXPECT_EQ(g_Players[0].gold, -500);
   // A piece already under repair refuses the order; the gold stays.
-  const int busy = AddPiece(0, 25, 6, 2, 10);
+  const int busy = AddPiece(0, kinds::kWindmill, 6, 2, 10);
   g_Players[0].pieces[busy].state = 0x4000;
   g_Players[0].gold = 1000;
   g_Players[0].reserved = 0;
   EXPECT_EQ(Repair_Buy(0, busy, 255), 0);
   EXPECT_EQ(g_Players[0].gold, 1000);
   // A full piece or one outside the list is never charged.
-  const int whole = AddPiece(0, 25, 10, 2, 24);
+  const int whole = AddPiece(0, kinds::kWindmill, 10, 2, 24);
   EXPECT_EQ(Repair_Buy(0, whole, 255), 0);
   EXPECT_EQ(Repair_Buy(0, 150, 255), 0);
   EXPECT_EQ(g_Players[0].gold, 1000);

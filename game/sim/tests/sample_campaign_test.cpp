@@ -79,7 +79,7 @@ TEST_F(SampleCampaignTest, AFirstMissionStartsWithItsCastlesAndIsWonWhenTheEnemy
   Place(r);
   for (int p = 0; p < 4; ++p) {
     if (r.platform[p] == 255) continue;
-    EXPECT_GT(Castle_CountObjects(p, 29, 0), 0) << p;  // a keep stands
+    EXPECT_GT(Castle_CountObjects(p, kinds::kKeep, 0), 0) << p;  // a keep stands
   }
   g_Sim.tick = 32 * 10;
   Victory_Check();
@@ -113,7 +113,7 @@ TEST_F(SampleCampaignTest, TheFirstMissionIsLostWhenThePlayersWindmillFalls) {
   ASSERT_EQ(Cmd_Demolish(L, kWindmill, mill), 0);
   for (int i = 0; i < 400 && Castle_CountObjects(L, kWindmill, 0) > 0; ++i) RunTicks(1);
   ASSERT_EQ(Castle_CountObjects(L, kWindmill, 0), 0);
-  EXPECT_GT(Castle_CountObjects(L, 29, 0), 0);  // the keep still stands
+  EXPECT_GT(Castle_CountObjects(L, kinds::kKeep, 0), 0);  // the keep still stands
   Victory_Check();
   EXPECT_EQ(g_Sim.gameEnd, kGameBackToMenu);
   EXPECT_EQ(g_Players[L].outcome, -1);
@@ -130,17 +130,17 @@ TEST_F(SampleCampaignTest, TheLessonsCastlesHoldWhatTheirStepsPointAt) {
     g_Sim.chapter = 6;
     g_Sim.level = static_cast<int8_t>(lesson);
     Place(r);
-    EXPECT_GT(Castle_CountObjects(enemy, 29, 0), 0) << lesson;
+    EXPECT_GT(Castle_CountObjects(enemy, kinds::kKeep, 0), 0) << lesson;
     if (lesson == 1) {
       // The first lesson aims at the enemy's windmill and shoots its catapult.
-      EXPECT_GT(Castle_CountObjects(2, 25, 0), 0);
-      EXPECT_GT(Castle_CountWeaponsOfKind(2, 34), 0);
+      EXPECT_GT(Castle_CountObjects(2, kinds::kWindmill, 0), 0);
+      EXPECT_GT(Castle_CountWeaponsOfKind(2, kinds::kCatapult), 0);
       EXPECT_GT(g_Players[0].weaponCount, 0);
     } else {
       // The learner builds what the steps ask for: nothing of it stands at the start.
       for (int kind : {20, 22, 26, 27}) EXPECT_EQ(Castle_CountObjects(0, kind, 0), 0) << kind;
       EXPECT_EQ(g_Players[0].weaponCount, 0);
-      EXPECT_GT(Castle_CountObjects(0, 29, 0), 0);
+      EXPECT_GT(Castle_CountObjects(0, kinds::kKeep, 0), 0);
     }
   }
 }

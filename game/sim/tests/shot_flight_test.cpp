@@ -37,7 +37,7 @@ TEST_F(ShotFlightTest, SpreadMultiplierByElevation) {
     int m;
   };
   const Case cases[] = {{1000, 4}, {242, 5}, {418, 15}};
-  const uint8_t slot = PlaceWeapon(0, 48, 4, 4);
+  const uint8_t slot = PlaceWeapon(0, kinds::kRocketLauncherMk2, 4, 4);
   for (const Case& c : cases) {
     int lowest = 1 << 20, highest = -(1 << 20);
     for (int shot = 0; shot < 300; ++shot) {
@@ -57,7 +57,7 @@ TEST_F(ShotFlightTest, SpreadMultiplierByElevation) {
 }
 
 TEST_F(ShotFlightTest, Kind50ShotsLeaveNineTicksApart) {
-  const uint8_t slot = PlaceWeapon(0, 50, 4, 4);
+  const uint8_t slot = PlaceWeapon(0, kinds::kHoellenorgel, 4, 4);
   OrderFire(slot, 50, 20, 0, 300);
   RunTicks(1);
   const std::vector<int16_t> flights = ActionsOfType(kActProjectileFlight);
@@ -73,7 +73,7 @@ TEST_F(ShotFlightTest, Kind50ShotsLeaveNineTicksApart) {
 }
 
 TEST_F(ShotFlightTest, ZeppelinDrawsNoRandomNumbers) {
-  const uint8_t slot = PlaceUnit(0, 52, 0, -3000, 0);
+  const uint8_t slot = PlaceUnit(0, kinds::kZeppelin, 0, -3000, 0);
   for (uint16_t word : {uint16_t{0}, uint16_t{0x1000}}) {
     g_Players[0].weapons[slot].unitWord = word;
     OrderFire(slot, 52, 0, 0, 0);
@@ -106,7 +106,7 @@ TEST_F(ShotFlightTest, PowerZeroFallsUnderGravityAlone) {
 }
 
 TEST_F(ShotFlightTest, RocketThrustsPowerStepsAndSplitsOnTheNext) {
-  const uint8_t slot = PlaceWeapon(0, 51, 4, 4);
+  const uint8_t slot = PlaceWeapon(0, kinds::kRocketLauncher, 4, 4);
   OrderFire(slot, 51, 3, 0, 0, -20000);
   RunTicks(1);
   std::vector<int16_t> flights = ActionsOfType(kActProjectileFlight);
@@ -128,7 +128,7 @@ TEST_F(ShotFlightTest, RocketThrustsPowerStepsAndSplitsOnTheNext) {
 }
 
 TEST_F(ShotFlightTest, ClusterOfKind14MakesFourBomblets) {
-  const uint8_t slot = PlaceWeapon(0, 48, 4, 4);
+  const uint8_t slot = PlaceWeapon(0, kinds::kRocketLauncherMk2, 4, 4);
   OrderFire(slot, 48, 0, 0, 0, -20000);
   RunTicks(1);
   const int32_t start = g_Actions.records[ActionsOfType(kActProjectileFlight)[0]].startTick;
@@ -170,7 +170,7 @@ TEST_F(ShotFlightTest, ArcadeReloadOnlyInTheArcadeVariant) {
     g_Sim.chapter = static_cast<int8_t>(c.chapter);
     g_Sim.level = static_cast<int8_t>(c.level);
     g_Sim.gameType = static_cast<uint8_t>(c.gameType);
-    const uint8_t slot = PlaceWeapon(0, 34, 10, 10);
+    const uint8_t slot = PlaceWeapon(0, kinds::kCatapult, 10, 10);
     g_Players[0].weaponCount = 2;
     const int16_t i = Action_New(kActFire, 0, slot, g_Sim.tick + 1, g_Sim.tick + 2);
     Weapon_StartReload(i);
@@ -185,7 +185,7 @@ TEST_F(ShotFlightTest, ReloadKeepsTheWindOfTheShot) {
   for (int w = 0; w < 256; ++w) g_WindTable[w] = {w * 10, -w * 5};
   g_BaseWindX = 7;
   g_BaseWindZ = -3;
-  const uint8_t slot = PlaceWeapon(0, 34, 10, 10);
+  const uint8_t slot = PlaceWeapon(0, kinds::kCatapult, 10, 10);
   const int16_t i = Action_New(kActFire, 0, slot, g_Sim.tick + 1, g_Sim.tick + 2);
   g_Sim.tick = 3 * 32 + 5;
   Weapon_StartReload(i);
@@ -200,7 +200,7 @@ TEST_F(ShotFlightTest, ReloadKeepsTheWindOfTheShot) {
 
 TEST_F(ShotFlightTest, FlightToTheGroundSchedulesItsImpact) {
   Level_Current().gravity = 4;
-  const uint8_t slot = PlaceWeapon(0, 46, 4, 4);
+  const uint8_t slot = PlaceWeapon(0, kinds::kCannon, 4, 4);
   OrderFire(slot, 46, 10, 0, 200);
   for (int i = 0; i < 400 && ActionsOfType(kActImpact).empty(); ++i) RunTicks(1);
   const std::vector<int16_t> impacts = ActionsOfType(kActImpact);
@@ -220,13 +220,13 @@ TEST_F(ShotFlightTest, FlightToTheGroundSchedulesItsImpact) {
 
 TEST_F(ShotFlightTest, ShotSimulateLandsAndNeverDamages) {
   Level_Current().gravity = 4;
-  const uint8_t wall = PlacePiece(1, 0, 10, 10);
+  const uint8_t wall = PlacePiece(1, kinds::kSmallWallCross, 10, 10);
   const int32_t x = PieceX(1, wall), z = PieceZ(1, wall);
   Shot_Simulate(46, 5, x - 1500, -300, z, 1024, 100);
   EXPECT_EQ(g_ShotSimulationActive, 0);
   EXPECT_EQ(g_ShotSim.result, kHitGround);
   EXPECT_GT(g_ShotSim.ticks, 0);
-  EXPECT_EQ(g_Players[1].pieces[wall].hitPoints, kinds::MaxHitPoints(0));
+  EXPECT_EQ(g_Players[1].pieces[wall].hitPoints, kinds::MaxHitPoints(kinds::kSmallWallCross));
 }
 
 TEST_F(ShotFlightTest, SimulationWithoutGravityEnds) {
@@ -305,7 +305,7 @@ namespace {
 
 TEST_F(ShotFlightTest, FlightWithoutGravityEndsAfterTheBound) {
   Level_Current().gravity = 0;
-  const uint8_t slot = PlaceWeapon(0, 46, 4, 4);
+  const uint8_t slot = PlaceWeapon(0, kinds::kCannon, 4, 4);
   OrderFire(slot, 46, 0, 0, 0, -3000);  // power 0: it hangs in the air
   RunTicks(2 + kinds::FireDelay(46));
   ASSERT_EQ(ActionsOfType(kActProjectileFlight).size(), 1u);
@@ -319,7 +319,8 @@ TEST_F(ShotFlightTest, FlightWithoutGravityEndsAfterTheBound) {
 namespace {
 
 TEST_F(ShotFlightTest, AWeaponNeverHitsItsOwnPlatform) {
-  const uint8_t slot = PlaceWeapon(0, 34, 10, 10);  // on a platform of kind 17 (246 high)
+  const uint8_t slot =
+      PlaceWeapon(0, kinds::kCatapult, 10, 10);  // on a platform of kind 17 (246 high)
   const uint8_t platform = g_Players[0].pieceGrid[Castle_GridIndex(10, 10)];
   ASSERT_LT(platform, kPieceSlots);
   const int16_t i = OrderFire(slot, 34, 20, 0, 0, -100);
@@ -328,7 +329,7 @@ TEST_F(ShotFlightTest, AWeaponNeverHitsItsOwnPlatform) {
   a.p.fire.z = static_cast<int16_t>(Castle_WeaponCoord(0, slot, 'z'));
   for (int t = 0; t < 40; ++t) RunTicks(1);
   EXPECT_TRUE(Piece_IsActive(0, platform));
-  EXPECT_EQ(g_Players[0].pieces[platform].hitPoints, kinds::MaxHitPoints(17));
+  EXPECT_EQ(g_Players[0].pieces[platform].hitPoints, kinds::MaxHitPoints(kinds::kSuperweapon));
 }
 
 }  // namespace

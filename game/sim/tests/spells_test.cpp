@@ -97,7 +97,7 @@ TEST_F(SpellTest, StormTurnsAtSixtyThree) {
 
 TEST_F(SpellTest, LightningStrikesAtTheirOffsets) {
   // Strike 0 at offset 0 never comes; strikes 1-4 at offsets 5-8 hit the only building.
-  const uint8_t farm = PlacePiece(1, 24, 10, 10);  // a treasury, 48 hit points
+  const uint8_t farm = PlacePiece(1, kinds::kTreasury, 10, 10);  // a treasury, 48 hit points
   std::array<uint8_t, 24> b{};
   b[0] = 64;  // & 63 = 0
   b[1] = 5;
@@ -137,7 +137,8 @@ TEST_F(SpellTest, LavaPassesByAffectedPlayers) {
 }
 
 TEST_F(SpellTest, LightningOnAWeaponsPlatform) {
-  const uint8_t slot = PlaceWeapon(1, 34, 10, 10);  // on a platform of kind 17 (96 hit points)
+  const uint8_t slot =
+      PlaceWeapon(1, kinds::kCatapult, 10, 10);  // on a platform of kind 17 (96 hit points)
   const uint8_t platform = g_Players[1].pieceGrid[Castle_GridIndex(10, 10)];
   RunUntil(Cast(0, 1, 114) + 32);
   EXPECT_EQ(g_Players[1].pieces[platform].hitPoints, 96 - 37);
@@ -148,7 +149,7 @@ TEST_F(SpellTest, LightningOnAWeaponsPlatform) {
 }
 
 TEST_F(SpellTest, DrainTakesPeople) {
-  for (int i = 0; i < 4; ++i) PlacePiece(1, 18, 2 + 3 * i, 2);  // room for 40 people
+  for (int i = 0; i < 4; ++i) PlacePiece(1, kinds::kFarmhouse, 2 + 3 * i, 2);  // room for 40 people
   g_Players[1].population = 40;
   const int32_t start = Cast(0, 1, 119);
   RunUntil(start + 16 * 6);

@@ -16,7 +16,7 @@ class TutorialTest : public RulesTest {
     Reset(PlainLevelRecord());
     g_Sim.chapter = 6;
     g_Sim.level = static_cast<int8_t>(lesson);
-    for (int p = 0; p < 4; ++p) PlacePiece(p, 29, 0, 20);
+    for (int p = 0; p < 4; ++p) PlacePiece(p, kinds::kKeep, 0, 20);
     g_Sim.tick = 16;
   }
   void Tick() {
@@ -50,20 +50,20 @@ TEST_F(TutorialTest, LessonTwoSteps) {
   Start(2);
   const std::vector<StepCase> steps = {
       {0, [] { SetView(&LocalView::openPopup, 12); }},
-      {1, [] { PlacePiece(0, 20, 10, 2); }},
+      {1, [] { PlacePiece(0, kinds::kStonemason, 10, 2); }},
       {2,
        [] {
-         for (int i = 0; i < 6; ++i) PlacePiece(0, 18, 2 * i, 6);
+         for (int i = 0; i < 6; ++i) PlacePiece(0, kinds::kFarmhouse, 2 * i, 6);
        }},
       {3,
        [] {
-         for (int i = 0; i < 5; ++i) PlacePiece(0, 3, 20 + i, 10);
+         for (int i = 0; i < 5; ++i) PlacePiece(0, kinds::kSmallWallCorner, 20 + i, 10);
        }},
       {4, [] { SetView(&LocalView::openPopup, 11); }},
-      {5, [] { PlaceWeapon(0, 34, 26, 14); }},
-      {6, [] { PlacePiece(0, 22, 14, 14); }},
-      {7, [] { PlaceWeapon(0, 46, 20, 10); }},
-      {8, [] { PlaceUnit(0, 52, 0, -3584, 0); }},
+      {5, [] { PlaceWeapon(0, kinds::kCatapult, 26, 14); }},
+      {6, [] { PlacePiece(0, kinds::kSmithy, 14, 14); }},
+      {7, [] { PlaceWeapon(0, kinds::kCannon, 20, 10); }},
+      {8, [] { PlaceUnit(0, kinds::kZeppelin, 0, -3584, 0); }},
       {9, [] { g_Sim.tutorialWeaponNote = 2; }},
   };
   RunLesson(this, 2, steps, sound);
@@ -75,13 +75,13 @@ TEST_F(TutorialTest, LessonTwoSteps) {
 TEST_F(TutorialTest, LessonThreeSteps) {
   Start(3);
   const std::vector<StepCase> steps = {
-      {0, [] { PlacePiece(0, 26, 10, 2); }},
+      {0, [] { PlacePiece(0, kinds::kInventor, 10, 2); }},
       {1, [] { g_Players[0].unlock |= 1u << 10; }},
       {2, [] { g_Sim.tutorialWeaponNote = 3; }},
       {3, [] { g_Players[0].unlock |= 1u << 16; }},
       {4, [] { g_Players[0].unlock |= 1u << 13; }},
       {5, [] { g_Sim.tutorialWeaponNote = 4; }},
-      {6, [] { PlacePiece(0, 27, 14, 10); }},
+      {6, [] { PlacePiece(0, kinds::kWizardTower, 14, 10); }},
       {7, [] { g_Spells.lastSpellKind = 112; }},
       {8, [] { g_Players[0].spellsLearnt |= 1u << 5; }},
       {9, [] { g_Spells.lastSpellKind = 115; }},
@@ -92,7 +92,7 @@ TEST_F(TutorialTest, LessonThreeSteps) {
 TEST_F(TutorialTest, LessonOneSteps) {
   Start(1);
   SetView(&LocalView::screen, kScreenCastleView);
-  const uint8_t weapon = PlaceWeapon(0, 34, 10, 10);
+  const uint8_t weapon = PlaceWeapon(0, kinds::kCatapult, 10, 10);
   const std::vector<StepCase> steps = {
       {0, [] { SetView(&LocalView::continueSignal, 1); }},
       {1,
@@ -134,7 +134,7 @@ TEST_F(TutorialTest, LessonOneSteps) {
 
 TEST_F(TutorialTest, EnemyKeepDestroyedEndsTheLesson) {
   Start(2);
-  Piece_Destroy(3, Castle_FirstPieceOfKind(3, 29), 1);
+  Piece_Destroy(3, Castle_FirstPieceOfKind(3, kinds::kKeep), 1);
   ui.screens.clear();
   Tick();
   EXPECT_EQ(g_World.tutorialStep, 11);
@@ -180,9 +180,9 @@ namespace {
 
 TEST_F(TutorialTest, LessonOneAimingAtTheWindmill) {
   Start(1);
-  const uint8_t weapon = PlaceWeapon(0, 34, 10, 10);
-  const uint8_t mill = PlacePiece(2, 25, 20, 2);
-  const uint8_t enemyGun = PlaceWeapon(2, 34, 14, 14);
+  const uint8_t weapon = PlaceWeapon(0, kinds::kCatapult, 10, 10);
+  const uint8_t mill = PlacePiece(2, kinds::kWindmill, 20, 2);
+  const uint8_t enemyGun = PlaceWeapon(2, kinds::kCatapult, 14, 14);
   g_World.tutorialStep = 4;
   SetView(&LocalView::selectedWeapon, weapon);
   WeaponSlot& w = g_Players[0].weapons[weapon];

@@ -16,7 +16,7 @@ class VictoryTest : public RulesTest {
     g_Sim.chapter = 8;
     g_Sim.gameType = 1;
     for (int p = 0; p < 4; ++p) {
-      PlacePiece(p, 29, 0, 20);
+      PlacePiece(p, kinds::kKeep, 0, 20);
       g_Players[p].team = static_cast<uint8_t>(p);
     }
     g_LevelRecords[0].timeLimit = 200;
@@ -46,7 +46,7 @@ TEST_F(VictoryTest, OneMinuteLimitHoldsAtTick32) {
 }
 
 TEST_F(VictoryTest, LastKeepStandingWinsTheSkirmish) {
-  for (int p = 1; p < 4; ++p) Piece_Destroy(p, Castle_FirstPieceOfKind(p, 29), 1);
+  for (int p = 1; p < 4; ++p) Piece_Destroy(p, Castle_FirstPieceOfKind(p, kinds::kKeep), 1);
   g_Sim.tick = 64;
   Victory_Check();
   EXPECT_EQ(g_Players[0].outcome, 1);
@@ -56,7 +56,7 @@ TEST_F(VictoryTest, LastKeepStandingWinsTheSkirmish) {
 
 TEST_F(VictoryTest, ComputerLastKeepInChapters5To7EndsTheMatchLost) {
   g_Sim.chapter = 7;
-  for (int p = 0; p < 3; ++p) Piece_Destroy(p, Castle_FirstPieceOfKind(p, 29), 1);
+  for (int p = 0; p < 3; ++p) Piece_Destroy(p, Castle_FirstPieceOfKind(p, kinds::kKeep), 1);
   Victory_Check();
   EXPECT_EQ(g_Players[0].outcome, -1);
   EXPECT_EQ(g_Players[3].outcome, 1);
@@ -68,7 +68,7 @@ TEST_F(VictoryTest, WinningPartOneOfATwoPartMissionContinues) {
   g_Sim.level = 1;
   g_Sim.levelPart = 0;
   g_LevelRecords[1].platform[3] = 255;
-  for (int p = 1; p < 4; ++p) Piece_Destroy(p, Castle_FirstPieceOfKind(p, 29), 1);
+  for (int p = 1; p < 4; ++p) Piece_Destroy(p, Castle_FirstPieceOfKind(p, kinds::kKeep), 1);
   g_Sim.tick = 64;
   Victory_Check();
   EXPECT_EQ(g_Sim.levelPart, 1);
@@ -111,8 +111,8 @@ TEST_F(VictoryTest, ArcadeEndsWhenNoOtherTeamHasAWeapon) {
     g_Sim.chapter = 7;
     g_Sim.sessionRole = role;
     g_Players[2].team = 0;  // player 2 is out, but on the local player's team
-    PlaceWeapon(0, 34, 10, 10);
-    const uint8_t last = PlaceWeapon(1, 34, 10, 10);
+    PlaceWeapon(0, kinds::kCatapult, 10, 10);
+    const uint8_t last = PlaceWeapon(1, kinds::kCatapult, 10, 10);
     g_Sim.tick = 64;
     Victory_Check();
     EXPECT_EQ(g_Players[2].outcome, -1);
@@ -180,7 +180,7 @@ TEST_F(VictoryTest, SampleAndScore) {
   EXPECT_EQ(r.statPopulation[3], 40);
   EXPECT_EQ(r.statScore[3], 5000 / 50 + 1000 / 50 + 40 + (5 * 10 * 5) / 20 + keep / 100 + 0 + 100);
   // Without a keep the player is out.
-  Piece_Destroy(1, Castle_FirstPieceOfKind(1, 29), 1);
+  Piece_Destroy(1, Castle_FirstPieceOfKind(1, kinds::kKeep), 1);
   Stats_SampleCastle(1);
   EXPECT_EQ(r.statScore[3], 0);
   EXPECT_EQ(r.outcome, -1);

@@ -14,8 +14,9 @@ class WorldRulesTest : public RulesTest {
  protected:
   void SetUp() override {
     RulesTest::SetUp();
-    g_Sim.gameEnd = 1;                                     // keeps the victory check out of the way
-    for (int p = 0; p < 4; ++p) PlacePiece(p, 29, 0, 20);  // a keep keeps a player in the game
+    g_Sim.gameEnd = 1;  // keeps the victory check out of the way
+    for (int p = 0; p < 4; ++p)
+      PlacePiece(p, kinds::kKeep, 0, 20);  // a keep keeps a player in the game
   }
   static void TickAt(uint32_t t) {
     g_Sim.tick = t;
@@ -59,7 +60,7 @@ TEST_F(WorldRulesTest, GrowthFromTax) {
       {40, false, 0}, {50, false, -160}, {30, false, 80}, {30, true, 320}, {50, true, -160}};
   for (const Case& c : cases) {
     Reset(PlainLevelRecord());
-    if (c.windmill) PlacePiece(0, 25, 10, 10);
+    if (c.windmill) PlacePiece(0, kinds::kWindmill, 10, 10);
     g_Players[0].taxRate = static_cast<uint8_t>(c.tax);
     Economy_UpdateGrowth(0);
     EXPECT_EQ(g_Players[0].growthRate, c.growth) << c.tax;
@@ -67,7 +68,7 @@ TEST_F(WorldRulesTest, GrowthFromTax) {
 }
 
 TEST_F(WorldRulesTest, PopulationFollowsGrowthOverACycle) {
-  for (int i = 0; i < 10; ++i) PlacePiece(0, 18, 2 * i, 0);
+  for (int i = 0; i < 10; ++i) PlacePiece(0, kinds::kFarmhouse, 2 * i, 0);
   g_Players[0].population = 100;
   g_Players[0].taxRate = 50;
   Economy_UpdateGrowth(0);
@@ -97,7 +98,7 @@ TEST_F(WorldRulesTest, HumanGoldLimits) {
                         {true, 100001, 100000}, {true, 50000, 50000}, {true, -1, 0}};
   for (const Case& c : cases) {
     SetUp();
-    if (c.treasury) PlacePiece(1, 24, 10, 10);
+    if (c.treasury) PlacePiece(1, kinds::kTreasury, 10, 10);
     g_Players[1].gold = c.gold;
     TickAt(7);
     EXPECT_EQ(g_Players[1].gold, c.expected) << c.gold;
@@ -107,18 +108,18 @@ TEST_F(WorldRulesTest, HumanGoldLimits) {
 TEST_F(WorldRulesTest, TreasuryMessageOnlyWhenBuildableAndCooldownAlways) {
   g_Players[0].gold = 2500;
   TickAt(7);
-  EXPECT_TRUE(Posted(ui.events, 183));
+  EXPECT_TRUE(Posted(ui.events, kLogBuildATreasury));
   EXPECT_EQ(g_World.goldMessageCooldown, 239);
   ui.events.clear();
   g_Players[0].gold = 2500;
   TickAt(8);
-  EXPECT_FALSE(Posted(ui.events, 183));
+  EXPECT_FALSE(Posted(ui.events, kLogBuildATreasury));
 
   SetUp();
   g_LevelRecords[0].buildable[0] &= ~(1u << 24);
   g_Players[0].gold = 2500;
   TickAt(7);
-  EXPECT_FALSE(Posted(ui.events, 183));
+  EXPECT_FALSE(Posted(ui.events, kLogBuildATreasury));
   EXPECT_EQ(g_World.goldMessageCooldown, 239);
 }
 
@@ -136,9 +137,9 @@ TEST_F(WorldRulesTest, ComputerWithoutTreasuryResetsAtExactly2000) {
 }
 
 TEST_F(WorldRulesTest, CarrierArrivalPaysAndRecordsTransfers) {
-  PlacePiece(1, 24, 10, 10);
+  PlacePiece(1, kinds::kTreasury, 10, 10);
   g_Players[1].gold = 1000;
-  const uint8_t slot = PlaceUnit(0, 53, 1000, -3000, 2000);
+  const uint8_t slot = PlaceUnit(0, kinds::kCarrier, 1000, -3000, 2000);
   WeaponSlot& s = g_Players[0].weapons[slot];
   s.unitWord = static_cast<uint16_t>(350 | (1 << 14));
   s.u.targetX = 1050;
@@ -151,7 +152,7 @@ TEST_F(WorldRulesTest, CarrierArrivalPaysAndRecordsTransfers) {
 }
 
 TEST_F(WorldRulesTest, CarrierOnTheWayMovesFortyUnits) {
-  const uint8_t slot = PlaceUnit(0, 53, 1000, -3000, 2000);
+  const uint8_t slot = PlaceUnit(0, kinds::kCarrier, 1000, -3000, 2000);
   WeaponSlot& s = g_Players[0].weapons[slot];
   s.unitWord = static_cast<uint16_t>(350 | (1 << 14));
   s.u.targetX = 9000;
@@ -163,7 +164,7 @@ TEST_F(WorldRulesTest, CarrierOnTheWayMovesFortyUnits) {
 }
 
 TEST_F(WorldRulesTest, ZeppelinFliesFortyAndTurnsSixteen) {
-  const uint8_t slot = PlaceUnit(0, 52, 0, -3584, 0);
+  const uint8_t slot = PlaceUnit(0, kinds::kZeppelin, 0, -3584, 0);
   WeaponSlot& s = g_Players[0].weapons[slot];
   s.unitWord = 0;
   s.u.targetX = 9000;
@@ -190,7 +191,7 @@ TEST_F(WorldRulesTest, ZeppelinFliesFortyAndTurnsSixteen) {
 }
 
 TEST_F(WorldRulesTest, ZeppelinAtItsTargetStops) {
-  const uint8_t slot = PlaceUnit(0, 52, 500, -3584, 500);
+  const uint8_t slot = PlaceUnit(0, kinds::kZeppelin, 500, -3584, 500);
   WeaponSlot& s = g_Players[0].weapons[slot];
   s.unitWord = 0xE000;
   s.u.targetX = 560;
@@ -205,7 +206,8 @@ TEST_F(WorldRulesTest, ZeppelinAtItsTargetStops) {
 // distance does not fit 32 bits: it must still count as far, and no second bomb falls.
 TEST_F(WorldRulesTest, ComputerZeppelinAfterItsBombRunFarFromTheMarker) {
   MakeComputer(1, 10);
-  for (int i = 0; i < 3; ++i) PlacePiece(1, 18, 4 * i + 2, 2);  // the opponent fires with these
+  for (int i = 0; i < 3; ++i)
+    PlacePiece(1, kinds::kFarmhouse, 4 * i + 2, 2);  // the opponent fires with these
   constexpr int16_t kWest = -22000;
   const uint8_t slot = PlaceUnit(1, kinds::kZeppelin, kWest, -3584, 0);
   WeaponSlot& s = g_Players[1].weapons[slot];
@@ -253,7 +255,7 @@ TEST_F(WorldRulesTest, ComputerChainsRunOnTheirPeriods) {
   EXPECT_EQ(g_Players[2].taxRate, 99);
   TickAt(128 + 5);
   EXPECT_NE(g_Players[2].taxRate, 99);
-  PlacePiece(2, 24, 20, 20);
+  PlacePiece(2, kinds::kTreasury, 20, 20);
   g_Players[2].account = 5000;
   TickAt(15 * 16 + 4 + 1);
   EXPECT_EQ(g_Players[2].account, 5000);
@@ -262,7 +264,7 @@ TEST_F(WorldRulesTest, ComputerChainsRunOnTheirPeriods) {
 }
 
 TEST_F(WorldRulesTest, MagicChargesAndLearns) {
-  PlacePiece(0, 27, 10, 10);
+  PlacePiece(0, kinds::kWizardTower, 10, 10);
   PlayerRecord& r = g_Players[0];
   r.spellItem = 112;
   r.magicCharge = 59;
@@ -270,11 +272,11 @@ TEST_F(WorldRulesTest, MagicChargesAndLearns) {
   Magic_Progress(0);
   EXPECT_EQ(r.magicCharge, 60);
   EXPECT_TRUE(r.spellsLearnt & (1u << 2));
-  EXPECT_TRUE(Posted(ui.events, 180));
+  EXPECT_TRUE(Posted(ui.events, kLogSpellLearnt));
   Magic_Progress(0);
   EXPECT_EQ(r.magicCharge, 255);
   EXPECT_EQ(r.spellItem, 0);
-  EXPECT_TRUE(Posted(ui.events, 179));
+  EXPECT_TRUE(Posted(ui.events, kLogMagicCharged));
   EXPECT_EQ(Magic_ChargeLimit(0), 50);
 }
 
@@ -325,9 +327,9 @@ namespace {
 
 TEST_F(WorldRulesTest, ComputerAimsTurnsAndFires) {
   MakeComputer(1, 3);
-  for (int i = 0; i < 3; ++i) PlacePiece(1, 18, 2 * i, 0);
-  const uint8_t slot = PlaceWeapon(1, 34, 14, 14);
-  const uint8_t farm = PlacePiece(2, 18, 10, 10);
+  for (int i = 0; i < 3; ++i) PlacePiece(1, kinds::kFarmhouse, 2 * i, 0);
+  const uint8_t slot = PlaceWeapon(1, kinds::kCatapult, 14, 14);
+  const uint8_t farm = PlacePiece(2, kinds::kFarmhouse, 10, 10);
   WeaponSlot& w = g_Players[1].weapons[slot];
   w.w.power = 0;
   w.w.targetInfo[0] = static_cast<uint16_t>((2 << 14) | 0x100 | farm);
@@ -336,7 +338,7 @@ TEST_F(WorldRulesTest, ComputerAimsTurnsAndFires) {
   w.w.targetZ = static_cast<int16_t>(Castle_BuildingCoord(2, farm, 'z'));
   g_WeaponCalibration[0] = {120, 0, 0};
   g_Players[1].gold = 5000;
-  PlacePiece(1, 24, 20, 20);
+  PlacePiece(1, kinds::kTreasury, 20, 20);
   g_Players[2].statCastleValue[0] = 100;
   g_Sim.statIndex = 0;
   g_LevelRecords[0].ceaseFire = 0;
@@ -361,10 +363,10 @@ TEST_F(WorldRulesTest, LocalPlayerAndCameraLeaveTheSharedWorldAlone) {
     Reset(record);
     g_Sim.gameEnd = 1;  // keeps the victory check out of the way, on both peers alike
     for (int p = 0; p < 4; ++p) {
-      PlacePiece(p, 29, 14, 10);
-      for (int i = 0; i < 4; ++i) PlacePiece(p, 18, 2 * i, 0);
-      PlacePiece(p, 22, 8, 12);
-      PlacePiece(p, 20, 11, 6);
+      PlacePiece(p, kinds::kKeep, 14, 10);
+      for (int i = 0; i < 4; ++i) PlacePiece(p, kinds::kFarmhouse, 2 * i, 0);
+      PlacePiece(p, kinds::kSmithy, 8, 12);
+      PlacePiece(p, kinds::kStonemason, 11, 6);
     }
     MakeComputer(2, 5);
     MakeComputer(3, 9);

@@ -200,7 +200,7 @@ TEST_F(EventSounds, TurningLoopRisesWhileTurningAndFadesAfter) {
   ui::g_Ui.selectedWeapon = 3;
   SetScreenTypeForTest(kScreenAiming);
   WeaponSlot& w = g_Players[0].weapons[3];
-  w.placement = MakePlacement(43, 1, 1);
+  w.placement = MakePlacement(kinds::kBallista, 1, 1);
   w.w.orientation = 0x0400;
   w.w.targetOrientation = 0x0810;
   snd::Sound_UpdateTurnLoop(0, 3);
@@ -229,8 +229,8 @@ TEST_F(EventSounds, TheCrankPlaysOnceForTheLocalWeaponOnTheAimingScreenOnly) {
   Ui_InstallRead();  // the interface's selection and screen, as the sound room reads them
   ui::g_Ui.selectedWeapon = 3;
   SetScreenTypeForTest(kScreenAiming);
-  g_Players[0].weapons[3].placement = MakePlacement(34, 1, 1);
-  g_Players[1].weapons[3].placement = MakePlacement(34, 1, 1);
+  g_Players[0].weapons[3].placement = MakePlacement(kinds::kCatapult, 1, 1);
+  g_Players[1].weapons[3].placement = MakePlacement(kinds::kCatapult, 1, 1);
   ::Sound_PlayTension(1, 3);  // another player's weapon
   ::Sound_PlayTension(0, 2);  // not the selected one
   EXPECT_EQ(AudioNull_Count("AIL_start_sample"), 0);
@@ -244,7 +244,7 @@ TEST_F(EventSounds, TheCrankPlaysOnceForTheLocalWeaponOnTheAimingScreenOnly) {
   ::Sound_PlayTension(0, 3);
   EXPECT_EQ(AudioNull_Inspect(Voice2D(5)).starts, 1);
   // A cannon has no crank: nothing new starts.
-  g_Players[0].weapons[3].placement = MakePlacement(46, 1, 1);
+  g_Players[0].weapons[3].placement = MakePlacement(kinds::kCannon, 1, 1);
   ::Sound_PlayTension(0, 3);
   EXPECT_EQ(AudioNull_Inspect(Voice2D(5)).starts, 1);
   Sound_UninstallSubsystem();

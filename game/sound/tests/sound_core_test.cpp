@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "game/sim/sample_ids.h"
 #include "game/sound/tests/sound_test_support.h"
 #include "tools/datakit/sound_writer.h"
 #include "tools/testkit/byte_mutations.h"
@@ -112,8 +113,58 @@ TEST_F(SoundTest, SampleBankHasEveryNamedSlotAndDecodesAdpcmAndMp3) {
   }
   EXPECT_EQ(snd::g_SoundCore.bankDecoded[0], 0);
   // The code-page names reach the archive as their bytes.
-  EXPECT_NE(snd::g_SoundCore.bank[65], nullptr);  // windm\xFChle
-  EXPECT_NE(snd::g_SoundCore.bank[103], nullptr);
+  EXPECT_NE(snd::g_SoundCore.bank[kSampleWindmill], nullptr);  // windm\xFChle
+  EXPECT_NE(snd::g_SoundCore.bank[kSampleStatue], nullptr);
+}
+
+// The samples the rules and the interface play by name are the bank members of those names.
+TEST_F(SoundTest, NamedSamplesAreTheirBankMembers) {
+  const struct {
+    SampleId id;
+    const char* member;
+  } cases[] = {
+      {kSampleCountdown, "umweltfx\\zeitpiepen"},
+      {kSampleRefusal, "umweltfx\\env_maus_fehler"},
+      {kSampleNotification, "umweltfx\\infomeldung_eingetroffen"},
+      {kSampleCollapse, "umweltfx\\abreissen+einsturzsound"},
+      {kSamplePieceAtWork, "umweltfx\\reparierensound"},
+      {kSampleWindmill, "umweltfx\\windm\xFChle"},
+      {kSampleSuperweapon, "weaponfx\\superwaffe"},
+      {kSampleHover, "mousefx\\ingame_mouse-over"},
+      {kSampleClick, "mousefx\\standardbutten_klick"},
+      {kSampleMenuHover,
+       "mousefx\\gro\xDF"
+       "er_menuebutten_mouse_over"},
+      {kSampleMenuClick,
+       "mousefx\\gro\xDF"
+       "er menuebutten klick"},
+      {kSampleReadyButton,
+       "mousefx\\gro\xDF"
+       "er gruener bereitbutten"},
+      {kSampleStartButton,
+       "mousefx\\gro\xDF"
+       "er gruener startbutten"},
+      {kSampleInfoLine, "mousefx\\infozeile_auf_zu"},
+      {kSamplePopupOpen,
+       "mousefx\\popupmenue \xF6"
+       "ffnen"},
+      {kSamplePopupChoose, "mousefx\\popupmenue eintrag ausw\xE4hlen"},
+      {kSampleInventor, "umweltfx\\universalgenie_tonal"},
+      {kSampleFarmhouse, "umweltfx\\bauernhaus"},
+      {kSampleStonemason, "umweltfx\\steinmetz"},
+      {kSampleTavern, "umweltfx\\kneipe"},
+      {kSampleTreasury, "umweltfx\\schatzkammer"},
+      {kSampleWizardTower, "umweltfx\\magierturm"},
+      {kSampleKeep, "umweltfx\\palast"},
+      {kSampleSmithy, "umweltfx\\waffenschmiede"},
+      {kSampleStatue, "umweltfx\\g\xF6tterstatue"},
+      {kSamplePowderFactory, "umweltfx\\munitionsfabrik"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_LT(c.id, snd::kBankSlots);
+    EXPECT_STREQ(snd::kBankNames[c.id], c.member) << c.id;
+    EXPECT_NE(snd::g_SoundCore.bank[c.id], nullptr) << c.id;
+  }
 }
 
 TEST_F(SoundTest, MalformedBankMembersAreRefused) {

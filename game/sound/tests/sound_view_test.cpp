@@ -147,7 +147,7 @@ TEST_F(SoundTest, TheAlarmSoundsWhileASuperweaponIsBuilt) {
     const bool build = step == kBuilding;
     ResetWorld();
     if (step != kNone) {
-      ASSERT_EQ(Cmd_Build(2, 17, 10, 10, 0), 0);
+      ASSERT_EQ(Cmd_Build(2, kinds::kSuperweapon, 10, 10, 0), 0);
       RunTicks(40);
       ASSERT_GT(g_Sim.superweaponCountdown[2], 0);
     }

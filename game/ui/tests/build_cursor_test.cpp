@@ -38,7 +38,7 @@ class BuildCursorTest : public ::testing::Test {
 };
 
 TEST_F(BuildCursorTest, BeginPlacementClampsTheCandidateToTheGrid) {
-  ASSERT_EQ(kinds::Footprint(34), 3);
+  ASSERT_EQ(kinds::Footprint(kinds::kCatapult), 3);
   ui::g_Ui.cellX = 31;
   ui::g_Ui.cellZ = 23;
   Cursor_BeginPlacement(34);
@@ -59,7 +59,7 @@ TEST_F(BuildCursorTest, PieceLimitCountsExistingAndOrderedPieces) {
   };
   const Case cases[] = {
       {190, 6, kCursorAllowed}, {190, 7, kCursorRefused}, {197, 0, kCursorRefused}};
-  PlacePiece(0, 20, 10, 10);
+  PlacePiece(0, kinds::kStonemason, 10, 10);
   for (const Case& c : cases) {
     me().pieceCount = static_cast<uint8_t>(c.existing);
     me().orderedPieces = static_cast<uint8_t>(c.ordered);
@@ -72,7 +72,7 @@ TEST_F(BuildCursorTest, PieceLimitCountsExistingAndOrderedPieces) {
 }
 
 TEST_F(BuildCursorTest, AWallNeedsAnOwnNeighbourAndFreeCells) {
-  PlacePiece(0, 0, 10, 10);
+  PlacePiece(0, kinds::kSmallWallCross, 10, 10);
   struct Case {
     int x, z;
     uint8_t result;
@@ -97,7 +97,7 @@ TEST_F(BuildCursorTest, AWallNeedsAnOwnNeighbourAndFreeCells) {
 }
 
 TEST_F(BuildCursorTest, AWallWeaponNeedsAFinishedWallWithoutWeapon) {
-  const uint8_t wall = PlacePiece(0, 0, 4, 4);
+  const uint8_t wall = PlacePiece(0, kinds::kSmallWallCross, 4, 4);
   ui::g_Ui.cellX = 4;
   ui::g_Ui.cellZ = 4;
   Cursor_BeginPlacement(43);
@@ -128,7 +128,7 @@ TEST_F(BuildCursorTest, GoldAndOneOfAKindRules) {
   ui::Cursor_ValidatePlacement();
   EXPECT_EQ(ui::g_Ui.cursorMode, kCursorAllowed);
   Screen_SetType(kScreenCastleView);
-  PlacePiece(0, 25, 20, 10);
+  PlacePiece(0, kinds::kWindmill, 20, 10);
   Cursor_BeginPlacement(25);
   EXPECT_EQ(ui::g_Ui.cursorMode, kCursorRefused);
 }
@@ -147,7 +147,7 @@ TEST_F(BuildCursorTest, ConfirmingAnAllowedPlacementOrdersAndReturns) {
   EXPECT_EQ(ui::ML_MenueTyp, kScreenCastleView);
   EXPECT_EQ(ui::g_Ui.cursorMode, kCursorEmpty);
   ASSERT_FALSE(fixture.sound.samples.empty());
-  EXPECT_EQ(fixture.sound.samples.front(), 68);
+  EXPECT_EQ(fixture.sound.samples.front(), kSampleClick);
 }
 
 TEST_F(BuildCursorTest, AnOrderTheSimulationRefusesIsToldAndKeepsThePlacementScreen) {
@@ -163,7 +163,7 @@ TEST_F(BuildCursorTest, AnOrderTheSimulationRefusesIsToldAndKeepsThePlacementScr
   EXPECT_EQ(ui::g_Ui.cursorMode, kCursorRefused);
   EXPECT_EQ(me().pieceGrid[Castle_GridIndex(6, 6)], kNone);
   ASSERT_EQ(fixture.sound.samples.size(), 1u);
-  EXPECT_EQ(fixture.sound.samples[0], 53);
+  EXPECT_EQ(fixture.sound.samples[0], kSampleRefusal);
 }
 
 TEST_F(BuildCursorTest, ConfirmingARefusedPlacementCancels) {
@@ -177,11 +177,11 @@ TEST_F(BuildCursorTest, ConfirmingARefusedPlacementCancels) {
   EXPECT_EQ(ui::g_Ui.cursorMode, kCursorEmpty);
   EXPECT_EQ(me().orderedPieces, 0);
   ASSERT_FALSE(fixture.sound.samples.empty());
-  EXPECT_EQ(fixture.sound.samples.back(), 53);
+  EXPECT_EQ(fixture.sound.samples.back(), kSampleRefusal);
 }
 
 TEST_F(BuildCursorTest, RefreshFramesThePieceAndTheWeaponOnIt) {
-  const uint8_t tower = PlacePiece(0, 20, 8, 8);  // 2 x 2
+  const uint8_t tower = PlacePiece(0, kinds::kStonemason, 8, 8);  // 2 x 2
   ui::g_Ui.cellX = 9;
   ui::g_Ui.cellZ = 9;
   ui::Cursor_Refresh();
@@ -192,7 +192,7 @@ TEST_F(BuildCursorTest, RefreshFramesThePieceAndTheWeaponOnIt) {
   EXPECT_EQ(g_BuildCursor.frameZ, 8);
   EXPECT_EQ(g_BuildCursor.frameWidth, 2);
 
-  const uint8_t weapon = PlaceWeapon(0, 34, 14, 14);  // on its 3 x 3 platform
+  const uint8_t weapon = PlaceWeapon(0, kinds::kCatapult, 14, 14);  // on its 3 x 3 platform
   ui::g_Ui.cellX = 16;
   ui::g_Ui.cellZ = 15;
   ui::Cursor_Refresh();
@@ -225,10 +225,10 @@ TEST_F(BuildCursorTest, RefreshFramesThePieceAndTheWeaponOnIt) {
 }
 
 TEST_F(BuildCursorTest, StrongestBuildingOfAKind) {
-  const uint8_t a = PlacePiece(0, 20, 2, 2, 10);
-  const uint8_t b = PlacePiece(0, 20, 6, 2, 30);
-  const uint8_t c = PlacePiece(0, 20, 10, 2, 30);
-  PlacePiece(0, 19, 14, 2, 99);
+  const uint8_t a = PlacePiece(0, kinds::kStonemason, 2, 2, 10);
+  const uint8_t b = PlacePiece(0, kinds::kStonemason, 6, 2, 30);
+  const uint8_t c = PlacePiece(0, kinds::kStonemason, 10, 2, 30);
+  PlacePiece(0, kinds::kTavern, 14, 2, 99);
   (void)a;
   (void)c;
   Cursor_SelectStrongest(20);
@@ -316,8 +316,8 @@ TEST_F(TargetTest, ANetworkMatchSendsTheChoiceAsAnOrder) {
 TEST_F(BuildCursorTest, NextWeaponWalkSkipsTheCarrierAndWraps) {
   // Listed newest first: B, A, carrier once placed as carrier, A, B.
   PlaceUnit(0, kinds::kCarrier, 0, 0, 0);
-  const uint8_t a = PlaceWeapon(0, 34, 4, 4);
-  const uint8_t b = PlaceWeapon(0, 34, 10, 4);
+  const uint8_t a = PlaceWeapon(0, kinds::kCatapult, 4, 4);
+  const uint8_t b = PlaceWeapon(0, kinds::kCatapult, 10, 4);
   std::vector<int> walk;
   ui::g_Ui.selectedWeapon = a;
   for (int i = 0; i < 3; ++i) {
@@ -335,10 +335,10 @@ TEST_F(BuildCursorTest, NextWeaponWalkSkipsTheCarrierAndWraps) {
 TEST_F(BuildCursorTest, NextWeaponWalkKeepsAWeaponWhosePieceStartsElsewhere) {
   // A listed before B, C newest: C, A, B. A stands inside a larger piece whose own cell holds
   // no weapon; choosing that piece must not lose the walk's place.
-  const uint8_t b = PlaceWeapon(0, 34, 14, 4);
-  const uint8_t hall = PlacePiece(0, 25, 4, 4);
-  const uint8_t a = PlaceWeapon(0, 34, 5, 5);
-  const uint8_t c = PlaceWeapon(0, 34, 14, 12);
+  const uint8_t b = PlaceWeapon(0, kinds::kCatapult, 14, 4);
+  const uint8_t hall = PlacePiece(0, kinds::kWindmill, 4, 4);
+  const uint8_t a = PlaceWeapon(0, kinds::kCatapult, 5, 5);
+  const uint8_t c = PlaceWeapon(0, kinds::kCatapult, 14, 12);
   ui::g_Ui.selectedWeapon = c;
   Cursor_SelectNextWeapon();
   EXPECT_EQ(ui::g_Ui.selectedWeapon, a);
@@ -351,8 +351,8 @@ TEST_F(BuildCursorTest, NextWeaponWalkKeepsAWeaponWhosePieceStartsElsewhere) {
 }
 
 TEST_F(BuildCursorTest, StrongestOfTwoTavernsIsTheOneWithMoreHitPoints) {
-  const uint8_t weak = PlacePiece(0, 19, 2, 2, 20);
-  const uint8_t strong = PlacePiece(0, 19, 8, 2, 24);
+  const uint8_t weak = PlacePiece(0, kinds::kTavern, 2, 2, 20);
+  const uint8_t strong = PlacePiece(0, kinds::kTavern, 8, 2, 24);
   (void)weak;
   Cursor_SelectStrongest(19);
   EXPECT_EQ(ui::g_Ui.selectedPiece, strong);
@@ -361,7 +361,7 @@ TEST_F(BuildCursorTest, StrongestOfTwoTavernsIsTheOneWithMoreHitPoints) {
 TEST_F(BuildCursorTest, RepairOfTheSelectionPaysThreeQuartersOfTheMissingShare) {
   // Kind 25 costs 400; at 18 of 24 hit points (75 %) the full repair is
   // (100 - 75) * 400 * 75 / 10000 = 75 gold.
-  const uint8_t mill = PlacePiece(0, 25, 2, 2, 18);
+  const uint8_t mill = PlacePiece(0, kinds::kWindmill, 2, 2, 18);
   ui::g_Ui.selectedPiece = mill;
   ui::g_Ui.selectedWeapon = kNone;
   me().gold = 1000;
@@ -369,7 +369,7 @@ TEST_F(BuildCursorTest, RepairOfTheSelectionPaysThreeQuartersOfTheMissingShare) 
   Cmd_RepairSelected();
   EXPECT_EQ(me().gold, 925);
   // With only 50 gold available it buys 24 * 50 * 100 / 30000 = 4 hit points and spends all.
-  const uint8_t other = PlacePiece(0, 25, 8, 2, 18);
+  const uint8_t other = PlacePiece(0, kinds::kWindmill, 8, 2, 18);
   ui::g_Ui.selectedPiece = other;
   me().gold = 100;
   me().reserved = -50;

@@ -6,10 +6,12 @@
 #include <string>
 
 #include "game/core/ui_services.h"
+#include "game/sim/event_log_messages.h"
 #include "game/sim/kind_tables.h"
 #include "game/sim/phrase_table.h"
 #include "game/sim/player_records.h"
 #include "game/sim/profile_file.h"
+#include "game/sim/sample_ids.h"
 #include "game/sim/sim_state.h"
 #include "game/ui/entry_texts.h"
 #include "game/ui/event_log.h"
@@ -106,8 +108,8 @@ TEST_F(EntryTextTest, RepairAndRefundWithGuardedDivisors) {
   PlayerRecord& r = g_Players[0];
   r.gold = 100000;
   CastlePiece& piece = r.pieces[5];
-  piece.placement = MakePlacement(20, 1, 1);
-  const int max = kinds::MaxHitPoints(20);
+  piece.placement = MakePlacement(kinds::kStonemason, 1, 1);
+  const int max = kinds::MaxHitPoints(kinds::kStonemason);
   ASSERT_GT(max, 0);
   piece.hitPoints = static_cast<uint8_t>(max / 2);
   ui::g_Ui.selectedPiece = 5;
@@ -119,12 +121,12 @@ TEST_F(EntryTextTest, RepairAndRefundWithGuardedDivisors) {
   r.gold = 3;
   EXPECT_EQ(Label("$r"), "3");  // at most the gold
   // A kind that costs nothing and has no hit points: no division by zero.
-  piece.placement = MakePlacement(16, 1, 1);
+  piece.placement = MakePlacement(kinds::kLavaCrater, 1, 1);
   EXPECT_EQ(Label("$r"), "0");
   EXPECT_EQ(Label("$R"), "100");
   EXPECT_EQ(Label("$x"), "0");
   // Gold near the top of its range: the product is taken in 64 bits.
-  piece.placement = MakePlacement(20, 1, 1);
+  piece.placement = MakePlacement(kinds::kStonemason, 1, 1);
   r.gold = 2000000000;
   EXPECT_EQ(Label("$R"), "100");
 }
@@ -137,20 +139,20 @@ TEST_F(EntryTextTest, ExpansionsStopAtTheBuffer) {
 }
 
 TEST_F(EntryTextTest, EventMessagesWaitForTheFirstTickAndPlayTheirSound) {
-  g_PhraseTable[180] = "$s baut $b ($k, $v) gegen $o$";
+  g_PhraseTable[kLogSpellLearnt] = "$s baut $b ($k, $v) gegen $o$";
   g_PhraseTable[8 + 20] = "Turm";
   std::snprintf(g_PlayerNames[1], 24, "Rot");
   std::snprintf(g_PlayerNames[2], 24, "Blau");
   g_Sim.tick = 0;
-  EventLog_Post(180, 1, 20);
+  EventLog_Post(kLogSpellLearnt, 1, 20);
   EXPECT_TRUE(fixture.sound.samples.empty());
   EXPECT_EQ(g_EventLog.newest, 0);
   g_Sim.tick = 12;
-  EventLog_Post(180, 1, 2);
+  EventLog_Post(kLogSpellLearnt, 1, 2);
   EXPECT_STREQ(EventLog_Text(g_EventLog.newest), "Rot baut  (2, 1) gegen Blau");
   EXPECT_EQ(g_EventLog.times[g_EventLog.newest], 12);
-  EXPECT_EQ(fixture.sound.samples, std::vector<int>({57}));
-  EventLog_Post(180, 9, 20);  // a player outside 0-3 has no name
+  EXPECT_EQ(fixture.sound.samples, std::vector<int>({kSampleNotification}));
+  EventLog_Post(kLogSpellLearnt, 9, 20);  // a player outside 0-3 has no name
   EXPECT_STREQ(EventLog_Text(g_EventLog.newest), " baut Turm (20, 9) gegen ");
 }
 

@@ -67,7 +67,7 @@ class HotkeysTest : public ::testing::Test {
     Input_ResetState();
   }
   int AimingWeapon(int kind = 34) {
-    hudtest::AddPiece(0, 0, 8, 3, 40);
+    hudtest::AddPiece(0, kinds::kSmallWallCross, 8, 3, 40);
     const int slot = hudtest::AddWeapon(0, kind, 8, 3);
     ui::g_Ui.selectedWeapon = static_cast<uint8_t>(slot);
     SetScreenTypeForTest(kScreenAiming);
@@ -147,7 +147,7 @@ TEST_F(HotkeysTest, ElevationKindsMoveTheElevation) {
 }
 
 TEST_F(HotkeysTest, ANumberKeySelectsItsWeaponOncePerPress) {
-  hudtest::AddPiece(0, 0, 8, 3, 40);
+  hudtest::AddPiece(0, kinds::kSmallWallCross, 8, 3, 40);
   hudtest::AddWeapon(0, 53, 0, 0);  // the carrier is not counted
   const int first = hudtest::AddWeapon(0, 34, 8, 3);
   const int second = hudtest::AddWeapon(0, 36, 10, 3);

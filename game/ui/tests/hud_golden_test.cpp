@@ -88,9 +88,10 @@ class HudGoldenTest : public uitest::GoldenTest {
   void AimingScene() {
     hudtest::FillSine();
     hudtest::ResetCastles();
-    for (int x = 4; x < 28; ++x) hudtest::AddPiece(0, 0, x, 4, x % 3 == 0 ? 12 : 40);
-    for (int x = 4; x < 28; ++x) hudtest::AddPiece(1, 0, x, 6, 40 - x);
-    hudtest::AddPiece(0, 12, 10, 8, 50);
+    for (int x = 4; x < 28; ++x)
+      hudtest::AddPiece(0, kinds::kSmallWallCross, x, 4, x % 3 == 0 ? 12 : 40);
+    for (int x = 4; x < 28; ++x) hudtest::AddPiece(1, kinds::kSmallWallCross, x, 6, 40 - x);
+    hudtest::AddPiece(0, kinds::kSmallTower, 10, 8, 50);
     const int slot = hudtest::AddWeapon(0, 34, 10, 8);
     WeaponSlot& s = g_Players[0].weapons[slot];
     s.w.power = 137;

@@ -602,7 +602,7 @@ TEST(DebugOrdersTest, LocalGamesOnly) {
   EXPECT_EQ(Debug_AddGold(1, 500), 1);
   EXPECT_EQ(g_Players[1].gold, gold);
   EXPECT_EQ(g_Players[1].account, 500);
-  const int piece = hudtest::AddPiece(0, 2, 3, 3, 10);
+  const int piece = hudtest::AddPiece(0, kinds::kSmallWallStraight, 3, 3, 10);
   EXPECT_EQ(Debug_DamagePiece(0, piece), 1);
   EXPECT_EQ(g_Players[0].pieces[piece].hitPoints, 9);
   EXPECT_EQ(Debug_DamagePiece(0, 250), 0);
@@ -629,8 +629,8 @@ struct ViewFixture {
 
 TEST(ViewClickTest, NothingUnderThePointerPutsTheCursorOnTheFirstFreeCell) {
   ViewFixture v;
-  hudtest::AddPiece(0, 2, 0, 0, 10);
-  hudtest::AddPiece(0, 2, 1, 0, 10);
+  hudtest::AddPiece(0, kinds::kSmallWallStraight, 0, 0, 10);
+  hudtest::AddPiece(0, kinds::kSmallWallStraight, 1, 0, 10);
   ui::g_Ui.selectedPiece = 0;
   ui::g_Ui.selectedWeapon = 3;
   ui::g_SelectedObject = ui::SelectedObject{0, 0, 5};
@@ -657,7 +657,7 @@ TEST(ViewClickTest, AFullGridKeepsTheOldCell) {
 
 TEST(ViewClickTest, OwnPieceIsSelectedAndAnotherPlayersIsNot) {
   ViewFixture v;
-  const int p = hudtest::AddPiece(0, 20, 4, 4, 50);
+  const int p = hudtest::AddPiece(0, kinds::kStonemason, 4, 4, 50);
   const uint32_t hit = 0x20000000u | PieceObjectId(0, p);
   EXPECT_EQ(ui::Hud_SelectByPick(hit, ui::SelectedObject{}, 0), 0);
   EXPECT_EQ(ui::g_Ui.selectedPiece, p);
@@ -665,9 +665,9 @@ TEST(ViewClickTest, OwnPieceIsSelectedAndAnotherPlayersIsNot) {
   EXPECT_EQ(ui::g_SelectedObject.code, static_cast<int32_t>(hit & 0x0FFFFFFFu));
   EXPECT_EQ(ui::g_Ui.piecePickSignal, 1);
   ASSERT_FALSE(v.f.sound.samples.empty());
-  EXPECT_EQ(v.f.sound.samples.back(), 97);  // kind 20's sample
+  EXPECT_EQ(v.f.sound.samples.back(), kSampleStonemason);
 
-  const int q = hudtest::AddPiece(1, 20, 4, 4, 50);
+  const int q = hudtest::AddPiece(1, kinds::kStonemason, 4, 4, 50);
   ui::Hud_SelectByPick(0x20000000u | PieceObjectId(1, q), ui::SelectedObject{}, 0);
   EXPECT_EQ(ui::g_SelectedObject.owner, -1);
 }
@@ -678,10 +678,10 @@ TEST(ViewClickTest, WeaponsSelectAndADoubleClickOpensTheAim) {
   const uint32_t weaponHit = 0x20000000u | UnitObjectId(0, w);
   EXPECT_EQ(ui::Hud_SelectByPick(weaponHit, ui::SelectedObject{}, 0), 0);
   EXPECT_EQ(ui::g_Ui.selectedWeapon, w);
-  EXPECT_EQ(v.f.sound.samples.back(), 68);
+  EXPECT_EQ(v.f.sound.samples.back(), kSampleClick);
 
   // The piece under the weapon, clicked twice within 15 ticks, opens the weapon's aim.
-  const int p = hudtest::AddPiece(0, 2, 8, 8, 10);
+  const int p = hudtest::AddPiece(0, kinds::kSmallWallStraight, 8, 8, 10);
   const uint32_t pieceHit = 0x20000000u | PieceObjectId(0, p);
   ui::Hud_SelectByPick(pieceHit, ui::SelectedObject{}, 0);
   ASSERT_EQ(ui::g_Ui.selectedWeapon, w);

@@ -131,7 +131,7 @@ TEST(HudStatusBarTest, PeriodCountdownBeepsOncePerValueFromTenDown) {
   ui::Hud_DrawStatusBar();
   ui::Hud_DrawStatusBar();  // the same value again: no second beep
   ASSERT_EQ(f.sound.samples.size(), 1u);
-  EXPECT_EQ(f.sound.samples[0], 52);
+  EXPECT_EQ(f.sound.samples[0], kSampleCountdown);
   g_Sim.tick = 21 * 16;
   ui::Hud_DrawStatusBar();
   EXPECT_EQ(f.sound.samples.size(), 2u);
@@ -184,10 +184,10 @@ TEST(HudCastlePlanTest, PiecesTakeTheirHealthColourAndWeaponsTheirHostsUpperHalf
   uitest::Fixture f;
   hudtest::SetScreen(800);
   hudtest::ResetCastles();
-  const int full = hudtest::AddPiece(0, 0, 2, 3, 40);
-  const int broken = hudtest::AddPiece(0, 0, 4, 3, 0);
-  hudtest::AddPiece(0, 16, 6, 3, 8);
-  hudtest::AddPiece(0, 0, 8, 3, 20);  // half health
+  const int full = hudtest::AddPiece(0, kinds::kSmallWallCross, 2, 3, 40);
+  const int broken = hudtest::AddPiece(0, kinds::kSmallWallCross, 4, 3, 0);
+  hudtest::AddPiece(0, kinds::kLavaCrater, 6, 3, 8);
+  hudtest::AddPiece(0, kinds::kSmallWallCross, 8, 3, 20);  // half health
   hudtest::AddWeapon(0, 34, 8, 3);
   (void)full;
   (void)broken;
@@ -221,7 +221,7 @@ TEST(HudCastlePlanTest, CursorFramePulsesOnlyOverAPieceAndNotOnPlacement) {
     uitest::Fixture f;
     hudtest::SetScreen(800);
     hudtest::ResetCastles();
-    hudtest::AddPiece(0, 0, 5, 5, 40);
+    hudtest::AddPiece(0, kinds::kSmallWallCross, 5, 5, 40);
     SetScreenTypeForTest(static_cast<uint8_t>(screen));
     ui::g_Ui.cellX = 5;
     ui::g_Ui.cellZ = 5;
@@ -370,7 +370,7 @@ TEST(HudAimingTest, ReloadSpanAndShotCost) {
   g_Sim.chapter = 1;
   EXPECT_EQ(ui::Hud_ReloadSpan(34), kinds::Reload(34) * 16);
   EXPECT_EQ(ui::Hud_ShownShotCost(34), kinds::ShotCost(34) * 15 / 10);
-  g_Players[0].categories[kinds::CountCategory(21)][0] = 1;
+  g_Players[0].categories[kinds::CountCategory(kinds::kPowderFactory)][0] = 1;
   EXPECT_EQ(ui::Hud_ShownShotCost(34), kinds::ShotCost(34));
   g_Sim.chapter = 8;
   g_Sim.gameType = 0;
@@ -383,7 +383,7 @@ TEST(HudAimingTest, PanelShowsDrumsHealthAndCost) {
   uitest::Fixture f;
   hudtest::SetScreen(800);
   hudtest::ResetCastles();
-  hudtest::AddPiece(0, 0, 8, 3, 20);
+  hudtest::AddPiece(0, kinds::kSmallWallCross, 8, 3, 20);
   const int slot = hudtest::AddWeapon(0, 34, 8, 3);
   g_Players[0].rotation = 2;
   WeaponSlot& s = g_Players[0].weapons[slot];
@@ -422,7 +422,7 @@ TEST(HudAimingTest, ReachedAimGreysTheDrumsAndDisablesTurn) {
   uitest::Fixture f;
   hudtest::SetScreen(800);
   hudtest::ResetCastles();
-  hudtest::AddPiece(0, 0, 8, 3, 40);
+  hudtest::AddPiece(0, kinds::kSmallWallCross, 8, 3, 40);
   const int slot = hudtest::AddWeapon(0, 34, 8, 3);
   UiWidget* turn = hudtest::AddWidget(1005);
   ui::g_Ui.selectedWeapon = static_cast<uint8_t>(slot);
@@ -439,7 +439,7 @@ TEST(HudAimingTest, ReloadingShowsTheRemainingBar) {
   uitest::Fixture f;
   hudtest::SetScreen(800);
   hudtest::ResetCastles();
-  hudtest::AddPiece(0, 0, 8, 3, 40);
+  hudtest::AddPiece(0, kinds::kSmallWallCross, 8, 3, 40);
   const int slot = hudtest::AddWeapon(0, 34, 8, 3);
   const int span = ui::Hud_ReloadSpan(34);
   g_Players[0].weapons[slot].state = static_cast<uint16_t>(span / 2);
@@ -488,7 +488,7 @@ TEST(HudAimingTest, TargetMarkerIsAnArrowOutsideTheBoxAndADiscInside) {
     hudtest::FillSine();
     hudtest::SetScreen(800);
     hudtest::ResetCastles();
-    hudtest::AddPiece(0, 0, 8, 3, 40);
+    hudtest::AddPiece(0, kinds::kSmallWallCross, 8, 3, 40);
     const int slot = hudtest::AddWeapon(0, 34, 8, 3);
     PlayerRecord& t = g_Players[1];
     t.boxXMin = 1000;
@@ -541,7 +541,7 @@ TEST(HudAimingTest, TargetArrowRecordAndPlaceFollowTheTurnedOctant) {
     hudtest::FillSine();
     hudtest::SetScreen(800);
     hudtest::ResetCastles();
-    hudtest::AddPiece(0, 0, 8, 3, 40);
+    hudtest::AddPiece(0, kinds::kSmallWallCross, 8, 3, 40);
     const int slot = hudtest::AddWeapon(0, 34, 8, 3);
     PlayerRecord& t = g_Players[1];
     t.boxXMin = 1000;
@@ -627,7 +627,8 @@ TEST(HudStatusPanelTest, APieceAtOneOfFortyShowsTwoPercent) {
   uitest::Fixture f;
   hudtest::SetScreen(800);
   hudtest::ResetCastles();
-  ui::g_Ui.selectedPiece = static_cast<uint8_t>(hudtest::AddPiece(0, 0, 3, 3, 1));
+  ui::g_Ui.selectedPiece =
+      static_cast<uint8_t>(hudtest::AddPiece(0, kinds::kSmallWallCross, 3, 3, 1));
   SetScreenTypeForTest(kScreenCastleView);
   ui::Hud_DrawStatusPanel();
   EXPECT_NE(FindText(std::string(Phrase_Get(8)) + " (2%)"), nullptr);
@@ -659,9 +660,10 @@ TEST(HudCompassTest, NoWindNoArrowsAndNoKeepNoMark) {
     hudtest::SetScreen(800);
     hudtest::ResetCastles();
     Level_Current().windStrength = static_cast<uint8_t>(wind);
-    hudtest::AddPiece(1, 29, 10, 10, 200);  // player 1 keeps its keep, players 2 and 3 have none
+    // Player 1 keeps its keep, players 2 and 3 have none.
+    hudtest::AddPiece(1, kinds::kKeep, 10, 10, 200);
     g_Players[1].team = 1;
-    g_Players[1].categories[kinds::CountCategory(29)][0] = 1;
+    g_Players[1].categories[kinds::CountCategory(kinds::kKeep)][0] = 1;
     SetScreenTypeForTest(kScreenCastleView);
     ui::Hud_DrawCompass();
     EXPECT_EQ(g_Recorded.polyColours.size(), wind ? 2u : 0u);
@@ -671,7 +673,7 @@ TEST(HudCompassTest, NoWindNoArrowsAndNoKeepNoMark) {
     for (const auto& r : g_Recorded.rects) {
       if (r.srcX == enemy.left && r.srcY == enemy.top) ++marks;
     }
-    EXPECT_EQ(marks, Castle_CountObjects(1, 29, 0) != 0 ? 1 : 0);
+    EXPECT_EQ(marks, Castle_CountObjects(1, kinds::kKeep, 0) != 0 ? 1 : 0);
   }
 }
 
@@ -886,7 +888,7 @@ TEST(HudSideColumnTest, ButtonsFollowTheRules) {
   }
   // A finished maintenance building and a weapon free two of them; past the build limit the
   // weapon and piece buttons close.
-  g_Players[0].categories[kinds::CountCategory(20)][0] = 1;
+  g_Players[0].categories[kinds::CountCategory(kinds::kStonemason)][0] = 1;
   hudtest::AddWeapon(0, 34, 4, 4);
   ui::Hud_UpdateSideButtons();
   EXPECT_EQ(buttons[5]->state, kWidgetNormal);
@@ -914,11 +916,11 @@ TEST(HudMaintenanceTest, GroupsCountTheirObjectsAndAverageTheirHealth) {
   uitest::Fixture f;
   hudtest::SetScreen(800);
   hudtest::ResetCastles();
-  hudtest::AddPiece(0, 29, 12, 10, kinds::MaxHitPoints(29));  // the keep
-  hudtest::AddPiece(0, 0, 2, 2, 40);
-  hudtest::AddPiece(0, 0, 3, 2, 20);
-  hudtest::AddPiece(0, 31, 4, 2, 10);  // auxiliary pieces are not counted
-  hudtest::AddPiece(0, 0, 6, 6, 40);
+  hudtest::AddPiece(0, kinds::kKeep, 12, 10, kinds::MaxHitPoints(kinds::kKeep));  // the keep
+  hudtest::AddPiece(0, kinds::kSmallWallCross, 2, 2, 40);
+  hudtest::AddPiece(0, kinds::kSmallWallCross, 3, 2, 20);
+  hudtest::AddPiece(0, kinds::kThrowerPlatform, 4, 2, 10);  // auxiliary pieces are not counted
+  hudtest::AddPiece(0, kinds::kSmallWallCross, 6, 6, 40);
   hudtest::AddWeapon(0, 34, 6, 6);
   const int unit = hudtest::AddWeapon(0, 52, 0, 0);
   g_Players[0].weapons[unit].u.hitCounter = 1;

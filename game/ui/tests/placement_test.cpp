@@ -202,8 +202,8 @@ TEST_F(PlacementTest, TurningByPointerRotatesOncePerNewQuarter) {
 }
 
 TEST_F(PlacementTest, AWallWeaponGhostMarksItsHostAndGivesTheWordBack) {
-  const uint8_t w1 = PlacePiece(0, 0, 4, 4);
-  const uint8_t w2 = PlacePiece(0, 0, 5, 4);
+  const uint8_t w1 = PlacePiece(0, kinds::kSmallWallCross, 4, 4);
+  const uint8_t w2 = PlacePiece(0, kinds::kSmallWallCross, 5, 4);
   scene.owner[w1] = 111;
   scene.owner[w2] = 222;
   ui::g_Ui.cellX = 4;
@@ -211,7 +211,8 @@ TEST_F(PlacementTest, AWallWeaponGhostMarksItsHostAndGivesTheWordBack) {
   Cursor_BeginPlacement(43);
   EXPECT_EQ(scene.ghosts, 1);
   EXPECT_EQ(scene.owner[w1], kGhostOwnerWord);
-  EXPECT_FLOAT_EQ(scene.placed[1], -static_cast<float>(kinds::TopHeight(0)) * 0.01953125f);
+  EXPECT_FLOAT_EQ(scene.placed[1],
+                  -static_cast<float>(kinds::TopHeight(kinds::kSmallWallCross)) * 0.01953125f);
   ui::g_Ui.cellX = 5;
   Placement_MoveGhost();
   EXPECT_EQ(scene.owner[w1], 111u);
@@ -297,7 +298,7 @@ TEST_F(PlacementTest, APlaceTheLimitsRefuseIsToldWithoutAnOrder) {
     EXPECT_EQ(ui::g_Ui.cursorMode, kCursorRefused);
     EXPECT_EQ(g_Players[0].pieceGrid[Castle_GridIndex(6, 6)], kNone);
     ASSERT_FALSE(fixture.sound.samples.empty());
-    EXPECT_EQ(fixture.sound.samples.back(), 53);
+    EXPECT_EQ(fixture.sound.samples.back(), kSampleRefusal);
     // The same place within the limits is ordered, and noted as the order it is.
     g_Players[0].pieceCount = 0;
     ui::Cursor_ValidatePlacement();

@@ -72,8 +72,8 @@ TEST_F(PopupTest, CastlePopupWithNothingSelectedOffersOnlyTheBuildingRow) {
 
 TEST_F(PopupTest, CastlePopupForADamagedKeepOffersRepairAndTheInfoPage) {
   InMatch();
-  AddPiece(20, 1);  // a wall: c20 > 0
-  const uint8_t keep = AddPiece(29, 1);
+  AddPiece(kinds::kStonemason, 1);  // c20 > 0
+  const uint8_t keep = AddPiece(kinds::kKeep, 1);
   ui::g_Ui.selectedPiece = keep;
   ui::g_Ui.selectedWeapon = 255;
   g_Players[0].gold = 100000;
@@ -91,10 +91,10 @@ TEST_F(PopupTest, TheSendGoldPopupOffersOtherPlayersWithAKeepAndGreysWithoutGold
   InMatch();
   for (int p = 1; p < 4; ++p) {
     const uint8_t i = Piece_Alloc(p);
-    g_Players[p].pieces[i].placement = MakePlacement(29, 4, 4);
+    g_Players[p].pieces[i].placement = MakePlacement(kinds::kKeep, 4, 4);
     g_Players[p].pieces[i].hitPoints = 10;
     Piece_Link(p, i);
-    g_Players[p].categories[kinds::CountCategory(29)][0]++;
+    g_Players[p].categories[kinds::CountCategory(kinds::kKeep)][0]++;
   }
   g_Players[0].gold = 500;
   Open(20);
@@ -181,8 +181,8 @@ TEST_F(PopupTest, InAMatchBackClosesAtOnceAndAScreenSwitchGoesThroughTheReturnSc
   EXPECT_EQ(Popup_OpenMenu(), -1);
   EXPECT_EQ(ui::ML_MenueTyp, 2);
 
-  AddPiece(20, kinds::MaxHitPoints(20));
-  ui::g_Ui.selectedPiece = AddPiece(20, kinds::MaxHitPoints(20));
+  AddPiece(20, kinds::MaxHitPoints(kinds::kStonemason));
+  ui::g_Ui.selectedPiece = AddPiece(20, kinds::MaxHitPoints(kinds::kStonemason));
   Popup_Command(kPopupCastle);
   ASSERT_EQ(ShownEntries(), std::vector<int>({154, 160, 153}));
   fixture.neighbours.calls.clear();
@@ -254,8 +254,8 @@ TEST_F(PopupTest, RemoveRowPastTheEndDropsTheLastRow) {
 
 TEST_F(PopupTest, AGoldChangeRebuildsAndKeepsTheHighlightedEntry) {
   InMatch();
-  AddPiece(22, 10);
-  AddPiece(21, 10);
+  AddPiece(kinds::kSmithy, 10);
+  AddPiece(kinds::kPowderFactory, 10);
   LevelRecord& lv = Level_Current();
   lv.weaponKinds[0] = 0xFFFFF;
   lv.researchOffered[0] = 0;

@@ -69,8 +69,8 @@ TEST_F(ScreenBuildersTest, TheWeaponBarGivesButtonsToWeaponsButNotToTheCarrier) 
     EXPECT_EQ(s.weaponBar[i]->state, kWidgetDisabled);
     EXPECT_EQ(s.weaponHidden[i], 1);
   }
-  const uint8_t a = PlaceWeapon(0, 34, 4, 4);
-  const uint8_t b = PlaceWeapon(0, 34, 10, 4);
+  const uint8_t a = PlaceWeapon(0, kinds::kCatapult, 4, 4);
+  const uint8_t b = PlaceWeapon(0, kinds::kCatapult, 10, 4);
   Widget_ClearAll();
   Hud_BuildWeaponBar();
   HudWidgetSlots& t = Hud_Slots();
@@ -155,8 +155,8 @@ TEST_F(ScreenBuildersTest, OptionStepsWalkTheVolumesAndTheCommentaryLevel) {
 }
 
 TEST_F(ScreenBuildersTest, CastlePlanClickSelectsAndADoubleClickOpensTheWeapon) {
-  const uint8_t wall = PlacePiece(0, 0, 4, 4);
-  const uint8_t slot = PlaceWeapon(0, 43, 4, 4);
+  const uint8_t wall = PlacePiece(0, kinds::kSmallWallCross, 4, 4);
+  const uint8_t slot = PlaceWeapon(0, kinds::kBallista, 4, 4);
   Widget_ClearAll();
   Hud_BuildTargetControls();
   UiWidget* plan = FindClick(&Hud_OnCastlePlanClick);
@@ -215,12 +215,12 @@ TEST_F(ScreenBuildersTest, SideButtonsOpenTheirPopupsAndTheBuildMenuHonoursTheLi
 }
 
 TEST_F(ScreenBuildersTest, ASelectedPieceAnswersWithItsSample) {
-  EXPECT_EQ(Hud_SelectionSample(19, 0), 98);
-  EXPECT_EQ(Hud_SelectionSample(25, 0), 65);
-  EXPECT_EQ(Hud_SelectionSample(0, 0), 68);
-  EXPECT_EQ(Hud_SelectionSample(19, 0x4000), 63);
-  EXPECT_EQ(Hud_SelectionSample(19, 0xC000), 63);
-  EXPECT_EQ(Hud_SelectionSample(19, 0x8000), 98);
+  EXPECT_EQ(Hud_SelectionSample(kinds::kTavern, 0), kSampleTavern);
+  EXPECT_EQ(Hud_SelectionSample(kinds::kWindmill, 0), kSampleWindmill);
+  EXPECT_EQ(Hud_SelectionSample(kinds::kSmallWallCross, 0), kSampleClick);
+  EXPECT_EQ(Hud_SelectionSample(kinds::kTavern, 0x4000), kSamplePieceAtWork);
+  EXPECT_EQ(Hud_SelectionSample(kinds::kTavern, 0xC000), kSamplePieceAtWork);
+  EXPECT_EQ(Hud_SelectionSample(kinds::kTavern, 0x8000), kSampleTavern);
 }
 
 }  // namespace
@@ -304,7 +304,7 @@ TEST_F(ScreenBuildersTest, MaintenanceStepsOrderTheLevelsAndTheReserve) {
 }
 
 TEST_F(ScreenBuildersTest, RestoreAimBringsBackTheLastShot) {
-  const uint8_t slot = PlaceWeapon(0, 43, 4, 4);
+  const uint8_t slot = PlaceWeapon(0, kinds::kBallista, 4, 4);
   WeaponSlot& s = me().weapons[slot];
   ui::g_Ui.selectedWeapon = slot;
   // Never fired: the stored orientation has no elevation, so only heading and power come back.
@@ -372,7 +372,7 @@ TEST_F(ScreenBuildersTest, TheRightButtonTurnsTheWeaponCameraWithinItsLimits) {
   Aim_OnRightDrag();  // no weapon selected: nothing
   EXPECT_EQ(camera.set, 0);
   EXPECT_EQ(g_Clicks.aimFreeLook, 0);
-  ui::g_Ui.selectedWeapon = PlaceWeapon(0, 34, 4, 4);
+  ui::g_Ui.selectedWeapon = PlaceWeapon(0, kinds::kCatapult, 4, 4);
   ui::g_Ui.shotView = 1;  // the weapon view runs: nothing
   Aim_OnRightDrag();
   EXPECT_EQ(camera.set, 0);

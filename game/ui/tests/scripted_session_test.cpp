@@ -55,7 +55,7 @@ class ScriptedPlayer : public uitest::ScriptedWorld {
     switch (step) {
       case 0: {
         if (ui::ML_MenueTyp != kScreenCastleView || g_Sim.tick < 3) return;
-        piece = Castle_FirstPieceOfKind(local, 26);
+        piece = Castle_FirstPieceOfKind(local, kinds::kInventor);
         if (piece == kNone) {
           Finish("no inventor");
           return;

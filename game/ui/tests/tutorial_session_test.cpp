@@ -221,11 +221,12 @@ class Pupil : public WorldServices {
       }
       case 4: {
         // ... and another picked in the view (the tavern), from a camera above it.
-        const uint8_t tavern = Castle_FirstPieceOfKind(kPupil, 19);
+        const uint8_t tavern = Castle_FirstPieceOfKind(kPupil, kinds::kTavern);
         if (tavern == kNone) return Finish("no tavern");
         const uint16_t at = g_Players[kPupil].pieces[tavern].placement;
         int32_t wx, wz;
-        Castle_CellToWorld(kPupil, PlacementX(at), PlacementZ(at), kinds::Footprint(19), &wx, &wz);
+        Castle_CellToWorld(kPupil, PlacementX(at), PlacementZ(at), kinds::Footprint(kinds::kTavern),
+                           &wx, &wz);
         camera->LookAt(wx, wz);
         Click(g_Display.width / 2, g_Display.height / 2);
         action = 5;
@@ -265,7 +266,7 @@ class Pupil : public WorldServices {
         const WeaponSlot& w = g_Players[kPupil].weapons[slot];
         if ((w.w.orientation & 0x3FF) != (w.w.targetOrientation & 0x3FF) || (w.state & 0xFFF) != 0)
           return;
-        const uint8_t mill = Castle_FirstPieceOfKind(kEnemy, 25);
+        const uint8_t mill = Castle_FirstPieceOfKind(kEnemy, kinds::kWindmill);
         millHitPoints = mill == kNone ? 0 : g_Players[kEnemy].pieces[mill].hitPoints;
         firedAt = frames;
         Key(WM_KEYDOWN, kFireKey);
@@ -301,7 +302,7 @@ class Pupil : public WorldServices {
         const WeaponSlot& w = g_Players[kPupil].weapons[slot];
         if (frames - firedAt < 40 || (w.state & 0xFFF) != 0 || shellSeen) return;
         // Keep a power that damaged the windmill, else try the next one around the estimate.
-        const uint8_t mill = Castle_FirstPieceOfKind(kEnemy, 25);
+        const uint8_t mill = Castle_FirstPieceOfKind(kEnemy, kinds::kWindmill);
         const bool hit = target == kMill && mill != kNone &&
                          g_Players[kEnemy].pieces[mill].hitPoints < millHitPoints;
         int32_t x, z;
@@ -456,7 +457,7 @@ class Pupil : public WorldServices {
   // Where the current target stands: the enemy's windmill, then its catapult.
   bool Target(int32_t* x, int32_t* z) {
     if (target == kMill) {
-      const uint8_t mill = Castle_FirstPieceOfKind(kEnemy, 25);
+      const uint8_t mill = Castle_FirstPieceOfKind(kEnemy, kinds::kWindmill);
       if (mill == kNone) return false;
       *x = Castle_BuildingCoord(kEnemy, mill, 'x');
       *z = Castle_BuildingCoord(kEnemy, mill, 'z');

@@ -73,14 +73,14 @@ TEST_F(WidgetListTest, CreateSetsTheDefaultsAndTheMainMenuSamples) {
   EXPECT_EQ(w->id, -1);
   EXPECT_EQ(w->tooltipId, -1);
   EXPECT_EQ(w->lastActionTime, 0u);
-  EXPECT_EQ(w->hoverSample, 66);
-  EXPECT_EQ(w->pressSample, 68);
+  EXPECT_EQ(w->hoverSample, kSampleHover);
+  EXPECT_EQ(w->pressSample, kSampleClick);
   EXPECT_EQ(w->click, nullptr);
   delete w;
   SetScreenTypeForTest(9);
   w = Widget_Create();
-  EXPECT_EQ(w->hoverSample, 69);
-  EXPECT_EQ(w->pressSample, 70);
+  EXPECT_EQ(w->hoverSample, kSampleMenuHover);
+  EXPECT_EQ(w->pressSample, kSampleMenuClick);
   delete w;
 }
 
@@ -239,7 +239,7 @@ TEST_F(WidgetListTest, ButtonsHitOnlyOpaqueTexelsAndPlayTheirSamplesOnce) {
   EXPECT_EQ(fixture.sound.samples, std::vector<int>({66, 66}));
   Down();
   Down();
-  EXPECT_EQ(fixture.sound.samples, std::vector<int>({66, 66, 68}));
+  EXPECT_EQ(fixture.sound.samples, std::vector<int>({kSampleHover, kSampleHover, kSampleClick}));
   EXPECT_EQ(uitest::g_Recorded.locks, uitest::g_Recorded.unlocks);
 
   UiWidget* quiet = Area(kWidgetButton, 0, 100, -1);

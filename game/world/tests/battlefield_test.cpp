@@ -147,7 +147,8 @@ int DamageAndArm() {
   for (int i = 0; i < kWeaponSlots; ++i) {
     WeaponSlot& w = r.weapons[i];
     if (PlacementKind(w.placement) == 34 && (w.state >> 14) == 0) {
-      w.placement = MakePlacement(35, PlacementX(w.placement), PlacementZ(w.placement));
+      w.placement =
+          MakePlacement(kinds::kFireCatapult, PlacementX(w.placement), PlacementZ(w.placement));
       return i;
     }
   }

@@ -142,7 +142,7 @@ TEST_F(CastleModels, AGateRisesFromItsDepthAndIsFinishedWithFlagShadowGroundAndL
   g_MeshTables.light[15] = Source();
   PlayerRecord& r = g_Players[1];
   r.originX = 10, r.originZ = 20, r.baseHeight = -512, r.rotation = 0;
-  const int i = AddPiece(1, 15, 4, 6, 0x4000 | 0x1000, 96);
+  const int i = AddPiece(1, kinds::kCastleGate, 4, 6, 0x4000 | 0x1000, 96);
   PieceModel_Rebuild(1, i);
   PlayerSceneNodes& n = g_PlayerSceneNodes[1];
   ASSERT_NE(n.pieceModel[i], nullptr);
@@ -200,7 +200,7 @@ TEST_F(CastleModels, PositionsFollowTheCastleRotation) {
 
 TEST_F(CastleModels, GroundPlaneOnlyKindsMakeOneGroundPlane) {
   g_MeshTables.groundPlane[31] = FakeMesh();
-  const int i = AddPiece(0, 31, 2, 2, 0x4000, 60);
+  const int i = AddPiece(0, kinds::kThrowerPlatform, 2, 2, 0x4000, 60);
   PieceModel_Rebuild(0, i);
   EXPECT_EQ(g_PlayerSceneNodes[0].pieceModel[i], nullptr);
   g_Players[0].pieces[i].state = 0;
@@ -214,7 +214,7 @@ TEST_F(CastleModels, TheWindmillGetsTopWheelAndWheelShadow) {
   g_MeshTables.full[25] = FakeMesh();
   g_MeshTables.shadow[25] = Source();
   g_MeshTables.shadow[240] = Source();
-  const int i = AddPiece(0, 25, 8, 8, 0x4000, 24);
+  const int i = AddPiece(0, kinds::kWindmill, 8, 8, 0x4000, 24);
   PieceModel_Rebuild(0, i);
   g_Players[0].pieces[i].state = 0;
   PieceModel_Rebuild(0, i);
@@ -250,9 +250,9 @@ TEST_F(CastleModels, RuinsOfWallsTurnByThePictureGeneratorAndBuildingsKeepTheirT
   Rng_Seed(1234);
   const uint32_t gameSeed = Rng_GetSeed();
   Ruin& wall = g_Players[0].ruins[0];
-  wall.placement = MakePlacement(3, 1, 1);
+  wall.placement = MakePlacement(kinds::kSmallWallCorner, 1, 1);
   Ruin& farm = g_Players[0].ruins[1];
-  farm.placement = MakePlacement(18, 5, 5);
+  farm.placement = MakePlacement(kinds::kFarmhouse, 5, 5);
   farm.state = 0x2000;
   RuinModel_Create(0, 0);
   RuinModel_Create(0, 1);
@@ -266,7 +266,7 @@ TEST_F(CastleModels, RuinsOfWallsTurnByThePictureGeneratorAndBuildingsKeepTheirT
   EXPECT_EQ(Node_Owner(f), 0x200001u);
   EXPECT_FLOAT_EQ(f->rotations[1].angle, 3 * 1.5707964f);
   // Kinds 23 and the rest without a ruin entry make nothing when it is -1; 14 has a tower ruin.
-  g_Players[0].ruins[2].placement = MakePlacement(14, 9, 9);
+  g_Players[0].ruins[2].placement = MakePlacement(kinds::kThirdTower, 9, 9);
   RuinModel_Create(0, 2);
   EXPECT_EQ(Node_MeshId(g_PlayerSceneNodes[0].ruinModel[2]), 242);
   RuinModel_Remove(0, 0);
@@ -299,7 +299,7 @@ TEST_F(CastleModels, TicksSwapTheMeshAndShadowSmokeAndWaveTheFlag) {
   g_MeshTables.full[29] = FakeMesh();
   g_MeshTables.shadow[29] = Source();
   g_MeshTables.shadow[238] = Source();
-  const int i = AddPiece(0, 29, 10, 10, 0x4000, 200);
+  const int i = AddPiece(0, kinds::kKeep, 10, 10, 0x4000, 200);
   PieceModel_Rebuild(0, i);
   g_Players[0].pieces[i].state = 0;
   PieceModel_Rebuild(0, i);
@@ -331,7 +331,7 @@ TEST_F(CastleModels, TicksSwapTheMeshAndShadowSmokeAndWaveTheFlag) {
 
 TEST_F(CastleModels, SmokePeriodsAndAnExhaustedPoolDrawNothing) {
   g_MeshTables.full[2] = FakeMesh();
-  const int i = AddPiece(0, 2, 3, 3, 0, 1);  // h = 6: every second tick
+  const int i = AddPiece(0, kinds::kSmallWallStraight, 3, 3, 0, 1);  // h = 6: every second tick
   g_Players[0].pieces[i].state = 0x4000;
   PieceModel_Rebuild(0, i);
   g_Players[0].pieces[i].state = 0;
@@ -355,7 +355,7 @@ TEST_F(CastleModels, SmokePeriodsAndAnExhaustedPoolDrawNothing) {
 TEST_F(CastleModels, LightsShowAtNightOnlyOnIntactPieces) {
   g_MeshTables.full[18] = FakeMesh();
   g_MeshTables.light[18] = Source();
-  const int i = AddPiece(0, 18, 3, 3, 0x4000, 12);
+  const int i = AddPiece(0, kinds::kFarmhouse, 3, 3, 0x4000, 12);
   PieceModel_Rebuild(0, i);
   g_Players[0].pieces[i].state = 0;
   PieceModel_Rebuild(0, i);
@@ -378,7 +378,7 @@ TEST_F(CastleModels, WeaponsStandOnWallsAndTurnToTheirHeading) {
   PlayerRecord& r = g_Players[0];
   r.rotation = 1;
   r.baseHeight = 0;
-  AddPiece(0, 8, 4, 4, 0, 60);
+  AddPiece(0, kinds::kLargeWallStraight, 4, 4, 0, 60);
   const int w = AddWeapon(0, 34, 4, 4, 0x4000, 180);
   WeaponModel_Create(0, w);
   ObjectHandle m = g_PlayerSceneNodes[0].weaponModel[w];
@@ -668,7 +668,7 @@ std::vector<const Billboard*> Active(const BillboardPool& pool) {
 TEST_F(CastleModelsOnPools, ARisingBuildingRaisesDustThatFadesAndIsRetired) {
   g_MeshTables.full[2] = FakeMesh();
   g_Players[0].baseHeight = -512;
-  const int i = AddPiece(0, 2, 3, 3, 0x4000 | 0x10, 50);
+  const int i = AddPiece(0, kinds::kSmallWallStraight, 3, 3, 0x4000 | 0x10, 50);
   PieceModel_Rebuild(0, i);
   ASSERT_NE(g_PlayerSceneNodes[0].pieceModel[i], nullptr);
   g_Sim.tick = 40;
@@ -699,7 +699,8 @@ TEST_F(CastleModelsOnPools, ARisingBuildingRaisesDustThatFadesAndIsRetired) {
 
 TEST_F(CastleModelsOnPools, ADamagedPieceSmokesIntoTheEffectPool) {
   g_MeshTables.full[2] = FakeMesh();
-  const int i = AddPiece(0, 2, 3, 3, 0x4000, 1);  // h = 6: every second tick
+  const int i =
+      AddPiece(0, kinds::kSmallWallStraight, 3, 3, 0x4000, 1);  // h = 6: every second tick
   PieceModel_Rebuild(0, i);
   g_Players[0].pieces[i].state = 0;
   PieceModel_Rebuild(0, i);

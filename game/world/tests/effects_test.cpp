@@ -411,10 +411,10 @@ TEST_F(Effects, LightningStraightBelowItsStartStaysFinite) {
   p.originX = 0;
   p.originZ = 0;
   p.rotation = 0;
-  p.pieces[3].placement = MakePlacement(23, 0, 0);
+  p.pieces[3].placement = MakePlacement(kinds::kNoModel23, 0, 0);
   // The anchor of a piece at cell (0, 0) lies 2.5 x footprint from the origin on both axes;
   // the castle centre is put exactly there, so the bolt falls straight down.
-  const int f = kinds::Footprint(23);
+  const int f = kinds::Footprint(kinds::kNoModel23);
   p.boxXMin = p.boxXMax = static_cast<int16_t>(128 * f);
   p.boxZMin = p.boxZMax = static_cast<int16_t>(-128 * f);
   float ax = 0, az = 0;

@@ -259,7 +259,8 @@ TEST_F(GameFrame, WeaponViewLooksAtTheTargetAndSkipsATargetOnTheWeapon) {
   SetScreenTypeForTest(kScreenAiming);
   ui::g_Ui.selectedWeapon = 0;
   WeaponSlot& w = g_Players[0].weapons[0];
-  w.placement = MakePlacement(39, 4, 4);  // the aiming camera itself stays for this kind
+  w.placement =
+      MakePlacement(kinds::kNoModel39, 4, 4);  // the aiming camera itself stays for this kind
   const int32_t wx = Castle_WeaponCoord(0, 0, 'x'), wz = Castle_WeaponCoord(0, 0, 'z');
   ui.state.weaponViewMode = 1;
   ui.state.weaponViewTime = 2.0f;
@@ -292,7 +293,7 @@ TEST_F(GameFrame, WeaponViewLooksAtTheTargetAndSkipsATargetOnTheWeapon) {
 TEST_F(GameFrame, TowerViewFacesTheTargetCastle) {
   SetScreenTypeForTest(10);
   PlayerRecord& p = g_Players[0];
-  p.pieces[0].placement = MakePlacement(27, 2, 2);
+  p.pieces[0].placement = MakePlacement(kinds::kWizardTower, 2, 2);
   p.pieceGrid[2 * kGridH + 2] = 0;
   ui::g_Ui.selectedPiece = 0;
   p.targetPlayer = 1;
@@ -304,10 +305,11 @@ TEST_F(GameFrame, TowerViewFacesTheTargetCastle) {
   p.originX = 0;
   p.originZ = 0;
   p.rotation = 0;
-  const int16_t half = static_cast<int16_t>(kinds::Footprint(27) * 128);  // 2.5 units a half cell
+  const int16_t half =
+      static_cast<int16_t>(kinds::Footprint(kinds::kWizardTower) * 128);  // 2.5 units a half cell
   g_Players[1].boxXMin = g_Players[1].boxXMax = half;
   g_Players[1].boxZMin = g_Players[1].boxZMax = static_cast<int16_t>(-half);
-  p.pieces[0].placement = MakePlacement(27, 0, 0);
+  p.pieces[0].placement = MakePlacement(kinds::kWizardTower, 0, 0);
   p.pieceGrid[2 * kGridH + 2] = 255;
   p.pieceGrid[0] = 0;
   Camera_SetTarget(1.0f, 2.0f, 3.0f, 0.0f, 0.0f, 0.0f);

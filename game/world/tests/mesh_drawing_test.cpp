@@ -219,9 +219,9 @@ TEST_F(MeshDrawing, GroundPlanesWalkOneChainWithoutDescending) {
 TEST_F(MeshDrawing, WeaponStringsFollowTheTension) {
   PlayerRecord& p = g_Players[1];
   p.weaponHead = 0;
-  p.weapons[0].placement = MakePlacement(43, 3, 3);
+  p.weapons[0].placement = MakePlacement(kinds::kBallista, 3, 3);
   p.weapons[0].next = 1;
-  p.weapons[1].placement = MakePlacement(45, 6, 3);
+  p.weapons[1].placement = MakePlacement(kinds::kAtlanticBallista, 6, 3);
   p.weapons[1].next = kNone;
   SceneObject* ballista = &objects[0];
   SceneObject* sled = &objects[1];

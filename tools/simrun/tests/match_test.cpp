@@ -44,9 +44,10 @@ TEST(MatchRunner, LavaPlantedByASpellIsNotCountedAsBuilt) {
   ASSERT_TRUE(simrun::Match_Prepare(Options()));
   g_Players[0].computerSkill = 0;  // a player who orders nothing
   const int before = simrun::Match_Tally(0).built;
-  ASSERT_EQ(Cmd_Build(0, 16, 30, 22, 2), 0);            // as the lava spell of player 2 plants it
+  // As the lava spell of player 2 plants it.
+  ASSERT_EQ(Cmd_Build(0, kinds::kLavaCrater, 30, 22, 2), 0);
   for (int t = 0; t < 3; ++t) simrun::Match_RunTick();  // a crater is complete at once
-  EXPECT_GT(Castle_CountObjects(0, 16, 0), 0);
+  EXPECT_GT(Castle_CountObjects(0, kinds::kLavaCrater, 0), 0);
   EXPECT_EQ(simrun::Match_Tally(0).built, before);
 }
 
