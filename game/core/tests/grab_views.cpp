@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "game/core/tests/simrun_replay_check.h"
+#include "game/sim/sim_snapshot.h"
 #include "game/sim/sim_state.h"
 #include "game/sim/state_hash.h"
 #include "tools/simrun/data_files.h"
@@ -77,6 +78,9 @@ bool PlayLoggedMatchTo(const std::string& runFolder, size_t match, uint32_t tick
   EXPECT_TRUE(ok) << "the run's sine table";
   simrun::LoggedMatch m = matches[match];
   if (ok) {
+    // From the values the program started with, as simrun starts: a match played before in this
+    // process (another peer's log) leaves values that the set-up does not write.
+    Sim_ResetState();
     simrun::Replay_Prepare(m, container);
     EXPECT_EQ(Sim_StateHash(), m.readyHash) << "the set-up is the game's";
     ok = Sim_StateHash() == m.readyHash;

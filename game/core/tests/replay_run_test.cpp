@@ -23,6 +23,8 @@
 #include "game/core/tests/grab_views.h"
 #include "game/core/tests/replay_run.h"
 #include "game/core/tests/simrun_replay_check.h"
+#include "game/sim/kind_tables.h"
+#include "game/sim/player_records.h"
 #include "tools/testkit/golden_picture.h"
 #include "tools/testkit/held_ports.h"
 #include "tools/testkit/scratch_folder.h"
@@ -573,6 +575,87 @@ TEST(ReplayRun, ALanMatchOfOpponentsIsPlayedToItsResultAlikeOnBoth) {
     EXPECT_LE(apart, 150);
     EXPECT_LT(marked * 50, same) << marked;
   }
+}
+
+// The statistics screen's figures as they stand in an 800 x 600 grab: the positions of the pixels
+// in the two players' exact text colours (the red and the green column) over the table and the
+// chart. The picture behind them differs between a won and a lost match, and the letters' rims
+// blend with it; their cores do not.
+std::vector<int> StatisticsFigures(const fs::path& grab) {
+  int w = 0, h = 0;
+  const std::vector<uint32_t> pixels = testkit::TgaPixels(grab, &w, &h);
+  std::vector<int> figures;
+  if (w != 800 || h != 600) return figures;
+  for (int y = 40; y < 330; ++y) {
+    for (int x = 20; x < 780; ++x) {
+      const uint32_t c = pixels[static_cast<size_t>(y * w + x)] & 0xFFFFFFu;
+      if (c == 0xDE3C39u) figures.push_back(2 * (y * w + x));
+      if (c == 0x399A39u) figures.push_back(2 * (y * w + x) + 1);
+    }
+  }
+  return figures;
+}
+
+constexpr int kStonemason = 20;  // the castle piece kind
+
+// A quick game on the LAN fought until a castle falls: the host's trebuchet first brings down
+// the client's stonemason, without which a castle is not kept in repair, then lays eight volleys
+// on its keep. Once the keep has fallen the victory check gives the host the match. Both peers
+// play the same ticks to the same end and show the same result and statistics; simrun plays
+// either log alike, and the castles stand in it as the rules left them: the client's keep until
+// the last volley, gone at the end, the host's whole.
+TEST(ReplayRun, ALanQuickGameIsWonByBringingDownTheOpponentsKeepAlikeOnBoth) {
+  testkit::ScratchFolder dir;
+  LanRun run;
+  RunLanMatch(dir, "lan_keep_host.txt", "lan_keep_client.txt", &run);
+  if (HasFatalFailure() || IsSkipped()) return;
+  ExpectBothPlayedTheirScripts(
+      run, {"end.tga", "result.tga", "statistics.tga", "lobby_again.tga", "back_in_menu.tga"});
+  // The quick game's network level, the same on both.
+  EXPECT_EQ(run.hostLog.match.rfind("match 7-2 ", 0), 0u) << run.hostLog.match;
+  EXPECT_EQ(run.hostLog.match, run.clientLog.match);
+  // Every tick of the match on both, with the same hash, up to the same last tick: a victory
+  // check's.
+  ASSERT_FALSE(run.hostLog.ticks.empty());
+  const unsigned last = run.hostLog.ticks.rbegin()->first;
+  EXPECT_GE(last, 2600u);
+  EXPECT_EQ(run.clientLog.ticks.size(), run.hostLog.ticks.size());
+  EXPECT_EQ(CompareTicks(run), run.hostLog.ticks.size());
+  EXPECT_EQ(run.clientLog.ticks.rbegin()->first, last);
+  EXPECT_EQ((last - 1) % 32, 0u);
+  // The same events on both: the host's nine volleys and its aims; the client gave no order.
+  const std::vector<std::string> events = EventLines(run.host);
+  EXPECT_EQ(EventLines(run.client), events);
+  int volleys = 0;
+  unsigned lastVolley = 0;
+  for (const std::string& e : events) {
+    if (e.find(" 1 event ") == std::string::npos || EventKind(e) != 10) continue;
+    ++volleys;
+    lastVolley = static_cast<unsigned>(std::stoul(e));
+  }
+  EXPECT_EQ(volleys, 9) << testkit::ReadAll((run.host / kReplayOrderLog).string());
+  EXPECT_EQ(CountWith(events, " 2 event "), 0);
+  EXPECT_EQ(ExpectSimrunPlaysTheSame(run.host.string()), run.hostLog.ticks.size());
+  EXPECT_EQ(ExpectSimrunPlaysTheSame(run.client.string()), run.clientLog.ticks.size());
+  // The host (player 1) won, the client (player 2) lost, the absent players are out: on both.
+  EXPECT_EQ(run.hostLog.result, "result -1 1 -1 -1");
+  EXPECT_EQ(run.clientLog.result, run.hostLog.result);
+  const std::map<unsigned, std::string> hostFx = ReadFxLog(run.host / "fx.txt");
+  EXPECT_EQ(hostFx.size(), run.hostLog.ticks.size());
+  EXPECT_EQ(ReadFxLog(run.client / "fx.txt"), hostFx);
+  // Both statistics screens show the same figures, letter for letter, at the same places.
+  const std::vector<int> figures = StatisticsFigures(run.host / "statistics.tga");
+  EXPECT_GE(figures.size(), 500u);
+  EXPECT_EQ(StatisticsFigures(run.client / "statistics.tga"), figures);
+  // The castles as the logged match leaves them: when the last volley is given, the client's
+  // keep still stands (its stonemason is gone); at the end it has fallen, and the host's stands.
+  ASSERT_GT(lastVolley, 0u);
+  ASSERT_TRUE(PlayLoggedMatchTo(run.host.string(), 0, lastVolley));
+  EXPECT_EQ(Castle_CountObjects(2, kinds::kKeep, 0), 1);
+  EXPECT_EQ(Castle_CountObjects(2, kStonemason, 0), 0);
+  ASSERT_TRUE(PlayLoggedMatchTo(run.client.string(), 0, last));
+  EXPECT_EQ(Castle_CountObjects(2, kinds::kKeep, 0), 0);
+  EXPECT_EQ(Castle_CountObjects(1, kinds::kKeep, 0), 1);
 }
 
 // A hotseat match past its third handover, through the installed interface: the compass turns
