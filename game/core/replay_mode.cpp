@@ -21,7 +21,6 @@
 #include "game/sim/player_records.h"
 #include "game/sim/session_hooks.h"
 #include "game/sim/sim_state.h"
-#include "game/sim/slot_table.h"
 #include "game/sim/state_hash.h"
 #include "platform/window/clock.h"
 #include "platform/window/replay_player.h"
@@ -130,7 +129,7 @@ void Replay_Frame() {
   if (g_Sim.sessionRole == kRoleHost) {
     const PlayerSlot* slots = Net_Slots();
     for (int s = 1; s < kPlayerSlots; ++s) {
-      if (slots[s].inUse == 0 && g_Slots.slots[s].ready != 0) ++now.peersReady;
+      if (slots[s].inUse == 0 && slots[s].ready != 0) ++now.peersReady;
     }
   }
   now.matchEnded = g_Sim.matchRunning != 0 && g_Sim.gameEnd != kGameRunning;

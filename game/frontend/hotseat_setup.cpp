@@ -16,13 +16,13 @@
 #include "game/frontend/scenario_setup_draw.h"
 #include "game/frontend/setup_panel.h"
 #include "game/frontend/setup_record.h"
+#include "game/frontend/slot_table.h"
 #include "game/sim/match_request.h"
 #include "game/sim/phrase_table.h"
 #include "game/sim/player_records.h"
 #include "game/sim/profile_file.h"
 #include "game/sim/session_hooks.h"
 #include "game/sim/sim_state.h"
-#include "game/sim/slot_table.h"
 #include "game/sim/ui_hooks.h"
 #include "game/widgets/frontend_ui_services.h"
 #include "game/widgets/interface_art.h"
@@ -101,10 +101,8 @@ const char* CurrentProfileName() {
 }
 
 void SetSlotName(int s, const char* name) {
-  SetupSlot slot = g_Slots.slots[s];
-  std::fill(std::begin(slot.name), std::end(slot.name), '\0');
-  Text_CopyName24(slot.name, name);
-  Slots_Set(s, slot);
+  std::fill(std::begin(g_Slots.slots[s].name), std::end(g_Slots.slots[s].name), '\0');
+  Text_CopyName24(g_Slots.slots[s].name, name);
 }
 
 uint8_t ProfileAt(int32_t row) {
@@ -199,14 +197,13 @@ void HotseatSetup_Build() {
   const int own = g_Slots.ownSlot >= 0 && g_Slots.ownSlot < 4 ? g_Slots.ownSlot : 0;
   SetSlotName(own, CurrentProfileName());
   for (int s = 0; s < 4; ++s) {
-    SetupSlot slot = g_Slots.slots[s];
+    SetupSlot& slot = g_Slots.slots[s];
     slot.occupied = s <= 1 ? 1 : 0;
     slot.factionChoice = 0;
     slot.spareByte = 0;
     slot.computerNameChoice = 0;
     slot.startMultiplier = 0;
     slot.slotKind = static_cast<int8_t>(s <= 1 ? -2 : -1);
-    Slots_Set(s, slot);
     g_Setup.slotEditable[s] = s <= 1 ? 1 : 0;
   }
 
@@ -317,7 +314,7 @@ int HotseatSetup_OnStart(UiWidget*) {
     const uint8_t p = g_HotseatChosenProfiles[s];
     if (p < 10) {
       SetSlotName(s, g_Profile.names[p]);
-      Slots_SetNameSource(s, p);
+      g_Slots.slots[s].nameSource = static_cast<int8_t>(p);
     }
   }
   HotseatSetup_Free();

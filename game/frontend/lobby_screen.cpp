@@ -21,12 +21,12 @@
 #include "game/frontend/setup_lists.h"
 #include "game/frontend/setup_panel.h"
 #include "game/frontend/setup_record.h"
+#include "game/frontend/slot_table.h"
 #include "game/frontend/standalone_scroll_list.h"
 #include "game/frontend/text_helpers.h"
 #include "game/sim/phrase_table.h"
 #include "game/sim/session_hooks.h"
 #include "game/sim/sim_state.h"
-#include "game/sim/slot_table.h"
 #include "game/sim/ui_hooks.h"
 #include "game/widgets/frontend_session_services.h"
 #include "game/widgets/frontend_ui_services.h"
@@ -72,7 +72,7 @@ constexpr int kPhraseFirstGameType = 388;
 
 bool IsHost() { return g_LobbyHost != 0; }
 
-const SetupSlot* OwnSlot() {
+SetupSlot* OwnSlot() {
   const int own = g_Slots.ownSlot;
   return own >= 0 && own < kPlayerSlots ? &g_Slots.slots[own] : nullptr;
 }
@@ -422,11 +422,24 @@ void Lobby_ConnectSession() {
       },
       [](int slot) {
         if (slot < 0 || slot >= kPlayerSlots) return;
+        Slots_JoinRemote(slot);
         Setup_SetRemoteSlotName(slot, g_Slots.slots[slot].name);
       },
-      Lobby_ResetOpenSlot,
+      [](int slot) {
+        Slots_Open(slot, Phrase_Get(393));
+        Lobby_ResetOpenSlot(slot);
+      },
       // A client's match set-up is the host's lobby as it closed.
       Lobby_HandOverMatchSetup,
+      Slots_Clear,
+      Slots_ClearAll,
+      Slots_SetOwn,
+      Slots_SetReady,
+      Slots_Take,
+      Slots_JoinOwn,
+      Slots_SetNameSource,
+      Slots_ResetLobby,
+      Slots_IsOpen,
   };
   Net_SetLobbyHandlers(&kHandlers);
 }
@@ -482,7 +495,7 @@ void Lobby_Build() {
   g_Setup.chatList = history;
   g_Setup.chatCaretTime = win_TimeGetTime();
   g_Setup.gameType = kTypeArcade;
-  if (OwnSlot()) Slots_SetReady(g_Slots.ownSlot, 0);
+  if (SetupSlot* own = OwnSlot()) own->ready = 0;
   g_StandaloneScrollList = history;
   g_Setup.chatInputActive = 0;
   Input_ClearTypedChars();

@@ -7,10 +7,10 @@
 #include "game/frontend/lobby_messages.h"
 #include "game/frontend/setup_lists.h"
 #include "game/frontend/setup_record.h"
+#include "game/frontend/slot_table.h"
 #include "game/sim/phrase_table.h"
 #include "game/sim/player_records.h"
 #include "game/sim/session_hooks.h"
-#include "game/sim/slot_table.h"
 #include "game/widgets/frontend_session_services.h"
 #include "game/widgets/widget_list.h"
 
@@ -75,7 +75,7 @@ void Setup_SlotsFromLists() {
     g_Setup.mapChoice = static_cast<uint32_t>(SetupList_Selection(kMapList));
   }
   for (int s = 0; s < kPlayerSlots; ++s) {
-    SetupSlot slot = g_Slots.slots[s];
+    SetupSlot& slot = g_Slots.slots[s];
     if (SetupList_Selection(TeamList(s)) >= 0) {
       slot.team = static_cast<uint8_t>(SetupList_Selection(TeamList(s)));
     }
@@ -85,17 +85,15 @@ void Setup_SlotsFromLists() {
     if (SetupList_Selection(MultiplierList(s)) >= 0) {
       slot.startMultiplier = static_cast<uint8_t>(SetupList_Selection(MultiplierList(s)));
     }
-    Slots_Set(s, slot);
   }
   const bool local = LocalRules();
   for (int s = 1; s < kPlayerSlots; ++s) {
-    SetupSlot slot = g_Slots.slots[s];
+    SetupSlot& slot = g_Slots.slots[s];
     const int c = NameList(s);
     if (slot.occupied) {
       if (g_HotseatSetupOpen) {
         slot.slotKind = -2;
         slot.computerNameChoice = static_cast<int8_t>(SetupList_Selection(c));
-        Slots_Set(s, slot);
       }
       continue;
     }
@@ -109,7 +107,6 @@ void Setup_SlotsFromLists() {
       slot.slotKind = -1;
       slot.computerNameChoice = static_cast<int8_t>(!local && k == 1 ? -1 : 0);
     }
-    Slots_Set(s, slot);
   }
   g_Setup.changed = 1;
 }
@@ -214,7 +211,7 @@ int Setup_OnListRowChosen(UiWidget* row) {
   }
   const bool occupiedInLobby = !local && kindList && g_Slots.slots[s].occupied;
   if (!occupiedInLobby && id >= 7 && id <= 9) {
-    SetupSlot slot = g_Slots.slots[s];
+    SetupSlot& slot = g_Slots.slots[s];
     const int32_t firstComputer = local ? 1 : 2;
     if (k >= firstComputer) {
       SetStates(s, kListClosed, kListClosed, kListClosed, kListClosed);
@@ -228,7 +225,6 @@ int Setup_OnListRowChosen(UiWidget* row) {
       slot.nameSource = -1;
       if (!local && k == 1) slot.computerNameChoice = -1;
     }
-    Slots_Set(s, slot);
   }
   if (id == kRulesBaseList && g_Setup.gameType == kTypeCustom) {
     if (row->id == 0) Setup_ApplyTacticsPreset();
@@ -256,10 +252,9 @@ void Lobby_KickOrLeave() {
   if (s == 0) return;  // the host's own slot
   Lobby_KickSlot(s);
   g_Setup.slotEditable[s] = 1;
-  SetupSlot slot = g_Slots.slots[s];
+  SetupSlot& slot = g_Slots.slots[s];
   std::memset(slot.name, 0, sizeof slot.name);
   Text_CopyName24(slot.name, Phrase_Get(393));
-  Slots_Set(s, slot);
   const int k = KindList(s);
   SetupList_Select(k, 0);
   SetupList_SetCount(k, 1);
@@ -285,9 +280,7 @@ void Setup_SetRemoteSlotName(int s, const char* name) {
   }
   SetupList_Select(k, 0);
   SetStates(s, kListDisabled, kListDisabled, kListDisabled, kListDisabled);
-  SetupSlot slot = g_Slots.slots[s];
-  slot.occupied = 1;
-  Slots_Set(s, slot);
+  g_Slots.slots[s].occupied = 1;
   g_Setup.changed = 1;
 }
 
@@ -302,7 +295,7 @@ int Lobby_OnReady(UiWidget*) {
   SetupList_SetState(TeamList(own), kListDisabled);
   SetupList_SetState(KindList(own), kListDisabled);
   SetupList_SetState(FactionList(own), kListDisabled);
-  Slots_SetReady(own, 1);
+  g_Slots.slots[own].ready = 1;
   if (!host) return 0;
   if (g_Setup.gameType == kTypeCustom) Setup_DisableOptionControls();
   for (int s = 1; s < kPlayerSlots; ++s) {
@@ -328,7 +321,7 @@ int Lobby_OnCancelReady(UiWidget*) {
   if (!host && Lobby_QueryHostState() != 1) return 0;
   SetWidgetState(g_Setup.startOrReadyButton, kWidgetNormal);
   if (host) SetWidgetState(g_Setup.lobbyStartButton, kWidgetDisabled);
-  Slots_SetReady(own, 0);
+  g_Slots.slots[own].ready = 0;
   g_Setup.changed = 1;
   if (g_Setup.backArea) g_Setup.backArea->click = Lobby_Leave;
   SetupList_SetState(FactionList(own), kListClosed);

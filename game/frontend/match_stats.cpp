@@ -14,7 +14,6 @@
 #include "game/sim/player_records.h"
 #include "game/sim/session_hooks.h"
 #include "game/sim/sim_state.h"
-#include "game/sim/slot_table.h"
 #include "game/sim/ui_hooks.h"
 #include "game/sim/victory_statistics.h"
 #include "game/widgets/frontend_neighbours.h"
@@ -58,7 +57,7 @@ int PlayerOfSlot(int slot) {
   return p >= 0 && p < kPlayers ? p : -1;
 }
 
-bool SlotPresent(int slot) { return g_Slots.slots[slot].slotKind != -1; }
+bool SlotPresent(int slot) { return ::Net_Slots()[slot].slotKind != -1; }
 
 uint32_t Colour(int player, int entry) {
   const int row = player >= 0 ? Level_Current().colour[player] : 0;

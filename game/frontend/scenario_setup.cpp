@@ -1,6 +1,5 @@
 #include "game/frontend/scenario_setup.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <initializer_list>
 #include <string>
@@ -13,6 +12,7 @@
 #include "game/frontend/option_controls.h"
 #include "game/frontend/scenario_select.h"
 #include "game/frontend/setup_record.h"
+#include "game/frontend/slot_table.h"
 #include "game/sim/ai_tables.h"
 #include "game/sim/match_request.h"
 #include "game/sim/phrase_table.h"
@@ -20,7 +20,6 @@
 #include "game/sim/profile_file.h"
 #include "game/sim/session_hooks.h"
 #include "game/sim/sim_state.h"
-#include "game/sim/slot_table.h"
 #include "game/sim/ui_hooks.h"
 #include "game/widgets/frontend_ui_services.h"
 #include "game/widgets/interface_art.h"
@@ -211,20 +210,16 @@ void TakePageChoices() {
   g_Setup.mapChoice = static_cast<uint32_t>(map >= 0 && map < kMinimapCount ? map : 0);
   const uint8_t faction = g_QuickMatch.factionChoice < 5 ? g_QuickMatch.factionChoice : 0;
   SetSelection(14, faction);
-  SetupSlot first = g_Slots.slots[0];
-  first.factionChoice = faction;
-  Slots_Set(0, first);
+  g_Slots.slots[0].factionChoice = faction;
   const int opponents = g_QuickMatch.computerOpponents <= 3 ? g_QuickMatch.computerOpponents : 3;
   const int level = g_QuickMatch.computerSkill >= 1 && g_QuickMatch.computerSkill <= 10
                         ? g_QuickMatch.computerSkill
                         : 1;
   for (int n = 1; n <= opponents; ++n) {
     SetSelection(2 + n, 1);
-    SetupSlot computer = g_Slots.slots[n];
-    computer.team = 1;
+    g_Slots.slots[n].team = 1;
     SetSelection(6 + n, level);
-    computer.slotKind = static_cast<int8_t>(level);
-    Slots_Set(n, computer);
+    g_Slots.slots[n].slotKind = static_cast<int8_t>(level);
     for (int id : {2 + n, 10 + n, 14 + n, 19 + n}) SetState(id, kListClosed);
     SetSelection(10 + n, 0);
   }
@@ -334,13 +329,11 @@ void ScenarioSetup_Build() {
   const int own = g_Slots.ownSlot >= 0 && g_Slots.ownSlot < 4 ? g_Slots.ownSlot : 0;
   const uint8_t profile = g_Profile.currentProfile < kProfileSlots ? g_Profile.currentProfile : 0;
   const char* profileName = g_Profile.names[profile];
-  SetupSlot slots[4];
-  std::copy(std::begin(g_Slots.slots), std::end(g_Slots.slots), slots);
-  Text_CopyName24(slots[0].name, profileName);
-  for (int s = 1; s < 4; ++s) Text_CopyName24(slots[s].name, Phrase_Get(393));
-  Text_CopyName24(slots[own].name, profileName);
+  Text_CopyName24(g_Slots.slots[0].name, profileName);
+  for (int s = 1; s < 4; ++s) Text_CopyName24(g_Slots.slots[s].name, Phrase_Get(393));
+  Text_CopyName24(g_Slots.slots[own].name, profileName);
   for (int s = 0; s < 4; ++s) {
-    SetupSlot& slot = slots[s];
+    SetupSlot& slot = g_Slots.slots[s];
     slot.occupied = s == 0 ? 1 : 0;
     slot.factionChoice = 0;
     slot.spareByte = 0;
@@ -349,9 +342,8 @@ void ScenarioSetup_Build() {
     slot.slotKind = static_cast<int8_t>(s == 0 ? kSlotKindHuman : kSlotKindNone);
     g_Setup.slotEditable[s] = 1;
   }
-  slots[own].occupied = 1;
-  slots[own].slotKind = kSlotKindHuman;
-  for (int s = 0; s < 4; ++s) Slots_Set(s, slots[s]);
+  g_Slots.slots[own].occupied = 1;
+  g_Slots.slots[own].slotKind = kSlotKindHuman;
 
   BuildWidgets();
   BuildLists();

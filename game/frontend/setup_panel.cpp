@@ -5,9 +5,9 @@
 #include "game/core/presentation_units.h"
 #include "game/frontend/drop_down_list.h"
 #include "game/frontend/setup_record.h"
+#include "game/frontend/slot_table.h"
 #include "game/sim/phrase_table.h"
 #include "game/sim/session_hooks.h"
-#include "game/sim/slot_table.h"
 #include "game/widgets/interface_art.h"
 #include "renderer/include/prismara.h"
 

@@ -6,7 +6,6 @@
 #include "game/sim/player_records.h"
 #include "game/sim/profile_file.h"
 #include "game/sim/sim_state.h"
-#include "game/sim/slot_table.h"
 
 namespace session {
 
@@ -71,7 +70,17 @@ void SessionFrontendServices::Lobby_CloseForStart() {
 void SessionFrontendServices::Lobby_KickSlot(int slot) { Net_KickClient(slot); }
 void SessionFrontendServices::Lobby_TakeMatchSetup(const MatchSetup& setup) {
   g_Session.setup = setup;
-  Slots_TakeMatchSetup(setup);
+  // The match takes its players' names, kinds and teams from the set-up, not from the lobby.
+  for (int s = 0; s < kPlayerSlots; ++s) {
+    const SetupSlot& from = setup.slots[s];
+    PlayerSlot& to = g_Session.slots[s];
+    to.slotKind = from.slotKind;
+    to.team = from.team;
+    to.computerNameChoice = from.computerNameChoice;
+    to.nameSource = from.nameSource;
+    std::memset(to.name, 0, sizeof to.name);
+    Text_CopyName24(to.name, from.name);
+  }
 }
 int SessionFrontendServices::Net_NetMode() { return g_Net.netMode; }
 void SessionFrontendServices::Net_SetNetMode(int mode) { g_Net.netMode = mode; }
@@ -95,6 +104,15 @@ void SessionFrontendServices::Net_SetLobbyHandlers(const fe::LobbyHandlers* hand
   hooks.remoteSlotJoined = h.remoteSlotJoined;
   hooks.openSlotReset = h.openSlotReset;
   hooks.lobbyClosed = h.lobbyClosed;
+  hooks.slotCleared = h.slotCleared;
+  hooks.allSlotsCleared = h.allSlotsCleared;
+  hooks.ownSlotChanged = h.ownSlotChanged;
+  hooks.slotReady = h.slotReady;
+  hooks.slotTaken = h.slotTaken;
+  hooks.ownSlotJoined = h.ownSlotJoined;
+  hooks.slotNameSource = h.slotNameSource;
+  hooks.lobbySlotsReset = h.lobbySlotsReset;
+  hooks.slotOpen = h.slotOpen;
   Net_SetUiHooks(hooks);
 }
 

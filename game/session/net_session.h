@@ -43,8 +43,7 @@ struct SessionState {
   int32_t timeoutMs = 20000;  // 20000, or 60000 from level preparation until tick 320
   uint32_t releasedTick = 0;
   uint32_t gameSeed = 0;  // low 16 bits used
-  // What the session alone knows of each slot; the slots themselves and this machine's slot are
-  // the slot table's (g_Slots).
+  int32_t ownSlot = 0;
   PlayerSlot slots[kPlayerSlots];
   // The set-up of the configured match being started, handed over by the front end at its start
   // (on a client when the host closes the lobby); the slots take their players from it.
@@ -92,9 +91,18 @@ const SessionTransport& Net_Transport();
   X(void, tickerLine, (const char* text, uint32_t tick, int colour)) \
   X(void, pauseChanged, (int state)) \
   X(void, lobbyClosed, ())  /* the menu phase ends */ \
-  /* The lobby's controls of a slot that a network player took or left (fe::LobbyHandlers). */ \
   X(void, remoteSlotJoined, (int slot)) \
-  X(void, openSlotReset, (int slot))
+  X(void, openSlotReset, (int slot)) \
+  /* The lobby's own table follows the session's changes of the slots (fe::LobbyHandlers). */ \
+  X(void, slotCleared, (int slot)) \
+  X(void, allSlotsCleared, ()) \
+  X(void, ownSlotChanged, (int slot)) \
+  X(void, slotReady, (int slot, int ready)) \
+  X(void, slotTaken, (int slot)) \
+  X(void, ownSlotJoined, (int slot, const char* name, int nameSource)) \
+  X(void, slotNameSource, (int slot, int nameSource)) \
+  X(void, lobbySlotsReset, (int host, const char* name, int nameSource, const char* openText)) \
+  X(int, slotOpen, (int slot))
 // clang-format on
 #define ZW_SESSION_UI_HOOK_FIELD(result, name, params) result(*name) params;
 struct SessionUiHooks {

@@ -42,6 +42,15 @@ const Listed kIntendedDefaults[] = {
     {"SessionUiHooks.remoteSlotJoined", "installed by the lobby screen while it is open"},
     {"SessionUiHooks.openSlotReset", "installed by the lobby screen while it is open"},
     {"SessionUiHooks.lobbyClosed", "installed by the lobby screen while it is open"},
+    {"SessionUiHooks.slotCleared", "installed by the lobby screen while it is open"},
+    {"SessionUiHooks.allSlotsCleared", "installed by the lobby screen while it is open"},
+    {"SessionUiHooks.ownSlotChanged", "installed by the lobby screen while it is open"},
+    {"SessionUiHooks.slotReady", "installed by the lobby screen while it is open"},
+    {"SessionUiHooks.slotTaken", "installed by the lobby screen while it is open"},
+    {"SessionUiHooks.ownSlotJoined", "installed by the lobby screen while it is open"},
+    {"SessionUiHooks.slotNameSource", "installed by the lobby screen while it is open"},
+    {"SessionUiHooks.lobbySlotsReset", "installed by the lobby screen while it is open"},
+    {"SessionUiHooks.slotOpen", "installed by the lobby screen while it is open"},
 };
 
 // Entries that a subsystem must still answer; each wiring change takes its line away. Empty:

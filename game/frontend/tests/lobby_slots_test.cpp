@@ -10,11 +10,11 @@
 #include "game/core/ui_services.h"
 #include "game/frontend/setup_lists.h"
 #include "game/frontend/setup_record.h"
+#include "game/frontend/slot_table.h"
 #include "game/frontend/tests/fake_session.h"
 #include "game/frontend/tests/frontend_test_support.h"
 #include "game/sim/phrase_table.h"
 #include "game/sim/session_hooks.h"
-#include "game/sim/slot_table.h"
 #include "game/widgets/frontend_session_services.h"
 #include "game/widgets/widget_list.h"
 

@@ -13,10 +13,10 @@
 #include "game/frontend/scenario_setup.h"
 #include "game/frontend/setup_panel.h"
 #include "game/frontend/setup_record.h"
+#include "game/frontend/slot_table.h"
 #include "game/frontend/tests/frontend_test_support.h"
 #include "game/sim/random.h"
 #include "game/sim/session_hooks.h"
-#include "game/sim/slot_table.h"
 #include "game/widgets/widget_list.h"
 #include "platform/archive/archive.h"
 

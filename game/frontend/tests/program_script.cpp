@@ -1,5 +1,5 @@
 #include "game/frontend/tests/program_script.h"
-#include "game/sim/slot_table.h"
+#include "game/frontend/slot_table.h"
 
 #include <gtest/gtest.h>
 
@@ -156,7 +156,7 @@ int RunProgram(ProgramScript& script, const ProfileBlock& profile, const GameSet
   ui::g_PopupPanel = ui::PopupPanel{};
   session::g_Session = session::SessionState{};
   Session_ClearSlots();
-  g_Slots = SlotTable{};
+  fe::g_Slots = fe::SlotTable{};
   fe::g_Setup = fe::SetupRecord{};
   fe::g_MenuArt = fe::MenuArtState{};
   SetScreenTypeForTest(0);

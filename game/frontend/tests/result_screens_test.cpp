@@ -12,6 +12,7 @@
 #include "game/core/ui_services.h"
 #include "game/frontend/match_stats.h"
 #include "game/frontend/new_player.h"
+#include "game/frontend/slot_table.h"
 #include "game/frontend/tests/fake_session.h"
 #include "game/frontend/tests/frontend_test_support.h"
 #include "game/sim/hit_damage.h"
@@ -24,7 +25,6 @@
 #include "game/sim/session_hooks.h"
 #include "game/sim/shot_context.h"
 #include "game/sim/sim_state.h"
-#include "game/sim/slot_table.h"
 #include "game/sim/tests/sim_test_support.h"
 #include "game/sim/victory_statistics.h"
 #include "game/widgets/frontend_neighbours.h"
@@ -76,7 +76,7 @@ class ResultScreensTest : public ::testing::Test {
     sessionRecord.record = {};
     g_Slots = SlotTable{};
     for (int s = 0; s < 4; ++s) {
-      g_Slots.slots[s].slotKind = -1;
+      sessionRecord.record.slots[s].slotKind = -1;
       sessionRecord.record.slots[s].playerIndex = static_cast<int8_t>(s);
     }
     g_PhraseTable[126] = "Gold";
@@ -98,7 +98,7 @@ class ResultScreensTest : public ::testing::Test {
     g_Slots = SlotTable{};
   }
   void Present(int slot, const char* name) {
-    g_Slots.slots[slot].slotKind = -2;
+    sessionRecord.record.slots[slot].slotKind = -2;
     std::strcpy(session.results[slot].name, name);
   }
   static constexpr const char* kCategoryNames[15] = {"C0",  "C1",  "C2",  "C3",  "C4",

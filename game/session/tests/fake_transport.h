@@ -15,7 +15,6 @@
 #include "game/session/net_session.h"
 #include "game/session/session_install.h"
 #include "game/sim/sim_state.h"
-#include "game/sim/slot_table.h"
 #include "game/sim/tests/sim_test_support.h"
 #include "platform/window/clock.h"
 
@@ -192,7 +191,6 @@ inline void Reset() {
   Net_FreeBuffers();
   g_Net = NetSession{};
   g_Session = SessionState{};
-  g_Slots = SlotTable{};
   ResetWorld();
   g_Sim.tick = 0;
   g_Sim.matchRunning = 0;

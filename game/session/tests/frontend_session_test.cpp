@@ -8,14 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "game/core/session_services.h"
 #include "game/session/tests/fake_transport.h"
 #include "game/sim/level_record.h"
 #include "game/sim/match_setup.h"
-#include "game/sim/phrase_table.h"
 #include "game/sim/player_records.h"
 #include "game/sim/session_hooks.h"
-#include "game/sim/slot_table.h"
 #include "game/widgets/frontend_neighbours.h"
 #include "game/widgets/frontend_session_services.h"
 
@@ -29,8 +26,9 @@ class FrontendSessionTest : public ::testing::Test {
   void TearDown() override { fake::TearDown(); }
 };
 
-// What the session told the lobby, one line per call.
+// What the session told the lobby, one line per call; slot 1 counts as closed when asked.
 std::vector<std::string> g_Told;
+int g_ClosedSlot = -1;
 
 void Tell(const std::string& line) { g_Told.push_back(line); }
 std::string N(int v) { return std::to_string(v); }
@@ -40,6 +38,19 @@ const fe::LobbyHandlers kRecording = {
     [](int slot) { Tell("joined " + N(slot)); },
     [](int slot) { Tell("open " + N(slot)); },
     [] { Tell("closed"); },
+    [](int slot) { Tell("clear " + N(slot)); },
+    [] { Tell("clear all"); },
+    [](int slot) { Tell("own " + N(slot)); },
+    [](int slot, int ready) { Tell("ready " + N(slot) + " " + N(ready)); },
+    [](int slot) { Tell("taken " + N(slot)); },
+    [](int slot, const char* name, int source) {
+      Tell("own joined " + N(slot) + " " + name + " " + N(source));
+    },
+    [](int slot, int source) { Tell("source " + N(slot) + " " + N(source)); },
+    [](int host, const char* name, int source, const char* open) {
+      Tell("lobby " + N(host) + " " + name + " " + N(source) + " " + open);
+    },
+    [](int slot) { return slot == g_ClosedSlot ? 0 : 1; },
 };
 
 std::vector<std::string> TakeTold() {
@@ -55,7 +66,7 @@ TEST_F(FrontendSessionTest, HostStartsAndKicksThroughTheLobbyCalls) {
   g_Net.lobbyState = kLobbyOpen;
   fe::Lobby_KickSlot(2);
   EXPECT_EQ(g_Session.slots[2].inUse, 0xFF);
-  EXPECT_EQ(g_Slots.slots[2].occupied, 0);
+  EXPECT_EQ(g_Session.slots[2].occupied, 0);
   fe::Lobby_CloseForStart();
   EXPECT_EQ(g_Net.lobbyState, kLobbyClosed);
   EXPECT_EQ(fake::SentTypes(1).back(), 19);
@@ -149,48 +160,32 @@ TEST_F(FrontendSessionTest, LocalGameShowsThePlayersOwnFigures) {
   EXPECT_STREQ(r.name, "Gunhild");
   EXPECT_EQ(r.hits, 9);
   EXPECT_EQ(r.shots, 30);
-  EXPECT_EQ(g_Slots.slots[2].slotKind, kKindNone);
+  EXPECT_EQ(g_Session.slots[2].slotKind, kKindNone);
 }
 
-// The session changes the one slot table itself on every join, drop and reset; the lobby hears
-// only of what its controls must show.
-TEST_F(FrontendSessionTest, TheHostsSessionKeepsTheSlotTableAndTellsTheLobbyWhatItShows) {
+TEST_F(FrontendSessionTest, TheHostsLobbyHearsOfEveryChangeToItsSlots) {
   g_Told.clear();
+  g_ClosedSlot = 1;
   fe::Net_SetLobbyHandlers(&kRecording);
-  std::strcpy(g_Slots.slots[1].name, "alt");
-  g_Slots.slots[1].slotKind = 3;
   Net_HostGame("Quendel", 2);
-  EXPECT_EQ(TakeTold(), Lines{});
-  EXPECT_EQ(g_Slots.ownSlot, 0);
-  EXPECT_EQ(g_Slots.slots[0].nameSource, 2);
-  EXPECT_STREQ(g_Slots.slots[1].name, "");
-  EXPECT_EQ(g_Slots.slots[1].slotKind, kKindNone);
+  EXPECT_EQ(TakeTold(),
+            (Lines{"clear 0", "clear 1", "clear 2", "clear 3", "own 0", "own 0", "source 0 2"}));
   fe::Net_SetHostFlag(1);
   Net_SessionResetLobbySlots("Quendel", 2, "offen");
-  EXPECT_EQ(TakeTold(), Lines{});
-  EXPECT_STREQ(g_Slots.slots[0].name, "Quendel");
-  EXPECT_EQ(g_Slots.slots[0].slotKind, kKindHuman);
-  EXPECT_EQ(g_Slots.slots[0].occupied, 1);
-  for (int s = 0; s < kPlayerSlots; ++s) EXPECT_EQ(g_Slots.slots[s].team, s) << s;
-  for (int s = 1; s < kPlayerSlots; ++s) EXPECT_STREQ(g_Slots.slots[s].name, "offen") << s;
+  EXPECT_EQ(TakeTold(),
+            (Lines{"clear 0", "clear 1", "clear 2", "clear 3", "lobby 1 Quendel 2 offen"}));
   // Slot 1 is closed in the lobby: the joiner takes slot 2.
-  g_Slots.slots[1].computerNameChoice = -1;
   g_Net.netMode = 3;
   fake::S().joiners.push_back(0x0200007Fu);
   Net_AcceptClient();
-  EXPECT_EQ(TakeTold(), Lines{});
+  EXPECT_EQ(TakeTold(), Lines{"taken 2"});
   EXPECT_EQ(g_Session.slots[2].inUse, 0);
-  EXPECT_EQ(g_Slots.slots[2].slotKind, kKindHuman);
-  EXPECT_EQ(g_Slots.slots[2].occupied, 1);
   fake::Deliver(2, fake::Message32(27, 3));
   Net_Poll();
   EXPECT_EQ(TakeTold(), Lines{"joined 2"});
-  EXPECT_EQ(g_Slots.slots[2].nameSource, -2);
-  EXPECT_STREQ(g_Slots.slots[2].name, "");
   fake::Deliver(2, fake::Message32(2, kSlotReady));
   Net_Poll();
-  EXPECT_EQ(TakeTold(), Lines{});
-  EXPECT_EQ(g_Slots.slots[2].ready, 1);
+  EXPECT_EQ(TakeTold(), Lines{"ready 2 1"});
   fake::Frame chat = fake::Message(20, 16 + 6);
   Net_Write32(chat.data() + 12, 6);
   std::memcpy(chat.data() + 16, "hallo", 6);
@@ -200,31 +195,23 @@ TEST_F(FrontendSessionTest, TheHostsSessionKeepsTheSlotTableAndTellsTheLobbyWhat
   // The joiner leaves the lobby: its slot is open again.
   fake::Deliver(2, fake::Message(6, 12));
   Net_Poll();
-  EXPECT_EQ(TakeTold(), Lines{"open 2"});
-  EXPECT_EQ(g_Slots.slots[2].slotKind, kKindNone);
-  EXPECT_EQ(g_Slots.slots[2].occupied, 0);
-  EXPECT_STREQ(g_Slots.slots[2].name, Phrase_Get(393));
+  EXPECT_EQ(TakeTold(), (Lines{"clear 2", "open 2"}));
   Net_SessionEnd();
-  EXPECT_EQ(TakeTold(), Lines{});
-  for (int s = 0; s < kPlayerSlots; ++s) {
-    EXPECT_STREQ(g_Slots.slots[s].name, "") << s;
-    EXPECT_EQ(g_Slots.slots[s].slotKind, kKindNone) << s;
-    EXPECT_EQ(g_Slots.slots[s].ready, 0) << s;
-    EXPECT_EQ(g_Slots.slots[s].team, s) << s;  // kept for the next lobby
-  }
-  EXPECT_EQ(g_Slots.ownSlot, 0);
+  const Lines told = TakeTold();
+  EXPECT_NE(std::find(told.begin(), told.end(), "clear all"), told.end());
+  EXPECT_EQ(told.back(), "own 0");
   fe::Net_SetLobbyHandlers(nullptr);
 }
 
-TEST_F(FrontendSessionTest, AJoiningClientTakesItsOwnSlotInTheTable) {
+TEST_F(FrontendSessionTest, AJoiningClientsLobbyHearsOfItsOwnSlot) {
+  g_Told.clear();
+  fe::Net_SetLobbyHandlers(&kRecording);
   fake::AcceptedClient(3);
-  EXPECT_EQ(g_Slots.ownSlot, 3);
-  EXPECT_EQ(::Net_OwnSlot(), 3);
-  const SetupSlot& own = g_Slots.slots[3];
-  EXPECT_STREQ(own.name, "Talvar");
-  EXPECT_EQ(own.nameSource, 1);
-  EXPECT_EQ(own.slotKind, kKindHuman);
-  EXPECT_EQ(own.occupied, 1);
+  const Lines told = TakeTold();
+  ASSERT_GE(told.size(), 3u);
+  const Lines end(told.end() - 3, told.end());
+  EXPECT_EQ(end, (Lines{"own -1", "own 3", "own joined 3 Talvar 1"}));
+  fe::Net_SetLobbyHandlers(nullptr);
 }
 
 TEST_F(FrontendSessionTest, TheMatchTakesItsPlayersFromTheHandedSetUp) {
@@ -247,24 +234,23 @@ TEST_F(FrontendSessionTest, TheMatchTakesItsPlayersFromTheHandedSetUp) {
   setup.slots[2] = slot(5, 1, 0, 2, 1, "", -3);
   fe::Lobby_TakeMatchSetup(setup);
   EXPECT_EQ(g_Session.setup.slots[0].startMultiplier, 3);
-  const SetupSlot* s = g_Slots.slots;
+  const PlayerSlot* s = g_Session.slots;
   EXPECT_STREQ(s[0].name, "Quendel");
   EXPECT_EQ(s[0].nameSource, 4);
   EXPECT_EQ(s[0].team, 1);
   EXPECT_STREQ(s[1].name, "Gast");
   EXPECT_EQ(s[1].nameSource, -2);
   EXPECT_EQ(s[1].slotKind, kSetupHuman);
-  EXPECT_EQ(g_Session.slots[1].inUse, 0);  // the connection stays
+  EXPECT_EQ(s[1].inUse, 0);  // the connection stays
   EXPECT_EQ(s[2].slotKind, 5);
   EXPECT_EQ(s[2].computerNameChoice, 2);
   EXPECT_EQ(s[2].nameSource, -3);
   EXPECT_EQ(s[3].slotKind, kSetupEmpty);
   // The level start names the players from there.
   Net_TakeSlotPlayers(setup);
-  Players_FillNames(s, g_Session.slots);
-  const int guest = g_Session.slots[1].playerIndex;
-  ASSERT_GE(guest, 0);
-  EXPECT_STREQ(g_PlayerNames[guest], "Gast");
+  Players_FillNames(s);
+  ASSERT_GE(s[1].playerIndex, 0);
+  EXPECT_STREQ(g_PlayerNames[s[1].playerIndex], "Gast");
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include "game/sim/phrase_table.h"
 #include "game/sim/player_records.h"
 #include "game/sim/profile_file.h"
-#include "game/sim/slot_table.h"
 
 using namespace session;
 
@@ -24,15 +23,14 @@ class SessionSlotsTest : public ::testing::Test {
 TEST_F(SessionSlotsTest, ResetSlotLeavesTheConnection) {
   Net_HostGame("Quendel", 0);
   PlayerSlot& s = g_Session.slots[2];
-  const SetupSlot& t = g_Slots.slots[2];
   s.playerIndex = 3;
   Net_Connection(2).socket = 77;
   Net_ResetSlot(2);
   EXPECT_EQ(s.inUse, 0xFF);
-  EXPECT_EQ(t.nameSource, -1);
-  EXPECT_EQ(t.slotKind, -1);
+  EXPECT_EQ(s.nameSource, -1);
+  EXPECT_EQ(s.slotKind, -1);
   EXPECT_EQ(s.playerIndex, -1);
-  EXPECT_EQ(t.spareByte, 0xFF);
+  EXPECT_EQ(s.spareByte, 0xFF);
   EXPECT_EQ(s.peerAddress, 0xFFFFFFFFu);
   EXPECT_EQ(s.lastReceiveMs, 0xFFFFFFFFu);
   EXPECT_EQ(s.state, 1);
@@ -59,9 +57,9 @@ TEST_F(SessionSlotsTest, HostingSetsTheRoleAndTheLobby) {
   ASSERT_EQ(Net_HostGame("Quendel", 4), 0);
   EXPECT_EQ(g_Sim.sessionRole, kRoleHost);
   EXPECT_EQ(g_Net.lobbyState, kLobbyOpen);
-  EXPECT_EQ(g_Slots.ownSlot, 0);
+  EXPECT_EQ(g_Session.ownSlot, 0);
   EXPECT_EQ(g_Session.slots[0].inUse, 0);
-  EXPECT_EQ(g_Slots.slots[0].nameSource, 4);
+  EXPECT_EQ(g_Session.slots[0].nameSource, 4);
   EXPECT_NE(g_Net.message, nullptr);
   EXPECT_NE(Net_Batch(), nullptr);
   Net_SessionEnd();
@@ -78,18 +76,18 @@ TEST_F(SessionSlotsTest, TheHostPlaysUnderItsProfilesNameAfterTheLobbyReset) {
   ASSERT_EQ(Net_HostGame("Quendel", 4), 0);
   g_Net.hostFlag = 1;
   Net_SessionResetLobbySlots("Quendel", 4, "Niemand");
-  EXPECT_EQ(g_Slots.slots[0].nameSource, 4);
-  EXPECT_STREQ(g_Slots.slots[1].name, "Niemand");
-  EXPECT_EQ(g_Slots.slots[1].nameSource, -1);
+  EXPECT_EQ(g_Session.slots[0].nameSource, 4);
+  EXPECT_STREQ(g_Session.slots[1].name, "Niemand");
+  EXPECT_EQ(g_Session.slots[1].nameSource, -1);
   g_Session.slots[0].playerIndex = 1;
-  Players_FillNames(g_Slots.slots, g_Session.slots);
+  Players_FillNames(g_Session.slots);
   EXPECT_STREQ(g_PlayerNames[1], "Quendel");
 
   char onTheHost[sizeof g_PlayerNames[1]];
   std::memcpy(onTheHost, g_PlayerNames[1], sizeof onTheHost);
   std::memset(g_PlayerNames[1], 0x55, sizeof g_PlayerNames[1]);
-  g_Slots.slots[0].nameSource = -2;  // what the lobby message makes of it on a client
-  Players_FillNames(g_Slots.slots, g_Session.slots);
+  g_Session.slots[0].nameSource = -2;  // what the lobby message makes of it on a client
+  Players_FillNames(g_Session.slots);
   EXPECT_EQ(std::memcmp(g_PlayerNames[1], onTheHost, sizeof onTheHost), 0);
   g_Session.slots[0].playerIndex = -1;
   g_Net.hostFlag = 0;
@@ -116,8 +114,8 @@ TEST_F(SessionSlotsTest, AcceptedClientGetsItsSlot) {
   EXPECT_EQ(fake::SentTypes(1), (std::vector<int>{26, 15}));
   EXPECT_EQ(Net_Read32(fake::PeerOf(1).sent[1].data() + 12), 1u);
   EXPECT_EQ(g_Session.slots[1].inUse, 0);
-  EXPECT_EQ(g_Slots.slots[1].slotKind, -2);
-  EXPECT_EQ(g_Slots.slots[1].nameSource, -2);
+  EXPECT_EQ(g_Session.slots[1].slotKind, -2);
+  EXPECT_EQ(g_Session.slots[1].nameSource, -2);
   EXPECT_EQ(g_Session.slots[1].peerAddress, 0x0200007Fu);
 }
 
@@ -160,10 +158,10 @@ TEST_F(SessionSlotsTest, FourthClientIsRefused) {
 
 TEST_F(SessionSlotsTest, ClientJoinsAndIsRefused) {
   fake::AcceptedClient(2);
-  EXPECT_EQ(g_Slots.ownSlot, 2);
+  EXPECT_EQ(g_Session.ownSlot, 2);
   EXPECT_EQ(g_Net.lobbyState, kLobbyOpen);
-  EXPECT_EQ(g_Slots.slots[2].slotKind, -2);
-  EXPECT_STREQ(g_Slots.slots[2].name, "Talvar");
+  EXPECT_EQ(g_Session.slots[2].slotKind, -2);
+  EXPECT_STREQ(g_Session.slots[2].name, "Talvar");
   EXPECT_EQ(fake::SentTypes(0), std::vector<int>{27});
 
   fake::Reset();
@@ -172,7 +170,7 @@ TEST_F(SessionSlotsTest, ClientJoinsAndIsRefused) {
   fake::S().peers[60].inbound.push_back(fake::Message(16, 12));
   Net_SearchLanGames();
   EXPECT_EQ(Net_JoinGame(0, "Talvar", 1), 1);
-  EXPECT_EQ(g_Slots.ownSlot, 0);
+  EXPECT_EQ(g_Session.ownSlot, 0);
   EXPECT_EQ(g_Session.slots[0].inUse, 0xFF);
   EXPECT_EQ(Net_Connection(0).socket, -1);
 }

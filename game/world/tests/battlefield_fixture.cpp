@@ -218,7 +218,7 @@ void Battlefield::Siege() {
     for (int slot = 0; slot < kWeaponSlots; ++slot) {
       const WeaponSlot& w = g_Players[p].weapons[slot];
       const int kind = PlacementKind(w.placement);
-      if (kind >= 34 && kind <= 51 && w.w.power > 0) Book_Fire(p, slot);
+      if (kind >= 34 && kind <= 51 && w.w.power > 0) Cmd_Fire(p, slot);
     }
   }
   // The shots leave after their weapons' fire delays, within six ticks; twelve ticks on, some
