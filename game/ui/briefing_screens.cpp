@@ -97,7 +97,7 @@ void ClosePopupIfOpen() {
 SpriteRect Briefing_ButtonFrame() { return SpriteRect{kButtonSheet5Slot, 0, 0, 154, 30}; }
 SpriteRect Tutorial_ButtonFrame() { return SpriteRect{kTutorialSheetSlot, 0, 0, 56, 56}; }
 SpriteRect Tutorial_Icon() { return SpriteRect{kTutorialSheetSlot, 64, 0, 104, 40}; }
-SpriteRect Tutorial_Banner() { return SpriteRect{kButtonSheet5Slot, 0, 128, 246, 158}; }
+SpriteRect Tutorial_Banner() { return SpriteRect{kButtonSheetSlot, 266, 0, 512, 30}; }
 
 std::string Ui_SheetName(const char* name) {
   char buffer[128];
@@ -152,6 +152,7 @@ static void EnsureSheet(int slot, const char* name) {
 }
 
 void Tutorial_Build() {
+  EnsureSheet(kButtonSheetSlot, "mainbuttons01.tga");
   EnsureSheet(kButtonSheet5Slot, "mainbuttons05.tga");
   FreeSlot(kTutorialPictureSlot);
   const std::string picture = Tutorial_PictureName(Lesson(), Step());

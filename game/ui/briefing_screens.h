@@ -28,7 +28,7 @@ constexpr int kTutorialLastStep = 10;
 SpriteRect Briefing_ButtonFrame();  // 154 x 30 in the fifth button sheet
 SpriteRect Tutorial_ButtonFrame();  // the tutorial button's frame in the tutorial sheet
 SpriteRect Tutorial_Icon();         // the pulsing icon in the tutorial sheet
-SpriteRect Tutorial_Banner();       // the title banner, also in the fifth button sheet
+SpriteRect Tutorial_Banner();       // the title banner, beside the rows of the row sheet
 
 // "images/MenuItems/%dBit/<name>" for the settings' texture depth (16 or 32).
 std::string Ui_SheetName(const char* name);

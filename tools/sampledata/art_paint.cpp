@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
+#include "tools/sampledata/map_looks.h"
 #include "tools/sampledata/menu_pictures.h"
 
 namespace sampledata::art {
@@ -288,54 +290,123 @@ void Crest(Canvas& c, int x, int y, int w, int h, uint32_t field, uint32_t secon
   }
 }
 
-void CastleView(Canvas& c, uint32_t seed, bool dusk) {
+ViewLook DayOrDusk(bool dusk) {
+  ViewLook l;
+  l.skyTop = dusk ? 0xFF1C2450u : 0xFF3C6CB4u;
+  l.skyLow = dusk ? 0xFFE8965Au : 0xFFBCD8ECu;
+  l.glow = dusk ? 0xFFFFD890u : 0xFFFFFFF0u;
+  l.glowStrength = dusk ? 150 : 90;
+  l.cloud = dusk ? 0xFFB86A70u : 0xFFFFFFFFu;
+  l.sun = dusk ? 0xFFFFE2A0u : 0xFFFFFCE8u;
+  const uint32_t ranges[3][2] = {
+      {0xFF6A7898u, 0xFF8C98B0u}, {0xFF3E5E48u, 0xFF56745Au}, {0xFF2A4426u, 0xFF3E5E30u}};
+  for (int r = 0; r < 3; ++r) {
+    for (int k = 0; k < 2; ++k) l.hills[r][k] = ranges[r][k];
+  }
+  l.shade = 0xFF2A2238u;
+  l.shadeAlpha = dusk ? 70 : 0;
+  l.stone = dusk ? 0xFF6C6470u : 0xFFA49C90u;
+  l.roof = dusk ? 0xFF6A2A26u : 0xFF9C3A2Eu;
+  l.window = dusk ? 0xFFFFC860u : 0xFF2A2420u;
+  return l;
+}
+
+ViewLook LandLook(int landscape, int time) {
+  const Landscape land = static_cast<Landscape>(std::clamp(landscape, 0, kLandscapes - 1));
+  // Sky top and low by landscape, as the loading views paint them.
+  static const uint32_t kSkyTop[kLandscapes] = {0xFF3C64C8, 0xFF5A78C0, 0xFF8094B4, 0xFF40303C,
+                                                0xFF3C2870};
+  static const uint32_t kSkyLow[kLandscapes] = {0xFFB4D2EC, 0xFFEACCA0, 0xFFE0E6F0, 0xFFC06848,
+                                                0xFF80C8AA};
+  static const uint32_t kStone[kLandscapes] = {0xFFA49C90, 0xFFC8B08A, 0xFF9CA4B0, 0xFF5C524C,
+                                               0xFF8C8CA8};
+  static const uint32_t kRoof[kLandscapes] = {0xFF9C3A2E, 0xFF8C5A2A, 0xFF3A4C7C, 0xFF3A2A24,
+                                              0xFF2E7C6C};
+  ViewLook l = DayOrDusk(time == 2);
+  const uint32_t* ground = LandscapeGround(land);
+  l.skyTop = kSkyTop[land];
+  l.skyLow = kSkyLow[land];
+  if (time == 1) {  // morning: paler, warmer low sky
+    l.skyTop = Mix(l.skyTop, 0xFFFFFFFFu, 60);
+    l.skyLow = Mix(l.skyLow, 0xFFFFD8B0u, 90);
+  } else if (time == 2) {  // evening
+    l.skyTop = Mix(l.skyTop, 0xFF141838u, 150);
+    l.skyLow = Mix(l.skyLow, 0xFFE8965Au, 150);
+  }
+  l.cloud = land == kVolcano ? 0xFF4A3C3Cu : time == 2 ? 0xFFB86A70u : 0xFFFFFFFFu;
+  // Far ranges fade into the low sky; the near one wears the landscape's own ground.
+  l.hills[2][0] = Scale(ground[1], 90);
+  l.hills[2][1] = ground[0];
+  l.hills[1][0] = Mix(Scale(ground[1], 80), l.skyLow, 90);
+  l.hills[1][1] = Mix(ground[2], l.skyLow, 70);
+  l.hills[0][0] = Mix(ground[2], l.skyLow, 150);
+  l.hills[0][1] = Mix(ground[5], l.skyLow, 170);
+  l.stone = kStone[land];
+  l.roof = kRoof[land];
+  l.trees = land == kGrass || land == kSnow;
+  l.tree = land == kSnow ? 0xFF26402Eu : 0xFF1E3A1Cu;
+  if (time == 2) l.stone = Mix(l.stone, 0xFF2A2238u, 90);
+  return l;
+}
+
+void LandView(Canvas& c, const ViewLook& look, uint32_t seed) {
   const int w = c.width, h = c.height;
   const int horizon = h * 62 / 100;
-  VerticalGradient(c, 0, horizon, dusk ? 0xFF1C2450u : 0xFF3C6CB4u,
-                   dusk ? 0xFFE8965Au : 0xFFBCD8ECu);
+  VerticalGradient(c, 0, horizon, look.skyTop, look.skyLow);
   // The sun low over the hills, with its glow.
-  const int sunX = w * 3 / 4, sunY = horizon - h / 9;
+  const int sunX = w * look.sunAt / 100, sunY = horizon - h / 9;
   for (int y = 0; y < horizon; ++y) {
     for (int x = 0; x < w; ++x) {
       const float dx = static_cast<float>(x - sunX), dy = static_cast<float>(y - sunY);
       const float d = std::sqrt(dx * dx + dy * dy) / static_cast<float>(h);
-      const int glow = static_cast<int>(std::max(0.0f, 1.0f - d * 2.2f) * (dusk ? 150.0f : 90.0f));
-      if (glow > 0) Blend(c, x, y, dusk ? 0xFFFFD890u : 0xFFFFFFF0u, glow);
+      const int glow =
+          static_cast<int>(std::max(0.0f, 1.0f - d * 2.2f) * static_cast<float>(look.glowStrength));
+      if (glow > 0) Blend(c, x, y, look.glow, glow);
       // Clouds: noise bands thinning towards the horizon.
       const float cloud = Fbm(x, y * 3, w / 5, 5, seed + 7u) - 0.55f;
       if (cloud > 0.0f && y < horizon * 4 / 5) {
-        Blend(c, x, y, dusk ? 0xFFB86A70u : 0xFFFFFFFFu,
-              static_cast<int>(cloud * 500.0f) * (horizon - y) / horizon);
+        Blend(c, x, y, look.cloud, static_cast<int>(cloud * 500.0f) * (horizon - y) / horizon);
       }
     }
   }
-  c.Disc(sunX, sunY, h / 22, dusk ? 0xFFFFE2A0u : 0xFFFFFCE8u);
+  c.Disc(sunX, sunY, h / 22, look.sun);
   // Three ranges of hills, paler with distance.
-  const uint32_t ranges[3][2] = {
-      {0xFF6A7898u, 0xFF8C98B0u}, {0xFF3E5E48u, 0xFF56745Au}, {0xFF2A4426u, 0xFF3E5E30u}};
-  int nearTop[4096] = {};
+  std::vector<int> nearTop(static_cast<size_t>(std::max(w, 1)), h);
   for (int r = 0; r < 3; ++r) {
     const int base = horizon - h / 8 + r * h / 10;
     const int amp = h / (5 + r * 2);
-    for (int x = 0; x < w && x < 4096; ++x) {
+    for (int x = 0; x < w; ++x) {
       const int top = base - static_cast<int>(Fbm(x + static_cast<int>(seed) * 131, r * 1000,
                                                   w / (2 + r), 5, seed + static_cast<uint32_t>(r)) *
                                               static_cast<float>(amp));
-      if (r == 2) nearTop[x] = top;
+      if (r == 2) nearTop[static_cast<size_t>(x)] = top;
       for (int y = std::max(0, top); y < h; ++y) {
         const float n = Fbm(x, y, 16, 4, seed + 40u + static_cast<uint32_t>(r));
-        uint32_t col = Mix(ranges[r][0], ranges[r][1], static_cast<int>(n * 255.0f));
-        if (dusk) col = Mix(col, 0xFF2A2238u, 70);
+        uint32_t col = Mix(look.hills[r][0], look.hills[r][1], static_cast<int>(n * 255.0f));
+        if (look.shadeAlpha > 0) col = Mix(col, look.shade, look.shadeAlpha);
         col = Scale(col, 100 - std::min(40, (y - top) * 40 / std::max(1, h - top)));
         c.Set(x, y, col);
       }
     }
   }
-  // The castle on the nearest hill: a keep, two towers and the walls between them.
-  const int cx = w * 2 / 5;
-  const int ground = nearTop[std::clamp(cx, 0, std::min(w, 4096) - 1)] + h / 40;
   const int unit = std::max(2, h / 150);
-  const uint32_t stone = dusk ? 0xFF6C6470u : 0xFFA49C90u;
+  const int cx = w * look.castleAt / 100;
+  // Trees on the nearest hill, away from the castle: dark cones with a lit side.
+  if (look.trees) {
+    for (int x = unit * 3; x < w - unit * 3; x += unit * 5) {
+      const float n = Noise(x, 0, unit * 9, seed + 90u);
+      if (n < 0.55f || std::abs(x - cx) < unit * 34) continue;
+      const int foot = nearTop[static_cast<size_t>(x)] + unit * 2 + static_cast<int>(n * unit * 6);
+      const float th = static_cast<float>(unit) * (6.0f + n * 8.0f);
+      const float fx = static_cast<float>(x), ff = static_cast<float>(foot);
+      FillPolygon(c, {{fx - th / 3.0f, ff}, {fx, ff - th}, {fx + th / 3.0f, ff}}, look.tree);
+      FillPolygon(c, {{fx, ff - th}, {fx + th / 3.0f, ff}, {fx, ff}}, Scale(look.tree, 140));
+    }
+  }
+  if (!look.castle) return;
+  // The castle on the nearest hill: a keep, two towers and the walls between them.
+  const int ground = nearTop[static_cast<size_t>(std::clamp(cx, 0, w - 1))] + h / 40;
+  const uint32_t stone = look.stone;
   auto block = [&](int x0, int x1, int top) {
     for (int y = top; y < ground + unit * 4; ++y) {
       for (int x = x0; x < x1; ++x) {
@@ -356,29 +427,33 @@ void CastleView(Canvas& c, uint32_t seed, bool dusk) {
                 {{static_cast<float>(x0 - unit), static_cast<float>(top)},
                  {mid, static_cast<float>(top - (x1 - x0) * 3 / 2)},
                  {static_cast<float>(x1 + unit), static_cast<float>(top)}},
-                dusk ? 0xFF6A2A26u : 0xFF9C3A2Eu);
+                look.roof);
     FillPolygon(c,
                 {{mid, static_cast<float>(top - (x1 - x0) * 3 / 2)},
                  {static_cast<float>(x1 + unit), static_cast<float>(top)},
                  {mid, static_cast<float>(top)}},
                 0x50000000u);
   };
-  auto window = [&](int x, int y) {
-    c.Fill(x, y, x + unit, y + unit * 2, dusk ? 0xFFFFC860u : 0xFF2A2420u);
-  };
+  auto window = [&](int x, int y) { c.Fill(x, y, x + unit, y + unit * 2, look.window); };
+  const int s = look.castleSize;  // towers and keep grow with it, in whole units
   block(cx - unit * 22, cx + unit * 22, ground - unit * 8);
-  block(cx - unit * 26, cx - unit * 16, ground - unit * 16);
-  block(cx + unit * 16, cx + unit * 26, ground - unit * 16);
-  block(cx - unit * 7, cx + unit * 7, ground - unit * 26);
-  roof(cx - unit * 26, cx - unit * 16, ground - unit * 17);
-  roof(cx + unit * 16, cx + unit * 26, ground - unit * 17);
-  roof(cx - unit * 7, cx + unit * 7, ground - unit * 27);
+  if (s >= 1) {
+    block(cx - unit * 26, cx - unit * 16, ground - unit * 16);
+    block(cx + unit * 16, cx + unit * 26, ground - unit * 16);
+  }
+  if (s >= 2) block(cx - unit * 7, cx + unit * 7, ground - unit * 26);
+  if (s >= 1) {
+    roof(cx - unit * 26, cx - unit * 16, ground - unit * 17);
+    roof(cx + unit * 16, cx + unit * 26, ground - unit * 17);
+  }
+  if (s >= 2) roof(cx - unit * 7, cx + unit * 7, ground - unit * 27);
   for (int k = -1; k <= 1; k += 2) {
-    window(cx + k * unit * 3 - unit / 2, ground - unit * 20);
-    window(cx + k * unit * 21 - unit / 2, ground - unit * 11);
+    if (s >= 2) window(cx + k * unit * 3 - unit / 2, ground - unit * 20);
+    if (s >= 1) window(cx + k * unit * 21 - unit / 2, ground - unit * 11);
   }
   c.Fill(cx - unit * 3, ground - unit * 4, cx + unit * 3, ground + unit * 4, 0xFF1E1812u);
   c.Disc(cx, ground - unit * 4, unit * 3, 0xFF1E1812u);
+  if (s < 2) return;
   // A flag on the keep.
   c.Fill(cx, ground - unit * 48, cx + 2, ground - unit * 40, 0xFF302820u);
   FillPolygon(c,
@@ -386,6 +461,29 @@ void CastleView(Canvas& c, uint32_t seed, bool dusk) {
                {static_cast<float>(cx + unit * 7), static_cast<float>(ground - unit * 46)},
                {static_cast<float>(cx + 2), static_cast<float>(ground - unit * 44)}},
               0xFFC83028u);
+}
+
+void CastleView(Canvas& c, uint32_t seed, bool dusk) { LandView(c, DayOrDusk(dusk), seed); }
+
+Canvas Shrink(const Canvas& big, int factor) {
+  Canvas small(big.width / factor, big.height / factor);
+  for (int y = 0; y < small.height; ++y) {
+    for (int x = 0; x < small.width; ++x) {
+      int r = 0, g = 0, b = 0;
+      for (int dy = 0; dy < factor; ++dy) {
+        for (int dx = 0; dx < factor; ++dx) {
+          const uint32_t p =
+              big.px[static_cast<size_t>(y * factor + dy) * big.width + x * factor + dx];
+          r += Red(p);
+          g += Green(p);
+          b += Blue(p);
+        }
+      }
+      const int n = factor * factor;
+      small.Set(x, y, Argb(255, r / n, g / n, b / n));
+    }
+  }
+  return small;
 }
 
 datakit::Bytes Jpeg(const Canvas& c) { return menupictures::Jpeg(c.width, c.height, c.px); }

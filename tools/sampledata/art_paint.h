@@ -41,9 +41,34 @@ Polygon ShieldOutline(float x, float y, float w, float h);
 // A shield with a bevelled gold rim, the field split in two colours and a tower on it.
 void Crest(Canvas& c, int x, int y, int w, int h, uint32_t field, uint32_t second);
 
+// The colours and the content of a landscape view.
+struct ViewLook {
+  uint32_t skyTop, skyLow, glow, cloud, sun;
+  int glowStrength;
+  uint32_t hills[3][2];  // far to near, two colours each
+  uint32_t shade;        // mixed into the hills by shadeAlpha (dusk)
+  int shadeAlpha;
+  uint32_t stone, roof, window;
+  uint32_t tree = 0xFF1E3A1Cu;
+  bool trees = false;
+  bool castle = true;
+  int castleSize = 2;  // 0 the wall and gate, 1 with the towers, 2 with the keep
+  int castleAt = 40;   // percent of the width
+  int sunAt = 75;
+};
+// The title's day or dusk look.
+ViewLook DayOrDusk(bool dusk);
+// The look of a landscape (map_looks.h) at a time of day (0 day, 1 morning, 2 evening), its
+// ground from the maps' own colours.
+ViewLook LandLook(int landscape, int time);
+// Rolling hills under a sky with clouds and a low sun, trees and a castle on the nearest hill;
+// `seed` varies the hills and clouds.
+void LandView(Canvas& c, const ViewLook& look, uint32_t seed);
 // A dusk or daylight view of rolling hills with a castle on the nearest one, for the title and
-// the outcome pictures; `seed` varies the hills.
+// the outcome pictures.
 void CastleView(Canvas& c, uint32_t seed, bool dusk);
+// The canvas shrunk by a whole factor, each pixel the mean of its block.
+Canvas Shrink(const Canvas& big, int factor);
 
 // The canvas as the sample set's JPEG (quality 90).
 datakit::Bytes Jpeg(const Canvas& c);

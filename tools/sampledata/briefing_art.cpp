@@ -1,11 +1,13 @@
 // Sample art of the briefing and tutorial screens, drawn here: the tutorial sheet with the
-// tutorial button and its book icon, the fifth button sheet with the briefing's button and the
-// tutorial's title banner, and a picture for every step of the three lessons. The help picture
-// comes with the level art.
+// tutorial button and its book icon, the fifth button sheet with the briefing's, the mode and the
+// pages' buttons (the tutorial's title banner is on the row sheet), and a picture for every step of
+// the three lessons. The help picture comes with the level art.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
 #include "tools/sampledata/art_paint.h"
+#include "tools/sampledata/map_looks.h"
 #include "tools/sampledata/menu_pictures.h"
 #include "tools/sampledata/sample_set.h"
 
@@ -53,26 +55,53 @@ Picture TutorialSheet() {
   return p;
 }
 
-// The briefing's button (154 x 30, four frames) and the title banner (246 x 30 at 0, 128).
+// A plate of a button w x h at (x, y): a light face with a gold rim, lit from above, in the
+// look of the button's state (0 normal, 1 hovered, 2 pressed, 3 disabled), so that its dark
+// caption reads.
+void ButtonPlate(Canvas& c, int x, int y, int w, int h, int state) {
+  static const uint32_t kFace[4] = {0xFFD8BC84u, 0xFFE8D09Cu, 0xFFB89C64u, 0xFFA49C8Cu};
+  const uint32_t face = kFace[state];
+  for (int j = 0; j < h; ++j) {
+    for (int i = 0; i < w; ++i) {
+      const float grain = art::Fbm(x + i, (y + j) * 3, 12, 3, 44u);
+      const int light = (state == 2 ? j : h - j) * 14 / h;
+      c.Set(x + i, y + j, art::Scale(face, 90 + light + static_cast<int>(grain * 10.0f)));
+    }
+  }
+  const uint32_t rim = state == 3 ? 0xFF7A7468u : 0xFF8A6A2Au;
+  c.Fill(x, y, x + w, y + 2, Shade(rim, state == 2 ? -30 : 40));
+  c.Fill(x, y, x + 2, y + h, Shade(rim, state == 2 ? -30 : 30));
+  c.Fill(x, y + h - 2, x + w, y + h, Shade(rim, state == 2 ? 30 : -40));
+  c.Fill(x + w - 2, y, x + w, y + h, Shade(rim, state == 2 ? 30 : -40));
+}
+
+// The fifth button sheet: the briefing's and mode buttons (155 x 30 at 0, 0) and the small
+// buttons of the pages (109 x 30 at 0, 120), four frames each, one under the other.
 Picture ButtonSheet5() {
-  Picture p(256, 160);
-  ButtonFrames(p, 0, 0, 154, 30, Rgb(200, 170, 100));
-  p.Fill(0, 128, 246, 158, Rgb(110, 30, 30));
-  p.Frame(0, 128, 246, 158, Rgb(220, 170, 80), Rgb(60, 20, 10));
+  Canvas c(256, 256, 0);
+  for (int f = 0; f < 4; ++f) {
+    ButtonPlate(c, 0, f * 30, 155, 30, f);
+    ButtonPlate(c, 0, 120 + f * 30, 109, 30, f);
+  }
+  Picture p(256, 256);
+  p.px = c.px;
   return p;
 }
 
-// A lesson's step: a sky, a hill, a castle that grows with the step, and the step's marks.
+// A lesson's step: the learner's field in the lesson's landscape, the castle growing over the
+// steps, and a gold mark for each step done.
 Picture StepPicture(int lesson, int step) {
-  Picture p(200, 384, Rgb(90 + 30 * lesson, 140, 200 - 20 * lesson));
-  p.Fill(0, 260, 200, 384, Rgb(70, 120 - 10 * lesson, 50));
-  const int towers = 1 + step % 4;
-  for (int t = 0; t < towers; ++t) {
-    const int x = 30 + t * 38;
-    p.Fill(x, 180 - 6 * step, x + 24, 262, Rgb(150, 140, 130));
-    p.Frame(x, 180 - 6 * step, x + 24, 262, Rgb(200, 190, 180), Rgb(80, 75, 70));
+  static const Landscape kLands[3] = {kGrass, kSnow, kDesert};
+  Canvas c(200, 384);
+  art::ViewLook look = art::LandLook(kLands[lesson - 1], step % 3 == 2 ? 1 : 0);
+  look.castleSize = std::min(2, step / 3);
+  look.castleAt = 50;
+  art::LandView(c, look, 900u + static_cast<uint32_t>(lesson * 16 + step));
+  for (int s = 0; s <= step; ++s) {
+    art::MedalDisc(c, 17 + s * 16, 27, 6, 1, 0xFFF0D070u);
   }
-  for (int s = 0; s <= step; ++s) p.Fill(12 + s * 16, 20, 22 + s * 16, 34, Rgb(250, 230, 120));
+  Picture p(200, 384);
+  p.px = c.px;
   return p;
 }
 

@@ -18,11 +18,16 @@ using datakit::PlatformEntry;
 // A walled square around the keep, towers on the corners, a gate in the south wall, the
 // economy inside and the farms and the windmill outside the wall. The castle starts with four
 // weapons, below the weapon limit of every game type (6 in arcade and quick games, at least 4
-// otherwise), so that its owner can produce more; the heavy weapons come first. They stand
-// outside the walls, the trebuchet before the north wall and the catapult beside the east wall,
-// with room behind them: their aiming camera is little above the ground and from inside the walls
-// would see only its own wall. Nothing stands in the grid's corners, so that the opening view
-// around the castle's middle holds every built cell.
+// otherwise), so that its owner can produce more; the heavy weapons come first. A new weapon
+// turns towards the middle of the map, which lies beyond the castle's east or north side on the
+// maps (beyond the east side on map 0, where the scenario page's matches play): so every weapon
+// stands outside the walls on the east side, with nothing of the castle east or north of it, and
+// its aiming camera looks over the field. The trebuchet stands before the north-east corner, the
+// catapult south of it, the two cannons on towers of their own further south, each in rows of
+// its own, so that none looks east along a neighbour. The cameras of the trebuchet and the
+// catapult are little above the ground and some cells behind the weapon: those weapons stand
+// clear of the east wall. Nothing stands in the grid's corners, so that the opening view around
+// the castle's middle holds every built cell.
 // The first tutorial lesson keeps the castle as its steps and its scripted run were laid out on
 // (aims and shots at the windmill and the catapult): the heavy weapons inside the walls, the
 // windmill in the north-east corner and the ten farmhouses before the north wall.
@@ -33,17 +38,17 @@ std::vector<PlatformEntry> StandardCastle(bool firstLesson) {
     c.push_back({38, 16, 15, 0});
     c.push_back({34, 11, 9, 0});
   } else {
-    c.push_back({38, 18, 0, 0});  // trebuchet (orders its platform)
-    c.push_back({34, 26, 7, 0});  // catapult
+    c.push_back({38, 28, 0, 0});  // trebuchet (orders its platform)
+    c.push_back({34, 27, 5, 0});  // catapult
   }
   if (firstLesson) {
     c.push_back({46, 6, 4, 0});  // cannons on two corner towers
     c.push_back({46, 25, 19, 0});
   } else {
-    // The cannons on two towers beside the keep: in an arcade match, where only the weapons are
-    // aimed at, the shots that miss them fall on the keep, and a fallen keep ends the match.
-    c.push_back({46, 13, 12, 0});
-    c.push_back({46, 18, 15, 0});
+    // On their towers the cannons look over the plateau's edge; a camera on the ground would
+    // see little more than the grass before it.
+    c.push_back({46, 29, 10, 0});
+    c.push_back({46, 28, 12, 0});
   }
   for (int x = 6; x <= 25; ++x) {
     for (int z : {4, 19}) {
@@ -58,8 +63,8 @@ std::vector<PlatformEntry> StandardCastle(bool firstLesson) {
     c.push_back({0, 25, z, 1});
   }
   if (!firstLesson) {
-    c.push_back({12, 13, 12, 0});
-    c.push_back({12, 18, 15, 0});
+    c.push_back({12, 29, 10, 0});
+    c.push_back({12, 28, 12, 0});
   }
   c.push_back({15, 15, 19, 0});  // gate
   c.push_back({19, 8, 6, 0});    // tavern

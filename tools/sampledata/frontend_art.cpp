@@ -2,12 +2,16 @@
 // sixteen coats of arms, the level screenshots of the loading screen, the picture shows, the
 // weapon pictures, the minimaps and the game-type pictures. (The new-player page's button sheet
 // is the briefing's.)
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "tools/sampledata/art_paint.h"
+#include "tools/sampledata/art_text.h"
+#include "tools/sampledata/map_looks.h"
 #include "tools/sampledata/menu_pictures.h"
 #include "tools/sampledata/sample_set.h"
 
@@ -62,6 +66,41 @@ Picture Glow() {
   return p;
 }
 
+// A view of a landscape at a time of day; `seed` varies its hills and clouds.
+Canvas View(Landscape land, int time, uint32_t seed, int width, int height, int castleAt = 40) {
+  Canvas c(width, height);
+  art::ViewLook look = art::LandLook(land, time);
+  look.castleAt = castleAt;
+  art::LandView(c, look, seed);
+  return c;
+}
+
+// The random map's minimap: hill-shaded ground of no map in particular under a question mark.
+Canvas RandomMinimap() {
+  Canvas c(128, 128);
+  const uint32_t* ground = LandscapeGround(kGrass);
+  for (int y = 0; y < 128; ++y) {
+    for (int x = 0; x < 128; ++x) {
+      const float h = art::Fbm(x, y, 40, 4, 17u);
+      const float e = art::Fbm(x + 1, y + 1, 40, 4, 17u) - h;
+      uint32_t col = h < 0.32f   ? ground[4]
+                     : h < 0.36f ? ground[3]
+                     : h > 0.68f
+                         ? ground[2]
+                         : art::Mix(ground[1], ground[0], static_cast<int>(h * 300.0f) % 256);
+      c.Set(x, y, art::Scale(col, std::clamp(100 - static_cast<int>(e * 4000.0f), 60, 130)));
+    }
+  }
+  for (int y = 0; y < 128; ++y) {
+    for (int x = 0; x < 128; ++x) {
+      const int dx = x - 64, dy = y - 64;
+      if (dx * dx + dy * dy <= 36 * 36) art::Blend(c, x, y, 0xFF101010u, 120);
+    }
+  }
+  art::DrawCentred(c, art::Face::kSerifBold, 60, 64, 84, "?", 0xFFF0D070u, 2);
+  return c;
+}
+
 // The maps' screenshots and minimaps are drawn from their ground (map_previews.cpp); these are
 // the tutorial's screenshots and the random map's minimap.
 const char* const kTutorialScreenshots[3] = {"t01", "t02", "t03"};
@@ -89,21 +128,25 @@ void AddFrontendArt(SampleSet& set) {
     std::snprintf(name, sizeof name, "images/Wappen/Wappen%.2d.tga", k + 1);
     a[name] = Tga(Coat(k));
   }
+  // The tutorial's fields by day, the feature pictures of the landscapes at dusk and dawn.
   for (int i = 0; i < 3; ++i) {
     a[std::string("images/MenuItems/levelscreenshots/") + kTutorialScreenshots[i] + ".jpg"] =
-        Jpeg(Landscape(128 + i, 800, 600));
+        art::Jpeg(View(kGrass, i == 2 ? 1 : 0, 128u + static_cast<uint32_t>(i), 800, 600));
   }
   for (int i = 0; i < 3; ++i) {
-    a[std::string("Images/Demo/") + kFeatures[i] + ".jpg"] = Jpeg(Landscape(202 + i, 800, 600));
+    a[std::string("Images/Demo/") + kFeatures[i] + ".jpg"] =
+        art::Jpeg(View(static_cast<Landscape>(i + 1), 2 - i % 2, 202u + static_cast<uint32_t>(i),
+                       800, 600, 30 + 20 * i));
   }
   for (int i = 0; i < 10; ++i) {
     a[std::string("images/MenuItems/Genie/") + kWeapons[i] + ".jpg"] =
-        Jpeg(Landscape(300 + i, 800, 600));
+        art::Jpeg(View(static_cast<Landscape>(i % kLandscapes), i / kLandscapes,
+                       300u + static_cast<uint32_t>(i), 800, 600, 25 + 5 * i));
   }
-  a["images/minikarten/zufall.jpg"] = Jpeg(Landscape(0, 128, 128));
+  a["images/minikarten/zufall.jpg"] = art::Jpeg(RandomMinimap());
   for (int i = 0; i < 4; ++i) {
-    a[std::string("images/menuitems/multiplayer_") + kModes[i] + ".jpg"] =
-        Jpeg(Landscape(400 + i, 745, 242));
+    a[std::string("images/menuitems/multiplayer_") + kModes[i] + ".jpg"] = art::Jpeg(View(
+        static_cast<Landscape>(i), i % 3, 400u + static_cast<uint32_t>(i), 745, 242, 20 + 20 * i));
   }
 }
 

@@ -96,15 +96,35 @@ Canvas RowButtons(bool large) {
   return c;
 }
 
+// The bottom frame of each landscape: grey field stone on grass, sandstone in the desert,
+// frosted stone under a rim of snow, basalt with glowing seams by the volcano, violet rock with
+// teal veins on alien ground; its top edge the landscape's ground.
 Canvas StoneFrame(bool large, int variant) {
-  static const uint32_t kGround[5] = {0xFF4E6A3Au, 0xFFB49A64u, 0xFFD8DCE2u, 0xFF5A3A30u,
-                                      0xFF3A5A6Au};
+  static const uint32_t kGround[5] = {0xFF4E6A3Au, 0xFFB49A64u, 0xFFEEF2F6u, 0xFFC04818u,
+                                      0xFF30C8A8u};
+  static const uint32_t kRock[5] = {0xFF686460u, 0xFFA88A5Cu, 0xFF9CA4B0u, 0xFF423A38u,
+                                    0xFF5E5078u};
   const int w = large ? 2048 : 800;
   const int h = large ? 224 : 140;
+  const int rim = large ? 6 : 4;
   Canvas c(w, h);
-  c.Stone(0, 0, w, h, Shade(kStone, variant * 3 - 6));
-  c.Fill(0, 0, w, 4, kGround[variant]);
-  c.Bevel(0, 4, w, 10, kBronze, 1);
+  c.Stone(0, 0, w, h, kRock[variant]);
+  // Seams across the stone: glowing by the volcano, veins on alien ground, cracks elsewhere.
+  const uint32_t seam = variant == 3   ? 0xFFE0601Cu
+                        : variant == 4 ? 0xFF30A890u
+                                       : Shade(kRock[variant], -40);
+  for (int x = 0; x < w; ++x) {
+    const int y = h / 2 + static_cast<int>(std::sin(x * 0.013) * h * 0.2 + std::sin(x * 0.051) * 6);
+    c.Fill(x, y, x + 1, y + 2, seam);
+  }
+  c.Fill(0, 0, w, rim, kGround[variant]);
+  c.Bevel(0, rim, w, rim + 10, kBronze, 1);
+  if (variant == 2) {  // snow lies in drifts over the rim
+    for (int x = 0; x < w; ++x) {
+      const int drift = static_cast<int>(5 + 4 * std::sin(x * 0.05) + 3 * std::sin(x * 0.21));
+      c.Fill(x, rim, x + 1, rim + std::max(0, drift), kGround[variant]);
+    }
+  }
   return c;
 }
 

@@ -8,8 +8,11 @@
 
 #include "game/ui/popup_tables.h"
 #include "tools/datakit/tga_writer.h"
+#include "tools/sampledata/art_paint.h"
+#include "tools/sampledata/art_text.h"
 #include "tools/sampledata/canvas.h"
 #include "tools/sampledata/hud_art.h"
+#include "tools/sampledata/map_looks.h"
 #include "tools/sampledata/menu_pictures.h"
 #include "tools/sampledata/sample_set.h"
 #include "tools/sampledata/setup_art.h"
@@ -23,7 +26,8 @@ datakit::Bytes Jpeg(const Canvas& c) { return menupictures::Jpeg(c.width, c.heig
 constexpr uint32_t kBronze = 0xFF8A6A2Au;
 constexpr uint32_t kGold = 0xFFD8B048u;
 constexpr uint32_t kStoneGrey = 0xFF6E6A62u;
-constexpr uint32_t kWood = 0xFF6B4A2Cu;
+// Light enough for the rows' black captions.
+constexpr uint32_t kWood = 0xFF9A7040u;
 
 // The panel sheet of slot 2: tile, frame and border pieces at the given rectangles.
 Canvas PanelSheet(bool large) {
@@ -50,9 +54,26 @@ Canvas PanelSheet(bool large) {
   return c;
 }
 
+// The tutorial's title banner (246 x 30 at x, y): red cloth in a gold frame, lettered.
+void TutorialBanner(Canvas& c, int x0, int y0) {
+  for (int y = 0; y < 30; ++y) {
+    for (int x = 0; x < 246; ++x) {
+      const float weave = art::Fbm(x, y * 4, 6, 2, 33u);
+      const int fold = static_cast<int>(12.0f * std::sin(static_cast<float>(x) / 9.0f));
+      c.Set(x0 + x, y0 + y, art::Scale(0xFF8C1E22u, 80 + fold + static_cast<int>(weave * 30.0f)));
+    }
+  }
+  c.Bevel(x0, y0, x0 + 246, y0 + 3, kGold, 1);
+  c.Bevel(x0, y0 + 27, x0 + 246, y0 + 30, kGold, 1);
+  c.Bevel(x0, y0, x0 + 3, y0 + 30, kGold, 1);
+  c.Bevel(x0 + 243, y0, x0 + 246, y0 + 30, kGold, 1);
+  art::DrawCentred(c, art::Face::kSerifBold, 19, x0 + 123, y0 + 22, "Tutorial", 0xFFF4E2A0u, 1);
+}
+
 Canvas RowSheet() {
   Canvas c(512, 256);
-  const uint32_t frames[4] = {kWood, Shade(kWood, 30), Shade(kWood, -25), 0xFF707070u};
+  // The hovered row keeps the wood's tone: its caption turns light.
+  const uint32_t frames[4] = {kWood, Shade(kWood, -12), Shade(kWood, -25), 0xFF707070u};
   for (int f = 0; f < 4; ++f) {
     c.Bevel(0, f * 38, 265, f * 38 + 38, frames[f], 3);
     c.Fill(6, f * 38 + 6, 259, f * 38 + 8, Shade(kGold, f == 3 ? -80 : 0));
@@ -61,6 +82,7 @@ Canvas RowSheet() {
   c.Stone(4, 152, 245, 218, kStoneGrey);
   c.Bevel(4, 152, 245, 156, kBronze, 1);
   c.Bevel(4, 214, 245, 218, kBronze, 1);
+  TutorialBanner(c, 266, 0);
   return c;
 }
 
@@ -102,34 +124,25 @@ Canvas OptionSheet() {
   return c;
 }
 
+// The main menu's backdrop: the castle on its hill at dusk, the columns and the popup before it.
 Canvas Backdrop() {
   Canvas c(800, 600);
-  for (int y = 0; y < 600; ++y) {
-    const int sky = y * 120 / 600;
-    c.Fill(0, y, 800, y + 1, Argb(255, 40 + sky / 2, 60 + sky / 2, 110 + sky));
-  }
-  for (int x = 0; x < 800; ++x) {
-    const int hill = 470 + static_cast<int>(30.0 * std::sin(x / 70.0) + 15.0 * std::sin(x / 23.0));
-    c.Fill(x, hill, x + 1, 600, Argb(255, 50, 90 + (x % 7), 45));
-  }
+  art::ViewLook look = art::LandLook(kGrass, 2);
+  look.castleAt = 50;
+  look.sunAt = 80;
+  art::LandView(c, look, 77u);
   return c;
 }
 
-// A small picture of our own: a sky of the number's hue over a hill with a tower.
+// A small picture of a landscape (the number picks it, its time of day and its hills), drawn
+// twice as large and shrunk.
 Canvas Thumbnail(int n, int width, int height) {
-  Canvas c(width, height);
-  const int hue = (n * 47) % 256;
-  for (int y = 0; y < height; ++y) {
-    c.Fill(0, y, width, y + 1, Argb(255, 60 + hue / 3, 80 + y * 100 / height, 150 - hue / 4));
-  }
-  for (int x = 0; x < width; ++x) {
-    const int top = height * 2 / 3 + static_cast<int>(10.0 * std::sin((x + n * 13) / 20.0));
-    c.Fill(x, top, x + 1, height, Argb(255, 60, 110, 50));
-  }
-  const int tx = 40 + (n * 37) % (width - 80);
-  c.Bevel(tx, height / 3, tx + 30, height * 2 / 3 + 4, kStoneGrey, 2);
-  c.Triangle(tx + 15, height / 3 - 20, 20, 20, false, Argb(255, 150, 40, 30));
-  return c;
+  Canvas big(width * 2, height * 2);
+  art::ViewLook look = art::LandLook(static_cast<Landscape>(n % kLandscapes), n / kLandscapes % 3);
+  look.castleAt = 25 + (n * 37) % 50;
+  look.castleSize = n % 3;
+  art::LandView(big, look, 700u + static_cast<uint32_t>(n));
+  return art::Shrink(big, 2);
 }
 
 Canvas Symbol(int n) {

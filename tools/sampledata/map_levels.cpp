@@ -1,7 +1,8 @@
-// The level files of maps 4-27, each with a terrain of its own shape (river valleys, plateaus,
-// craters, dunes, lakes, ridges, islands) flattened where the castles stand, its light maps and
-// sky coloured by its landscape and weather, its trees and ground textures; and the sets every
-// landscape and stage brings (building and ground sets, stage objects and their textures).
+// The level files of the maps: for maps 4-27 a terrain of its own shape (river valleys,
+// plateaus, craters, dunes, lakes, ridges, islands) flattened where the castles stand; for every
+// map its look: light maps, sky, shading table, mist, ground textures, trees and bushes, coloured
+// by its landscape and its own look; and the sets every landscape and stage brings (building and
+// ground sets, stage objects and their textures).
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -134,13 +135,40 @@ Terrain ShapedTerrain(int map) {
   return t;
 }
 
+// The castle's middle (the grid vertex) of player p on a map, from its origin and rotation.
+void CastleMiddle(int map, int p, int* col, int* row) {
+  static const int kOffset[4][2] = {{4, -3}, {-3, -4}, {-4, 3}, {3, 4}};
+  const int rotation = kCastleLayout[map][p][2] & 3;
+  *col = kCastleLayout[map][p][0] + 64 + kOffset[rotation][0];
+  *row = -kCastleLayout[map][p][1] + 64 + kOffset[rotation][1];
+}
+
+// Cells (Chebyshev) from a vertex to the nearest castle's middle.
+int CastleDistance(int map, int col, int row) {
+  int best = 1 << 20;
+  for (int p = 0; p < 4; ++p) {
+    int cx = 0, cz = 0;
+    CastleMiddle(map, p, &cx, &cz);
+    best = std::min(best, std::max(std::abs(col - cx), std::abs(row - cz)));
+  }
+  return best;
+}
+
+// How thick the mist lies on a vertex, 0-256: the map's mist, thickest on low ground.
+int MistAt(const MapLook& look, int height) {
+  const double low = std::clamp((1800.0 - height) / 3600.0, 0.0, 1.0);
+  return static_cast<int>(look.mist * (0.45 + 0.55 * low) * 256.0 / 255.0);
+}
+
 // The 256 light maps of the day steps as one 2048 x 2048 picture (16 x 16 tiles, the first
-// picture row the grid's last), shaded by the slope towards the sun and tinted by the map.
+// picture row the grid's last), shaded by the slope towards the sun, tinted by the map's light
+// and paled where its mist lies.
 datakit::Bytes LightPicture(int map, const Terrain& t) {
-  const int weather = MapWeather(map);
-  // Overcast light is flatter: less of it comes from the sun's side.
-  const double direct = weather == 2 ? 0.45 : 0.75, ambient = weather == 2 ? 0.55 : 0.35;
-  std::vector<int> shade(kSide * kSide);
+  const MapLook& look = LookOf(map);
+  // Under mist the light is flatter: less of it comes from the sun's side.
+  const double thick = look.mist / 255.0;
+  const double direct = 0.75 - 0.3 * thick, ambient = 0.35 + 0.2 * thick;
+  std::vector<int> shade(kSide * kSide), mist(kSide * kSide);
   for (int row = 0; row < kSide; ++row) {
     for (int col = 0; col < kSide; ++col) {
       const double hx = t.heights[row * kSide + std::min(col + 1, 127)] -
@@ -151,30 +179,29 @@ datakit::Bytes LightPicture(int map, const Terrain& t) {
       const double lambert = (0.45 * nx + 0.45 * nz + 0.77) / std::sqrt(nx * nx + nz * nz + 1.0);
       shade[row * kSide + col] =
           static_cast<int>(std::clamp(ambient + direct * lambert, 0.0, 1.1) * 256.0);
+      mist[row * kSide + col] = MistAt(look, t.heights[row * kSide + col]);
     }
   }
-  const LightTint tint = MapLightTint(map);
-  int factors[256][3];
+  int factors[256][3], mistLight[256][3];
   for (int step = 0; step < 256; ++step) {
     const double day = Daylight(step);
     const bool dusk = step < 16 || (step >= 112 && step < 152);
-    const double warm = dusk ? (weather == 3 ? 1.3 : 1.15) : 1.0;
+    const double warm = dusk ? 1.15 : 1.0;
     const double night = day < 0.3 ? 1.25 : 1.0;
-    factors[step][0] = static_cast<int>(136.0 * day * warm * tint.r / 128);
-    factors[step][1] = static_cast<int>(132.0 * day * tint.g / 128);
-    factors[step][2] = static_cast<int>(124.0 * day * night * tint.b / 128);
+    factors[step][0] = static_cast<int>(136.0 * day * warm * look.light[0] / 128);
+    factors[step][1] = static_cast<int>(132.0 * day * look.light[1] / 128);
+    factors[step][2] = static_cast<int>(124.0 * day * night * look.light[2] / 128);
+    // The mist takes the horizon's colour and pales what it covers.
+    for (int i = 0; i < 3; ++i)
+      mistLight[step][i] = static_cast<int>((120.0 + look.horizon[i] * 0.5) * day);
   }
-  return LightMapPicture(factors, shade);
+  return LightMapPicture(factors, shade, mistLight, mist);
 }
 
-// Sky colours of every day step, zenith to horizon, by landscape and weather.
+// Sky colours of every day step, zenith to horizon, from the map's look; mist greys and pales it.
 datakit::Bytes SkyColours(int map) {
-  static const double kZenith[kLandscapes][3] = {
-      {40, 90, 200}, {70, 110, 190}, {90, 120, 170}, {70, 50, 60}, {60, 40, 110}};
-  static const double kHorizon[kLandscapes][3] = {
-      {170, 200, 230}, {230, 200, 150}, {220, 230, 240}, {200, 110, 70}, {120, 200, 170}};
-  const Landscape land = MapLandscape(map);
-  const int weather = MapWeather(map);
+  const MapLook& look = LookOf(map);
+  const double mist = look.mist / 255.0;
   datakit::Bytes b;
   for (int step = 0; step < 256; ++step) {
     const double day = Daylight(step);
@@ -182,23 +209,77 @@ datakit::Bytes SkyColours(int map) {
     for (int k = 0; k < 8; ++k) {
       const double t = k / 7.0;
       double c[3];
-      for (int i = 0; i < 3; ++i)
-        c[i] = (kZenith[land][i] + (kHorizon[land][i] - kZenith[land][i]) * t);
-      if (weather == 1 || weather == 2) {  // haze and cloud grey the sky
-        const double grey = (c[0] + c[1] + c[2]) / 3.0, mix = weather == 2 ? 0.6 : 0.3;
-        for (double& v : c) v += (grey - v) * mix;
-      }
+      for (int i = 0; i < 3; ++i) c[i] = look.zenith[i] + (look.horizon[i] - look.zenith[i]) * t;
+      const double grey = (look.horizon[0] + look.horizon[1] + look.horizon[2]) / 3.0;
+      for (double& v : c) v += (grey - v) * mist * 0.7;
       for (double& v : c) v *= day;
       c[2] += 12;
-      if (dusk) c[0] += (weather == 3 ? 130 : 90) * t * day, c[1] += 20 * t * day;
+      if (dusk) c[0] += 90 * t * day * (1.0 - mist), c[1] += 20 * t * day * (1.0 - mist);
       for (double v : c) b.push_back(static_cast<uint8_t>(std::clamp(v, 0.0, 255.0)));
     }
   }
   return b;
 }
 
-// A ground texture: the material's colour with grain, pebbles and (on grass) blades.
-std::vector<uint32_t> GroundTile(int size, uint32_t colour, int material, uint32_t seed) {
+// The shading table every map starts from (ARGB by phase row and column): dawn, day, day,
+// dusk, evening, night, night, morning.
+constexpr uint32_t kShading[8][9] = {{0xFFDFAF7F, 0xFF7F776F, 0x005F574F, 0xFF202020, 0xFF7F776F,
+                                      0xFF8A8478, 0xFF665942, 0xFF98863D, 0xFFE0D080},
+                                     {0xFFEFEFEF, 0xFF7F7F7F, 0x005F5F5F, 0xFFFFFFFF, 0xFF7F7F7F,
+                                      0xFFE0E0E0, 0xFF000000, 0xFFA0A0A0, 0xFFFFFFFF},
+                                     {0xFFEFEFEF, 0xFF7F7F7F, 0x005F5F5F, 0xFFFFFFFF, 0xFF7F7F7F,
+                                      0xFFE0E0E0, 0xFF000000, 0xFFA0A0A0, 0xFFFFFFFF},
+                                     {0xFFDFAF7F, 0xFF7F776F, 0x005F574F, 0xFF202020, 0xFF7F776F,
+                                      0xFF8A8478, 0xFF665942, 0xFF98863D, 0xFFE0D080},
+                                     {0xFFCF7F3F, 0xFF6F3F1F, 0x004F3F1F, 0xFF202020, 0xFF6F3F1F,
+                                      0xFF242422, 0xFFF3630B, 0xFFA9782A, 0xFFC0A060},
+                                     {0xFF10171F, 0x60000000, 0x00171C1F, 0xFF202020, 0xFF000000,
+                                      0xFF4C4C4C, 0xFF181818, 0xFF101010, 0xFF202020},
+                                     {0xFF10171F, 0x60000000, 0x00171C1F, 0xFF202020, 0xFF000000,
+                                      0xFF4C4C4C, 0xFF181818, 0xFF101010, 0xFF202020},
+                                     {0xFFCF7F3F, 0xFF6F3F1F, 0x004F3F1F, 0xFF202020, 0xFF6F3F1F,
+                                      0xFF242422, 0xFFF3630B, 0xFFA9782A, 0xFFC0A060}};
+
+// Each colour's red, green and blue times a factor in 1/256 per channel; alpha kept.
+uint32_t Tinted(uint32_t argb, const double (&f)[3]) {
+  uint32_t out = argb & 0xFF000000u;
+  for (int i = 0; i < 3; ++i) {
+    const int shift = 16 - 8 * i;
+    const double v = ((argb >> shift) & 0xFF) * f[i];
+    out |= static_cast<uint32_t>(std::clamp(v, 0.0, 255.0)) << shift;
+  }
+  return out;
+}
+
+// The map's shading table: the sun's light and the ambient light tinted by its look; under
+// mist the sun is veiled and dimmer, the ambient light stronger.
+datakit::Bytes ShadingOf(int map) {
+  const MapLook& look = LookOf(map);
+  const double mist = look.mist / 255.0;
+  double sun[3], ambient[3], veil[3];
+  for (int i = 0; i < 3; ++i) {
+    sun[i] = look.light[i] / 128.0 * (1.0 - 0.4 * mist);
+    ambient[i] = look.light[i] / 128.0 * (1.0 + 0.6 * mist);
+    veil[i] = 1.0 - 0.6 * mist;
+  }
+  uint32_t table[8][9];
+  for (int r = 0; r < 8; ++r) {
+    for (int c = 0; c < 9; ++c) {
+      const uint32_t v = kShading[r][c];
+      table[r][c] = c == 4             ? Tinted(v, sun)
+                    : c == 2           ? Tinted(v, ambient)
+                    : c == 0 || c == 3 ? Tinted(v, veil)
+                                       : v;
+    }
+  }
+  return datakit::WriteShadingTable(table);
+}
+
+// A ground texture: the material's colour with grain, pebbles and what the landscape adds:
+// cracks in rock, ripples in sand, glints in snow, embers in the lava rock, spots in the alien
+// moss.
+std::vector<uint32_t> GroundTile(int size, uint32_t colour, Landscape land, int material,
+                                 uint32_t seed) {
   std::vector<uint32_t> px(static_cast<size_t>(size) * size);
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
@@ -206,9 +287,14 @@ std::vector<uint32_t> GroundTile(int size, uint32_t colour, int material, uint32
       v += static_cast<int>(18.0 * Noise(x + 64, y + 64, 8, seed + 1));
       if (material == 2 && Hash(x / 4, y / 3, seed + 2) % 7 == 0) v -= 30;  // cracks in rock
       if (material == 4) v = static_cast<int>(12.0 * std::sin((x + 2 * y) * 0.4)) + v / 3;
+      uint32_t c = colour;
+      if (land == kDesert && material != 4) v += static_cast<int>(10.0 * std::sin((x + y) * 0.5));
+      if (land == kSnow && material != 2 && Hash(x, y, seed + 9) % 41 == 0) v += 40;
+      if (land == kVolcano && material <= 2 && Hash(x / 2, y / 2, seed + 4) % 23 == 0)
+        c = 0xFFE0601C;  // an ember in the cracks
+      if (land == kAlien && material <= 1 && Noise(x, y, 4, seed + 6) > 0.6) c = 0xFF40D0B0;
       auto ch = [&](int shift) {
-        return static_cast<uint32_t>(
-                   std::clamp(static_cast<int>((colour >> shift) & 0xFF) + v, 0, 255))
+        return static_cast<uint32_t>(std::clamp(static_cast<int>((c >> shift) & 0xFF) + v, 0, 255))
                << shift;
       };
       px[static_cast<size_t>(y) * size + x] = 0xFF000000u | ch(16) | ch(8) | ch(0);
@@ -226,21 +312,22 @@ datakit::TextureContainerEntry Entry(int id, int size, const std::vector<uint32_
   return e;
 }
 
-datakit::Bytes GroundContainer(Landscape land, int map) {
+datakit::Bytes GroundContainer(int map) {
   datakit::TextureContainer c;
   c.flagsMode = 1;
-  const uint32_t* colours = LandscapeGround(land);
+  const Landscape land = MapLandscape(map);
   for (int m = 0; m < 6; ++m) {
-    c.entries.push_back(Entry(1000 + m, 64, GroundTile(64, colours[m], m, 500u + map * 8 + m)));
+    c.entries.push_back(
+        Entry(1000 + m, 64, GroundTile(64, MapGround(map, m), land, m, 500u + map * 8 + m)));
   }
   return datakit::WriteTextureContainer(c);
 }
 
-// A tree of the landscape (kind 1-3) in its damage state (1 whole, 2 damaged, 3 burnt): a trunk
-// and a crown, a palm's fronds in the desert, a fir's tiers in the snow, bare in the volcano.
-datakit::Bytes TreePicture(Landscape land, int kind, int state) {
-  static const uint32_t kCrown[kLandscapes] = {0xFF2C6420, 0xFF6C8C30, 0xFF1C4C30, 0xFF3C3028,
-                                               0xFF7C3C9C};
+// A decoration of the landscape (kind 1-2 trees, 3 a bush) in its damage state (1 whole, 2
+// damaged, 3 burnt): a trunk and a crown, a palm's fronds in the desert, a fir's tiers in the
+// snow, bare branches in the volcano, a bulb on a stalk on alien ground; the bush a low round
+// crown without a trunk.
+datakit::Bytes TreePicture(Landscape land, uint32_t crownColour, int kind, int state) {
   const int w = 32, h = 64;
   std::vector<uint32_t> px(static_cast<size_t>(w) * h, 0);
   auto set = [&](int x, int y, uint32_t c) {
@@ -253,11 +340,27 @@ datakit::Bytes TreePicture(Landscape land, int kind, int state) {
     };
     return 0xFF000000u | ch(16) | ch(8) | ch(0);
   };
+  const uint32_t crown = dim(crownColour);
+  if (kind == 3) {
+    if (state == 3) {  // burnt to a few black twigs
+      for (int y = 48; y < 64; ++y)
+        set(10 + (64 - y) / 3, y, 0xFF201810), set(21 - (64 - y) / 3, y, 0xFF201810);
+      return datakit::WriteTga32(w, h, px);
+    }
+    for (int y = 30; y < 64; ++y) {
+      for (int x = 0; x < w; ++x) {
+        const double dx = (x - 15.5) / 15.0, dy = (y - 50.0) / 16.0;
+        if (dx * dx + dy * dy > 1.0) continue;
+        const int v = static_cast<int>(Hash(x, y, 31u + land) % 40) - 20 - (y - 30);
+        set(x, y, Shade(crown, land == kSnow && y < 40 ? 80 : v));
+      }
+    }
+    return datakit::WriteTga32(w, h, px);
+  }
   for (int y = 36; y < 64; ++y) {
     for (int x = 14; x < 18; ++x) set(x, y, dim(0xFF5C4028));
   }
   if (state == 3) return datakit::WriteTga32(w, h, px);  // burnt to the trunk
-  const uint32_t crown = dim(kCrown[land]);
   const int top = 4 + 4 * kind;
   for (int y = top; y < 44; ++y) {
     double half = 0;
@@ -267,6 +370,9 @@ datakit::Bytes TreePicture(Landscape land, int kind, int state) {
       half = y < top + 8 ? 14.0 - std::abs(y - top - 4) * 2.0 : 0;  // fronds of a palm
     } else if (land == kVolcano) {
       half = (y - top) % 6 == 0 ? 9 : 0;  // bare branches
+    } else if (land == kAlien) {
+      const double cy = top + 10.0;  // a bulb on its stalk
+      half = y < top + 20 ? 12.0 * std::sqrt(std::max(0.0, 1.0 - (y - cy) * (y - cy) / 100.0)) : 0;
     } else {
       const double cy = (top + 44) / 2.0, ry = (44 - top) / 2.0;
       half = 13.0 * std::sqrt(std::max(0.0, 1.0 - (y - cy) * (y - cy) / (ry * ry)));
@@ -281,37 +387,82 @@ datakit::Bytes TreePicture(Landscape land, int kind, int state) {
   return datakit::WriteTga32(w, h, px);
 }
 
-void AddShapedLevel(SampleSet& set, int map) {
-  const Terrain t = ShapedTerrain(map);
-  const Landscape land = MapLandscape(map);
-  const std::string stem = Name("Level/Level%.2d", map);
-  set.archive[stem + ".pln"] = datakit::WritePln(t.heights, t.cells);
-  set.archive[stem + ".alp"] = datakit::Bytes(kSide * kSide, 255);
-  set.archive[stem + ".jpg"] = LightPicture(map, t);
-  set.archive[stem + ".him"] = SkyColours(map);
+// Maps 0-3 keep the terrain of their world data; their heights and cells are read back.
+Terrain RecordedTerrain(const datakit::Bytes& pln) {
+  Terrain t;
+  const size_t n = static_cast<size_t>(kSide) * kSide;
+  if (pln.size() < 4 + 4 * n) {
+    std::fprintf(stderr, "sampledata: a recorded map's terrain is short\n");
+    std::exit(1);
+  }
+  t.heights.resize(n);
+  t.cells.resize(n);
+  t.water.resize(n);
+  for (size_t i = 0; i < n; ++i) {
+    t.heights[i] = static_cast<int16_t>(pln[4 + 2 * i] | pln[5 + 2 * i] << 8);
+    t.cells[i] = static_cast<uint16_t>(pln[4 + 2 * n + 2 * i] | pln[5 + 2 * n + 2 * i] << 8);
+    t.water[i] = (t.cells[i] & 0xFF) == 4 ? 1 : 0;
+  }
+  return t;
+}
+
+// Decoration weights of the three layers (trees, tall trees, bushes): most of them on the
+// ground around the castles, where the first views look, none on a castle's grid or in water.
+datakit::Bytes DecorationWeights(int map, const Terrain& t) {
+  const MapLook& look = LookOf(map);
   datakit::Bytes weights(3 * 64 * 64, 0);
-  datakit::Bytes flags(64 * 64, 0);
-  // Fewer trees in the desert and the volcano, many on grass and snow.
-  const int keep = land == kDesert || land == kVolcano ? 3 : land == kAlien ? 2 : 1;
   for (int r = 0; r < 64; ++r) {
     for (int c = 0; c < 64; ++c) {
       const int row = 32 + r, col = 32 + c;
       const size_t i = static_cast<size_t>(row) * kSide + col;
-      flags[r * 64 + c] = t.water[i] ? 0x80 : 0x40;
-      if (t.water[i] || PlateauWeight(map, col, row) < 1.0) continue;
+      // A weight places its sprite up to a row north of its cell: look one row further.
+      const int d = std::min(CastleDistance(map, col, row), CastleDistance(map, col, row - 1));
+      if (t.water[i] || d <= 6) continue;
       const uint32_t h = Hash(static_cast<uint32_t>(c), static_cast<uint32_t>(r), 77u + map);
-      if (h % keep != 0) continue;
-      weights[(h % 3) * 4096 + r * 64 + c] = static_cast<uint8_t>(h >> 10);
+      const bool near = d <= 16;
+      // Groves near the castles, a scatter on the open field.
+      const bool grove = Noise(col, row, 6, 91u + map) > (look.trees == 2 ? -0.1 : 0.2);
+      if (!grove && h % 4 != 0) continue;
+      const int layer = static_cast<int>(h % 3);
+      if (look.trees == 0 && layer == 1) continue;  // no tall trees on bare land
+      weights[layer * 4096 + r * 64 + c] =
+          static_cast<uint8_t>(near ? 160 + (h >> 10) % 96 : 8 + (h >> 10) % 24);
     }
   }
-  set.archive[stem + ".tre"] = weights;
+  return weights;
+}
+
+// The terrain files of a map of its own shape.
+Terrain AddShapedTerrain(SampleSet& set, int map) {
+  const Terrain t = ShapedTerrain(map);
+  const std::string stem = Name("Level/Level%.2d", map);
+  set.archive[stem + ".pln"] = datakit::WritePln(t.heights, t.cells);
+  set.archive[stem + ".alp"] = datakit::Bytes(kSide * kSide, 255);
+  datakit::Bytes flags(64 * 64, 0);
+  for (int r = 0; r < 64; ++r) {
+    for (int c = 0; c < 64; ++c) {
+      const size_t i = static_cast<size_t>(32 + r) * kSide + 32 + c;
+      flags[r * 64 + c] = t.water[i] ? 0x80 : 0x40;
+    }
+  }
   set.archive[stem + ".hmm"] = flags;
-  set.archive[Name("Graphics/Level%.2d.tex", map)] = GroundContainer(land, map);
+  return t;
+}
+
+// What a map looks like: light maps, sky, shading, decorations, ground textures and trees.
+void AddLevelLook(SampleSet& set, int map, const Terrain& t) {
+  const Landscape land = MapLandscape(map);
+  const std::string stem = Name("Level/Level%.2d", map);
+  set.archive[stem + ".jpg"] = LightPicture(map, t);
+  set.archive[stem + ".him"] = SkyColours(map);
+  set.archive[stem + ".tre"] = DecorationWeights(map, t);
+  set.loose[Name("Data/Shading%.2d.dat", map)] = ShadingOf(map);
+  set.archive[Name("Graphics/Level%.2d.tex", map)] = GroundContainer(map);
   static const char* const kTrees[9] = {"1_1", "2_1", "3_1", "1_2", "2_2",
                                         "3_2", "1_3", "2_3", "3_3"};
   for (int i = 0; i < 9; ++i) {
     set.archive[Name("images/Trees/Level%.2d_", map) + kTrees[i] + ".tga"] =
-        TreePicture(land, i % 3 + 1, i / 3 + 1);
+        TreePicture(land, LookOf(map).crown, i % 3 + 1, i / 3 + 1);
   }
 }
 
@@ -327,18 +478,19 @@ const datakit::Bytes& Member(const datakit::MemberMap& m, const std::string& nam
 }  // namespace
 
 void AddMapLevels(SampleSet& set) {
-  for (int map = kFirstShapedMap; map < kMaps; ++map) AddShapedLevel(set, map);
-  // Every map shares the shading table of the first ones.
-  const datakit::Bytes shading = Member(set.loose, "Data/Shading00.dat");
-  for (int map = kFirstShapedMap; map < kMaps; ++map)
-    set.loose[Name("Data/Shading%.2d.dat", map)] = shading;
+  for (int map = 0; map < kMaps; ++map) {
+    const Terrain t = map < kFirstShapedMap
+                          ? RecordedTerrain(Member(set.archive, Name("Level/Level%.2d.pln", map)))
+                          : AddShapedTerrain(set, map);
+    AddLevelLook(set, map, t);
+  }
   // The building sets are drawn per landscape (castle_textures.cpp); the ground set takes the
   // landscape's colour.
   for (int l = kDesert; l < kLandscapes; ++l) {
     const Landscape land = static_cast<Landscape>(l);
     datakit::TextureContainer ground;
     ground.entries.push_back(
-        Entry(1600, 32, GroundTile(32, LandscapeGround(land)[1], 0, 1600u + l)));
+        Entry(1600, 32, GroundTile(32, LandscapeGround(land)[5], land, 5, 1600u + l)));
     set.archive[std::string("Graphics/BodenSet_") + LandscapeWord(land) + ".tex"] =
         datakit::WriteTextureContainer(ground);
   }

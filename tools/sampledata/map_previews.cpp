@@ -186,6 +186,14 @@ std::vector<uint32_t> View(int map, const Ground& g) {
       lowest[x] = std::max(0, y);
     }
   }
+  // The foot of the view darkens, so that the screen's light lines along it read.
+  for (int y = kH - 64; y < kH; ++y) {
+    const double keep = 1.0 - 0.75 * (y - (kH - 64)) / 64.0;
+    for (int x = 0; x < kW; ++x) {
+      uint32_t& p = px[static_cast<size_t>(y) * kW + x];
+      p = Scale(p, keep);
+    }
+  }
   return px;
 }
 

@@ -61,25 +61,4 @@ datakit::Bytes Jpeg(int width, int height, const std::vector<uint32_t>& argb) {
   return bytes;
 }
 
-Picture Landscape(int n, int width, int height) {
-  Picture p(width, height);
-  const int hue = (n * 53) % 200;
-  for (int y = 0; y < height; ++y) {
-    p.Fill(0, y, width, y + 1, Rgb(40 + hue / 2, 70 + y * 120 / height, 170 - hue / 3));
-  }
-  for (int x = 0; x < width; ++x) {
-    const int wave = ((x * (3 + n % 5) + n * 31) % 97) - 48;
-    const int top = height * 3 / 5 + wave * height / 900;
-    p.Fill(x, top, x + 1, height, Rgb(50 + (n * 11) % 60, 100 + (x % 9), 40 + (n * 7) % 50));
-  }
-  const int towers = 2 + n % 4;
-  for (int t = 0; t < towers; ++t) {
-    const int x = width / 6 + t * width / (towers + 2) + (n * 17) % (width / 8 + 1);
-    const int w = width / 14 + 2;
-    p.Block(x, height / 3 + (t % 2) * height / 12, x + w, height * 3 / 5 + 4, 140, 130, 120);
-  }
-  p.Disc(width * 4 / 5, height / 6, height / 14 + 2, Rgb(250, 230, 150));
-  return p;
-}
-
 }  // namespace sampledata::menupictures

@@ -1,5 +1,5 @@
 // Drawing helpers of the menus' sample pictures: colours, a picture buffer with blocks, frames
-// and discs, a landscape of its own for every number, and the writers to TGA and JPEG.
+// and discs, and the writers to TGA and JPEG.
 #pragma once
 
 #include <cstdint>
@@ -31,7 +31,5 @@ datakit::Bytes Tga(const Picture& p);
 datakit::Bytes Jpeg(const Picture& p);
 // Any width x height ARGB pixels, row by row from the top, as the sample set's JPEG.
 datakit::Bytes Jpeg(int width, int height, const std::vector<uint32_t>& argb);
-// A landscape of its own for every number: sky, hills and a castle of towers.
-Picture Landscape(int n, int width, int height);
 
 }  // namespace sampledata::menupictures

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tools/sampledata/art_paint.h"
+#include "tools/sampledata/map_looks.h"
 #include "tools/sampledata/menu_pictures.h"
 #include "tools/sampledata/sample_set.h"
 #include "tools/sampledata/setup_art.h"
@@ -17,18 +18,27 @@ namespace {
 
 using namespace menupictures;
 
-// A parchment page with a darker frame and ruled lines, tinted by the number.
+// The statistics page: dark oiled wood with a grain, a bronze frame and faint ruled lines, so
+// that the players' light colours read on it.
 Picture Parchment(int n) {
-  Picture p(800, 600);
+  Canvas c(800, 600);
   for (int y = 0; y < 600; ++y) {
-    const int shade = (y * 7 + n * 13) % 23;
-    p.Fill(0, y, 800, y + 1, Rgb(205 - shade + n * 3, 185 - shade, 140 - shade - n * 4));
+    for (int x = 0; x < 800; ++x) {
+      const float grain = art::Fbm(x / 6, y * 2, 24, 4, 80u + static_cast<uint32_t>(n));
+      const int l = static_cast<int>(grain * 26.0f);
+      c.Set(x, y, Argb(255, 46 + l, 32 + l * 3 / 4, 24 + l / 2));
+    }
   }
-  p.Fill(0, 0, 800, 16, Rgb(90, 60, 40));
-  p.Fill(0, 584, 800, 600, Rgb(90, 60, 40));
-  p.Fill(0, 0, 16, 600, Rgb(90, 60, 40));
-  p.Fill(784, 0, 800, 600, Rgb(90, 60, 40));
-  for (int y = 80; y < 560; y += 41) p.Fill(30, y, 770, y + 1, Rgb(150, 120, 90));
+  const uint32_t frame = 0xFF8A6A2Au;
+  c.Bevel(0, 0, 800, 16, frame, 3);
+  c.Bevel(0, 584, 800, 600, frame, 3);
+  c.Bevel(0, 0, 16, 600, frame, 3);
+  c.Bevel(784, 0, 800, 600, frame, 3);
+  for (int y = 80; y < 560; y += 41) c.Fill(30, y, 770, y + 1, Argb(255, 84, 64, 46));
+  // The tab row under the table: a mid tone for the black labels and the chosen tab's white.
+  c.Bevel(20, 333, 780, 360, Argb(255, 154, 122, 80), 1);
+  Picture p(800, 600);
+  p.px = c.px;
   return p;
 }
 
@@ -140,25 +150,64 @@ Picture MedalSheet() {
   return p;
 }
 
-// A page background: stone with a lighter panel.
-Picture PageBackground(int n) {
-  Picture p(800, 600);
-  for (int y = 0; y < 600; ++y) {
-    for (int x = 0; x < 800; x += 40) {
-      const int s = ((x / 40 + y / 30 + n) % 5) * 6;
-      p.Fill(x, y, x + 40, y + 1, Rgb(100 + s, 95 + s, 90 + s));
+// Where the medals page hangs its fifteen medals (each 68 x 77 from its left and top).
+constexpr int kMedalPlaces[15][2] = {{58, 83},   {171, 83},  {284, 83},  {397, 83},  {58, 212},
+                                     {171, 212}, {284, 212}, {397, 212}, {58, 341},  {171, 341},
+                                     {284, 341}, {397, 341}, {598, 82},  {598, 212}, {598, 341}};
+
+// A page background: stone round a dark cloth panel under a darker title strip; the medals page
+// has a recessed socket lined in velvet wherever a medal hangs once it is won.
+Picture PageBackground(int n, bool sockets) {
+  Canvas c(800, 600);
+  c.Stone(0, 0, 800, 600, 0xFF6A645Au);
+  for (int y = 0; y < 600; y += 30) c.Fill(0, y, 800, y + 1, 0xFF4A463Eu);
+  for (int y = 0; y < 600; y += 30) {
+    for (int x = (y / 30) % 2 * 20; x < 800; x += 40) c.Fill(x, y, x + 1, y + 30, 0xFF4A463Eu);
+  }
+  const uint32_t cloth = n == 1 ? 0xFF262A3Cu : 0xFF3A2A20u;
+  for (int y = 40; y < 470; ++y) {
+    for (int x = 20; x < 780; ++x) {
+      const float v = art::Fbm(x, y, 8, 3, 90u + static_cast<uint32_t>(n));
+      c.Set(x, y, art::Scale(cloth, 88 + static_cast<int>(v * 24.0f)));
     }
   }
-  p.Fill(20, 40, 780, 470, Rgb(210, 195, 160));
-  p.Fill(20, 40, 780, 68, Rgb(170, 150, 120));
+  c.Bevel(20, 40, 780, 68, art::Scale(cloth, 70), 2);
+  c.Fill(20, 468, 780, 470, 0xFF8A6A2Au);
+  if (sockets) {
+    for (const auto& place : kMedalPlaces) {
+      const int cx = place[0] + 34, cy = place[1] + 46;
+      for (int y = -34; y <= 34; ++y) {
+        for (int x = -34; x <= 34; ++x) {
+          const float d = std::hypot(static_cast<float>(x), static_cast<float>(y));
+          if (d > 32.0f) continue;
+          // The rim catches the light at its lower right, the hollow is shaded at its top.
+          const float lit = (static_cast<float>(x + y) / 45.0f);
+          const uint32_t col = d > 28.0f
+                                   ? art::Scale(0xFF8A6A2Au, 70 + static_cast<int>(lit * 40.0f))
+                                   : art::Scale(cloth, 55 - static_cast<int>(lit * 10.0f));
+          c.Set(cx + x, cy + y, col);
+        }
+      }
+      // The hook the ribbon hangs from.
+      c.Fill(cx - 6, place[1] - 2, cx + 6, place[1] + 2, 0xFF8A6A2Au);
+    }
+  }
+  Picture p(800, 600);
+  p.px = c.px;
   return p;
 }
 
-// Fifteen landscape thumbnails of 76 x 50 in three columns and five rows.
+// Fifteen landscape thumbnails of 76 x 50 in three columns and five rows, drawn large and
+// shrunk: every landscape by day, morning and evening.
 Picture Thumbnails(int first) {
   Picture p(228, 250);
   for (int i = 0; i < 15; ++i) {
-    const Picture t = Landscape(600 + first + i, 76, 50);
+    Canvas big(304, 200);
+    art::ViewLook look =
+        art::LandLook(static_cast<Landscape>(i % kLandscapes), (i / 5 + first) % 3);
+    look.castleAt = 30 + (i * 7 + first) % 40;
+    art::LandView(big, look, 600u + static_cast<uint32_t>(first + i));
+    const Canvas t = art::Shrink(big, 4);
     const int x0 = (i % 3) * 76, y0 = (i / 3) * 50;
     for (int y = 0; y < 50; ++y) {
       for (int x = 0; x < 76; ++x) p.Set(x0 + x, y0 + y, t.px[static_cast<size_t>(y) * 76 + x]);
@@ -182,8 +231,8 @@ void AddResultArt(SampleSet& set) {
   for (const char* depth : {"16Bit", "32Bit"}) {
     a[std::string("images/MenuItems/") + depth + "/mainbuttons04.tga"] = Tga(MedalSheet());
   }
-  a["images/MenuItems/medaillen_bck.jpg"] = Jpeg(PageBackground(1));
-  a["images/MenuItems/highscore_bck.jpg"] = Jpeg(PageBackground(2));
+  a["images/MenuItems/medaillen_bck.jpg"] = Jpeg(PageBackground(1, true));
+  a["images/MenuItems/highscore_bck.jpg"] = Jpeg(PageBackground(2, false));
   a["images/MenuItems/rekorde_level.jpg"] = Jpeg(Thumbnails(0));
   a["images/MenuItems/rekorde_level2.jpg"] = Jpeg(Thumbnails(15));
 }

@@ -29,16 +29,17 @@ void AddTutorialLessonOne(SampleSet& set);
 // pictures ("Graphics/Beispiele.tex").
 void AddRendererData(SampleSet& set);
 
-// The battlefield: level files, shading tables, ground and texture sets and the pictures of
-// the world presentation for the sample maps.
+// The battlefield: the terrain files of the first sample maps, the shared texture sets and the
+// pictures of the world presentation.
 void AddWorldData(SampleSet& set);
 
 // The battlefield's scene objects and meshes: every mesh row with its forms, the shadow, light,
 // effect, stage and cloud objects.
 void AddWorldMeshes(SampleSet& set);
 
-// The level files of maps 4-27, each of its own shape and look, and the building, ground and
-// stage sets of every landscape (needs the world data and meshes of the first maps).
+// The terrain files of maps 4-27, each of its own shape; every map's look (light maps, sky,
+// shading, mist, ground textures, trees and bushes); and the ground and stage sets of every
+// landscape (needs the world data and meshes of the first maps).
 void AddMapLevels(SampleSet& set);
 
 // Each map's minimap and loading view, drawn from its terrain (needs every map's level files

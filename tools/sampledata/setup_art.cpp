@@ -15,7 +15,8 @@ namespace {
 
 constexpr uint32_t kBronze = 0xFF8A6A2Au;
 constexpr uint32_t kGold = 0xFFD8B048u;
-constexpr uint32_t kParchment = 0xFFD9C8A0u;
+// A mid tone: the fields carry black headings and white names alike.
+constexpr uint32_t kParchment = 0xFF8E7E5Au;
 constexpr uint32_t kDisabledGrey = 0xFF6A6A6Au;
 
 // Normal, hover, pressed and disabled looks of a piece.
@@ -58,6 +59,9 @@ Canvas Background() {
   c.Bevel(20, 40, 780, 44, kBronze, 1);
   c.Bevel(20, 458, 780, 462, kBronze, 1);
   c.Stone(640, 44, 774, 170, Shade(kParchment, -30));
+  // The tab row between the two fields: a mid tone, so that both the black labels and the
+  // chosen tab's white one read on it.
+  c.Stone(20, 192, 780, 218, Argb(255, 138, 122, 88));
   return c;
 }
 

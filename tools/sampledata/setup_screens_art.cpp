@@ -2,7 +2,9 @@
 // pictures. (The start-button sheet and the set-up background are the set-up screens'.)
 #include <string>
 
+#include "tools/sampledata/art_paint.h"
 #include "tools/sampledata/canvas.h"
+#include "tools/sampledata/map_looks.h"
 #include "tools/sampledata/menu_pictures.h"
 #include "tools/sampledata/sample_set.h"
 
@@ -16,7 +18,8 @@ datakit::Bytes Jpeg(const Canvas& c) {
   return menupictures::Jpeg(p);
 }
 
-// A stone hall with a dark panel across the middle, where the page's controls stand.
+// A stone hall with a mid-toned panel across the middle, where the page's controls stand: its
+// black labels and white names both read on it.
 Canvas Background(uint32_t stone, uint32_t panel) {
   Canvas c(800, 600);
   c.Stone(0, 0, 800, 600, stone);
@@ -25,20 +28,15 @@ Canvas Background(uint32_t stone, uint32_t panel) {
   return c;
 }
 
-// A mode picture: a sky by the mode, hills, and as many towers as the mode is slow.
+// A mode picture: a landscape of its own for each mode, the castle growing as the mode is slow
+// (arcade a bare wall and gate, strategy the full keep).
 Canvas ModePicture(int mode) {
+  static const Landscape kLands[4] = {kGrass, kDesert, kSnow, kVolcano};
   Canvas c(551, 395);
-  for (int y = 0; y < 395; ++y) {
-    c.Fill(0, y, 551, y + 1, Argb(255, 60 + 40 * mode, 90 + y / 4, 200 - 30 * mode));
-  }
-  for (int x = 0; x < 551; ++x) {
-    const int top = 280 + ((x * (mode + 2)) % 61) - 30;
-    c.Fill(x, top, x + 1, 395, Argb(255, 60, 110 - 10 * mode, 40));
-  }
-  for (int t = 0; t <= mode; ++t) {
-    const int x = 120 + 90 * t;
-    c.Bevel(x, 160 - 10 * t, x + 50, 290, Argb(255, 150, 140, 130), 3);
-  }
+  art::ViewLook look = art::LandLook(kLands[mode], mode == 3 ? 2 : mode % 2);
+  look.castleSize = mode < 2 ? mode : 2;
+  look.castleAt = 35 + 8 * mode;
+  art::LandView(c, look, 500u + static_cast<uint32_t>(mode));
   return c;
 }
 
@@ -49,7 +47,7 @@ const char* const kModes[4] = {"arcade", "schnellspiel", "taktik", "strategie"};
 void AddSetupScreensArt(SampleSet& set) {
   auto& a = set.archive;
   a["images/MenuItems/szenario_bck.jpg"] =
-      Jpeg(Background(Argb(255, 96, 90, 84), Argb(255, 60, 52, 46)));
+      Jpeg(Background(Argb(255, 96, 90, 84), Argb(255, 138, 122, 88)));
   for (int m = 0; m < 4; ++m) {
     a[std::string("images/menuitems/szenario_") + kModes[m] + ".jpg"] = Jpeg(ModePicture(m));
   }

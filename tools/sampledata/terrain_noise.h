@@ -50,9 +50,11 @@ inline double Noise(int x, int z, int cell, uint32_t seed) {
 }
 
 // Day brightness by day step, 0..1: day from step 16 to 128, night from 168 to 216, then dawn.
+// A match starts at step 0: the morning is already well lit, so that a map's first view shows
+// its colours.
 inline double Daylight(int step) {
   const auto arc = [](int s) {
-    return 0.25 + 0.75 * std::max(0.0, std::sin(3.14159265 * (s + 12) / 156.0));
+    return 0.25 + 0.75 * std::max(0.0, std::sin(3.14159265 * (s + 30) / 174.0));
   };
   if (step < 144) return arc(step);
   if (step < 216) return 0.25 * (1.0 - std::min(1.0, (step - 144) / 24.0)) + 0.12;
@@ -63,21 +65,27 @@ inline double Daylight(int step) {
 
 // The 256 light maps of the day steps as one 2048 x 2048 picture (16 x 16 tiles of 128 x 128,
 // the picture's first row the tile grid's last): each step's colour factors times the vertex
-// shade (256 = full light).
-inline datakit::Bytes LightMapPicture(const int (&factors)[256][3], const std::vector<int>& shade) {
+// shade (256 = full light), blended towards the step's mist light by the vertex's mist (0-256).
+inline datakit::Bytes LightMapPicture(const int (&factors)[256][3], const std::vector<int>& shade,
+                                      const int (&mistLight)[256][3],
+                                      const std::vector<int>& mist) {
   constexpr int kPicture = 2048;
   constexpr int kTile = 128;
   std::vector<uint32_t> argb(static_cast<size_t>(kPicture) * kPicture);
   for (int y = 0; y < kPicture; ++y) {
     uint32_t* out = &argb[static_cast<size_t>(kPicture - 1 - y) * kPicture];
-    const int* rowShade = &shade[static_cast<size_t>(y & (kTile - 1)) * kTile];
+    const size_t rowStart = static_cast<size_t>(y & (kTile - 1)) * kTile;
     for (int x = 0; x < kPicture; ++x) {
-      const int* f = factors[(x >> 7) + 16 * (y >> 7)];
-      const int s = rowShade[x & (kTile - 1)];
-      const auto r = static_cast<uint32_t>(std::min(255, f[0] * s >> 8));
-      const auto g = static_cast<uint32_t>(std::min(255, f[1] * s >> 8));
-      const auto b = static_cast<uint32_t>(std::min(255, f[2] * s >> 8));
-      out[x] = 0xFF000000u | r << 16 | g << 8 | b;
+      const int step = (x >> 7) + 16 * (y >> 7);
+      const int* f = factors[step];
+      const int* m = mistLight[step];
+      const int s = shade[rowStart + (x & (kTile - 1))];
+      const int k = mist[rowStart + (x & (kTile - 1))];
+      auto channel = [&](int i) {
+        const int lit = f[i] * s >> 8;
+        return static_cast<uint32_t>(std::clamp(lit + ((m[i] - lit) * k >> 8), 0, 255));
+      };
+      out[x] = 0xFF000000u | channel(0) << 16 | channel(1) << 8 | channel(2);
     }
   }
   return datakit::WriteJpeg(kPicture, kPicture, argb, 60, false);

@@ -1,8 +1,7 @@
-// The battlefield's data: the level files of the sample maps (terrain from a seeded
-// generator with hills, a water area and flat plateaus where the castles stand; light maps for
-// every step of the day; sky colours; decoration weights; the flag map), their shading tables,
-// ground atlases and texture sets, and the pictures the presentation loads: sky, effects,
-// trees, flags, crests, shields and the in-game interface artwork.
+// The battlefield's data: the terrain files of the first sample maps (heights from a seeded
+// generator with hills, a water area and flat plateaus where the castles stand; the alpha and
+// flag maps), the shared texture sets and the pictures the presentation loads: sky, effects,
+// flags, crests, shields and the in-game interface artwork.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -83,94 +82,22 @@ Terrain MakeTerrain(int map) {
   return t;
 }
 
-datakit::Bytes LightPicture(const Terrain& t) {
-  // Shade per vertex from the slope towards the sun (light from +x, +z and above).
-  std::vector<double> shade(kSide * kSide);
-  for (int row = 0; row < kSide; ++row) {
-    for (int col = 0; col < kSide; ++col) {
-      const double hx = t.heights[row * kSide + std::min(col + 1, 127)] -
-                        t.heights[row * kSide + std::max(col - 1, 0)];
-      const double hz = t.heights[std::min(row + 1, 127) * kSide + col] -
-                        t.heights[std::max(row - 1, 0) * kSide + col];
-      const double nx = -hx / 2048.0, nz = -hz / 2048.0;
-      const double lambert = (0.45 * nx + 0.45 * nz + 0.77) / std::sqrt(nx * nx + nz * nz + 1.0);
-      shade[row * kSide + col] = std::clamp(0.35 + 0.75 * lambert, 0.0, 1.1);
-    }
-  }
-  // Per step the three channel factors (neutral light is 128: the device doubles it in its
-  // blend, or the loader does), per vertex the shade in 1/256.
-  int factors[256][3];
-  for (int step = 0; step < 256; ++step) {
-    const double day = Daylight(step);
-    const double warm = step < 16 || (step >= 112 && step < 152) ? 1.15 : 1.0;
-    const double night = day < 0.3 ? 1.25 : 1.0;
-    factors[step][0] = static_cast<int>(136.0 * day * warm);
-    factors[step][1] = static_cast<int>(132.0 * day);
-    factors[step][2] = static_cast<int>(124.0 * day * night);
-  }
-  std::vector<int> shade256(kSide * kSide);
-  for (size_t i = 0; i < shade256.size(); ++i) shade256[i] = static_cast<int>(shade[i] * 256.0);
-  return LightMapPicture(factors, shade256);
-}
-
-datakit::Bytes SkyColours() {
-  datakit::Bytes b;
-  for (int step = 0; step < 256; ++step) {
-    const double day = Daylight(step);
-    const bool dusk = step < 16 || (step >= 112 && step < 160);
-    for (int k = 0; k < 8; ++k) {  // 0 the zenith, 7 the horizon
-      const double t = k / 7.0;
-      double r = (40 + 130 * t) * day, g = (90 + 110 * t) * day, bl = (200 + 30 * t) * day + 12;
-      if (dusk) r += 90 * t * day, g += 20 * t * day;
-      b.push_back(static_cast<uint8_t>(std::clamp(r, 0.0, 255.0)));
-      b.push_back(static_cast<uint8_t>(std::clamp(g, 0.0, 255.0)));
-      b.push_back(static_cast<uint8_t>(std::clamp(bl, 0.0, 255.0)));
-    }
-  }
-  return b;
-}
-
+// The terrain files of a sample map; its look (light maps, sky, decorations, ground textures,
+// trees, shading) is written with the other maps' (map_levels.cpp).
 void AddLevel(SampleSet& set, int map) {
   const Terrain t = MakeTerrain(map);
   const std::string stem = Name("Level/Level%.2d", map);
   set.archive[stem + ".pln"] = datakit::WritePln(t.heights, t.cells);
   set.archive[stem + ".alp"] = datakit::Bytes(kSide * kSide, 255);
-  set.archive[stem + ".jpg"] = LightPicture(t);
-  set.archive[stem + ".him"] = SkyColours();
-  // Decoration weights: trees on the land away from the plateaus and the water.
-  datakit::Bytes weights(3 * 64 * 64, 0);
   datakit::Bytes flags(64 * 64, 0);
   for (int r = 0; r < 64; ++r) {
     for (int c = 0; c < 64; ++c) {
-      const int row = 32 + r, col = 32 + c;
-      const size_t i = static_cast<size_t>(row) * kSide + col;
+      const size_t i = static_cast<size_t>(32 + r) * kSide + 32 + c;
       flags[r * 64 + c] = t.water[i] ? 0x80 : 0x40;
-      if (t.water[i] || PlateauWeight(map, col, row) < 1.0) continue;
-      const uint32_t h = Hash(static_cast<uint32_t>(c), static_cast<uint32_t>(r), 77u + map);
-      weights[(h % 3) * 4096 + r * 64 + c] = static_cast<uint8_t>(h >> 10);
     }
   }
-  set.archive[stem + ".tre"] = weights;
   set.archive[stem + ".hmm"] = flags;
 }
-
-// The shading table the sample maps share (ARGB by phase row and column).
-constexpr uint32_t kShading[8][9] = {{0xFFDFAF7F, 0xFF7F776F, 0x005F574F, 0xFF202020, 0xFF7F776F,
-                                      0xFF8A8478, 0xFF665942, 0xFF98863D, 0xFFE0D080},
-                                     {0xFFEFEFEF, 0xFF7F7F7F, 0x005F5F5F, 0xFFFFFFFF, 0xFF7F7F7F,
-                                      0xFFE0E0E0, 0xFF000000, 0xFFA0A0A0, 0xFFFFFFFF},
-                                     {0xFFEFEFEF, 0xFF7F7F7F, 0x005F5F5F, 0xFFFFFFFF, 0xFF7F7F7F,
-                                      0xFFE0E0E0, 0xFF000000, 0xFFA0A0A0, 0xFFFFFFFF},
-                                     {0xFFDFAF7F, 0xFF7F776F, 0x005F574F, 0xFF202020, 0xFF7F776F,
-                                      0xFF8A8478, 0xFF665942, 0xFF98863D, 0xFFE0D080},
-                                     {0xFFCF7F3F, 0xFF6F3F1F, 0x004F3F1F, 0xFF202020, 0xFF6F3F1F,
-                                      0xFF242422, 0xFFF3630B, 0xFFA9782A, 0xFFC0A060},
-                                     {0xFF10171F, 0x60000000, 0x00171C1F, 0xFF202020, 0xFF000000,
-                                      0xFF4C4C4C, 0xFF181818, 0xFF101010, 0xFF202020},
-                                     {0xFF10171F, 0x60000000, 0x00171C1F, 0xFF202020, 0xFF000000,
-                                      0xFF4C4C4C, 0xFF181818, 0xFF101010, 0xFF202020},
-                                     {0xFFCF7F3F, 0xFF6F3F1F, 0x004F3F1F, 0xFF202020, 0xFF6F3F1F,
-                                      0xFF242422, 0xFFF3630B, 0xFFA9782A, 0xFFC0A060}};
 
 // A small picture: a base colour with a soft pattern; kind picks the pattern.
 std::vector<uint32_t> Pattern(int w, int h, uint32_t colour, int kind, uint32_t seed) {
@@ -306,20 +233,6 @@ void AddSharedPictures(SampleSet& set) {
 }
 
 void AddLevelPictures(SampleSet& set) {
-  // Ground textures of every sample map: grass, dark grass, rock, sand, water, plateau stone.
-  const std::vector<std::pair<int, uint32_t>> ground = {{1000, 0xFF4C8C30}, {1001, 0xFF3C7428},
-                                                        {1002, 0xFF7C746C}, {1003, 0xFFC8B47C},
-                                                        {1004, 0xFF2C5C9C}, {1005, 0xFF9C948C}};
-  for (int map = 0; map < kSampleMaps; ++map) {
-    set.archive[Name("Graphics/Level%.2d.tex", map)] = Container(ground, 64);
-    set.loose[Name("Data/Shading%.2d.dat", map)] = datakit::WriteShadingTable(kShading);
-    static const char* const kTrees[9] = {"1_1", "2_1", "3_1", "1_2", "2_2",
-                                          "3_2", "1_3", "2_3", "3_3"};
-    for (const char* tree : kTrees) {
-      set.archive[Name("images/Trees/Level%.2d_", map) + tree + ".tga"] =
-          Tga(32, 64, 0xFF2C6420, 1);
-    }
-  }
   // The stage's container also holds the string of the ballistas (503).
   set.archive["Graphics/b_ga_01.tex"] =
       Container({{500, 0xFF8090A0}, {503, 0xFF8C7450}, {520, 0xFFA0B0C0}}, 32);

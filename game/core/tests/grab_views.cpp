@@ -98,13 +98,15 @@ bool PlayLoggedMatchTo(const std::string& runFolder, size_t match, uint32_t tick
   return ok;
 }
 
-int ExpectCastleWholeInGrab(const std::string& runFolder, const std::string& grab, size_t match) {
+int ExpectCastleWholeInGrab(const std::string& runFolder, const std::string& grab, size_t match,
+                            testkit::CastleCells which) {
   SCOPED_TRACE(grab);
   FrameView view;
   if (!GrabViewOf(runFolder, grab, &view) || !PlayLoggedMatchTo(runFolder, match, view.tick))
     return 0;
   int cells = 0;
-  const int outside = testkit::CastleCellsOutsideTheView(view, g_Sim.localPlayer & 3, &cells);
+  const int outside =
+      testkit::CastleCellsOutsideTheView(view, g_Sim.localPlayer & 3, &cells, which);
   EXPECT_GT(cells, 100) << "the castle of player " << (g_Sim.localPlayer & 3);
   EXPECT_EQ(outside, 0) << "of " << cells << " built cells at tick " << view.tick
                         << ", the orbit at distance " << view.distance << " pitch " << view.pitch

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/core/world_services.h"
+#include "tools/testkit/castle_in_view.h"
 
 // The view log's name in a replay's run folder (ZW_VIEW_LOG=views.txt).
 inline constexpr const char* kReplayViewLog = "views.txt";
@@ -32,8 +33,9 @@ bool GrabViewOf(const std::string& runFolder, const std::string& grab, FrameView
 // or the set-up's state differs from the game's.
 bool PlayLoggedMatchTo(const std::string& runFolder, size_t match, uint32_t tick);
 
-// Checks that the local player's castle stands whole in the named grab of the run: the grab's
-// view from the view log, the castle from the logged match played to the grab's tick. Returns
-// the castle's built cells (0 after a failure).
-int ExpectCastleWholeInGrab(const std::string& runFolder, const std::string& grab,
-                            size_t match = 0);
+// Checks that the local player's castle stands whole in the named grab of the run (or, with
+// kButWeaponStands, all of it but the weapons' stands): the grab's view from the view log, the
+// castle from the logged match played to the grab's tick. Returns the castle's checked cells (0
+// after a failure).
+int ExpectCastleWholeInGrab(const std::string& runFolder, const std::string& grab, size_t match = 0,
+                            testkit::CastleCells which = testkit::CastleCells::kEvery);

@@ -44,6 +44,9 @@ struct ModeReplay {
   // The grabs of the castle view that show the player's castle whole (checked with the view
   // log's camera against the castle of the logged match at the grab's tick).
   std::vector<std::string> castleViews = {};
+  // The grabs of a briefing's view, turning around the castle, that show all of it but the
+  // weapons' stands (its weapons stand outside its east wall).
+  std::vector<std::string> briefingViews = {};
 };
 
 std::ostream& operator<<(std::ostream& out, const ModeReplay& r) { return out << r.name; }
@@ -99,6 +102,11 @@ TEST_P(ReplayModes, TheMatchIsPlayedToItsResultAndTheProgramEndsBackInTheMenu) {
   for (const std::string& grab : mode.castleViews) {
     EXPECT_GT(ExpectCastleWholeInGrab(dir.Path().string(), grab), 0);
   }
+  for (const std::string& grab : mode.briefingViews) {
+    EXPECT_GT(ExpectCastleWholeInGrab(dir.Path().string(), grab, 0,
+                                      testkit::CastleCells::kButWeaponStands),
+              0);
+  }
   for (const std::string& grab : mode.goldens) {
     SCOPED_TRACE(grab);
     testkit::ExpectMatchesGolden(dir.File(grab), std::string(ZW_TEST_SOURCE_DIR) + "/golden",
@@ -121,13 +129,14 @@ const ModeReplay kModeReplays[] = {
      false},
     // The scenario set-up with the computer player on the player's own team: nobody stands
     // against the player, and the victory check of the first tick gives the win. The match's
-    // first view shows the castle.
+    // first view shows the castle. The win raises a medal grade: the medal screen follows.
     {"scenario",
      "scenario.txt",
      "match 8-5 ",
      {"tester"},
      1,
-     {"scenario_setup.tga", "battle.tga", "result.tga", "statistics.tga", "back_in_menu.tga"},
+     {"scenario_setup.tga", "battle.tga", "result.tga", "statistics.tga", "medal.tga",
+      "back_in_menu.tga"},
      {},
      "",
      false,
@@ -136,8 +145,10 @@ const ModeReplay kModeReplays[] = {
     // The first mission of the first chapter, with its spoken briefing: the castles play for a
     // while, then the player demolishes the windmill the mission says must stand, and the next
     // victory check loses it. Only the player's outcome is decided (-1); the enemy's stays 0,
-    // and the absent players are out. The castle stands whole in the first grab, the view
-    // turning around it during the briefing, and in the castle view the closed briefing leaves.
+    // and the absent players are out. The castle stands in the first grab, the view turning
+    // around it during the briefing, all of it but the stands of the weapons outside its east
+    // wall, which lie nearest the camera there; and whole in the castle view the closed
+    // briefing leaves.
     {"campaign",
      "campaign.txt",
      "match 1-1 ",
@@ -149,22 +160,26 @@ const ModeReplay kModeReplays[] = {
      "result -1 0 -1 -1",
      true,
      -1,
-     {"briefing.tga", "castle_view.tga"}},
+     {"castle_view.tga"},
+     {"briefing.tga"}},
     // A skirmish on 8-1, the scenario page's arcade mode, against three computers of level 10.
-    // The player gives no order; the computers shoot its castle down, and the shot that takes
-    // its keep (at tick 1646 with the seed of these frames) loses the match for its shooter's
-    // team: in arcade skirmishes the castle whose keep falls wins. The human player 1 wins, the
-    // computers 0, 2 and 3 lose. The win raises a medal grade: the medal screen follows.
+    // The player gives no order; the computers shoot at its castle, whose four weapons stand in
+    // the open outside its east wall. They are gone before its keep falls (with the seed of
+    // these frames, and with each of 300 seeds other frames before the start would give), and
+    // in arcade skirmishes a castle without weapons is out: the victory check of tick 1441 ends
+    // the match. The human player 1 lost; the computers 0, 2 and 3 are still in play. A lost
+    // match raises no medal: the picture after the statistics follows. (The scenario row's win
+    // shows the medal screen.)
     {"skirmish",
      "skirmish_three.txt",
      "match 8-1 ",
      {"tester"},
-     1646,
-     {"setup.tga", "battle.tga", "match_end.tga", "result.tga", "statistics.tga", "medal.tga",
+     1441,
+     {"setup.tga", "battle.tga", "match_end.tga", "result.tga", "statistics.tga", "picture.tga",
       "scenario_page.tga", "back_in_menu.tga"},
      {"setup.tga", "battle.tga", "match_end.tga", "result.tga", "statistics.tga",
       "scenario_page.tga", "back_in_menu.tga"},
-     "result -1 1 -1 -1",
+     "result 0 -1 0 0",
      false},
     // The scenario set-up's map list, its row 8 chosen: a desert map of its own terrain. The
     // arcade match against the set-up's computer opponent: the player scraps its four weapons

@@ -234,10 +234,10 @@ int CountInWindow(const std::string& before, const std::string& after, int x0, i
 int Brightness(uint32_t c) { return ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF); }
 
 // A shot of the player's cannon followed with End: the weapon view looks at the shot's aim
-// from 170 units back, so the aim stands at the middle of the 3D view (320, 240). In the 70 x 48
-// window above the aim (x 260-330, y 136-184: the ground between the foot of the enemy's wall
-// and the grass, where the camera's slight shake from the impacts nearby moves no edge), the
-// grab of tick 32 is the same as that of tick 28, and the shell with its trail comes into it by
+// from 170 units back, so the aim stands near the middle of the 3D view. In the 69 x 14 band
+// above the aim (x 270-338, y 170-183: a strip of grass the shell comes down through, where the
+// camera's slight shake from the impacts nearby moves no edge of the textured ground), the grab
+// of tick 32 is the same as that of tick 28, and the shell with its trail comes into it by
 // tick 40 (60 or more pixels changed by 60 or more over the three channels). At tick 48 the burst
 // lights the 200 x 180 window around the aim (x 220-420, y 150-330): 1000 or more pixels at least
 // 90 brighter than at tick 40 and warm (red 60 above blue). The flight's picture is the same in
@@ -252,10 +252,10 @@ TEST(ReplayRun, AShotFollowedWithTheWeaponViewIsSeenInFlightAndBursting) {
   EXPECT_NE(orders.find("\n4 1 fire "), std::string::npos) << orders;
   auto moved = [](uint32_t a, uint32_t b) { return std::abs(Brightness(a) - Brightness(b)) >= 60; };
   EXPECT_EQ(
-      CountInWindow(dir.File("before_a.tga"), dir.File("before_b.tga"), 260, 330, 136, 184, moved),
+      CountInWindow(dir.File("before_a.tga"), dir.File("before_b.tga"), 270, 338, 170, 183, moved),
       0);
   EXPECT_GE(
-      CountInWindow(dir.File("before_b.tga"), dir.File("flight.tga"), 260, 330, 136, 184, moved),
+      CountInWindow(dir.File("before_b.tga"), dir.File("flight.tga"), 270, 338, 170, 183, moved),
       60);
   auto lit = [](uint32_t a, uint32_t b) {
     return Brightness(b) >= Brightness(a) + 90 &&

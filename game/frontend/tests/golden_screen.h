@@ -11,6 +11,7 @@
 
 #include "game/frontend/tests/frontend_test_support.h"
 #include "tools/testkit/headless_renderer.h"
+#include "tools/testkit/text_contrast.h"
 
 namespace fetest {
 
@@ -18,11 +19,13 @@ class GoldenScreenTest : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
-  // Saves the back buffer and compares it with the golden picture (or rewrites it).
+  // Saves the back buffer and compares it with the golden picture (or rewrites it); every text
+  // drawn since the last comparison must be readable against what was behind it.
   void Compare(const std::string& golden);
 
   Fixture fixture;
   testkit::HeadlessRenderer renderer_;
+  testkit::TextContrastLog contrast_;
 };
 
 }  // namespace fetest

@@ -36,6 +36,7 @@
 #include "renderer/include/prismara.h"
 #include "tools/testkit/headless_renderer.h"
 #include "tools/testkit/screen_type.h"
+#include "tools/testkit/text_contrast.h"
 
 namespace fe {
 namespace {
@@ -74,6 +75,7 @@ class FrontendGoldenTest : public ::testing::Test {
     // The frames stay in the back buffer for the grab.
     g_RendererSlots.prs_SwapBuffer = [](int) { return 1; };
     g_RendererSlots.prs_Flip = [] { return 1; };
+    contrast_.Install();
     ASSERT_NO_FATAL_FAILURE(renderer_.OpenScreen("frontend golden", 800, 600));
     g_Settings.textureDepth = 32;
     prs_SetRenderDest(PRS_TEXTURE_BACK_BUFFER);
@@ -86,10 +88,15 @@ class FrontendGoldenTest : public ::testing::Test {
     FrontendSessionNeighbours_Install(nullptr);
     ui::Popup_SetOpen(-1);
     ui::Widget_ClearAll();
+    contrast_.Uninstall();
     renderer_.Stop();
     g_RendererSlots = RendererSlots{};
   }
-  void Compare(const std::string& golden) { testkit::ExpectBackBufferMatches(golden); }
+  // The picture, and every text on it readable against what is behind it.
+  void Compare(const std::string& golden) {
+    contrast_.ExpectReadable(golden, testkit::kLeastTextContrast);
+    testkit::ExpectBackBufferMatches(golden);
+  }
   void OpenMenu() {
     MainMenu_LoadArt();
     SetScreenTypeForTest(kScreenMainMenu);
@@ -118,6 +125,7 @@ class FrontendGoldenTest : public ::testing::Test {
     }
   }
   testkit::HeadlessRenderer renderer_;
+  testkit::TextContrastLog contrast_;
   fetest::Fixture fixture;
   MatchFigures figures;
 };

@@ -13,9 +13,11 @@ namespace uitest {
 void GoldenTest::SetUp() {
   renderer_.Start();
   container_ = renderer_.Container();
+  if (renderer_.Started()) contrast_.Install();
 }
 
 void GoldenTest::TearDown() {
+  contrast_.Uninstall();
   renderer_.Stop();
   container_ = nullptr;
 }
@@ -66,6 +68,9 @@ FontHandle GoldenTest::Font(const char* name, bool kerning) {
                  : prs_MemoryFont_CreateProportional(kCharset, texture, 18, 20, 1, 7);
 }
 
-void GoldenTest::Compare(const std::string& golden) { testkit::ExpectBackBufferMatches(golden); }
+void GoldenTest::Compare(const std::string& golden) {
+  contrast_.ExpectReadable(golden, testkit::kLeastTextContrast);
+  testkit::ExpectBackBufferMatches(golden);
+}
 
 }  // namespace uitest

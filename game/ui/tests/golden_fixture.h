@@ -8,6 +8,7 @@
 #include "game/ui/tests/ui_test_support.h"
 #include "renderer/include/prismara.h"
 #include "tools/testkit/headless_renderer.h"
+#include "tools/testkit/text_contrast.h"
 
 namespace uitest {
 
@@ -22,11 +23,13 @@ class GoldenTest : public ::testing::Test {
   void OpenMenuScreen(const char* title, int width, int height);
   // A font as the menus make them, over the interface character set.
   FontHandle Font(const char* name, bool kerning);
-  // Saves the back buffer and compares it with the golden picture (or rewrites it).
+  // Saves the back buffer and compares it with the golden picture (or rewrites it); every text
+  // drawn since the last comparison must be readable against what was behind it.
   void Compare(const std::string& golden);
 
   Fixture fixture;
   testkit::HeadlessRenderer renderer_;
+  testkit::TextContrastLog contrast_;
   ArcContainer* container_ = nullptr;  // the sample archive, while the renderer runs
 };
 

@@ -788,12 +788,32 @@ TEST(WorldInPlay, TheHeavyWeaponsAimingViewLooksOverTheField) {
 
 // The local castle's built cells outside the 3D view of the last frame drawn, as the view log
 // of a replay gives it.
-int CastleCellsOutsideTheView(int* cells) {
+FrameView LastView() {
   FrameView view;
   EXPECT_TRUE(Frame_LastView(&view)) << "a frame of the match was drawn";
   EXPECT_EQ(view.screenWidth, 640);
   EXPECT_FLOAT_EQ(view.zoomX, 640.0f);
-  return testkit::CastleCellsOutsideTheView(view, g_Sim.localPlayer & 3, cells);
+  return view;
+}
+int CastleCellsOutsideTheView(int* cells,
+                              testkit::CastleCells which = testkit::CastleCells::kEvery) {
+  return testkit::CastleCellsOutsideTheView(LastView(), g_Sim.localPlayer & 3, cells, which);
+}
+// The opening view at 150: every built cell but the weapons' stands (a weapon's platform or
+// tower) and, but while a briefing turns the view around the castle, something of every weapon.
+void ExpectTheOpeningViewShowsTheCastle(const char* when, bool everyWeapon) {
+  const FrameView view = LastView();
+  const int p = g_Sim.localPlayer & 3;
+  int cells = 0;
+  const int outside =
+      testkit::CastleCellsOutsideTheView(view, p, &cells, testkit::CastleCells::kButWeaponStands);
+  EXPECT_GT(cells, 100);
+  EXPECT_EQ(outside, 0) << "of " << cells << " cells " << when;
+  if (!everyWeapon) return;
+  int weapons = 0;
+  const int unseen = testkit::WeaponsOutOfTheView(view, p, &weapons);
+  EXPECT_GT(weapons, 0);
+  EXPECT_EQ(unseen, 0) << "of " << weapons << " weapons " << when;
 }
 
 // The castle view's keys, held as a player holds them, move the orbit as the interface's table
@@ -850,11 +870,15 @@ TEST(WorldInPlay, TheCastleViewKeysZoomAndTurnTheOrbitAroundTheCastle) {
 }
 
 // The first castle view of each kind of match opens on the player's castle, the orbit's yaw
-// taken from the castle's place on the field, and holds every built cell of it, foot and top,
-// in the 3D view at the opening distance of 150: a skirmish, a scenario, and a campaign mission
-// as its briefing opens (the view turning slowly around the castle) and after the player closes
-// it.
-// Zoomed out by End, held as a player holds it, to the map's limit of 220, every cell is inside.
+// taken from the castle's place on the field: a skirmish, a scenario, and a campaign mission as
+// its briefing opens (the view turning slowly around the castle) and after the player closes it.
+// At the opening distance of 150 the 3D view holds every built cell, foot and top, but the
+// weapons' stands, and something of every weapon. The standard castle's weapons stand outside
+// its east wall, where they look over the field; on the maps whose camera stands east of the
+// castle they are the cells nearest to it, and up to 14 of their cells (the trebuchet's, on some
+// maps the catapult's and a cannon tower's) reach past the view's edge; each has its own view by
+// its key. Zoomed out by End, held as a player holds it, to the map's limit of 220, every cell
+// is inside.
 TEST(WorldInPlay, TheFirstCastleViewOfEachKindOfMatchShowsTheCastle) {
   struct Case {
     const char* name;
@@ -894,9 +918,7 @@ TEST(WorldInPlay, TheFirstCastleViewOfEachKindOfMatchShowsTheCastle) {
       field.Frame(0.1f);
       field.Settle();
       EXPECT_FLOAT_EQ(g_CameraOrbit.distance, 150.0f);
-      const int outside = CastleCellsOutsideTheView(&cells);
-      EXPECT_GT(cells, 100);
-      EXPECT_EQ(outside, 0) << "of " << cells << " during the briefing";
+      ExpectTheOpeningViewShowsTheCastle("during the briefing", false);
       ui::ML_MenueTyp = 0;
       continue;
     }
@@ -910,9 +932,7 @@ TEST(WorldInPlay, TheFirstCastleViewOfEachKindOfMatchShowsTheCastle) {
     field.Settle();
     EXPECT_FLOAT_EQ(g_CameraOrbit.distance, 150.0f);
     EXPECT_FLOAT_EQ(g_CameraOrbit.pitch, 0.5f);
-    int outside = CastleCellsOutsideTheView(&cells);
-    EXPECT_GT(cells, 100);
-    EXPECT_EQ(outside, 0) << "of " << cells << " in the first view";
+    ExpectTheOpeningViewShowsTheCastle("in the first view", true);
     g_Input.keyDown[VK_END] = 1;
     for (int f = 0; f < 10; ++f) {
       g_Clock.frameSeconds = 0.1f;
@@ -922,7 +942,8 @@ TEST(WorldInPlay, TheFirstCastleViewOfEachKindOfMatchShowsTheCastle) {
     g_Input.keyDown[VK_END] = 0;
     field.Settle();
     EXPECT_FLOAT_EQ(g_CameraOrbit.distance, 220.0f);
-    outside = CastleCellsOutsideTheView(&cells);
+    const int outside = CastleCellsOutsideTheView(&cells);
+    EXPECT_GT(cells, 100);
     EXPECT_EQ(outside, 0) << "of " << cells << " zoomed out";
     SetScreenTypeForTest(0);
   }
