@@ -1,5 +1,6 @@
 // Talvar: the game program. The exit code is 0 after a normal exit, 1 when start-up failed
-// (a bad environment value, no display, no data, no screen) and 2 for a bad command line.
+// (a bad environment value, no display, no data, no screen) or a replay waited for a peer
+// program that had ended, and 2 for a bad command line.
 #include "game/core/game_main.h"
 #include "game/core/input_window.h"
 #include "game/core/program_start.h"
@@ -22,7 +23,8 @@ int main(int argc, char** argv) {
     CMainWnd window;
     result = Game_Main(window);
   }
+  const bool waitedInVain = Replay_WaitedForEndedPeer();
   Replay_Stop();
   win_Shutdown();
-  return result == 1 ? 0 : 1;
+  return result == 1 && !waitedInVain ? 0 : 1;
 }

@@ -32,6 +32,7 @@
 #include "game/sim/screen_types.h"
 #include "game/sim/setup_options.h"
 #include "game/sim/sim_state.h"
+#include "game/sim/slot_table.h"
 #include "game/sim/victory_statistics.h"
 #include "platform/archive/archive.h"
 #include "platform/window/clock.h"
@@ -343,10 +344,10 @@ int FirstScreen() {
 }
 
 void CopySlotTeams() {
-  const PlayerSlot* slots = Net_Slots();
+  const PlayerSlot* players = Net_Slots();
   for (int s = 0; s < kPlayerSlots; ++s) {
-    const PlayerSlot& slot = slots[s];
-    if (ValidPlayer(slot.playerIndex)) Players_SetTeam(slot.playerIndex, slot.team);
+    const int player = players[s].playerIndex;
+    if (ValidPlayer(player)) Players_SetTeam(player, g_Slots.slots[s].team);
   }
 }
 
@@ -412,7 +413,7 @@ void StartLevel(int role) {
   Players_FillFromLevel();
 
   if (role != kRoleLocal) {
-    Players_FillNames(Net_Slots());
+    Players_FillNames(g_Slots.slots, Net_Slots());
     CopySlotTeams();
   }
 }

@@ -6,8 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "game/core/frontend_services.h"
@@ -21,6 +23,7 @@
 #include "game/sim/player_records.h"
 #include "game/sim/session_hooks.h"
 #include "game/sim/sim_state.h"
+#include "game/sim/slot_table.h"
 #include "game/sim/state_hash.h"
 #include "platform/window/clock.h"
 #include "platform/window/replay_player.h"
@@ -33,6 +36,10 @@ constexpr uint32_t kClockStart = 1000;  // ms: not 0, which would seed the gener
 
 std::unique_ptr<ReplayPlayer> g_Player;
 std::string g_ScriptName;
+// The file the runner of a peer program writes once that program has ended, and whether this
+// replay ended because it waited for that peer after then.
+std::string g_PeerExitFile;
+bool g_WaitedForEndedPeer = false;
 std::FILE* g_HashLog = nullptr;
 std::FILE* g_FxLog = nullptr;
 std::FILE* g_ViewLog = nullptr;
@@ -104,6 +111,7 @@ bool Replay_StartFromEnvironment() {
       return false;
     }
   }
+  if (const char* exit = std::getenv("ZW_REPLAY_PEER_EXIT"); exit && *exit) g_PeerExitFile = exit;
   const char* script = std::getenv("ZW_REPLAY");
   if (!script || !*script) return true;
   std::vector<ReplayLine> lines;
@@ -129,7 +137,7 @@ void Replay_Frame() {
   if (g_Sim.sessionRole == kRoleHost) {
     const PlayerSlot* slots = Net_Slots();
     for (int s = 1; s < kPlayerSlots; ++s) {
-      if (slots[s].inUse == 0 && slots[s].ready != 0) ++now.peersReady;
+      if (slots[s].inUse == 0 && g_Slots.slots[s].ready != 0) ++now.peersReady;
     }
   }
   now.matchEnded = g_Sim.matchRunning != 0 && g_Sim.gameEnd != kGameRunning;
@@ -144,8 +152,24 @@ void Replay_Frame() {
   for (const ReplayLine& v : views) {
     Camera_HoldView(v.viewHeld ? 1 : 0, v.view[0], v.view[1], v.view[2], v.view[3], v.view[4]);
   }
-  if (quit) win_PostQuitMessage(0);
+  if (quit) {
+    win_PostQuitMessage(0);
+    return;
+  }
+  // A wait only the peer can end, once the peer program has ended, is over at once.
+  std::string what;
+  if (g_PeerExitFile.empty() ||
+      !g_Player->WaitsOnPeer(std::filesystem::path(g_PeerExitFile).parent_path().string(), &what))
+    return;
+  std::error_code ec;
+  if (!std::filesystem::exists(g_PeerExitFile, ec)) return;
+  std::fprintf(stderr, "talvar: replay %s line %d waits for %s, but the peer program has ended\n",
+               g_ScriptName.c_str(), g_Player->WaitingLine(), what.c_str());
+  g_WaitedForEndedPeer = true;
+  win_PostQuitMessage(0);
 }
+
+bool Replay_WaitedForEndedPeer() { return g_WaitedForEndedPeer; }
 
 void Replay_LogMatchStart() {
   OrderLog_MatchStart();

@@ -31,3 +31,6 @@ void Replay_LogLoopEnd();
 void Replay_LogMatchEnd();
 // Closes the log and says on standard error when the script was not played to its end.
 void Replay_Stop();
+// The replay was ended because its next line waited for the peer program (ZW_REPLAY_PEER_EXIT)
+// after that program had ended.
+bool Replay_WaitedForEndedPeer();

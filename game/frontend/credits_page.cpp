@@ -22,8 +22,8 @@ constexpr float kFourPi = 12.566371f;
 constexpr uint32_t kPictureFlags = 0x1000003u;
 
 // The page fades between two pictures, loaded by turns over the menu's and a page's background.
-constexpr int kUnderPicture = ui::kMenuBackground;
-constexpr int kOverPicture = ui::kPageBackground;
+constexpr int kUnderPicture = widgets::kMenuBackground;
+constexpr int kOverPicture = widgets::kPageBackground;
 
 void LoadPicture(int slot, int number) {
   char path[64];
@@ -37,8 +37,8 @@ void CreditsPage_Build() {
   LoadPicture(9, 1);
   g_Credits.timer = -kTwoPi;
   g_Credits.changes = 0;
-  ui::Widget_ClearAll();
-  UiWidget* w = ui::Widget_Create();
+  widgets::Widget_ClearAll();
+  UiWidget* w = widgets::Widget_Create();
   w->kind = kWidgetHotArea;
   w->x = 0;
   w->y = 0;
@@ -46,7 +46,7 @@ void CreditsPage_Build() {
   w->height = g_Display.height;
   w->pressSample = kSamplePopupOpen;
   w->click = CreditsPage_Back;
-  ui::Widget_Add(w);
+  widgets::Widget_Add(w);
 }
 
 void CreditsPage_Draw() {
@@ -65,15 +65,15 @@ void CreditsPage_Draw() {
     LoadPicture(k % 2 == 0 ? kOverPicture : kUnderPicture, k % 5 + 1);
   }
   prs_SetConstantColor(0xFFFFFFFFu);
-  prs_SetRenderSource(ui::g_InterfaceTextures[kUnderPicture]);
+  prs_SetRenderSource(widgets::g_InterfaceTextures[kUnderPicture]);
   prs_DrawBitmapRect(0, 0, 0, 0, 800, 600);
   prs_SetConstantColor(alpha << 24 | 0xFFFFFFu);
-  prs_SetRenderSource(ui::g_InterfaceTextures[kOverPicture]);
+  prs_SetRenderSource(widgets::g_InterfaceTextures[kOverPicture]);
   prs_DrawBitmapRect(0, 0, 0, 0, 800, 600);
 }
 
 int CreditsPage_Back(UiWidget*) {
-  Page_LoadSlot(ui::kMenuBackground, "images/MenuItems/mainmenu_bck.jpg", 0x10);
+  Page_LoadSlot(widgets::kMenuBackground, "images/MenuItems/mainmenu_bck.jpg", 0x10);
   return Page_BackToPopup();
 }
 

@@ -23,7 +23,7 @@ ScenarioListHooks g_ScenarioListHooks;
 
 namespace {
 
-using ui::g_InterfaceTextures;
+using widgets::g_InterfaceTextures;
 
 constexpr uint32_t kHighlight = 0xFFFFFF69u;
 constexpr uint32_t kFieldDimmed = 0xFF8C8C8Cu;
@@ -36,7 +36,7 @@ void MakeLive(UiWidget* w) {
 }
 
 UiWidget* NewWidget(int kind, int id, int x, int y, int width, int height, int tooltip) {
-  UiWidget* w = ui::Widget_Create();
+  UiWidget* w = widgets::Widget_Create();
   w->kind = kind;
   w->id = id;
   w->x = x;
@@ -74,17 +74,17 @@ void CreateHeader(DropDownList* list, int tooltip, int headWidth, int (*toggle)(
   head->hover = Widget_NoAction;
   head->click = toggle;
   head->pressSample = kSamplePopupOpen;
-  ui::Widget_Add(head);
+  widgets::Widget_Add(head);
   list->header = head;
   UiWidget* arrow = NewWidget(list->state == kListEmpty ? kWidgetHotArea : kWidgetButton, list->id,
                               list->x + list->width - 26, list->y, 26, 26, tooltip);
-  arrow->texture = g_InterfaceTextures[ui::kMenuButtons3];
+  arrow->texture = widgets::g_InterfaceTextures[widgets::kMenuButtons3];
   arrow->sourceX = 48;
   arrow->sourceY = 0;
   arrow->hover = Widget_NoAction;
   arrow->click = toggle;
   arrow->pressSample = kSamplePopupOpen;
-  ui::Widget_Add(arrow);
+  widgets::Widget_Add(arrow);
   list->arrow = arrow;
 }
 
@@ -100,7 +100,7 @@ void BuildRows(DropDownList* list, int tooltip, int rowWidth, int (*hover)(UiWid
     row->hover = hover;
     row->click = click;
     row->pressSample = kSamplePopupChoose;
-    ui::Widget_Add(row);
+    widgets::Widget_Add(row);
     list->rows[static_cast<size_t>(i)] = row;
   }
 }
@@ -155,7 +155,7 @@ void DrawCut(int x, int y, const char* text, int limit) {
 }
 
 void DrawHeaderText(const DropDownList* list) {
-  prs_SetFont(ui::g_MenuFonts.medium);
+  prs_SetFont(widgets::g_MenuFonts.medium);
   prs_SetTextMode(3);
   prs_SetConstantColor(kWhite);
   if (list->selection == -1) return;
@@ -184,7 +184,7 @@ void DrawOpenBox(const DropDownList* list) {
   DrawHeaderPieces(list, 104, x + w - 26);
   prs_DrawBitmapRect(48, 26 * static_cast<int>(StateOf(list->arrow)), x + w - 26, y, 26, 26);
   prs_SetTextMode(3);
-  prs_SetFont(ui::g_MenuFonts.medium);
+  prs_SetFont(widgets::g_MenuFonts.medium);
   for (int i = 0; i < s.visibleRows; ++i) {
     prs_SetConstantColor(i == s.highlightedRow - s.first ? kHighlight : kWhite);
     DrawCut(x + ((w - 26) >> 1) + 3, y + 26 - 3 + kListRowHeight * i,
@@ -196,7 +196,7 @@ void DrawOpenBox(const DropDownList* list) {
 }  // namespace
 
 DropDownList* OpenDropList() { return static_cast<DropDownList*>(g_WidgetList.openDropList); }
-void SetOpenDropList(DropDownList* list) { ui::Widget_SetOpenDropList(list); }
+void SetOpenDropList(DropDownList* list) { widgets::Widget_SetOpenDropList(list); }
 
 DropDownList* DropList_Alloc() { return new DropDownList; }
 
@@ -211,7 +211,7 @@ UiWidget* ListCatcher_Create(int id, int (*toggle)(UiWidget*)) {
   w->click = toggle;
   // The widget list forgets the catcher when it frees the widget (a screen switch, a rebuild).
   w->keptBy = &g_ListCatcher;
-  ui::Widget_Add(w);
+  widgets::Widget_Add(w);
   g_ListCatcher = w;
   return w;
 }
@@ -239,24 +239,24 @@ void DropList_Create(DropDownList* list, int tooltip) {
   const int x = list->x, y = list->y, w = list->width;
   UiWidget* thumb = NewWidget(kWidgetHotArea, list->id, x + w - 23, y + 26 + 24, 19, 10, tooltip);
   thumb->state = kWidgetDisabled;
-  thumb->texture = g_InterfaceTextures[ui::kMenuButtons3];
+  thumb->texture = widgets::g_InterfaceTextures[widgets::kMenuButtons3];
   thumb->sourceX = 116;
   thumb->sourceY = 124;
   thumb->press = ScrollList_OnDragThumb;
   thumb->click = ScrollList_OnThumbReleased;
-  ui::Widget_Add(thumb);
+  widgets::Widget_Add(thumb);
   s.thumb = thumb;
   s.thumbOrigin = thumb->y;
   UiWidget* up = NewWidget(kWidgetHotArea, list->id, x + w - 26, y + 26, 26, 26, tooltip);
   up->state = kWidgetDisabled;
   up->click = ScrollList_OnStepUp;
-  ui::Widget_Add(up);
+  widgets::Widget_Add(up);
   s.upArrow = up;
   UiWidget* down =
       NewWidget(kWidgetHotArea, list->id, x + w - 26, y + 26 + H - 26, 26, 26, tooltip);
   down->state = kWidgetDisabled;
   down->click = ScrollList_OnStepDown;
-  ui::Widget_Add(down);
+  widgets::Widget_Add(down);
   s.downArrow = down;
 }
 
@@ -283,11 +283,11 @@ void DropList_EnableRows(DropDownList* list) {
   ScrollList& s = list->list;
   // The open box is drawn over everything, and the headers of the lists below it are newer
   // widgets: without this they would take the clicks meant for its rows.
-  for (UiWidget* row : list->rows) ui::Widget_MoveToHead(row);
+  for (UiWidget* row : list->rows) widgets::Widget_MoveToHead(row);
   if (list->hasScrollBar) {
-    ui::Widget_MoveToHead(s.upArrow);
-    ui::Widget_MoveToHead(s.downArrow);
-    ui::Widget_MoveToHead(s.thumb);
+    widgets::Widget_MoveToHead(s.upArrow);
+    widgets::Widget_MoveToHead(s.downArrow);
+    widgets::Widget_MoveToHead(s.thumb);
   }
   if (list->hasScrollBar) {
     if (s.thumb) {
@@ -334,7 +334,7 @@ void DropList_Free(DropDownList* list) {
 void DropList_Draw(DropDownList* list, bool drawOpen) {
   if (!list) return;
   prs_SetConstantColor(kWhite);
-  prs_SetRenderSource(g_InterfaceTextures[ui::kMenuButtons3]);
+  prs_SetRenderSource(widgets::g_InterfaceTextures[widgets::kMenuButtons3]);
   const int x = list->x, y = list->y, w = list->width;
   switch (list->state) {
     case kListEmpty:
@@ -417,7 +417,7 @@ int DropList_ChooseRow(UiWidget* w) {
   DropList_DisableRows(open);
   open->state = kListClosed;
   SetOpenDropList(nullptr);
-  ui::Widget_ReleaseCurrent();
+  widgets::Widget_ReleaseCurrent();
   return 1;
 }
 
@@ -485,7 +485,7 @@ void ScrollBar_Draw(int x, int y, int height, bool standalone) {
     s = &open->list;
   }
   if (!s) return;
-  prs_SetRenderSource(g_InterfaceTextures[ui::kMenuButtons3]);
+  prs_SetRenderSource(widgets::g_InterfaceTextures[widgets::kMenuButtons3]);
   prs_DrawBitmapRect(180, 26 * static_cast<int>(StateOf(s->upArrow)), x, y, 26, 26);
   prs_DrawBitmapRect(206, 26 * static_cast<int>(StateOf(s->downArrow)), x, y + height + 1 - 26, 26,
                      26);
@@ -493,7 +493,7 @@ void ScrollBar_Draw(int x, int y, int height, bool standalone) {
 }
 
 void ListFrame_Draw(int x, int y, int width, int height) {
-  prs_SetRenderSource(g_InterfaceTextures[ui::kMenuButtons3]);
+  prs_SetRenderSource(widgets::g_InterfaceTextures[widgets::kMenuButtons3]);
   prs_DrawBitmapRect(164, 0, x, y, 12, 14);
   prs_DrawBitmapRect(164, 17, x, y + height - 14, 12, 14);
   for (int Y = y + 14; Y <= y + height - 14; Y += 3) prs_DrawBitmapRect(164, 14, x, Y, 12, 3);

@@ -66,23 +66,11 @@ class FrontendRules : public FrontendHooks {
 // What the interface asks of the front end.
 class FrontendForInterface : public UiFrontendNeighbours {
  public:
-  void NewPlayer_Build() override { fe::NewPlayer_Build(); }
-  void LanBrowser_Build() override { fe::LanBrowser_Build(); }
   void LanBrowser_Free() override { fe::LanBrowser_Free(); }
-  void Lobby_Build() override { fe::Lobby_Build(); }
-  void HostGame_Build() override { fe::HostGame_Build(); }
-  void HostGame_Exit() override { fe::HostGame_Exit(); }
-  void MessageScreen_Build() override { fe::MessageScreen_Build(); }
-  void ScenarioSetup_Build() override { fe::ScenarioSetup_Build(); }
   void ScenarioSetup_Free() override { fe::ScenarioSetup_Free(); }
   void OptionsPopup_Apply() override { fe::OptionsPopup_Apply(); }
   void OptionsPopup_BuildRows() override { fe::OptionsPopup_BuildRows(); }
-  void HotseatSetup_Build() override { fe::HotseatSetup_Build(); }
   void HotseatSetup_Free() override { fe::HotseatSetup_Free(); }
-  void HotseatSetup_Draw() override { fe::MenuFrame_DrawHotseatSetup(); }
-  void MessageScreen_Draw() override { fe::MessageScreen_Draw(); }
-  void NewPlayer_Draw() override { fe::MenuFrame_DrawNewPlayer(); }
-  void ScenarioSetup_Draw() override { fe::MenuFrame_DrawScenarioSetup(); }
   int Setup_IsActive() override { return fe::g_Setup.active; }
   void Setup_PackLocalSlot(uint8_t* m) override { fe::Setup_PackLocalSlot(m); }
   int Setup_ApplySlotMessage(const uint8_t* m, int length, int slot) override {
@@ -112,4 +100,5 @@ void Frontend_InstallSubsystem() {
   Frontend_Install(&services);
   Frontend_InstallHooks(&hooks);
   UiFrontendNeighbours_Install(&neighbours);
+  Frontend_InstallScreens();
 }

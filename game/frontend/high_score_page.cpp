@@ -25,7 +25,7 @@ constexpr int kLabels[kRows] = {244, 245, 246, 247, 248, 251, 253, 255, 256};
 constexpr int kNameWidth = 120;
 constexpr int kTabEdges[3] = {29, 400, 772};
 
-int ActiveTab() { return Ui_PopupHighlightedRow() == 1 ? 1 : 0; }
+int ActiveTab() { return widgets::Ui_PopupHighlightedRow() == 1 ? 1 : 0; }
 
 // Draws a text at x in the colour and returns its width.
 int DrawAt(int x, int y, const char* text, uint32_t colour) {
@@ -42,7 +42,7 @@ void CutName(char name[24]) {
 }
 
 uint32_t NameColour(int row, int name, int tab) {
-  return ui::Hud_ColourRow(g_Profile.recordTeams[row][2 * name + tab], 4);
+  return widgets::Hud_ColourRow(g_Profile.recordTeams[row][2 * name + tab], 4);
 }
 
 void DrawOthers(int row, int tab, int y) {
@@ -79,10 +79,10 @@ void FormatValue(char* out, int size, int row, int value) {
 }  // namespace
 
 void HighScorePage_Build() {
-  Ui_PopupSetHighlightedRow(0);
-  Page_LoadDepthSlot(ui::kPageButtons5, "mainbuttons05.tga");
-  Page_LoadSlot(ui::kPageBackground, "images/MenuItems/highscore_bck.jpg", ArtFlagsByDepth());
-  ui::Widget_ClearAll();
+  widgets::Ui_PopupSetHighlightedRow(0);
+  Page_LoadDepthSlot(widgets::kPageButtons5, "mainbuttons05.tga");
+  Page_LoadSlot(widgets::kPageBackground, "images/MenuItems/highscore_bck.jpg", ArtFlagsByDepth());
+  widgets::Widget_ClearAll();
   Page_AddBackButton(HighScorePage_Back);
   Page_AddTab(2000, 29, 371, RecordsPage_SelectTab0);
   Page_AddTab(2002, 400, 372, RecordsPage_SelectTab1);
@@ -91,7 +91,7 @@ void HighScorePage_Build() {
 void HighScorePage_Draw() {
   const int t = ActiveTab();
   Page_DrawBackground(645);
-  prs_SetFont(ui::g_MenuFonts.medium);
+  prs_SetFont(widgets::g_MenuFonts.medium);
   prs_SetTextMode(1);
   for (int r = 0; r < kRows; ++r) {
     const int y = 72 + 41 * r;
@@ -106,18 +106,18 @@ void HighScorePage_Draw() {
     FormatValue(value, sizeof value, r, g_Profile.recordValues[r][t]);
     DrawAt(220, 72 + 41 * r, value, kBlack);
   }
-  ui::Widget_DrawAll();
+  widgets::Widget_DrawAll();
   Page_DrawTabs(kTabEdges, 2, t, 480, 0xC8000000u);
 }
 
 int HighScorePage_Back(UiWidget*) { return Page_BackToPopup(); }
 
 int RecordsPage_SelectTab0(UiWidget*) {
-  Ui_PopupSetHighlightedRow(0);
+  widgets::Ui_PopupSetHighlightedRow(0);
   return 0;
 }
 int RecordsPage_SelectTab1(UiWidget*) {
-  Ui_PopupSetHighlightedRow(1);
+  widgets::Ui_PopupSetHighlightedRow(1);
   return 0;
 }
 

@@ -16,13 +16,13 @@
 #include "game/frontend/scenario_setup_draw.h"
 #include "game/frontend/setup_panel.h"
 #include "game/frontend/setup_record.h"
-#include "game/frontend/slot_table.h"
 #include "game/sim/match_request.h"
 #include "game/sim/phrase_table.h"
 #include "game/sim/player_records.h"
 #include "game/sim/profile_file.h"
 #include "game/sim/session_hooks.h"
 #include "game/sim/sim_state.h"
+#include "game/sim/slot_table.h"
 #include "game/sim/ui_hooks.h"
 #include "game/widgets/frontend_ui_services.h"
 #include "game/widgets/interface_art.h"
@@ -45,7 +45,7 @@ uint8_t g_HotseatChosenProfiles[2] = {0, 1};
 
 namespace {
 
-using ui::g_InterfaceTextures;
+using widgets::g_InterfaceTextures;
 
 constexpr int kListHeight = 83;
 constexpr int kPopupMultiplayer = 27;
@@ -101,8 +101,10 @@ const char* CurrentProfileName() {
 }
 
 void SetSlotName(int s, const char* name) {
-  std::fill(std::begin(g_Slots.slots[s].name), std::end(g_Slots.slots[s].name), '\0');
-  Text_CopyName24(g_Slots.slots[s].name, name);
+  SetupSlot slot = g_Slots.slots[s];
+  std::fill(std::begin(slot.name), std::end(slot.name), '\0');
+  Text_CopyName24(slot.name, name);
+  Slots_Set(s, slot);
 }
 
 uint8_t ProfileAt(int32_t row) {
@@ -118,7 +120,7 @@ void ChooseProfiles() {
 }
 
 void BuildWidgets() {
-  TextureHandle sheet = g_InterfaceTextures[ui::kMenuButtons3];
+  TextureHandle sheet = widgets::g_InterfaceTextures[widgets::kMenuButtons3];
   for (const SwitchPlace& p : kSwitches) {
     UiWidget* w = SetupScreen_AddWidget(kWidgetButton, p.id, p.x, p.y, 22, 22, sheet, 232,
                                         p.sourceY, p.tooltip);
@@ -197,13 +199,14 @@ void HotseatSetup_Build() {
   const int own = g_Slots.ownSlot >= 0 && g_Slots.ownSlot < 4 ? g_Slots.ownSlot : 0;
   SetSlotName(own, CurrentProfileName());
   for (int s = 0; s < 4; ++s) {
-    SetupSlot& slot = g_Slots.slots[s];
+    SetupSlot slot = g_Slots.slots[s];
     slot.occupied = s <= 1 ? 1 : 0;
     slot.factionChoice = 0;
     slot.spareByte = 0;
     slot.computerNameChoice = 0;
     slot.startMultiplier = 0;
     slot.slotKind = static_cast<int8_t>(s <= 1 ? -2 : -1);
+    Slots_Set(s, slot);
     g_Setup.slotEditable[s] = s <= 1 ? 1 : 0;
   }
 
@@ -279,7 +282,7 @@ void HotseatSetup_Draw() {
   const char* closed = HotseatSetup_ClosedText();
   if (closed && g_WidgetList.tooltipId == -1) {
     prs_SetConstantColor(kWhite);
-    ui::Text_DrawRich(closed, 33, 470, 475, 92, 15, 5);
+    widgets::Text_DrawRich(closed, 33, 470, 475, 92, 15, 5);
   }
   if (custom) {
     SetupPanel_DrawOptionLabels();
@@ -299,11 +302,11 @@ void HotseatSetup_Draw() {
 
 int HotseatSetup_OnBack(UiWidget*) {
   HotseatSetup_Free();
-  Ui_PopupSetOpen(kPopupMultiplayer);
+  widgets::Ui_PopupSetOpen(kPopupMultiplayer);
   // The multiplayer popup stands on the main menu, as when the menu opened it: the screen the
   // popup would return to may be left over from a match and has no use in the menus.
   Screen_SetType(kScreenMainMenu);
-  Ui_PopupRebuild(1);
+  widgets::Ui_PopupRebuild(1);
   return 1;
 }
 
@@ -314,7 +317,7 @@ int HotseatSetup_OnStart(UiWidget*) {
     const uint8_t p = g_HotseatChosenProfiles[s];
     if (p < 10) {
       SetSlotName(s, g_Profile.names[p]);
-      g_Slots.slots[s].nameSource = static_cast<int8_t>(p);
+      Slots_SetNameSource(s, p);
     }
   }
   HotseatSetup_Free();
@@ -322,8 +325,8 @@ int HotseatSetup_OnStart(UiWidget*) {
   Setup_FillMatchSetup(&setup);
   Match_RequestConfigured(kHotseatChapter, kHotseatLevel, setup);
   Game_LeaveMenus();
-  ui::Widget_ClearAll();
-  Ui_PopupReturnToMainMenu();
+  widgets::Widget_ClearAll();
+  widgets::Ui_PopupReturnToMainMenu();
   return 1;
 }
 

@@ -34,8 +34,8 @@ const char kJoinFailedText[] = "Dem Netzwerkspiel konnte nicht beigetreten werde
 
 namespace {
 
-using ui::g_InterfaceTextures;
-using ui::g_MenuFonts;
+using widgets::g_InterfaceTextures;
+using widgets::g_MenuFonts;
 
 constexpr uint32_t kDim = 0x82000000u;
 constexpr uint32_t kHover = 0xFFFFEB9Bu;
@@ -59,7 +59,7 @@ int32_t ReadI32(const uint8_t* p) {
 }
 
 UiWidget* HotArea(int id, int x, int y, int w, int h) {
-  UiWidget* a = ui::Widget_Create();
+  UiWidget* a = widgets::Widget_Create();
   a->kind = kWidgetHotArea;
   a->id = id;
   a->x = x;
@@ -68,12 +68,12 @@ UiWidget* HotArea(int id, int x, int y, int w, int h) {
   a->height = h;
   a->hoverSample = kSampleHover;
   a->pressSample = kSampleClick;
-  ui::Widget_Add(a);
+  widgets::Widget_Add(a);
   return a;
 }
 
 void DrawSprite(int slot, int sx, int sy, int x, int y, int w, int h) {
-  prs_SetRenderSource(g_InterfaceTextures[slot]);
+  prs_SetRenderSource(widgets::g_InterfaceTextures[slot]);
   prs_DrawBitmapRect(sx, sy, x, y, w, h);
 }
 
@@ -123,9 +123,9 @@ void LanBrowser_Build() {
   int found = 0;
   const uint8_t* results = nullptr;
   int size = 0;
-  if (Net_NetMode() == kNetModeStarted) {
-    Net_SearchLanGames();
-    found = Net_LanSearchResults(&results, &size);
+  if (widgets::Net_NetMode() == kNetModeStarted) {
+    widgets::Net_SearchLanGames();
+    found = widgets::Net_LanSearchResults(&results, &size);
   }
   g_LanBrowserOpen = 1;
   g_LanBrowser.join = nullptr;
@@ -143,21 +143,21 @@ void LanBrowser_Build() {
   g_LanBrowser.list = list;
   g_StandaloneScrollList = list;
 
-  UiWidget* thumb = ui::Widget_Create();
+  UiWidget* thumb = widgets::Widget_Create();
   thumb->kind = kWidgetDragHandle;
   thumb->id = 0;
   thumb->x = 491;
   thumb->y = kLanBrowserThumbOrigin;
   thumb->width = 19;
   thumb->height = 10;
-  thumb->texture = g_InterfaceTextures[ui::kMenuButtons3];
+  thumb->texture = widgets::g_InterfaceTextures[widgets::kMenuButtons3];
   thumb->sourceX = 116;
   thumb->sourceY = 124;
   thumb->hoverSample = kSampleHover;
   thumb->pressSample = kSampleClick;
   thumb->press = StandaloneList_OnDragThumb;
   thumb->click = StandaloneList_OnThumbReleased;
-  ui::Widget_Add(thumb);
+  widgets::Widget_Add(thumb);
   list->thumb = thumb;
   g_LanBrowser.join = HotArea(4000, 284, 355, 74, 30);
   g_LanBrowser.join->click = LanBrowser_OnJoin;
@@ -191,11 +191,11 @@ void TextButton_Draw(const UiWidget* area, int leftCapX, int y, const char* capt
   const uint32_t state = area ? (area->state & ~kWidgetCaptured) : kWidgetNormal;
   const int sy = 104 + 30 * static_cast<int>(state & 3);
   prs_SetConstantColor(kWhite);
-  prs_SetRenderSource(g_InterfaceTextures[ui::kMenuButtons3]);
+  prs_SetRenderSource(widgets::g_InterfaceTextures[widgets::kMenuButtons3]);
   prs_DrawBitmapRect(0, sy, leftCapX, y, 17, 30);
   prs_StretchBitmapRect(16, sy, leftCapX + 17, y, 2, 30, 40, 30);
   prs_DrawBitmapRect(18, sy, leftCapX + 57, y, 16, 30);
-  prs_SetFont(g_MenuFonts.medium);
+  prs_SetFont(widgets::g_MenuFonts.medium);
   prs_SetTextMode(3);
   prs_SetConstantColor(state == kWidgetHover ? kHover : kBlack);
   prs_DrawText(leftCapX + 37, y + 3, caption);
@@ -204,12 +204,12 @@ void TextButton_Draw(const UiWidget* area, int leftCapX, int y, const char* capt
 
 void LanBrowser_Draw() {
   DrawBackdrop();
-  ui::Panel_DrawBackground(240, 180, 320, 240);
-  ui::Panel_DrawBorder(270, 210, 260, 180);
+  widgets::Panel_DrawBackground(240, 180, 320, 240);
+  widgets::Panel_DrawBorder(270, 210, 260, 180);
   prs_SetConstantColor(kDim);
   prs_FillSolidRect(274, 214, 252, 172);
   prs_SetConstantColor(kWhite);
-  prs_SetFont(g_MenuFonts.medium);
+  prs_SetFont(widgets::g_MenuFonts.medium);
   prs_SetTextMode(1);
   prs_DrawText(310, 220, Phrase_Get(kPhraseTitle));
   TextButton_Draw(g_LanBrowser.join, 284, 355, Phrase_Get(kPhraseJoin));
@@ -219,7 +219,7 @@ void LanBrowser_Draw() {
   ScrollBar_Draw(488, 245, 101, true);
   const ScrollList* list = g_LanBrowser.list;
   if (list) {
-    prs_SetFont(g_MenuFonts.medium);
+    prs_SetFont(widgets::g_MenuFonts.medium);
     prs_SetTextMode(1);
     for (int i = 0; i < list->visibleRows; ++i) {
       prs_SetConstantColor(i == list->highlightedRow - list->first ? kHighlight : kWhite);
@@ -230,7 +230,7 @@ void LanBrowser_Draw() {
       prs_SetConstantColor(kWhite);
     }
   }
-  ui::Widget_DrawAll();
+  widgets::Widget_DrawAll();
 }
 
 int LanBrowser_OnRowClick(UiWidget* widget) {
@@ -241,54 +241,54 @@ int LanBrowser_OnRowClick(UiWidget* widget) {
 
 int LanBrowser_OnJoin(UiWidget*) {
   if (!g_LanBrowser.list || g_LanBrowser.list->highlightedRow < 0) return 0;
-  if (Net_JoinGame(g_LanBrowser.list->highlightedRow) != 0) {
+  if (widgets::Net_JoinGame(g_LanBrowser.list->highlightedRow) != 0) {
     // The join was refused or failed: the client session ends and the player is told.
     Net_EndSession2();
     MessageScreen_Open(kJoinFailedText, 300, 100);
     return 1;
   }
   g_LobbyHost = 0;
-  Net_SetHostFlag(0);
-  Ui_SetScreen(kScreenLobby);
+  widgets::Net_SetHostFlag(0);
+  widgets::Ui_SetScreen(kScreenLobby);
   return 1;
 }
 
 int LanBrowser_OnRefresh(UiWidget*) {
   LanBrowser_Free();
-  ui::Widget_ClearAll();
+  widgets::Widget_ClearAll();
   LanBrowser_Build();
   return 1;
 }
 
 int LanBrowser_OnBack(UiWidget*) {
   if (g_Sim.sessionRole == kRoleHost) {
-    Net_StopListening();
+    widgets::Net_StopListening();
     ::Net_EndSession();
   } else {
     Net_EndSession2();
   }
   LanBrowser_Free();
-  ui::Widget_ClearAll();
-  Ui_PopupReturnToMainMenu();
+  widgets::Widget_ClearAll();
+  widgets::Ui_PopupReturnToMainMenu();
   return 1;
 }
 
 void HostGame_Build() {
   Lobby_ConnectSession();
-  if (Net_HostGame() != 0) {
+  if (widgets::Net_HostGame() != 0) {
     // Nobody could join a lobby without a game: the player is told instead.
-    Net_SetNetMode(0);
+    widgets::Net_SetNetMode(0);
     g_LobbyHost = 0;
-    Net_SetHostFlag(0);
+    widgets::Net_SetHostFlag(0);
     MessageScreen_Open(kHostFailedText, 300, 100);
     return;
   }
-  Net_StartListening();
-  Net_SetNetMode(kNetModeStarted);
+  widgets::Net_StartListening();
+  widgets::Net_SetNetMode(kNetModeStarted);
   g_LobbyHost = 1;
-  Net_SetHostFlag(1);
+  widgets::Net_SetHostFlag(1);
   Net_ResetLobbySlots();
-  Ui_SetScreen(kScreenLobby);
+  widgets::Ui_SetScreen(kScreenLobby);
 }
 
 void HostGame_Exit() {}
@@ -297,14 +297,14 @@ void MessageScreen_Open(const char* text, int width, int height) {
   g_MessageScreen.text = text;
   g_MessageScreen.width = width;
   g_MessageScreen.height = height;
-  Ui_SetScreen(kScreenMessage);
+  widgets::Ui_SetScreen(kScreenMessage);
 }
 
 void MessageScreen_Build() {
-  ui::Widget_SetRightHooks(nullptr, nullptr);
+  widgets::Widget_SetRightHooks(nullptr, nullptr);
   const int ph = g_MessageScreen.height;
   g_MessageOk = HotArea(9999, g_Display.width / 2 - 37, g_Display.height / 2 + ph / 2 - 8, 74, 30);
-  g_MessageOk->click = &Ui_BackToMainMenu;
+  g_MessageOk->click = &widgets::Ui_BackToMainMenu;
 }
 
 void MessageScreen_Draw() {
@@ -313,16 +313,16 @@ void MessageScreen_Draw() {
   const int pw = g_MessageScreen.width;
   const int ph = g_MessageScreen.height;
   DrawBackdrop();
-  ui::Panel_DrawBackground(cx - pw / 2 - 20, cy - ph / 2 - 40, pw + 40, ph + 80);
+  widgets::Panel_DrawBackground(cx - pw / 2 - 20, cy - ph / 2 - 40, pw + 40, ph + 80);
   prs_SetConstantColor(kDim);
   prs_FillSolidRect(cx - pw / 2, cy - ph / 2 - 19, pw, ph);
   prs_SetConstantColor(kWhite);
-  ui::Panel_DrawBorder(cx - pw / 2, cy - ph / 2 - 19, pw, ph);
-  prs_SetFont(g_MenuFonts.medium);
+  widgets::Panel_DrawBorder(cx - pw / 2, cy - ph / 2 - 19, pw, ph);
+  prs_SetFont(widgets::g_MenuFonts.medium);
   prs_SetTextMode(1);
   if (g_MessageScreen.text) {
-    ui::Text_DrawRich(g_MessageScreen.text, cx - pw / 2 + 10, cy - ph / 2 - 17, pw - 20, ph - 4, 20,
-                      7);
+    widgets::Text_DrawRich(g_MessageScreen.text, cx - pw / 2 + 10, cy - ph / 2 - 17, pw - 20,
+                           ph - 4, 20, 7);
   }
   TextButton_Draw(g_MessageOk, cx - 20 - 17, cy + ph / 2 - 8, Phrase_Get(kPhraseOk));
 }

@@ -7,10 +7,10 @@
 #include "game/core/presentation_units.h"
 #include "game/frontend/drop_down_list.h"
 #include "game/frontend/setup_record.h"
-#include "game/frontend/slot_table.h"
 #include "game/frontend/standalone_scroll_list.h"
 #include "game/frontend/text_helpers.h"
 #include "game/sim/session_hooks.h"
+#include "game/sim/slot_table.h"
 #include "game/widgets/frontend_session_services.h"
 #include "game/widgets/interface_art.h"
 #include "game/widgets/widget_list.h"
@@ -29,7 +29,7 @@ constexpr uint8_t kBackspace = 8;
 constexpr size_t kInputBytes = kChatTextBytes - 1;
 
 int Width(const std::string& text) {
-  prs_SetFont(ui::g_MenuFonts.medium);
+  prs_SetFont(widgets::g_MenuFonts.medium);
   return text.empty() ? 0 : prs_StrLen(text.c_str());
 }
 
@@ -112,7 +112,7 @@ void Lobby_HandleChatInput() {
   for (uint8_t c = Input_PopTypedChar(); c != 0; c = Input_PopTypedChar()) {
     size_t length = std::strlen(g_ChatInput);
     if (c == kEnter) {
-      Net_SendChat(g_ChatInput);
+      widgets::Net_SendChat(g_ChatInput);
       const int own = g_Slots.ownSlot;
       char name[24] = {};
       if (own >= 0 && own < kPlayerSlots) {
@@ -130,7 +130,7 @@ void Lobby_HandleChatInput() {
 }
 
 void Lobby_DrawChat(uint32_t now) {
-  prs_SetFont(ui::g_MenuFonts.medium);
+  prs_SetFont(widgets::g_MenuFonts.medium);
   prs_SetTextMode(1);
   if (const ScrollList* h = History()) {
     for (int i = 0; i < kChatVisibleRows; ++i) {

@@ -6,10 +6,10 @@
 #include "game/core/session_services.h"
 #include "game/frontend/new_player.h"
 #include "game/frontend/setup_record.h"
-#include "game/frontend/slot_table.h"
 #include "game/sim/session_hooks.h"
 #include "game/sim/setup_options.h"
 #include "game/sim/sim_state.h"
+#include "game/sim/slot_table.h"
 
 namespace fe {
 
@@ -124,7 +124,7 @@ void Setup_PackLocalSlot(uint8_t* m) {
 bool Setup_ApplySlotMessage(const uint8_t* m, int length, int slot) {
   if (m == nullptr || length != kLobbyDataSize) return false;
   if (g_Sim.sessionRole != kRoleHost || slot < 1 || slot >= kPlayerSlots) return false;
-  SetupSlot& s = g_Slots.slots[slot];
+  SetupSlot s = g_Slots.slots[slot];
   if (::Net_Slots()[slot].inUse != 0) return false;  // nobody joined through this slot
   if (static_cast<int8_t>(m[kDataKindAt]) != -2 || m[kDataFactionAt] >= kLobbyFactions)
     return false;
@@ -141,6 +141,7 @@ bool Setup_ApplySlotMessage(const uint8_t* m, int length, int slot) {
     std::memset(s.name, 0, sizeof s.name);
     std::snprintf(s.name, sizeof s.name, "Spieler %d", slot + 1);
   }
+  Slots_Set(slot, s);
   g_Setup.changed = 1;
   return true;
 }
@@ -186,10 +187,13 @@ bool Setup_ApplyMessage(const uint8_t* m, int length, int fromSlot) {
   const int own = g_Slots.ownSlot;
   for (int i = 0; i < kPlayerSlots; ++i) {
     const uint8_t* e = m + kEntriesAt + kEntrySize * i;
-    SetupSlot& s = g_Slots.slots[i];
+    SetupSlot s = g_Slots.slots[i];
     s.team = e[kEntryTeamAt];
     s.startMultiplier = e[kEntryMultiplierAt];
-    if (i == own) continue;
+    if (i == own) {
+      Slots_Set(i, s);
+      continue;
+    }
     s.factionChoice = e[kEntryFactionAt];
     s.spareByte = e[kEntrySpareAt];
     s.slotKind = static_cast<int8_t>(e[kEntryKindAt]);
@@ -200,6 +204,7 @@ bool Setup_ApplyMessage(const uint8_t* m, int length, int fromSlot) {
     s.nameSource = static_cast<int8_t>(source >= 0 ? -2 : source);
     if (s.slotKind < 0) CopyName(s.name, e + kEntryNameAt);
     s.occupied = s.slotKind == -2 ? 1 : 0;
+    Slots_Set(i, s);
   }
   for (int i = 0; i < kByteCounters; ++i) g_Setup.counters[i] = m[kCountersAt + i];
   g_Setup.counters[kCounterWindChange] = m[kWindChangeAt];

@@ -21,12 +21,13 @@
 #include "game/frontend/setup_lists.h"
 #include "game/frontend/setup_panel.h"
 #include "game/frontend/setup_record.h"
-#include "game/frontend/slot_table.h"
 #include "game/frontend/standalone_scroll_list.h"
 #include "game/frontend/text_helpers.h"
 #include "game/sim/phrase_table.h"
+#include "game/sim/sample_ids.h"
 #include "game/sim/session_hooks.h"
 #include "game/sim/sim_state.h"
+#include "game/sim/slot_table.h"
 #include "game/sim/ui_hooks.h"
 #include "game/widgets/frontend_session_services.h"
 #include "game/widgets/frontend_ui_services.h"
@@ -49,8 +50,8 @@ const int kLobbyTabs[5][4] = {{28, 197, 175, 218},
 
 namespace {
 
-using ui::g_InterfaceTextures;
-using ui::g_MenuFonts;
+using widgets::g_InterfaceTextures;
+using widgets::g_MenuFonts;
 
 constexpr uint32_t kLit = 0xFFFFEB9Bu;
 constexpr uint32_t kTabShade = 0x5A000000u;
@@ -72,7 +73,7 @@ constexpr int kPhraseFirstGameType = 388;
 
 bool IsHost() { return g_LobbyHost != 0; }
 
-SetupSlot* OwnSlot() {
+const SetupSlot* OwnSlot() {
   const int own = g_Slots.ownSlot;
   return own >= 0 && own < kPlayerSlots ? &g_Slots.slots[own] : nullptr;
 }
@@ -82,23 +83,23 @@ bool OwnReady() {
   return own && own->ready == 1;
 }
 
-void FreeSlot(int slot) { ui::Art_FreeSlot(slot); }
+void FreeSlot(int slot) { widgets::Art_FreeSlot(slot); }
 
 UiWidget* Make(int kind, int id, int x, int y, int w, int h) {
-  UiWidget* a = ui::Widget_Create();
+  UiWidget* a = widgets::Widget_Create();
   a->kind = kind;
   a->id = id;
   a->x = x;
   a->y = y;
   a->width = w;
   a->height = h;
-  ui::Widget_Add(a);
+  widgets::Widget_Add(a);
   return a;
 }
 
 UiWidget* Picture(int kind, int id, int x, int y, int w, int h, int slot, int sx, int sy) {
   UiWidget* a = Make(kind, id, x, y, w, h);
-  a->texture = g_InterfaceTextures[slot];
+  a->texture = widgets::g_InterfaceTextures[slot];
   a->sourceX = sx;
   a->sourceY = sy;
   return a;
@@ -150,21 +151,21 @@ void BuildChatControls(ScrollList* history) {
 
 void BuildButtons() {
   UiWidget* ready = Picture(kWidgetButton, 2024, 658, 507, 109, 64, 7, 0, 0);
-  ready->pressSample = 79;
+  ready->pressSample = kSampleStartButton;
   ready->click = Lobby_OnReady;
   g_Setup.startOrReadyButton = ready;
   g_Lobby.readyButton = ready;
   g_Setup.lobbyStartButton = nullptr;
   if (IsHost()) {
     UiWidget* start = Picture(kWidgetButton, 2024, 529, 507, 109, 64, 7, 0, 0);
-    start->pressSample = 79;
+    start->pressSample = kSampleStartButton;
     start->click = Lobby_OnStart;
     start->state = kWidgetDisabled;
     g_Setup.lobbyStartButton = start;
   }
   UiWidget* back = Make(kWidgetHotArea, 2025, 658, 475, 109, 30);
-  back->hoverSample = 66;
-  back->pressSample = 68;
+  back->hoverSample = kSampleHover;
+  back->pressSample = kSampleClick;
   back->click = Lobby_Leave;
   g_Setup.backArea = back;
   for (int t = 0; t < 5; ++t) g_Setup.gameTypeButtons[t] = nullptr;
@@ -181,16 +182,16 @@ void BuildButtons() {
 void DrawChatBox() {
   ListFrame_Draw(30, 468, 470, 108);
   prs_SetConstantColor(kWhite);
-  prs_SetRenderSource(g_InterfaceTextures[ui::kMenuButtons3]);
+  prs_SetRenderSource(widgets::g_InterfaceTextures[widgets::kMenuButtons3]);
   for (int x = 32; x <= 498; x += 3) prs_DrawBitmapRect(176, 0, x, 554, 3, 14);
   ScrollBar_Draw(488, 468, 108, true);
-  prs_SetFont(g_MenuFonts.medium);
+  prs_SetFont(widgets::g_MenuFonts.medium);
   Lobby_HandleChatInput();
   Lobby_DrawChat(win_TimeGetTime());
 }
 
 void DrawButtonLabels() {
-  prs_SetFont(g_MenuFonts.large);
+  prs_SetFont(widgets::g_MenuFonts.large);
   prs_SetTextMode(3);
   const UiWidget* ready = g_Lobby.readyButton;
   prs_SetConstantColor(ready && (ready->state & ~kWidgetCaptured) == kWidgetNormal ? kBlack : kLit);
@@ -207,11 +208,11 @@ void DrawBackButton() {
   const uint32_t state = back ? (back->state & ~kWidgetCaptured) & 3 : kWidgetNormal;
   const int sy = 104 + 30 * static_cast<int>(state);
   prs_SetConstantColor(kWhite);
-  prs_SetRenderSource(g_InterfaceTextures[ui::kMenuButtons3]);
+  prs_SetRenderSource(widgets::g_InterfaceTextures[widgets::kMenuButtons3]);
   prs_DrawBitmapRect(0, sy, 658, 475, 17, 30);
   prs_DrawBitmapRect(18, sy, 750, 475, 16, 30);
   prs_StretchBitmapRect(16, sy, 675, 475, 2, 30, 75, 30);
-  prs_SetFont(g_MenuFonts.medium);
+  prs_SetFont(widgets::g_MenuFonts.medium);
   prs_SetTextMode(1);
   prs_SetConstantColor(state == kWidgetHover ? kLit : kBlack);
   prs_DrawText(684, 478, Phrase_Get(kPhraseBack));
@@ -219,7 +220,7 @@ void DrawBackButton() {
 }
 
 void DrawSlotRows() {
-  prs_SetRenderSource(g_InterfaceTextures[ui::kMenuButtons3]);
+  prs_SetRenderSource(widgets::g_InterfaceTextures[widgets::kMenuButtons3]);
   for (int s = 0; s < kPlayerSlots; ++s) {
     const SetupSlot& slot = g_Slots.slots[s];
     const int y = 75 + 27 * s;
@@ -246,23 +247,23 @@ void DrawTabs() {
     const int my = (r[1] + r[3]) / 2;
     const char* name = Phrase_Get(kPhraseFirstGameType + t);
     if (t == chosen) {
-      prs_SetFont(g_MenuFonts.large);
+      prs_SetFont(widgets::g_MenuFonts.large);
       prs_SetConstantColor(kWhite);
       prs_DrawText(mx, my - 11, name);
       continue;
     }
     prs_SetConstantColor(kTabShade);
     prs_FillSolidRect(r[0], r[1], r[2] - r[0], r[3] - r[1]);
-    prs_SetFont(g_MenuFonts.medium);
+    prs_SetFont(widgets::g_MenuFonts.medium);
     prs_SetConstantColor(kBlack);
     prs_DrawText(mx, my - 11, name);
     prs_SetConstantColor(kTabEdge);
-    prs_SetRenderSource(g_InterfaceTextures[ui::kMenuButtons3]);
+    prs_SetRenderSource(widgets::g_InterfaceTextures[widgets::kMenuButtons3]);
     for (int x = r[0]; x <= r[2] - 11; x += 14) prs_DrawBitmapRect(119, 104, x, r[3] - 1, 14, 3);
     prs_DrawBitmapRect(119, 104, r[2] - 11, r[3] - 1, 14, 3);
   }
   prs_SetConstantColor(kTabEdge);
-  prs_SetRenderSource(g_InterfaceTextures[ui::kMenuButtons3]);
+  prs_SetRenderSource(widgets::g_InterfaceTextures[widgets::kMenuButtons3]);
   const int* c = kLobbyTabs[chosen];
   if (chosen != 0) prs_DrawBitmapRect(132, 120, c[0] - 4, c[3] - 1, 4, 4);
   if (chosen != 4) prs_DrawBitmapRect(116, 120, c[2], c[3] - 1, 4, 4);
@@ -270,7 +271,7 @@ void DrawTabs() {
 }
 
 void DrawCaptions() {
-  prs_SetFont(g_MenuFonts.medium);
+  prs_SetFont(widgets::g_MenuFonts.medium);
   prs_SetTextMode(3);
   prs_SetConstantColor(kBlack);
   static const int kCaptions[5][2] = {{396, 93}, {634, 154}, {397, 255}, {398, 430}, {399, 582}};
@@ -401,7 +402,7 @@ void LeaveForMessage() {
   g_MessageScreen.height = 100;
   g_MessageScreen.text = Phrase_Get(kPhraseSessionLost);
   if (g_LobbyOpen) Lobby_Free();
-  Ui_SetScreen(kScreenMessage);
+  widgets::Ui_SetScreen(kScreenMessage);
   if (g_Sim.sessionRole == kRoleHost) {
     ::Net_EndSession();
   } else {
@@ -413,7 +414,7 @@ void LeaveForMessage() {
 }  // namespace
 
 void Lobby_ConnectSession() {
-  static const LobbyHandlers kHandlers = {
+  static const widgets::LobbyHandlers kHandlers = {
       [](int slot, const char* text) {
         char name[24] = {};
         if (slot >= 0 && slot < kPlayerSlots)
@@ -422,26 +423,13 @@ void Lobby_ConnectSession() {
       },
       [](int slot) {
         if (slot < 0 || slot >= kPlayerSlots) return;
-        Slots_JoinRemote(slot);
         Setup_SetRemoteSlotName(slot, g_Slots.slots[slot].name);
       },
-      [](int slot) {
-        Slots_Open(slot, Phrase_Get(393));
-        Lobby_ResetOpenSlot(slot);
-      },
+      Lobby_ResetOpenSlot,
       // A client's match set-up is the host's lobby as it closed.
       Lobby_HandOverMatchSetup,
-      Slots_Clear,
-      Slots_ClearAll,
-      Slots_SetOwn,
-      Slots_SetReady,
-      Slots_Take,
-      Slots_JoinOwn,
-      Slots_SetNameSource,
-      Slots_ResetLobby,
-      Slots_IsOpen,
   };
-  Net_SetLobbyHandlers(&kHandlers);
+  widgets::Net_SetLobbyHandlers(&kHandlers);
 }
 
 void Lobby_ResetOpenSlot(int s) {
@@ -474,18 +462,18 @@ bool Lobby_StartAllowed() {
 
 void Lobby_Build() {
   Lobby_ConnectSession();
-  for (int slot = ui::kPageButtons4; slot <= ui::kPageBackground; ++slot) FreeSlot(slot);
+  for (int slot = widgets::kPageButtons4; slot <= widgets::kPageBackground; ++slot) FreeSlot(slot);
   char path[160];
   DepthArtName(path, sizeof path, "mainbuttons04.tga");
-  ui::Art_PutSlot(ui::kPageButtons4, prs_LoadMemoryTexture(path, ArtFlagsByDepth()));
+  widgets::Art_PutSlot(widgets::kPageButtons4, prs_LoadMemoryTexture(path, ArtFlagsByDepth()));
   DepthArtName(path, sizeof path, "mainbuttons05.tga");
-  ui::Art_PutSlot(ui::kPageButtons5, prs_LoadMemoryTexture(path, ArtFlagsByDepth()));
-  ui::Art_PutSlot(ui::kPageBackground,
-                  prs_LoadMemoryTexture("images/MenuItems/multiplayer_bck.jpg", 0x1000003u));
+  widgets::Art_PutSlot(widgets::kPageButtons5, prs_LoadMemoryTexture(path, ArtFlagsByDepth()));
+  widgets::Art_PutSlot(widgets::kPageBackground,
+                       prs_LoadMemoryTexture("images/MenuItems/multiplayer_bck.jpg", 0x1000003u));
 
   g_MenuArt.loadedPage = kUnknown;
   g_Setup.active = 1;
-  ui::Widget_SetOpenDropList(nullptr);
+  widgets::Widget_SetOpenDropList(nullptr);
   g_LobbyOpen = 1;
   g_Setup.extraList = 0;
   g_Setup.reserved = 0;
@@ -495,7 +483,7 @@ void Lobby_Build() {
   g_Setup.chatList = history;
   g_Setup.chatCaretTime = win_TimeGetTime();
   g_Setup.gameType = kTypeArcade;
-  if (SetupSlot* own = OwnSlot()) own->ready = 0;
+  if (OwnSlot()) Slots_SetReady(g_Slots.ownSlot, 0);
   g_StandaloneScrollList = history;
   g_Setup.chatInputActive = 0;
   Input_ClearTypedChars();
@@ -519,28 +507,28 @@ void Lobby_Build() {
     Setup_DisableOptionControls();
   }
   Setup_SlotsFromLists();
-  Net_SetLobbyState(kLobbyOpenState);
+  widgets::Net_SetLobbyState(kLobbyOpenState);
   Setup_LoadModePicture();
 }
 
 void Lobby_FrameStep() {
   if (IsHost()) {
     g_Lobby.acceptTimer += g_Clock.frameSeconds;
-    if (Net_LobbyState() != kLobbyOpenState) {
+    if (widgets::Net_LobbyState() != kLobbyOpenState) {
       g_Lobby.acceptTimer = 0.0f;
     } else if (g_Lobby.acceptTimer > 0.5f) {
       g_Lobby.acceptTimer = 0.0f;
-      Net_AcceptClient();
+      widgets::Net_AcceptClient();
     }
   }
-  if (g_Sim.sessionRole != kRoleLocal) Net_Poll();
-  if (Net_TakeSetupChanged()) g_Setup.changed = 1;
+  if (g_Sim.sessionRole != kRoleLocal) widgets::Net_Poll();
+  if (widgets::Net_TakeSetupChanged()) g_Setup.changed = 1;
   if (g_Setup.changed == 1) {
     if (g_Sim.sessionRole != kRoleLocal) {
       if (IsHost()) {
-        Net_SendLobbyInfo();
+        widgets::Net_SendLobbyInfo();
       } else {
-        Net_SendLobbyData();
+        widgets::Net_SendLobbyData();
       }
     }
     g_Setup.changed = 0;
@@ -562,19 +550,19 @@ void Lobby_FrameStep() {
 void Lobby_Draw() {
   Lobby_SyncControls();
   prs_SetConstantColor(kWhite);
-  prs_SetRenderSource(g_InterfaceTextures[ui::kPageBackground]);
+  prs_SetRenderSource(widgets::g_InterfaceTextures[widgets::kPageBackground]);
   prs_DrawBitmapRect(0, 0, 0, 0, 800, 600);
-  prs_SetFont(g_MenuFonts.large);
+  prs_SetFont(widgets::g_MenuFonts.large);
   prs_SetTextMode(3);
   prs_DrawText(400, 7, Phrase_Get(kPhraseTitle));
   DrawChatBox();
-  ui::Widget_DrawAll();
+  widgets::Widget_DrawAll();
   DrawButtonLabels();
   DrawBackButton();
   DrawSlotRows();
   DrawTabs();
   if (g_Setup.gameType == kTypeCustom) {
-    prs_SetFont(g_MenuFonts.medium);
+    prs_SetFont(widgets::g_MenuFonts.medium);
     prs_SetTextMode(3);
     prs_SetConstantColor(kBlack);
     prs_DrawText(655, 390, Phrase_Get(kPhraseRulesBase));
@@ -607,7 +595,7 @@ void Lobby_Draw() {
 
 int Lobby_Leave(UiWidget*) {
   if (IsHost()) {
-    Net_StopListening();
+    widgets::Net_StopListening();
     Net_SendQuit();
     ::Net_EndSession();
   } else {
@@ -615,17 +603,17 @@ int Lobby_Leave(UiWidget*) {
     Net_EndSession2();
   }
   Lobby_Free();
-  ui::Widget_ClearAll();
-  Ui_PopupSetOpen(kPopupHostEntry);
+  widgets::Widget_ClearAll();
+  widgets::Ui_PopupSetOpen(kPopupHostEntry);
   Game_ReturnToMenus();
-  Ui_PopupReturnToMainMenu();
+  widgets::Ui_PopupReturnToMainMenu();
   return 1;
 }
 
 void Lobby_Free() {
   if (g_ModePicture) prs_FreeTexture(g_ModePicture);
   g_ModePicture = nullptr;
-  for (int slot = ui::kPageButtons4; slot <= ui::kPageBackground; ++slot) FreeSlot(slot);
+  for (int slot = widgets::kPageButtons4; slot <= widgets::kPageBackground; ++slot) FreeSlot(slot);
   g_Setup.active = 0;
   g_LobbyOpen = 0;
   SetupList_FreeAll();

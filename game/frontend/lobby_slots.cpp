@@ -7,10 +7,10 @@
 #include "game/frontend/lobby_messages.h"
 #include "game/frontend/setup_lists.h"
 #include "game/frontend/setup_record.h"
-#include "game/frontend/slot_table.h"
 #include "game/sim/phrase_table.h"
 #include "game/sim/player_records.h"
 #include "game/sim/session_hooks.h"
+#include "game/sim/slot_table.h"
 #include "game/widgets/frontend_session_services.h"
 #include "game/widgets/widget_list.h"
 
@@ -75,7 +75,7 @@ void Setup_SlotsFromLists() {
     g_Setup.mapChoice = static_cast<uint32_t>(SetupList_Selection(kMapList));
   }
   for (int s = 0; s < kPlayerSlots; ++s) {
-    SetupSlot& slot = g_Slots.slots[s];
+    SetupSlot slot = g_Slots.slots[s];
     if (SetupList_Selection(TeamList(s)) >= 0) {
       slot.team = static_cast<uint8_t>(SetupList_Selection(TeamList(s)));
     }
@@ -85,15 +85,17 @@ void Setup_SlotsFromLists() {
     if (SetupList_Selection(MultiplierList(s)) >= 0) {
       slot.startMultiplier = static_cast<uint8_t>(SetupList_Selection(MultiplierList(s)));
     }
+    Slots_Set(s, slot);
   }
   const bool local = LocalRules();
   for (int s = 1; s < kPlayerSlots; ++s) {
-    SetupSlot& slot = g_Slots.slots[s];
+    SetupSlot slot = g_Slots.slots[s];
     const int c = NameList(s);
     if (slot.occupied) {
       if (g_HotseatSetupOpen) {
         slot.slotKind = -2;
         slot.computerNameChoice = static_cast<int8_t>(SetupList_Selection(c));
+        Slots_Set(s, slot);
       }
       continue;
     }
@@ -107,6 +109,7 @@ void Setup_SlotsFromLists() {
       slot.slotKind = -1;
       slot.computerNameChoice = static_cast<int8_t>(!local && k == 1 ? -1 : 0);
     }
+    Slots_Set(s, slot);
   }
   g_Setup.changed = 1;
 }
@@ -211,7 +214,7 @@ int Setup_OnListRowChosen(UiWidget* row) {
   }
   const bool occupiedInLobby = !local && kindList && g_Slots.slots[s].occupied;
   if (!occupiedInLobby && id >= 7 && id <= 9) {
-    SetupSlot& slot = g_Slots.slots[s];
+    SetupSlot slot = g_Slots.slots[s];
     const int32_t firstComputer = local ? 1 : 2;
     if (k >= firstComputer) {
       SetStates(s, kListClosed, kListClosed, kListClosed, kListClosed);
@@ -225,6 +228,7 @@ int Setup_OnListRowChosen(UiWidget* row) {
       slot.nameSource = -1;
       if (!local && k == 1) slot.computerNameChoice = -1;
     }
+    Slots_Set(s, slot);
   }
   if (id == kRulesBaseList && g_Setup.gameType == kTypeCustom) {
     if (row->id == 0) Setup_ApplyTacticsPreset();
@@ -245,16 +249,17 @@ void Lobby_KickOrLeave() {
   const int s = SetupList_OpenId() - 6;
   if (!ValidSlot(s)) return;
   if (!g_LobbyHost) {
-    ui::Widget_SetOpenDropList(nullptr);
+    widgets::Widget_SetOpenDropList(nullptr);
     Lobby_Leave(nullptr);
     return;
   }
   if (s == 0) return;  // the host's own slot
-  Lobby_KickSlot(s);
+  widgets::Lobby_KickSlot(s);
   g_Setup.slotEditable[s] = 1;
-  SetupSlot& slot = g_Slots.slots[s];
+  SetupSlot slot = g_Slots.slots[s];
   std::memset(slot.name, 0, sizeof slot.name);
   Text_CopyName24(slot.name, Phrase_Get(393));
+  Slots_Set(s, slot);
   const int k = KindList(s);
   SetupList_Select(k, 0);
   SetupList_SetCount(k, 1);
@@ -280,7 +285,9 @@ void Setup_SetRemoteSlotName(int s, const char* name) {
   }
   SetupList_Select(k, 0);
   SetStates(s, kListDisabled, kListDisabled, kListDisabled, kListDisabled);
-  g_Slots.slots[s].occupied = 1;
+  SetupSlot slot = g_Slots.slots[s];
+  slot.occupied = 1;
+  Slots_Set(s, slot);
   g_Setup.changed = 1;
 }
 
@@ -288,14 +295,14 @@ int Lobby_OnReady(UiWidget*) {
   const bool host = g_LobbyHost != 0;
   const int own = OwnSlot();
   if (host) TakeSnapshot();
-  if (!host) Lobby_SendSlotState(kSlotReady);
+  if (!host) widgets::Lobby_SendSlotState(kSlotReady);
   g_Setup.changed = 1;
   SetWidgetState(g_Setup.startOrReadyButton, kWidgetDisabled);
   if (g_Setup.backArea) g_Setup.backArea->click = Lobby_OnCancelReady;
   SetupList_SetState(TeamList(own), kListDisabled);
   SetupList_SetState(KindList(own), kListDisabled);
   SetupList_SetState(FactionList(own), kListDisabled);
-  g_Slots.slots[own].ready = 1;
+  Slots_SetReady(own, 1);
   if (!host) return 0;
   if (g_Setup.gameType == kTypeCustom) Setup_DisableOptionControls();
   for (int s = 1; s < kPlayerSlots; ++s) {
@@ -318,10 +325,10 @@ int Lobby_OnReady(UiWidget*) {
 int Lobby_OnCancelReady(UiWidget*) {
   const bool host = g_LobbyHost != 0;
   const int own = OwnSlot();
-  if (!host && Lobby_QueryHostState() != 1) return 0;
+  if (!host && widgets::Lobby_QueryHostState() != 1) return 0;
   SetWidgetState(g_Setup.startOrReadyButton, kWidgetNormal);
   if (host) SetWidgetState(g_Setup.lobbyStartButton, kWidgetDisabled);
-  g_Slots.slots[own].ready = 0;
+  Slots_SetReady(own, 0);
   g_Setup.changed = 1;
   if (g_Setup.backArea) g_Setup.backArea->click = Lobby_Leave;
   SetupList_SetState(FactionList(own), kListClosed);
@@ -352,14 +359,14 @@ int Lobby_OnCancelReady(UiWidget*) {
 void Lobby_HandOverMatchSetup() {
   MatchSetup setup;
   Setup_FillMatchSetup(&setup);
-  Lobby_TakeMatchSetup(setup);
+  widgets::Lobby_TakeMatchSetup(setup);
 }
 
 int Lobby_OnStart(UiWidget*) {
   if (g_Setup.gameType == kTypeCustom) Setup_SaveCustomOptions();
   Lobby_HandOverMatchSetup();
   Game_LeaveMenus();
-  Lobby_CloseForStart();
+  widgets::Lobby_CloseForStart();
   return 0;
 }
 

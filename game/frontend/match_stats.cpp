@@ -14,6 +14,7 @@
 #include "game/sim/player_records.h"
 #include "game/sim/session_hooks.h"
 #include "game/sim/sim_state.h"
+#include "game/sim/slot_table.h"
 #include "game/sim/ui_hooks.h"
 #include "game/sim/victory_statistics.h"
 #include "game/widgets/frontend_neighbours.h"
@@ -26,8 +27,8 @@ namespace fe {
 
 namespace {
 
-using ui::g_InterfaceTextures;
-using ui::g_MenuFonts;
+using widgets::g_InterfaceTextures;
+using widgets::g_MenuFonts;
 
 constexpr uint32_t kActiveTab = 0xFFF5F5FFu;
 constexpr int kTabWidth = 123;
@@ -57,11 +58,11 @@ int PlayerOfSlot(int slot) {
   return p >= 0 && p < kPlayers ? p : -1;
 }
 
-bool SlotPresent(int slot) { return ::Net_Slots()[slot].slotKind != -1; }
+bool SlotPresent(int slot) { return g_Slots.slots[slot].slotKind != -1; }
 
 uint32_t Colour(int player, int entry) {
   const int row = player >= 0 ? Level_Current().colour[player] : 0;
-  return ui::Hud_ColourRow(row, entry);
+  return widgets::Hud_ColourRow(row, entry);
 }
 
 void Figure(Cell* c, int64_t v, bool dash, int unit) {
@@ -121,7 +122,7 @@ Best BestRule(int row) {
 int RowY(int row) { return row == 13 ? 295 : 71 + 16 * row; }
 
 void DrawTable() {
-  prs_SetFont(g_MenuFonts.medium);
+  prs_SetFont(widgets::g_MenuFonts.medium);
   prs_SetTextMode(1);
   prs_SetConstantColor(kWhite);
   for (int r = 0; r < 13; ++r) prs_DrawText(35, RowY(r), Phrase_Get(244 + r));
@@ -151,7 +152,7 @@ void DrawTable() {
     }
   }
   prs_SetConstantColor(kWhite);
-  prs_SetRenderSource(g_InterfaceTextures[ui::kResultButtons3]);
+  prs_SetRenderSource(widgets::g_InterfaceTextures[widgets::kResultButtons3]);
   for (int k = 0; k < columns; ++k) {
     const int x = 220 + 134 * k;
     const int p = PlayerOfSlot(columnSlot[k]);
@@ -168,7 +169,7 @@ void DrawTable() {
 }
 
 void DrawTabs() {
-  prs_SetFont(g_MenuFonts.medium);
+  prs_SetFont(widgets::g_MenuFonts.medium);
   prs_SetTextMode(3);
   for (int i = 0; i < kStatsTabs; ++i) {
     const int x = kStatsTabX[i];
@@ -239,7 +240,7 @@ void DrawGraph() {
     }
   }
   char text[96];
-  prs_SetFont(g_MenuFonts.large);
+  prs_SetFont(widgets::g_MenuFonts.large);
   prs_SetTextMode(2);
   prs_SetConstantColor(kWhite);
   std::snprintf(text, sizeof text, "%lld %s", static_cast<long long>(highest) * kTabMultiplier[tab],
@@ -276,40 +277,40 @@ void MatchStats_Build() {
   g_StatsTab = 0;
   Sim_SetLocalPlayer(Level_Current().localPlayer & 3);
   Stats_TakeClosingSample();
-  ui::Widget_ClearAll();
+  widgets::Widget_ClearAll();
   for (int i = 0; i < kStatsTabs; ++i) {
     const int width = i < kStatsTabs - 1 ? kStatsTabX[i + 1] - kStatsTabX[i] - 2 : kTabWidth;
     Page_AddButton(
         {kWidgetHotArea, 2000 + i, kStatsTabX[i], 336, width, 22, -1, nullptr, kTabClicks[i]});
   }
   Page_AddButton({kWidgetButton, 275, 166, 537, kBackButtonWidth, kBackButtonHeight,
-                  ui::kResultButtons5, Caption_DrawSmall, MatchStats_OnBackToMenu});
+                  widgets::kResultButtons5, Caption_DrawSmall, MatchStats_OnBackToMenu});
 }
 
 void MatchStats_Draw() {
   const bool countdown = Session_BackToMenuArrived() != 0;
   if (countdown) Game_CountDownStatistics(g_Clock.frameSeconds);
   prs_SetConstantColor(kWhite);
-  prs_SetRenderSource(g_InterfaceTextures[ui::kResultBackground]);
+  prs_SetRenderSource(widgets::g_InterfaceTextures[widgets::kResultBackground]);
   prs_DrawBitmapRect(0, 0, 0, 0, 800, 600);
-  prs_SetRenderSource(g_InterfaceTextures[ui::kResultPicture]);
+  prs_SetRenderSource(widgets::g_InterfaceTextures[widgets::kResultPicture]);
   prs_SetConstantColor(0x40FFFFFFu);
   prs_DrawBitmapRect(26, 45, 26, 45, 748, 289);
   prs_SetConstantColor(0x30FFFFFFu);
   prs_DrawBitmapRect(179, 374, 179, 374, 450, 149);
-  prs_SetFont(g_MenuFonts.large);
+  prs_SetFont(widgets::g_MenuFonts.large);
   prs_SetTextMode(1);
   prs_SetConstantColor(kWhite);
   prs_DrawText((800 - prs_StrLen(Phrase_Get(243))) / 2, 7, Phrase_Get(243));
   DrawTable();
-  if (Screen_CurrentType() == kScreenMainMenu) ui::Widget_DrawAll();
+  if (Screen_CurrentType() == kScreenMainMenu) widgets::Widget_DrawAll();
   DrawTabs();
   DrawGraph();
   if (countdown) {
     char text[96];
     std::snprintf(text, sizeof text, "%d%s", static_cast<int>(g_Game.statisticsTimer),
                   Phrase_Get(656));
-    prs_SetFont(g_MenuFonts.large);
+    prs_SetFont(widgets::g_MenuFonts.large);
     prs_SetTextMode(1);
     prs_SetConstantColor(0xFFFF2828u);
     prs_DrawText(35, 23, text);

@@ -13,8 +13,8 @@ namespace fe {
 
 namespace {
 
-using ui::g_InterfaceTextures;
-using ui::g_MenuFonts;
+using widgets::g_InterfaceTextures;
+using widgets::g_MenuFonts;
 
 constexpr int kCategories = 15;
 constexpr uint32_t kLight = 0xFFF5F5FFu;
@@ -61,12 +61,12 @@ int Medals_Rank(int points) {
 }
 
 void MedalsPage_Build() {
-  Page_LoadDepthSlot(ui::kPageButtons4, "mainbuttons04.tga");
-  Page_LoadDepthSlot(ui::kPageButtons5, "mainbuttons05.tga");
-  Page_LoadSlot(ui::kPageBackground, "images/MenuItems/medaillen_bck.jpg", 0x1000003u);
-  ui::Widget_ClearAll();
+  Page_LoadDepthSlot(widgets::kPageButtons4, "mainbuttons04.tga");
+  Page_LoadDepthSlot(widgets::kPageButtons5, "mainbuttons05.tga");
+  Page_LoadSlot(widgets::kPageBackground, "images/MenuItems/medaillen_bck.jpg", 0x1000003u);
+  widgets::Widget_ClearAll();
   for (const HotPlace& h : kHotPlaces) {
-    UiWidget* w = ui::Widget_Create();
+    UiWidget* w = widgets::Widget_Create();
     w->kind = kWidgetHotArea;
     w->id = 0;
     w->x = h.x;
@@ -74,7 +74,7 @@ void MedalsPage_Build() {
     w->width = 108;
     w->height = 122;
     w->tooltipId = h.tooltip;
-    ui::Widget_Add(w);
+    widgets::Widget_Add(w);
   }
   Page_AddBackButton(MedalsPage_Back)->tooltipId = 9;
 }
@@ -82,10 +82,10 @@ void MedalsPage_Build() {
 void MedalsPage_Draw() {
   const uint32_t word = MedalWord();
   Page_DrawBackground(644);
-  prs_SetFont(g_MenuFonts.small);
+  prs_SetFont(widgets::g_MenuFonts.small);
   prs_SetTextMode(3);
   prs_SetConstantColor(kLight);
-  prs_SetRenderSource(g_InterfaceTextures[ui::kPageButtons4]);
+  prs_SetRenderSource(widgets::g_InterfaceTextures[widgets::kPageButtons4]);
   for (int c = 0; c < kCategories; ++c) {
     const int g = Medal_GradeOf(word, c);
     const Place& at = kPlaces[c];
@@ -96,34 +96,34 @@ void MedalsPage_Draw() {
     prs_DrawText(at.x + 34, at.y + 82, Phrase_Get(442 + c));
   }
   const int rank = Medals_Rank(Medals_Points(word));
-  prs_SetFont(g_MenuFonts.medium);
+  prs_SetFont(widgets::g_MenuFonts.medium);
   prs_SetConstantColor(0xFF000000u);
   prs_DrawText(648, 476, Phrase_Get(465));
   const char* title = Phrase_Get(457 + rank);
-  if (prs_StrLen(title) > 96) prs_SetFont(g_MenuFonts.small);
+  if (prs_StrLen(title) > 96) prs_SetFont(widgets::g_MenuFonts.small);
   prs_SetConstantColor(0x80000000u);
   prs_DrawText(650, 503, title);
   prs_SetConstantColor(kLight);
   prs_DrawText(648, 501, title);
   int sx = 181, sy = 34 * rank, w = 72, h = 34;
-  prs_SetRenderSource(g_InterfaceTextures[ui::kPageButtons4]);
+  prs_SetRenderSource(widgets::g_InterfaceTextures[widgets::kPageButtons4]);
   if (rank == 7) {
     sx = 136;
     sy = 104;
     w = 71;
     h = 33;
-    prs_SetRenderSource(g_InterfaceTextures[ui::kMenuButtons3]);
+    prs_SetRenderSource(widgets::g_InterfaceTextures[widgets::kMenuButtons3]);
   }
   prs_DrawBitmapRect(sx, sy, 696, 497, w, h);
   prs_StretchBitmapRect(sx + w, sy, 527, 497, -w, h, w, h);
   prs_SetConstantColor(0xFF000000u);
   prs_FillSolidRect(25, 468, 492, 108);
-  ui::Panel_DrawBorder(25, 468, 492, 108);
+  widgets::Panel_DrawBorder(25, 468, 492, 108);
   if (g_WidgetList.tooltipId != -1) {
     prs_SetConstantColor(0xFFFFFFFFu);
-    ui::Text_DrawRich(Phrase_Get(571 + g_WidgetList.tooltipId), 33, 470, 475, 92, 15, 5);
+    widgets::Text_DrawRich(Phrase_Get(571 + g_WidgetList.tooltipId), 33, 470, 475, 92, 15, 5);
   }
-  ui::Widget_DrawAll();
+  widgets::Widget_DrawAll();
 }
 
 int MedalsPage_Back(UiWidget*) { return Page_BackToPopup(); }

@@ -29,6 +29,7 @@
 #include "game/widgets/interface_art.h"
 #include "game/widgets/interface_neighbours.h"
 #include "game/widgets/rich_text.h"
+#include "game/widgets/screen_table.h"
 #include "game/widgets/widget_list.h"
 #include "platform/window/clock.h"
 #include "renderer/include/prismara.h"
@@ -39,8 +40,8 @@ MenuArtState g_MenuArt;
 
 namespace {
 
-using ui::g_InterfaceTextures;
-using ui::g_MenuFonts;
+using widgets::g_InterfaceTextures;
+using widgets::g_MenuFonts;
 
 constexpr int kBackButtonId = 3000;
 constexpr int kPhraseLoadingHint = 635;
@@ -65,12 +66,14 @@ const char* const kLoadingScreenshots[kScreenshotCount] = {
     "v20",  "v21",  "v22",  "v23",  "v24",  "a04",  "t01", "t02",  "t03"};
 
 // The loading screen shows its glow and the level's screenshot over the dragons' slots.
-constexpr int kLoadingGlowSlot = ui::kMenuDragonLeft;
-constexpr int kLoadingShotSlot = ui::kMenuDragonRight;
+constexpr int kLoadingGlowSlot = widgets::kMenuDragonLeft;
+constexpr int kLoadingShotSlot = widgets::kMenuDragonRight;
 
-void FreeSlot(int slot) { ui::Art_FreeSlot(slot); }
+void FreeSlot(int slot) { widgets::Art_FreeSlot(slot); }
 
-void LoadSlot(int slot, const char* name, uint32_t flags) { ui::Art_LoadSlot(slot, name, flags); }
+void LoadSlot(int slot, const char* name, uint32_t flags) {
+  widgets::Art_LoadSlot(slot, name, flags);
+}
 
 void LoadDepthArt(int slot, const char* name) {
   char path[160];
@@ -81,7 +84,7 @@ void LoadDepthArt(int slot, const char* name) {
 void LoadCoat(int coat) {
   char path[64];
   std::snprintf(path, sizeof path, "images/Wappen/Wappen%.2d.tga", coat + 1);
-  LoadSlot(ui::kMenuCoat, path, 0x1000003u);
+  LoadSlot(widgets::kMenuCoat, path, 0x1000003u);
 }
 
 void EnableIf(UiWidget* w, bool disabled) {
@@ -97,27 +100,27 @@ void PopupBranch() {
   const int coat = ProfileCoat(g_Profile.currentProfile);
   if (coat < 0) {
     if (g_MenuArt.loadedPage != kPageNoCoat) {
-      FreeSlot(ui::kMenuCoat);
+      FreeSlot(widgets::kMenuCoat);
       g_MenuArt.loadedPage = kPageNoCoat;
     }
   } else if (g_MenuArt.loadedPage != coat) {
     g_MenuArt.loadedPage = static_cast<uint8_t>(coat);
     LoadCoat(coat);
   }
-  int wanted = SymbolForEntry(Ui_PopupCurrentEntry());
+  int wanted = SymbolForEntry(widgets::Ui_PopupCurrentEntry());
   const UiWidget* captured = g_WidgetList.current;
   if (captured && (captured->state & kWidgetCaptured) && captured->id == kBackButtonId) {
-    wanted = Ui_PopupOpenMenu() == 0 ? 32 : 31;
+    wanted = widgets::Ui_PopupOpenMenu() == 0 ? 32 : 31;
   }
   g_MenuArt.wantedSymbol = static_cast<uint8_t>(wanted);
   if (g_MenuArt.wantedSymbol != g_MenuArt.loadedSymbol) {
     char path[96];
     std::snprintf(path, sizeof path, "images/MenuItems/symbole/%s.tga", kSymbolNames[wanted]);
-    LoadSlot(ui::kMenuSymbol, path, ArtFlagsByDepth());
+    LoadSlot(widgets::kMenuSymbol, path, ArtFlagsByDepth());
     g_MenuArt.loadedSymbol = g_MenuArt.wantedSymbol;
   }
   OptionsPopup_UpdateRows();
-  Ui_PopupDraw();
+  widgets::Ui_PopupDraw();
   OptionsPopup_DrawValues();
 }
 
@@ -148,9 +151,9 @@ const char* LoadingScreenshotName(int index) {
 }
 
 int SymbolForEntry(int entry) {
-  int symbol = Ui_PopupEntrySymbol(entry);
+  int symbol = widgets::Ui_PopupEntrySymbol(entry);
   if (symbol == 33) {
-    const int coat = ProfileCoat(Ui_PopupEntryParameter(entry));
+    const int coat = ProfileCoat(widgets::Ui_PopupEntryParameter(entry));
     symbol = coat < 0 ? 0 : 33 + coat;
   }
   return symbol < kSymbolCount ? symbol : 0;
@@ -163,21 +166,21 @@ int ProfileCoat(int profile) {
 }
 
 int MainMenu_LoadArt() {
-  LoadSlot(ui::kMenuBackground, "images/MenuItems/mainmenu_bck.jpg", 0x10);
-  LoadDepthArt(ui::kMenuButtons1, "mainbuttons01.tga");
-  LoadDepthArt(ui::kMenuMap, "0640Karte.tga");
-  LoadDepthArt(ui::kMenuDragonLeft, "maindrachen_links.tga");
-  LoadDepthArt(ui::kMenuDragonRight, "maindrachen_rechts.tga");
-  LoadDepthArt(ui::kMenuButtons2, "mainbuttons02.tga");
-  LoadDepthArt(ui::kMenuButtons3, "mainbuttons03.tga");
-  LoadDepthArt(ui::kMenuStoneFrame, "optionen_steinblende.tga");
-  LoadSlot(ui::kMenuSymbol, "images/MenuItems/symbole/credits.tga", ArtFlagsByDepth());
-  ui::MenuFont_Free(ui::MenuFont::kMedium);
-  ui::MenuFont_Free(ui::MenuFont::kLarge);
-  ui::MenuFont_Free(ui::MenuFont::kSmall);
-  ui::MenuFont_Load(ui::MenuFont::kMedium, "images/Fonts/1024Font_12.tga", true, 1);
-  ui::MenuFont_Load(ui::MenuFont::kLarge, "images/Fonts/1024Font_14.tga", true, 1);
-  ui::MenuFont_Load(ui::MenuFont::kSmall, "images/Fonts/Font640.tga", false, 1);
+  LoadSlot(widgets::kMenuBackground, "images/MenuItems/mainmenu_bck.jpg", 0x10);
+  LoadDepthArt(widgets::kMenuButtons1, "mainbuttons01.tga");
+  LoadDepthArt(widgets::kMenuMap, "0640Karte.tga");
+  LoadDepthArt(widgets::kMenuDragonLeft, "maindrachen_links.tga");
+  LoadDepthArt(widgets::kMenuDragonRight, "maindrachen_rechts.tga");
+  LoadDepthArt(widgets::kMenuButtons2, "mainbuttons02.tga");
+  LoadDepthArt(widgets::kMenuButtons3, "mainbuttons03.tga");
+  LoadDepthArt(widgets::kMenuStoneFrame, "optionen_steinblende.tga");
+  LoadSlot(widgets::kMenuSymbol, "images/MenuItems/symbole/credits.tga", ArtFlagsByDepth());
+  widgets::MenuFont_Free(widgets::MenuFont::kMedium);
+  widgets::MenuFont_Free(widgets::MenuFont::kLarge);
+  widgets::MenuFont_Free(widgets::MenuFont::kSmall);
+  widgets::MenuFont_Load(widgets::MenuFont::kMedium, "images/Fonts/1024Font_12.tga", true, 1);
+  widgets::MenuFont_Load(widgets::MenuFont::kLarge, "images/Fonts/1024Font_14.tga", true, 1);
+  widgets::MenuFont_Load(widgets::MenuFont::kSmall, "images/Fonts/Font640.tga", false, 1);
   g_MenuArt.loadedPage = kUnknown;
   g_MenuArt.loadedSymbol = kUnknown;
   return 0;
@@ -188,16 +191,16 @@ int MainMenu_FreeArt() {
   // A match started from the scenario page, or the program's end, leaves it built.
   ScenarioSelect_FreeIfBuilt();
   for (int slot = 0; slot <= 10; ++slot) FreeSlot(slot);
-  ui::MenuFont_Free(ui::MenuFont::kMedium);
-  ui::MenuFont_Free(ui::MenuFont::kLarge);
-  ui::MenuFont_Free(ui::MenuFont::kSmall);
+  widgets::MenuFont_Free(widgets::MenuFont::kMedium);
+  widgets::MenuFont_Free(widgets::MenuFont::kLarge);
+  widgets::MenuFont_Free(widgets::MenuFont::kSmall);
   return 0;
 }
 
 void Frame_Begin() {
   prs_SetScreenDimensions(0, 0, g_Display.width, g_Display.height, 1.0f, 3500.0f);
   Render_Reset2D();
-  prs_SetRenderSource(g_InterfaceTextures[ui::kMenuButtons1]);
+  prs_SetRenderSource(widgets::g_InterfaceTextures[widgets::kMenuButtons1]);
   prs_DrawBitmapRect(0, 0, 0, 0, 1, 1);
   prs_SetZWrite(1);
   prs_SetConstantZVal(2.0f);
@@ -233,12 +236,13 @@ void MenuFrame_DrawScenarioSetup() {
 
 int MainMenu_Draw(int fade) {
   Frame_Begin();
-  if (Screen_CurrentType() != kScreenMainMenu || Ui_MainMenuPage() != 0) {
+  if (Screen_CurrentType() != kScreenMainMenu || widgets::Ui_MainMenuPage() != 0) {
     g_MenuArt.loadedSymbol = kUnknown;
   }
-  const int sub = Ui_MainMenuPage();
-  bool drawnOverLobby = false;
-  const MenuDrawStep ownDraw = Ui_ScreenMenuDraw(Screen_CurrentType(), &drawnOverLobby);
+  const int sub = widgets::Ui_MainMenuPage();
+  const widgets::ScreenRow* row = widgets::Screen_Row(Screen_CurrentType());
+  void (*const ownDraw)() = row != nullptr ? row->draw : nullptr;
+  const bool drawnOverLobby = row != nullptr && row->drawnOverLobby;
   if (g_LanBrowserOpen) {
     LanBrowser_Draw();
   } else if (g_LobbyOpen && !(ownDraw != nullptr && drawnOverLobby)) {
@@ -258,7 +262,7 @@ int MainMenu_Draw(int fade) {
   } else {
     PopupBranch();
   }
-  ui::Ui_FrameHook();
+  widgets::Ui_FrameHook();
   Frame_Fade(fade);
   Frame_Present();
   return 0;
@@ -269,12 +273,13 @@ int LoadingScreen_Show() {
   const int h = g_Display.height;
   int shot = g_Sim.chapter == 6 ? g_Sim.level + 27 : Level_Current().map;
   if (shot < 0 || shot >= kScreenshotCount) shot = 0;
-  ui::MenuFont_Free(ui::MenuFont::kLarge);
-  ui::MenuFont_Free(ui::MenuFont::kSmall);
-  ui::MenuFont_Load(ui::MenuFont::kLarge, "images/Fonts/1024Font_14_outline.tga", true, 0);
-  ui::MenuFont_Load(ui::MenuFont::kSmall, "images/Fonts/Font640.tga", false, 1);
-  LoadSlot(ui::kMenuBackground, "images/MenuItems/mainmenu_bck.jpg", 0x10);
-  LoadDepthArt(ui::kMenuButtons1, "mainbuttons01.tga");
+  widgets::MenuFont_Free(widgets::MenuFont::kLarge);
+  widgets::MenuFont_Free(widgets::MenuFont::kSmall);
+  widgets::MenuFont_Load(widgets::MenuFont::kLarge, "images/Fonts/1024Font_14_outline.tga", true,
+                         0);
+  widgets::MenuFont_Load(widgets::MenuFont::kSmall, "images/Fonts/Font640.tga", false, 1);
+  LoadSlot(widgets::kMenuBackground, "images/MenuItems/mainmenu_bck.jpg", 0x10);
+  LoadDepthArt(widgets::kMenuButtons1, "mainbuttons01.tga");
   LoadDepthArt(kLoadingGlowSlot, "loading_glow.tga");
   char path[96];
   std::snprintf(path, sizeof path, "images/MenuItems/levelscreenshots/%s.jpg",
@@ -283,25 +288,25 @@ int LoadingScreen_Show() {
   prs_SetScreenDimensions(0, 0, w, h, 1.0f, 3500.0f);
   for (int frame = 0; frame < 2; ++frame) {
     prs_SetConstantColor(0xFFFFFFFFu);
-    prs_SetRenderSource(g_InterfaceTextures[ui::kMenuBackground]);
+    prs_SetRenderSource(widgets::g_InterfaceTextures[widgets::kMenuBackground]);
     prs_StretchBitmapRect(1, 1, 1, 1, 799, 599, w - 1, h - 1);
     prs_StretchBitmapRect(1, 1, 1, 1, 799, 599, w, h);
     prs_StretchBitmapRect(1, 1, 0, 0, 799, 599, w - 1, h - 1);
     prs_StretchBitmapRect(0, 0, 1, 1, 800, 600, w - 1, h - 1);
     prs_StretchBitmapRect(0, 0, 0, 0, 800, 600, w, h);
-    ui::Panel_DrawBackground((w - 800) / 2 - 11, (h - 600) / 2 - 12, 822, 624);
-    prs_SetRenderSource(g_InterfaceTextures[kLoadingShotSlot]);
+    widgets::Panel_DrawBackground((w - 800) / 2 - 11, (h - 600) / 2 - 12, 822, 624);
+    prs_SetRenderSource(widgets::g_InterfaceTextures[kLoadingShotSlot]);
     prs_DrawBitmapRect(0, 0, (w - 800) / 2, (h - 600) / 2, 800, 600);
-    prs_SetFont(g_MenuFonts.small);
+    prs_SetFont(widgets::g_MenuFonts.small);
     prs_SetConstantColor(0x80F5F5FFu);
     prs_SetTextMode(2);
     prs_DrawText(w - 8, h - 24, Phrase_Get(kPhraseLoadingHint));
     prs_SetConstantColor(0xFFFFFFFFu);
-    prs_SetRenderSource(g_InterfaceTextures[kLoadingGlowSlot]);
+    prs_SetRenderSource(widgets::g_InterfaceTextures[kLoadingGlowSlot]);
     prs_DrawBitmapRect(0, 0, (w - 295) / 2, (h - 132) / 2, 295, 132);
-    prs_SetRenderSource(g_InterfaceTextures[ui::kMenuButtons1]);
+    prs_SetRenderSource(widgets::g_InterfaceTextures[widgets::kMenuButtons1]);
     prs_DrawBitmapRect(4, 152, (w - 241) / 2, (h - 66) / 2, 241, 66);
-    prs_SetFont(g_MenuFonts.large);
+    prs_SetFont(widgets::g_MenuFonts.large);
     prs_SetConstantColor(0xFFF5F5FFu);
     prs_SetTextMode(3);
     prs_DrawText(w / 2, h / 2 - 10,
@@ -311,8 +316,8 @@ int LoadingScreen_Show() {
     prs_SwapBuffer(8);
   }
   for (int slot = 0; slot <= 4; ++slot) FreeSlot(slot);
-  ui::MenuFont_Free(ui::MenuFont::kLarge);
-  ui::MenuFont_Free(ui::MenuFont::kSmall);
+  widgets::MenuFont_Free(widgets::MenuFont::kLarge);
+  widgets::MenuFont_Free(widgets::MenuFont::kSmall);
   return 0;
 }
 

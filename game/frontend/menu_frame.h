@@ -42,8 +42,8 @@ int SymbolForEntry(int entry);
 int MainMenu_LoadArt();
 int MainMenu_FreeArt();
 int MainMenu_Draw(int fade);
-// The frame's draw steps of the set-up screens and the new-player page (the screen table's
-// rows run them while their screen is current).
+// The frame's draw steps of the set-up screens and the new-player page (the front end's rows
+// of the screen table, which the frame runs while their screen is current).
 void MenuFrame_DrawHotseatSetup();
 void MenuFrame_DrawNewPlayer();
 void MenuFrame_DrawScenarioSetup();

@@ -14,38 +14,38 @@
 
 namespace fe {
 
-using ui::g_InterfaceTextures;
+using widgets::g_InterfaceTextures;
 
 int Page_BackToPopup() {
-  Ui_ShowMainMenuPopup();
-  Ui_PopupSetOpen(24);
+  widgets::Ui_ShowMainMenuPopup();
+  widgets::Ui_PopupSetOpen(24);
   // The pages lie on the main menu, the only screen that builds the popup's buttons; the
   // popup's return screen is the one the menu was opened from.
   Screen_SetType(kScreenMainMenu);
-  Ui_PopupRebuild(1);
+  widgets::Ui_PopupRebuild(1);
   return 1;  // the widget list was rebuilt
 }
 
 UiWidget* Page_AddButton(const PageButtonRow& row) {
-  UiWidget* w = ui::Widget_Create();
+  UiWidget* w = widgets::Widget_Create();
   w->kind = row.kind;
   w->id = row.id;
   w->x = row.x;
   w->y = row.y;
   w->width = row.width;
   w->height = row.height;
-  if (row.artSlot >= 0 && row.artSlot < ui::kInterfaceTextureSlots) {
-    w->texture = g_InterfaceTextures[row.artSlot];
+  if (row.artSlot >= 0 && row.artSlot < widgets::kInterfaceTextureSlots) {
+    w->texture = widgets::g_InterfaceTextures[row.artSlot];
   }
   w->draw = row.draw;
   w->click = row.click;
-  ui::Widget_Add(w);
+  widgets::Widget_Add(w);
   return w;
 }
 
 UiWidget* Page_AddBackButton(int (*click)(UiWidget*)) {
   return Page_AddButton({kWidgetButton, 239, 572, 540, kBackButtonWidth, kBackButtonHeight,
-                         ui::kPageButtons5, Caption_DrawSmall, click});
+                         widgets::kPageButtons5, Caption_DrawSmall, click});
 }
 
 UiWidget* Page_AddTab(int id, int x, int width, int (*click)(UiWidget*)) {
@@ -53,7 +53,7 @@ UiWidget* Page_AddTab(int id, int x, int width, int (*click)(UiWidget*)) {
 }
 
 void Page_DrawTabs(const int* edges, int tabs, int active, int firstPhrase, uint32_t inactive) {
-  prs_SetFont(ui::g_MenuFonts.medium);
+  prs_SetFont(widgets::g_MenuFonts.medium);
   prs_SetTextMode(3);
   for (int i = 0; i < tabs; ++i) {
     const int x = edges[i];
@@ -77,18 +77,18 @@ void Page_DrawTabs(const int* edges, int tabs, int active, int firstPhrase, uint
 
 void Page_DrawBackground(int titlePhrase) {
   prs_SetConstantColor(0xFFFFFFFFu);
-  prs_SetRenderSource(g_InterfaceTextures[ui::kPageBackground]);
+  prs_SetRenderSource(widgets::g_InterfaceTextures[widgets::kPageBackground]);
   prs_DrawBitmapRect(0, 0, 0, 0, 800, 600);
-  prs_SetFont(ui::g_MenuFonts.large);
+  prs_SetFont(widgets::g_MenuFonts.large);
   prs_SetTextMode(3);
   prs_DrawText(400, 7, Phrase_Get(titlePhrase));
 }
 
-void Page_FreeSlot(int slot) { ui::Art_FreeSlot(slot); }
+void Page_FreeSlot(int slot) { widgets::Art_FreeSlot(slot); }
 
 void Page_LoadSlot(int slot, const char* name, uint32_t flags) {
   Page_FreeSlot(slot);
-  ui::Art_PutSlot(slot, prs_LoadMemoryTexture(name, flags));
+  widgets::Art_PutSlot(slot, prs_LoadMemoryTexture(name, flags));
 }
 
 void Page_LoadDepthSlot(int slot, const char* name) {

@@ -30,8 +30,8 @@ int16_t g_StatsTab = 0;
 
 namespace {
 
-using ui::g_InterfaceTextures;
-using ui::g_MenuFonts;
+using widgets::g_InterfaceTextures;
+using widgets::g_MenuFonts;
 
 constexpr uint32_t kDim = 0x82000000u;
 constexpr uint32_t kHover = 0xFFFFEB9Bu;
@@ -45,27 +45,27 @@ bool AnyProfileInUse() {
 
 UiWidget* Button(int id, int x, int y, int w, int h, int slot, int sx, int sy,
                  UiWidgetCallback click, UiWidgetCallback draw) {
-  UiWidget* b = ui::Widget_Create();
+  UiWidget* b = widgets::Widget_Create();
   b->kind = kWidgetButton;
   b->id = id;
   b->x = x;
   b->y = y;
   b->width = w;
   b->height = h;
-  b->texture = g_InterfaceTextures[slot];
+  b->texture = widgets::g_InterfaceTextures[slot];
   b->sourceX = sx;
   b->sourceY = sy;
   b->click = click;
   b->draw = draw;
-  ui::Widget_Add(b);
+  widgets::Widget_Add(b);
   return b;
 }
 
 void BackToPopup() {
-  ui::Widget_ClearAll();
+  widgets::Widget_ClearAll();
   g_NewPlayer.okButton = nullptr;
-  Ui_PopupReturnToMainMenu();
-  Ui_PopupRebuild(1);
+  widgets::Ui_PopupReturnToMainMenu();
+  widgets::Ui_PopupRebuild(1);
 }
 
 // Creates the profile from the typed name; 0 when the name cannot be taken.
@@ -114,10 +114,10 @@ void NewPlayer_Build() {
   g_NewPlayer.loadedCoat = 1;
   g_NewPlayer.length = 0;
   std::memset(g_NewPlayer.name, 0, sizeof g_NewPlayer.name);
-  ui::Art_FreeSlot(ui::kPageButtons5);
+  widgets::Art_FreeSlot(widgets::kPageButtons5);
   char path[96];
   DepthArtName(path, sizeof path, "mainbuttons05.tga");
-  ui::Art_PutSlot(ui::kPageButtons5, prs_LoadMemoryTexture(path, ArtFlagsByDepth()));
+  widgets::Art_PutSlot(widgets::kPageButtons5, prs_LoadMemoryTexture(path, ArtFlagsByDepth()));
   Button(5000, 349, 284, 23, 26, 6, 74, 0, NewPlayer_OnPrevCoat, nullptr);
   Button(5001, 429, 284, 23, 26, 6, 100, 0, NewPlayer_OnNextCoat, nullptr);
   const bool any = AnyProfileInUse();
@@ -130,38 +130,38 @@ void NewPlayer_Build() {
 
 void NewPlayer_Draw() {
   prs_SetConstantColor(kWhite);
-  prs_SetRenderSource(g_InterfaceTextures[ui::kMenuBackground]);
+  prs_SetRenderSource(widgets::g_InterfaceTextures[widgets::kMenuBackground]);
   prs_DrawBitmapRect(0, 0, 0, 0, 800, 600);
-  prs_SetRenderSource(g_InterfaceTextures[ui::kMenuButtons1]);
+  prs_SetRenderSource(widgets::g_InterfaceTextures[widgets::kMenuButtons1]);
   prs_DrawBitmapRect(4, 152, 281, 45, 241, 66);
   prs_SetConstantColor(kDim);
   prs_FillSolidRect(0, 0, 800, 600);
   prs_SetConstantColor(kWhite);
-  ui::Panel_DrawBackground(200, 140, 400, 280);
-  ui::Panel_DrawBorder(230, 170, 340, 220);
+  widgets::Panel_DrawBackground(200, 140, 400, 280);
+  widgets::Panel_DrawBorder(230, 170, 340, 220);
   prs_SetConstantColor(kDim);
   prs_FillSolidRect(234, 174, 332, 212);
   prs_SetConstantColor(kWhite);
-  prs_SetRenderSource(g_InterfaceTextures[ui::kMenuButtons3]);
+  prs_SetRenderSource(widgets::g_InterfaceTextures[widgets::kMenuButtons3]);
   prs_StretchBitmapRect(97, 0, 362, 284, 2, 26, 80, 26);
-  ui::Widget_DrawAll();
-  prs_SetFont(g_MenuFonts.medium);
+  widgets::Widget_DrawAll();
+  prs_SetFont(widgets::g_MenuFonts.medium);
   prs_SetTextMode(3);
   prs_SetConstantColor(kWhite);
   prs_DrawText(400, 182, Phrase_Get(509));
   prs_DrawText(400, 240, Phrase_Get(510));
-  prs_SetRenderSource(g_InterfaceTextures[ui::kMenuButtons3]);
+  prs_SetRenderSource(widgets::g_InterfaceTextures[widgets::kMenuButtons3]);
   prs_DrawBitmapRect(34, 104, 242, 208, 16, 26);
   prs_StretchBitmapRect(51, 104, 258, 208, 3, 26, 284, 26);
   prs_DrawBitmapRect(55, 104, 542, 208, 15, 26);
   if (g_NewPlayer.coat != g_NewPlayer.loadedCoat) {
-    ui::Art_FreeSlot(ui::kMenuCoat);
+    widgets::Art_FreeSlot(widgets::kMenuCoat);
     char path[64];
     std::snprintf(path, sizeof path, "images/Wappen/Wappen%.2d.tga", (g_NewPlayer.coat & 15) + 1);
-    ui::Art_PutSlot(ui::kMenuCoat, prs_LoadMemoryTexture(path, ArtFlagsByDepth()));
+    widgets::Art_PutSlot(widgets::kMenuCoat, prs_LoadMemoryTexture(path, ArtFlagsByDepth()));
     g_NewPlayer.loadedCoat = g_NewPlayer.coat;
   }
-  prs_SetRenderSource(g_InterfaceTextures[ui::kMenuCoat]);
+  prs_SetRenderSource(widgets::g_InterfaceTextures[widgets::kMenuCoat]);
   prs_DrawBitmapRect(0, 0, 368, 270, 64, 64);
   for (uint8_t c = Input_PopTypedChar(); c != 0; c = Input_PopTypedChar()) {
     if (c == 8) {
@@ -180,7 +180,7 @@ void NewPlayer_Draw() {
       ok->state = kWidgetNormal;
     }
   }
-  prs_SetFont(g_MenuFonts.medium);
+  prs_SetFont(widgets::g_MenuFonts.medium);
   prs_SetConstantColor(kWhite);
   prs_SetTextMode(3);
   prs_DrawText(400, 208, g_NewPlayer.name);
@@ -204,12 +204,12 @@ int NewPlayer_OnCancel(UiWidget*) {
 
 int Caption_DrawSmall(UiWidget* w) {
   static const uint32_t kColours[4] = {kBlack, kHover, kBlack, kBlack};
-  return DrawCaption(w, g_MenuFonts.medium, kColours, 3);
+  return DrawCaption(w, widgets::g_MenuFonts.medium, kColours, 3);
 }
 int NewPlayer_DrawCaption(UiWidget* w) { return Caption_DrawSmall(w); }
 int Caption_DrawLarge(UiWidget* w) {
   static const uint32_t kColours[4] = {kWhite, kHover, 0xFF73B964u, kWhite};
-  return DrawCaption(w, g_MenuFonts.large, kColours, 20);
+  return DrawCaption(w, widgets::g_MenuFonts.large, kColours, 20);
 }
 
 int StatsTab_Select0(UiWidget*) { return g_StatsTab = 0, 0; }

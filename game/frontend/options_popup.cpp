@@ -7,6 +7,7 @@
 #include "game/core/sound_services.h"
 #include "game/sim/phrase_table.h"
 #include "game/sim/profile_file.h"
+#include "game/sim/sample_ids.h"
 #include "game/sim/ui_hooks.h"
 #include "game/widgets/frontend_ui_services.h"
 #include "game/widgets/interface_art.h"
@@ -49,18 +50,18 @@ int Step(int row, int delta) {
 }
 
 UiWidget* MakeButton(int id, int x, int y, int sourceX, UiWidgetCallback click) {
-  UiWidget* w = ui::Widget_Create();
+  UiWidget* w = widgets::Widget_Create();
   w->kind = kWidgetButton;
   w->id = id;
   w->x = x;
   w->y = y;
   w->width = 23;
   w->height = 26;
-  w->texture = ui::g_InterfaceTextures[ui::kMenuButtons3];
+  w->texture = widgets::g_InterfaceTextures[widgets::kMenuButtons3];
   w->sourceX = sourceX;
   w->sourceY = 0;
   w->click = click;
-  ui::Widget_Add(w);
+  widgets::Widget_Add(w);
   return w;
 }
 
@@ -69,8 +70,8 @@ void SetLive(UiWidget* w, bool live, int choice, bool plus) {
   if (!live) {
     w->kind = kWidgetHotArea;
     w->state = kWidgetNormal;
-    w->hoverSample = 255;
-    w->pressSample = 255;
+    w->hoverSample = kSampleNone;
+    w->pressSample = kSampleNone;
     return;
   }
   w->kind = kWidgetButton;
@@ -141,14 +142,14 @@ void OptionsPopup_Apply() {
 }
 
 void OptionsPopup_UpdateRows() {
-  if (Ui_PopupOpenMenu() != kOptionsPopup) return;
+  if (widgets::Ui_PopupOpenMenu() != kOptionsPopup) return;
   if (g_Options.generation != g_WidgetList.generation) {
     for (UiWidget*& w : g_Options.buttons) w = nullptr;  // the list was emptied since
     return;
   }
   int first = 0;
   int live = 0;
-  switch (Ui_PopupHighlightedRow()) {
+  switch (widgets::Ui_PopupHighlightedRow()) {
     case 1: first = kChoiceResolution, live = 1; break;
     case 2: first = kChoiceTextureDetail, live = 1; break;
     case 3: first = kChoiceEffectVolume, live = 3; break;
@@ -163,11 +164,11 @@ void OptionsPopup_UpdateRows() {
 }
 
 void OptionsPopup_DrawValues() {
-  if (Ui_PopupOpenMenu() != kOptionsPopup) return;
-  const int highlighted = Ui_PopupHighlightedRow();
+  if (widgets::Ui_PopupOpenMenu() != kOptionsPopup) return;
+  const int highlighted = widgets::Ui_PopupHighlightedRow();
   const int live = highlighted == 3 ? 3 : (highlighted == 1 || highlighted == 2) ? 1 : 0;
   const int first = g_Options.choices[kFirstVisible];
-  prs_SetFont(ui::g_MenuFonts.medium);
+  prs_SetFont(widgets::g_MenuFonts.medium);
   prs_SetTextMode(3);
   for (int row = 0; row < live; ++row) {
     const int y = kRowY[row];

@@ -24,10 +24,10 @@ namespace fe {
 
 namespace {
 
-using ui::g_InterfaceTextures;
+using widgets::g_InterfaceTextures;
 
 // The weapon show's picture takes the slot of the menu's map sheet.
-constexpr int kWeaponPictureSlot = ui::kMenuMap;
+constexpr int kWeaponPictureSlot = widgets::kMenuMap;
 
 // Why the last film asked for did not show; empty when it did or none was asked for.
 std::string g_MovieUnavailable;
@@ -229,14 +229,14 @@ void WeaponShow_Load() {
   char path[96];
   std::snprintf(path, sizeof path, "images\\MenuItems\\Genie\\%s.jpg",
                 WeaponPictureName(g_Game.videoIndex));
-  ui::Art_PutSlot(kWeaponPictureSlot, prs_LoadMemoryTexture(path, 0x1000003u));
+  widgets::Art_PutSlot(kWeaponPictureSlot, prs_LoadMemoryTexture(path, 0x1000003u));
   Game_ChooseVideo(0);
 }
 
 void WeaponShow_Draw(int fade) {
   Frame_Begin();
   prs_SetConstantColor(0xFFFFFFFFu);
-  prs_SetRenderSource(g_InterfaceTextures[kWeaponPictureSlot]);
+  prs_SetRenderSource(widgets::g_InterfaceTextures[kWeaponPictureSlot]);
   prs_DrawBitmapRect(0, 0, 0, 0, 800, 600);
   const int alpha = fade < 0 ? 255 : fade > 255 ? 0 : 255 - fade;
   prs_SetConstantColor(static_cast<uint32_t>(alpha) << 24);
@@ -244,6 +244,6 @@ void WeaponShow_Draw(int fade) {
   Frame_Present();
 }
 
-void WeaponShow_Free() { ui::Art_FreeSlot(kWeaponPictureSlot); }
+void WeaponShow_Free() { widgets::Art_FreeSlot(kWeaponPictureSlot); }
 
 }  // namespace fe

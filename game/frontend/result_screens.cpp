@@ -23,14 +23,16 @@ namespace fe {
 
 namespace {
 
-using ui::g_InterfaceTextures;
-using ui::g_MenuFonts;
+using widgets::g_InterfaceTextures;
+using widgets::g_MenuFonts;
 
 constexpr int kMedalCategories = 15;
 
-void FreeSlot(int slot) { ui::Art_FreeSlot(slot); }
+void FreeSlot(int slot) { widgets::Art_FreeSlot(slot); }
 
-void LoadSlot(int slot, const char* name, uint32_t flags) { ui::Art_LoadSlot(slot, name, flags); }
+void LoadSlot(int slot, const char* name, uint32_t flags) {
+  widgets::Art_LoadSlot(slot, name, flags);
+}
 
 void LoadDepthSlot(int slot, const char* name) {
   char path[160];
@@ -84,18 +86,18 @@ uint32_t Medal_RaisedWord(uint32_t now, uint32_t before, int* count) {
 
 int ResultScreen_Load() {
   Game_RestartResultTimer();
-  ui::MenuFont_Load(ui::MenuFont::kMedium, "images/Fonts/1024Font_12.tga", true, 1);
-  ui::MenuFont_Load(ui::MenuFont::kLarge, "images/Fonts/1024Font_14.tga", true, 1);
-  ui::MenuFont_Load(ui::MenuFont::kSmall, "images/Fonts/Font640.tga", false, 1);
-  LoadSlot(ui::kResultBackground, "images/MenuItems/statistik_bck.jpg", 0x1000003u);
-  LoadDepthSlot(ui::kResultButtons2, "mainbuttons02.tga");
-  LoadDepthSlot(ui::kResultButtons3, "mainbuttons03.tga");
-  LoadDepthSlot(ui::kResultButtons5, "mainbuttons05.tga");
+  widgets::MenuFont_Load(widgets::MenuFont::kMedium, "images/Fonts/1024Font_12.tga", true, 1);
+  widgets::MenuFont_Load(widgets::MenuFont::kLarge, "images/Fonts/1024Font_14.tga", true, 1);
+  widgets::MenuFont_Load(widgets::MenuFont::kSmall, "images/Fonts/Font640.tga", false, 1);
+  LoadSlot(widgets::kResultBackground, "images/MenuItems/statistik_bck.jpg", 0x1000003u);
+  LoadDepthSlot(widgets::kResultButtons2, "mainbuttons02.tga");
+  LoadDepthSlot(widgets::kResultButtons3, "mainbuttons03.tga");
+  LoadDepthSlot(widgets::kResultButtons5, "mainbuttons05.tga");
   char path[96];
   std::snprintf(path, sizeof path, "images/MenuItems/%s%d.jpg",
                 LocalPlayerWon() ? "gewonnen" : "verloren",
                 Level_Current().researchScript[Level_Current().localPlayer & 3]);
-  LoadSlot(ui::kResultPicture, path, 0x1000000u);
+  LoadSlot(widgets::kResultPicture, path, 0x1000000u);
   Screen_SetType(kScreenMainMenu);
   MatchStats_Build();
   return 0;
@@ -105,7 +107,7 @@ int ResultScreen_DrawOutcome() {
   const int w = g_Display.width;
   const int h = g_Display.height;
   ViewSetUp();
-  prs_SetRenderSource(g_InterfaceTextures[ui::kResultPicture]);
+  prs_SetRenderSource(widgets::g_InterfaceTextures[widgets::kResultPicture]);
   const float t = g_Game.resultScreenTime * 255.0f;
   const uint32_t a = t >= 255.0f ? 255u : t <= 0.0f ? 0u : static_cast<uint32_t>(t);
   const uint32_t g = 255u - a;
@@ -114,13 +116,13 @@ int ResultScreen_DrawOutcome() {
   prs_FillSolidRect(0, 0, 800, 600);
   prs_SetConstantColor(a << 24 | 0xFFFFFFu);
   prs_DrawBitmapRect(0, 0, 0, 0, 800, 600);
-  prs_SetFont(g_MenuFonts.small);
+  prs_SetFont(widgets::g_MenuFonts.small);
   prs_SetConstantColor(0xC0F5F5FFu);
   prs_SetTextMode(2);
   prs_DrawText(w - 8, h - 24, Phrase_Get(635));
   prs_SetConstantColor(0xC0000000u | grey);
   prs_FillSolidRect(140, 31, 520, 60);
-  prs_SetFont(g_MenuFonts.large);
+  prs_SetFont(widgets::g_MenuFonts.large);
   prs_SetConstantColor(0xE0F5F5FFu);
   prs_SetTextMode(3);
   prs_DrawText(w / 2, 50, Phrase_Get(LocalPlayerWon() ? 466 : 467));
@@ -139,9 +141,9 @@ int ResultScreen_DrawStats() {
 
 int ResultScreen_Free() {
   for (int slot = 0; slot <= 4; ++slot) FreeSlot(slot);
-  ui::MenuFont_Free(ui::MenuFont::kMedium);
-  ui::MenuFont_Free(ui::MenuFont::kLarge);
-  ui::MenuFont_Free(ui::MenuFont::kSmall);
+  widgets::MenuFont_Free(widgets::MenuFont::kMedium);
+  widgets::MenuFont_Free(widgets::MenuFont::kLarge);
+  widgets::MenuFont_Free(widgets::MenuFont::kSmall);
   return 0;
 }
 
@@ -150,11 +152,12 @@ int MedalScreen_Load() {
                                            "images/MenuItems/medaille_silber.jpg",
                                            "images/MenuItems/medaille_gold.jpg"};
   Game_RestartResultTimer();
-  ui::MenuFont_Load(ui::MenuFont::kMedium, "images/Fonts/1024Font_14.tga", true, 1);
+  widgets::MenuFont_Load(widgets::MenuFont::kMedium, "images/Fonts/1024Font_14.tga", true, 1);
   const char* picture = kPictures[g_MedalResult.screenValue & 3];
-  FreeSlot(ui::kResultBackground);
-  if (picture) ui::Art_PutSlot(ui::kResultBackground, prs_LoadMemoryTexture(picture, 0x1000000u));
-  LoadDepthSlot(ui::kResultButtons2, "0640Karte.tga");
+  FreeSlot(widgets::kResultBackground);
+  if (picture)
+    widgets::Art_PutSlot(widgets::kResultBackground, prs_LoadMemoryTexture(picture, 0x1000000u));
+  LoadDepthSlot(widgets::kResultButtons2, "0640Karte.tga");
   return 0;
 }
 
@@ -165,10 +168,10 @@ int MedalScreen_Draw() {
       Medal_RaisedWord(g_Profile.medals[profile], g_MedalResult.wordBefore, &count);
   ViewSetUp();
   prs_SetConstantColor(kWhite);
-  prs_SetRenderSource(g_InterfaceTextures[ui::kResultBackground]);
+  prs_SetRenderSource(widgets::g_InterfaceTextures[widgets::kResultBackground]);
   prs_DrawBitmapRect(0, 0, 0, 0, 800, 600);
-  ui::Panel_DrawBackground(140, 40, 520, (count + 4) * 20);
-  prs_SetFont(g_MenuFonts.medium);
+  widgets::Panel_DrawBackground(140, 40, 520, (count + 4) * 20);
+  prs_SetFont(widgets::g_MenuFonts.medium);
   prs_SetConstantColor(0xFFF5F5FFu);
   prs_SetTextMode(3);
   const int x = g_Display.width / 2;
@@ -193,7 +196,7 @@ int MedalScreen_Draw() {
 int MedalScreen_Free() {
   FreeSlot(0);
   FreeSlot(2);
-  ui::MenuFont_Free(ui::MenuFont::kMedium);
+  widgets::MenuFont_Free(widgets::MenuFont::kMedium);
   return 0;
 }
 

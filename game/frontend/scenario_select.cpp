@@ -34,7 +34,7 @@ ScenarioSelectPage g_ScenarioPage;
 
 namespace {
 
-using ui::g_InterfaceTextures;
+using widgets::g_InterfaceTextures;
 
 constexpr int kSlotSheet = 6;
 constexpr int kSlotStart = 7;
@@ -46,11 +46,11 @@ const char* const kModePictures[4] = {
     "images/menuitems/szenario_arcade.jpg", "images/menuitems/szenario_schnellspiel.jpg",
     "images/menuitems/szenario_taktik.jpg", "images/menuitems/szenario_strategie.jpg"};
 
-void FreeSlot(int slot) { ui::Art_FreeMemorySlot(slot); }
+void FreeSlot(int slot) { widgets::Art_FreeMemorySlot(slot); }
 
 void LoadSlot(int slot, const char* name, uint32_t flags) {
   FreeSlot(slot);
-  ui::Art_PutSlot(slot, prs_LoadMemoryTexture(name, flags));
+  widgets::Art_PutSlot(slot, prs_LoadMemoryTexture(name, flags));
 }
 
 void LoadMinimap(int row) {
@@ -63,16 +63,16 @@ void LoadMinimap(int row) {
 
 UiWidget* Button(int32_t id, int x, int y, int w, int h, int slot, int sx, int sy, int32_t tooltip,
                  uint8_t hover, uint8_t press) {
-  UiWidget* b = ui::Widget_Create();
+  UiWidget* b = widgets::Widget_Create();
   b->kind = kWidgetButton;
   b->id = id;
   b->x = x, b->y = y, b->width = w, b->height = h;
-  b->texture = g_InterfaceTextures[slot];
+  b->texture = widgets::g_InterfaceTextures[slot];
   b->sourceX = sx, b->sourceY = sy;
   b->tooltipId = tooltip;
   b->hoverSample = hover;
   b->pressSample = press;
-  ui::Widget_Add(b);
+  widgets::Widget_Add(b);
   return b;
 }
 
@@ -88,7 +88,7 @@ void DrawPiece(int sx, int sy, int x, int y, int w, int h) {
 }
 
 void DrawMinimapFrame() {
-  prs_SetRenderSource(g_InterfaceTextures[kSlotSheet]);
+  prs_SetRenderSource(widgets::g_InterfaceTextures[kSlotSheet]);
   for (int y : {363, 263}) {
     const int sy = y == 363 ? 121 : 104;
     for (int x = 68; x <= 151; x += 14) DrawPiece(119, sy, x, y, 14, 3);
@@ -125,8 +125,8 @@ void ScenarioSelect_Build() {
   g_QuickMatch.matchGameType = 0;
   if (g_QuickMatch.computerOpponents == 0) g_QuickMatch.computerOpponents = 1;
   ScenarioLists_Create();
-  ui::Widget_SetOpenDropList(nullptr);
-  Ui_PopupSetHighlightedRow(0);
+  widgets::Widget_SetOpenDropList(nullptr);
+  widgets::Ui_PopupSetHighlightedRow(0);
   const int row = g_MapChoice + 1;
   g_ScenarioPage.shownRow = row;
   g_ScenarioPage.loadedRow = row;
@@ -139,7 +139,7 @@ void ScenarioSelect_Build() {
   LoadMinimap(row);
   LoadSlot(kSlotMode, kModePictures[0], 0);
 
-  ui::Widget_ClearAll();
+  widgets::Widget_ClearAll();
   UiWidget* back = Button(239, 658, 475, 109, 30, kSlotButtons, 0, 120, 9, 66, 70);
   back->click = ScenarioSelect_OnBack;
   back->draw = Caption_DrawSmall;
@@ -175,14 +175,14 @@ void ScenarioSelect_Build() {
 void ScenarioSelect_Draw() {
   FollowLevelLimits(g_ScenarioPage.levelMinus, g_QuickMatch.computerSkill == 1);
   FollowLevelLimits(g_ScenarioPage.levelPlus, g_QuickMatch.computerSkill == 10);
-  prs_SetRenderSource(g_InterfaceTextures[kSlotBackground]);
+  prs_SetRenderSource(widgets::g_InterfaceTextures[kSlotBackground]);
   prs_DrawBitmapRect(0, 0, 0, 0, 800, 600);
-  prs_SetFont(ui::g_MenuFonts.large);
+  prs_SetFont(widgets::g_MenuFonts.large);
   prs_SetTextMode(3);
   prs_DrawText(400, 7, Phrase_Get(646));
-  prs_SetRenderSource(g_InterfaceTextures[kSlotMode]);
+  prs_SetRenderSource(widgets::g_InterfaceTextures[kSlotMode]);
   prs_DrawBitmapRect(0, 0, 208, 55, 551, 395);
-  prs_SetFont(ui::g_MenuFonts.medium);
+  prs_SetFont(widgets::g_MenuFonts.medium);
   prs_SetTextMode(1);
   if (!ScenarioLists_MapListOpen()) g_ScenarioPage.shownRow = g_MapChoice + 1;
   if (g_ScenarioPage.shownRow != g_ScenarioPage.loadedRow) LoadMinimap(g_ScenarioPage.shownRow);
@@ -203,11 +203,11 @@ void ScenarioSelect_Draw() {
   prs_DrawText(156, 224, value);
   prs_SetConstantColor(kBlack);
   prs_FillSolidRect(25, 468, 492, 108);
-  ui::Panel_DrawBorder(25, 468, 492, 108);
+  widgets::Panel_DrawBorder(25, 468, 492, 108);
   if (g_WidgetList.tooltipId != -1) {
-    ui::Text_DrawRich(Phrase_Get(571 + g_WidgetList.tooltipId), 33, 470, 475, 92, 15, 5);
+    widgets::Text_DrawRich(Phrase_Get(571 + g_WidgetList.tooltipId), 33, 470, 475, 92, 15, 5);
   }
-  ui::Widget_DrawAll();
+  widgets::Widget_DrawAll();
   ScenarioLists_Draw();
 }
 
@@ -227,10 +227,10 @@ void ScenarioSelect_FreeIfBuilt() {
 
 int ScenarioSelect_OnBack(UiWidget*) {
   ScenarioSelect_Free();
-  Ui_ShowMainMenuPopup();
-  Ui_PopupSetOpen(255);
+  widgets::Ui_ShowMainMenuPopup();
+  widgets::Ui_PopupSetOpen(255);
   Screen_SetType(Ui_PopupReturnScreen());
-  Ui_PopupRebuild(1);
+  widgets::Ui_PopupRebuild(1);
   return 1;
 }
 
@@ -278,7 +278,7 @@ int ModeCaption_Draw(UiWidget* w) {
     prs_SetRenderSource(w->texture);
     prs_DrawBitmapRect(w->sourceX, w->sourceY + 2 * w->height, w->x, w->y, w->width, w->height);
     Render_Reset2D();
-    prs_SetFont(ui::g_MenuFonts.medium);
+    prs_SetFont(widgets::g_MenuFonts.medium);
     prs_SetTextMode(3);
     prs_SetConstantColor(kBlack);
     prs_DrawText(w->x + w->width / 2, w->y + 3, Phrase_Get(w->id));

@@ -1,5 +1,6 @@
 #include "game/frontend/scenario_setup.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <initializer_list>
 #include <string>
@@ -12,14 +13,15 @@
 #include "game/frontend/option_controls.h"
 #include "game/frontend/scenario_select.h"
 #include "game/frontend/setup_record.h"
-#include "game/frontend/slot_table.h"
 #include "game/sim/ai_tables.h"
 #include "game/sim/match_request.h"
 #include "game/sim/phrase_table.h"
 #include "game/sim/player_records.h"
 #include "game/sim/profile_file.h"
+#include "game/sim/sample_ids.h"
 #include "game/sim/session_hooks.h"
 #include "game/sim/sim_state.h"
+#include "game/sim/slot_table.h"
 #include "game/sim/ui_hooks.h"
 #include "game/widgets/frontend_ui_services.h"
 #include "game/widgets/interface_art.h"
@@ -30,7 +32,7 @@ namespace fe {
 
 namespace {
 
-using ui::g_InterfaceTextures;
+using widgets::g_InterfaceTextures;
 
 constexpr int kSlotKindHuman = -2;
 constexpr int kSlotKindNone = -1;
@@ -54,7 +56,7 @@ constexpr int kTabX[5] = {28, 178, 327, 476, 625};
 constexpr int kTabTooltips[5] = {0, 1, 2, 3, 59};
 
 void BuildWidgets() {
-  TextureHandle sheet = g_InterfaceTextures[ui::kMenuButtons3];
+  TextureHandle sheet = widgets::g_InterfaceTextures[widgets::kMenuButtons3];
   for (int k = 0; k < 15; ++k) {
     const Place& p = kSwitchPlaces[k];
     const int sw = SwitchOfControl(1000 + k);
@@ -210,16 +212,20 @@ void TakePageChoices() {
   g_Setup.mapChoice = static_cast<uint32_t>(map >= 0 && map < kMinimapCount ? map : 0);
   const uint8_t faction = g_QuickMatch.factionChoice < 5 ? g_QuickMatch.factionChoice : 0;
   SetSelection(14, faction);
-  g_Slots.slots[0].factionChoice = faction;
+  SetupSlot first = g_Slots.slots[0];
+  first.factionChoice = faction;
+  Slots_Set(0, first);
   const int opponents = g_QuickMatch.computerOpponents <= 3 ? g_QuickMatch.computerOpponents : 3;
   const int level = g_QuickMatch.computerSkill >= 1 && g_QuickMatch.computerSkill <= 10
                         ? g_QuickMatch.computerSkill
                         : 1;
   for (int n = 1; n <= opponents; ++n) {
     SetSelection(2 + n, 1);
-    g_Slots.slots[n].team = 1;
+    SetupSlot computer = g_Slots.slots[n];
+    computer.team = 1;
     SetSelection(6 + n, level);
-    g_Slots.slots[n].slotKind = static_cast<int8_t>(level);
+    computer.slotKind = static_cast<int8_t>(level);
+    Slots_Set(n, computer);
     for (int id : {2 + n, 10 + n, 14 + n, 19 + n}) SetState(id, kListClosed);
     SetSelection(10 + n, 0);
   }
@@ -233,8 +239,8 @@ void TakePageChoices() {
 
 // Leaves the screen for the main menu's popup (the back and start callbacks' common end).
 void BackToPopup() {
-  ui::Widget_ClearAll();
-  Ui_PopupReturnToMainMenu();
+  widgets::Widget_ClearAll();
+  widgets::Ui_PopupReturnToMainMenu();
 }
 
 }  // namespace
@@ -246,7 +252,7 @@ DropDownList* SetupList(int id) {
 
 UiWidget* SetupScreen_AddWidget(int32_t kind, int32_t id, int x, int y, int w, int h,
                                 TextureHandle texture, int sx, int sy, int tooltip) {
-  UiWidget* widget = ui::Widget_Create();
+  UiWidget* widget = widgets::Widget_Create();
   widget->kind = kind;
   widget->id = id;
   widget->x = x;
@@ -257,18 +263,18 @@ UiWidget* SetupScreen_AddWidget(int32_t kind, int32_t id, int x, int y, int w, i
   widget->sourceX = sx;
   widget->sourceY = sy;
   widget->tooltipId = tooltip;
-  ui::Widget_Add(widget);
+  widgets::Widget_Add(widget);
   return widget;
 }
 
 void SetupScreen_FreeArt() {
   for (int slot : {7, 8, 9}) {
-    ui::Art_FreeMemorySlot(slot);
+    widgets::Art_FreeMemorySlot(slot);
   }
 }
 
 void SetupScreen_AddCounters(const SetupCounterPlace* places, int count) {
-  TextureHandle sheet = g_InterfaceTextures[ui::kMenuButtons3];
+  TextureHandle sheet = widgets::g_InterfaceTextures[widgets::kMenuButtons3];
   for (const bool plus : {false, true}) {
     for (int i = 0; i < count; ++i) {
       const SetupCounterPlace& p = places[i];
@@ -283,16 +289,17 @@ void SetupScreen_AddCounters(const SetupCounterPlace* places, int count) {
 
 void SetupScreen_AddFrameControls(int32_t startId, int (*onStart)(UiWidget*), int32_t backId,
                                   int (*onBack)(UiWidget*), int backTooltip) {
-  UiWidget* start = SetupScreen_AddWidget(kWidgetButton, startId, 658, 507, 109, 64,
-                                          g_InterfaceTextures[ui::kPageButtons4], 0, 0, 10);
+  UiWidget* start =
+      SetupScreen_AddWidget(kWidgetButton, startId, 658, 507, 109, 64,
+                            widgets::g_InterfaceTextures[widgets::kPageButtons4], 0, 0, 10);
   start->click = onStart;
-  start->pressSample = 79;
+  start->pressSample = kSampleStartButton;
   g_Setup.startOrReadyButton = start;
   UiWidget* back =
       SetupScreen_AddWidget(kWidgetHotArea, backId, 658, 475, 109, 30, nullptr, 0, 0, backTooltip);
   back->click = onBack;
-  back->hoverSample = 66;
-  back->pressSample = 68;
+  back->hoverSample = kSampleHover;
+  back->pressSample = kSampleClick;
   g_Setup.backArea = back;
   for (int t = 0; t < 5; ++t) {
     UiWidget* tab = SetupScreen_AddWidget(kWidgetHotArea, t, kTabX[t], 197, t == 0 ? 147 : 146, 21,
@@ -307,11 +314,11 @@ void SetupScreen_Begin(uint32_t* openFlag) {
   SetupScreen_FreeArt();
   char path[160];
   DepthArtName(path, sizeof path, "mainbuttons04.tga");
-  ui::Art_PutSlot(ui::kPageButtons4, prs_LoadMemoryTexture(path, ArtFlagsByDepth()));
+  widgets::Art_PutSlot(widgets::kPageButtons4, prs_LoadMemoryTexture(path, ArtFlagsByDepth()));
   DepthArtName(path, sizeof path, "mainbuttons05.tga");
-  ui::Art_PutSlot(ui::kPageButtons5, prs_LoadMemoryTexture(path, ArtFlagsByDepth()));
-  ui::Art_PutSlot(ui::kPageBackground,
-                  prs_LoadMemoryTexture("images/MenuItems/multiplayer_bck.jpg", 0x1000003u));
+  widgets::Art_PutSlot(widgets::kPageButtons5, prs_LoadMemoryTexture(path, ArtFlagsByDepth()));
+  widgets::Art_PutSlot(widgets::kPageBackground,
+                       prs_LoadMemoryTexture("images/MenuItems/multiplayer_bck.jpg", 0x1000003u));
   g_MenuArt.loadedPage = kUnknown;
   g_Setup.active = 1;
   SetOpenDropList(nullptr);
@@ -329,11 +336,13 @@ void ScenarioSetup_Build() {
   const int own = g_Slots.ownSlot >= 0 && g_Slots.ownSlot < 4 ? g_Slots.ownSlot : 0;
   const uint8_t profile = g_Profile.currentProfile < kProfileSlots ? g_Profile.currentProfile : 0;
   const char* profileName = g_Profile.names[profile];
-  Text_CopyName24(g_Slots.slots[0].name, profileName);
-  for (int s = 1; s < 4; ++s) Text_CopyName24(g_Slots.slots[s].name, Phrase_Get(393));
-  Text_CopyName24(g_Slots.slots[own].name, profileName);
+  SetupSlot slots[4];
+  std::copy(std::begin(g_Slots.slots), std::end(g_Slots.slots), slots);
+  Text_CopyName24(slots[0].name, profileName);
+  for (int s = 1; s < 4; ++s) Text_CopyName24(slots[s].name, Phrase_Get(393));
+  Text_CopyName24(slots[own].name, profileName);
   for (int s = 0; s < 4; ++s) {
-    SetupSlot& slot = g_Slots.slots[s];
+    SetupSlot& slot = slots[s];
     slot.occupied = s == 0 ? 1 : 0;
     slot.factionChoice = 0;
     slot.spareByte = 0;
@@ -342,8 +351,9 @@ void ScenarioSetup_Build() {
     slot.slotKind = static_cast<int8_t>(s == 0 ? kSlotKindHuman : kSlotKindNone);
     g_Setup.slotEditable[s] = 1;
   }
-  g_Slots.slots[own].occupied = 1;
-  g_Slots.slots[own].slotKind = kSlotKindHuman;
+  slots[own].occupied = 1;
+  slots[own].slotKind = kSlotKindHuman;
+  for (int s = 0; s < 4; ++s) Slots_Set(s, slots[s]);
 
   BuildWidgets();
   BuildLists();

@@ -7,9 +7,9 @@
 #include "game/frontend/scenario_setup.h"
 #include "game/frontend/setup_panel.h"
 #include "game/frontend/setup_record.h"
-#include "game/frontend/slot_table.h"
 #include "game/sim/phrase_table.h"
 #include "game/sim/session_hooks.h"
+#include "game/sim/slot_table.h"
 #include "game/widgets/interface_art.h"
 #include "game/widgets/rich_text.h"
 #include "game/widgets/widget_list.h"
@@ -19,8 +19,8 @@ namespace fe {
 
 namespace {
 
-using ui::g_InterfaceTextures;
-using ui::g_MenuFonts;
+using widgets::g_InterfaceTextures;
+using widgets::g_MenuFonts;
 
 constexpr uint32_t kHighlight = 0xFFFFEB9Bu;
 constexpr uint32_t kTabShade = 0x5A000000u;
@@ -53,9 +53,9 @@ void SetListItem(int id, int index, const char* text) {
 }
 
 void DrawBackButton() {
-  prs_SetFont(g_MenuFonts.medium);
+  prs_SetFont(widgets::g_MenuFonts.medium);
   prs_SetTextMode(1);
-  prs_SetRenderSource(g_InterfaceTextures[ui::kMenuButtons3]);
+  prs_SetRenderSource(widgets::g_InterfaceTextures[widgets::kMenuButtons3]);
   const int s = static_cast<int>(StateOf(g_Setup.backArea));
   const int sy = 104 + 30 * s;
   prs_DrawBitmapRect(0, sy, 658, 475, 17, 30);
@@ -67,7 +67,7 @@ void DrawBackButton() {
 
 void DrawColourBoxes() {
   prs_SetConstantColor(kWhite);
-  prs_SetRenderSource(g_InterfaceTextures[ui::kMenuButtons3]);
+  prs_SetRenderSource(widgets::g_InterfaceTextures[widgets::kMenuButtons3]);
   for (int i = 0; i < 4; ++i) {
     const int y = ScenarioRowY(i);
     prs_DrawBitmapRect(70, 208, 36, y, 26, 26);
@@ -81,21 +81,21 @@ void DrawColourBoxes() {
 
 void DrawTabs() {
   prs_SetTextMode(3);
-  prs_SetFont(g_MenuFonts.medium);
+  prs_SetFont(widgets::g_MenuFonts.medium);
   prs_SetConstantColor(kWhite);
-  prs_SetRenderSource(g_InterfaceTextures[ui::kMenuButtons3]);
+  prs_SetRenderSource(widgets::g_InterfaceTextures[widgets::kMenuButtons3]);
   for (int t = 0; t < 5; ++t) {
     const Tab& r = kTabs[t];
     const int x = r.l + (r.r - r.l) / 2;
     const int y = r.t + (r.b - r.t) / 2 - 11;
     const char* label = g_Setup.gameTypeNames[t] ? g_Setup.gameTypeNames[t] : "";
     if (t == g_Setup.gameType) {
-      prs_SetFont(g_MenuFonts.large);
+      prs_SetFont(widgets::g_MenuFonts.large);
       prs_SetConstantColor(kWhite);
       prs_DrawText(x, y, label);
       continue;
     }
-    prs_SetFont(g_MenuFonts.medium);
+    prs_SetFont(widgets::g_MenuFonts.medium);
     prs_SetConstantColor(kTabShade);
     prs_FillSolidRect(r.l, r.t, r.r - r.l, r.b - r.t);
     prs_SetConstantColor(kBlack);
@@ -128,25 +128,25 @@ void DrawPreview() {
 void DrawTooltip() {
   prs_SetConstantColor(kBlack);
   prs_FillSolidRect(25, 468, 492, 108);
-  ui::Panel_DrawBorder(25, 468, 492, 108);
+  widgets::Panel_DrawBorder(25, 468, 492, 108);
   if (g_WidgetList.tooltipId != -1) {
-    ui::Text_DrawRich(Phrase_Get(571 + g_WidgetList.tooltipId), 33, 470, 475, 92, 15, 5);
+    widgets::Text_DrawRich(Phrase_Get(571 + g_WidgetList.tooltipId), 33, 470, 475, 92, 15, 5);
   }
 }
 
 // The background, the title, the widgets and the start button's caption.
 void DrawBackdrop(int titlePhrase) {
-  prs_SetRenderSource(g_InterfaceTextures[ui::kPageBackground]);
+  prs_SetRenderSource(widgets::g_InterfaceTextures[widgets::kPageBackground]);
   prs_DrawBitmapRect(0, 0, 0, 0, 800, 600);
-  prs_SetFont(g_MenuFonts.large);
+  prs_SetFont(widgets::g_MenuFonts.large);
   prs_SetTextMode(3);
   prs_DrawText(400, 7, Phrase_Get(titlePhrase));
   prs_SetTextMode(1);
-  prs_SetFont(g_MenuFonts.medium);
+  prs_SetFont(widgets::g_MenuFonts.medium);
 
-  ui::Widget_DrawAll();
+  widgets::Widget_DrawAll();
 
-  prs_SetFont(g_MenuFonts.large);
+  prs_SetFont(widgets::g_MenuFonts.large);
   prs_SetTextMode(3);
   prs_SetConstantColor(StateOf(g_Setup.startOrReadyButton) != kWidgetNormal ? kHighlight : kWhite);
   prs_DrawText(712, 527, Phrase_Get(437));
@@ -157,7 +157,7 @@ void DrawBackdrop(int titlePhrase) {
 // column titles and, while the own slot may still change the options, their heading.
 void DrawListsAndTitles(bool custom) {
   if (custom) {
-    prs_SetFont(g_MenuFonts.medium);
+    prs_SetFont(widgets::g_MenuFonts.medium);
     prs_SetTextMode(3);
     prs_SetConstantColor(kBlack);
     prs_DrawText(655, 390, Phrase_Get(400));
@@ -172,7 +172,7 @@ void DrawListsAndTitles(bool custom) {
   SetupPanel_DrawMinimapFrame();
 
   prs_SetConstantColor(kBlack);
-  prs_SetFont(g_MenuFonts.medium);
+  prs_SetFont(widgets::g_MenuFonts.medium);
   prs_SetTextMode(3);
   prs_DrawText(93, 53, Phrase_Get(396));
   prs_DrawText(154, 53, Phrase_Get(634));

@@ -79,8 +79,8 @@ void SetupList_Reshape(int id, int32_t rows, int32_t openHeight) {
     UiWidget* extra = l->rows.back();
     l->rows.pop_back();
     if (extra) {
-      if (g_WidgetList.current == extra) ui::Widget_ReleaseCurrent();
-      ui::Widget_Unlink(extra);  // frees the widget
+      if (g_WidgetList.current == extra) widgets::Widget_ReleaseCurrent();
+      widgets::Widget_Unlink(extra);  // frees the widget
     }
   }
   ScrollList& s = l->list;
@@ -115,7 +115,7 @@ void SetupList_CloseOpen(int32_t state) {
   DropList_DisableRows(open);
   if (open && state >= 0) open->state = state;
   SetOpenDropList(nullptr);
-  ui::Widget_ReleaseCurrent();
+  widgets::Widget_ReleaseCurrent();
 }
 
 void SetupList_MakeBare(int id, int32_t count) {

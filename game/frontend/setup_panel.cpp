@@ -5,9 +5,9 @@
 #include "game/core/presentation_units.h"
 #include "game/frontend/drop_down_list.h"
 #include "game/frontend/setup_record.h"
-#include "game/frontend/slot_table.h"
 #include "game/sim/phrase_table.h"
 #include "game/sim/session_hooks.h"
+#include "game/sim/slot_table.h"
 #include "game/widgets/interface_art.h"
 #include "renderer/include/prismara.h"
 
@@ -15,8 +15,8 @@ namespace fe {
 
 namespace {
 
-using ui::g_InterfaceTextures;
-using ui::g_MenuFonts;
+using widgets::g_InterfaceTextures;
+using widgets::g_MenuFonts;
 
 constexpr uint32_t kGreyPicture = 0xFF8C8C8Cu;
 constexpr uint32_t kGreyLabel = 0xFF282828u;
@@ -42,7 +42,7 @@ void Put(const Piece& p, int x, int y) { prs_DrawBitmapRect(p.x, p.y, x, y, p.w,
 // A control the hotseat screen does not have: its picture, greyed.
 void Greyed(const Piece& p, int x, int y) {
   prs_SetConstantColor(kGreyPicture);
-  prs_SetRenderSource(g_InterfaceTextures[ui::kMenuButtons3]);
+  prs_SetRenderSource(widgets::g_InterfaceTextures[widgets::kMenuButtons3]);
   Put(p, x, y);
 }
 
@@ -118,7 +118,7 @@ bool SetupPanel_Editable() {
 }
 
 void SetupPanel_DrawOptionLabels() {
-  prs_SetFont(g_MenuFonts.medium);
+  prs_SetFont(widgets::g_MenuFonts.medium);
   prs_SetTextMode(1);
   const bool kinds = g_Setup.extraList == 0;
   const auto& c = g_Setup.counters;
@@ -151,7 +151,7 @@ void SetupPanel_DrawOptionLabels() {
 }
 
 void SetupPanel_DrawOptionValues() {
-  prs_SetFont(g_MenuFonts.medium);
+  prs_SetFont(widgets::g_MenuFonts.medium);
   prs_SetTextMode(3);
   const bool editable = SetupPanel_Editable();
   const uint32_t colour = editable ? kWhite : kBlack;
@@ -163,13 +163,13 @@ void SetupPanel_DrawOptionValues() {
     std::snprintf(text, sizeof text, v.minutes ? "%d min" : "%d", g_Setup.counters[v.counter]);
     if (editable) {
       const int enabled = v.hotseatOff && g_HotseatSetupOpen ? 0 : 1;
-      ValueField_Draw(v.fieldX, v.y, v.fieldWidth, text, g_MenuFonts.large, enabled);
+      ValueField_Draw(v.fieldX, v.y, v.fieldWidth, text, widgets::g_MenuFonts.large, enabled);
     } else {
       prs_DrawText(v.plainX, v.y, text);
     }
   }
   if (!editable) {
-    prs_SetFont(g_MenuFonts.medium);
+    prs_SetFont(widgets::g_MenuFonts.medium);
     prs_SetTextMode(3);
     prs_SetConstantColor(colour);
     for (const SwitchValue& v : kSwitchValues) {
@@ -184,7 +184,7 @@ void SetupPanel_DrawMinimapFrame() {
   constexpr int x0 = 643;
   constexpr int y0 = 157;
   constexpr int w = 124;
-  prs_SetRenderSource(g_InterfaceTextures[ui::kMenuButtons3]);
+  prs_SetRenderSource(widgets::g_InterfaceTextures[widgets::kMenuButtons3]);
   const auto edgesAt = [](int x) {
     Put(kEdgeBottom, x, y0 - 7);
     Put(kEdgeTop, x, y0 - 107);

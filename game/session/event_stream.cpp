@@ -9,6 +9,7 @@
 #include "game/sim/action_pool.h"
 #include "game/sim/player_records.h"
 #include "game/sim/sim_state.h"
+#include "game/sim/slot_table.h"
 
 namespace session {
 
@@ -211,7 +212,7 @@ void Net_PollAndRelease() {
   Net_Write32(g_BatchBuffer + kLengthAt, static_cast<uint32_t>(g_Fill));
   Net_Write32(g_BatchBuffer + kBatchTickAt, g_Session.releasedTick);
   for (int s = 1; s < kPlayerSlots; ++s) {
-    if (g_Session.slots[s].inUse == 0 && s != g_Session.ownSlot)
+    if (g_Session.slots[s].inUse == 0 && s != g_Slots.ownSlot)
       Net_SendToSlot(s, g_BatchBuffer, g_Fill);
   }
   Net_ApplyEventBatch(g_BatchBuffer);
@@ -247,7 +248,7 @@ void NetEvent_Emit(const uint8_t* e, int size) {
 void NetEvent_PlayerLeft(int player) {
   if (g_Sim.sessionRole != kRoleHost || player < 0 || player > 3) return;
   uint8_t e[12];
-  const int own = g_Session.ownSlot >= 0 && g_Session.ownSlot < 4 ? g_Session.ownSlot : 0;
+  const int own = g_Slots.ownSlot >= 0 && g_Slots.ownSlot < 4 ? g_Slots.ownSlot : 0;
   uint8_t* q = Header(e, 12, kActImpact, 6, own | 0x20, 0);
   q[0] = static_cast<uint8_t>(player);
   NetEvent_Emit(e, 12);

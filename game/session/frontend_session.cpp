@@ -6,6 +6,7 @@
 #include "game/sim/player_records.h"
 #include "game/sim/profile_file.h"
 #include "game/sim/sim_state.h"
+#include "game/sim/slot_table.h"
 
 namespace session {
 
@@ -70,17 +71,7 @@ void SessionFrontendServices::Lobby_CloseForStart() {
 void SessionFrontendServices::Lobby_KickSlot(int slot) { Net_KickClient(slot); }
 void SessionFrontendServices::Lobby_TakeMatchSetup(const MatchSetup& setup) {
   g_Session.setup = setup;
-  // The match takes its players' names, kinds and teams from the set-up, not from the lobby.
-  for (int s = 0; s < kPlayerSlots; ++s) {
-    const SetupSlot& from = setup.slots[s];
-    PlayerSlot& to = g_Session.slots[s];
-    to.slotKind = from.slotKind;
-    to.team = from.team;
-    to.computerNameChoice = from.computerNameChoice;
-    to.nameSource = from.nameSource;
-    std::memset(to.name, 0, sizeof to.name);
-    Text_CopyName24(to.name, from.name);
-  }
+  Slots_TakeMatchSetup(setup);
 }
 int SessionFrontendServices::Net_NetMode() { return g_Net.netMode; }
 void SessionFrontendServices::Net_SetNetMode(int mode) { g_Net.netMode = mode; }
@@ -94,25 +85,16 @@ int SessionFrontendServices::Net_TakeSetupChanged() {
   return changed;
 }
 
-void SessionFrontendServices::Net_SetLobbyHandlers(const fe::LobbyHandlers* handlers) {
+void SessionFrontendServices::Net_SetLobbyHandlers(const widgets::LobbyHandlers* handlers) {
   // The lobby messages, the in-game ticker and the pause switch are installed by others: only
   // these entries change.
   SessionUiHooks hooks = Net_UiHooks();
-  const fe::LobbyHandlers none = {};
-  const fe::LobbyHandlers& h = handlers ? *handlers : none;
+  const widgets::LobbyHandlers none = {};
+  const widgets::LobbyHandlers& h = handlers ? *handlers : none;
   hooks.chatLine = h.chatLine;
   hooks.remoteSlotJoined = h.remoteSlotJoined;
   hooks.openSlotReset = h.openSlotReset;
   hooks.lobbyClosed = h.lobbyClosed;
-  hooks.slotCleared = h.slotCleared;
-  hooks.allSlotsCleared = h.allSlotsCleared;
-  hooks.ownSlotChanged = h.ownSlotChanged;
-  hooks.slotReady = h.slotReady;
-  hooks.slotTaken = h.slotTaken;
-  hooks.ownSlotJoined = h.ownSlotJoined;
-  hooks.slotNameSource = h.slotNameSource;
-  hooks.lobbySlotsReset = h.lobbySlotsReset;
-  hooks.slotOpen = h.slotOpen;
   Net_SetUiHooks(hooks);
 }
 

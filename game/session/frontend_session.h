@@ -8,7 +8,7 @@
 
 namespace session {
 
-class SessionFrontendServices : public fe::FrontendSessionServices {
+class SessionFrontendServices : public widgets::FrontendSessionServices {
  public:
   int Net_HostGame() override;
   int Net_StartListening() override;
@@ -32,7 +32,7 @@ class SessionFrontendServices : public fe::FrontendSessionServices {
   int Net_LobbyState() override;
   void Net_SetLobbyState(int state) override;
   int Net_TakeSetupChanged() override;
-  void Net_SetLobbyHandlers(const fe::LobbyHandlers* handlers) override;
+  void Net_SetLobbyHandlers(const widgets::LobbyHandlers* handlers) override;
 };
 
 class SessionFrontendNeighbours : public FrontendSessionNeighbours {

@@ -11,13 +11,14 @@
 #include "game/sim/player_records.h"
 #include "game/sim/random.h"
 #include "game/sim/sim_state.h"
+#include "game/sim/slot_table.h"
 #include "platform/window/clock.h"
 
 namespace session {
 
 namespace {
 
-bool InUseClient(int s) { return s != g_Session.ownSlot && g_Session.slots[s].inUse == 0; }
+bool InUseClient(int s) { return s != g_Slots.ownSlot && g_Session.slots[s].inUse == 0; }
 
 // Sleep-and-poll until done() or the deadline; false when the deadline ended the wait.
 template <typename Done>
@@ -58,7 +59,7 @@ void Net_SendSetupToClients() {
   g_Session.gameSeed =
       (g_Net.fixedSeed >= 0 ? static_cast<uint32_t>(g_Net.fixedSeed) : win_TimeGetTime()) & 0xFFFFu;
   setup.seed = g_Session.gameSeed;
-  const int own = g_Session.ownSlot >= 0 && g_Session.ownSlot < 4 ? g_Session.ownSlot : 0;
+  const int own = g_Slots.ownSlot >= 0 && g_Slots.ownSlot < 4 ? g_Slots.ownSlot : 0;
   Match_SetRecordPlayer(g_Session.slots[own].playerIndex);
   for (int s = 1; s < kPlayerSlots; ++s) {
     if (!InUseClient(s)) continue;
@@ -86,12 +87,12 @@ bool Net_ReceiveGameSetup(const uint8_t* m, int length) {
     if (player > 3 || team > 3 || taken[player]) return false;
     taken[player] = true;
   }
-  const int own = g_Session.ownSlot;
+  const int own = g_Slots.ownSlot;
   if (own < 1 || own >= kPlayerSlots || setup.slots.player[own] == kSetupNoPlayer ||
       setup.slots.player[own] != record.localPlayer)
     return false;
   for (int s = 0; s < kPlayerSlots; ++s) {
-    g_Session.slots[s].team = setup.slots.team[s];
+    Slots_SetTeam(s, setup.slots.team[s]);
     g_Session.slots[s].playerIndex = static_cast<int8_t>(setup.slots.player[s]);
   }
   Match_TakeSentRecord(record, platforms);
@@ -219,10 +220,10 @@ void Results_FillLocal() {
     PlayerSlot& slot = g_Session.slots[p];
     slot.playerIndex = static_cast<int8_t>(p);
     if (g_LevelRecords[0].platform[p] != 0xFF) {
-      slot.slotKind = kKindHuman;
+      Slots_SetKind(p, kKindHuman);
       Results_Fill(&g_Net.results[p], p, g_PlayerNames[p]);
     } else {
-      slot.slotKind = kKindNone;
+      Slots_SetKind(p, kKindNone);
     }
   }
 }
@@ -235,24 +236,25 @@ void Net_CollectAllResults() {
     return true;
   };
   Await(10, all);
-  const int own = g_Session.ownSlot >= 0 && g_Session.ownSlot < 4 ? g_Session.ownSlot : 0;
-  Results_Fill(&g_Net.results[0], g_Sim.localPlayer, g_Session.slots[own].name);
+  const int own = g_Slots.ownSlot >= 0 && g_Slots.ownSlot < 4 ? g_Slots.ownSlot : 0;
+  Results_Fill(&g_Net.results[0], g_Sim.localPlayer, g_Slots.slots[own].name);
   for (int s = 0; s < kPlayerSlots; ++s) {
     const PlayerSlot& slot = g_Session.slots[s];
     const int p = slot.playerIndex;
-    if (slot.slotKind == kKindNone || p < 0 || p > 3) continue;
+    const int kind = g_Slots.slots[s].slotKind;
+    if (kind == kKindNone || p < 0 || p > 3) continue;
     g_Net.results[s].timeSurvived = g_Players[p].timeSeconds;
     // Computer players' records come from their player records, all figures included.
-    if (slot.slotKind >= 0) Results_Fill(&g_Net.results[s], p, g_PlayerNames[p]);
+    if (kind >= 0) Results_Fill(&g_Net.results[s], p, g_PlayerNames[p]);
   }
   Net_SendToClients(g_Net.message, Msg_WriteAllResults(g_Net.message, g_Net.results), -1);
 }
 
 void Net_ExchangeOwnResult() {
   g_Net.allResultsReceived = 0;
-  const int own = g_Session.ownSlot >= 0 && g_Session.ownSlot < 4 ? g_Session.ownSlot : 0;
+  const int own = g_Slots.ownSlot >= 0 && g_Slots.ownSlot < 4 ? g_Slots.ownSlot : 0;
   ResultRecord mine;
-  Results_Fill(&mine, g_Sim.localPlayer, g_Session.slots[own].name);
+  Results_Fill(&mine, g_Sim.localPlayer, g_Slots.slots[own].name);
   Net_SendToSlot(0, g_Net.message, Msg_WriteResult(g_Net.message, mine));
   if (!Await(200, [] { return g_Net.allResultsReceived || g_Session.sessionLost; }))
     g_Session.sessionLost = 1;

@@ -13,6 +13,7 @@
 #include "game/sim/level_record.h"
 #include "game/sim/player_records.h"
 #include "game/sim/sim_state.h"
+#include "game/sim/slot_table.h"
 #include "platform/window/clock.h"
 
 namespace session {
@@ -76,9 +77,9 @@ bool PayloadValid(int slot, int type, const uint8_t* m, int length) {
       return Msg_ReadWord(m, length, &word) && word >= kSlotNotReady && word <= kSlotStarted;
     case kMsgPause: return Msg_ReadWord(m, length, &word) && word <= 1;
     case kMsgJoinAccepted:
-      return g_Session.ownSlot == -1 && Msg_ReadWord(m, length, &word) && word >= 1 &&
+      return g_Slots.ownSlot == -1 && Msg_ReadWord(m, length, &word) && word >= 1 &&
              word < kPlayerSlots;
-    case kMsgJoinRefused: return g_Session.ownSlot == -1;
+    case kMsgJoinRefused: return g_Slots.ownSlot == -1;
     case kMsgChat: {
       const char* text = nullptr;
       return Msg_ReadChat(m, length, &text);
@@ -123,8 +124,7 @@ void Dispatch(int slot, uint8_t* m, int length) {
     case kMsgSlotState:
       Msg_ReadWord(m, length, &word);
       from.state = static_cast<int32_t>(word);
-      from.ready = from.state == kSlotReady ? 1 : 0;
-      if (Net_UiHooks().slotReady) Net_UiHooks().slotReady(slot, from.ready);
+      Slots_SetReady(slot, from.state == kSlotReady ? 1 : 0);
       return;
     case kMsgStart: g_Net.startReceived = 1; return;
     case kMsgEventBatch:
@@ -192,16 +192,14 @@ void Dispatch(int slot, uint8_t* m, int length) {
     case kMsgJoinAccepted:
       Msg_ReadWord(m, length, &word);
       g_Net.joinAnswer = 1;
-      g_Session.ownSlot = static_cast<int32_t>(word);
-      if (Net_UiHooks().ownSlotChanged) Net_UiHooks().ownSlotChanged(g_Session.ownSlot);
+      Slots_SetOwn(static_cast<int32_t>(word));
       return;
     case kMsgJoinRefused: g_Net.joinAnswer = 1; return;
     case kMsgLobbyQuery: {
       const bool open = g_Net.lobbyState == kLobbyOpen;
       if (open) {
         from.state = kSlotQueried;
-        from.ready = 0;
-        if (Net_UiHooks().slotReady) Net_UiHooks().slotReady(slot, 0);
+        Slots_SetReady(slot, 0);
       }
       Answer(slot, m, kMsgLobbyAnswer, open ? 1 : 0);
       return;
@@ -243,7 +241,13 @@ void Dispatch(int slot, uint8_t* m, int length) {
       return;
     }
     case kMsgBackToMenu: g_Net.backToMenu = 1; return;
-    case kMsgModeQuery: Answer(0, m, kMsgModeAnswer, static_cast<uint32_t>(g_Net.netMode)); return;
+    case kMsgModeQuery:
+      if (!g_Net.modeQueryHeard) {
+        g_Net.modeQueryHeard = 1;
+        g_Net.modeQueryHeardMs = win_TimeGetTime();
+      }
+      Answer(0, m, kMsgModeAnswer, static_cast<uint32_t>(g_Net.netMode));
+      return;
     case kMsgModeAnswer:
       Msg_ReadWord(m, length, &word);
       g_Net.modeAnswer[slot] = static_cast<int32_t>(word);
@@ -278,7 +282,7 @@ void Net_Poll() {
   }
   for (int s = host ? 1 : 0; s < (host ? kPlayerSlots : 1); ++s) {
     PlayerSlot& slot = g_Session.slots[s];
-    if (slot.inUse != 0 || s == g_Session.ownSlot || Net_Connection(s).socket == -1) continue;
+    if (slot.inUse != 0 || s == g_Slots.ownSlot || Net_Connection(s).socket == -1) continue;
     if (now - slot.lastReceiveMs > kPingAfterMs && !slot.pingPending) {
       Net_SendPing(s);
       slot.pingPending = 1;
@@ -289,13 +293,13 @@ void Net_Poll() {
   const int end = host ? kPlayerSlots : 1;
   for (int s = first; s < end; ++s) {
     PlayerSlot& slot = g_Session.slots[s];
-    if (slot.inUse != 0 || s == g_Session.ownSlot) continue;
+    if (slot.inUse != 0 || s == g_Slots.ownSlot) continue;
     if (now - slot.lastReceiveMs > static_cast<uint32_t>(g_Session.timeoutMs)) Net_LoseSlot(s);
   }
   for (int s = first; s < end; ++s) {
     for (int n = 0; n < kMessagesPerPoll; ++n) {
       PlayerSlot& slot = g_Session.slots[s];
-      if (slot.inUse != 0 || s == g_Session.ownSlot) break;
+      if (slot.inUse != 0 || s == g_Slots.ownSlot) break;
       const int length = Net_ReceiveFromSlot(s);
       if (length <= 0) break;
       slot.lastReceiveMs = now;
@@ -308,7 +312,7 @@ void Net_Poll() {
 
 void Net_SendToClients(const uint8_t* message, int length, int skip) {
   for (int s = 1; s < kPlayerSlots; ++s) {
-    if (s == skip || s == g_Session.ownSlot || g_Session.slots[s].inUse != 0) continue;
+    if (s == skip || s == g_Slots.ownSlot || g_Session.slots[s].inUse != 0) continue;
     Net_SendToSlot(s, message, length);
   }
 }
@@ -394,7 +398,7 @@ void Net_SendInfoText(const char* text) {
   const int p = g_Sim.localPlayer & 3;
   if (Net_UiHooks().tickerLine)
     Net_UiHooks().tickerLine(text, g_Sim.tick, Level_Current().colour[p]);
-  const uint32_t own = static_cast<uint32_t>(g_Session.ownSlot < 0 ? 0 : g_Session.ownSlot);
+  const uint32_t own = static_cast<uint32_t>(g_Slots.ownSlot < 0 ? 0 : g_Slots.ownSlot);
   SendToPeers(g_Net.message, Msg_WriteInfoText(g_Net.message, own, text));
 }
 

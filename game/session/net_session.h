@@ -43,7 +43,8 @@ struct SessionState {
   int32_t timeoutMs = 20000;  // 20000, or 60000 from level preparation until tick 320
   uint32_t releasedTick = 0;
   uint32_t gameSeed = 0;  // low 16 bits used
-  int32_t ownSlot = 0;
+  // What the session alone knows of each slot; the slots themselves and this machine's slot are
+  // the slot table's (g_Slots).
   PlayerSlot slots[kPlayerSlots];
   // The set-up of the configured match being started, handed over by the front end at its start
   // (on a client when the host closes the lobby); the slots take their players from it.
@@ -91,18 +92,9 @@ const SessionTransport& Net_Transport();
   X(void, tickerLine, (const char* text, uint32_t tick, int colour)) \
   X(void, pauseChanged, (int state)) \
   X(void, lobbyClosed, ())  /* the menu phase ends */ \
+  /* The lobby's controls of a slot that a network player took or left (widgets::LobbyHandlers). */ \
   X(void, remoteSlotJoined, (int slot)) \
-  X(void, openSlotReset, (int slot)) \
-  /* The lobby's own table follows the session's changes of the slots (fe::LobbyHandlers). */ \
-  X(void, slotCleared, (int slot)) \
-  X(void, allSlotsCleared, ()) \
-  X(void, ownSlotChanged, (int slot)) \
-  X(void, slotReady, (int slot, int ready)) \
-  X(void, slotTaken, (int slot)) \
-  X(void, ownSlotJoined, (int slot, const char* name, int nameSource)) \
-  X(void, slotNameSource, (int slot, int nameSource)) \
-  X(void, lobbySlotsReset, (int host, const char* name, int nameSource, const char* openText)) \
-  X(int, slotOpen, (int slot))
+  X(void, openSlotReset, (int slot))
 // clang-format on
 #define ZW_SESSION_UI_HOOK_FIELD(result, name, params) result(*name) params;
 struct SessionUiHooks {
@@ -155,6 +147,10 @@ struct NetSession {
   char searchResults[kSearchResultsSize] = {};
   int32_t gamesFound = 0;
   int32_t joinAnswer = 0;
+  // Client: the host's first mode query of a join came (the host has taken the connection), and
+  // when.
+  int32_t modeQueryHeard = 0;
+  uint32_t modeQueryHeardMs = 0;
   int32_t lobbyAnswer = -1;
   int32_t modeAnswer[4] = {-1, -1, -1, -1};
   uint32_t modeQuerySince[4] = {};  // host: when the slot's mode query went out

@@ -4,6 +4,7 @@
 #include "game/session/event_stream.h"
 #include "game/session/match_handshake.h"
 #include "game/session/net_session.h"
+#include "game/sim/slot_table.h"
 
 namespace session {
 
@@ -38,7 +39,7 @@ void NetworkSessionServices::Net_TakeSlotPlayers(const MatchSetup& setup) {
 int NetworkSessionServices::Net_SessionLost() { return g_Session.sessionLost; }
 int NetworkSessionServices::Net_HostEndedGame() { return g_Session.hostEndedGame; }
 uint32_t NetworkSessionServices::Net_ReleasedTick() { return g_Session.releasedTick; }
-int NetworkSessionServices::Net_OwnSlot() { return g_Session.ownSlot; }
+int NetworkSessionServices::Net_OwnSlot() { return g_Slots.ownSlot; }
 const PlayerSlot* NetworkSessionServices::Net_Slots() { return g_Session.slots; }
 uint32_t NetworkSessionServices::Net_GameSeed() { return g_Session.gameSeed; }
 const MatchSetup* NetworkSessionServices::Net_Setup() { return &g_Session.setup; }

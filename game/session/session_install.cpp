@@ -31,6 +31,6 @@ void Session_InstallSubsystem() {
   };
   Net_SetUiHooks(hooks);
   Session_InstallPauseHook();
-  fe::FrontendSession_Install(&g_FrontendServices);
+  widgets::FrontendSession_Install(&g_FrontendServices);
   FrontendSessionNeighbours_Install(&g_FrontendNeighbours);
 }

@@ -13,6 +13,7 @@
 #include "game/sim/phrase_table.h"
 #include "game/sim/player_records.h"
 #include "game/sim/sim_state.h"
+#include "game/sim/slot_table.h"
 #include "platform/window/clock.h"
 
 namespace session {
@@ -56,18 +57,10 @@ SendQueue g_Queues[kPlayerSlots];
 
 bool ValidSlot(int slot) { return slot >= 0 && slot < kPlayerSlots; }
 
-void SetOwnSlot(int slot) {
-  g_Session.ownSlot = slot;
-  if (g_Hooks.ownSlotChanged) g_Hooks.ownSlotChanged(slot);
-}
+void SetOwnSlot(int slot) { Slots_SetOwn(slot); }
 
-// Whether a joiner may take the slot: the lobby's choice (neither a computer nor closed), or
-// without a lobby the session's own record.
-bool SlotOpen(int s) {
-  if (g_Hooks.slotOpen) return g_Hooks.slotOpen(s) != 0;
-  const PlayerSlot& slot = g_Session.slots[s];
-  return slot.slotKind == kKindNone && slot.computerNameChoice == 0;
-}
+// Whether a joiner may take the slot: neither a computer nor closed.
+bool SlotOpen(int s) { return Slots_IsOpen(s) != 0; }
 
 void ClearQueue(int slot) {
   g_Queues[slot].bytes.clear();
@@ -118,8 +111,7 @@ int ResolveModeQueries() {
     if (answered && g_Net.modeAnswer[s] == g_Net.netMode) {
       if (!Net_SendToSlot(s, m, Msg_WriteWord(m, kMsgJoinAccepted, static_cast<uint32_t>(s))))
         continue;
-      slot.nameSource = -2;
-      std::memset(slot.name, 0, sizeof slot.name);
+      Slots_JoinRemote(s);
       if (g_Hooks.remoteSlotJoined) g_Hooks.remoteSlotJoined(s);
       g_Net.setupChanged = 1;
       accepted = 1;
@@ -127,7 +119,6 @@ int ResolveModeQueries() {
       Net_SendToSlot(s, m, Msg_WriteHeaderOnly(m, kMsgJoinRefused));
       Net_FlushSlot(s);
       Net_ResetSlot(s);
-      slot.nameSource = -1;
       CloseConnection(s);
       g_Net.setupChanged = 1;
     }
@@ -149,21 +140,13 @@ const SessionUiHooks& Net_UiHooks() { return g_Hooks; }
 void Net_ResetSlot(int slot) {
   if (!ValidSlot(slot)) return;
   PlayerSlot& s = g_Session.slots[slot];
-  std::memset(s.name, 0, sizeof s.name);
   s.inUse = 0xFF;
-  s.nameSource = -1;
-  s.factionChoice = 0;
-  s.startMultiplier = 0;
-  s.slotKind = kKindNone;
   s.playerIndex = -1;
-  s.computerNameChoice = 0;
-  s.occupied = 0;
   s.pingPending = 0;
-  s.spareByte = 0xFF;
   s.lastReceiveMs = 0xFFFFFFFFu;
   s.peerAddress = 0xFFFFFFFFu;
   s.state = kSlotNotReady;
-  if (g_Hooks.slotCleared) g_Hooks.slotCleared(slot);
+  Slots_Clear(slot);
 }
 
 void Net_InitSlots() {
@@ -178,44 +161,23 @@ void Net_InitSlots() {
 void Net_ResetAllSlots() {
   for (int s = 0; s < kPlayerSlots; ++s) {
     PlayerSlot& slot = g_Session.slots[s];
-    std::memset(slot.name, 0, sizeof slot.name);
     slot.inUse = 0xFF;
-    slot.nameSource = -1;
-    slot.factionChoice = 0;
-    slot.slotKind = kKindNone;
     slot.playerIndex = -1;
-    slot.computerNameChoice = 0;
-    slot.occupied = 0;
     slot.pingPending = 0;
     slot.peerAddress = 0xFFFFFFFFu;
     slot.state = kSlotNotReady;
-    slot.ready = 0;
     CloseConnection(s);
   }
-  if (g_Hooks.allSlotsCleared) g_Hooks.allSlotsCleared();
+  Slots_ClearAll();
   SetOwnSlot(0);
 }
 
 void Net_SessionResetLobbySlots(const char* profileName, int profileIndex,
                                 const char* emptySlotText) {
-  for (int s = 0; s < kPlayerSlots; ++s) {
-    Net_ResetSlot(s);
-    g_Session.slots[s].team = static_cast<uint8_t>(s);
-    g_Session.slots[s].spareByte = 0;
-  }
-  if (g_Net.hostFlag) {
-    Text_CopyName24(g_Session.slots[0].name, profileName ? profileName : "");
-    // The host plays under its profile's name: the slot reset above left it nameless, and the
-    // match takes each player's name from its slot's source (a client sees the carried name).
-    g_Session.slots[0].nameSource = static_cast<int8_t>(profileIndex);
-    for (int s = 1; s < kPlayerSlots; ++s) {
-      Text_CopyName24(g_Session.slots[s].name, emptySlotText ? emptySlotText : "");
-    }
-  }
-  g_Session.slots[0].occupied = 1;
-  g_Session.slots[0].slotKind = kKindHuman;
-  if (g_Hooks.lobbySlotsReset)
-    g_Hooks.lobbySlotsReset(g_Net.hostFlag, profileName, profileIndex, emptySlotText);
+  for (int s = 0; s < kPlayerSlots; ++s) Net_ResetSlot(s);
+  // The host plays under its profile's name: the slot reset above left it nameless, and the
+  // match takes each player's name from its slot's source (a client sees the carried name).
+  Slots_ResetLobby(g_Net.hostFlag, profileName, profileIndex, emptySlotText);
 }
 
 void Net_BuildDescription(const char* profileName, char* out) {
@@ -245,8 +207,7 @@ int Net_HostGame(const char* profileName, int profileIndex) {
   AllocBuffers();
   Sim_SetSessionRole(kRoleHost);
   SetOwnSlot(0);
-  g_Session.slots[0].nameSource = static_cast<int8_t>(profileIndex);
-  if (g_Hooks.slotNameSource) g_Hooks.slotNameSource(0, profileIndex);
+  Slots_SetNameSource(0, profileIndex);
   g_Session.slots[0].inUse = 0;
   g_Net.lobbyState = kLobbyOpen;
   g_Session.sessionLost = 0;
@@ -295,35 +256,35 @@ int Net_JoinAddress(uint32_t address, const char* profileName, int profileIndex)
   g_Transport->connectSettings(g_Net.com, &g_Connections[0], kSocketBuffers, kSocketBuffers,
                                kReassemblyCapacity);
   g_Net.joinAnswer = 0;
+  g_Net.modeQueryHeard = 0;
   SetOwnSlot(-1);
   host.inUse = 0;
   host.lastReceiveMs = win_TimeGetTime();
-  // The host asks for our mode (answered by the poll), then accepts or refuses us.
+  // The host takes a waiting connection on its own lobby frames, asks for our mode (answered by
+  // the poll) and then allows the answer kModeAnswerMs before it accepts or refuses us. So the
+  // wait is counted as the host counts it: up to the session's time-out for the host to take the
+  // connection, then the host's answer window from its query. A fixed wait from the connect
+  // would give up on a host whose frames run late, and that host would then seat a joiner that
+  // has left.
   const uint32_t start = win_TimeGetTime();
-  for (int i = 0; i < 20; ++i) {
+  for (;;) {
     win_Sleep(250);
     Net_Poll();
     if (g_Net.joinAnswer || g_Session.sessionLost) break;
-    if (win_TimeGetTime() - start > kModeAnswerMs + 1000) break;
+    const uint32_t now = win_TimeGetTime();
+    if (g_Net.modeQueryHeard ? now - g_Net.modeQueryHeardMs > kModeAnswerMs + 1000
+                             : now - start > static_cast<uint32_t>(g_Session.timeoutMs))
+      break;
   }
-  const int own = g_Session.ownSlot;
+  const int own = g_Slots.ownSlot;
   if (g_Net.joinAnswer && own >= 1 && own < kPlayerSlots && !g_Session.sessionLost) {
     host.inUse = 0;
-    PlayerSlot& me = g_Session.slots[own];
-    me.occupied = 1;
-    me.slotKind = kKindHuman;
-    me.nameSource = static_cast<int8_t>(profileIndex);
-    me.computerNameChoice = 0;
-    Text_CopyName24(me.name, profileName ? profileName : "");
-    if (g_Hooks.ownSlotJoined) g_Hooks.ownSlotJoined(own, profileName, profileIndex);
+    Slots_JoinOwn(own, profileName, profileIndex);
     g_Net.lobbyState = kLobbyOpen;
     g_Net.setupChanged = 1;
     return 0;
   }
-  if (own >= 0 && own < kPlayerSlots) {
-    g_Session.slots[own].nameSource = -1;
-    if (g_Hooks.slotNameSource) g_Hooks.slotNameSource(own, -1);
-  }
+  if (own >= 0 && own < kPlayerSlots) Slots_SetNameSource(own, -1);
   SetOwnSlot(0);
   CloseConnection(0);
   host.inUse = 0xFF;
@@ -374,14 +335,10 @@ int Net_AcceptClient() {
   g_Connections[free] = g_Net.spare;
   g_Net.spare = Network_Connect{-1, nullptr, 0, 0};
   slot.inUse = 0;
-  slot.occupied = 1;
-  slot.slotKind = kKindHuman;
-  slot.computerNameChoice = 0;
   slot.peerAddress = address;
   slot.pingPending = 0;
   slot.state = kSlotNotReady;
-  slot.ready = 0;
-  if (g_Hooks.slotTaken) g_Hooks.slotTaken(free);
+  Slots_Take(free);
   g_Transport->connectSettings(g_Net.com, &g_Connections[free], kSocketBuffers, kSocketBuffers,
                                kReassemblyCapacity);
   slot.lastReceiveMs = win_TimeGetTime();
@@ -398,9 +355,9 @@ int Net_AcceptClient() {
 int Net_ResolveJoins() { return ResolveModeQueries(); }
 
 void Net_DropClient(int slot) {
-  if (!ValidSlot(slot) || slot == g_Session.ownSlot) return;
+  if (!ValidSlot(slot) || slot == g_Slots.ownSlot) return;
   char name[24];
-  std::memcpy(name, g_Session.slots[slot].name, sizeof name);
+  std::memcpy(name, g_Slots.slots[slot].name, sizeof name);
   name[23] = '\0';
   const int player = g_Session.slots[slot].playerIndex;
   Net_ResetSlot(slot);
@@ -414,14 +371,14 @@ void Net_DropClient(int slot) {
     if (player >= 0 && player < 4) NetEvent_PlayerLeft(player);
   } else {
     Match_RemoveSlotCastle(slot);
-    Text_CopyName24(g_Session.slots[slot].name, Phrase_Get(393));
+    Slots_Open(slot, Phrase_Get(393));
     if (g_Hooks.openSlotReset) g_Hooks.openSlotReset(slot);
     g_Net.setupChanged = 1;
   }
 }
 
 void Net_KickClient(int slot) {
-  if (!ValidSlot(slot) || slot == g_Session.ownSlot || g_Sim.sessionRole != kRoleHost) return;
+  if (!ValidSlot(slot) || slot == g_Slots.ownSlot || g_Sim.sessionRole != kRoleHost) return;
   Net_SendLeave(slot);
   Net_FlushSlot(slot);
   Net_ResetSlot(slot);

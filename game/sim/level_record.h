@@ -167,8 +167,10 @@ int Match_PlaceCastles(int map);
 extern uint8_t g_WeaponLimitFloor[4];
 struct MatchSetup;
 struct PlayerSlot;
+struct SetupSlot;
 // The set-up's game type and type options fit the castles of a scenario, hotseat or lobby match.
 int Match_FitPlatforms(const MatchSetup& setup);
 void Match_SetWeaponLimits();
-// The players' names from the four slots the caller holds (the session's in a network match).
-void Players_FillNames(const PlayerSlot* slots);
+// The players' names from the four slots (the slot table's in a network match), each for the
+// player its session slot plays.
+void Players_FillNames(const SetupSlot* slots, const PlayerSlot* players);

@@ -409,11 +409,12 @@ void Match_SetWeaponLimits() {
   }
 }
 
-void Players_FillNames(const PlayerSlot* slots) {
+void Players_FillNames(const SetupSlot* slots, const PlayerSlot* players) {
   for (int s = 0; s < kPlayerSlots; ++s) {
-    const PlayerSlot& slot = slots[s];
-    if (slot.playerIndex < 0 || slot.playerIndex > 3) continue;
-    char* name = g_PlayerNames[slot.playerIndex];
+    const SetupSlot& slot = slots[s];
+    const int player = players[s].playerIndex;
+    if (player < 0 || player > 3) continue;
+    char* name = g_PlayerNames[player];
     const int source = static_cast<int8_t>(slot.nameSource);
     // The whole field is written, so no byte of an earlier name stays behind the new one: every
     // peer of a network match must hold the same bytes.

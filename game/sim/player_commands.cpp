@@ -103,7 +103,7 @@ int Cmd_Repair(int player, int piece, int hitPoints) {
   return Order_Submit(e, Event_WriteRepair(e, player, piece, hitPoints)) ? 0 : 1;
 }
 
-int Cmd_RepairNow(int player, int piece, int hitPoints) {
+int Book_RepairNow(int player, int piece, int hitPoints) {
   const OrderNote note(player, "repairnow", {piece, hitPoints});
   return Book_Repair(player, piece, hitPoints);
 }
@@ -258,7 +258,7 @@ void Book_CastSpell(int player, int target, int spell, int count) {
   Action_Insert(a);
 }
 
-int Cmd_Fire(int player, int slot) {
+int Book_Fire(int player, int slot) {
   const OrderNote note(player, "firenow", {slot});
   if (player < 0 || player > 3 || slot < 0 || slot >= kWeaponSlots) return 0;
   const WeaponSlot& s = g_Players[player].weapons[slot];
@@ -387,7 +387,7 @@ void ComputerFire(int player, int slot) {
     r.budgets[kBudgetPieces] -= q;
     r.budgets[kBudgetWeapons] -= 2 * q;
     r.budgets[kBudgetResearch] -= q;
-    Cmd_Fire(player, slot);
+    Book_Fire(player, slot);
     s.w.course = 0;
     s.state = static_cast<uint16_t>((s.state & 0x3000) + 0xC000);
     return;
@@ -396,7 +396,7 @@ void ComputerFire(int player, int slot) {
   if ((s.unitWord & 0x9000) == 0) {
     if (r.gold + r.reserved >= ShotPrice(player, k) && delayPassed && (s.unitWord & 0x6000) == 0) {
       Weapon_BookUnitShot(player, slot);
-      Cmd_Fire(player, slot);
+      Book_Fire(player, slot);
     }
     return;
   }
@@ -407,7 +407,7 @@ void ComputerFire(int player, int slot) {
   const int64_t square = dx * dx + dz * dz;
   if (r.outcome != -1 && delayPassed &&
       Math_ISqrt(square > 0xFFFFFFFF ? 0xFFFFFFFFu : static_cast<uint32_t>(square)) <= 256) {
-    Cmd_Fire(player, slot);
+    Book_Fire(player, slot);
     r.shotsFired = static_cast<int16_t>(r.shotsFired + kinds::Projectiles(k));
     s.unitWord |= 0xC000;
     s.u.targetX = 0x7FFF;

@@ -18,9 +18,9 @@ int Book_Build(int player, int kind, int x, int z, int rotation);
 // 0 handed over, 1 refused (no such piece, under repair already, or hit points outside 1-255).
 int Cmd_Repair(int player, int piece, int hitPoints);
 // The repair booked at once, in every game: the rules' own repairs (maintenance, a bought
-// repair as its event is applied), which every peer runs alike. Cmd_RepairNow is the order
+// repair as its event is applied), which every peer runs alike. Book_RepairNow is the order
 // files' form of it.
-int Cmd_RepairNow(int player, int piece, int hitPoints);
+int Book_RepairNow(int player, int piece, int hitPoints);
 int Book_Repair(int player, int piece, int hitPoints);
 int Cmd_Demolish(int player, int kind, int index);
 void Cmd_SetHeading(int player, int slot, int value);
@@ -34,7 +34,7 @@ void Cmd_SendGold(int player, int target, int amount);
 void Cmd_CastSpell(int player, int target, int spell, int count);
 void Book_CastSpell(int player, int target, int spell, int count);
 // A weapon's shot booked at once, aimed by Weapon_LaunchAim (the computer players' shot).
-int Cmd_Fire(int player, int slot);
+int Book_Fire(int player, int slot);
 
 // Whether a human player's weapon may fire now, and if not, why: the interface asks before it
 // orders and tells the player a refusal itself.

@@ -440,10 +440,18 @@ void Text_CopyName24(char* destination, const char* source) {
 
 namespace {
 
-constexpr uint8_t kRowKind[5] = {29, 0, 20, 24, 31};
+// The kind each row's level is read at.
+constexpr uint8_t kRowKind[5] = {kinds::kKeep, kinds::kSmallWallCross, kinds::kStonemason,
+                                 kinds::kTreasury, kinds::kThrowerPlatform};
 
-// The row of the maintenance table a kind belongs to; -1 for none.
-int RowOfKind(int k) {
+int MaintLevel(const PlayerRecord& r, int k) {
+  return (r.maintLevels[k / 16] >> (2 * (k % 16))) & 3;
+}
+
+}  // namespace
+
+int Upgrades_RowOfKind(int k) {
+  if (k < 0) return -1;
   if (k <= kinds::kCastleGate) return 1;
   switch (k) {
     case kinds::kFarmhouse:
@@ -462,12 +470,6 @@ int RowOfKind(int k) {
   }
 }
 
-int MaintLevel(const PlayerRecord& r, int k) {
-  return (r.maintLevels[k / 16] >> (2 * (k % 16))) & 3;
-}
-
-}  // namespace
-
 void Upgrades_ReadRows(int player, uint8_t rows[5]) {
   for (int row = 0; row < 5; ++row) {
     rows[row] = static_cast<uint8_t>(MaintLevel(g_Players[player & 3], kRowKind[row]));
@@ -478,7 +480,7 @@ void Upgrades_StoreRows(int player, const uint8_t rows[5]) {
   PlayerRecord& r = g_Players[player & 3];
   r.maintLevels[0] = r.maintLevels[1] = r.maintLevels[2] = 0;
   for (int k = 0; k < kinds::kPieceKindCount; ++k) {
-    const int row = RowOfKind(k);
+    const int row = Upgrades_RowOfKind(k);
     if (row < 0) continue;
     r.maintLevels[k / 16] |= static_cast<uint32_t>(rows[row] & 3) << (2 * (k % 16));
   }

@@ -274,6 +274,10 @@ uint8_t Castle_FirstPieceOfKind(int p, int kind);
 bool Castle_OwnsCompleted(int p, int kind);
 void Text_CopyName24(char* destination, const char* source);
 
+// The row of the maintenance screen whose level a castle-piece kind takes: 0 the keep, 1 the
+// walls, towers and gate, 2 the farmhouse and stonemason, 3 the other buildings, 4 the two
+// platforms (whose weapons the row stands for); -1 for a kind of no row.
+int Upgrades_RowOfKind(int kind);
 // The maintenance screen's five rows (kinds 29, 0, 20, 24, 31): a player's level of each row.
 void Upgrades_ReadRows(int player, uint8_t rows[5]);
 // A player's maintenance levels from the five rows' levels (0-3 each).

@@ -29,4 +29,7 @@ enum SampleId : int {
   kSampleSmithy = 102,
   kSampleStatue = 103,
   kSamplePowderFactory = 104,
+  // Past every slot of the bank: a control with it plays nothing, and the sound room keeps it
+  // where no sample is playing.
+  kSampleNone = 255,
 };

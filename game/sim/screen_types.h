@@ -1,6 +1,7 @@
 // Every screen of the game, in a match and in the menus: the values of the screen type byte
-// (ML_MenueTyp). A new screen gets its name here and its row in the screen table
-// (game/ui/screen_table.cpp), which fails to compile while a type has no row.
+// (ML_MenueTyp). A new screen gets its name here, its owner in the screen table
+// (game/widgets/screen_table.h) and its row in the owner's rows, which fail to compile while a
+// type of the owner has no row.
 #pragma once
 
 #include <cstdint>

@@ -13,11 +13,11 @@
 constexpr int kPlayerSlots = 4;
 constexpr uint32_t kTurnTicks = 8;
 
-// The session's record of one of the four player slots (slot 0 is the host's): the slot's own
-// record and beside it only what the session alone knows of it (its peer, the ping, its state
-// and the player it plays). The connection lives beside it in the session (the simulation knows
-// nothing of the network). Its ready is the last state the client reported was 3.
-struct PlayerSlot : SetupSlot {
+// What the session alone knows of one of the four player slots (slot 0 is the host's): its
+// peer, the ping, its state and the player it plays. The slot itself (who holds it, the name,
+// kind and team) is the slot table's (game/sim/slot_table.h), and the connection lives beside it
+// in the session (the simulation knows nothing of the network).
+struct PlayerSlot {
   uint32_t peerAddress = 0xFFFFFFFFu;    // IPv4 of a connected client, network byte order
   uint32_t lastReceiveMs = 0xFFFFFFFFu;  // clock reading of the last message from this slot
   int32_t pingPending = 0;

@@ -10,6 +10,7 @@
 #include "game/sim/kind_tables.h"
 #include "game/sim/player_records.h"
 #include "game/sim/projectile_flight.h"
+#include "game/sim/sample_ids.h"
 #include "game/sim/sim_state.h"
 #include "game/sim/ui_hooks.h"
 #include "game/sim/world_hooks.h"
@@ -146,9 +147,9 @@ void Sound_ResetEventState() {
     e.flightVoiceAction[i] = -1;
     e.flightVoiceSerial[i] = 0;
   }
-  e.turnSample = 255;
+  e.turnSample = kSampleNone;
   e.alternation = 0;
-  e.lastImpactSample = 255;
+  e.lastImpactSample = kSampleNone;
   e.lastImpactTick = 0;
   e.turnVolume = -1;
   e.turnHoldTick = 0;
@@ -441,7 +442,7 @@ void Sound_UpdateTurnLoop(int player, int slot) {
       AIL_set_sample_volume(voice, e.turnVolume);
     }
   } else {
-    e.turnSample = 255;
+    e.turnSample = kSampleNone;
   }
 }
 

@@ -1,9 +1,11 @@
 // The head-up display in the real program reads what the simulation and the level keep: the
 // subsystems are installed as the game program installs them, and the interface's figures are
 // compared with the rules' own (reload span, hotseat countdown, superweapon countdown), the
-// level's art reaches the HUD, and a chat line handed to the session shows in the ticker.
+// level's art reaches the HUD, and a chat line handed to the session shows in the ticker; and every
+// screen type has its row in the screen table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -23,6 +25,7 @@
 #include "game/widgets/hud_layout.h"
 #include "game/widgets/interface_neighbours.h"
 #include "game/widgets/screen_neighbours.h"
+#include "game/widgets/screen_table.h"
 #include "game/world/level_assets.h"
 #include "game/world/shared_assets.h"
 #include "game/world/world_install.h"
@@ -33,6 +36,32 @@ using namespace session;
 namespace {
 
 void InstallAsTheGameDoes() { Program_InstallSubsystems(); }
+
+// Installed as the game installs them, the interface and the front end have filled a row for
+// every screen type between them, and the screens of the match are the interface's.
+TEST(InterfaceWiring, EveryScreenTypeHasItsRowOnceTheSubsystemsAreInstalled) {
+  InstallAsTheGameDoes();
+  const int match[] = {kScreenGameMenu,     kScreenCastleView,    kScreenPlacement,
+                       kScreenAiming,       kScreenSpecialWeapon, kScreenMaintenance,
+                       kScreenTargetChoice, kScreenTutorial,      kScreenSpectator,
+                       kScreenGameInfo,     kScreenBriefing,      kScreenGameOptions,
+                       kScreenHelp};
+  const int drawnInMenus[] = {kScreenHotseatSetup, kScreenMessage, kScreenNewPlayer,
+                              kScreenScenarioSetup};
+  for (int t = 0; t < kScreenTypeCount; ++t) {
+    const widgets::ScreenRow* row = widgets::Screen_Row(t);
+    ASSERT_NE(row, nullptr) << t;
+    EXPECT_EQ(row->type, t);
+    EXPECT_EQ(row->matchScreen, std::ranges::count(match, t) == 1) << t;
+    EXPECT_EQ(row->draw != nullptr, std::ranges::count(drawnInMenus, t) == 1) << t;
+    EXPECT_EQ(row->drawnOverLobby, t == kScreenNewPlayer) << t;
+    if (row->matchScreen) {
+      EXPECT_EQ(widgets::Screen_Owner(static_cast<ScreenType>(t)),
+                widgets::ScreenOwner::kInterface);
+    }
+  }
+  EXPECT_EQ(widgets::Screen_Row(kScreenTypeCount), nullptr);
+}
 
 // Every game type in the hotseat levels, a network match, a skirmish and a campaign mission,
 // for a human and a computer player with two weapons.
@@ -115,8 +144,8 @@ TEST(InterfaceWiring, TheHudDrawsWithTheLevelsArt) {
   for (int i : {0, 1, 128, 255}) {
     g_UiColourRamps[0][i] = 0xFF000000u + static_cast<uint32_t>(i);
     g_UiColourRamps[1][i] = 0xFF100000u + static_cast<uint32_t>(i);
-    EXPECT_EQ(ui::Hud_PieceRamp(i), g_UiColourRamps[0][i]);
-    EXPECT_EQ(ui::Hud_WeaponRamp(i), g_UiColourRamps[1][i]);
+    EXPECT_EQ(widgets::Hud_PieceRamp(i), g_UiColourRamps[0][i]);
+    EXPECT_EQ(widgets::Hud_WeaponRamp(i), g_UiColourRamps[1][i]);
   }
 }
 

@@ -31,7 +31,6 @@
 #include "game/frontend/setup_lists.h"
 #include "game/frontend/setup_panel.h"
 #include "game/frontend/setup_record.h"
-#include "game/frontend/slot_table.h"
 #include "game/program/program_install.h"
 #include "game/session/net_session.h"
 #include "game/session/session_install.h"
@@ -40,6 +39,7 @@
 #include "game/sim/profile_file.h"
 #include "game/sim/session_hooks.h"
 #include "game/sim/sim_state.h"
+#include "game/sim/slot_table.h"
 #include "game/sim/ui_hooks.h"
 #include "game/sim/victory_statistics.h"
 #include "game/sim/world_rules.h"
@@ -220,8 +220,8 @@ struct Driver {
         fe::g_Setup.counters[5] = 2000;
         fe::SetupList_Select(fe::MultiplierList(0), 2);
         fe::Setup_SlotsFromLists();
-        fe::g_Slots.slots[1].slotKind = 4;
-        fe::g_Slots.slots[1].team = 1;
+        g_Slots.slots[1].slotKind = 4;
+        g_Slots.slots[1].team = 1;
         trail.push_back("lobby start");
         fe::Lobby_OnStart(nullptr);
       } else {
@@ -283,15 +283,15 @@ struct Driver {
         // Two computers of levels 5 and 3 on the other team, as the screen's lists set them.
         fe::ScenarioSetup_Build();
         for (int s : {1, 2}) {
-          fe::g_Slots.slots[s].slotKind = static_cast<int8_t>(s == 1 ? 4 : 2);
-          fe::g_Slots.slots[s].team = 1;
+          g_Slots.slots[s].slotKind = static_cast<int8_t>(s == 1 ? 4 : 2);
+          g_Slots.slots[s].team = 1;
         }
         fe::ScenarioSetup_OnStart(nullptr);
         return;
       case Kind::Hotseat:
         // The two players on two teams.
         fe::HotseatSetup_Build();
-        fe::g_Slots.slots[1].team = 1;
+        g_Slots.slots[1].team = 1;
         fe::HotseatSetup_OnStart(nullptr);
         return;
       case Kind::Network:

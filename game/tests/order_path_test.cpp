@@ -78,7 +78,7 @@ class OrderPath : public ::testing::Test {
 TEST_F(OrderPath, AnAcceptedFireActsAtTheNextTickAndAPressWhileItIsUnderWayIsRefused) {
   ASSERT_EQ(Weapon_FireVerdict(0, slot_), FireVerdict::kFire);
   const uint32_t given = g_Sim.tick;
-  ui::Cmd_FireWeapon(slot_);
+  ui::Control_FireWeapon(slot_);
   // Booked as the order was given: paid once, the shot starting at the next tick.
   const std::vector<int16_t> fires = FireActions(slot_);
   ASSERT_EQ(fires.size(), 1u);
@@ -91,7 +91,7 @@ TEST_F(OrderPath, AnAcceptedFireActsAtTheNextTickAndAPressWhileItIsUnderWayIsRef
   // Pressed again before the shot is launched: the interface tells, the rules see nothing.
   ASSERT_EQ(Weapon_FireVerdict(0, slot_), FireVerdict::kReloading);
   heard_.samples.clear();
-  ui::Cmd_FireWeapon(slot_);
+  ui::Control_FireWeapon(slot_);
   EXPECT_EQ(FireActions(slot_).size(), 1u);
   EXPECT_EQ(5000 - g_Players[0].gold, paid);
   EXPECT_EQ(g_Noted.size(), 1u);
@@ -122,7 +122,7 @@ TEST_F(OrderPath, EveryRefusalIsToldByTheInterfaceAndNeverReachesTheRules) {
     WeaponSlot& s = g_Players[0].weapons[slot_];
     c.set(s);
     const int32_t gold = g_Players[0].gold;
-    ui::Cmd_FireWeapon(slot_);
+    ui::Control_FireWeapon(slot_);
     EXPECT_TRUE(FireActions(slot_).empty()) << c.what;
     EXPECT_EQ(g_Players[0].gold, gold) << c.what;
     EXPECT_TRUE(g_Noted.empty()) << c.what;
@@ -132,7 +132,7 @@ TEST_F(OrderPath, EveryRefusalIsToldByTheInterfaceAndNeverReachesTheRules) {
   SetUp();
   g_Sim.night = 1;
   Level_Current().noNightFire = 1;
-  ui::Cmd_FireWeapon(slot_);
+  ui::Control_FireWeapon(slot_);
   EXPECT_TRUE(FireActions(slot_).empty());
   EXPECT_TRUE(g_Noted.empty());
   EXPECT_EQ(heard_.samples, (std::vector<int>{kLogLine}));

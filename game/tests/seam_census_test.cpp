@@ -42,15 +42,6 @@ const Listed kIntendedDefaults[] = {
     {"SessionUiHooks.remoteSlotJoined", "installed by the lobby screen while it is open"},
     {"SessionUiHooks.openSlotReset", "installed by the lobby screen while it is open"},
     {"SessionUiHooks.lobbyClosed", "installed by the lobby screen while it is open"},
-    {"SessionUiHooks.slotCleared", "installed by the lobby screen while it is open"},
-    {"SessionUiHooks.allSlotsCleared", "installed by the lobby screen while it is open"},
-    {"SessionUiHooks.ownSlotChanged", "installed by the lobby screen while it is open"},
-    {"SessionUiHooks.slotReady", "installed by the lobby screen while it is open"},
-    {"SessionUiHooks.slotTaken", "installed by the lobby screen while it is open"},
-    {"SessionUiHooks.ownSlotJoined", "installed by the lobby screen while it is open"},
-    {"SessionUiHooks.slotNameSource", "installed by the lobby screen while it is open"},
-    {"SessionUiHooks.lobbySlotsReset", "installed by the lobby screen while it is open"},
-    {"SessionUiHooks.slotOpen", "installed by the lobby screen while it is open"},
 };
 
 // Entries that a subsystem must still answer; each wiring change takes its line away. Empty:
@@ -91,6 +82,12 @@ const Listed kOtherInstallers[] = {
      "the session's network library; replaced only by the tests' and the fuzzer's transport"},
     {"Widget_SetRightHooks",
      "each screen's build step sets the right button's drag and release for that screen"},
+    {"Ui_InstallScreens",
+     "fills the interface's rows of the screen table (its build, leave and draw steps), which "
+     "EveryScreenTypeHasItsRowOnceTheSubsystemsAreInstalled checks through the program"},
+    {"Frontend_InstallScreens",
+     "fills the front end's rows of the screen table (its menu screens' steps), which "
+     "EveryScreenTypeHasItsRowOnceTheSubsystemsAreInstalled checks through the program"},
 };
 
 struct Answer {

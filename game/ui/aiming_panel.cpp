@@ -57,27 +57,27 @@ constexpr EffectRow kEffects[] = {
 };
 static_assert(kinds::OneRowPerKind(kEffects, kinds::kTurretKindCount));
 
-constexpr LayoutTable kPlateX = {-47, -47, -76, -76, -76, -76};
-constexpr LayoutTable kRightFrameX = {53, 53, 86, 86, 86, 86};
-constexpr LayoutTable kLeftFrameX = {-173, -173, -279, -279, -279, -279};
-constexpr LayoutTable kFrameDy = {-94, -94, -151, -151, -151, -151};
-constexpr LayoutTable kRightBarX = {60, 60, 96, 96, 96, 96};
-constexpr LayoutTable kLeftBarX = {-166, -166, -269, -269, -269, -269};
-constexpr LayoutTable kBarDy = {-88, -88, -141, -141, -141, -141};
-constexpr LayoutTable kBarWidth = {106, 106, 172, 172, 172, 172};
-constexpr LayoutTable kNameX = {620, 776, 970, 1150, 1300, 1532};
-constexpr LayoutTable kNameY = {300, 419, 490, 740, 920, 1250};
-constexpr LayoutTable kNameLine = {14, 14, 16, 18, 24, 26};
+constexpr widgets::LayoutTable kPlateX = {-47, -47, -76, -76, -76, -76};
+constexpr widgets::LayoutTable kRightFrameX = {53, 53, 86, 86, 86, 86};
+constexpr widgets::LayoutTable kLeftFrameX = {-173, -173, -279, -279, -279, -279};
+constexpr widgets::LayoutTable kFrameDy = {-94, -94, -151, -151, -151, -151};
+constexpr widgets::LayoutTable kRightBarX = {60, 60, 96, 96, 96, 96};
+constexpr widgets::LayoutTable kLeftBarX = {-166, -166, -269, -269, -269, -269};
+constexpr widgets::LayoutTable kBarDy = {-88, -88, -141, -141, -141, -141};
+constexpr widgets::LayoutTable kBarWidth = {106, 106, 172, 172, 172, 172};
+constexpr widgets::LayoutTable kNameX = {620, 776, 970, 1150, 1300, 1532};
+constexpr widgets::LayoutTable kNameY = {300, 419, 490, 740, 920, 1250};
+constexpr widgets::LayoutTable kNameLine = {14, 14, 16, 18, 24, 26};
 
-void DrawSprite(const SpriteRect& r, int32_t x, int32_t y) {
+void DrawSprite(const widgets::SpriteRect& r, int32_t x, int32_t y) {
   prs_DrawBitmapRect(r.left, r.top, x, y, r.Width(), r.Height());
 }
 void DrawRecord(int record, int32_t x, int32_t y) {
-  const SpriteRect& r = Sprite_ForScreen(record);
-  prs_SetRenderSource(Sprite_Texture(r));
+  const widgets::SpriteRect& r = widgets::Sprite_ForScreen(record);
+  prs_SetRenderSource(widgets::Sprite_Texture(r));
   DrawSprite(r, x, y);
 }
-void StretchRecord(const SpriteRect& r, int32_t x, int32_t y, int32_t width) {
+void StretchRecord(const widgets::SpriteRect& r, int32_t x, int32_t y, int32_t width) {
   if (width <= 0) return;
   prs_StretchBitmapRect(r.left, r.top, x, y, r.Width(), r.Height(), width, r.Height());
 }
@@ -85,10 +85,10 @@ void Fill(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour) {
   prs_SetConstantColor(colour);
   prs_FillSolidRect(x, y, w, h);
 }
-int32_t TextOffset() { return Ui_LargeArt() ? -3 : 1; }
+int32_t TextOffset() { return widgets::Ui_LargeArt() ? -3 : 1; }
 
 void CentredText(int32_t x, int32_t y, const char* text, uint32_t colour) {
-  Hud_SetFont(2);
+  widgets::Hud_SetFont(2);
   prs_SetTextMode(3);
   prs_SetConstantColor(colour);
   prs_DrawText(x, y, text);
@@ -98,27 +98,28 @@ void CentredText(int32_t x, int32_t y, const char* text, uint32_t colour) {
 struct Bar {
   int32_t x, y, width;
 };
-Bar BarAt(const LayoutTable& xs) {
-  return {Hud_HalfWidth() + Hud_Pick(xs), Hud_Height() + Hud_Pick(kBarDy), Hud_Pick(kBarWidth)};
+Bar BarAt(const widgets::LayoutTable& xs) {
+  return {widgets::Hud_HalfWidth() + widgets::Hud_Pick(xs),
+          widgets::Hud_Height() + widgets::Hud_Pick(kBarDy), widgets::Hud_Pick(kBarWidth)};
 }
 void BarBackground(const Bar& b) {
-  const SpriteRect& r = Sprite_ForScreen(22);
-  prs_SetRenderSource(Sprite_Texture(r));
+  const widgets::SpriteRect& r = widgets::Sprite_ForScreen(22);
+  prs_SetRenderSource(widgets::Sprite_Texture(r));
   prs_SetConstantColor(0xFFB4B4B4u);
   StretchRecord(r, b.x, b.y, b.width);
 }
 void BarPart(const Bar& b, int32_t length, uint32_t colour) {
-  const SpriteRect& r = Sprite_ForScreen(22);
-  prs_SetRenderSource(Sprite_Texture(r));
+  const widgets::SpriteRect& r = widgets::Sprite_ForScreen(22);
+  prs_SetRenderSource(widgets::Sprite_Texture(r));
   prs_SetConstantColor(colour);
   StretchRecord(r, b.x, b.y, length);
 }
 void BarMark(const Bar& b, int32_t at) {
-  Fill(b.x + at, b.y, 2, Sprite_ForScreen(22).Height(), 0xFF000000u);
+  Fill(b.x + at, b.y, 2, widgets::Sprite_ForScreen(22).Height(), 0xFF000000u);
 }
 void BarGlass(const Bar& b) {
-  const SpriteRect& r = Sprite_ForScreen(23);
-  prs_SetRenderSource(Sprite_Texture(r));
+  const widgets::SpriteRect& r = widgets::Sprite_ForScreen(23);
+  prs_SetRenderSource(widgets::Sprite_Texture(r));
   prs_SetConstantColor(0xFFFFFFFFu);
   StretchRecord(r, b.x, b.y + 2, b.width);
 }
@@ -126,7 +127,7 @@ void BarGlass(const Bar& b) {
 // The condition bar of a host health on the 0-255 scale (the weapon's is its upper half).
 void ConditionBar(const Bar& b, int32_t index, const char* name, int32_t percent) {
   BarBackground(b);
-  BarPart(b, b.width * (index + 1) >> 8, Hud_WeaponRamp(index));
+  BarPart(b, b.width * (index + 1) >> 8, widgets::Hud_WeaponRamp(index));
   if (index < 255) BarMark(b, b.width * index >> 8);
   char text[96];
   std::snprintf(text, sizeof text, "%s (%d%%)", name, percent);
@@ -139,7 +140,7 @@ void ReadyBar(const Bar& b, int32_t cost) {
   BarPart(b, b.width, 0xFFF1BF2Du);
   char text[96];
   std::snprintf(text, sizeof text, "%d %s", cost, Phrase_Get(126));
-  const bool poor = Hud_ShownGold(g_Sim.localPlayer & 3) < cost;
+  const bool poor = widgets::Hud_ShownGold(g_Sim.localPlayer & 3) < cost;
   CentredText(b.x + b.width / 2, b.y + TextOffset(), text, poor ? 0xFF980000u : 0xFF000000u);
   BarGlass(b);
 }
@@ -155,7 +156,8 @@ void Crosshair(int32_t cx, int32_t cy, int32_t armX, int32_t armY) {
 void TickCrosshair() {
   float& t = g_AimingView.aimIndicatorTime;
   if (t <= 0.0f) return;
-  Crosshair(Hud_Width() / 2, Hud_Height() / 2, Hud_Width() / 16, Hud_Height() / 8);
+  Crosshair(widgets::Hud_Width() / 2, widgets::Hud_Height() / 2, widgets::Hud_Width() / 16,
+            widgets::Hud_Height() / 8);
   t -= g_Clock.frameSeconds;
   if (t <= 0.0f) t = -1.0f;
 }
@@ -234,7 +236,7 @@ int32_t Hud_ReloadSpan(int kind) {
 int32_t Hud_ShownShotCost(int kind) {
   int32_t cost = kinds::ShotCost(kind);
   if (!Hud_LocalHasBuilding(21)) cost = cost * 15 / 10;
-  if (Hud_ArcadeChapter78()) cost = 0;
+  if (widgets::Hud_ArcadeChapter78()) cost = 0;
   return cost;
 }
 
@@ -245,7 +247,7 @@ void Hud_TurnByRotation(int rotation, int32_t* dx, int32_t* dz) {
   CastleFrame<int32_t>{0, 0, rotation}.ToWorld(a, b, dx, dz);
 }
 
-UiWidget* Hud_FindWidget(int32_t id) { return Widget_Find(id); }
+UiWidget* Hud_FindWidget(int32_t id) { return widgets::Widget_Find(id); }
 void Hud_DisableWidget(int32_t id) {
   if (UiWidget* w = Hud_FindWidget(id)) w->state = kWidgetDisabled;
 }
@@ -280,7 +282,7 @@ int Hud_DrawEnemyCastlePlan(int t) {
   const PlayerRecord& lr = g_Players[w];
   const int32_t a = Math_IntAtan2(BoxCentreX(tr) - BoxCentreX(lr), BoxCentreZ(tr) - BoxCentreZ(lr));
   const int q = (tr.rotation - (((a + 0x600) >> 10) & 3)) & 3;
-  const int32_t c = Hud_PlanCell();
+  const int32_t c = widgets::Hud_PlanCell();
   int32_t sx, sy;
   Hud_PlanSquare(1, &sx, &sy);
   const bool upright = (q & 1) == 0;
@@ -302,9 +304,9 @@ int Hud_DrawEnemyCastlePlan(int t) {
     const int f = kinds::Footprint(kind);
     int cx, cz;
     MapCell(q, PlacementX(piece.placement), PlacementZ(piece.placement), f, &cx, &cz);
-    const int32_t h = Hud_Health255(piece.hitPoints, kinds::MaxHitPoints(kind));
+    const int32_t h = widgets::Hud_Health255(piece.hitPoints, kinds::MaxHitPoints(kind));
     Fill(gx + 1 + cx * c, gy + 1 + cz * c, f * c - 1, f * c - 1,
-         kind == kinds::kLavaCrater ? 0xFFF00000u : Hud_PieceRamp(h));
+         kind == kinds::kLavaCrater ? 0xFFF00000u : widgets::Hud_PieceRamp(h));
   }
   const int rampStart = Rules_IsArcadeVariant() ? 1 : 0;
   steps = 0;
@@ -320,15 +322,16 @@ int Hud_DrawEnemyCastlePlan(int t) {
     const int f = kinds::Footprint(kind);
     int cx, cz;
     MapCell(q, PlacementX(s.placement), PlacementZ(s.placement), f, &cx, &cz);
-    Fill(gx + 1 + cx * c, gy + 1 + cz * c, f * c - 1, f * c - 1, Hud_Ramp(rampStart, 2 * h + 1));
+    Fill(gx + 1 + cx * c, gy + 1 + cz * c, f * c - 1, f * c - 1,
+         widgets::Hud_Ramp(rampStart, 2 * h + 1));
   }
 
   if (Level_Current().platform[t] != 255 && t != w) {
-    Hud_SetFont(2);
+    widgets::Hud_SetFont(2);
     prs_SetTextMode(2);
-    const int32_t x = Hud_Pick(kNameX);
-    int32_t y = Hud_Pick(kNameY);
-    const int32_t line = Hud_Pick(kNameLine);
+    const int32_t x = widgets::Hud_Pick(kNameX);
+    int32_t y = widgets::Hud_Pick(kNameY);
+    const int32_t line = widgets::Hud_Pick(kNameLine);
     auto shadowed = [&](const char* text, uint32_t colour) {
       prs_SetConstantColor(0xC4000000u);
       prs_DrawText(x + 1, y + 1, text);
@@ -340,7 +343,7 @@ int Hud_DrawEnemyCastlePlan(int t) {
     shadowed(Phrase_Get(ally ? 487 : 483), ally ? 0xFFC8FFC8u : 0xFFFFC8C8u);
     char name[32];
     std::snprintf(name, sizeof name, "%.23s", g_PlayerNames[t]);
-    shadowed(name, Hud_PlayerColour2(t));
+    shadowed(name, widgets::Hud_PlayerColour2(t));
     shadowed(Phrase_Get(109 + tr.researchScript), 0xFFFFFFD4u);
   }
   return q;
@@ -355,17 +358,17 @@ bool HasTarget(const WeaponSlot& s) { return s.w.targetX != 0x7FFF || s.w.target
 struct AimDrums {
   int32_t x0;
   int32_t h;
-  const SpriteRect& strip;
+  const widgets::SpriteRect& strip;
   int32_t drawn;
 
   void Roll(int i, int32_t sourceY) const {
-    static constexpr LayoutTable kDrumX[6] = {
+    static constexpr widgets::LayoutTable kDrumX[6] = {
         {-37, -37, -60, -60, -60, -60}, {-25, -25, -41, -41, -41, -41},
         {-12, -12, -22, -22, -22, -22}, {2, 2, 2, 2, 2, 2},
         {14, 14, 21, 21, 21, 21},       {26, 26, 40, 40, 40, 40}};
-    static constexpr LayoutTable kDrumDy = {-100, -100, -168, -168, -168, -168};
-    prs_DrawBitmapRect(strip.left, sourceY, x0 + Hud_Pick(kDrumX[i]), h + Hud_Pick(kDrumDy),
-                       strip.Width(), drawn);
+    static constexpr widgets::LayoutTable kDrumDy = {-100, -100, -168, -168, -168, -168};
+    prs_DrawBitmapRect(strip.left, sourceY, x0 + widgets::Hud_Pick(kDrumX[i]),
+                       h + widgets::Hud_Pick(kDrumDy), strip.Width(), drawn);
   }
   void Digit(int i, int d) const { Roll(i, strip.top + d * strip.Height()); }
 };
@@ -403,12 +406,12 @@ void DrawWeaponDrums(const AimDrums& drums, const WeaponSlot& s, int rotation, i
 // The right frame: the condition of the piece the weapon stands on.
 void DrawHostBar(int w, const PlayerRecord& r, const WeaponSlot& s, int kind, int32_t x0,
                  int32_t h) {
-  DrawRecord(105, x0 + Hud_Pick(kRightFrameX), h + Hud_Pick(kFrameDy));
+  DrawRecord(105, x0 + widgets::Hud_Pick(kRightFrameX), h + widgets::Hud_Pick(kFrameDy));
   const int host = Hud_PieceAt(w, PlacementX(s.placement), PlacementZ(s.placement));
   if (host >= 0) {
     const CastlePiece& piece = r.pieces[host];
     const int32_t max = kinds::MaxHitPoints(PlacementKind(piece.placement));
-    int32_t index = 2 * Hud_Health255(piece.hitPoints, max) - 255;
+    int32_t index = 2 * widgets::Hud_Health255(piece.hitPoints, max) - 255;
     if (index < 1) index = 1;
     int32_t percent = max > 0 ? piece.hitPoints * 200 / max - 100 : 1;
     if (percent < 1) percent = 1;
@@ -422,7 +425,7 @@ void DrawHostBar(int w, const PlayerRecord& r, const WeaponSlot& s, int kind, in
 // The left frame: ready with the shot's cost, or the reload running.
 void DrawReloadBar(const WeaponSlot& s, int kind, int32_t x0, int32_t h) {
   prs_SetConstantColor(0xFFFFFFFFu);
-  DrawRecord(104, x0 + Hud_Pick(kLeftFrameX), h + Hud_Pick(kFrameDy));
+  DrawRecord(104, x0 + widgets::Hud_Pick(kLeftFrameX), h + widgets::Hud_Pick(kFrameDy));
   const Bar reload = BarAt(kLeftBarX);
   const int32_t counter = s.state & 0xFFF;
   if (counter == 0) {
@@ -460,15 +463,16 @@ void EnableAimControls(const PlayerRecord& r, const WeaponSlot& s, int kind) {
     const CastlePiece& p = r.pieces[piece];
     const bool repairing = (p.state & 0x8000) != 0;
     const bool demolish = (p.state & 0x4000) == 0 && p.countdown != 0;
-    const bool chapterLock = (g_Sim.chapter == 6 && g_Sim.level != 2) || Hud_ArcadeChapter78();
-    Hud_SetWidgetEnabled(
-        1003, !(repairing || demolish || s.w.demolish != 0 || Hud_NightLocked() || chapterLock));
+    const bool chapterLock =
+        (g_Sim.chapter == 6 && g_Sim.level != 2) || widgets::Hud_ArcadeChapter78();
+    Hud_SetWidgetEnabled(1003, !(repairing || demolish || s.w.demolish != 0 ||
+                                 widgets::Hud_NightLocked() || chapterLock));
     const int32_t max = kinds::MaxHitPoints(PlacementKind(p.placement));
     const bool repairLate =
         static_cast<int32_t>(lv.phases[2]) * 60 < static_cast<int32_t>(g_Sim.tick / 16);
-    Hud_SetWidgetEnabled(1004,
-                         !(p.hitPoints >= max || (p.state & 0x8000) != 0 || Hud_NightLocked() ||
-                           !Hud_LocalHasBuilding(20) || repairLate || Rules_IsArcadeVariant()));
+    Hud_SetWidgetEnabled(
+        1004, !(p.hitPoints >= max || (p.state & 0x8000) != 0 || widgets::Hud_NightLocked() ||
+                !Hud_LocalHasBuilding(20) || repairLate || Rules_IsArcadeVariant()));
   }
   const bool aimed = aimedHeading == currentHeading &&
                      (aimedElevation == currentElevation || currentElevation == 0);
@@ -486,7 +490,7 @@ void DrawTargetMarker(int w, const PlayerRecord& r, const WeaponSlot& s, int kin
   const int q = Hud_DrawEnemyCastlePlan(t);
   if (!HasTarget(s)) return;
   const PlayerRecord& tr = g_Players[t];
-  const int32_t c = Hud_PlanCell();
+  const int32_t c = widgets::Hud_PlanCell();
   int32_t sx, sy;
   Hud_PlanSquare(1, &sx, &sy);
   const int32_t cx = sx + 16 * c + 1;
@@ -502,8 +506,8 @@ void DrawTargetMarker(int w, const PlayerRecord& r, const WeaponSlot& s, int kin
     const float angle = static_cast<float>(o) * 0.785398163f;
     const int32_t ax = cx + static_cast<int32_t>(15.0f * c * std::sin(angle));
     const int32_t ay = cy - static_cast<int32_t>(15.0f * c * std::cos(angle));
-    const SpriteRect& arrow = Sprite_ForScreen(178 + o);
-    prs_SetRenderSource(Sprite_Texture(arrow));
+    const widgets::SpriteRect& arrow = widgets::Sprite_ForScreen(178 + o);
+    prs_SetRenderSource(widgets::Sprite_Texture(arrow));
     prs_SetConstantColor(0xA0FFFFFFu);
     DrawSprite(arrow, ax - arrow.Width() / 2, ay - arrow.Height() / 2);
     return;
@@ -521,28 +525,28 @@ void DrawTargetMarker(int w, const PlayerRecord& r, const WeaponSlot& s, int kin
 }  // namespace
 
 void Hud_DrawAimingPanel() {
-  static constexpr LayoutTable kDrumHeight = {14, 14, 23, 23, 23, 23};
+  static constexpr widgets::LayoutTable kDrumHeight = {14, 14, 23, 23, 23, 23};
   Hud_DrawCastlePlan();
   Render_Reset2D();
-  prs_SetRenderSource(g_InterfaceTextures[kHudMiddleFrame]);
-  const int32_t x0 = Hud_HalfWidth();
-  const int32_t h = Hud_Height();
-  const int32_t b = h - Hud_BarHeight();
-  const AimDrums drums{x0, h, Sprite_ForScreen(20), Hud_Pick(kDrumHeight)};
+  prs_SetRenderSource(widgets::g_InterfaceTextures[widgets::kHudMiddleFrame]);
+  const int32_t x0 = widgets::Hud_HalfWidth();
+  const int32_t h = widgets::Hud_Height();
+  const int32_t b = h - widgets::Hud_BarHeight();
+  const AimDrums drums{x0, h, widgets::Sprite_ForScreen(20), widgets::Hud_Pick(kDrumHeight)};
 
   const int w = g_Sim.localPlayer & 3;
   const PlayerRecord& r = g_Players[w];
   const int slot = g_Ui.selectedWeapon;
   if (slot >= kWeaponSlots) {
     for (int i = 0; i < 6; ++i) drums.Digit(i, 0);
-    DrawRecord(7, x0 + Hud_Pick(kPlateX), b + 13);
+    DrawRecord(7, x0 + widgets::Hud_Pick(kPlateX), b + 13);
     return;
   }
   const WeaponSlot& s = r.weapons[slot];
   const int kind = PlacementKind(s.placement);
   DrawWeaponDrums(drums, s, r.rotation, kind);
   prs_SetConstantColor(0xFFFFFFFFu);
-  DrawRecord(7, x0 + Hud_Pick(kPlateX), b + 13);
+  DrawRecord(7, x0 + widgets::Hud_Pick(kPlateX), b + 13);
 
   DrawHostBar(w, r, s, kind, x0, h);
   DrawReloadBar(s, kind, x0, h);
@@ -552,25 +556,25 @@ void Hud_DrawAimingPanel() {
 }
 
 void Hud_DrawTargetPanel() {
-  static constexpr LayoutTable kMarkDy = {-51, -51, -91, -91, -91, -91};
+  static constexpr widgets::LayoutTable kMarkDy = {-51, -51, -91, -91, -91, -91};
   Hud_DrawCastlePlan();
   Render_Reset2D();
-  const int32_t x0 = Hud_HalfWidth();
-  const int32_t h = Hud_Height();
-  const int32_t b = h - Hud_BarHeight();
-  const SpriteRect& plate = Sprite_ForScreen(168);
-  prs_SetRenderSource(g_InterfaceTextures[kHudMagicFrame]);
-  DrawSprite(plate, x0 + Hud_Pick(kPlateX), b + 13);
+  const int32_t x0 = widgets::Hud_HalfWidth();
+  const int32_t h = widgets::Hud_Height();
+  const int32_t b = h - widgets::Hud_BarHeight();
+  const widgets::SpriteRect& plate = widgets::Sprite_ForScreen(168);
+  prs_SetRenderSource(widgets::g_InterfaceTextures[widgets::kHudMagicFrame]);
+  DrawSprite(plate, x0 + widgets::Hud_Pick(kPlateX), b + 13);
   const int w = g_Sim.localPlayer & 3;
   const int t = g_Players[w].targetPlayer;
-  const SpriteRect& mark = Sprite_ForScreen(12);
-  prs_SetRenderSource(g_InterfaceTextures[kHudCompass]);
-  prs_SetConstantColor(Hud_PlayerColour2(ValidPlayer(t) ? t : w));
-  DrawSprite(mark, x0 - mark.Width() / 2, h + Hud_Pick(kMarkDy));
+  const widgets::SpriteRect& mark = widgets::Sprite_ForScreen(12);
+  prs_SetRenderSource(widgets::g_InterfaceTextures[widgets::kHudCompass]);
+  prs_SetConstantColor(widgets::Hud_PlayerColour2(ValidPlayer(t) ? t : w));
+  DrawSprite(mark, x0 - mark.Width() / 2, h + widgets::Hud_Pick(kMarkDy));
   if (!ValidPlayer(t) || t == w) return;  // every level allows targets (see the aiming panel)
   Hud_DrawEnemyCastlePlan(t);
   prs_SetConstantColor(0xFFFFFFFFu);
-  DrawRecord(104, x0 + Hud_Pick(kLeftFrameX), h + Hud_Pick(kFrameDy));
+  DrawRecord(104, x0 + widgets::Hud_Pick(kLeftFrameX), h + widgets::Hud_Pick(kFrameDy));
   const Bar bar = BarAt(kLeftBarX);
   BarBackground(bar);
   CentredText(bar.x + bar.width / 2, bar.y + TextOffset(), Phrase_Get(403 + g_Ui.pendingSpellItem),
@@ -578,8 +582,8 @@ void Hud_DrawTargetPanel() {
 }
 
 void Hud_DrawSpecialWeaponPanel() {
-  static constexpr LayoutTable kCrossY = {300, 375, 480, 640, 750, 960};
-  static constexpr LayoutTable kStateDy = {-100, -100, -170, -170, -170, -170};
+  static constexpr widgets::LayoutTable kCrossY = {300, 375, 480, 640, 750, 960};
+  static constexpr widgets::LayoutTable kStateDy = {-100, -100, -170, -170, -170, -170};
   const int w = g_Sim.localPlayer & 3;
   const int slot = g_Ui.selectedWeapon;
   if (slot >= kWeaponSlots) return;
@@ -587,32 +591,33 @@ void Hud_DrawSpecialWeaponPanel() {
   const int kind = PlacementKind(s.placement);
   Hud_DrawCastlePlan();
   Render_Reset2D();
-  const int32_t x0 = Hud_HalfWidth();
-  const int32_t h = Hud_Height();
-  const int32_t b = h - Hud_BarHeight();
+  const int32_t x0 = widgets::Hud_HalfWidth();
+  const int32_t h = widgets::Hud_Height();
+  const int32_t b = h - widgets::Hud_BarHeight();
   const int flags = s.u.course >> 8;  // the order word's flag byte
   if (flags & 0x10)
-    Crosshair(Hud_Width() / 2, Hud_Pick(kCrossY), Hud_Width() / 32, Hud_Height() / 16);
+    Crosshair(widgets::Hud_Width() / 2, widgets::Hud_Pick(kCrossY), widgets::Hud_Width() / 32,
+              widgets::Hud_Height() / 16);
   prs_SetConstantColor(0xFFFFFFFFu);
-  DrawRecord(103, x0 + Hud_Pick(kPlateX), b + 13);
-  DrawRecord(105, x0 + Hud_Pick(kRightFrameX), h + Hud_Pick(kFrameDy));
+  DrawRecord(103, x0 + widgets::Hud_Pick(kPlateX), b + 13);
+  DrawRecord(105, x0 + widgets::Hud_Pick(kRightFrameX), h + widgets::Hud_Pick(kFrameDy));
   int32_t v = 255 - 128 * s.u.hitCounter;
   if (v < 1) v = 1;
   int32_t percent = v * 100 / 255;
   if (percent < 1) percent = 1;
   ConditionBar(BarAt(kRightBarX), v, Phrase_Get(8 + kind), percent);
   const int state = s.unitWord & 0xF000;
-  Hud_SetFont(2);
+  widgets::Hud_SetFont(2);
   prs_SetTextMode(3);
   prs_SetConstantColor(0xFFFFFFFFu);
   if (state == 0) {
-    prs_DrawText(x0, h + Hud_Pick(kStateDy), Phrase_Get(258));
-    DrawRecord(104, x0 + Hud_Pick(kLeftFrameX), h + Hud_Pick(kFrameDy));
+    prs_DrawText(x0, h + widgets::Hud_Pick(kStateDy), Phrase_Get(258));
+    DrawRecord(104, x0 + widgets::Hud_Pick(kLeftFrameX), h + widgets::Hud_Pick(kFrameDy));
     int32_t cost = kinds::ShotCost(kinds::kZeppelin);
     if (!Hud_LocalHasBuilding(21)) cost = cost * 15 / 10;
     ReadyBar(BarAt(kLeftBarX), cost);
   } else {
-    prs_DrawText(x0, h + Hud_Pick(kStateDy), Phrase_Get((state & 0x1000) ? 259 : 260));
+    prs_DrawText(x0, h + widgets::Hud_Pick(kStateDy), Phrase_Get((state & 0x1000) ? 259 : 260));
   }
   g_AimingView.aimIndicatorTime = -1.0f;
   Hud_EnableWidget(1003);

@@ -60,19 +60,19 @@ int Column() {
 
 uint32_t SheetFlags() { return g_Settings.textureDepth == 32 ? 0x1010003u : 0x1000003u; }
 
-void FreeSlot(int slot) { ui::Art_FreeMemorySlot(slot); }
+void FreeSlot(int slot) { widgets::Art_FreeMemorySlot(slot); }
 
 void LoadSheet(int slot, const char* name) {
   FreeSlot(slot);
-  ui::Art_PutSlot(slot, prs_LoadMemoryTexture(Ui_SheetName(name).c_str(), SheetFlags()));
+  widgets::Art_PutSlot(slot, prs_LoadMemoryTexture(Ui_SheetName(name).c_str(), SheetFlags()));
 }
 
-UiWidget* Button(const SpriteRect& r, int id, int x, int y) {
-  return Widget_FromSprite(kWidgetButton, id, r, x, y);
+UiWidget* Button(const widgets::SpriteRect& r, int id, int x, int y) {
+  return widgets::Widget_FromSprite(kWidgetButton, id, r, x, y);
 }
 
-void DrawSprite(const SpriteRect& r, int x, int y) {
-  prs_SetRenderSource(Sprite_Texture(r));
+void DrawSprite(const widgets::SpriteRect& r, int x, int y) {
+  prs_SetRenderSource(widgets::Sprite_Texture(r));
   prs_DrawBitmapRect(r.left, r.top, x, y, r.Width(), r.Height());
 }
 
@@ -94,10 +94,18 @@ void ClosePopupIfOpen() {
 
 }  // namespace
 
-SpriteRect Briefing_ButtonFrame() { return SpriteRect{kButtonSheet5Slot, 0, 0, 154, 30}; }
-SpriteRect Tutorial_ButtonFrame() { return SpriteRect{kTutorialSheetSlot, 0, 0, 56, 56}; }
-SpriteRect Tutorial_Icon() { return SpriteRect{kTutorialSheetSlot, 64, 0, 104, 40}; }
-SpriteRect Tutorial_Banner() { return SpriteRect{kButtonSheetSlot, 266, 0, 512, 30}; }
+widgets::SpriteRect Briefing_ButtonFrame() {
+  return widgets::SpriteRect{kButtonSheet5Slot, 0, 0, 154, 30};
+}
+widgets::SpriteRect Tutorial_ButtonFrame() {
+  return widgets::SpriteRect{kTutorialSheetSlot, 0, 0, 56, 56};
+}
+widgets::SpriteRect Tutorial_Icon() {
+  return widgets::SpriteRect{kTutorialSheetSlot, 64, 0, 104, 40};
+}
+widgets::SpriteRect Tutorial_Banner() {
+  return widgets::SpriteRect{kButtonSheetSlot, 266, 0, 512, 30};
+}
 
 std::string Ui_SheetName(const char* name) {
   char buffer[128];
@@ -131,12 +139,12 @@ int Hud_LoadButtonSheets() {
 
 void Briefing_Build() {
   LoadSheet(kButtonSheet5Slot, "mainbuttons05.tga");
-  const SpriteRect r = Briefing_ButtonFrame();
+  const widgets::SpriteRect r = Briefing_ButtonFrame();
   UiWidget* w =
       Button(r, kBriefingOkId, (g_Display.width - r.right + r.left) / 2, kBriefingOkY[Column()]);
   w->draw = &Menu_DrawButtonLabel;
   w->click = &Briefing_OnOk;
-  Widget_Add(w);
+  widgets::Widget_Add(w);
   const int comment = Briefing_CommentId(g_Sim.chapter, g_Sim.level);
   if (comment >= 0) {
     char key[32];
@@ -148,7 +156,7 @@ void Briefing_Build() {
 // The level loading loads the sheets; a screen built before it did (or after it failed) tries
 // once more, so that its buttons have their pictures.
 static void EnsureSheet(int slot, const char* name) {
-  if (g_InterfaceTextures[slot] == nullptr) LoadSheet(slot, name);
+  if (widgets::g_InterfaceTextures[slot] == nullptr) LoadSheet(slot, name);
 }
 
 void Tutorial_Build() {
@@ -157,53 +165,54 @@ void Tutorial_Build() {
   FreeSlot(kTutorialPictureSlot);
   const std::string picture = Tutorial_PictureName(Lesson(), Step());
   if (!picture.empty()) {
-    ui::Art_PutSlot(kTutorialPictureSlot, prs_LoadMemoryTexture(picture.c_str(), 0x1000000u));
+    widgets::Art_PutSlot(kTutorialPictureSlot, prs_LoadMemoryTexture(picture.c_str(), 0x1000000u));
   }
-  const SpriteRect r = Briefing_ButtonFrame();
+  const widgets::SpriteRect r = Briefing_ButtonFrame();
   const int c = Column();
   UiWidget* next = Button(r, kTutorialContinueId, kContinueX[c], kTutorialButtonY[c]);
   next->draw = &Menu_DrawButtonLabel;
   next->click = &Briefing_OnOk;
-  Widget_Add(next);
+  widgets::Widget_Add(next);
   UiWidget* quit = Button(r, kTutorialQuitId, kQuitX[c], kTutorialButtonY[c]);
   quit->draw = &Menu_DrawButtonLabel;
   quit->click = &Tutorial_OnQuit;
-  Widget_Add(quit);
+  widgets::Widget_Add(quit);
 }
 
 void Tutorial_Draw() {
   const int c = Column();
-  const int lineHeight = Ui_LargeArt() ? 17 : 14;
+  const int lineHeight = widgets::Ui_LargeArt() ? 17 : 14;
   Render_Reset2D();
   prs_SetConstantColor(0x60000000u);
   prs_FillSolidRect(0, 0, g_Display.width, g_Display.height);
   prs_SetConstantColor(0xFFFFFFFFu);
-  Panel_DrawBackground(kPanelLeft[c], kPanelTop[c], kPanelRight[c] - kPanelLeft[c],
-                       kPanelBottom[c] - kPanelTop[c]);
+  widgets::Panel_DrawBackground(kPanelLeft[c], kPanelTop[c], kPanelRight[c] - kPanelLeft[c],
+                                kPanelBottom[c] - kPanelTop[c]);
   prs_SetConstantColor(0xFF000000u);
   const int fw = kFrameRight[c] - kFrameLeft[c];
   const int fh = kFrameBottom[c] - kFrameTop[c];
   prs_FillSolidRect(kFrameLeft[c], kFrameTop[c], fw, fh);
   prs_SetConstantColor(0xFFFFFFFFu);
-  Panel_DrawBorder(kFrameLeft[c], kFrameTop[c], fw, fh);
+  widgets::Panel_DrawBorder(kFrameLeft[c], kFrameTop[c], fw, fh);
   DrawSprite(Tutorial_Banner(), (kPanelLeft[c] + kPanelRight[c]) / 2 - 123, kPanelTop[c] - 9);
-  if (g_InterfaceTextures[kTutorialPictureSlot]) {
-    prs_SetRenderSource(g_InterfaceTextures[kTutorialPictureSlot]);
+  if (widgets::g_InterfaceTextures[kTutorialPictureSlot]) {
+    prs_SetRenderSource(widgets::g_InterfaceTextures[kTutorialPictureSlot]);
     prs_DrawBitmapRect(0, 0, kPictureX[c], kPictureY[c], 200, 384);
   }
   SetFont(UiFont_Plain());
-  Text_DrawRich(Phrase_Get(Tutorial_TextPhrase(Lesson(), Step())), kTextLeft[c], kTextTop[c],
-                kTextRight[c] - kTextLeft[c], kTextBottom[c] - kTextTop[c], lineHeight, 5);
-  Widget_DrawAll();
+  widgets::Text_DrawRich(Phrase_Get(Tutorial_TextPhrase(Lesson(), Step())), kTextLeft[c],
+                         kTextTop[c], kTextRight[c] - kTextLeft[c], kTextBottom[c] - kTextTop[c],
+                         lineHeight, 5);
+  widgets::Widget_DrawAll();
 }
 
 void Hud_BuildTutorialButton() {
   EnsureSheet(kTutorialSheetSlot, "1024tutorial.tga");
-  const SpriteRect r = Tutorial_ButtonFrame();
-  UiWidget* w = Button(r, kTutorialButtonId, Ui_LargeArt() ? 156 : 100, 5);
+  const widgets::SpriteRect r = Tutorial_ButtonFrame();
+  UiWidget* w = Button(r, kTutorialButtonId, widgets::Ui_LargeArt() ? 156 : 100, 5);
   w->draw = &Hud_DrawTutorialButton;
   w->click = &Hud_OnTutorialButton;
-  Widget_Add(w);
+  widgets::Widget_Add(w);
 }
 
 int Hud_DrawTutorialButton(UiWidget*) {
@@ -213,19 +222,19 @@ int Hud_DrawTutorialButton(UiWidget*) {
     alpha = 175 - static_cast<int>(std::trunc(std::sin(4.0f * AnimClock_Seconds()) * -80.0f));
   }
   prs_SetConstantColor((static_cast<uint32_t>(alpha & 0xFF) << 24) | 0xFFFFFFu);
-  DrawSprite(Tutorial_Icon(), Ui_LargeArt() ? 185 : 129, 23);
+  DrawSprite(Tutorial_Icon(), widgets::Ui_LargeArt() ? 185 : 129, 23);
   if (g_Sim.gameEnd == kGameEndLesson) return 0;
   SetFont(UiFont_Plain());
   prs_SetConstantColor(0xFFFFFFFFu);
   const bool narrow = g_Display.width <= 640;
   const int x = narrow ? 18 : 22;
-  const int width = (Ui_LargeArt() ? 154 : 98) - x;
+  const int width = (widgets::Ui_LargeArt() ? 154 : 98) - x;
   const int height = 106 - (narrow ? 34 : 38);
   char line[96];
   std::snprintf(line, sizeof line, "%s: %d/11", Phrase_Get(279), Step() + 1);
-  Text_DrawRich(line, x, 19, width, height, 14, 5);
-  Text_DrawRich(Phrase_Get(Tutorial_HintPhrase(Lesson(), Step())), x, narrow ? 34 : 38, width,
-                height, 13, 5);
+  widgets::Text_DrawRich(line, x, 19, width, height, 14, 5);
+  widgets::Text_DrawRich(Phrase_Get(Tutorial_HintPhrase(Lesson(), Step())), x, narrow ? 34 : 38,
+                         width, height, 13, 5);
   return 0;
 }
 
@@ -240,7 +249,7 @@ int Menu_DrawButtonLabel(UiWidget* w) {
   prs_SetTextMode(3);
   SetFont(UiFont_Plain());
   prs_SetConstantColor((w->state & ~kWidgetCaptured) == kWidgetHover ? 0xFFFFEB9Bu : 0xFF000000u);
-  prs_DrawText(w->x + w->width / 2, w->y + (Ui_LargeArt() ? 3 : 10), Phrase_Get(w->id));
+  prs_DrawText(w->x + w->width / 2, w->y + (widgets::Ui_LargeArt() ? 3 : 10), Phrase_Get(w->id));
   prs_SetConstantColor(0xFFFFFFFFu);
   return 0;
 }
@@ -295,7 +304,7 @@ int Tutorial_OnQuit(UiWidget*) {
 
 int Ui_BackToMainMenu(UiWidget*) {
   if (SetupScreen_IsOpen(3)) LanBrowser_Free();
-  Widget_ClearAll();
+  widgets::Widget_ClearAll();
   if (!SetupScreen_IsOpen(0)) {
     g_Ui.popupReturnScreen = ML_MenueTyp;
     g_Ui.openPopup = 0;

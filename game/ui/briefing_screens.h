@@ -25,10 +25,10 @@ constexpr int kTutorialChapter = 6;
 constexpr int kTutorialLastStep = 10;
 
 // The pieces of the button sheets these screens cut out (the same on every screen width).
-SpriteRect Briefing_ButtonFrame();  // 154 x 30 in the fifth button sheet
-SpriteRect Tutorial_ButtonFrame();  // the tutorial button's frame in the tutorial sheet
-SpriteRect Tutorial_Icon();         // the pulsing icon in the tutorial sheet
-SpriteRect Tutorial_Banner();       // the title banner, beside the rows of the row sheet
+widgets::SpriteRect Briefing_ButtonFrame();  // 154 x 30 in the fifth button sheet
+widgets::SpriteRect Tutorial_ButtonFrame();  // the tutorial button's frame in the tutorial sheet
+widgets::SpriteRect Tutorial_Icon();         // the pulsing icon in the tutorial sheet
+widgets::SpriteRect Tutorial_Banner();       // the title banner, beside the rows of the row sheet
 
 // "images/MenuItems/%dBit/<name>" for the settings' texture depth (16 or 32).
 std::string Ui_SheetName(const char* name);

@@ -126,7 +126,7 @@ int DrawLabel(UiWidget* w, int phrase, int smallY, int largeY) {
   prs_SetTextMode(3);
   if (FontHandle font = UiFont_Plain()) prs_SetFont(font);
   prs_SetConstantColor((w->state & ~kWidgetCaptured) == kWidgetHover ? 0xFFFFEB9Bu : 0xFF000000u);
-  prs_DrawText(w->x + (w->width >> 1), w->y + (Ui_LargeArt() ? largeY : smallY),
+  prs_DrawText(w->x + (w->width >> 1), w->y + (widgets::Ui_LargeArt() ? largeY : smallY),
                Phrase_Get(phrase));
   prs_SetConstantColor(0xFFFFFFFFu);
   return 0;
@@ -157,7 +157,7 @@ int Hud_OnCastlePlanClick(UiWidget* w) {
   const SelectedObject before = g_SelectedObject;
   const uint32_t beforeTick = g_Clicks.lastClickTick;
   g_Clicks.lastClickTick = g_Sim.tick;
-  const int c = Ui_LargeArt() ? 5 : 3;
+  const int c = widgets::Ui_LargeArt() ? 5 : 3;
   const int x = (g_UiMouse.x - w->x) / c;
   const int z = (g_UiMouse.y - w->y) / c;
   const int i = Castle_GridIndex(x, z);
@@ -326,11 +326,11 @@ int Hud_OnInfoBarToggle(UiWidget*) {
 
 // The tax rate is a rule value: the handlers order it.
 int Hud_OnTaxDown(UiWidget*) {
-  Cmd_TaxDown();
+  Control_TaxDown();
   return 0;
 }
 int Hud_OnTaxUp(UiWidget*) {
-  Cmd_TaxUp();
+  Control_TaxUp();
   return 0;
 }
 
@@ -345,7 +345,7 @@ int Hud_OnDemolish(UiWidget*) {
 }
 
 int Hud_OnRepair(UiWidget*) {
-  Cmd_RepairSelected();
+  Control_RepairSelected();
   return 0;
 }
 
@@ -427,7 +427,7 @@ int Hud_OnWeaponBarClick(UiWidget* w) {
 int Aim_OnFire(UiWidget*) {
   if (!HasSelectedWeapon()) return 0;
   if ((Me().weapons[g_Ui.selectedWeapon].state & 0xC000) == 0) {
-    Cmd_FireWeapon(g_Ui.selectedWeapon);
+    Control_FireWeapon(g_Ui.selectedWeapon);
   }
   return 0;
 }
@@ -543,7 +543,7 @@ int Aim_OnDragPower(UiWidget*) {
 int Aim_OnDragEnd(UiWidget* w) {
   if (!AimedWeapon()) return 0;
   // The drag held the pointer at the window's centre; it goes back onto the handle.
-  const SpriteRect& r = Sprite_ForScreen(24);
+  const widgets::SpriteRect& r = widgets::Sprite_ForScreen(24);
   const int ww = g_UiMouse.windowWidth > 0 ? g_UiMouse.windowWidth : g_Display.width;
   const int wh = g_UiMouse.windowHeight > 0 ? g_UiMouse.windowHeight : g_Display.height;
   Input_MoveMouseBy(w->x + (r.Width() >> 1) - ww / 2, w->y + (r.Height() >> 1) - wh / 2);
@@ -636,11 +636,11 @@ int Special_OnStop(UiWidget*) {
   return 0;
 }
 int Special_OnFire(UiWidget*) {
-  if (HasSelectedWeapon()) Cmd_FireWeapon(g_Ui.selectedWeapon);
+  if (HasSelectedWeapon()) Control_FireWeapon(g_Ui.selectedWeapon);
   return 0;
 }
 int Special_OnToggleMode(UiWidget*) {
-  Cmd_ToggleUnitMode();
+  Control_ToggleUnitMode();
   return 0;
 }
 

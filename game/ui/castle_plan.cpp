@@ -21,14 +21,14 @@ namespace ui {
 
 namespace {
 
-constexpr LayoutTable kFrameLeftX = {-318, -380, -509, -509, -509, -509};
-constexpr LayoutTable kFrameRightX = {197, 251, 306, 306, 306, 306};
-constexpr LayoutTable kFrameY = {12, 22, 22, 22, 22, 22};
-constexpr LayoutTable kSquareDx = {13, 13, 20, 20, 20, 20};
-constexpr LayoutTable kSquareDy = {12, 12, 19, 19, 19, 19};
-constexpr LayoutTable kSquareSide = {96, 96, 161, 161, 161, 161};
+constexpr widgets::LayoutTable kFrameLeftX = {-318, -380, -509, -509, -509, -509};
+constexpr widgets::LayoutTable kFrameRightX = {197, 251, 306, 306, 306, 306};
+constexpr widgets::LayoutTable kFrameY = {12, 22, 22, 22, 22, 22};
+constexpr widgets::LayoutTable kSquareDx = {13, 13, 20, 20, 20, 20};
+constexpr widgets::LayoutTable kSquareDy = {12, 12, 19, 19, 19, 19};
+constexpr widgets::LayoutTable kSquareSide = {96, 96, 161, 161, 161, 161};
 
-void DrawSprite(const SpriteRect& r, int32_t x, int32_t y) {
+void DrawSprite(const widgets::SpriteRect& r, int32_t x, int32_t y) {
   prs_DrawBitmapRect(r.left, r.top, x, y, r.Width(), r.Height());
 }
 
@@ -40,10 +40,11 @@ void Fill(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour) {
 }  // namespace
 
 void Hud_PlanSquare(int side, int32_t* x, int32_t* y) {
-  const int32_t x0 = Hud_HalfWidth();
-  const int32_t b = Hud_Height() - Hud_BarHeight();
-  *x = x0 + Hud_Pick(side == 0 ? kFrameLeftX : kFrameRightX) + Hud_Pick(kSquareDx);
-  *y = b + Hud_Pick(kFrameY) + Hud_Pick(kSquareDy);
+  const int32_t x0 = widgets::Hud_HalfWidth();
+  const int32_t b = widgets::Hud_Height() - widgets::Hud_BarHeight();
+  *x =
+      x0 + widgets::Hud_Pick(side == 0 ? kFrameLeftX : kFrameRightX) + widgets::Hud_Pick(kSquareDx);
+  *y = b + widgets::Hud_Pick(kFrameY) + widgets::Hud_Pick(kSquareDy);
 }
 
 int Hud_PieceAt(int player, int x, int z) {
@@ -59,7 +60,7 @@ int32_t Hud_WeaponHostHealth(int player, int slot) {
   const int piece = Hud_PieceAt(player, PlacementX(s.placement), PlacementZ(s.placement));
   if (piece < 0) return -1;
   const CastlePiece& c = g_Players[player].pieces[piece];
-  return Hud_Health255(c.hitPoints, kinds::MaxHitPoints(PlacementKind(c.placement)));
+  return widgets::Hud_Health255(c.hitPoints, kinds::MaxHitPoints(PlacementKind(c.placement)));
 }
 
 uint32_t Hud_CursorPulseGrey(float clock) {
@@ -72,30 +73,30 @@ int32_t Hud_MessageAlpha(uint32_t tick, int32_t messageTick) {
 }
 
 void Hud_DrawCastlePlan() {
-  static constexpr LayoutTable kCentreX4 = {-191, -191, -308, -308, -308, -308};
-  static constexpr LayoutTable kCentreX5 = {45, 46, 74, 74, 74, 74};
-  static constexpr LayoutTable kCentreY = {25, 25, 31, 31, 31, 31};
-  const int32_t w = Hud_Width();
+  static constexpr widgets::LayoutTable kCentreX4 = {-191, -191, -308, -308, -308, -308};
+  static constexpr widgets::LayoutTable kCentreX5 = {45, 46, 74, 74, 74, 74};
+  static constexpr widgets::LayoutTable kCentreY = {25, 25, 31, 31, 31, 31};
+  const int32_t w = widgets::Hud_Width();
   const int32_t x0 = w / 2;
-  const int32_t barHeight = Hud_BarHeight();
-  const int32_t y0 = Hud_Height() - barHeight;
-  const int32_t c = Hud_PlanCell();
+  const int32_t barHeight = widgets::Hud_BarHeight();
+  const int32_t y0 = widgets::Hud_Height() - barHeight;
+  const int32_t c = widgets::Hud_PlanCell();
   Render_Reset2D();
-  prs_SetRenderSource(g_InterfaceTextures[kHudStoneFrame]);
-  const int32_t pictureWidth = Ui_LargeArt() ? 2048 : 800;
+  prs_SetRenderSource(widgets::g_InterfaceTextures[widgets::kHudStoneFrame]);
+  const int32_t pictureWidth = widgets::Ui_LargeArt() ? 2048 : 800;
   prs_DrawBitmapRect((pictureWidth - w) >> 1, 0, 0, y0, w, barHeight);
 
-  const SpriteRect& frame = Sprite_ForScreen(3);
-  prs_SetRenderSource(Sprite_Texture(frame));
-  DrawSprite(frame, x0 + Hud_Pick(kFrameLeftX), y0 + Hud_Pick(kFrameY));
-  DrawSprite(frame, x0 + Hud_Pick(kFrameRightX), y0 + Hud_Pick(kFrameY));
-  const SpriteRect& centreA = Sprite_ForScreen(4);
-  const SpriteRect& centreB = Sprite_ForScreen(5);
-  prs_SetRenderSource(Sprite_Texture(centreA));
-  DrawSprite(centreA, x0 + Hud_Pick(kCentreX4), y0 + Hud_Pick(kCentreY));
-  DrawSprite(centreB, x0 + Hud_Pick(kCentreX5), y0 + Hud_Pick(kCentreY));
+  const widgets::SpriteRect& frame = widgets::Sprite_ForScreen(3);
+  prs_SetRenderSource(widgets::Sprite_Texture(frame));
+  DrawSprite(frame, x0 + widgets::Hud_Pick(kFrameLeftX), y0 + widgets::Hud_Pick(kFrameY));
+  DrawSprite(frame, x0 + widgets::Hud_Pick(kFrameRightX), y0 + widgets::Hud_Pick(kFrameY));
+  const widgets::SpriteRect& centreA = widgets::Sprite_ForScreen(4);
+  const widgets::SpriteRect& centreB = widgets::Sprite_ForScreen(5);
+  prs_SetRenderSource(widgets::Sprite_Texture(centreA));
+  DrawSprite(centreA, x0 + widgets::Hud_Pick(kCentreX4), y0 + widgets::Hud_Pick(kCentreY));
+  DrawSprite(centreB, x0 + widgets::Hud_Pick(kCentreX5), y0 + widgets::Hud_Pick(kCentreY));
 
-  const int32_t side = Hud_Pick(kSquareSide);
+  const int32_t side = widgets::Hud_Pick(kSquareSide);
   int32_t lx, ly, rx, ry;
   Hud_PlanSquare(0, &lx, &ly);
   Hud_PlanSquare(1, &rx, &ry);
@@ -116,8 +117,8 @@ void Hud_DrawCastlePlan() {
     ++steps;
     const CastlePiece& piece = r.pieces[i];
     const int kind = PlacementKind(piece.placement);
-    const int32_t h = Hud_Health255(piece.hitPoints, kinds::MaxHitPoints(kind));
-    const uint32_t colour = kind == kinds::kLavaCrater ? 0xFFF00000u : Hud_PieceRamp(h);
+    const int32_t h = widgets::Hud_Health255(piece.hitPoints, kinds::MaxHitPoints(kind));
+    const uint32_t colour = kind == kinds::kLavaCrater ? 0xFFF00000u : widgets::Hud_PieceRamp(h);
     const int32_t size = kinds::Footprint(kind) * c - 1;
     Fill(gx + 1 + PlacementX(piece.placement) * c, gy + 1 + PlacementZ(piece.placement) * c, size,
          size, colour);
@@ -134,7 +135,7 @@ void Hud_DrawCastlePlan() {
     if (index < 1) index = 1;
     const int32_t size = kinds::Footprint(kind) * c - 1;
     Fill(gx + 1 + PlacementX(s.placement) * c, gy + 1 + PlacementZ(s.placement) * c, size, size,
-         Hud_WeaponRamp(index));
+         widgets::Hud_WeaponRamp(index));
   }
 
   const int screen = ML_MenueTyp;
@@ -158,39 +159,39 @@ void Hud_DrawCastlePlan() {
     }
   }
   if (g_Sim.chapter == 6 && screen != kScreenTutorial) {
-    Panel_DrawBackground(4, 5, Ui_LargeArt() ? 211 : 155, 104);
+    widgets::Panel_DrawBackground(4, 5, widgets::Ui_LargeArt() ? 211 : 155, 104);
   }
 }
 
 void Hud_DrawEventLog() {
-  static constexpr LayoutTable kLy = {-24, -24, -40, -40, -40, -40};
-  static constexpr LayoutTable kLeft = {-186, -186, -297, -297, -297, -297};
-  static constexpr LayoutTable kMiddle = {-165, -165, -266, -266, -266, -266};
-  static constexpr LayoutTable kRight = {164, 164, 266, 266, 266, 266};
-  const int32_t w = Hud_Width();
-  const int32_t h = Hud_Height();
+  static constexpr widgets::LayoutTable kLy = {-24, -24, -40, -40, -40, -40};
+  static constexpr widgets::LayoutTable kLeft = {-186, -186, -297, -297, -297, -297};
+  static constexpr widgets::LayoutTable kMiddle = {-165, -165, -266, -266, -266, -266};
+  static constexpr widgets::LayoutTable kRight = {164, 164, 266, 266, 266, 266};
+  const int32_t w = widgets::Hud_Width();
+  const int32_t h = widgets::Hud_Height();
   const int32_t x0 = w / 2;
-  const int32_t ly = Hud_Pick(kLy);
+  const int32_t ly = widgets::Hud_Pick(kLy);
   const int32_t barY = h + ly;
-  const int32_t left = x0 + Hud_Pick(kLeft);
-  const int32_t middle = x0 + Hud_Pick(kMiddle);
-  const int32_t right = x0 + Hud_Pick(kRight);
-  const bool large = Ui_LargeArt();
+  const int32_t left = x0 + widgets::Hud_Pick(kLeft);
+  const int32_t middle = x0 + widgets::Hud_Pick(kMiddle);
+  const int32_t right = x0 + widgets::Hud_Pick(kRight);
+  const bool large = widgets::Ui_LargeArt();
   const int32_t indent = large ? 22 : 20;
   const int history = large ? 10 : 7;
-  const SpriteRect& capL = Sprite_ForScreen(25);
-  const SpriteRect& mid = Sprite_ForScreen(26);
-  const SpriteRect& capR = Sprite_ForScreen(27);
+  const widgets::SpriteRect& capL = widgets::Sprite_ForScreen(25);
+  const widgets::SpriteRect& mid = widgets::Sprite_ForScreen(26);
+  const widgets::SpriteRect& capR = widgets::Sprite_ForScreen(27);
 
   Render_Reset2D();
-  prs_SetRenderSource(Sprite_Texture(capL));
+  prs_SetRenderSource(widgets::Sprite_Texture(capL));
   DrawSprite(capL, left, barY);
   prs_StretchBitmapRect(mid.left, mid.top, middle, barY, mid.Width(), mid.Height(), right - middle,
                         mid.Height());
   DrawSprite(capR, right, barY);
 
   prs_SetConstantColor(0xFFFFFFFFu);
-  Hud_SetFont(2);
+  widgets::Hud_SetFont(2);
   const EventLog& log = g_EventLog;
   const bool any = log.live > 0 && log.newest >= 0 && log.newest < kMessageEntries;
   if (any) {
@@ -206,7 +207,7 @@ void Hud_DrawEventLog() {
   const int32_t quarter = h / 4;
   Fill(left + 14, h - ly - w / 4, (2 * x0 - left - 14) - (left + 14), w / 4, 0xFF000000u);
   prs_SetConstantColor(0xFFFFFFFFu);
-  prs_SetRenderSource(Sprite_Texture(capL));
+  prs_SetRenderSource(widgets::Sprite_Texture(capL));
   const int32_t halfL = capL.Height() / 2;
   const int32_t halfM = mid.Height() / 2;
   const int32_t halfR = capR.Height() / 2;

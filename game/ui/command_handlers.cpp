@@ -138,36 +138,36 @@ int Weapon_NthOfLocal(int n) {
 void Cursor_SelectNextWeapon() { StepWeapon(1); }
 void Cursor_SelectPreviousWeapon() { StepWeapon(-1); }
 
-void Cmd_ShowCastleView() {
+void Control_ShowCastleView() {
   LeavePopup();
   Input_ResetState();
   Screen_SetType(kScreenCastleView);
 }
-void Cmd_AimViewPrevious() { AimView(-1); }
-void Cmd_AimViewNext() { AimView(1); }
-void Cmd_OpenBuildMenu() {
+void Control_AimViewPrevious() { AimView(-1); }
+void Control_AimViewNext() { AimView(1); }
+void Control_OpenBuildMenu() {
   const PlayerRecord& r = g_Players[Local()];
   if (r.pieceCount + r.orderedPieces < Level_Current().pieceLimit - 1) OpenPopup(12);
 }
-void Cmd_OpenWeaponMenu() { OpenPopup(11); }
-void Cmd_ShowMaintenance() {
+void Control_OpenWeaponMenu() { OpenPopup(11); }
+void Control_ShowMaintenance() {
   if (!Hud_LocalHasBuilding(20) || ML_MenueTyp == kScreenMaintenance) return;
   LeavePopup();
   Input_ResetState();
   Screen_SetType(kScreenMaintenance);
 }
-void Cmd_OpenResearchMenu() { OpenPopup(16); }
-void Cmd_OpenSpellMenu() { OpenPopup(15); }
-void Cmd_ShowGameInfo() {
+void Control_OpenResearchMenu() { OpenPopup(16); }
+void Control_OpenSpellMenu() { OpenPopup(15); }
+void Control_ShowGameInfo() {
   if (ML_MenueTyp == kScreenGameInfo) return;
   LeavePopup();
   Input_ResetState();
   Screen_SetType(kScreenGameInfo);
 }
-void Cmd_OpenGoldMenu() { OpenPopup(20); }
-void Cmd_OpenGameMenu() { OpenPopup(1); }
+void Control_OpenGoldMenu() { OpenPopup(20); }
+void Control_OpenGameMenu() { OpenPopup(1); }
 
-void Cmd_SelectWeapon(int slot) {
+void Control_SelectWeapon(int slot) {
   if (slot < 0 || slot >= kWeaponSlots) return;
   ++g_Ui.weaponSelectionCount;
   Input_ResetState();
@@ -193,16 +193,16 @@ void Cmd_SelectWeapon(int slot) {
   g_AimingView.aimIndicatorTime = 5.0f;
 }
 
-void Cmd_TaxUp() { Cmd_SetTaxRate(Local(), Tax_Up(g_Players[Local()].taxRate)); }
-void Cmd_TaxDown() { Cmd_SetTaxRate(Local(), Tax_Down(g_Players[Local()].taxRate)); }
-void Cmd_ToggleUnitMode() {
+void Control_TaxUp() { Cmd_SetTaxRate(Local(), Tax_Up(g_Players[Local()].taxRate)); }
+void Control_TaxDown() { Cmd_SetTaxRate(Local(), Tax_Down(g_Players[Local()].taxRate)); }
+void Control_ToggleUnitMode() {
   if (g_Ui.selectedWeapon < kWeaponSlots) ::Cmd_ToggleUnitMode(Local(), g_Ui.selectedWeapon);
 }
-void Cmd_RepairSelected() {
+void Control_RepairSelected() {
   if (g_Ui.selectedPiece >= kPieceSlots) return;
   Cmd_RepairAtPrice(Local(), g_Ui.selectedPiece, g_Ui.selectedWeapon);
 }
-void Cmd_FireWeapon(int slot) {
+void Control_FireWeapon(int slot) {
   const int p = Local();
   int message = 0;
   switch (Weapon_FireVerdict(p, slot)) {
@@ -222,7 +222,7 @@ void Cmd_FireWeapon(int slot) {
   if (message != 0) ::EventLog_Post(message, 0, 0, 0);
   Sound_PlaySample(kSampleRefusal);
 }
-void Cmd_ViewPreviousPlayer() { ViewStep(-1); }
-void Cmd_ViewNextPlayer() { ViewStep(1); }
+void Control_ViewPreviousPlayer() { ViewStep(-1); }
+void Control_ViewNextPlayer() { ViewStep(1); }
 
 }  // namespace ui

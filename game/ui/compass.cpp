@@ -24,8 +24,8 @@ namespace ui {
 
 namespace {
 
-constexpr LayoutTable kCentreX = {568, 710, 909, 1136, 1420, 1818};
-constexpr LayoutTable kCentreY = {72, 90, 111, 148, 180, 222};
+constexpr widgets::LayoutTable kCentreX = {568, 710, 909, 1136, 1420, 1818};
+constexpr widgets::LayoutTable kCentreY = {72, 90, 111, 148, 180, 222};
 
 float CentreX() { return static_cast<float>(Hud_CompassCentreX()); }
 float CentreY() { return static_cast<float>(Hud_CompassCentreY()); }
@@ -48,7 +48,7 @@ void Arrow(float t, float r1, float r2, float r3, float e) {
   prs_2dPoly(v, 3);
 }
 
-void MarkAt(const SpriteRect& r, float t, float radius) {
+void MarkAt(const widgets::SpriteRect& r, float t, float radius) {
   const int32_t x =
       Hud_CompassCentreX() + static_cast<int32_t>(radius * std::cos(t)) - r.Width() / 2;
   const int32_t y =
@@ -66,24 +66,24 @@ void Centre(int p, int32_t* x, int32_t* z) {
 
 }  // namespace
 
-int32_t Hud_CompassCentreX() { return Hud_Pick(kCentreX); }
-int32_t Hud_CompassCentreY() { return Hud_Pick(kCentreY); }
-int32_t Hud_CompassMarkRadius() { return Ui_LargeArt() ? 90 : 60; }
-int32_t Hud_CompassLetterRadius() { return Ui_LargeArt() ? 96 : 60; }
+int32_t Hud_CompassCentreX() { return widgets::Hud_Pick(kCentreX); }
+int32_t Hud_CompassCentreY() { return widgets::Hud_Pick(kCentreY); }
+int32_t Hud_CompassMarkRadius() { return widgets::Ui_LargeArt() ? 90 : 60; }
+int32_t Hud_CompassLetterRadius() { return widgets::Ui_LargeArt() ? 96 : 60; }
 
 void Hud_DrawCompass() {
-  const bool large = Ui_LargeArt();
+  const bool large = widgets::Ui_LargeArt();
   const int32_t cx = Hud_CompassCentreX();
   const int32_t cy = Hud_CompassCentreY();
   const float n = Compass_NeedleAngle();
   Render_Reset2D();
-  const SpriteRect& ring = Sprite_ForScreen(11);
-  prs_SetRenderSource(Sprite_Texture(ring));
+  const widgets::SpriteRect& ring = widgets::Sprite_ForScreen(11);
+  prs_SetRenderSource(widgets::Sprite_Texture(ring));
   prs_SetConstantColor(0xFFFFFFFFu);
   prs_DrawBitmapRect(ring.left, ring.top, cx - ring.Width() / 2, cy - ring.Height() / 2,
                      ring.Width(), ring.Height());
 
-  prs_SetRenderSource(g_InterfaceTextures[kHudCompass]);
+  prs_SetRenderSource(widgets::g_InterfaceTextures[widgets::kHudCompass]);
   const int local = g_Sim.localPlayer & 3;
   const bool spectator = ML_MenueTyp == kScreenSpectator;
   const int reference = spectator ? (g_Ui.viewedPlayer & 3) : local;
@@ -94,9 +94,10 @@ void Hud_DrawCompass() {
     int32_t px, pz;
     Centre(p, &px, &pz);
     const float a = std::atan2(static_cast<float>(rz - pz), static_cast<float>(rx - px)) - n;
-    prs_SetConstantColor(Hud_PlayerColour2(p));
+    prs_SetConstantColor(widgets::Hud_PlayerColour2(p));
     const bool ally = g_Players[p].team == g_Players[local].team;
-    MarkAt(Sprite_ForScreen(ally ? 172 : 12), a, static_cast<float>(Hud_CompassMarkRadius()));
+    MarkAt(widgets::Sprite_ForScreen(ally ? 172 : 12), a,
+           static_cast<float>(Hud_CompassMarkRadius()));
   }
 
   const bool speaking = Speech_RemainingTime() >= 0.0f;
@@ -124,25 +125,25 @@ void Hud_DrawCompass() {
 
   // The needle is the world presentation's 3D object, drawn in a 640 x 480 view.
   prs_SetScreenDimensions(0, 0, 640, 480, kHudNear, kHudFar);
-  const float width = static_cast<float>(Hud_Width());
+  const float width = static_cast<float>(widgets::Hud_Width());
   if (!speaking) Compass_DrawNeedle(width < 1024.0f ? width * 1.3f : width * 0.8f);
   Hud_ResetViewport();
 
   Render_Reset2D();
   if (!speaking) {
-    const SpriteRect& plate = Sprite_ForScreen(69);
-    prs_SetRenderSource(Sprite_Texture(plate));
+    const widgets::SpriteRect& plate = widgets::Sprite_ForScreen(69);
+    prs_SetRenderSource(widgets::Sprite_Texture(plate));
     prs_SetConstantColor(0xFFFFFFFFu);
     prs_DrawBitmapRect(plate.left, plate.top, cx - plate.Width() / 2, cy - plate.Height() / 2,
                        plate.Width(), plate.Height());
     char text[8];
     std::snprintf(text, sizeof text, "%d", lv.windStrength);
-    Hud_SetFont(0);
+    widgets::Hud_SetFont(0);
     prs_SetTextMode(3);
     prs_DrawText(large ? cx : cx + 1, cy - 11, text);
   }
   prs_SetConstantColor(0xFFFFFFFFu);
-  Hud_SetFont(0);
+  widgets::Hud_SetFont(0);
   prs_SetTextMode(3);
   const float letterRadius = static_cast<float>(Hud_CompassLetterRadius());
   const int phrases[4] = {270, 269, 272, 271};
@@ -155,10 +156,10 @@ void Hud_DrawCompass() {
 }
 
 void Hud_DrawPlacementCompass() {
-  const bool large = Ui_LargeArt();
+  const bool large = widgets::Ui_LargeArt();
   Render_Reset2D();
   prs_SetConstantColor(0xFFFFFFFFu);
-  prs_SetRenderSource(g_InterfaceTextures[kHudCompass]);
+  prs_SetRenderSource(widgets::g_InterfaceTextures[widgets::kHudCompass]);
   const int local = g_Sim.localPlayer & 3;
   int32_t rx, rz;
   Centre(local, &rx, &rz);
@@ -168,13 +169,14 @@ void Hud_DrawPlacementCompass() {
     Centre(p, &px, &pz);
     const float a = std::atan2(static_cast<float>(rz - pz), static_cast<float>(rx - px)) + kPi +
                     static_cast<float>(g_Players[local].rotation) * kPi / 2;
-    const uint32_t colour = Hud_PlayerColour2(p);
+    const uint32_t colour = widgets::Hud_PlayerColour2(p);
     prs_SetConstantColor((colour & 0xFFFFFFu) | 0x80000000u);
     Arrow(a, large ? 70.0f : 48.0f, large ? 30.0f : 26.0f, large ? 20.0f : 19.0f,
           large ? 0.55f : 0.4f);
     prs_SetConstantColor(colour);
     const bool ally = g_Players[p].team == g_Players[local].team;
-    MarkAt(Sprite_ForScreen(ally ? 172 : 12), a, static_cast<float>(Hud_CompassMarkRadius()));
+    MarkAt(widgets::Sprite_ForScreen(ally ? 172 : 12), a,
+           static_cast<float>(Hud_CompassMarkRadius()));
   }
 }
 

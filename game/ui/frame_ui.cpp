@@ -56,7 +56,7 @@ class InterfaceFrame final : public FrameUiServices {
     HudArtScope art;
     Hud_DrawShopListLabels();
   }
-  void FrameUi_FrameHook() override { Ui_FrameHook(); }
+  void FrameUi_FrameHook() override { widgets::Ui_FrameHook(); }
   void FrameUi_DrawSpectator() override {
     HudArtScope art;
     Spectator_Draw();

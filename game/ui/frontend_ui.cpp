@@ -7,14 +7,13 @@
 #include "game/ui/popup_rules.h"
 #include "game/ui/popup_tables.h"
 #include "game/ui/screen_switch.h"
-#include "game/ui/screen_table.h"
 #include "game/ui/ui_state.h"
 
 namespace ui {
 
 namespace {
 
-class InterfaceForFrontend final : public fe::FrontendUiServices {
+class InterfaceForFrontend final : public widgets::FrontendUiServices {
  public:
   void Ui_PopupReturnToMainMenu() override {
     ML_MenueTyp = kScreenMainMenu;
@@ -34,12 +33,6 @@ class InterfaceForFrontend final : public fe::FrontendUiServices {
   int Ui_MainMenuPage() override { return g_Ui.mainMenuSubScreen; }
   void Ui_ShowMainMenuPopup() override { g_Ui.mainMenuSubScreen = 0; }
   void Ui_SetScreen(int type) override { Screen_SetType(static_cast<uint8_t>(type)); }
-  fe::MenuDrawStep Ui_ScreenMenuDraw(int type, bool* drawnOverLobby) override {
-    const ScreenRow* row = Screen_Row(type);
-    if (row == nullptr || row->draw == nullptr) return nullptr;
-    if (drawnOverLobby != nullptr) *drawnOverLobby = row->drawnOverLobby;
-    return row->draw;
-  }
   int Ui_BackToMainMenu(UiWidget* widget) override { return ui::Ui_BackToMainMenu(widget); }
 };
 
@@ -47,6 +40,6 @@ InterfaceForFrontend g_ForFrontend;
 
 }  // namespace
 
-void FrontendUi_Install() { fe::FrontendUi_Install(&g_ForFrontend); }
+void FrontendUi_Install() { widgets::FrontendUi_Install(&g_ForFrontend); }
 
 }  // namespace ui

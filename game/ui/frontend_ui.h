@@ -1,5 +1,5 @@
-// The interface's side of the front end: the popup, the screen switch and the screen table's
-// draw steps, as the front-end screens reach them.
+// The interface's side of the front end: the popup and the screen switch, as the front-end
+// screens reach them.
 #pragma once
 
 #include "game/widgets/frontend_ui_services.h"

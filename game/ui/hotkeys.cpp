@@ -107,8 +107,8 @@ void LatchHeldKeys() {
 }
 
 void ChatInput() {
-  static constexpr LayoutTable kChatWidth = {406, 406, 730, 730, 730, 730};
-  Hud_SetFont(0);
+  static constexpr widgets::LayoutTable kChatWidth = {406, 406, 730, 730, 730, 730};
+  widgets::Hud_SetFont(0);
   ChatLine& c = g_ChatLine;
   for (uint8_t ch = Input_PopTypedChar(); ch != 0; ch = Input_PopTypedChar()) {
     if (ch == '\r') {
@@ -122,7 +122,7 @@ void ChatInput() {
     if (c.length >= kChatLineLength) continue;
     c.text[c.length++] = static_cast<char>(ch);
     c.text[c.length] = '\0';
-    if (prs_StrLen(c.text) > Hud_Pick(kChatWidth)) c.text[--c.length] = '\0';
+    if (prs_StrLen(c.text) > widgets::Hud_Pick(kChatWidth)) c.text[--c.length] = '\0';
   }
 }
 
@@ -200,7 +200,7 @@ void AimingKeys() {
       Cmd_SetAim(w, slot, orientation, power);
     }
   }
-  if (Pressed(kKeyFire, kKeyFireAlt)) Cmd_FireWeapon(slot);
+  if (Pressed(kKeyFire, kKeyFireAlt)) Control_FireWeapon(slot);
 }
 
 void SpecialWeaponKeys() {
@@ -214,7 +214,7 @@ void SpecialWeaponKeys() {
   const int slot = g_Ui.selectedWeapon;
   const int flags = s->unitWord;
   if ((flags & 0x1000) == 0 && (flags & 0x6000) == 0) {
-    if (Pressed(kKeyUnitLaunch, kKeyUnitLaunchAlt)) Cmd_FireWeapon(slot);
+    if (Pressed(kKeyUnitLaunch, kKeyUnitLaunchAlt)) Control_FireWeapon(slot);
   } else if ((flags & 0x1000) != 0 && (flags & 0x4000) == 0) {
     int order = s->u.course;
     if (Pressed(kKeyUnitEngineOn, kKeyUnitEngineOnAlt)) Cmd_SetHeading(w, slot, order | 0x2000);
@@ -226,9 +226,9 @@ void SpecialWeaponKeys() {
       order = (order & 0xF000) | ((order + direction * 128) & 0xFFF);
       Cmd_SetHeading(w, slot, order);
     }
-    if (Pressed(kKeyUnitFire, kKeyUnitFireAlt)) Cmd_FireWeapon(slot);
+    if (Pressed(kKeyUnitFire, kKeyUnitFireAlt)) Control_FireWeapon(slot);
   }
-  if (Pressed(kKeyUnitMode, kKeyUnitModeAlt)) Cmd_ToggleUnitMode();
+  if (Pressed(kKeyUnitMode, kKeyUnitModeAlt)) Control_ToggleUnitMode();
 }
 
 void CameraKeys() {
@@ -308,7 +308,7 @@ void DebugKeys() {
 // turns the ghost by the pointer.
 void PlacementKeys() {
   if (g_Ui.placementKind == kinds::kZeppelin &&
-      Hud_ShownGold(Local()) >= kinds::Price(kinds::kZeppelin)) {
+      widgets::Hud_ShownGold(Local()) >= kinds::Price(kinds::kZeppelin)) {
     Input_ResetState();
     g_Ui.cursorMode = kCursorAllowed;
     Cursor_ConfirmPlacement();
@@ -376,8 +376,9 @@ void RepairKey(const PlayerRecord& r) {
   const CastlePiece& p = r.pieces[g_Ui.selectedPiece];
   const LevelRecord& lv = Level_Current();
   if (p.hitPoints < kinds::MaxHitPoints(PlacementKind(p.placement)) && (p.state & 0x8000) == 0 &&
-      !Hud_NightLocked() && Hud_LocalHasBuilding(20) && GameSeconds() <= lv.phases[2] * 60) {
-    Cmd_RepairSelected();
+      !widgets::Hud_NightLocked() && Hud_LocalHasBuilding(20) &&
+      GameSeconds() <= lv.phases[2] * 60) {
+    Control_RepairSelected();
   }
 }
 
@@ -395,10 +396,10 @@ void BackKey() {
       g_Ui.cursorMode = kCursorRefused;
       Cursor_ConfirmPlacement();
       break;
-    case kScreenCastleView: Cmd_OpenGameMenu(); break;
+    case kScreenCastleView: Control_OpenGameMenu(); break;
     case kScreenAiming:
-      if (Hud_ArcadeChapter78()) {
-        Cmd_OpenGameMenu();
+      if (widgets::Hud_ArcadeChapter78()) {
+        Control_OpenGameMenu();
       } else {
         Input_ResetState();
         Screen_SetType(kScreenCastleView);
@@ -425,20 +426,20 @@ struct KeyOrder {
   void (*order)();
 };
 constexpr KeyOrder kMenuKeys[] = {
-    {kKeyMaintenance, Cmd_ShowMaintenance},
-    {kKeySpellMenu, Cmd_OpenSpellMenu},
-    {kKeyResearchMenu, Cmd_OpenResearchMenu},
-    {kKeyBuildMenu, Cmd_OpenBuildMenu},
-    {kKeyWeaponMenu, Cmd_OpenWeaponMenu},
-    {kKeyGoldMenu, Cmd_OpenGoldMenu},
-    {kKeyGameMenu, Cmd_OpenGameMenu},
+    {kKeyMaintenance, Control_ShowMaintenance},
+    {kKeySpellMenu, Control_OpenSpellMenu},
+    {kKeyResearchMenu, Control_OpenResearchMenu},
+    {kKeyBuildMenu, Control_OpenBuildMenu},
+    {kKeyWeaponMenu, Control_OpenWeaponMenu},
+    {kKeyGoldMenu, Control_OpenGoldMenu},
+    {kKeyGameMenu, Control_OpenGameMenu},
     {kKeyGameInfo,
      [] {
-       Cmd_ShowGameInfo();
+       Control_ShowGameInfo();
        Input_ResetState();
      }},
-    {kKeyTaxUp, Cmd_TaxUp},
-    {kKeyTaxDown, Cmd_TaxDown},
+    {kKeyTaxUp, Control_TaxUp},
+    {kKeyTaxDown, Control_TaxDown},
 };
 
 void MenuKeys(HotkeyState& h) {
@@ -454,8 +455,8 @@ void MenuKeys(HotkeyState& h) {
   }
   const bool owns = Weapon_NthOfLocal(0) >= 0;
   if ((Pressed(kKeyAimPreviousF2) || Pressed(kKeyAimPrevious, kKeyAimPreviousAlt)) && owns)
-    Cmd_AimViewPrevious();
-  if (Pressed(kKeyAimNext, kKeyAimNextAlt) && owns) Cmd_AimViewNext();
+    Control_AimViewPrevious();
+  if (Pressed(kKeyAimNext, kKeyAimNextAlt) && owns) Control_AimViewNext();
   for (const KeyOrder& k : kMenuKeys)
     if (Pressed(k.key)) k.order();
 }
@@ -467,7 +468,7 @@ void WeaponKeys() {
   for (int n = 0; n < 8; ++n) {
     if (!Pressed(kKeyWeapon1 + n)) continue;
     const int slot = Weapon_NthOfLocal(n);
-    if (slot >= 0) Cmd_SelectWeapon(slot);
+    if (slot >= 0) Control_SelectWeapon(slot);
     break;
   }
 }
@@ -513,8 +514,8 @@ void ScreenKeys(HotkeyState& h, int w, const PlayerRecord& r) {
     case kScreenSpecialWeapon: SpecialWeaponKeys(); break;
     case kScreenTargetChoice: TargetChoiceKeys(w, r); break;
     case kScreenSpectator:
-      if (Pressed(kKeyPreviousPlayer, kKeyPreviousPlayerAlt)) Cmd_ViewPreviousPlayer();
-      if (Pressed(kKeyNextPlayer, kKeyNextPlayerAlt)) Cmd_ViewNextPlayer();
+      if (Pressed(kKeyPreviousPlayer, kKeyPreviousPlayerAlt)) Control_ViewPreviousPlayer();
+      if (Pressed(kKeyNextPlayer, kKeyNextPlayerAlt)) Control_ViewNextPlayer();
       CameraKeys();
       break;
     case kScreenCastleView: CastleViewKeys(); break;

@@ -6,15 +6,15 @@
 namespace ui {
 
 HudArtScope::HudArtScope(bool lend) {
-  for (int i = 0; i < kHudArtSlots; ++i) {
-    saved_[i] = g_InterfaceTextures[i];
+  for (int i = 0; i < widgets::kHudArtSlots; ++i) {
+    saved_[i] = widgets::g_InterfaceTextures[i];
     if (!lend) continue;
-    if (TextureHandle art = Level_HudArt(i)) Art_PutSlot(i, art);
+    if (TextureHandle art = Level_HudArt(i)) widgets::Art_PutSlot(i, art);
   }
 }
 
 HudArtScope::~HudArtScope() {
-  for (int i = 0; i < kHudArtSlots; ++i) Art_PutSlot(i, saved_[i]);
+  for (int i = 0; i < widgets::kHudArtSlots; ++i) widgets::Art_PutSlot(i, saved_[i]);
 }
 
 }  // namespace ui

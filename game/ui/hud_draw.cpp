@@ -42,12 +42,12 @@ namespace {
 
 constexpr uint32_t kLimitRed = 0xFFF03232u;
 
-void DrawSprite(const SpriteRect& r, int32_t x, int32_t y) {
+void DrawSprite(const widgets::SpriteRect& r, int32_t x, int32_t y) {
   prs_DrawBitmapRect(r.left, r.top, x, y, r.Width(), r.Height());
 }
 
 void Tail() {
-  Widget_DrawAll();
+  widgets::Widget_DrawAll();
   Hud_DrawSideButtonLabels();
   Hud_DrawWeaponBarLabels();
   Hud_DrawEventLog();
@@ -93,75 +93,78 @@ void Hud_DrawDebugOverlay() {
   Hud_ResetViewport();
 }
 
-bool Hud_LocalHasBuilding(int kind) { return Hud_HasFinishedBuilding(g_Sim.localPlayer, kind); }
+bool Hud_LocalHasBuilding(int kind) {
+  return widgets::Hud_HasFinishedBuilding(g_Sim.localPlayer, kind);
+}
 
 void Hud_ResetViewport() {
   prs_SetScreenDimensions(0, 0, g_Display.width, g_Display.height, kHudNear, kHudFar);
 }
 
 void Hud_DrawCountdown(int32_t value, uint32_t colour) {
-  static constexpr LayoutTable kX = {12, 16, 20, 25, 32, 40};
-  static constexpr LayoutTable kY = {12, 16, 20, 25, 32, 40};
-  static constexpr LayoutTable kTextX = {37, 41, 60, 65, 72, 80};
-  static constexpr LayoutTable kTextY = {25, 29, 40, 45, 52, 60};
+  static constexpr widgets::LayoutTable kX = {12, 16, 20, 25, 32, 40};
+  static constexpr widgets::LayoutTable kY = {12, 16, 20, 25, 32, 40};
+  static constexpr widgets::LayoutTable kTextX = {37, 41, 60, 65, 72, 80};
+  static constexpr widgets::LayoutTable kTextY = {25, 29, 40, 45, 52, 60};
   Render_Reset2D();
   prs_SetConstantColor(0xFFFFFFFFu);
   prs_SetRenderSource(Level_CountdownDial());
-  const int32_t side = Ui_LargeArt() ? 80 : 50;
-  prs_DrawBitmapRect(0, 0, Hud_Pick(kX), Hud_Pick(kY), side, side);
+  const int32_t side = widgets::Ui_LargeArt() ? 80 : 50;
+  prs_DrawBitmapRect(0, 0, widgets::Hud_Pick(kX), widgets::Hud_Pick(kY), side, side);
   prs_SetConstantColor(colour);
-  Hud_SetFont(3);
+  widgets::Hud_SetFont(3);
   prs_SetTextMode(3);
   char text[16];
   std::snprintf(text, sizeof text, "%d", value);
-  prs_DrawText(Hud_Pick(kTextX), Hud_Pick(kTextY), text);
+  prs_DrawText(widgets::Hud_Pick(kTextX), widgets::Hud_Pick(kTextY), text);
 }
 
 void Hud_DrawStatusBar() {
-  static constexpr LayoutTable kIcon0X = {-186, -186, -248, -248, -248, -248};
-  static constexpr LayoutTable kIcon0Y = {10, 10, 5, 5, 5, 5};
-  static constexpr LayoutTable kIcon1X = {-23, -23, -34, -34, -34, -34};
-  static constexpr LayoutTable kIcon1Y = {8, 8, 7, 7, 7, 7};
-  static constexpr LayoutTable kIcon2X = {114, 114, 139, 139, 139, 139};
-  static constexpr LayoutTable kIcon2Y = {12, 12, 13, 13, 13, 13};
-  static constexpr LayoutTable kTextY = {8, 8, 14, 14, 14, 14};
-  static constexpr LayoutTable kGoldX = {-160, -160, -200, -200, -200, -200};
-  static constexpr LayoutTable kWeaponsX = {142, 142, 182, 182, 182, 182};
+  static constexpr widgets::LayoutTable kIcon0X = {-186, -186, -248, -248, -248, -248};
+  static constexpr widgets::LayoutTable kIcon0Y = {10, 10, 5, 5, 5, 5};
+  static constexpr widgets::LayoutTable kIcon1X = {-23, -23, -34, -34, -34, -34};
+  static constexpr widgets::LayoutTable kIcon1Y = {8, 8, 7, 7, 7, 7};
+  static constexpr widgets::LayoutTable kIcon2X = {114, 114, 139, 139, 139, 139};
+  static constexpr widgets::LayoutTable kIcon2Y = {12, 12, 13, 13, 13, 13};
+  static constexpr widgets::LayoutTable kTextY = {8, 8, 14, 14, 14, 14};
+  static constexpr widgets::LayoutTable kGoldX = {-160, -160, -200, -200, -200, -200};
+  static constexpr widgets::LayoutTable kWeaponsX = {142, 142, 182, 182, 182, 182};
   Render_Reset2D();
-  const int32_t base = Hud_HalfWidth();
-  const SpriteRect& r0 = Sprite_ForScreen(0);
-  const SpriteRect& r1 = Sprite_ForScreen(1);
-  const SpriteRect& r2 = Sprite_ForScreen(2);
-  prs_SetRenderSource(Sprite_Texture(r2));
-  DrawSprite(r0, base + Hud_Pick(kIcon0X), Hud_Pick(kIcon0Y));
-  DrawSprite(r1, base + Hud_Pick(kIcon1X), Hud_Pick(kIcon1Y));
-  DrawSprite(r2, base + Hud_Pick(kIcon2X), Hud_Pick(kIcon2Y));
+  const int32_t base = widgets::Hud_HalfWidth();
+  const widgets::SpriteRect& r0 = widgets::Sprite_ForScreen(0);
+  const widgets::SpriteRect& r1 = widgets::Sprite_ForScreen(1);
+  const widgets::SpriteRect& r2 = widgets::Sprite_ForScreen(2);
+  prs_SetRenderSource(widgets::Sprite_Texture(r2));
+  DrawSprite(r0, base + widgets::Hud_Pick(kIcon0X), widgets::Hud_Pick(kIcon0Y));
+  DrawSprite(r1, base + widgets::Hud_Pick(kIcon1X), widgets::Hud_Pick(kIcon1Y));
+  DrawSprite(r2, base + widgets::Hud_Pick(kIcon2X), widgets::Hud_Pick(kIcon2Y));
 
   const int w = g_Sim.localPlayer & 3;
   const PlayerRecord& r = g_Players[w];
   prs_SetTextMode(1);
   prs_SetConstantColor(0xFFFFFFFFu);
   char text[48];
-  const int32_t y = Hud_Pick(kTextY);
-  std::snprintf(text, sizeof text, "%d (%d%%)", Hud_ShownGold(w), r.taxRate);
-  prs_DrawText(base + Hud_Pick(kGoldX), y, text);
+  const int32_t y = widgets::Hud_Pick(kTextY);
+  std::snprintf(text, sizeof text, "%d (%d%%)", widgets::Hud_ShownGold(w), r.taxRate);
+  prs_DrawText(base + widgets::Hud_Pick(kGoldX), y, text);
   std::snprintf(text, sizeof text, "%d (%d)", r.population, r.populationCap);
   prs_SetConstantColor(r.population < r.populationCap ? 0xFFFFFFFFu : kLimitRed);
   prs_DrawText(base - 6, y, text);
   const int weapons = r.weaponCount + r.producing;
   std::snprintf(text, sizeof text, "%d (%d)", weapons, r.weaponLimit);
   prs_SetConstantColor(weapons < r.weaponLimit ? 0xFFFFFFFFu : kLimitRed);
-  prs_DrawText(base + Hud_Pick(kWeaponsX), y, text);
+  prs_DrawText(base + widgets::Hud_Pick(kWeaponsX), y, text);
   prs_SetConstantColor(0xFFFFFFFFu);
 
   if (g_Sim.chapter == 5 && g_Sim.level > 8) {
     const int32_t remaining = Hud_PeriodRemaining();
     if (remaining < g_Hud.lastCountdown && remaining <= 10) Sound_PlaySample(kSampleCountdown);
     g_Hud.lastCountdown = remaining;
-    Hud_DrawCountdown(remaining, Hud_PlayerColour(w));
+    Hud_DrawCountdown(remaining, widgets::Hud_PlayerColour(w));
   }
   const int best = Hud_SuperweaponShown();
-  if (best >= 0) Hud_DrawCountdown(g_Sim.superweaponCountdown[best], Hud_PlayerColour(best));
+  if (best >= 0)
+    Hud_DrawCountdown(g_Sim.superweaponCountdown[best], widgets::Hud_PlayerColour(best));
 }
 
 int32_t Hud_PeriodRemaining() {
@@ -188,7 +191,7 @@ void DrawUnderlay(int screen) {
   if (screen == kScreenCastleView || screen == kScreenAiming || screen == kScreenSpecialWeapon ||
       screen == kScreenSpectator)
     Hud_DrawChatTicker();
-  Hud_SetFont(0);
+  widgets::Hud_SetFont(0);
   prs_SetTextMode(1);
   prs_SetConstantColor(0x80FFFFFFu);
   if (screen == kScreenDebug) Hud_DrawDebugOverlay();
@@ -205,7 +208,7 @@ void DrawGameMenu() {
   if ((popup == 15 && !Hud_LocalHasBuilding(27)) || (popup == 16 && !Hud_LocalHasBuilding(26))) {
     LeavePage();
   }
-  Widget_DrawAll();
+  widgets::Widget_DrawAll();
   Hud_DrawSideButtonLabels();
   Hud_DrawShopListLabels();
   Hud_DrawShopPanel();
@@ -230,7 +233,7 @@ void DrawGameInfo() {
   Hud_DrawStatusPanel();
   Hud_DrawCompass();
   Hud_UpdateWeaponBar();
-  Widget_DrawAll();
+  widgets::Widget_DrawAll();
   Hud_DrawSideButtonLabels();
   Hud_DrawWeaponBarLabels();
   Hud_DrawEventLog();
@@ -245,7 +248,7 @@ int Hud_Draw() {
   switch (screen) {
     case kScreenDebug:
     case kScreenUnused:
-    case kScreenMainMenu: Widget_DrawAll(); break;
+    case kScreenMainMenu: widgets::Widget_DrawAll(); break;
     case kScreenGameMenu: DrawGameMenu(); break;
     case kScreenCastleView:
       Hud_UpdateSideButtons();
@@ -255,7 +258,7 @@ int Hud_Draw() {
       Tail();
       break;
     case kScreenPlacement:
-      Widget_DrawAll();
+      widgets::Widget_DrawAll();
       Hud_DrawPlacementCompass();
       break;
     case kScreenAiming:
@@ -280,7 +283,7 @@ int Hud_Draw() {
     case kScreenGameInfo: DrawGameInfo(); break;
     case kScreenBriefing:
       Hud_DrawBriefingPanel();
-      Widget_DrawAll();
+      widgets::Widget_DrawAll();
       Hud_DrawCompass();
       break;
     case kScreenGameOptions:

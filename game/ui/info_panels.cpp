@@ -22,37 +22,37 @@ MatchSettingsView g_MatchSettings;
 
 namespace {
 
-constexpr LayoutTable kPanelX = {-200, -200, -320, -320, -400, -480};
-constexpr LayoutTable kPanelW = {400, 400, 640, 640, 800, 960};
-constexpr LayoutTable kBriefingY = {-170, -170, -220, -220, -300, -380};
-constexpr LayoutTable kBriefingH = {284, 284, 354, 354, 406, 444};
-constexpr LayoutTable kInfoY = {-150, -150, -200, -200, -280, -360};
-constexpr LayoutTable kInfoH = {250, 250, 320, 320, 372, 410};
-constexpr LayoutTable kLineHeight = {14, 14, 16, 18, 24, 26};
+constexpr widgets::LayoutTable kPanelX = {-200, -200, -320, -320, -400, -480};
+constexpr widgets::LayoutTable kPanelW = {400, 400, 640, 640, 800, 960};
+constexpr widgets::LayoutTable kBriefingY = {-170, -170, -220, -220, -300, -380};
+constexpr widgets::LayoutTable kBriefingH = {284, 284, 354, 354, 406, 444};
+constexpr widgets::LayoutTable kInfoY = {-150, -150, -200, -200, -280, -360};
+constexpr widgets::LayoutTable kInfoH = {250, 250, 320, 320, 372, 410};
+constexpr widgets::LayoutTable kLineHeight = {14, 14, 16, 18, 24, 26};
 
 struct Box {
   int32_t x, y, w, h;
 };
 
 void MissionText(const Box& b) {
-  Hud_SetFont(2);
+  widgets::Hud_SetFont(2);
   prs_SetConstantColor(0xFFFFFFFFu);
-  Text_DrawRich(Phrase_Get(522 + g_Sim.chapter * 8 + g_Sim.level), b.x + 16, b.y + 12, b.w - 32,
-                b.h - 24, Hud_InfoLineHeight(), 5);
+  widgets::Text_DrawRich(Phrase_Get(522 + g_Sim.chapter * 8 + g_Sim.level), b.x + 16, b.y + 12,
+                         b.w - 32, b.h - 24, Hud_InfoLineHeight(), 5);
 }
 
 // The player's name in its colour and its research script, at the briefing's heights.
 void PlayerLines(int32_t base) {
   const int w = g_Sim.localPlayer & 3;
-  Hud_SetFont(1);
+  widgets::Hud_SetFont(1);
   prs_SetTextMode(3);
   char text[64];
   std::snprintf(text, sizeof text, "%.23s", g_PlayerNames[w]);
-  prs_SetConstantColor(Hud_PlayerColour2(w));
-  prs_DrawText(Hud_Width() / 2, base + 110, text);
+  prs_SetConstantColor(widgets::Hud_PlayerColour2(w));
+  prs_DrawText(widgets::Hud_Width() / 2, base + 110, text);
   std::snprintf(text, sizeof text, "(%s)", Phrase_Get(109 + g_Players[w].researchScript));
   prs_SetConstantColor(0xFFFFFFFFu);
-  prs_DrawText(Hud_Width() / 2, base + 140, text);
+  prs_DrawText(widgets::Hud_Width() / 2, base + 140, text);
 }
 
 const char* Switch(int i) {
@@ -73,18 +73,18 @@ void Hud_FormatGameTime(int32_t seconds, char* out, size_t size) {
   std::snprintf(out, size, "%dh %.2dm %.2ds", seconds / 3600, (seconds % 3600) / 60, seconds % 60);
 }
 
-int32_t Hud_InfoLineHeight() { return Hud_Pick(kLineHeight); }
+int32_t Hud_InfoLineHeight() { return widgets::Hud_Pick(kLineHeight); }
 
 void Hud_DrawBriefingPanel() {
   Game_SetPause(true);
   Render_Reset2D();
-  const int32_t x0 = Hud_Width() / 2;
-  const int32_t y0 = Hud_Height() / 2;
-  const Box b{x0 + Hud_Pick(kPanelX), y0 + Hud_Pick(kBriefingY), Hud_Pick(kPanelW),
-              Hud_Pick(kBriefingH)};
-  Panel_DrawBackground(b.x, b.y, b.w, b.h);
+  const int32_t x0 = widgets::Hud_Width() / 2;
+  const int32_t y0 = widgets::Hud_Height() / 2;
+  const Box b{x0 + widgets::Hud_Pick(kPanelX), y0 + widgets::Hud_Pick(kBriefingY),
+              widgets::Hud_Pick(kPanelW), widgets::Hud_Pick(kBriefingH)};
+  widgets::Panel_DrawBackground(b.x, b.y, b.w, b.h);
   if (Mode_IsHotseat(g_Sim.chapter, g_Sim.level)) {
-    Hud_SetFont(1);
+    widgets::Hud_SetFont(1);
     prs_SetTextMode(3);
     prs_SetConstantColor(0xFFFFFFFFu);
     char text[64];
@@ -98,21 +98,23 @@ void Hud_DrawBriefingPanel() {
 
 void Hud_DrawGameInfoPanel() {
   Render_Reset2D();
-  const int32_t x0 = Hud_Width() / 2;
-  const int32_t y0 = Hud_Height() / 2;
-  const Box b{x0 + Hud_Pick(kPanelX), y0 + Hud_Pick(kInfoY), Hud_Pick(kPanelW), Hud_Pick(kInfoH)};
-  Panel_DrawBackground(b.x, b.y, b.w, b.h);
+  const int32_t x0 = widgets::Hud_Width() / 2;
+  const int32_t y0 = widgets::Hud_Height() / 2;
+  const Box b{x0 + widgets::Hud_Pick(kPanelX), y0 + widgets::Hud_Pick(kInfoY),
+              widgets::Hud_Pick(kPanelW), widgets::Hud_Pick(kInfoH)};
+  widgets::Panel_DrawBackground(b.x, b.y, b.w, b.h);
   const int chapter = g_Sim.chapter;
   if (chapter < 5) {
     MissionText(b);
   } else if (chapter == 5) {
-    PlayerLines(y0 + Hud_Pick(kBriefingY));
+    PlayerLines(y0 + widgets::Hud_Pick(kBriefingY));
   } else if ((chapter == 7 || chapter == 8) && g_Sim.gameType == 0) {
-    Hud_SetFont(2);
+    widgets::Hud_SetFont(2);
     prs_SetConstantColor(0xFFFFFFFFu);
-    Text_DrawRich(Phrase_Get(655), b.x + 16, b.y + 12, b.w - 32, b.h - 24, Hud_InfoLineHeight(), 5);
+    widgets::Text_DrawRich(Phrase_Get(655), b.x + 16, b.y + 12, b.w - 32, b.h - 24,
+                           Hud_InfoLineHeight(), 5);
   } else if (chapter == 7 || chapter == 8) {
-    Hud_SetFont(2);
+    widgets::Hud_SetFont(2);
     prs_SetTextMode(1);
     prs_SetConstantColor(0xFFFFFFFFu);
     const int32_t lh = Hud_InfoLineHeight();
@@ -145,7 +147,7 @@ void Hud_DrawGameInfoPanel() {
   }
   char time[32];
   Hud_FormatGameTime(static_cast<int32_t>(g_Sim.tick / 16), time, sizeof time);
-  Hud_SetFont(2);
+  widgets::Hud_SetFont(2);
   prs_SetTextMode(1);
   prs_SetConstantColor(0xFFFFFFC8u);
   prs_DrawText(b.x + b.w - 110, b.y + b.h - 32, time);

@@ -16,8 +16,6 @@ extern MaintenanceGroup g_MaintenanceGroups[5];
 // and ordered as the player's upgrade setting.
 extern uint8_t g_UpgradeEdit[5];
 
-// The group of a castle-piece kind (0-3), or -1.
-int Maintenance_RowOfKind(int kind);
 // Counts the local player's objects into the five groups.
 void Maintenance_Count();
 

@@ -17,7 +17,7 @@ namespace ui {
 
 namespace {
 
-int32_t SL(int32_t small, int32_t large) { return Ui_LargeArt() ? large : small; }
+int32_t SL(int32_t small, int32_t large) { return widgets::Ui_LargeArt() ? large : small; }
 
 // A step button at the end of its range is Disabled; one that left the end is Normal again.
 void SetStepState(UiWidget* w, bool atEnd) {
@@ -50,12 +50,13 @@ void Hud_DrawOptionsPanel() {
   const int32_t cx = g_Display.width / 2;
   const int32_t my = g_Display.height / 2;
 
-  Panel_DrawBackground(cx + SL(-160, -256), my + SL(-168, -202), SL(320, 512), SL(210, 313));
+  widgets::Panel_DrawBackground(cx + SL(-160, -256), my + SL(-168, -202), SL(320, 512),
+                                SL(210, 313));
   const int32_t ix = cx + SL(-145, -232);
   const int32_t iy = my + SL(-132, -144);
   prs_SetConstantColor(0x50C8C8C8u);
   prs_FillSolidRect(ix, iy, SL(290, 464), SL(159, 231));
-  Panel_DrawBorder(ix, iy, SL(290, 464), SL(159, 231));
+  widgets::Panel_DrawBorder(ix, iy, SL(290, 464), SL(159, 231));
   prs_SetConstantColor(0xFFFFFFFFu);
   if (FontHandle font = UiFont_Outlined()) prs_SetFont(font);
   prs_SetTextMode(3);
@@ -65,14 +66,14 @@ void Hud_DrawOptionsPanel() {
   const int32_t values[4] = {p.effectVolume, p.musicVolume, p.speechVolume, p.commentaryLevel};
   const int32_t maxima[4] = {127, 127, 127, 4};
   const int32_t offsets[4] = {SL(-131, -139), SL(-94, -84), SL(-57, -29), SL(-20, 26)};
-  const SpriteRect& bar = Sprite_ForScreen(37);
+  const widgets::SpriteRect& bar = widgets::Sprite_ForScreen(37);
   const int32_t left = cx + SL(-70, -100);
   const int32_t width = cx + SL(70, 100) - left;
   for (int row = 0; row < 4; ++row) {
     const int32_t y = my + offsets[row];
     prs_SetConstantColor(0xFFFFFFFFu);
     prs_DrawText(cx, y, Phrase_Get(503 + row));
-    prs_SetRenderSource(Sprite_Texture(bar));
+    prs_SetRenderSource(widgets::Sprite_Texture(bar));
     prs_StretchBitmapRect(bar.left, bar.top, left, y + barOffset, 2, bar.Height(), width,
                           bar.Height());
     prs_SetConstantColor(0xFFF0D469u);

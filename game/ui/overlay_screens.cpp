@@ -27,18 +27,18 @@ constexpr int kHelpHeight = 480;
 constexpr int kArmsSize = 64;
 
 UiWidget* FullScreenArea(UiWidgetCallback click) {
-  UiWidget* w = Widget_Create();
+  UiWidget* w = widgets::Widget_Create();
   w->kind = kWidgetHotArea;
   w->x = 0;
   w->y = 0;
   w->width = g_Display.width;
   w->height = g_Display.height;
   w->click = click;
-  Widget_Add(w);
+  widgets::Widget_Add(w);
   return w;
 }
 
-void NoRightHooks() { Widget_SetRightHooks(nullptr, nullptr); }
+void NoRightHooks() { widgets::Widget_SetRightHooks(nullptr, nullptr); }
 
 int Column() {
   const int i = g_Display.modeIndex;
@@ -69,14 +69,14 @@ int HelpScreen_OnClick(UiWidget*) {
 }
 
 void HelpScreen_Draw() {
-  const bool large = Ui_LargeArt();
+  const bool large = widgets::Ui_LargeArt();
   const int centre = g_Display.width / 2;
   const int height = g_Display.height;
   Render_Reset2D();
   Hud_DrawCastlePlan();
   prs_SetConstantColor(0xFFFFFFFFu);
-  const SpriteRect& frame = Sprite_ForScreen(6);
-  prs_SetRenderSource(Sprite_Texture(frame));
+  const widgets::SpriteRect& frame = widgets::Sprite_ForScreen(6);
+  prs_SetRenderSource(widgets::Sprite_Texture(frame));
   prs_DrawBitmapRect(frame.left, frame.top, centre - (large ? 76 : 47),
                      height - (large ? 224 : 140) + 13, frame.Width(), frame.Height());
   if (TextureHandle arms = Level_CoatOfArms(g_Sim.localPlayer & 3)) {
@@ -96,7 +96,7 @@ void HelpScreen_Draw() {
 
 void Spectator_Build() {
   g_Clicks.aimFreeLook = 0;
-  Widget_SetRightHooks(&Camera_OnRightDrag, &Camera_OnRightRelease);
+  widgets::Widget_SetRightHooks(&Camera_OnRightDrag, &Camera_OnRightRelease);
   FullScreenArea(&Spectator_OnClick);
 }
 
@@ -106,7 +106,7 @@ int Spectator_OnClick(UiWidget*) {
 }
 
 void Spectator_Draw() {
-  const int f = Ui_LargeArt() ? 20 : 16;
+  const int f = widgets::Ui_LargeArt() ? 20 : 16;
   const int y0 = Spectator_TextRow(Column());
   const int w = g_Display.width;
   const int h = g_Display.height;
@@ -123,7 +123,7 @@ void Spectator_Draw() {
   if (Level_Current().platform[v] != 255) {
     prs_SetTextMode(2);
     prs_DrawText(w - f, h - 2 * f, Phrase_Get(109 + (g_Players[v].researchScript & 3)));
-    prs_SetConstantColor(Hud_PlayerColour(v));
+    prs_SetConstantColor(widgets::Hud_PlayerColour(v));
     prs_DrawText(w - f, h - 3 * f, g_PlayerNames[v]);
     prs_SetConstantColor(0xFFFFFFFFu);
   }

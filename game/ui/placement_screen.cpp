@@ -71,8 +71,8 @@ void Placement_CellOfPoint(int player, int32_t hx, int32_t hz, int size, int* x,
 }
 
 void Hud_BuildPlacementArea() {
-  Widget_SetRightHooks(nullptr, &CancelHook);
-  UiWidget* w = Widget_Create();
+  widgets::Widget_SetRightHooks(nullptr, &CancelHook);
+  UiWidget* w = widgets::Widget_Create();
   w->kind = kWidgetHotArea;
   w->x = 0;
   w->y = 0;
@@ -81,7 +81,7 @@ void Hud_BuildPlacementArea() {
   w->hover = &Placement_OnHover;
   w->press = &Placement_OnPress;
   w->click = &Placement_OnClick;
-  Widget_Add(w);
+  widgets::Widget_Add(w);
 }
 
 int Placement_OnHover(UiWidget*) {
@@ -161,8 +161,9 @@ void Placement_DrawTurningArrow(int rotation, int x, int y, bool wideTable) {
   static constexpr int kStepY[4] = {-40, 0, 40, 0};
   HudArtScope art;
   const int r = rotation & 3;
-  const SpriteRect& arrow = wideTable ? Sprite_Large(58 + r) : Sprite_Small(58 + r);
-  TextureHandle texture = Sprite_Texture(arrow);
+  const widgets::SpriteRect& arrow =
+      wideTable ? widgets::Sprite_Large(58 + r) : widgets::Sprite_Small(58 + r);
+  TextureHandle texture = widgets::Sprite_Texture(arrow);
   if (texture == nullptr || arrow.Width() <= 0) return;
   prs_SetRenderSource(texture);
   prs_DrawBitmapRect(arrow.left, arrow.top, x + kStepX[r] - arrow.Width() / 2,

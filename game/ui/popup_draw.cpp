@@ -29,9 +29,9 @@ void UseFont(FontHandle font) {
 }
 
 void Blit(int slot, int record, int x, int y) {
-  const SpriteRect& r = Sprite_Small(record);
+  const widgets::SpriteRect& r = widgets::Sprite_Small(record);
   (void)slot;
-  prs_SetRenderSource(Sprite_Texture(r));
+  prs_SetRenderSource(widgets::Sprite_Texture(r));
   prs_DrawBitmapRect(r.left, r.top, x, y, r.Width(), r.Height());
 }
 
@@ -68,12 +68,12 @@ void DrawRun(const char* run, int* x, int y) {
 
 // One row's label: runs of plain characters between the colour, name and line codes.
 void DrawRowLabel(const char* label, const PopupEntry* entry, int x, int y, int shift) {
-  char run[kLabelSize];
+  char run[widgets::kLabelSize];
   int length = 0;
   bool hideUntilCode = false;
   for (const char* p = label; *p; ++p) {
     if (*p != '@') {
-      if (!hideUntilCode && length < kLabelSize - 1) run[length++] = *p;
+      if (!hideUntilCode && length < widgets::kLabelSize - 1) run[length++] = *p;
       continue;
     }
     run[length] = '\0';
@@ -85,7 +85,7 @@ void DrawRowLabel(const char* label, const PopupEntry* entry, int x, int y, int 
     ++p;
     if (code == '@' || code == 'W') {
       prs_SetConstantColor(kWhite);
-    } else if (const uint32_t colour = RichText_CodeColour(code); colour && code != 'S') {
+    } else if (const uint32_t colour = widgets::RichText_CodeColour(code); colour && code != 'S') {
       prs_SetConstantColor(colour);
     } else if (code == 'V') {
       const int slot = entry ? entry->parameter : -1;
@@ -104,16 +104,16 @@ void DrawRowLabel(const char* label, const PopupEntry* entry, int x, int y, int 
   run[length] = '\0';
   if (!run[0]) return;
   if (prs_StrLen(run) <= kRunLimit) {
-    UseFont(g_MenuFonts.large);
+    UseFont(widgets::g_MenuFonts.large);
   } else {
-    UseFont(g_MenuFonts.medium);
-    if (prs_StrLen(run) > kRunLimit) UseFont(g_MenuFonts.small);
+    UseFont(widgets::g_MenuFonts.medium);
+    if (prs_StrLen(run) > kRunLimit) UseFont(widgets::g_MenuFonts.small);
   }
   DrawRun(run, &x, y);
 }
 
 void DrawCrest(int shift) {
-  prs_SetRenderSource(g_InterfaceTextures[kMenuSymbol]);
+  prs_SetRenderSource(widgets::g_InterfaceTextures[widgets::kMenuSymbol]);
   prs_SetConstantColor(kWhite);
   const int symbol = g_Ui.symbolNumber;
   if (symbol == 0 || symbol == 3 || symbol >= 32) {
@@ -125,20 +125,20 @@ void DrawCrest(int shift) {
 }
 
 void DrawInformationBox(int menu) {
-  Panel_DrawBackground(425, 170, 355, 260);
-  UseFont(g_MenuFonts.medium);
+  widgets::Panel_DrawBackground(425, 170, 355, 260);
+  UseFont(widgets::g_MenuFonts.medium);
   const char* text = Popup_ExpandText(0, 1);
   prs_SetConstantColor(kWhite);
   const PopupEntry* entry = Popup_CurrentEntry();
   const int thumbnail = entry ? entry->thumbnail : 0;
   if (menu == 25) {
-    if (g_PopupPanel.popupPicture) {
-      prs_SetRenderSource(g_PopupPanel.popupPicture);
+    if (widgets::g_PopupPanel.popupPicture) {
+      prs_SetRenderSource(widgets::g_PopupPanel.popupPicture);
       prs_DrawBitmapRect(0, 0, 440, 187, 326, 186);
     }
-    Text_DrawRich(text, 449, 192, 312, 225, 16, 5);
+    widgets::Text_DrawRich(text, 449, 192, 312, 225, 16, 5);
   } else if (thumbnail == 0) {
-    Text_DrawRich(text, 441, 182, 323, 236, 16, 5);
+    widgets::Text_DrawRich(text, 441, 182, 323, 236, 16, 5);
   } else {
     if (static_cast<uint32_t>(thumbnail) != g_Ui.cachedThumbnail) {
       char path[96];
@@ -146,20 +146,20 @@ void DrawInformationBox(int menu) {
       Popup_LoadPicture(path);
       g_Ui.cachedThumbnail = static_cast<uint32_t>(thumbnail);
     }
-    if (g_PopupPanel.popupPicture) {
-      prs_SetRenderSource(g_PopupPanel.popupPicture);
+    if (widgets::g_PopupPanel.popupPicture) {
+      prs_SetRenderSource(widgets::g_PopupPanel.popupPicture);
       prs_DrawBitmapRect(0, 0, 442, 185, 320, 230);
     }
-    Text_DrawRich(text, 444, 181, 316, 226, 16, 5);
+    widgets::Text_DrawRich(text, 444, 181, 316, 226, 16, 5);
   }
 }
 
 }  // namespace
 
 void Popup_Draw() {
-  PopupPanel_Tick(g_Clock.frameSeconds);
+  widgets::PopupPanel_Tick(g_Clock.frameSeconds);
   const int menu = Popup_OpenMenu();
-  PopupPanel_SetFrameButtonOff(menu == 13);
+  widgets::PopupPanel_SetFrameButtonOff(menu == 13);
   // The option lines are the front-end's; the volume row applies its choices every frame.
   if (menu == 25 && g_Ui.highlightedRow == 3) {
     Sound_ApplyVolumes();
@@ -175,32 +175,33 @@ void Popup_Draw() {
   Blit(4, 83, 512 + shift, 115);
   DrawCrest(shift);
   if (menu != 3 && menu != 13) {
-    UseFont(g_MenuFonts.large);
+    UseFont(widgets::g_MenuFonts.large);
     prs_SetConstantColor(kWhite);
     prs_SetTextMode(1);
     char name[kProfileNameSize + 1] = {};
     std::strncpy(name, ProfileName(g_Profile.currentProfile), kProfileNameSize);
     prs_DrawText(10, 10, name);
-    prs_SetRenderSource(g_InterfaceTextures[kMenuCoat]);
+    prs_SetRenderSource(widgets::g_InterfaceTextures[widgets::kMenuCoat]);
     prs_DrawBitmapRect(0, 0, 2, 34, 64, 64);
   }
   if (shift != 0) DrawInformationBox(menu);
-  PopupPanel_SetArrows(g_Ui.scrollOffset, g_Ui.rowCount);
-  Widget_DrawAll();
+  widgets::PopupPanel_SetArrows(g_Ui.scrollOffset, g_Ui.rowCount);
+  widgets::Widget_DrawAll();
 
-  UseFont(g_MenuFonts.small);
+  UseFont(widgets::g_MenuFonts.small);
   prs_SetConstantColor(0x80F5F5FFu);
   prs_SetTextMode(2);
   prs_DrawText(792, 576, Phrase_Get(635));
 
-  UseFont(g_MenuFonts.large);
+  UseFont(widgets::g_MenuFonts.large);
   prs_SetConstantColor(kTextWhite);
   prs_SetTextMode(3);
   prs_DrawText(400, 66, Phrase_Get(TitlePhrase(menu)));
 
-  if (menu != 3 && menu != 13 && g_PopupPanel.frameButton) {
+  if (menu != 3 && menu != 13 && widgets::g_PopupPanel.frameButton) {
     prs_SetConstantColor(
-        (g_PopupPanel.frameButton->state & ~kWidgetCaptured) == kWidgetHover ? kHighlight : kBlack);
+        (widgets::g_PopupPanel.frameButton->state & ~kWidgetCaptured) == kWidgetHover ? kHighlight
+                                                                                      : kBlack);
     prs_DrawText(400, 499, Phrase_Get(menu == 0 ? 241 : 239));
   }
 
@@ -209,7 +210,7 @@ void Popup_Draw() {
   for (int i = 0; i < g_Ui.visibleRows; ++i) {
     const int row = g_Ui.scrollOffset + i;
     if (row < 0 || row >= g_Ui.rowCount || row >= kPopupMaxRows) break;
-    const UiWidget* w = g_PopupPanel.rowWidgets[i];
+    const UiWidget* w = widgets::g_PopupPanel.rowWidgets[i];
     prs_SetTextMode(3);
     prs_SetConstantColor(w && (w->state & ~kWidgetCaptured) == kWidgetHover ? kHighlight : kBlack);
     const int id = Popup_EntryIdAt(menu, g_Ui.rowList[row]);

@@ -29,12 +29,12 @@ template <int R>
 int RowClick(UiWidget*) {
   g_Ui.highlightedRow = R;
   Popup_SelectEntry();
-  Widget_ConsumeClick();
+  widgets::Widget_ConsumeClick();
   return 1;
 }
 
-PopupPanelHandlers Handlers() {
-  PopupPanelHandlers h;
+widgets::PopupPanelHandlers Handlers() {
+  widgets::PopupPanelHandlers h;
   h.rowHover = kPopupRowHover;
   h.rowClick = kPopupRowClick;
   h.rowHandlers = kPopupMaxRows;
@@ -63,18 +63,18 @@ int Popup_Shift() {
   return g_Display.width == 800 ? kShift800 : 0;
 }
 
-int Popup_RowSpacing() { return PopupPanel_RowSpacing(g_Ui.visibleRows); }
+int Popup_RowSpacing() { return widgets::PopupPanel_RowSpacing(g_Ui.visibleRows); }
 
-int Popup_FirstRowY() { return PopupPanel_FirstRowY(g_Ui.visibleRows); }
+int Popup_FirstRowY() { return widgets::PopupPanel_FirstRowY(g_Ui.visibleRows); }
 
 void Popup_FreePicture() {
-  PopupPanel_FreePicture();
+  widgets::PopupPanel_FreePicture();
   g_Ui.cachedThumbnail = 0;
 }
 
 void Popup_LoadPicture(const char* name) {
   Popup_FreePicture();
-  PopupPanel_LoadPicture(name);
+  widgets::PopupPanel_LoadPicture(name);
 }
 
 void Popup_BuildPanel(int32_t count) {
@@ -83,38 +83,39 @@ void Popup_BuildPanel(int32_t count) {
   g_Ui.cachedThumbnail = 0;
   const int shift = Popup_Shift();
   g_Ui.scrollOffset = 0;
-  PopupPanel_Clear();
+  widgets::PopupPanel_Clear();
   const int menu = Popup_OpenMenu();
   if (menu == 25) {
     Popup_LoadPicture("images/MenuItems/optionen_steinblende.jpg");
     OptionsPopup_BuildRows();
   }
-  g_Ui.visibleRows = static_cast<int16_t>(PopupPanel_VisibleRows(count));
+  g_Ui.visibleRows = static_cast<int16_t>(widgets::PopupPanel_VisibleRows(count));
   for (int i = 0; i < kPopupMaxRows; ++i) {
     if (i >= count) {
       g_Ui.labels[i][0] = '\0';
       continue;
     }
     const char* text = Popup_ExpandText(g_Ui.rowList[i], 0);
-    std::strncpy(g_Ui.labels[i], text, kLabelSize - 1);
-    g_Ui.labels[i][kLabelSize - 1] = '\0';
+    std::strncpy(g_Ui.labels[i], text, widgets::kLabelSize - 1);
+    g_Ui.labels[i][widgets::kLabelSize - 1] = '\0';
   }
-  PopupPanelLayout layout;
+  widgets::PopupPanelLayout layout;
   layout.rowCount = count;
   layout.shift = shift;
   layout.frameButton = menu != 3;
-  PopupPanel_AddWidgets(layout, Handlers());
+  widgets::PopupPanel_AddWidgets(layout, Handlers());
 }
 
 int Popup_OnScrollUp(UiWidget*) {
-  const PopupScroll step = PopupPanel_ScrollUp(g_Ui.scrollOffset, Handlers());
+  const widgets::PopupScroll step = widgets::PopupPanel_ScrollUp(g_Ui.scrollOffset, Handlers());
   if (!step.moved) return 1;
   g_Ui.scrollOffset = step.offset;
   return 0;
 }
 
 int Popup_OnScrollDown(UiWidget*) {
-  const PopupScroll step = PopupPanel_ScrollDown(g_Ui.scrollOffset, g_Ui.rowCount, Handlers());
+  const widgets::PopupScroll step =
+      widgets::PopupPanel_ScrollDown(g_Ui.scrollOffset, g_Ui.rowCount, Handlers());
   if (!step.moved) return 1;
   g_Ui.scrollOffset = step.offset;
   return 0;

@@ -29,7 +29,7 @@ constexpr int kRowSprite = 68;
 constexpr int32_t kSlideEnd = 400;
 constexpr int32_t kLabelWidth = 154;
 
-int32_t SL(int32_t small, int32_t large) { return Ui_LargeArt() ? large : small; }
+int32_t SL(int32_t small, int32_t large) { return widgets::Ui_LargeArt() ? large : small; }
 int32_t Pitch() { return SL(22, 33); }
 int32_t Base() { return SL(154, 254); }
 int32_t ClosedX() { return SL(-113, -182); }
@@ -50,20 +50,20 @@ void Hud_BuildPopupRows() {
   s.popupRowCount = n;
   s.popupColumn = SlideColumn{
       0, g_Display.height - Pitch() * (n - 1) - Base(), closedX + 208, Pitch() * n, 0, 0.0f};
-  const SpriteRect& r = Sprite_ForScreen(kRowSprite);
+  const widgets::SpriteRect& r = widgets::Sprite_ForScreen(kRowSprite);
   for (int i = 0; i < n; ++i) {
-    UiWidget* w = Widget_Create();
+    UiWidget* w = widgets::Widget_Create();
     w->kind = kWidgetButton;
     w->id = i;
     w->x = closedX;
     w->y = PopupRows_RowY(i);
     w->width = r.Width();
     w->height = r.Height();
-    w->texture = Sprite_Texture(r);
+    w->texture = widgets::Sprite_Texture(r);
     w->sourceX = r.left;
     w->sourceY = r.top;
     w->click = &Hud_OnPopupRowClick;
-    Widget_Add(w);
+    widgets::Widget_Add(w);
     s.popupRows[i] = w;
     s.popupX[i] = closedX;
     s.popupDisabled[i] = 0;
@@ -120,9 +120,9 @@ void Hud_UpdatePopupRows() {
 
 void Hud_DrawShopListLabels() {
   HudWidgetSlots& s = Hud_Slots();
-  const bool large = Ui_LargeArt();
+  const bool large = widgets::Ui_LargeArt();
   const int n = s.popupRowCount;
-  Hud_SetFont(2);
+  widgets::Hud_SetFont(2);
   prs_SetTextMode(3);
   for (int i = 0; i < n && i < kPopupMaxRows; ++i) {
     const UiWidget* w = s.popupRows[i];

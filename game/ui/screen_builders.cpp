@@ -9,6 +9,7 @@
 #include "game/core/ui_services.h"
 #include "game/sim/kind_tables.h"
 #include "game/sim/player_records.h"
+#include "game/sim/sample_ids.h"
 #include "game/sim/sim_state.h"
 #include "game/ui/button_callbacks.h"
 #include "game/ui/hud_widget_slots.h"
@@ -26,7 +27,7 @@ int Col() {
   const int i = g_Display.modeIndex;
   return i < 0 ? 0 : (i > 5 ? 5 : i);
 }
-int SL(int small, int large) { return Ui_LargeArt() ? large : small; }
+int SL(int small, int large) { return widgets::Ui_LargeArt() ? large : small; }
 int Centre() { return g_Display.width / 2; }
 int Middle() { return g_Display.height / 2; }
 int Bottom() { return g_Display.height; }
@@ -34,8 +35,9 @@ int Bottom() { return g_Display.height; }
 PlayerRecord& Me() { return g_Players[g_Sim.localPlayer & 3]; }
 
 UiWidget* Make(int kind, int sprite, int id, int x, int y) {
-  if (sprite >= 0) return Widget_FromSprite(kind, id, Sprite_ForScreen(sprite), x, y);
-  UiWidget* w = Widget_Create();
+  if (sprite >= 0)
+    return widgets::Widget_FromSprite(kind, id, widgets::Sprite_ForScreen(sprite), x, y);
+  UiWidget* w = widgets::Widget_Create();
   w->kind = kind;
   w->id = id;
   w->x = x;
@@ -44,7 +46,7 @@ UiWidget* Make(int kind, int sprite, int id, int x, int y) {
 }
 
 UiWidget* Push(UiWidget* w) {
-  Widget_Add(w);
+  widgets::Widget_Add(w);
   return w;
 }
 
@@ -94,7 +96,7 @@ void AddMessageStrip() {
   w->width = 582;
   w->height = 32;
   w->press = &Hud_OnInfoBarToggle;
-  w->pressSample = 81;
+  w->pressSample = kSampleInfoLine;
   Push(w);
 }
 
@@ -262,9 +264,9 @@ constexpr ButtonRow kSpecialWeaponButtons[] = {
 void Hud_BuildCommonControls() {
   g_Clicks.aimFreeLook = 0;
   if (ML_MenueTyp == kScreenGameMenu) {
-    Widget_SetRightHooks(nullptr, &Hud_OnRightReleaseClose);
+    widgets::Widget_SetRightHooks(nullptr, &Hud_OnRightReleaseClose);
   } else {
-    Widget_SetRightHooks(&Camera_OnRightDrag, &Camera_OnRightRelease);
+    widgets::Widget_SetRightHooks(&Camera_OnRightDrag, &Camera_OnRightRelease);
   }
   AddViewArea();
   AddMessageStrip();
@@ -277,7 +279,7 @@ void Hud_BuildCommonControls() {
 }
 
 void Hud_BuildBackButton() {
-  Widget_SetRightHooks(nullptr, &Hud_OnRightReleaseClose);
+  widgets::Widget_SetRightHooks(nullptr, &Hud_OnRightReleaseClose);
   AddRow({.art = {kWidgetButton, 21, 1007},
           .at = {-174, -280, -64, -110},
           .click = &Hud_OnBack,
@@ -286,7 +288,7 @@ void Hud_BuildBackButton() {
 
 void Hud_BuildAimingControls() {
   HudWidgetSlots& s = Hud_Slots();
-  Widget_SetRightHooks(&Aim_OnRightDrag, &Aim_OnRightRelease);
+  widgets::Widget_SetRightHooks(&Aim_OnRightDrag, &Aim_OnRightRelease);
   AddMessageStrip();
   AddRows(kAimingButtons);
   if (g_Ui.selectedWeapon < kWeaponSlots) {
@@ -317,7 +319,7 @@ void Hud_BuildTargetControls() {
 
 void Hud_BuildSpecialWeaponControls() {
   HudWidgetSlots& s = Hud_Slots();
-  Widget_SetRightHooks(nullptr, nullptr);
+  widgets::Widget_SetRightHooks(nullptr, nullptr);
   AddRows(kSpecialWeaponButtons);
   if (g_Ui.selectedWeapon < kWeaponSlots &&
       (Me().weapons[g_Ui.selectedWeapon].unitWord & 0xC000) != 0) {
@@ -330,7 +332,7 @@ void Hud_BuildSpecialWeaponControls() {
 
 void Hud_BuildMaintenanceControls() {
   Upgrades_ReadRows(g_Sim.localPlayer & 3, g_UpgradeEdit);
-  Widget_SetRightHooks(nullptr, &Hud_OnRightReleaseClose);
+  widgets::Widget_SetRightHooks(nullptr, &Hud_OnRightReleaseClose);
   g_Clicks.aimFreeLook = 0;
   AddTaxButtons();
   constexpr int kMinusX[6] = {96, 96, 153, 153, 200, 234};
@@ -361,15 +363,15 @@ void Hud_BuildMaintenanceControls() {
 
 void Hud_BuildOptionsControls() {
   g_Clicks.aimFreeLook = 0;
-  Widget_SetRightHooks(nullptr, nullptr);
+  widgets::Widget_SetRightHooks(nullptr, nullptr);
   AddMessageStrip();
   AddTaxButtons();
   AddCastlePlanArea();
   g_Clicks.aimFreeLook = 0;
-  Widget_SetRightHooks(nullptr, &Hud_OnRightReleaseClose);
+  widgets::Widget_SetRightHooks(nullptr, &Hud_OnRightReleaseClose);
   HudWidgetSlots& s = Hud_Slots();
   const int offsets[4] = {SL(-131, -139), SL(-94, -84), SL(-57, -29), SL(-20, 26)};
-  const int minusWidth = Sprite_ForScreen(36).Width();
+  const int minusWidth = widgets::Sprite_ForScreen(36).Width();
   for (int row = 0; row < 4; ++row) {
     const int y = Middle() + offsets[row] + SL(20, 25);
     UiWidget* minus =

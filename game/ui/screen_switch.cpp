@@ -2,8 +2,8 @@
 
 #include "game/sim/sim_state.h"
 #include "game/ui/hud_art_scope.h"
-#include "game/ui/screen_table.h"
 #include "game/ui/ui_state.h"
+#include "game/widgets/screen_table.h"
 #include "game/widgets/widget_list.h"
 
 namespace ui {
@@ -25,19 +25,21 @@ void Switch(uint8_t type) {
   g_Ui.shotView = 0;
   g_AimingView.aimIndicatorTime = -1.0f;
   g_AimingView.weaponViewTime = -1.0f;
-  Widget_ClearAll();
+  widgets::Widget_ClearAll();
   if (type == kScreenCastleView && g_Sim.gameType == 0 &&
       (g_Sim.chapter == 7 || g_Sim.chapter == 8)) {
     type = kScreenAiming;
   }
   const uint8_t old = ML_MenueTyp;
-  if (const ScreenRow* row = Screen_Row(old); row != nullptr && row->leave != nullptr) {
+  if (const widgets::ScreenRow* row = widgets::Screen_Row(old);
+      row != nullptr && row->leave != nullptr) {
     row->leave();
   }
   if (Screen_IsGameView(old)) g_Ui.lastGameView = old;
   ML_MenueTyp = type;
   ++g_BuildDepth;
-  if (const ScreenRow* row = Screen_Row(type); row != nullptr && row->build != nullptr) {
+  if (const widgets::ScreenRow* row = widgets::Screen_Row(type);
+      row != nullptr && row->build != nullptr) {
     row->build();
   }
   --g_BuildDepth;
@@ -52,7 +54,7 @@ void Screen_SetType(uint8_t type) {
     return;
   }
   // A screen of the match is built with the level's sheets in the interface slots.
-  HudArtScope art(Screen_IsMatchScreen(type));
+  HudArtScope art(widgets::Screen_IsMatchScreen(type));
   Switch(type);
   for (int n = 0; g_PendingType >= 0 && n < kMaxChainedSwitches; ++n) {
     const uint8_t next = static_cast<uint8_t>(g_PendingType);

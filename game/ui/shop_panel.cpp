@@ -90,27 +90,27 @@ int Shop_OwnedCount(int popup, int item) {
 }
 
 void Hud_DrawShopPanel() {
-  static constexpr LayoutTable kPanelX = {-160, -200, -276, -345, -431, -525};
-  static constexpr LayoutTable kPanelY = {-130, -163, -230, -288, -360, -432};
-  static constexpr LayoutTable kPanelW = {360, 450, 552, 690, 863, 1105};
-  static constexpr LayoutTable kPanelH = {240, 300, 366, 458, 573, 688};
-  static constexpr LayoutTable kInnerX = {-145, -181, -252, -295, -369, -472};
-  static constexpr LayoutTable kInnerY = {-100, -125, -172, -215, -269, -323};
-  static constexpr LayoutTable kInnerW = {330, 412, 504, 595, 731, 998};
-  static constexpr LayoutTable kInnerH = {170, 213, 246, 328, 410, 492};
-  static constexpr LayoutTable kTitleY = {-123, -154, -208, -260, -325, -390};
-  static constexpr LayoutTable kLineY = {80, 95, 88, 121, 151, 197};
-  static constexpr LayoutTable kPriceX = {-130, -130, -234, -293, -366, -454};
-  static constexpr LayoutTable kOwnedX = {160, 160, 234, 293, 366, 500};
-  static constexpr LayoutTable kTextX = {20, 20, -10, -13, -15, -17};
-  static constexpr LayoutTable kTextY = {-90, -113, -162, -203, -254, -300};
-  static constexpr LayoutTable kTextW = {160, 195, 252, 290, 350, 510};
-  static constexpr LayoutTable kTextH = {160, 190, 226, 290, 366, 450};
-  static constexpr LayoutTable kLine = {14, 14, 20, 24, 28, 33};
-  static constexpr LayoutTable kBlank = {4, 4, 6, 8, 11, 14};
-  static constexpr LayoutTable kWarnX = {254, 320, 382, 488, 620, 770};
-  static constexpr LayoutTable kWarnY1 = {200, 275, 320, 450, 520, 660};
-  static constexpr LayoutTable kWarnY2 = {214, 295, 340, 480, 550, 690};
+  static constexpr widgets::LayoutTable kPanelX = {-160, -200, -276, -345, -431, -525};
+  static constexpr widgets::LayoutTable kPanelY = {-130, -163, -230, -288, -360, -432};
+  static constexpr widgets::LayoutTable kPanelW = {360, 450, 552, 690, 863, 1105};
+  static constexpr widgets::LayoutTable kPanelH = {240, 300, 366, 458, 573, 688};
+  static constexpr widgets::LayoutTable kInnerX = {-145, -181, -252, -295, -369, -472};
+  static constexpr widgets::LayoutTable kInnerY = {-100, -125, -172, -215, -269, -323};
+  static constexpr widgets::LayoutTable kInnerW = {330, 412, 504, 595, 731, 998};
+  static constexpr widgets::LayoutTable kInnerH = {170, 213, 246, 328, 410, 492};
+  static constexpr widgets::LayoutTable kTitleY = {-123, -154, -208, -260, -325, -390};
+  static constexpr widgets::LayoutTable kLineY = {80, 95, 88, 121, 151, 197};
+  static constexpr widgets::LayoutTable kPriceX = {-130, -130, -234, -293, -366, -454};
+  static constexpr widgets::LayoutTable kOwnedX = {160, 160, 234, 293, 366, 500};
+  static constexpr widgets::LayoutTable kTextX = {20, 20, -10, -13, -15, -17};
+  static constexpr widgets::LayoutTable kTextY = {-90, -113, -162, -203, -254, -300};
+  static constexpr widgets::LayoutTable kTextW = {160, 195, 252, 290, 350, 510};
+  static constexpr widgets::LayoutTable kTextH = {160, 190, 226, 290, 366, 450};
+  static constexpr widgets::LayoutTable kLine = {14, 14, 20, 24, 28, 33};
+  static constexpr widgets::LayoutTable kBlank = {4, 4, 6, 8, 11, 14};
+  static constexpr widgets::LayoutTable kWarnX = {254, 320, 382, 488, 620, 770};
+  static constexpr widgets::LayoutTable kWarnY1 = {200, 275, 320, 450, 520, 660};
+  static constexpr widgets::LayoutTable kWarnY2 = {214, 295, 340, 480, 550, 690};
 
   Render_Reset2D();
   const int popup = g_Ui.openPopup;
@@ -134,48 +134,50 @@ void Hud_DrawShopPanel() {
 
   const int32_t x0 = g_Display.width / 2;
   const int32_t y0 = g_Display.height / 2;
-  Panel_DrawBackground(x0 + Hud_Pick(kPanelX), y0 + Hud_Pick(kPanelY), Hud_Pick(kPanelW),
-                       Hud_Pick(kPanelH));
-  const int32_t ix = x0 + Hud_Pick(kInnerX), iy = y0 + Hud_Pick(kInnerY);
+  widgets::Panel_DrawBackground(x0 + widgets::Hud_Pick(kPanelX), y0 + widgets::Hud_Pick(kPanelY),
+                                widgets::Hud_Pick(kPanelW), widgets::Hud_Pick(kPanelH));
+  const int32_t ix = x0 + widgets::Hud_Pick(kInnerX), iy = y0 + widgets::Hud_Pick(kInnerY);
   prs_SetConstantColor(0x80000000u);
-  prs_FillSolidRect(ix, iy, Hud_Pick(kInnerW), Hud_Pick(kInnerH));
-  Panel_DrawBorder(ix, iy, Hud_Pick(kInnerW), Hud_Pick(kInnerH));
+  prs_FillSolidRect(ix, iy, widgets::Hud_Pick(kInnerW), widgets::Hud_Pick(kInnerH));
+  widgets::Panel_DrawBorder(ix, iy, widgets::Hud_Pick(kInnerW), widgets::Hud_Pick(kInnerH));
 
   prs_SetConstantColor(0xFFFFFFFFu);
-  Hud_SetFont(1);
+  widgets::Hud_SetFont(1);
   prs_SetTextMode(3);
-  prs_DrawText(x0, y0 + Hud_Pick(kTitleY), Popup_ExpandText(position, 0));
+  prs_DrawText(x0, y0 + widgets::Hud_Pick(kTitleY), Popup_ExpandText(position, 0));
 
   char line[160];
-  const int32_t ly = y0 + Hud_Pick(kLineY);
-  Hud_SetFont(0);
+  const int32_t ly = y0 + widgets::Hud_Pick(kLineY);
+  widgets::Hud_SetFont(0);
   prs_SetTextMode(1);
   std::snprintf(line, sizeof line, "%s: %d %s", Phrase_Get(273), Shop_Price(popup, q),
                 popup == 15 && q == 0 ? "" : Phrase_Get(126));
-  prs_DrawText(x0 + Hud_Pick(kPriceX), ly, line);
+  prs_DrawText(x0 + widgets::Hud_Pick(kPriceX), ly, line);
   const int owned = Shop_OwnedCount(popup, q);
   if (owned >= 0) {
     std::snprintf(line, sizeof line, "%s: %d", Phrase_Get(274), owned);
     prs_SetTextMode(2);
-    prs_DrawText(x0 + Hud_Pick(kOwnedX), ly, line);
+    prs_DrawText(x0 + widgets::Hud_Pick(kOwnedX), ly, line);
   }
 
   g_Ui.highlightedRow = static_cast<uint8_t>(row);
-  Hud_SetFont(2);
+  widgets::Hud_SetFont(2);
   prs_SetConstantColor(0xFFFFFFFFu);
   prs_SetTextMode(1);
-  Text_DrawRich(Popup_ExpandText(position, 1), x0 + Hud_Pick(kTextX), y0 + Hud_Pick(kTextY),
-                Hud_Pick(kTextW), Hud_Pick(kTextH), Hud_Pick(kLine), Hud_Pick(kBlank));
+  widgets::Text_DrawRich(Popup_ExpandText(position, 1), x0 + widgets::Hud_Pick(kTextX),
+                         y0 + widgets::Hud_Pick(kTextY), widgets::Hud_Pick(kTextW),
+                         widgets::Hud_Pick(kTextH), widgets::Hud_Pick(kLine),
+                         widgets::Hud_Pick(kBlank));
 
   UpdatePreview(popup, q);
   Render_Reset2D();
 
   if (slots.popupDisabled[row]) {
     prs_SetConstantColor(0xFFFF0000u);
-    Hud_SetFont(1);
+    widgets::Hud_SetFont(1);
     prs_SetTextMode(3);
-    prs_DrawText(Hud_Pick(kWarnX), Hud_Pick(kWarnY1), Phrase_Get(380));
-    prs_DrawText(Hud_Pick(kWarnX), Hud_Pick(kWarnY2), Phrase_Get(485));
+    prs_DrawText(widgets::Hud_Pick(kWarnX), widgets::Hud_Pick(kWarnY1), Phrase_Get(380));
+    prs_DrawText(widgets::Hud_Pick(kWarnX), widgets::Hud_Pick(kWarnY2), Phrase_Get(485));
     prs_SetConstantColor(0xFFFFFFFFu);
   }
 }

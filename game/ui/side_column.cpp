@@ -33,8 +33,8 @@ bool BuildLate() { return Seconds() > 60 * Level_Current().phases[1]; }
 
 void Slide() {
   SideColumn& c = g_SideColumn;
-  const bool large = Ui_LargeArt();
-  const int32_t w = Hud_Width();
+  const bool large = widgets::Ui_LargeArt();
+  const int32_t w = widgets::Hud_Width();
   const int32_t openWidth = large ? 208 : 129;
   const int32_t closedWidth = large ? 26 : 15;
   const int32_t travel = large ? 182 : 122;
@@ -79,19 +79,20 @@ bool SideButton_Disabled(int i) {
   const int chapter = g_Sim.chapter;
   switch (i) {
     case 0: return false;
-    case 1: return !Hud_HasFinishedBuilding(w, 24) || r.carrierUnderWay != 0 || chapter == 6;
+    case 1:
+      return !widgets::Hud_HasFinishedBuilding(w, 24) || r.carrierUnderWay != 0 || chapter == 6;
     case 2: return chapter == 6;
-    case 3: return !Hud_HasFinishedBuilding(w, 27) || r.magicCharge < Magic_ChargeLimit(w);
+    case 3: return !widgets::Hud_HasFinishedBuilding(w, 27) || r.magicCharge < Magic_ChargeLimit(w);
     case 4:
-      return !Hud_HasFinishedBuilding(w, 26) || r.researchItem != 0 ||
+      return !widgets::Hud_HasFinishedBuilding(w, 26) || r.researchItem != 0 ||
              r.unlock == lv.researchOffered[w];
     case 5:
-      return !Hud_HasFinishedBuilding(w, 20) || RepairLate() || chapter == 5 || g_Sim.level > 8 ||
-             Hud_ArcadeChapter78();
+      return !widgets::Hud_HasFinishedBuilding(w, 20) || RepairLate() || chapter == 5 ||
+             g_Sim.level > 8 || widgets::Hud_ArcadeChapter78();
     case 6:
-      return !(!Hud_NightLocked() && lv.weaponKinds[w] != 0 &&
+      return !(!widgets::Hud_NightLocked() && lv.weaponKinds[w] != 0 &&
                r.weaponCount + r.producing < r.weaponLimit && !BuildLate());
-    case 7: return Hud_NightLocked() || lv.buildable[w] == 0 || BuildLate();
+    case 7: return widgets::Hud_NightLocked() || lv.buildable[w] == 0 || BuildLate();
     case 8:
       return ML_MenueTyp == kScreenAiming || ML_MenueTyp == kScreenSpecialWeapon ||
              Weapon_NthOfLocal(0) < 0;
@@ -139,8 +140,8 @@ void Hud_UpdateSideButtons() {
 }
 
 void Hud_DrawSideButtonLabels() {
-  const bool large = Ui_LargeArt();
-  Hud_SetFont(2);
+  const bool large = widgets::Ui_LargeArt();
+  widgets::Hud_SetFont(2);
   prs_SetTextMode(3);
   for (int i = 0; i < kSideButtons; ++i) {
     const UiWidget* b = Hud_FindWidget(kFirstSideButton + i);

@@ -27,40 +27,40 @@ namespace ui {
 
 namespace {
 
-constexpr LayoutTable kPlateX = {-47, -47, -76, -76, -76, -76};
-constexpr LayoutTable kTaxY = {-104, -104, -168, -168, -168, -168};
-constexpr LayoutTable kLeftFrameX = {-173, -173, -279, -279, -279, -279};
-constexpr LayoutTable kRightFrameX = {53, 53, 86, 86, 86, 86};
-constexpr LayoutTable kFrameDy = {-94, -94, -151, -151, -151, -151};
-constexpr LayoutTable kLeftBarX = {-166, -166, -269, -269, -269, -269};
-constexpr LayoutTable kRightBarX = {60, 60, 96, 96, 96, 96};
-constexpr LayoutTable kBarDy = {-88, -88, -141, -141, -141, -141};
-constexpr LayoutTable kBarWidth = {106, 106, 172, 172, 172, 172};
-constexpr LayoutTable kCrestDy = {-80, -80, -117, -117, -117, -117};
+constexpr widgets::LayoutTable kPlateX = {-47, -47, -76, -76, -76, -76};
+constexpr widgets::LayoutTable kTaxY = {-104, -104, -168, -168, -168, -168};
+constexpr widgets::LayoutTable kLeftFrameX = {-173, -173, -279, -279, -279, -279};
+constexpr widgets::LayoutTable kRightFrameX = {53, 53, 86, 86, 86, 86};
+constexpr widgets::LayoutTable kFrameDy = {-94, -94, -151, -151, -151, -151};
+constexpr widgets::LayoutTable kLeftBarX = {-166, -166, -269, -269, -269, -269};
+constexpr widgets::LayoutTable kRightBarX = {60, 60, 96, 96, 96, 96};
+constexpr widgets::LayoutTable kBarDy = {-88, -88, -141, -141, -141, -141};
+constexpr widgets::LayoutTable kBarWidth = {106, 106, 172, 172, 172, 172};
+constexpr widgets::LayoutTable kCrestDy = {-80, -80, -117, -117, -117, -117};
 
 void DrawRecord(int record, int32_t x, int32_t y) {
-  const SpriteRect& r = Sprite_ForScreen(record);
-  prs_SetRenderSource(Sprite_Texture(r));
+  const widgets::SpriteRect& r = widgets::Sprite_ForScreen(record);
+  prs_SetRenderSource(widgets::Sprite_Texture(r));
   prs_DrawBitmapRect(r.left, r.top, x, y, r.Width(), r.Height());
 }
 void Stretch(int record, int32_t x, int32_t y, int32_t width, uint32_t colour) {
   if (width <= 0) return;
-  const SpriteRect& r = Sprite_ForScreen(record);
-  prs_SetRenderSource(Sprite_Texture(r));
+  const widgets::SpriteRect& r = widgets::Sprite_ForScreen(record);
+  prs_SetRenderSource(widgets::Sprite_Texture(r));
   prs_SetConstantColor(colour);
   prs_StretchBitmapRect(r.left, r.top, x, y, r.Width(), r.Height(), width, r.Height());
 }
 void Mark(int32_t x, int32_t y) {
   prs_SetConstantColor(0xFF000000u);
-  prs_FillSolidRect(x, y, 2, Sprite_ForScreen(22).Height());
+  prs_FillSolidRect(x, y, 2, widgets::Sprite_ForScreen(22).Height());
 }
 void Text(int32_t x, int32_t y, const char* text) {
-  Hud_SetFont(2);
+  widgets::Hud_SetFont(2);
   prs_SetTextMode(3);
   prs_SetConstantColor(0xFF000000u);
   prs_DrawText(x, y, text);
 }
-int32_t TextOffset() { return Ui_LargeArt() ? -3 : 1; }
+int32_t TextOffset() { return widgets::Ui_LargeArt() ? -3 : 1; }
 
 void Hide(int id) {
   if (UiWidget* w = Hud_FindWidget(id)) {
@@ -116,9 +116,9 @@ void ContextButtons(int piece) {
   const LevelRecord& lv = Level_Current();
   const bool repairLate = static_cast<int32_t>(g_Sim.tick >> 4) > 60 * lv.phases[2];
   Rule(1003, building || pieceDemolish || weaponDemolish || k == kinds::kKeep ||
-                 Hud_NightLocked() || (g_Sim.chapter == 6 && g_Sim.level != 2) ||
-                 Hud_ArcadeChapter78());
-  Rule(1004, p.hitPoints >= max || building || repairing || Hud_NightLocked() ||
+                 widgets::Hud_NightLocked() || (g_Sim.chapter == 6 && g_Sim.level != 2) ||
+                 widgets::Hud_ArcadeChapter78());
+  Rule(1004, p.hitPoints >= max || building || repairing || widgets::Hud_NightLocked() ||
                  !Hud_LocalHasBuilding(20) || repairLate || Rules_IsArcadeVariant());
   const int idx = Castle_GridIndex(PlacementX(p.placement), PlacementZ(p.placement));
   const uint8_t onCell = idx >= 0 ? r.ruinWeaponGrid[idx] : kNone;
@@ -134,7 +134,8 @@ void ContextButtons(int piece) {
   } else if (k == kinds::kKeep) {
     if (!building && g_Sim.chapter != 6) EnableContext(&Hud_DrawInfoLabel, &Hud_OnGameInfo);
   } else if (k == kinds::kStonemason) {
-    if (!building && !repairLate && g_Sim.chapter != 5 && g_Sim.level < 9 && !Hud_ArcadeChapter78())
+    if (!building && !repairLate && g_Sim.chapter != 5 && g_Sim.level < 9 &&
+        !widgets::Hud_ArcadeChapter78())
       EnableContext(&Hud_DrawMaintenanceLabel, &Hud_OnOpenMaintenance);
   } else if (k == kinds::kInventor) {
     if (!building && r.researchItem == 0 && r.unlock != lv.researchOffered[w])
@@ -169,22 +170,22 @@ int32_t Hud_WeaponPercent(int32_t hp, int32_t max) {
 void Hud_DrawStatusPanel() {
   Hud_DrawCastlePlan();
   Render_Reset2D();
-  const int32_t x0 = Hud_HalfWidth();
-  const int32_t h = Hud_Height();
-  const int32_t b = h - Hud_BarHeight();
+  const int32_t x0 = widgets::Hud_HalfWidth();
+  const int32_t h = widgets::Hud_Height();
+  const int32_t b = h - widgets::Hud_BarHeight();
   const int w = g_Sim.localPlayer & 3;
   const PlayerRecord& r = g_Players[w];
-  DrawRecord(6, x0 + Hud_Pick(kPlateX), b + 13);
+  DrawRecord(6, x0 + widgets::Hud_Pick(kPlateX), b + 13);
   char text[96];
   std::snprintf(text, sizeof text, "%d%%", r.taxRate);
-  Hud_SetFont(0);
+  widgets::Hud_SetFont(0);
   prs_SetTextMode(3);
   prs_SetConstantColor(0xFFFFFFFFu);
-  prs_DrawText(x0, h + Hud_Pick(kTaxY), text);
+  prs_DrawText(x0, h + widgets::Hud_Pick(kTaxY), text);
 
   const int piece = g_Ui.selectedPiece;
-  const int32_t L = Hud_Pick(kBarWidth);
-  const int32_t Y = h + Hud_Pick(kBarDy);
+  const int32_t L = widgets::Hud_Pick(kBarWidth);
+  const int32_t Y = h + widgets::Hud_Pick(kBarDy);
   bool panelDone = false;
   if (piece < kPieceSlots) {
     const CastlePiece& p = r.pieces[piece];
@@ -193,23 +194,23 @@ void Hud_DrawStatusPanel() {
     if (max == 0) panelDone = true;
     if (!panelDone) {
       prs_SetConstantColor(0xFFFFFFFFu);
-      DrawRecord(104, x0 + Hud_Pick(kLeftFrameX), h + Hud_Pick(kFrameDy));
-      const int32_t X = x0 + Hud_Pick(kLeftBarX);
-      const int32_t hh = Hud_Health255(p.hitPoints, max);
+      DrawRecord(104, x0 + widgets::Hud_Pick(kLeftFrameX), h + widgets::Hud_Pick(kFrameDy));
+      const int32_t X = x0 + widgets::Hud_Pick(kLeftBarX);
+      const int32_t hh = widgets::Hud_Health255(p.hitPoints, max);
       Stretch(22, X, Y, L, 0xFFB4B4B4u);
-      Stretch(22, X, Y, L * (hh + 1) >> 8, Hud_PieceRamp(hh));
+      Stretch(22, X, Y, L * (hh + 1) >> 8, widgets::Hud_PieceRamp(hh));
       if (hh < 255) Mark(X + (L * hh >> 8), Y);
       std::snprintf(text, sizeof text, "%s (%d%%)", Phrase_Get(8 + k),
                     Hud_PiecePercent(p.hitPoints, max));
       Text(X + L / 2, Y + TextOffset(), text);
       Stretch(23, X, Y + 2, L, 0xFFFFFFFFu);
 
-      const int32_t X2 = x0 + Hud_Pick(kRightBarX);
+      const int32_t X2 = x0 + widgets::Hud_Pick(kRightBarX);
       const int idx = Castle_GridIndex(PlacementX(p.placement), PlacementZ(p.placement));
       const uint8_t onCell = idx >= 0 ? r.ruinWeaponGrid[idx] : kNone;
       if (k == kinds::kInventor || k == kinds::kWizardTower) {
         prs_SetConstantColor(0xFFFFFFFFu);
-        DrawRecord(105, x0 + Hud_Pick(kRightFrameX), h + Hud_Pick(kFrameDy));
+        DrawRecord(105, x0 + widgets::Hud_Pick(kRightFrameX), h + widgets::Hud_Pick(kFrameDy));
         Stretch(22, X2, Y, L, 0xFFB4B4B4u);
         int32_t percent = 100;
         int phrase = 238;
@@ -240,11 +241,11 @@ void Hud_DrawStatusPanel() {
         Stretch(23, X2, Y + 2, L, 0xFFFFFFFFu);
       } else if (onCell < kWeaponSlots) {
         prs_SetConstantColor(0xFFFFFFFFu);
-        DrawRecord(105, x0 + Hud_Pick(kRightFrameX), h + Hud_Pick(kFrameDy));
+        DrawRecord(105, x0 + widgets::Hud_Pick(kRightFrameX), h + widgets::Hud_Pick(kFrameDy));
         int32_t g = hh * 2 - 255;
         if (g < 1) g = 1;
         Stretch(22, X2, Y, L, 0xFFB4B4B4u);
-        Stretch(22, X2, Y, L * (g + 1) >> 8, Hud_WeaponRamp(g));
+        Stretch(22, X2, Y, L * (g + 1) >> 8, widgets::Hud_WeaponRamp(g));
         if (g < 255) Mark(X2 + (L * g >> 8), Y);
         std::snprintf(text, sizeof text, "%s (%d%%)",
                       Phrase_Get(8 + PlacementKind(r.weapons[onCell].placement)),
@@ -256,7 +257,7 @@ void Hud_DrawStatusPanel() {
   }
   prs_SetConstantColor(0xFFFFFFFFu);
   prs_SetRenderSource(Level_CoatOfArms(w));
-  prs_DrawBitmapRect(0, 0, x0 - 32, h + Hud_Pick(kCrestDy), 64, 64);
+  prs_DrawBitmapRect(0, 0, x0 - 32, h + widgets::Hud_Pick(kCrestDy), 64, 64);
   Hud_UpdateTaxButtons(r.taxRate);
   const int screen = ML_MenueTyp;
   if (screen != kScreenGameMenu && screen != kScreenMaintenance && screen != kScreenGameInfo &&

@@ -32,9 +32,9 @@ class InterfaceServices : public UiServices {
   void Popup_Init() override { ui::Popup_Init(); }
   void Popup_SetOpen(int menu) override { ui::Popup_SetOpen(menu); }
   void Popup_Toggle() override { ui::Popup_Toggle(); }
-  void Widget_HandleMouse() override { ui::Widget_HandleMouse(); }
-  void Widget_CallRightPressHook() override { ui::Widget_CallRightPressHook(); }
-  void Widget_CallRightReleaseHook() override { ui::Widget_CallRightReleaseHook(); }
+  void Widget_HandleMouse() override { widgets::Widget_HandleMouse(); }
+  void Widget_CallRightPressHook() override { widgets::Widget_CallRightPressHook(); }
+  void Widget_CallRightReleaseHook() override { widgets::Widget_CallRightReleaseHook(); }
   void Setup_CloseScreens() override { ui::Setup_CloseScreens(); }
   void EventLog_Reset() override { ui::EventLog_Reset(); }
   void ChatTicker_Reset() override { ui::ChatTicker_Reset(); }
@@ -85,6 +85,7 @@ void Ui_InstallSubsystem() {
   Ui_InstallRead();
   ui::FrameUi_Install();
   ui::FrontendUi_Install();
+  Ui_InstallScreens();
 }
 
 void Ui_InstallRead() {

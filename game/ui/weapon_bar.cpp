@@ -32,7 +32,7 @@ bool Inside(const WeaponBarSlots& b, int32_t x, int32_t y) {
 }
 
 void Slide(WeaponBarSlots& b, int places) {
-  const bool large = Ui_LargeArt();
+  const bool large = widgets::Ui_LargeArt();
   const int32_t openWidth = large ? 208 : 140;
   const int32_t hiddenX = large ? -181 : -113;
   const int32_t travel = large ? 182 : 82;
@@ -148,13 +148,13 @@ void Hud_UpdateWeaponBar() {
 }
 
 void Hud_DrawWeaponBarLabels() {
-  static constexpr LayoutTable kLength = {106, 106, 172, 172, 172, 172};
-  const bool large = Ui_LargeArt();
-  const int32_t L = Hud_Pick(kLength);
+  static constexpr widgets::LayoutTable kLength = {106, 106, 172, 172, 172, 172};
+  const bool large = widgets::Ui_LargeArt();
+  const int32_t L = widgets::Hud_Pick(kLength);
   const int32_t barDx = large ? 6 : 5, barDy = large ? 7 : 4, barH = large ? 18 : 12;
   const int w = g_Sim.localPlayer & 3;
   const PlayerRecord& r = g_Players[w];
-  const SpriteRect& ready = Sprite_ForScreen(67);
+  const widgets::SpriteRect& ready = widgets::Sprite_ForScreen(67);
   ForgetStaleButtons(g_WeaponBar);
   int n = 0;
   int steps = 0;
@@ -186,7 +186,7 @@ void Hud_DrawWeaponBarLabels() {
       prs_SetConstantColor(0x80F1BF2Du);
       prs_FillSolidRect(bx + barDx, by + barDy, L, barH);
       prs_SetConstantColor(0xFFFFFFFFu);
-      prs_SetRenderSource(Sprite_Texture(ready));
+      prs_SetRenderSource(widgets::Sprite_Texture(ready));
       prs_DrawBitmapRect(ready.left, ready.top, bx + L + (large ? 14 : 10), by + (large ? 12 : 7),
                          ready.Width(), ready.Height());
     } else {
@@ -197,7 +197,7 @@ void Hud_DrawWeaponBarLabels() {
         prs_FillSolidRect(bx + barDx + length, by + barDy, 2, barH);
       }
     }
-    Hud_SetFont(2);
+    widgets::Hud_SetFont(2);
     prs_SetTextMode(1);
     prs_SetConstantColor((button->state & 3) == kWidgetHover ? 0xFFFFEB9Bu : 0xFF000000u);
     prs_DrawText(bx + (large ? 16 : 25), by + (large ? 4 : 5), Phrase_Get(8 + kind));

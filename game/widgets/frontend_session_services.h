@@ -1,9 +1,9 @@
 // What the front-end screens ask of the network session: hosting, the LAN search and joining,
 // the lobby's poll, messages, ready states, start and kicks, and the session values the screens
 // read and set. Also the handlers the front end gives the session for the lobby messages and
-// chat lines the poll receives. The session installs the real calls; until then the defaults
-// start nothing (a host or join fails, a search finds nothing, the host never answers) so the
-// screens show their failure paths.
+// chat lines the poll receives. The session answers them; a program or test without it gets the
+// defaults, which start nothing (a host or join fails, a search finds nothing, the host never
+// answers), so the screens show their failure paths.
 #pragma once
 
 #include <cstdint>
@@ -11,28 +11,18 @@
 #include "game/sim/match_setup.h"
 #include "game/sim/seam.h"
 
-namespace fe {
+namespace widgets {
 
 // What the session hands to the lobby besides the lobby messages (whose readers and packers the
-// interface's seam carries): chat lines, and every change a join, a drop or a reset makes to the
-// lobby's slots, which the lobby keeps in its own table. Each entry may be null (nothing
-// happens; without a lobby the session decides alone which slot a joiner may take).
+// interface's seam carries): chat lines, the end of the lobby, and the slots a network player
+// took or left, whose controls the lobby changes. The slots themselves are the slot table's
+// (game/sim/slot_table.h), which the session changes itself. Each entry may be null (nothing
+// happens).
 struct LobbyHandlers {
   void (*chatLine)(int slot, const char* text);  // a chat line received from the slot
   void (*remoteSlotJoined)(int slot);            // a network player took the slot, still nameless
   void (*openSlotReset)(int slot);               // a joined player left the slot: it is open
   void (*lobbyClosed)();                         // the host closed the lobby to start
-  void (*slotCleared)(int slot);                 // the slot is empty again
-  void (*allSlotsCleared)();                     // the session ended: every slot empty, none ready
-  void (*ownSlotChanged)(int slot);              // this machine's slot (-1 while joining)
-  void (*slotReady)(int slot, int ready);        // a client's ready state as it reported it
-  void (*slotTaken)(int slot);                   // a joiner connected to the slot
-  // This machine joined into the slot under the name from the profile source (0-9).
-  void (*ownSlotJoined)(int slot, const char* name, int nameSource);
-  void (*slotNameSource)(int slot, int nameSource);  // where the slot's player name comes from
-  // Fresh lobby slots: teams by slot, the host under its profile, the others open.
-  void (*lobbySlotsReset)(int host, const char* name, int nameSource, const char* openText);
-  int (*slotOpen)(int slot);  // 1 when a joiner may take the slot (empty and not closed)
 };
 
 // clang-format off
@@ -80,4 +70,4 @@ ZW_SEAM_INSTALLER(FrontendSessionServices, ZW_FRONTEND_SESSION_SERVICES, Fronten
 
 ZW_FRONTEND_SESSION_SERVICES(ZW_SEAM_CALL, _)
 
-}  // namespace fe
+}  // namespace widgets

@@ -1,8 +1,7 @@
 // What the front-end screens ask of the in-game interface: the main menu's popup (the way back
 // to the main menu, the open menu, the highlighted entry and its picture, the rows' rebuild and the
-// draw), the screen switch, the menu frame's draw step of a screen, and the message screen's way
-// back to the main menu. The interface installs the real calls; without it the popup stays shut and
-// no screen changes.
+// draw), the screen switch, and the message screen's way back to the main menu. The interface
+// installs the real calls; without it the popup stays shut and no screen changes.
 #pragma once
 
 #include <cstdint>
@@ -11,10 +10,7 @@
 
 struct UiWidget;
 
-namespace fe {
-
-// A screen's own draw step in the menu frame.
-using MenuDrawStep = void (*)();
+namespace widgets {
 
 // clang-format off
 #define ZW_FRONTEND_UI_SERVICES(X, ZW_C) \
@@ -37,8 +33,6 @@ using MenuDrawStep = void (*)();
   X(ZW_C, void, Ui_ShowMainMenuPopup, (), (), ) \
   /* The screen switch, with the old screen's leave step and the new one's build step. */ \
   X(ZW_C, void, Ui_SetScreen, (int type), (type), ) \
-  /* A screen type's own draw step in the menu frame (null: the frame draws the popup or a page), and whether it runs while the lobby is open. */ \
-  X(ZW_C, MenuDrawStep, Ui_ScreenMenuDraw, (int type, bool* drawnOverLobby), (type, drawnOverLobby), nullptr) \
   /* The message screen's button: back to the main menu's popup (a widget callback). */ \
   X(ZW_C, int, Ui_BackToMainMenu, (UiWidget* widget), (widget), 0)
 // clang-format on
@@ -54,4 +48,4 @@ ZW_SEAM_INSTALLER(FrontendUiServices, ZW_FRONTEND_UI_SERVICES, FrontendUi_Instal
 
 ZW_FRONTEND_UI_SERVICES(ZW_SEAM_CALL, _)
 
-}  // namespace fe
+}  // namespace widgets

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-namespace ui {
+namespace widgets {
 
 // What a button shows, for the sample art.
 enum class ButtonSymbol : uint8_t {
@@ -57,4 +57,4 @@ inline constexpr ButtonArt kButtonArt[] = {
 inline constexpr int kButtonSheetSmall[2][2] = {{256, 224}, {140, 340}};  // slot 4, slot 5
 inline constexpr int kButtonSheetLarge[2][2] = {{320, 232}, {208, 528}};
 
-}  // namespace ui
+}  // namespace widgets

@@ -14,7 +14,7 @@
 static_assert(offsetof(LevelRecord, colour) == 200);
 static_assert(offsetof(LevelRecord, windStrength) == 240);
 
-namespace ui {
+namespace widgets {
 
 namespace {
 
@@ -107,4 +107,4 @@ int32_t Hud_ShownGold(int player) {
 }
 bool Hud_NightLocked() { return g_Sim.night != 0 && Level_Current().aiNightWork == 0; }
 
-}  // namespace ui
+}  // namespace widgets

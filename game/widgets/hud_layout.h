@@ -7,7 +7,7 @@
 
 #include "renderer/include/prs_types.h"
 
-namespace ui {
+namespace widgets {
 
 constexpr int kLayouts = 6;
 using LayoutTable = int32_t[kLayouts];
@@ -54,4 +54,4 @@ bool Hud_HasFinishedBuilding(int player, int kind);
 int32_t Hud_ShownGold(int player);
 bool Hud_NightLocked();
 
-}  // namespace ui
+}  // namespace widgets

@@ -6,7 +6,7 @@
 #include "game/widgets/hud_button_art.h"
 #include "renderer/include/prismara.h"
 
-namespace ui {
+namespace widgets {
 
 TextureHandle g_InterfaceTextures[kInterfaceTextureSlots] = {};
 MenuFonts g_MenuFonts;
@@ -227,4 +227,4 @@ void MenuFont_Load(MenuFont which, const char* file, bool kerning, int spacing) 
               : prs_MemoryFont_CreateProportional(kInterfaceCharset, texture, 18, 20, spacing, 7);
 }
 
-}  // namespace ui
+}  // namespace widgets

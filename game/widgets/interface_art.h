@@ -7,7 +7,7 @@
 
 #include "renderer/include/prs_types.h"
 
-namespace ui {
+namespace widgets {
 
 constexpr int kInterfaceTextureSlots = 16;
 constexpr int kSpriteRectCount = 186;
@@ -109,4 +109,4 @@ bool Ui_LargeArt();
 // The texture of a record's slot (null outside the slots).
 TextureHandle Sprite_Texture(const SpriteRect& rect);
 
-}  // namespace ui
+}  // namespace widgets

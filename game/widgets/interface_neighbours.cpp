@@ -9,7 +9,7 @@ void Ui_DefaultReset2D() {
   prs_SetBlendMode(1);
   prs_SetZBufferMode(1);
   prs_SetZWrite(0);
-  ui::Hud_SetFont(0);
+  widgets::Hud_SetFont(0);
   prs_SetTextMode(1);
 }
 

@@ -52,27 +52,14 @@ void Ui_DefaultReset2D();
   X(ZW_C, uint32_t, Ui_HealthColour, (int ramp, int index), (ramp, index), Ui_DefaultHealthColour(ramp, index))
 
 #define ZW_UI_FRONTEND_NEIGHBOURS(X, ZW_C) \
-  /* Front-end screens; SetupScreen_IsOpen: 0 lobby, 1 scenario set-up, 2 hotseat set-up, 3 LAN browser. */ \
-  X(ZW_C, void, HotseatSetup_Build, (), (), ) \
-  X(ZW_C, void, LanBrowser_Build, (), (), ) \
+  /* Front-end screens (their build, leave and draw steps are the front end's rows of the screen table); SetupScreen_IsOpen: 0 lobby, 1 scenario set-up, 2 hotseat set-up, 3 LAN browser. */ \
   X(ZW_C, void, LanBrowser_Free, (), (), ) \
-  X(ZW_C, void, Lobby_Build, (), (), ) \
-  X(ZW_C, void, HostGame_Build, (), (), ) \
-  X(ZW_C, void, HostGame_Exit, (), (), ) \
-  X(ZW_C, void, MessageScreen_Build, (), (), ) \
-  X(ZW_C, void, NewPlayer_Build, (), (), ) \
-  X(ZW_C, void, ScenarioSetup_Build, (), (), ) \
   X(ZW_C, void, OptionsPopup_Apply, (), (), ) \
   X(ZW_C, void, OptionsPopup_BuildRows, (), (), ) \
   X(ZW_C, int, Setup_IsActive, (), (), 0) \
   X(ZW_C, int, SetupScreen_IsOpen, (int which), (which), 0) \
   X(ZW_C, void, ScenarioSetup_Free, (), (), ) \
   X(ZW_C, void, HotseatSetup_Free, (), (), ) \
-  /* The menu frame's draw steps of the front end's screens, while each is the current screen. */ \
-  X(ZW_C, void, HotseatSetup_Draw, (), (), ) \
-  X(ZW_C, void, MessageScreen_Draw, (), (), ) \
-  X(ZW_C, void, NewPlayer_Draw, (), (), ) \
-  X(ZW_C, void, ScenarioSetup_Draw, (), (), ) \
   /* The lobby messages: a client's own slot (48 bytes, to the host) and the host's lobby info (196 bytes); the readers return 1 when they applied the message. */ \
   X(ZW_C, void, Setup_PackLocalSlot, (uint8_t* message), (message), ) \
   X(ZW_C, int, Setup_ApplySlotMessage, (const uint8_t* message, int length, int slot), (message, length, slot), 0) \

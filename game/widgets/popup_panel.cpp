@@ -3,7 +3,7 @@
 #include "game/widgets/interface_art.h"
 #include "renderer/include/prismara.h"
 
-namespace ui {
+namespace widgets {
 
 PopupPanel g_PopupPanel;
 
@@ -147,4 +147,4 @@ PopupScroll PopupPanel_ScrollDown(int offset, int rowCount, const PopupPanelHand
   return {true, offset};
 }
 
-}  // namespace ui
+}  // namespace widgets

@@ -8,7 +8,7 @@
 
 #include "game/widgets/widget_list.h"
 
-namespace ui {
+namespace widgets {
 
 constexpr int kPanelVisibleRows = 6;
 constexpr int kLabelSize = 64;
@@ -81,4 +81,4 @@ PopupScroll PopupPanel_ScrollDown(int offset, int rowCount, const PopupPanelHand
 void PopupPanel_FreePicture();
 void PopupPanel_LoadPicture(const char* name);
 
-}  // namespace ui
+}  // namespace widgets

@@ -7,7 +7,7 @@
 #include "game/widgets/interface_neighbours.h"
 #include "renderer/include/prismara.h"
 
-namespace ui {
+namespace widgets {
 
 namespace {
 
@@ -198,4 +198,4 @@ void Panel_DrawBorder(int32_t x, int32_t y, int32_t w, int32_t h) {
 
 void Ui_FrameHook() {}
 
-}  // namespace ui
+}  // namespace widgets

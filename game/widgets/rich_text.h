@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace ui {
+namespace widgets {
 
 constexpr int kRichWordSize = 83;  // characters of one word; longer words are cut
 constexpr uint32_t kRichShadowColour = 0xC4000000u;
@@ -19,4 +19,4 @@ void Panel_DrawBackground(int32_t x, int32_t y, int32_t width, int32_t height);
 void Panel_DrawBorder(int32_t x, int32_t y, int32_t width, int32_t height);
 void Ui_FrameHook();
 
-}  // namespace ui
+}  // namespace widgets

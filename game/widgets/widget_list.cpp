@@ -12,7 +12,7 @@
 
 WidgetListState g_WidgetList;
 
-namespace ui {
+namespace widgets {
 
 namespace {
 
@@ -384,4 +384,4 @@ void Widget_CallRightReleaseHook() {
   if (g_WidgetList.rightReleaseHook) g_WidgetList.rightReleaseHook();
 }
 
-}  // namespace ui
+}  // namespace widgets

@@ -70,7 +70,7 @@ struct WidgetListState {
 };
 extern WidgetListState g_WidgetList;
 
-namespace ui {
+namespace widgets {
 
 struct SpriteRect;
 
@@ -107,4 +107,4 @@ void Widget_ReleaseCurrent();
 // The front end's open drop-down list (null: none is open).
 void Widget_SetOpenDropList(void* list);
 
-}  // namespace ui
+}  // namespace widgets

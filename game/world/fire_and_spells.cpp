@@ -132,29 +132,12 @@ void Fx_SpawnIcicleAt(int player, int32_t x, int32_t z) {
 
 void Castle_PieceAnchor(int player, int piece, int footprintKind, float* x, float* z) {
   const PlayerRecord& p = g_Players[player & 3];
-  const CastleGeometry c = Geometry(player);
   const uint16_t w = piece >= 0 && piece < kPieceSlots ? p.pieces[piece].placement : 0;
-  const float cx = 5.0f * static_cast<float>(PlacementX(w));
-  const float cz = 5.0f * static_cast<float>(PlacementZ(w));
+  // The piece's centre: its cell's corner plus half its footprint along both castle axes.
   const float h = static_cast<float>(kinds::Footprint(footprintKind) * 128) * kRenderPerWorld;
-  switch (p.rotation & 3) {
-    case 0:
-      *x = c.originX + cx + h;
-      *z = c.originZ - (cz + h);
-      break;
-    case 1:
-      *x = c.originX - (cz + h);
-      *z = c.originZ - (cx + h);
-      break;
-    case 2:
-      *x = c.originX - (cx + h);
-      *z = c.originZ + cz + h;
-      break;
-    default:
-      *x = c.originX + cz + h;
-      *z = c.originZ + cx + h;
-      break;
-  }
+  const float a = 5.0f * static_cast<float>(PlacementX(w)) + h;
+  const float b = 5.0f * static_cast<float>(PlacementZ(w)) + h;
+  Castle_RenderFrame(player).ToWorld(a, b, x, z);
 }
 
 void Fx_SpawnLightningAt(int player, int piece) {

@@ -484,7 +484,7 @@ FrameInputs ReadFrameInputs(int fade) {
   in.seconds = g_Clock.frameSeconds;
   // The level loads the interface sheets of the art set the interface draws; their pieces are
   // cut by that set's sprite table.
-  in.wideSprites = ui::Ui_LargeArt();
+  in.wideSprites = widgets::Ui_LargeArt();
   return in;
 }
 

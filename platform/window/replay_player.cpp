@@ -1,6 +1,7 @@
 #include "platform/window/replay_player.h"
 
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 #include "platform/window/clock.h"
@@ -19,6 +20,23 @@ bool ReplayPlayer::Due(const ReplayLine& line, const Moment& now) const {
     }
   }
   return false;
+}
+
+bool ReplayPlayer::WaitsOnPeer(const std::string& peerFolder, std::string* what) const {
+  if (Finished()) return false;
+  const ReplayLine& line = lines_[next_];
+  if (line.when == ReplayWhen::kPeersReady) {
+    if (what) *what = std::to_string(line.stamp) + " ready peer(s)";
+    return true;
+  }
+  if (line.when != ReplayWhen::kFileExists) return false;
+  namespace fs = std::filesystem;
+  std::error_code a, b;
+  const fs::path folder = fs::weakly_canonical(fs::absolute(line.waitFor, a).parent_path(), a);
+  const fs::path peer = fs::weakly_canonical(fs::absolute(peerFolder, b), b);
+  if (a || b || folder != peer) return false;
+  if (what) *what = line.waitFor;
+  return true;
 }
 
 void ReplayPlayer::Play(WinHandle window, const ReplayLine& line) {

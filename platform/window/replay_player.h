@@ -32,6 +32,9 @@ class ReplayPlayer {
   bool Finished() const { return next_ >= lines_.size(); }
   // The script line that is waited for (0 when finished), for a message on a stuck replay.
   int WaitingLine() const { return Finished() ? 0 : lines_[next_].line; }
+  // What the line waited for can come only from the peer program of peerFolder: a file in that
+  // folder or peers' ready word. Its text for a message goes to what (when not null).
+  bool WaitsOnPeer(const std::string& peerFolder, std::string* what) const;
 
  private:
   bool Due(const ReplayLine& line, const Moment& now) const;

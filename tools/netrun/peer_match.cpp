@@ -28,6 +28,7 @@
 #include "game/sim/player_records.h"
 #include "game/sim/random.h"
 #include "game/sim/sim_state.h"
+#include "game/sim/slot_table.h"
 #include "game/sim/spells.h"
 #include "game/sim/state_hash.h"
 #include "platform/archive/archive.h"
@@ -86,7 +87,7 @@ bool PrepareLevel(const PeerOptions& o) {
     LevelRecord& r = g_LevelRecords[0];
     r.teams = 0xE4;
     for (int s = 0; s < kPlayerSlots; ++s) {
-      const PlayerSlot& slot = g_Session.slots[s];
+      const SetupSlot& slot = g_Slots.slots[s];
       const int p = Net_SlotPlayer(s);
       r.skill[p] = static_cast<uint8_t>(slot.slotKind >= 0 ? slot.slotKind + 1 : 0);
       if (slot.slotKind >= 0) r.personality[p] = 2;
@@ -110,8 +111,9 @@ void StartLevel() {
   g_LevelRecords[1] = g_LevelRecords[0];
   // Every position a team of its own, the slots' teams over it.
   for (int p = 0; p < kPlayers; ++p) g_Players[p].team = static_cast<uint8_t>(p);
-  for (const PlayerSlot& slot : g_Session.slots) {
-    if (slot.playerIndex >= 0 && slot.playerIndex < 4) g_Players[slot.playerIndex].team = slot.team;
+  for (int s = 0; s < kPlayerSlots; ++s) {
+    const int p = g_Session.slots[s].playerIndex;
+    if (p >= 0 && p < 4) g_Players[p].team = g_Slots.slots[s].team;
   }
   Level_BackupRecord();
   Sim_SeedMatch(g_Session.gameSeed);
@@ -119,7 +121,7 @@ void StartLevel() {
   Level_Start(g_Flat);
   Players_FillFromLevel();
   Match_PlaceCastles(Level_Current().map);
-  const int own = g_Session.ownSlot < 0 ? 0 : g_Session.ownSlot;
+  const int own = g_Slots.ownSlot < 0 ? 0 : g_Slots.ownSlot;
   g_Sim.localPlayer = static_cast<uint8_t>(g_Session.slots[own].playerIndex & 3);
   for (LevelRecord& r : g_LevelRecords) r.localPlayer = g_Sim.localPlayer;
   Action_RunTick();  // the placement tick
@@ -305,7 +307,7 @@ int RunPeer(const PeerOptions& o) {
   Collision_Reset();
   Spell_ResetState();
   Session_InstallSubsystem();
-  simrun::SetupMatch_UseSessionSlots(g_Session.slots, &g_Session.ownSlot);
+  simrun::SetupMatch_UseSessionSlots(g_Session.slots, &g_Slots.ownSlot);
   g_Session.gamePort = o.port;
   g_Session.lanSearchPort = static_cast<uint16_t>(o.port + 1);
   g_Net.distinctAddresses = 0;
@@ -330,15 +332,17 @@ int RunPeer(const PeerOptions& o) {
       return 1;
     }
   } else if (o.host) {
-    g_Session.slots[0].slotKind = kKindHuman;
     for (int s = 0; s < kPlayerSlots; ++s) {
-      PlayerSlot& slot = g_Session.slots[s];
+      SetupSlot slot = g_Slots.slots[s];
+      if (s == 0) slot.slotKind = kKindHuman;
       if (s > o.clients)
         slot.slotKind =
             static_cast<int8_t>(s - o.clients <= o.computers ? o.computerSkill - 1 : kKindNone);
       slot.team = static_cast<uint8_t>(s);
-      slot.playerIndex = static_cast<int8_t>(slot.slotKind != kKindNone ? Net_SlotPlayer(s) : -1);
       std::snprintf(slot.name, sizeof slot.name, "Spieler %d", s);
+      Slots_Set(s, slot);
+      g_Session.slots[s].playerIndex =
+          static_cast<int8_t>(slot.slotKind != kKindNone ? Net_SlotPlayer(s) : -1);
     }
     Net_SendLobbyClosed();
     if (!PrepareLevel(o)) {
@@ -349,9 +353,10 @@ int RunPeer(const PeerOptions& o) {
     GameSetupSlots bytes;
     for (int s = 0; s < kPlayerSlots; ++s) {
       const PlayerSlot& slot = g_Session.slots[s];
-      const bool none = slot.slotKind == kKindNone;
+      const SetupSlot& setup = g_Slots.slots[s];
+      const bool none = setup.slotKind == kKindNone;
       bytes.inUse[s] = slot.inUse;
-      bytes.team[s] = none ? kSetupNoPlayer : slot.team;
+      bytes.team[s] = none ? kSetupNoPlayer : setup.team;
       bytes.player[s] = none ? kSetupNoPlayer : static_cast<uint8_t>(slot.playerIndex);
     }
     Net_SetSetupSlots(bytes);

@@ -86,7 +86,7 @@ Canvas RowButtons(bool large) {
   const int w = large ? 208 : 140;
   const int h = large ? 33 : 22;
   static const int kShade[4] = {0, 25, -20, -40};
-  const int(&sheet)[2] = large ? ui::kButtonSheetLarge[1] : ui::kButtonSheetSmall[1];
+  const int(&sheet)[2] = large ? widgets::kButtonSheetLarge[1] : widgets::kButtonSheetSmall[1];
   Canvas c(sheet[0], sheet[1]);
   for (int f = 0; f < 4; ++f) {
     c.Stone(0, f * h, w, (f + 1) * h, Shade(0xFFC8B890u, kShade[f]));
@@ -177,7 +177,7 @@ Canvas Centre(bool large) {
 
 // The bar and arrow sheet, which also holds the small buttons.
 Canvas Bars(bool large) {
-  const int(&sheet)[2] = large ? ui::kButtonSheetLarge[0] : ui::kButtonSheetSmall[0];
+  const int(&sheet)[2] = large ? widgets::kButtonSheetLarge[0] : widgets::kButtonSheetSmall[0];
   Canvas c(sheet[0], sheet[1]);
   // The placement screen's turning arrows, one per rotation.
   for (int r = 0; r < 4; ++r) {

@@ -30,49 +30,54 @@ void SideTriangle(Canvas& c, int l, int t, int r, int b, bool right, uint32_t co
   }
 }
 
-void Symbol(Canvas& c, ui::ButtonSymbol s, int l, int t, int r, int b, uint32_t colour) {
+void Symbol(Canvas& c, widgets::ButtonSymbol s, int l, int t, int r, int b, uint32_t colour) {
   const int w = r - l, h = b - t;
   const int m = std::max(2, std::min(w, h) / 4);  // margin
   const int bar = std::max(2, std::min(w, h) / 6);
   const int cx = (l + r) / 2, cy = (t + b) / 2;
   switch (s) {
-    case ui::ButtonSymbol::kPlate: break;
-    case ui::ButtonSymbol::kTarget:
+    case widgets::ButtonSymbol::kPlate: break;
+    case widgets::ButtonSymbol::kTarget:
       c.Disc(cx, cy, std::min(w, h) / 2 - m / 2, colour);
       c.Disc(cx, cy, std::min(w, h) / 2 - m / 2 - bar, Shade(kBronze, -30));
       c.Disc(cx, cy, bar, colour);
       break;
-    case ui::ButtonSymbol::kLeft: SideTriangle(c, l + m, t + m, r - m, b - m, false, colour); break;
-    case ui::ButtonSymbol::kRight: SideTriangle(c, l + m, t + m, r - m, b - m, true, colour); break;
-    case ui::ButtonSymbol::kUp:
-    case ui::ButtonSymbol::kDown: {
+    case widgets::ButtonSymbol::kLeft:
+      SideTriangle(c, l + m, t + m, r - m, b - m, false, colour);
+      break;
+    case widgets::ButtonSymbol::kRight:
+      SideTriangle(c, l + m, t + m, r - m, b - m, true, colour);
+      break;
+    case widgets::ButtonSymbol::kUp:
+    case widgets::ButtonSymbol::kDown: {
       const int height = h - 2 * m;
-      c.Triangle(cx, t + m, std::min(height, w / 2 - m), height, s == ui::ButtonSymbol::kDown,
+      c.Triangle(cx, t + m, std::min(height, w / 2 - m), height, s == widgets::ButtonSymbol::kDown,
                  colour);
       break;
     }
-    case ui::ButtonSymbol::kPlus:
+    case widgets::ButtonSymbol::kPlus:
       c.Fill(cx - bar / 2, t + m, cx - bar / 2 + bar, b - m, colour);
       [[fallthrough]];
-    case ui::ButtonSymbol::kMinus:
+    case widgets::ButtonSymbol::kMinus:
       c.Fill(l + m, cy - bar / 2, r - m, cy - bar / 2 + bar, colour);
       break;
-    case ui::ButtonSymbol::kGrip:
+    case widgets::ButtonSymbol::kGrip:
       for (int x = l + m; x + 1 < r - m; x += 4)
         c.Fill(x, t + m / 2 + 1, x + 2, b - m / 2 - 1, colour);
       break;
   }
 }
 
-void Button(Canvas& c, const ui::ButtonArt& art, const ui::ButtonArtRect& r, bool large) {
+void Button(Canvas& c, const widgets::ButtonArt& art, const widgets::ButtonArtRect& r, bool large) {
   const int h = r.bottom - r.top;
-  const bool plate = art.symbol == ui::ButtonSymbol::kPlate;
+  const bool plate = art.symbol == widgets::ButtonSymbol::kPlate;
   const uint32_t base = plate ? kPlateStone : kBronze;
-  const uint32_t ground[ui::kButtonArtFrames] = {base, Shade(base, 30), Shade(base, -25), kGrey};
-  const uint32_t sign[ui::kButtonArtFrames] = {kGold, Shade(kGold, 15), Shade(kGold, -20),
-                                               kDarkGrey};
+  const uint32_t ground[widgets::kButtonArtFrames] = {base, Shade(base, 30), Shade(base, -25),
+                                                      kGrey};
+  const uint32_t sign[widgets::kButtonArtFrames] = {kGold, Shade(kGold, 15), Shade(kGold, -20),
+                                                    kDarkGrey};
   const int depth = large ? 3 : 2;
-  for (int f = 0; f < ui::kButtonArtFrames; ++f) {
+  for (int f = 0; f < widgets::kButtonArtFrames; ++f) {
     const int t = r.top + f * h, b = t + h;
     if (plate) {
       c.Stone(r.left, t, r.right, b, ground[f]);
@@ -93,8 +98,8 @@ void Button(Canvas& c, const ui::ButtonArt& art, const ui::ButtonArtRect& r, boo
 }  // namespace
 
 void DrawHudButtons(Canvas& c, bool large, int slot) {
-  for (const ui::ButtonArt& art : ui::kButtonArt) {
-    const ui::ButtonArtRect& r = large ? art.large : art.small;
+  for (const widgets::ButtonArt& art : widgets::kButtonArt) {
+    const widgets::ButtonArtRect& r = large ? art.large : art.small;
     if (r.slot == slot) Button(c, art, r, large);
   }
 }

@@ -149,9 +149,9 @@ int IssueOrder(const Order& o) {
     return 1;
   }
   if (o.command == "repairpiece") return Cmd_Repair(p, a[0], a[1]);
-  if (o.command == "repairnow") return Cmd_RepairNow(p, a[0], a[1]);
+  if (o.command == "repairnow") return Book_RepairNow(p, a[0], a[1]);
   if (o.command == "demolishobject") return Cmd_Demolish(p, a[0], a[1]);
-  if (o.command == "firenow") return Cmd_Fire(p, a[0]);
+  if (o.command == "firenow") return Book_Fire(p, a[0]);
   if (o.command == "bookunitshot") return Weapon_BookUnitShot(p, a[0]) ? 0 : 1;
   if (o.command == "debugspells") return Debug_LearnAllSpells(p) ? 0 : 1;
   if (o.command == "debugwin") return Debug_WinMatch(p) ? 0 : 1;

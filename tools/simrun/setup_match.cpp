@@ -18,6 +18,7 @@
 #include "game/sim/random.h"
 #include "game/sim/session_hooks.h"
 #include "game/sim/sim_state.h"
+#include "game/sim/slot_table.h"
 #include "game/sim/spells.h"
 #include "game/sim/state_hash.h"
 #include "game/sim/world_rules.h"
@@ -33,8 +34,8 @@ namespace simrun {
 namespace {
 
 int16_t g_LevelWork[kHeightMapCells];
-// The slots the match takes its players from, and the own slot: simrun's own, or a network
-// session's.
+// The session's side of the slots the match takes its players from, and the own slot: simrun's
+// own, or a network session's. The slots themselves are the slot table's.
 PlayerSlot g_OwnSlots[kPlayerSlots];
 const int32_t kFirstSlot = 0;
 PlayerSlot* g_MatchSlots = g_OwnSlots;
@@ -45,8 +46,8 @@ bool ValidPlayer(int p) { return p >= 0 && p < kPlayers; }
 // The lobby's teams over the records' (every peer starts from the lobby's).
 void CopySlotTeams() {
   for (int s = 0; s < kPlayerSlots; ++s) {
-    const PlayerSlot& slot = g_MatchSlots[s];
-    if (ValidPlayer(slot.playerIndex)) g_Players[slot.playerIndex].team = slot.team;
+    const int player = g_MatchSlots[s].playerIndex;
+    if (ValidPlayer(player)) g_Players[player].team = g_Slots.slots[s].team;
   }
 }
 
@@ -151,7 +152,7 @@ void SetupMatch_UseSessionSlots(PlayerSlot* slots, const int32_t* ownSlot) {
 void SetupMatch_TakeLobbySlots(const MatchSetup& setup) {
   for (int s = 0; s < kPlayerSlots; ++s) {
     const SetupSlot& from = setup.slots[s];
-    PlayerSlot& slot = g_MatchSlots[s];
+    SetupSlot slot = g_Slots.slots[s];
     slot.slotKind = from.slotKind;
     slot.team = from.team;
     slot.factionChoice = from.factionChoice;
@@ -161,7 +162,8 @@ void SetupMatch_TakeLobbySlots(const MatchSetup& setup) {
     slot.nameSource = static_cast<int8_t>(from.slotKind == kSetupHuman ? -2
                                           : from.slotKind >= 0         ? -3
                                                                        : -1);
-    slot.playerIndex = static_cast<int8_t>(MatchSetup_SlotPlayer(setup, s));
+    Slots_Set(s, slot);
+    g_MatchSlots[s].playerIndex = static_cast<int8_t>(MatchSetup_SlotPlayer(setup, s));
   }
 }
 
@@ -212,7 +214,7 @@ int SetupMatch_Start(ArcContainer* container, uint32_t seed, int role) {
   Level_Start(g_LevelWork);
   Players_FillFromLevel();
   if (role != 0) {
-    Players_FillNames(g_MatchSlots);
+    Players_FillNames(g_Slots.slots, g_MatchSlots);
     CopySlotTeams();
   }
   // Missing ground plays flat, as in the game.
@@ -330,7 +332,10 @@ int SetupCommand(int argc, char** argv) {
   }
   // A lobby match plays as its host: the session role the rules of a network match read.
   const int role = file.mode == SetupMode::kLobby ? 1 : 0;
-  for (int s = 0; s < kPlayerSlots; ++s) g_MatchSlots[s] = PlayerSlot{};
+  for (int s = 0; s < kPlayerSlots; ++s) {
+    g_MatchSlots[s] = PlayerSlot{};
+    Slots_Set(s, SetupSlot{});
+  }
   if (role == 1) SetupMatch_TakeLobbySlots(file.setup);
   bool ok = SetupMatch_ReadLevel(container, file, role, "simrun");
   if (ok) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -321,10 +322,13 @@ void RunLanMatch(const testkit::ScratchFolder& dir, const std::string& hostScrip
   // other run can take them or answer.
   const testkit::HeldPorts ports({SockKind::Stream, SockKind::Datagram});
   ASSERT_TRUE(ports.Ok()) << "no two free ports";
-  // Both at once, each with a deadline against a hang.
+  // Both at once, each with a deadline against a hang; each knows the file that says its peer
+  // has ended, so that a wait for that peer ends at once then.
   auto peer = [&](const fs::path& folder, const std::string& script) {
+    const std::string other = folder == run->host ? "client" : "host";
     return "(cd '" + folder.string() + "' && ZW_REPLAY='" + kReplays + script +
-           "' ZW_HASH_LOG=hashes.txt ZW_ORDER_LOG=orders.txt ZW_FX_LOG=fx.txt timeout -k 10 " +
+           "' ZW_REPLAY_PEER_EXIT=../" + other + "/exit.txt" +
+           " ZW_HASH_LOG=hashes.txt ZW_ORDER_LOG=orders.txt ZW_FX_LOG=fx.txt timeout -k 10 " +
            std::to_string(kReplayDeadline) + " '" + ZW_TALVAR_PATH +
            "' >/dev/null 2>talvar.err; echo $? > exit.txt) &";
   };
@@ -459,6 +463,37 @@ TEST(ReplayRun, ALanMatchOfTwoProgramsIsHostedFoundJoinedChattedAndPlayedAlike) 
   // Closed while the match ran: no result screens.
   EXPECT_EQ(run.hostLog.result, "");
   EXPECT_EQ(run.clientLog.result, "");
+}
+
+// A wait for the peer program that can never be met, since that program has ended, ends the
+// replay at once with what it waited for and exit code 1, not at the deadline: a file the peer
+// was to grab, and a host's wait for its client's ready.
+TEST(ReplayRun, AWaitForAPeerProgramThatHasEndedFailsAtOnce) {
+  struct Case {
+    const char* hostScript;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"lan_gone_file_host.txt", "line 4 waits for ../client/never.tga, but the peer program"},
+      {"lan_gone_ready_host.txt", "line 4 waits for 1 ready peer(s), but the peer program"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.hostScript);
+    testkit::ScratchFolder dir;
+    LanRun run;
+    const auto start = std::chrono::steady_clock::now();
+    RunLanMatch(dir, c.hostScript, "lan_gone_client.txt", &run);
+    if (HasFatalFailure() || IsSkipped()) return;
+    const auto seconds =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start)
+            .count();
+    EXPECT_LT(seconds, kReplayDeadline / 3);
+    EXPECT_EQ(testkit::ReadAll((run.client / "exit.txt").string()), "0\n");
+    EXPECT_EQ(testkit::ReadAll((run.host / "exit.txt").string()), "1\n");
+    const std::string said = testkit::ReadAll((run.host / "talvar.err").string());
+    EXPECT_NE(said.find(c.said), std::string::npos) << said;
+    EXPECT_TRUE(fs::exists(run.host / "Settings.dat"));  // ended as a closed window: saved
+  }
 }
 
 // The host puts the client into its own team: a match of allies is won by their team at the first

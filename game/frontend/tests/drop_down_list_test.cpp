@@ -37,7 +37,7 @@ class DropDownListTest : public ::testing::Test {
       if (list->id >= 0 && list->id < kSetupLists) g_Setup.lists[list->id] = nullptr;
       DropList_Free(list);
     }
-    ui::Widget_ClearAll();
+    widgets::Widget_ClearAll();
     g_ListCatcher = nullptr;
     g_ScenarioLists[0] = g_ScenarioLists[1] = nullptr;
     g_ScenarioListHooks = ScenarioListHooks{};
@@ -221,7 +221,7 @@ TEST_F(DropDownListTest, ScenarioRowsReportFactionAndMap) {
   hovered.clear();
   g_ScenarioListHooks.rowChosen = [](int list, int index) { chosen.push_back({list, index}); };
   g_ScenarioListHooks.mapHovered = [](int index) { hovered.push_back(index); };
-  ui::Widget_ClearAll();
+  widgets::Widget_ClearAll();
   ListCatcher_Create(0, ScenarioList_OnToggle);
   DropDownList* faction = Make(0, 2, 83, kListClosed, true);
   DropDownList* map = Make(1, 29, 200, kListClosed, true);
@@ -347,7 +347,7 @@ TEST_F(DropDownListTest, ClosedAndEmptyHeaders) {
 }
 
 TEST_F(DropDownListTest, ACatcherFreedWithTheWidgetsIsLeftAlone) {
-  ui::Widget_ClearAll();  // frees the catcher; the next screen makes none
+  widgets::Widget_ClearAll();  // frees the catcher; the next screen makes none
   DropDownList* list = Make(13, 3, 83);
   SetupList_OnToggle(list->header);
   EXPECT_EQ(OpenDropList(), list);
@@ -362,17 +362,17 @@ TEST_F(DropDownListTest, TheCatcherIsForgottenWhenItsWidgetGoes) {
   // A cleared list (a screen switch, a test's fixture) takes the catcher with it; closing a list
   // afterwards must not touch the freed widget.
   ASSERT_NE(g_ListCatcher, nullptr);
-  ui::Widget_ClearAll();
+  widgets::Widget_ClearAll();
   EXPECT_EQ(g_ListCatcher, nullptr);
   SetupList_CloseOpen(kListClosed);
   // Unlinking the catcher alone forgets it too.
   UiWidget* first = ListCatcher_Create(kSetupListCatcherId, SetupList_OnToggle);
-  ui::Widget_Unlink(first);
+  widgets::Widget_Unlink(first);
   EXPECT_EQ(g_ListCatcher, nullptr);
   // A catcher of an earlier build that goes later leaves the newer one in place.
   UiWidget* older = ListCatcher_Create(kSetupListCatcherId, SetupList_OnToggle);
   UiWidget* newer = ListCatcher_Create(kSetupListCatcherId, SetupList_OnToggle);
-  ui::Widget_Unlink(older);
+  widgets::Widget_Unlink(older);
   EXPECT_EQ(g_ListCatcher, newer);
   DropDownList* list = Make(0, 3, 83);
   SetupList_OnToggle(list->header);

@@ -12,10 +12,10 @@
 
 namespace fetest {
 
-class FakeSession : public fe::FrontendSessionServices {
+class FakeSession : public widgets::FrontendSessionServices {
  public:
-  FakeSession() { fe::FrontendSession_Install(this); }
-  ~FakeSession() override { fe::FrontendSession_Install(nullptr); }
+  FakeSession() { widgets::FrontendSession_Install(this); }
+  ~FakeSession() override { widgets::FrontendSession_Install(nullptr); }
 
   int hostResult = 0;
   int joinResult = 0;
@@ -28,7 +28,7 @@ class FakeSession : public fe::FrontendSessionServices {
   int hostAnswer = -1;  // the host's answer to the lobby query
   std::vector<std::string> calls;
   std::vector<std::string> chats;
-  const fe::LobbyHandlers* handlers = nullptr;
+  const widgets::LobbyHandlers* handlers = nullptr;
 
   int Count(const std::string& name) const {
     int n = 0;
@@ -68,7 +68,7 @@ class FakeSession : public fe::FrontendSessionServices {
     setupChanged = 0;
     return c;
   }
-  void Net_SetLobbyHandlers(const fe::LobbyHandlers* h) override { handlers = h; }
+  void Net_SetLobbyHandlers(const widgets::LobbyHandlers* h) override { handlers = h; }
 
  private:
   void Log(const std::string& call) { calls.push_back(call); }

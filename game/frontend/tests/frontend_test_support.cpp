@@ -152,12 +152,12 @@ int RendererLog::Count(const std::string& prefix) const {
 }
 
 Fixture::Fixture() {
-  ui::Widget_ClearAll();
+  widgets::Widget_ClearAll();
   g_UiMouse = UiMouseState{};
   g_WidgetList = WidgetListState{};
   ui::g_Ui = ui::UiState{};
   fe::g_QuickMatch = fe::QuickMatchSettings{};
-  ui::g_PopupPanel = ui::PopupPanel{};
+  widgets::g_PopupPanel = widgets::PopupPanel{};
   SetScreenTypeForTest(kScreenMainMenu);
   g_Game = GameState{};
   g_Sim = SimState{};
@@ -167,10 +167,10 @@ Fixture::Fixture() {
   g_Display.height = 600;
   std::memset(g_LevelRecords, 0, sizeof g_LevelRecords);
   Profile_SetDefaultsIn(&g_Profile);
-  for (auto& slot : ui::g_InterfaceTextures) slot = nullptr;
-  ui::g_MenuFonts = ui::MenuFonts{};
+  for (auto& slot : widgets::g_InterfaceTextures) slot = nullptr;
+  widgets::g_MenuFonts = widgets::MenuFonts{};
   fe::g_MenuArt = fe::MenuArtState{};
-  ui::Art_Forget();
+  widgets::Art_Forget();
   fe::g_Setup = fe::SetupRecord{};
   fe::g_NewPlayer = fe::NewPlayerState{};
   fe::g_Options = fe::OptionsState{};
@@ -208,11 +208,12 @@ Fixture::Fixture() {
   Frontend_InstallSubsystem();
   ui::FrontendUi_Install();
   Ui_InstallRead();
+  Ui_InstallScreens();
   ui::Popup_Init();
 }
 
 Fixture::~Fixture() {
-  ui::Widget_ClearAll();
+  widgets::Widget_ClearAll();
   g_RendererSlots = RendererSlots{};
   win_SetClock(nullptr, nullptr);
   win_SetRoundingNearest();

@@ -16,7 +16,6 @@
 #include "game/frontend/new_player.h"
 #include "game/frontend/options_popup.h"
 #include "game/frontend/result_screens.h"
-#include "game/frontend/slot_table.h"
 #include "game/frontend/tests/fake_session.h"
 #include "game/frontend/tests/frontend_test_support.h"
 #include "game/sim/level_record.h"
@@ -25,6 +24,7 @@
 #include "game/sim/profile_file.h"
 #include "game/sim/session_hooks.h"
 #include "game/sim/sim_state.h"
+#include "game/sim/slot_table.h"
 #include "game/sim/ui_hooks.h"
 #include "game/ui/popup_commands.h"
 #include "game/ui/popup_rules.h"
@@ -87,7 +87,7 @@ class FrontendGoldenTest : public ::testing::Test {
   void TearDown() override {
     FrontendSessionNeighbours_Install(nullptr);
     ui::Popup_SetOpen(-1);
-    ui::Widget_ClearAll();
+    widgets::Widget_ClearAll();
     contrast_.Uninstall();
     renderer_.Stop();
     g_RendererSlots = RendererSlots{};
@@ -110,7 +110,7 @@ class FrontendGoldenTest : public ::testing::Test {
     level.researchScript[0] = 1;
     for (int p = 0; p < 4; ++p) {
       level.colour[p] = static_cast<uint8_t>(p);
-      sessionRecord.record.slots[p].slotKind = p == 0 ? -2 : 5;
+      g_Slots.slots[p].slotKind = p == 0 ? -2 : 5;
       sessionRecord.record.slots[p].playerIndex = static_cast<int8_t>(p);
       g_Players[p].outcome = p == 0 ? 1 : p == 3 ? -1 : 0;
     }

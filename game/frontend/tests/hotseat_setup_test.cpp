@@ -14,12 +14,12 @@
 #include "game/frontend/menu_frame.h"
 #include "game/frontend/scenario_setup.h"
 #include "game/frontend/setup_record.h"
-#include "game/frontend/slot_table.h"
 #include "game/frontend/tests/frontend_test_support.h"
 #include "game/sim/phrase_table.h"
 #include "game/sim/profile_file.h"
 #include "game/sim/session_hooks.h"
 #include "game/sim/sim_state.h"
+#include "game/sim/slot_table.h"
 #include "game/sim/ui_hooks.h"
 #include "game/ui/popup_commands.h"
 #include "game/widgets/interface_art.h"
@@ -84,9 +84,9 @@ TEST_F(HotseatSetupTest, BuildSetsTheRecordTheSlotsAndTheLoadedArt) {
   EXPECT_EQ(g_Setup.switches[11], 0);
   EXPECT_EQ(g_Setup.switches[15], 0);
   EXPECT_EQ(g_MenuArt.loadedPage, kUnknown);
-  EXPECT_EQ(fetest::TextureName(ui::g_InterfaceTextures[9]),
+  EXPECT_EQ(fetest::TextureName(widgets::g_InterfaceTextures[9]),
             "images/MenuItems/multiplayer_bck.jpg");
-  EXPECT_EQ(fetest::TextureName(ui::g_InterfaceTextures[7]),
+  EXPECT_EQ(fetest::TextureName(widgets::g_InterfaceTextures[7]),
             "images/MenuItems/16Bit/mainbuttons04.tga");
   const int8_t kinds[4] = {-2, -2, -1, -1};
   for (int s = 0; s < 4; ++s) {
@@ -250,7 +250,7 @@ TEST_F(HotseatSetupTest, BackReturnsToTheMultiplayerPopup) {
   UiWidget* back = g_Setup.backArea;
   EXPECT_EQ(back->click(back), 1);
   EXPECT_EQ(g_HotseatSetupOpen, 0u);
-  EXPECT_EQ(ui::g_InterfaceTextures[9], nullptr);
+  EXPECT_EQ(widgets::g_InterfaceTextures[9], nullptr);
   EXPECT_EQ(ui::Popup_OpenMenu(), 27);
   EXPECT_EQ(Ui_KeptScreenType(), kScreenMainMenu);  // the screen switch asked for
 }

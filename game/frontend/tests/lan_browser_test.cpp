@@ -9,16 +9,17 @@
 #include "game/frontend/drop_down_list.h"
 #include "game/frontend/lobby_screen.h"
 #include "game/frontend/setup_record.h"
-#include "game/frontend/slot_table.h"
 #include "game/frontend/standalone_scroll_list.h"
 #include "game/frontend/tests/fake_session.h"
 #include "game/frontend/tests/frontend_test_support.h"
 #include "game/frontend/text_helpers.h"
 #include "game/sim/session_hooks.h"
 #include "game/sim/sim_state.h"
+#include "game/sim/slot_table.h"
 #include "game/sim/ui_hooks.h"
 #include "game/ui/screen_switch.h"
 #include "game/widgets/interface_art.h"
+#include "game/widgets/interface_neighbours.h"
 #include "game/widgets/widget_list.h"
 #include "tools/testkit/screen_type.h"
 
@@ -166,7 +167,7 @@ TEST_F(LanBrowserTest, BuildSearchesAndListsTheGamesFound) {
   EXPECT_EQ(list->thumb->sourceX, 116);
   EXPECT_EQ(list->thumb->sourceY, 124);
   // Three row areas, 13 pixels apart, and the six widgets above.
-  EXPECT_EQ(ui::Widget_Count(), 6 + 3);
+  EXPECT_EQ(widgets::Widget_Count(), 6 + 3);
   int rows = 0;
   for (UiWidget* w = g_WidgetList.head; w; w = w->next) {
     if (w->press != LanBrowser_OnRowClick) continue;
@@ -187,7 +188,7 @@ TEST_F(LanBrowserTest, EightGamesShowSevenRows) {
   LanBrowser_Build();
   EXPECT_EQ(g_LanBrowser.list->count, 8);
   EXPECT_EQ(g_LanBrowser.list->visibleRows, 7);
-  EXPECT_EQ(ui::Widget_Count(), 6 + 7);
+  EXPECT_EQ(widgets::Widget_Count(), 6 + 7);
 }
 
 TEST_F(LanBrowserTest, WithoutNetworkNothingIsSearched) {
@@ -197,7 +198,7 @@ TEST_F(LanBrowserTest, WithoutNetworkNothingIsSearched) {
   EXPECT_EQ(session.Count("Search"), 0);
   EXPECT_EQ(g_LanBrowser.list->count, 0);
   EXPECT_EQ(g_LanBrowser.list->visibleRows, 0);
-  EXPECT_EQ(ui::Widget_Count(), 6);
+  EXPECT_EQ(widgets::Widget_Count(), 6);
 }
 
 TEST_F(LanBrowserTest, RowClickSelectsAndJoinNeedsASelection) {
@@ -277,6 +278,36 @@ TEST_F(LanBrowserTest, HostThatCouldNotOpenItsGameSaysSo) {
   EXPECT_EQ(Screen_CurrentType(), kScreenMessage);
   EXPECT_STREQ(fe::g_MessageScreen.text, kHostFailedText);
   EXPECT_EQ(g_LobbyOpen, 0u);
+}
+
+// The front end's own row of the screen table: the switch to the browser starts the client,
+// empties the lobby's slots and searches; leaving it frees the list.
+TEST_F(LanBrowserTest, TheSwitchToTheBrowserStartsTheClientAndLeavingItFreesTheList) {
+  struct Session : UiSessionNeighbours {
+    std::vector<std::string> calls;
+    int Net_StartClient() override { return calls.push_back("Net_StartClient"), 1; }
+    void Net_ResetLobbySlots() override { calls.push_back("Net_ResetLobbySlots"); }
+  } client;
+  UiSessionNeighbours_Install(&client);
+  Games(2);
+  SetScreenTypeForTest(kScreenMainMenu);
+  ui::Screen_SetType(kScreenLanBrowser);
+  EXPECT_EQ(client.calls, std::vector<std::string>({"Net_StartClient", "Net_ResetLobbySlots"}));
+  EXPECT_EQ(session.Count("Search"), 1);
+  EXPECT_EQ(g_LanBrowserOpen, 1u);
+  ASSERT_NE(g_LanBrowser.list, nullptr);
+  EXPECT_EQ(g_LanBrowser.list->count, 2);
+
+  ui::Screen_SetType(kScreenLanBrowser);  // again: leave, then build
+  EXPECT_EQ(client.calls.size(), 4u);
+  EXPECT_EQ(session.Count("Search"), 2);
+  EXPECT_EQ(g_LanBrowserOpen, 1u);
+
+  ui::Screen_SetType(kScreenMainMenu);
+  EXPECT_EQ(g_LanBrowserOpen, 0u);
+  EXPECT_EQ(g_LanBrowser.list, nullptr);
+  EXPECT_EQ(client.calls.size(), 4u);
+  UiSessionNeighbours_Install(nullptr);
 }
 
 TEST_F(LanBrowserTest, MessageScreenLayoutForTheLostSession) {

@@ -8,12 +8,12 @@
 #include "game/core/input_window.h"
 #include "game/frontend/drop_down_list.h"
 #include "game/frontend/setup_record.h"
-#include "game/frontend/slot_table.h"
 #include "game/frontend/standalone_scroll_list.h"
 #include "game/frontend/tests/fake_session.h"
 #include "game/frontend/tests/frontend_test_support.h"
 #include "game/frontend/text_helpers.h"
 #include "game/sim/session_hooks.h"
+#include "game/sim/slot_table.h"
 #include "game/widgets/widget_list.h"
 
 namespace fe {

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "game/frontend/setup_record.h"
-#include "game/frontend/slot_table.h"
 #include "game/frontend/tests/fake_session.h"
 #include "game/frontend/tests/frontend_test_support.h"
 #include "game/sim/profile_file.h"
 #include "game/sim/session_hooks.h"
 #include "game/sim/sim_state.h"
+#include "game/sim/slot_table.h"
 
 namespace fe {
 namespace {

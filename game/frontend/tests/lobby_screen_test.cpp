@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "game/core/game_clock.h"
@@ -13,12 +14,12 @@
 #include "game/frontend/lobby_chat.h"
 #include "game/frontend/setup_lists.h"
 #include "game/frontend/setup_record.h"
-#include "game/frontend/slot_table.h"
 #include "game/frontend/tests/fake_session.h"
 #include "game/frontend/tests/frontend_test_support.h"
 #include "game/sim/phrase_table.h"
 #include "game/sim/session_hooks.h"
 #include "game/sim/sim_state.h"
+#include "game/sim/slot_table.h"
 #include "game/sim/ui_hooks.h"
 #include "game/widgets/widget_list.h"
 #include "tools/testkit/screen_type.h"
@@ -219,53 +220,23 @@ TEST_F(LobbyScreenTest, SlotOfALeavingPlayerOffersOpenAndClosedAgain) {
   EXPECT_EQ(g_Setup.changed, 1);
 }
 
-// The session tells the lobby of each join, drop and reset; the lobby's own table follows.
-TEST_F(LobbyScreenTest, TheSessionsSlotChangesReachTheLobbysTable) {
+// The session changes the slot table itself; the lobby's handlers change only its controls.
+TEST_F(LobbyScreenTest, AJoinedPlayersSlotShowsTheNameAndIsNoLongerEditable) {
   Build(true);
-  const LobbyHandlers& h = *session.handlers;
-  SetupSlot* s = g_Slots.slots;
-  s[2].computerNameChoice = -1;  // closed
-  EXPECT_EQ(h.slotOpen(1), 1);
-  EXPECT_EQ(h.slotOpen(2), 0);
-  EXPECT_EQ(h.slotOpen(0), 0);  // the host's own
-  h.slotTaken(1);
-  EXPECT_EQ(s[1].occupied, 1);
-  EXPECT_EQ(s[1].slotKind, -2);
-  EXPECT_EQ(h.slotOpen(1), 0);
+  const widgets::LobbyHandlers& h = *session.handlers;
+  EXPECT_EQ(g_Setup.slotEditable[1], 1);
+  Slots_Take(1);
+  Slots_JoinRemote(1);
+  std::strcpy(g_Slots.slots[1].name, "Bertram");
+  g_Setup.changed = 0;
   h.remoteSlotJoined(1);
-  EXPECT_EQ(s[1].nameSource, -2);
-  EXPECT_STREQ(s[1].name, "");
-  h.slotReady(1, 1);
-  EXPECT_EQ(s[1].ready, 1);
-  h.slotCleared(1);
-  EXPECT_EQ(s[1].occupied, 0);
-  EXPECT_EQ(s[1].slotKind, -1);
-  EXPECT_EQ(s[1].nameSource, -1);
-  h.openSlotReset(1);
-  EXPECT_STREQ(s[1].name, Phrase_Get(393));
-  EXPECT_EQ(SetupList_Selection(KindList(1)), 0);
-  h.lobbySlotsReset(1, "Wirt", 4, "frei");
-  for (int i = 0; i < kPlayerSlots; ++i) EXPECT_EQ(s[i].team, i) << i;
-  EXPECT_STREQ(s[0].name, "Wirt");
-  EXPECT_EQ(s[0].nameSource, 4);
-  EXPECT_STREQ(s[3].name, "frei");
-  h.ownSlotChanged(-1);
-  EXPECT_EQ(g_Slots.ownSlot, -1);
-  h.ownSlotChanged(3);
-  h.ownSlotJoined(3, "Gunhild", 2);
-  EXPECT_EQ(g_Slots.ownSlot, 3);
-  EXPECT_STREQ(s[3].name, "Gunhild");
-  EXPECT_EQ(s[3].nameSource, 2);
-  EXPECT_EQ(s[3].occupied, 1);
-  h.slotNameSource(3, -1);
-  EXPECT_EQ(s[3].nameSource, -1);
-  h.allSlotsCleared();
-  for (int i = 0; i < kPlayerSlots; ++i) {
-    EXPECT_STREQ(s[i].name, "") << i;
-    EXPECT_EQ(s[i].slotKind, -1) << i;
-    EXPECT_EQ(s[i].ready, 0) << i;
-    EXPECT_EQ(s[i].team, i) << i;  // kept for the next lobby
-  }
+  EXPECT_EQ(g_Setup.slotEditable[1], 0);
+  EXPECT_STREQ(SetupList_Entry(KindList(1), 0), "Bertram");
+  EXPECT_EQ(SetupList_Count(KindList(1)), 2);  // the host may kick
+  EXPECT_EQ(g_Slots.slots[1].occupied, 1);
+  EXPECT_EQ(g_Setup.changed, 1);
+  h.remoteSlotJoined(7);  // no such slot
+  h.remoteSlotJoined(-1);
 }
 
 // An open list's box covers the headers of the slot rows below it, whose lists were made later:
@@ -278,11 +249,11 @@ TEST_F(LobbyScreenTest, TheRowsOfAnOpenListTakeClicksOverTheHeadersBelowIt) {
     g_UiMouse.x = x;
     g_UiMouse.y = y;
     g_UiMouse.buttons = 0;
-    ui::Widget_HandleMouse();
+    widgets::Widget_HandleMouse();
     g_UiMouse.buttons = 1;
-    ui::Widget_HandleMouse();
+    widgets::Widget_HandleMouse();
     g_UiMouse.buttons = 0;
-    ui::Widget_HandleMouse();
+    widgets::Widget_HandleMouse();
   };
   const int x = team0->x + 10;
   for (int row : {0, 1, 2}) {

@@ -10,11 +10,11 @@
 #include "game/core/ui_services.h"
 #include "game/frontend/setup_lists.h"
 #include "game/frontend/setup_record.h"
-#include "game/frontend/slot_table.h"
 #include "game/frontend/tests/fake_session.h"
 #include "game/frontend/tests/frontend_test_support.h"
 #include "game/sim/phrase_table.h"
 #include "game/sim/session_hooks.h"
+#include "game/sim/slot_table.h"
 #include "game/widgets/frontend_session_services.h"
 #include "game/widgets/widget_list.h"
 
@@ -22,12 +22,12 @@ namespace fe {
 namespace {
 
 // The session as the lobby sees it: what it was asked to send, and the host's answer.
-struct LobbySession : FrontendSessionServices {
+struct LobbySession : widgets::FrontendSessionServices {
   fetest::SessionRecord connections;
   std::vector<std::string> calls;
   int hostAnswer = 1;
-  LobbySession() { FrontendSession_Install(this); }
-  ~LobbySession() override { FrontendSession_Install(nullptr); }
+  LobbySession() { widgets::FrontendSession_Install(this); }
+  ~LobbySession() override { widgets::FrontendSession_Install(nullptr); }
   void Lobby_SendSlotState(int state) override {
     calls.push_back("state " + std::to_string(state));
   }

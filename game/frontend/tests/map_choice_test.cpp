@@ -13,10 +13,10 @@
 #include "game/frontend/scenario_setup.h"
 #include "game/frontend/setup_panel.h"
 #include "game/frontend/setup_record.h"
-#include "game/frontend/slot_table.h"
 #include "game/frontend/tests/frontend_test_support.h"
 #include "game/sim/random.h"
 #include "game/sim/session_hooks.h"
+#include "game/sim/slot_table.h"
 #include "game/widgets/widget_list.h"
 #include "platform/archive/archive.h"
 
@@ -88,12 +88,12 @@ TEST_F(SampleArchive, TheMapListsOfferExactlyTheMapsWhoseLevelIsInTheSampleSet) 
   EXPECT_EQ(setupMap->list.count, 1 + offered);
   EXPECT_EQ(setupMap->list.items.size(), 29u);  // the texts stay, unoffered
   ScenarioSetup_Free();
-  ui::Widget_ClearAll();
+  widgets::Widget_ClearAll();
   ScenarioSelect_Build();
   ASSERT_NE(g_ScenarioLists[1], nullptr);
   EXPECT_EQ(g_ScenarioLists[1]->list.count, 1 + offered);
   ScenarioSelect_Free();
-  ui::Widget_ClearAll();
+  widgets::Widget_ClearAll();
 }
 
 TEST_F(SampleArchive, TheRandomRowAndAMissingMapGiveAnOfferedMap) {

@@ -10,12 +10,12 @@
 #include "game/frontend/new_player.h"
 #include "game/frontend/scenario_select.h"
 #include "game/frontend/setup_record.h"
-#include "game/frontend/slot_table.h"
 #include "game/frontend/tests/frontend_test_support.h"
 #include "game/sim/level_record.h"
 #include "game/sim/profile_file.h"
 #include "game/sim/session_hooks.h"
 #include "game/sim/sim_state.h"
+#include "game/sim/slot_table.h"
 #include "game/sim/ui_hooks.h"
 #include "game/ui/popup_commands.h"
 #include "game/widgets/interface_art.h"
@@ -50,7 +50,7 @@ TEST_F(MenuFrameTest, LoadsTheMenuArtIntoItsSlots) {
       "images/MenuItems/symbole/credits.tga",
   };
   for (int slot = 0; slot < 9; ++slot) {
-    EXPECT_EQ(fetest::TextureName(ui::g_InterfaceTextures[slot]), expected[slot]) << slot;
+    EXPECT_EQ(fetest::TextureName(widgets::g_InterfaceTextures[slot]), expected[slot]) << slot;
   }
   EXPECT_TRUE(Has(g_Log.calls, "Load images/MenuItems/mainmenu_bck.jpg 10"));
   EXPECT_TRUE(Has(g_Log.calls, "Load images/MenuItems/16Bit/mainbuttons01.tga 1000003"));
@@ -60,8 +60,8 @@ TEST_F(MenuFrameTest, LoadsTheMenuArtIntoItsSlots) {
   EXPECT_EQ(g_MenuArt.loadedPage, kUnknown);
   EXPECT_EQ(g_MenuArt.loadedSymbol, kUnknown);
   MainMenu_FreeArt();
-  for (int slot = 0; slot <= 10; ++slot) EXPECT_EQ(ui::g_InterfaceTextures[slot], nullptr);
-  EXPECT_EQ(ui::g_MenuFonts.large, nullptr);
+  for (int slot = 0; slot <= 10; ++slot) EXPECT_EQ(widgets::g_InterfaceTextures[slot], nullptr);
+  EXPECT_EQ(widgets::g_MenuFonts.large, nullptr);
   EXPECT_EQ(g_Log.freed.size(), 12u);  // nine pictures and three font textures
 }
 
@@ -213,7 +213,7 @@ TEST_F(MenuFrameTest, HeldBackButtonShowsLeaveOrBack) {
   ui::Popup_SetOpen(0);
   MainMenu_Draw(255);
   EXPECT_EQ(g_MenuArt.loadedSymbol, 32);
-  EXPECT_EQ(fetest::TextureName(ui::g_InterfaceTextures[8]),
+  EXPECT_EQ(fetest::TextureName(widgets::g_InterfaceTextures[8]),
             "images/MenuItems/symbole/BEENDEN.tga");
   ui::Popup_SetOpen(25);
   MainMenu_Draw(255);
@@ -226,14 +226,14 @@ TEST_F(MenuFrameTest, CoatOfTheCurrentProfileIsBounded) {
   g_Profile.currentProfile = 0;
   g_Profile.coats[0] = 4;
   MainMenu_Draw(255);
-  EXPECT_EQ(fetest::TextureName(ui::g_InterfaceTextures[9]), "images/Wappen/Wappen05.tga");
+  EXPECT_EQ(fetest::TextureName(widgets::g_InterfaceTextures[9]), "images/Wappen/Wappen05.tga");
   g_Profile.coats[0] = 16;  // past the sixteen coats
   MainMenu_Draw(255);
-  EXPECT_EQ(ui::g_InterfaceTextures[9], nullptr);
+  EXPECT_EQ(widgets::g_InterfaceTextures[9], nullptr);
   g_Profile.coats[0] = 4;
   g_Profile.currentProfile = 10;  // the default profile has no coat
   MainMenu_Draw(255);
-  EXPECT_EQ(ui::g_InterfaceTextures[9], nullptr);
+  EXPECT_EQ(widgets::g_InterfaceTextures[9], nullptr);
 }
 
 TEST_F(MenuFrameTest, SymbolIsLoadedOnlyWhenItChanges) {
@@ -288,9 +288,9 @@ TEST_F(MenuFrameTest, LoadingScreenPositions) {
               2);
     EXPECT_EQ(g_Log.Count(line("Text %d %d ", w - 8, h - 24)), 2);
     EXPECT_EQ(g_Log.swaps, 2);
-    for (int slot = 0; slot <= 4; ++slot) EXPECT_EQ(ui::g_InterfaceTextures[slot], nullptr);
-    EXPECT_EQ(ui::g_MenuFonts.large, nullptr);
-    EXPECT_EQ(ui::g_MenuFonts.small, nullptr);
+    for (int slot = 0; slot <= 4; ++slot) EXPECT_EQ(widgets::g_InterfaceTextures[slot], nullptr);
+    EXPECT_EQ(widgets::g_MenuFonts.large, nullptr);
+    EXPECT_EQ(widgets::g_MenuFonts.small, nullptr);
   }
 }
 

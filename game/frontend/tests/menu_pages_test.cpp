@@ -47,7 +47,7 @@ class MenuPagesTest : public ::testing::Test {
 TEST_F(MenuPagesTest, CreditsTiming) {
   CreditsPage_Build();
   EXPECT_EQ(fetest::g_Log.loaded.back(), "images/MenuItems/Credits1.jpg");
-  EXPECT_EQ(ui::Widget_Count(), 1);
+  EXPECT_EQ(widgets::Widget_Count(), 1);
   EXPECT_EQ(g_WidgetList.head->width, 800);
   EXPECT_EQ(g_WidgetList.head->pressSample, kSamplePopupOpen);
   EXPECT_FLOAT_EQ(g_Credits.timer, -6.2831855f);
@@ -65,14 +65,14 @@ TEST_F(MenuPagesTest, CreditsTiming) {
   Frame(0.02f);
   EXPECT_EQ(g_Credits.changes, 1);
   EXPECT_EQ(fetest::g_Log.loaded.back(), "images/MenuItems/Credits2.jpg");
-  EXPECT_EQ(fetest::TextureName(ui::g_InterfaceTextures[0]), "images/MenuItems/Credits2.jpg");
+  EXPECT_EQ(fetest::TextureName(widgets::g_InterfaceTextures[0]), "images/MenuItems/Credits2.jpg");
   // Then every 4 pi seconds the next picture, into the other slot.
   const char* const next[5] = {"Credits3", "Credits4", "Credits5", "Credits1", "Credits2"};
   for (int k = 2; k <= 6; ++k) {
     Frame(4.0f * 3.14159265f);
     EXPECT_EQ(g_Credits.changes, k);
     const int slot = k % 2 == 0 ? 9 : 0;
-    EXPECT_EQ(fetest::TextureName(ui::g_InterfaceTextures[slot]),
+    EXPECT_EQ(fetest::TextureName(widgets::g_InterfaceTextures[slot]),
               std::string("images/MenuItems/") + next[k - 2] + ".jpg");
   }
 }
@@ -82,7 +82,8 @@ TEST_F(MenuPagesTest, CreditsBackRestoresTheBackground) {
   ui::g_Ui.mainMenuSubScreen = 4;
   CreditsPage_Build();
   CreditsPage_Back(nullptr);
-  EXPECT_EQ(fetest::TextureName(ui::g_InterfaceTextures[0]), "images/MenuItems/mainmenu_bck.jpg");
+  EXPECT_EQ(fetest::TextureName(widgets::g_InterfaceTextures[0]),
+            "images/MenuItems/mainmenu_bck.jpg");
   EXPECT_TRUE(Has("Load images/MenuItems/mainmenu_bck.jpg 10"));
   EXPECT_EQ(ui::g_Ui.mainMenuSubScreen, 0);
   EXPECT_EQ(ui::Popup_OpenMenu(), 24);
@@ -120,7 +121,7 @@ TEST_F(MenuPagesTest, MedalsPageWithoutMedals) {
                                         "images/MenuItems/16Bit/mainbuttons05.tga",
                                         "images/MenuItems/medaillen_bck.jpg"};
   EXPECT_EQ(fetest::g_Log.loaded, art);
-  EXPECT_EQ(ui::Widget_Count(), 16);
+  EXPECT_EQ(widgets::Widget_Count(), 16);
   EXPECT_EQ(g_WidgetList.head->id, 239);
   EXPECT_EQ(g_WidgetList.head->tooltipId, 9);
   fetest::g_Log.calls.clear();
@@ -137,7 +138,8 @@ TEST_F(MenuPagesTest, MedalsPageAllGold) {
   g_Profile.currentProfile = 1;
   g_Profile.medals[1] = 0x3FFFFFFF;
   g_PhraseTable[464] = "Ein sehr langer Rang";  // wider than 96 pixels
-  ui::g_InterfaceTextures[6] = prs_LoadMemoryTexture("images/MenuItems/16Bit/mainbuttons03.tga", 0);
+  widgets::g_InterfaceTextures[6] =
+      prs_LoadMemoryTexture("images/MenuItems/16Bit/mainbuttons03.tga", 0);
   MedalsPage_Build();
   fetest::g_Log.calls.clear();
   MedalsPage_Draw();
@@ -146,10 +148,10 @@ TEST_F(MenuPagesTest, MedalsPageAllGold) {
   EXPECT_TRUE(Has("Draw 111 0 598 341 68 77"));
   const auto tail = After("Text 648 476 ");
   ASSERT_GE(tail.size(), 2u);
-  EXPECT_EQ(tail[0],
-            "Font " + fetest::TextureName(reinterpret_cast<TextureHandle>(ui::g_MenuFonts.small)));
+  EXPECT_EQ(tail[0], "Font " + fetest::TextureName(
+                                   reinterpret_cast<TextureHandle>(widgets::g_MenuFonts.small)));
   // Rank 7's emblem comes from the menu sheet in slot 6.
-  const auto emblem = After("Source " + fetest::TextureName(ui::g_InterfaceTextures[6]));
+  const auto emblem = After("Source " + fetest::TextureName(widgets::g_InterfaceTextures[6]));
   ASSERT_FALSE(emblem.empty());
   EXPECT_EQ(emblem[0], "Draw 136 104 696 497 71 33");
   EXPECT_EQ(emblem[1], "Stretch 207 104 527 497 -71 33 71 33");
@@ -185,7 +187,7 @@ TEST_F(MenuPagesTest, MedalsPageDescribesTheHoveredPlace) {
 TEST_F(MenuPagesTest, HighScoresWithDefaultRecords) {
   HighScorePage_Build();
   EXPECT_EQ(ui::g_Ui.highlightedRow, 0);
-  EXPECT_EQ(ui::Widget_Count(), 3);
+  EXPECT_EQ(widgets::Widget_Count(), 3);
   fetest::g_Log.calls.clear();
   HighScorePage_Draw();
   EXPECT_TRUE(Has("Text 380 72 Quendel"));
@@ -231,7 +233,7 @@ TEST_F(MenuPagesTest, LevelRecordsLayout) {
       "images/MenuItems/rekorde_level.jpg", "images/MenuItems/rekorde_level2.jpg",
       "images/MenuItems/16Bit/mainbuttons05.tga", "images/MenuItems/highscore_bck.jpg"};
   EXPECT_EQ(fetest::g_Log.loaded, art);
-  EXPECT_EQ(ui::Widget_Count(), 5);
+  EXPECT_EQ(widgets::Widget_Count(), 5);
   fetest::g_Log.calls.clear();
   LevelRecordsPage_Draw();
   EXPECT_TRUE(Has("Text 128 82 Level: 1"));
@@ -256,9 +258,9 @@ TEST_F(MenuPagesTest, LevelRecordsBackPutsThePopupArtBack) {
   ui::g_Ui.popupReturnScreen = kScreenMainMenu;
   LevelRecordsPage_Build();
   LevelRecordsPage_Back(nullptr);
-  EXPECT_EQ(fetest::TextureName(ui::g_InterfaceTextures[6]),
+  EXPECT_EQ(fetest::TextureName(widgets::g_InterfaceTextures[6]),
             "images/MenuItems/16Bit/mainbuttons03.tga");
-  EXPECT_EQ(fetest::TextureName(ui::g_InterfaceTextures[7]),
+  EXPECT_EQ(fetest::TextureName(widgets::g_InterfaceTextures[7]),
             "images/MenuItems/optionen_steinblende.jpg");
   EXPECT_EQ(ui::g_Ui.mainMenuSubScreen, 0);
   EXPECT_EQ(ui::Popup_OpenMenu(), 24);

@@ -13,10 +13,10 @@
 #include "game/frontend/lobby_screen.h"
 #include "game/frontend/menu_frame.h"
 #include "game/frontend/setup_record.h"
-#include "game/frontend/slot_table.h"
 #include "game/frontend/tests/fake_session.h"
 #include "game/sim/session_hooks.h"
 #include "game/sim/sim_state.h"
+#include "game/sim/slot_table.h"
 #include "game/ui/tests/golden_fixture.h"
 #include "game/widgets/widget_list.h"
 
@@ -39,7 +39,7 @@ class NetworkGoldenTest : public uitest::GoldenTest {
   void TearDown() override {
     LanBrowser_Free();
     if (g_LobbyOpen) Lobby_Free();
-    ui::Widget_ClearAll();
+    widgets::Widget_ClearAll();
     g_LobbyHost = 0;
     g_Sim.sessionRole = 0;
     GoldenTest::TearDown();

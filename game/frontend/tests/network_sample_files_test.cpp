@@ -11,11 +11,11 @@
 #include "game/frontend/lobby_screen.h"
 #include "game/frontend/menu_frame.h"
 #include "game/frontend/setup_record.h"
-#include "game/frontend/slot_table.h"
 #include "game/frontend/tests/fake_session.h"
 #include "game/frontend/tests/frontend_test_support.h"
 #include "game/sim/level_record.h"
 #include "game/sim/session_hooks.h"
+#include "game/sim/slot_table.h"
 #include "platform/archive/archive.h"
 
 namespace fe {

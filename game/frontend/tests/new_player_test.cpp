@@ -23,7 +23,7 @@ class NewPlayerTest : public ::testing::Test {
  protected:
   fetest::Fixture fixture;
   void Build() {
-    ui::Widget_ClearAll();
+    widgets::Widget_ClearAll();
     SetScreenTypeForTest(19);
     NewPlayer_Build();
   }
@@ -44,8 +44,8 @@ TEST_F(NewPlayerTest, WithoutProfilesTheOkButtonIsCentred) {
   EXPECT_EQ(Find(278), nullptr);
   ASSERT_NE(Find(382), nullptr);
   EXPECT_EQ(Find(382)->x, 345);
-  EXPECT_EQ(ui::Widget_Count(), 3);
-  EXPECT_EQ(fetest::TextureName(ui::g_InterfaceTextures[8]),
+  EXPECT_EQ(widgets::Widget_Count(), 3);
+  EXPECT_EQ(fetest::TextureName(widgets::g_InterfaceTextures[8]),
             "images/MenuItems/16Bit/mainbuttons05.tga");
 }
 
@@ -96,7 +96,7 @@ TEST_F(NewPlayerTest, CoatArrowsWrap) {
   NewPlayer_OnPrevCoat(nullptr);
   EXPECT_EQ(g_NewPlayer.coat, 15);
   NewPlayer_Draw();
-  EXPECT_EQ(fetest::TextureName(ui::g_InterfaceTextures[9]), "images/Wappen/Wappen16.tga");
+  EXPECT_EQ(fetest::TextureName(widgets::g_InterfaceTextures[9]), "images/Wappen/Wappen16.tga");
   NewPlayer_OnNextCoat(nullptr);
   EXPECT_EQ(g_NewPlayer.coat, 0);
 }

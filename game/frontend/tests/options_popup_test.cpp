@@ -34,7 +34,7 @@ class OptionsPopupTest : public ::testing::Test {
     Sound_Install(nullptr);
   }
   void Build() {
-    ui::Widget_ClearAll();
+    widgets::Widget_ClearAll();
     OptionsPopup_BuildRows();
   }
   void Highlight(int row) {

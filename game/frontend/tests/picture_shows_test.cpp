@@ -151,7 +151,7 @@ TEST_F(PictureShowTest, WeaponShowLoadsItsPictureAndResetsTheIndex) {
   g_Game.videoIndex = 32;
   WeaponShow_Load();
   EXPECT_EQ(g_Game.videoIndex, 0);
-  EXPECT_EQ(fetest::TextureName(ui::g_InterfaceTextures[2]),
+  EXPECT_EQ(fetest::TextureName(widgets::g_InterfaceTextures[2]),
             "images\\MenuItems\\Genie\\Zeppelin.jpg");
   g_Log.calls.clear();
   WeaponShow_Draw(255);  // the overlay is laid also when it is clear
@@ -162,7 +162,7 @@ TEST_F(PictureShowTest, WeaponShowLoadsItsPictureAndResetsTheIndex) {
   WeaponShow_Draw(0);
   EXPECT_EQ(g_Log.Count("Colour FF000000"), 1);
   WeaponShow_Free();
-  EXPECT_EQ(ui::g_InterfaceTextures[2], nullptr);
+  EXPECT_EQ(widgets::g_InterfaceTextures[2], nullptr);
 }
 
 // Presses a key the first time the clock passes a moment.

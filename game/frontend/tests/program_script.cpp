@@ -1,5 +1,5 @@
 #include "game/frontend/tests/program_script.h"
-#include "game/frontend/slot_table.h"
+#include "game/sim/slot_table.h"
 
 #include <gtest/gtest.h>
 
@@ -70,11 +70,11 @@ void Key(int key) {
 }
 
 const UiWidget* PopupRowShowing(int entry) {
-  for (int i = 0; i < ui::kPanelVisibleRows; ++i) {
+  for (int i = 0; i < widgets::kPanelVisibleRows; ++i) {
     const int row = ui::g_Ui.scrollOffset + i;
     if (row >= ui::g_Ui.rowCount) break;
     if (ui::Popup_EntryIdAt(ui::Popup_OpenMenu(), ui::g_Ui.rowList[row]) == entry) {
-      return ui::g_PopupPanel.rowWidgets[i];
+      return widgets::g_PopupPanel.rowWidgets[i];
     }
   }
   return nullptr;
@@ -153,10 +153,10 @@ int RunProgram(ProgramScript& script, const ProfileBlock& profile, const GameSet
   fe::g_QuickMatch = fe::QuickMatchSettings{};
   g_UiMouse = UiMouseState{};
   g_WidgetList = WidgetListState{};
-  ui::g_PopupPanel = ui::PopupPanel{};
+  widgets::g_PopupPanel = widgets::PopupPanel{};
   session::g_Session = session::SessionState{};
   Session_ClearSlots();
-  fe::g_Slots = fe::SlotTable{};
+  g_Slots = SlotTable{};
   fe::g_Setup = fe::SetupRecord{};
   fe::g_MenuArt = fe::MenuArtState{};
   SetScreenTypeForTest(0);

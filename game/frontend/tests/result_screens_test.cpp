@@ -12,7 +12,6 @@
 #include "game/core/ui_services.h"
 #include "game/frontend/match_stats.h"
 #include "game/frontend/new_player.h"
-#include "game/frontend/slot_table.h"
 #include "game/frontend/tests/fake_session.h"
 #include "game/frontend/tests/frontend_test_support.h"
 #include "game/sim/hit_damage.h"
@@ -25,6 +24,7 @@
 #include "game/sim/session_hooks.h"
 #include "game/sim/shot_context.h"
 #include "game/sim/sim_state.h"
+#include "game/sim/slot_table.h"
 #include "game/sim/tests/sim_test_support.h"
 #include "game/sim/victory_statistics.h"
 #include "game/widgets/frontend_neighbours.h"
@@ -76,7 +76,7 @@ class ResultScreensTest : public ::testing::Test {
     sessionRecord.record = {};
     g_Slots = SlotTable{};
     for (int s = 0; s < 4; ++s) {
-      sessionRecord.record.slots[s].slotKind = -1;
+      g_Slots.slots[s].slotKind = -1;
       sessionRecord.record.slots[s].playerIndex = static_cast<int8_t>(s);
     }
     g_PhraseTable[126] = "Gold";
@@ -98,7 +98,7 @@ class ResultScreensTest : public ::testing::Test {
     g_Slots = SlotTable{};
   }
   void Present(int slot, const char* name) {
-    sessionRecord.record.slots[slot].slotKind = -2;
+    g_Slots.slots[slot].slotKind = -2;
     std::strcpy(session.results[slot].name, name);
   }
   static constexpr const char* kCategoryNames[15] = {"C0",  "C1",  "C2",  "C3",  "C4",
@@ -124,12 +124,12 @@ TEST_F(ResultScreensTest, LoadFillsTheSlotsAndBuildsTheStatistics) {
   EXPECT_EQ(fetest::g_Log.loaded, art);
   EXPECT_TRUE(Has("Load images/MenuItems/gewonnen2.jpg 1000000"));
   EXPECT_EQ(Screen_CurrentType(), kScreenMainMenu);
-  EXPECT_EQ(ui::Widget_Count(), 7);
+  EXPECT_EQ(widgets::Widget_Count(), 7);
   EXPECT_EQ(g_Sim.localPlayer, 1);
   ResultScreen_Free();
-  for (int slot = 0; slot <= 4; ++slot) EXPECT_EQ(ui::g_InterfaceTextures[slot], nullptr);
+  for (int slot = 0; slot <= 4; ++slot) EXPECT_EQ(widgets::g_InterfaceTextures[slot], nullptr);
   EXPECT_EQ(fetest::g_Log.freed.size(), 8u);
-  EXPECT_EQ(ui::g_MenuFonts.large, nullptr);
+  EXPECT_EQ(widgets::g_MenuFonts.large, nullptr);
 }
 
 TEST_F(ResultScreensTest, LostPictureByResearchScript) {
@@ -297,15 +297,15 @@ TEST_F(ResultScreensTest, MedalScreenListsGoldFirstAndGrowsThePanel) {
   EXPECT_EQ(lines, expected);
   EXPECT_EQ(fetest::g_Log.calls.back(), "Flip");
   MedalScreen_Free();
-  EXPECT_EQ(ui::g_InterfaceTextures[0], nullptr);
-  EXPECT_EQ(ui::g_InterfaceTextures[2], nullptr);
-  EXPECT_EQ(ui::g_MenuFonts.medium, nullptr);
+  EXPECT_EQ(widgets::g_InterfaceTextures[0], nullptr);
+  EXPECT_EQ(widgets::g_InterfaceTextures[2], nullptr);
+  EXPECT_EQ(widgets::g_MenuFonts.medium, nullptr);
 }
 
 TEST_F(ResultScreensTest, MedalScreenWithoutAGradeLoadsNoPicture) {
   g_MedalResult.screenValue = 0;
   MedalScreen_Load();
-  EXPECT_EQ(ui::g_InterfaceTextures[0], nullptr);
+  EXPECT_EQ(widgets::g_InterfaceTextures[0], nullptr);
   EXPECT_EQ(std::count_if(fetest::g_Log.loaded.begin(), fetest::g_Log.loaded.end(),
                           [](const std::string& n) { return n.find("medaille") != n.npos; }),
             0);

@@ -81,13 +81,15 @@ TEST_F(ScenarioSelectTest, BuildLoadsTheArtAndStartsOverOnModeAndFaction) {
   EXPECT_EQ(g_QuickMatch.matchGameType, 0);
   EXPECT_EQ(g_QuickMatch.factionChoice, 0);
   EXPECT_EQ(g_QuickMatch.computerOpponents, 1);
-  using ui::g_InterfaceTextures;
-  EXPECT_EQ(fetest::TextureName(g_InterfaceTextures[7]),
+  using widgets::g_InterfaceTextures;
+  EXPECT_EQ(fetest::TextureName(widgets::g_InterfaceTextures[7]),
             "images/MenuItems/32Bit/mainbuttons04.tga");
-  EXPECT_EQ(fetest::TextureName(g_InterfaceTextures[8]),
+  EXPECT_EQ(fetest::TextureName(widgets::g_InterfaceTextures[8]),
             "images/MenuItems/32Bit/mainbuttons05.tga");
-  EXPECT_EQ(fetest::TextureName(g_InterfaceTextures[9]), "images/MenuItems/szenario_bck.jpg");
-  EXPECT_EQ(fetest::TextureName(g_InterfaceTextures[10]), "images/menuitems/szenario_arcade.jpg");
+  EXPECT_EQ(fetest::TextureName(widgets::g_InterfaceTextures[9]),
+            "images/MenuItems/szenario_bck.jpg");
+  EXPECT_EQ(fetest::TextureName(widgets::g_InterfaceTextures[10]),
+            "images/menuitems/szenario_arcade.jpg");
   EXPECT_EQ(fetest::TextureName(g_ScenarioPage.minimap), "images/minikarten/zufall.jpg");
   EXPECT_TRUE(Logged("Load images/MenuItems/32Bit/mainbuttons04.tga 1010003"));
   EXPECT_TRUE(Logged("Load images/minikarten/zufall.jpg 13"));
@@ -169,7 +171,7 @@ TEST_F(ScenarioSelectTest, OnlyANewModeLoadsItsPicture) {
   EXPECT_EQ(Loads("images/menuitems/szenario_arcade.jpg"), 1);
   tactics->press(tactics);
   EXPECT_EQ(g_QuickMatch.matchGameType, 2);
-  EXPECT_EQ(fetest::TextureName(ui::g_InterfaceTextures[10]),
+  EXPECT_EQ(fetest::TextureName(widgets::g_InterfaceTextures[10]),
             "images/menuitems/szenario_taktik.jpg");
   EXPECT_EQ(g_Log.freed.back(), "images/menuitems/szenario_arcade.jpg");
   tactics->press(tactics);
@@ -258,12 +260,12 @@ TEST_F(ScenarioSelectTest, ThePagesCatcherIsForgottenWhenItsWidgetGoes) {
   EXPECT_EQ(catcher->keptBy, &g_ListCatcher);
   // A screen switch clears the widget list under the built page: nothing keeps the freed
   // catcher, and opening and closing a list afterwards reaches no freed widget.
-  ui::Widget_ClearAll();
+  widgets::Widget_ClearAll();
   EXPECT_EQ(g_ListCatcher, nullptr);
   // A rebuild's catcher goes with an unlink as well.
   ScenarioSelect_Build();
   ASSERT_NE(g_ListCatcher, nullptr);
-  ui::Widget_Unlink(g_ListCatcher);
+  widgets::Widget_Unlink(g_ListCatcher);
   EXPECT_EQ(g_ListCatcher, nullptr);
   DropDownList* map = g_ScenarioLists[1];
   ASSERT_NE(map, nullptr);
@@ -280,7 +282,7 @@ TEST_F(ScenarioSelectTest, BackAndContinueReleaseThePage) {
   UiWidget* back = Find(239);
   EXPECT_EQ(back->click(back), 1);
   EXPECT_EQ(ui::g_Ui.mainMenuSubScreen, 0);
-  EXPECT_EQ(ui::g_InterfaceTextures[9], nullptr);
+  EXPECT_EQ(widgets::g_InterfaceTextures[9], nullptr);
   EXPECT_EQ(g_ScenarioLists[1], nullptr);
   EXPECT_EQ(g_ScenarioPage.minimap, nullptr);
   ScenarioSelect_Build();
@@ -288,7 +290,7 @@ TEST_F(ScenarioSelectTest, BackAndContinueReleaseThePage) {
   UiWidget* next = Find(392);
   EXPECT_EQ(next->click(next), 1);
   EXPECT_EQ(ui::g_Ui.mainMenuSubScreen, 5);
-  EXPECT_EQ(ui::g_InterfaceTextures[10], nullptr);
+  EXPECT_EQ(widgets::g_InterfaceTextures[10], nullptr);
 }
 
 }  // namespace

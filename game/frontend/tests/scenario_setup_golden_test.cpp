@@ -12,10 +12,10 @@
 #include "game/frontend/scenario_setup.h"
 #include "game/frontend/scenario_setup_draw.h"
 #include "game/frontend/setup_record.h"
-#include "game/frontend/slot_table.h"
 #include "game/frontend/tests/golden_screen.h"
 #include "game/sim/profile_file.h"
 #include "game/sim/session_hooks.h"
+#include "game/sim/slot_table.h"
 #include "game/sim/ui_hooks.h"
 #include "game/widgets/widget_list.h"
 #include "tools/testkit/golden_picture.h"
@@ -44,7 +44,7 @@ class ScenarioSetupGoldenTest : public fetest::GoldenScreenTest {
   }
   void TearDown() override {
     if (g_ScenarioSetupOpen) ScenarioSetup_Free();
-    ui::Widget_ClearAll();
+    widgets::Widget_ClearAll();
     Session_ClearSlots();
     g_Slots = SlotTable{};
     ui::g_Ui = ui::UiState{};
@@ -87,7 +87,7 @@ TEST_F(ScenarioSetupGoldenTest, AMapOfEachLandscapeIsPreviewed) {
   testkit::ScratchFolder scratch;
   for (int n = 0; n < looks; ++n) {
     ScenarioSetup_Free();
-    ui::Widget_ClearAll();
+    widgets::Widget_ClearAll();
     g_MapChoice = kChoices[n];
     ScenarioSetup_Build();
     ScenarioSetup_Draw();

@@ -14,13 +14,13 @@
 #include "game/frontend/scenario_select.h"
 #include "game/frontend/scenario_setup_draw.h"
 #include "game/frontend/setup_record.h"
-#include "game/frontend/slot_table.h"
 #include "game/frontend/tests/frontend_test_support.h"
 #include "game/sim/match_setup.h"
 #include "game/sim/phrase_table.h"
 #include "game/sim/profile_file.h"
 #include "game/sim/session_hooks.h"
 #include "game/sim/sim_state.h"
+#include "game/sim/slot_table.h"
 #include "game/sim/ui_hooks.h"
 #include "game/widgets/interface_art.h"
 #include "game/widgets/widget_list.h"
@@ -90,11 +90,11 @@ class ScenarioSetupTest : public ::testing::Test {
 
 TEST_F(ScenarioSetupTest, BuildLoadsTheScreensArtAndOpensTheRecord) {
   ScenarioSetup_Build();
-  EXPECT_EQ(fetest::TextureName(ui::g_InterfaceTextures[7]),
+  EXPECT_EQ(fetest::TextureName(widgets::g_InterfaceTextures[7]),
             "images/MenuItems/32Bit/mainbuttons04.tga");
-  EXPECT_EQ(fetest::TextureName(ui::g_InterfaceTextures[8]),
+  EXPECT_EQ(fetest::TextureName(widgets::g_InterfaceTextures[8]),
             "images/MenuItems/32Bit/mainbuttons05.tga");
-  EXPECT_EQ(fetest::TextureName(ui::g_InterfaceTextures[9]),
+  EXPECT_EQ(fetest::TextureName(widgets::g_InterfaceTextures[9]),
             "images/MenuItems/multiplayer_bck.jpg");
   EXPECT_TRUE(Has("Load images/MenuItems/32Bit/mainbuttons04.tga 1010003"));
   EXPECT_TRUE(Has("Load images/MenuItems/multiplayer_bck.jpg 1000003"));
@@ -269,7 +269,7 @@ TEST_F(ScenarioSetupTest, TheCustomPageShowsThePresetOfThePagesMode) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mode);
     if (g_ScenarioSetupOpen) ScenarioSetup_Free();
-    ui::Widget_ClearAll();
+    widgets::Widget_ClearAll();
     Page(1, 5, 0, c.mode, 0);
     ScenarioSetup_Build();
     EXPECT_EQ(g_Setup.gameType, kTypeCustom);
@@ -296,7 +296,7 @@ TEST_F(ScenarioSetupTest, BackFreesTheScreenAndReturnsToThePopup) {
   EXPECT_EQ(g_Setup.active, 0);
   EXPECT_EQ(Screen_CurrentType(), kScreenMainMenu);
   EXPECT_EQ(WidgetWithId(kScenarioStartId), nullptr);  // only the popup's widgets are left
-  for (int slot : {7, 8, 9}) EXPECT_EQ(ui::g_InterfaceTextures[slot], nullptr);
+  for (int slot : {7, 8, 9}) EXPECT_EQ(widgets::g_InterfaceTextures[slot], nullptr);
   for (int id = 0; id < kSetupLists; ++id) EXPECT_EQ(SetupList(id), nullptr);
   EXPECT_EQ(
       std::count_if(g_Log.freed.begin(), g_Log.freed.end(),
@@ -317,7 +317,7 @@ TEST_F(ScenarioSetupTest, StartLeavesTheMenusForChapterEightLevelFive) {
   EXPECT_EQ(g_Game.menuFlag, 0);
   EXPECT_EQ(g_QuickMatch.computerOpponents, 0);
   EXPECT_EQ(g_ScenarioSetupOpen, 0u);
-  EXPECT_EQ(ui::Widget_Count(), 0);
+  EXPECT_EQ(widgets::Widget_Count(), 0);
   // The configuration stays for the level preparation.
   EXPECT_EQ(g_Setup.counters[5], 3500);
   EXPECT_EQ(g_Slots.slots[3].team, 1);

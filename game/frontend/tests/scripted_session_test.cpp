@@ -83,8 +83,8 @@ struct Script : fetest::ProgramScript {
         if (const UiWidget* row = PopupRowShowing(kOptionsEntry)) {
           ClickWidget(row);
         } else if (ui::Popup_OpenMenu() != 0) {
-          if (const UiWidget* back = WidgetWithId(ui::kFrameButtonId)) ClickWidget(back);
-        } else if (const UiWidget* down = WidgetWithId(ui::kDownArrowId)) {
+          if (const UiWidget* back = WidgetWithId(widgets::kFrameButtonId)) ClickWidget(back);
+        } else if (const UiWidget* down = WidgetWithId(widgets::kDownArrowId)) {
           ClickWidget(down);
         }
         Wait(300);

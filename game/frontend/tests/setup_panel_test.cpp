@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "game/frontend/setup_record.h"
-#include "game/frontend/slot_table.h"
 #include "game/frontend/tests/frontend_test_support.h"
 #include "game/sim/phrase_table.h"
 #include "game/sim/session_hooks.h"
+#include "game/sim/slot_table.h"
 
 namespace fe {
 namespace {

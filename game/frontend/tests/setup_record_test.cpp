@@ -6,11 +6,11 @@
 
 #include "game/frontend/map_choice.h"
 #include "game/frontend/setup_panel.h"
-#include "game/frontend/slot_table.h"
 #include "game/frontend/tests/frontend_test_support.h"
 #include "game/sim/level_record.h"
 #include "game/sim/match_setup.h"
 #include "game/sim/session_hooks.h"
+#include "game/sim/slot_table.h"
 #include "game/widgets/widget_list.h"
 
 namespace fe {

@@ -10,10 +10,10 @@
 #include "game/frontend/hotseat_setup.h"
 #include "game/frontend/scenario_select.h"
 #include "game/frontend/setup_record.h"
-#include "game/frontend/slot_table.h"
 #include "game/frontend/tests/golden_screen.h"
 #include "game/sim/profile_file.h"
 #include "game/sim/session_hooks.h"
+#include "game/sim/slot_table.h"
 #include "game/sim/ui_hooks.h"
 #include "game/widgets/widget_list.h"
 #include "tools/testkit/screen_type.h"
@@ -39,7 +39,7 @@ class SetupScreensGoldenTest : public fetest::GoldenScreenTest {
   void TearDown() override {
     if (g_HotseatSetupOpen) HotseatSetup_Free();
     ScenarioSelect_Free();
-    ui::Widget_ClearAll();
+    widgets::Widget_ClearAll();
     Session_ClearSlots();
     g_Slots = SlotTable{};
     ui::g_Ui = ui::UiState{};

@@ -12,11 +12,11 @@
 #include "game/frontend/hotseat_setup.h"
 #include "game/frontend/scenario_select.h"
 #include "game/frontend/setup_record.h"
-#include "game/frontend/slot_table.h"
 #include "game/frontend/tests/frontend_test_support.h"
 #include "game/sim/level_record.h"
 #include "game/sim/profile_file.h"
 #include "game/sim/session_hooks.h"
+#include "game/sim/slot_table.h"
 #include "game/sim/ui_hooks.h"
 #include "game/widgets/widget_list.h"
 #include "platform/archive/archive.h"
@@ -56,7 +56,7 @@ TEST(SetupScreensSampleData, EveryFileThePageAndTheHotseatSetupOpenIsInTheSample
       Setup_LoadModePicture();
     }
     HotseatSetup_Free();
-    ui::Widget_ClearAll();
+    widgets::Widget_ClearAll();
   }
   std::set<std::string> names(g_Log.loaded.begin(), g_Log.loaded.end());
   // The starts: the page's levels 1-4 of chapter 8, the set-up levels by game type, and the

@@ -8,6 +8,7 @@
 #include "game/sim/kind_tables.h"
 #include "game/sim/player_commands.h"
 #include "game/sim/player_settings.h"
+#include "game/sim/slot_table.h"
 #include "game/sim/spell_learning.h"
 #include "game/sim/target_choice.h"
 
@@ -56,8 +57,8 @@ void StartMatch() {
   g_Session.releasedTick = 8;
   for (int s = 0; s < kPlayerSlots; ++s)
     g_Session.slots[s].playerIndex = static_cast<int8_t>(Net_SlotPlayer(s));
-  g_Sim.localPlayer = static_cast<uint8_t>(
-      g_Session.slots[g_Session.ownSlot < 0 ? 0 : g_Session.ownSlot].playerIndex);
+  g_Sim.localPlayer =
+      static_cast<uint8_t>(g_Session.slots[g_Slots.ownSlot < 0 ? 0 : g_Slots.ownSlot].playerIndex);
 }
 
 TEST_F(EventStreamTest, HostReleasesATurnEveryEightTicks) {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <deque>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "game/core/session_services.h"
@@ -15,6 +16,7 @@
 #include "game/session/net_session.h"
 #include "game/session/session_install.h"
 #include "game/sim/sim_state.h"
+#include "game/sim/slot_table.h"
 #include "game/sim/tests/sim_test_support.h"
 #include "platform/window/clock.h"
 
@@ -32,6 +34,8 @@ struct Peer {
   bool closed = false;         // receives report a broken stream
   uint32_t chattyEveryMs = 0;  // when set, a pong arrives this often while nothing else does
   uint32_t lastChat = 0;
+  // Frames that arrive once the clock reaches their time, as from a peer whose frames run late.
+  std::deque<std::pair<uint32_t, Frame>> later;
 };
 
 struct State {
@@ -126,6 +130,10 @@ inline int Receive(void*, char* buffer, int size, Network_Connect* c, int* lengt
   if (c->socket == -1) return 800;
   Peer& p = S().peers[c->socket];
   if (p.closed) return 999;
+  while (!p.later.empty() && S().now >= p.later.front().first) {
+    p.inbound.push_back(p.later.front().second);
+    p.later.pop_front();
+  }
   if (p.inbound.empty() && p.chattyEveryMs != 0 && S().now - p.lastChat >= p.chattyEveryMs) {
     p.lastChat = S().now;
     Frame pong(16, 0);
@@ -191,6 +199,7 @@ inline void Reset() {
   Net_FreeBuffers();
   g_Net = NetSession{};
   g_Session = SessionState{};
+  g_Slots = SlotTable{};
   ResetWorld();
   g_Sim.tick = 0;
   g_Sim.matchRunning = 0;

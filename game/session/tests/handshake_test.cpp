@@ -8,6 +8,7 @@
 #include "game/session/tests/fake_transport.h"
 #include "game/sim/level_record_bytes.h"
 #include "game/sim/setup_options.h"
+#include "game/sim/slot_table.h"
 
 using namespace session;
 
@@ -21,16 +22,16 @@ class HandshakeTest : public ::testing::Test {
 
 void HumanSlots(int n) {
   for (int s = 0; s < n; ++s) {
-    g_Session.slots[s].slotKind = -2;
-    g_Session.slots[s].team = static_cast<uint8_t>(s);
-    std::snprintf(g_Session.slots[s].name, 24, "Spieler%d", s);
+    g_Slots.slots[s].slotKind = -2;
+    g_Slots.slots[s].team = static_cast<uint8_t>(s);
+    std::snprintf(g_Slots.slots[s].name, 24, "Spieler%d", s);
   }
 }
 
-// The host's set-up record as the lobby leaves it: the default rules and the session's slots.
+// The host's set-up record as the lobby leaves it: the default rules and the table's slots.
 MatchSetup SlotsSetup() {
   MatchSetup setup;
-  for (int s = 0; s < kPlayerSlots; ++s) setup.slots[s] = g_Session.slots[s];
+  for (int s = 0; s < kPlayerSlots; ++s) setup.slots[s] = g_Slots.slots[s];
   return setup;
 }
 
@@ -184,7 +185,7 @@ TEST_F(HandshakeTest, ClientWaitsForTheStart) {
 TEST_F(HandshakeTest, ResultsAreCollectedAndShared) {
   fake::HostWithClients(1);
   HumanSlots(2);
-  g_Session.slots[2].slotKind = 4;  // a computer player
+  g_Slots.slots[2].slotKind = 4;  // a computer player
   g_Session.slots[2].inUse = 0xFF;
   Net_BuildGameSetup(SlotsSetup());
   g_Sim.localPlayer = 1;
@@ -212,7 +213,7 @@ namespace {
 
 TEST_F(HandshakeTest, ClientSendsItsResultAndTakesAllFour) {
   fake::AcceptedClient(3);
-  std::strcpy(g_Session.slots[3].name, "Talvar");
+  std::strcpy(g_Slots.slots[3].name, "Talvar");
   g_Sim.localPlayer = 0;
   g_Players[0].hits = 12;
   fake::Frame all = fake::Message(29, 284);

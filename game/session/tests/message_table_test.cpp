@@ -6,6 +6,7 @@
 
 #include "game/core/game_state.h"
 #include "game/session/tests/fake_transport.h"
+#include "game/sim/slot_table.h"
 
 using namespace session;
 
@@ -45,7 +46,7 @@ SessionUiHooks CapturingHooks() {
 TEST_F(MessageTableTest, HostReceivesTheClientTypes) {
   fake::HostWithClients(2);
   Net_SetUiHooks(CapturingHooks());
-  std::strcpy(g_Session.slots[1].name, "Talvar");
+  std::strcpy(g_Slots.slots[1].name, "Talvar");
   g_Session.slots[1].playerIndex = 2;
   fake::Deliver(1, fake::Message32(2, 3));      // slot state: ready
   fake::Deliver(1, fake::Message(10, 48));      // lobby data
@@ -65,7 +66,7 @@ TEST_F(MessageTableTest, HostReceivesTheClientTypes) {
   fake::Deliver(1, sample);
   Net_Poll();
   EXPECT_EQ(g_Session.slots[1].state, 3);
-  EXPECT_EQ(g_Session.slots[1].ready, 1);
+  EXPECT_EQ(g_Slots.slots[1].ready, 1);
   EXPECT_EQ(g_Captured.slotMessages, 1);
   EXPECT_EQ(g_Captured.chatSlot, 1);  // the lobby names the sender
   EXPECT_EQ(g_Captured.chatText, "hallo");
@@ -288,8 +289,8 @@ TEST_F(MessageTableTest, JoinAnswerNamingABadSlotIsRefused) {
     fake::S().peers[70].inbound.push_back(fake::Message32(15, bad));
   EXPECT_EQ(Net_JoinGame(0, "Talvar", 1), 1);  // no valid answer within the wait
   EXPECT_EQ(g_Net.refusedMessages, 4);
-  EXPECT_EQ(g_Session.ownSlot, 0);
-  for (const PlayerSlot& s : g_Session.slots) EXPECT_EQ(s.occupied, 0);
+  EXPECT_EQ(g_Slots.ownSlot, 0);
+  for (const SetupSlot& s : g_Slots.slots) EXPECT_EQ(s.occupied, 0);
 }
 
 }  // namespace

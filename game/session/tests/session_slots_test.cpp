@@ -1,14 +1,17 @@
 // Slots, hosting, joining and accepting, the keep-alive, time-outs and the send queue.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "game/session/tests/fake_transport.h"
 #include "game/sim/level_record.h"
 #include "game/sim/phrase_table.h"
 #include "game/sim/player_records.h"
 #include "game/sim/profile_file.h"
+#include "game/sim/slot_table.h"
 
 using namespace session;
 
@@ -23,14 +26,15 @@ class SessionSlotsTest : public ::testing::Test {
 TEST_F(SessionSlotsTest, ResetSlotLeavesTheConnection) {
   Net_HostGame("Quendel", 0);
   PlayerSlot& s = g_Session.slots[2];
+  const SetupSlot& t = g_Slots.slots[2];
   s.playerIndex = 3;
   Net_Connection(2).socket = 77;
   Net_ResetSlot(2);
   EXPECT_EQ(s.inUse, 0xFF);
-  EXPECT_EQ(s.nameSource, -1);
-  EXPECT_EQ(s.slotKind, -1);
+  EXPECT_EQ(t.nameSource, -1);
+  EXPECT_EQ(t.slotKind, -1);
   EXPECT_EQ(s.playerIndex, -1);
-  EXPECT_EQ(s.spareByte, 0xFF);
+  EXPECT_EQ(t.spareByte, 0xFF);
   EXPECT_EQ(s.peerAddress, 0xFFFFFFFFu);
   EXPECT_EQ(s.lastReceiveMs, 0xFFFFFFFFu);
   EXPECT_EQ(s.state, 1);
@@ -57,9 +61,9 @@ TEST_F(SessionSlotsTest, HostingSetsTheRoleAndTheLobby) {
   ASSERT_EQ(Net_HostGame("Quendel", 4), 0);
   EXPECT_EQ(g_Sim.sessionRole, kRoleHost);
   EXPECT_EQ(g_Net.lobbyState, kLobbyOpen);
-  EXPECT_EQ(g_Session.ownSlot, 0);
+  EXPECT_EQ(g_Slots.ownSlot, 0);
   EXPECT_EQ(g_Session.slots[0].inUse, 0);
-  EXPECT_EQ(g_Session.slots[0].nameSource, 4);
+  EXPECT_EQ(g_Slots.slots[0].nameSource, 4);
   EXPECT_NE(g_Net.message, nullptr);
   EXPECT_NE(Net_Batch(), nullptr);
   Net_SessionEnd();
@@ -76,18 +80,18 @@ TEST_F(SessionSlotsTest, TheHostPlaysUnderItsProfilesNameAfterTheLobbyReset) {
   ASSERT_EQ(Net_HostGame("Quendel", 4), 0);
   g_Net.hostFlag = 1;
   Net_SessionResetLobbySlots("Quendel", 4, "Niemand");
-  EXPECT_EQ(g_Session.slots[0].nameSource, 4);
-  EXPECT_STREQ(g_Session.slots[1].name, "Niemand");
-  EXPECT_EQ(g_Session.slots[1].nameSource, -1);
+  EXPECT_EQ(g_Slots.slots[0].nameSource, 4);
+  EXPECT_STREQ(g_Slots.slots[1].name, "Niemand");
+  EXPECT_EQ(g_Slots.slots[1].nameSource, -1);
   g_Session.slots[0].playerIndex = 1;
-  Players_FillNames(g_Session.slots);
+  Players_FillNames(g_Slots.slots, g_Session.slots);
   EXPECT_STREQ(g_PlayerNames[1], "Quendel");
 
   char onTheHost[sizeof g_PlayerNames[1]];
   std::memcpy(onTheHost, g_PlayerNames[1], sizeof onTheHost);
   std::memset(g_PlayerNames[1], 0x55, sizeof g_PlayerNames[1]);
-  g_Session.slots[0].nameSource = -2;  // what the lobby message makes of it on a client
-  Players_FillNames(g_Session.slots);
+  g_Slots.slots[0].nameSource = -2;  // what the lobby message makes of it on a client
+  Players_FillNames(g_Slots.slots, g_Session.slots);
   EXPECT_EQ(std::memcmp(g_PlayerNames[1], onTheHost, sizeof onTheHost), 0);
   g_Session.slots[0].playerIndex = -1;
   g_Net.hostFlag = 0;
@@ -114,8 +118,8 @@ TEST_F(SessionSlotsTest, AcceptedClientGetsItsSlot) {
   EXPECT_EQ(fake::SentTypes(1), (std::vector<int>{26, 15}));
   EXPECT_EQ(Net_Read32(fake::PeerOf(1).sent[1].data() + 12), 1u);
   EXPECT_EQ(g_Session.slots[1].inUse, 0);
-  EXPECT_EQ(g_Session.slots[1].slotKind, -2);
-  EXPECT_EQ(g_Session.slots[1].nameSource, -2);
+  EXPECT_EQ(g_Slots.slots[1].slotKind, -2);
+  EXPECT_EQ(g_Slots.slots[1].nameSource, -2);
   EXPECT_EQ(g_Session.slots[1].peerAddress, 0x0200007Fu);
 }
 
@@ -158,10 +162,10 @@ TEST_F(SessionSlotsTest, FourthClientIsRefused) {
 
 TEST_F(SessionSlotsTest, ClientJoinsAndIsRefused) {
   fake::AcceptedClient(2);
-  EXPECT_EQ(g_Session.ownSlot, 2);
+  EXPECT_EQ(g_Slots.ownSlot, 2);
   EXPECT_EQ(g_Net.lobbyState, kLobbyOpen);
-  EXPECT_EQ(g_Session.slots[2].slotKind, -2);
-  EXPECT_STREQ(g_Session.slots[2].name, "Talvar");
+  EXPECT_EQ(g_Slots.slots[2].slotKind, -2);
+  EXPECT_STREQ(g_Slots.slots[2].name, "Talvar");
   EXPECT_EQ(fake::SentTypes(0), std::vector<int>{27});
 
   fake::Reset();
@@ -170,9 +174,70 @@ TEST_F(SessionSlotsTest, ClientJoinsAndIsRefused) {
   fake::S().peers[60].inbound.push_back(fake::Message(16, 12));
   Net_SearchLanGames();
   EXPECT_EQ(Net_JoinGame(0, "Talvar", 1), 1);
-  EXPECT_EQ(g_Session.ownSlot, 0);
+  EXPECT_EQ(g_Slots.ownSlot, 0);
   EXPECT_EQ(g_Session.slots[0].inUse, 0xFF);
   EXPECT_EQ(Net_Connection(0).socket, -1);
+}
+
+// A joining client and a host whose lobby takes the connection, asks for the mode and answers at
+// the given times after the connect (0: never); returns Net_JoinGame's result and how long the
+// join waited.
+struct JoinRun {
+  int result = -1;
+  uint32_t waited = 0;
+};
+JoinRun JoinWithHostAt(uint32_t queryAfter, uint32_t answerAfter) {
+  Net_SessionStartClient();
+  g_Net.netMode = 3;
+  fake::S().nextSocket = 50;
+  const uint32_t start = fake::Now();
+  fake::Peer& host = fake::S().peers[50];
+  if (queryAfter != 0) host.later.emplace_back(start + queryAfter, fake::Message(26, 12));
+  if (answerAfter != 0) host.later.emplace_back(start + answerAfter, fake::Message32(15, 2));
+  Net_SearchLanGames();
+  JoinRun run;
+  run.result = Net_JoinGame(0, "Talvar", 1);
+  run.waited = fake::Now() - start;
+  return run;
+}
+
+// The host takes a waiting connection on its own lobby frames, and a host's frames may run late
+// (a busy machine): the join waits for the host's query, then for its answer within the window
+// the host itself allows from that query.
+TEST_F(SessionSlotsTest, AJoinWaitsForAHostThatTakesTheConnectionLate) {
+  const JoinRun run = JoinWithHostAt(8000, 8300);
+  EXPECT_EQ(run.result, 0);
+  EXPECT_EQ(g_Slots.ownSlot, 2);
+  EXPECT_EQ(g_Net.lobbyState, kLobbyOpen);
+  EXPECT_EQ(g_Slots.slots[2].slotKind, -2);
+  EXPECT_LE(run.waited, 8300u + 250u);
+  // The host heard the mode answer, and nothing said the join was given up.
+  const std::vector<int> sent = fake::SentTypes(0);
+  EXPECT_NE(std::find(sent.begin(), sent.end(), 27), sent.end());
+  EXPECT_EQ(std::find(sent.begin(), sent.end(), 6), sent.end());
+  EXPECT_EQ(Net_Connection(0).socket, 50);
+}
+
+TEST_F(SessionSlotsTest, AJoinGivesUpWhenTheHostsAnswerWindowAfterItsQueryHasPassed) {
+  const JoinRun run = JoinWithHostAt(3000, 0);
+  EXPECT_EQ(run.result, 1);
+  EXPECT_GT(run.waited, 3000u + kModeAnswerMs + 1000u);
+  EXPECT_LE(run.waited, 3000u + kModeAnswerMs + 1000u + 250u);
+  EXPECT_EQ(g_Slots.ownSlot, 0);
+  EXPECT_EQ(Net_Connection(0).socket, -1);
+  // An answer after the window finds the join given up.
+  EXPECT_EQ(JoinWithHostAt(3000, 3000 + kModeAnswerMs + 1500).result, 1);
+}
+
+TEST_F(SessionSlotsTest, AJoinGivesUpOnAHostThatNeverTakesTheConnection) {
+  const JoinRun run = JoinWithHostAt(0, 0);
+  EXPECT_EQ(run.result, 1);
+  EXPECT_GE(run.waited, static_cast<uint32_t>(kDefaultTimeoutMs));
+  EXPECT_LE(run.waited, static_cast<uint32_t>(kDefaultTimeoutMs) + 250u);
+  EXPECT_EQ(g_Slots.ownSlot, 0);
+  EXPECT_EQ(g_Session.slots[0].inUse, 0xFF);
+  EXPECT_EQ(Net_Connection(0).socket, -1);
+  EXPECT_EQ(g_Session.sessionLost, 0);
 }
 
 TEST_F(SessionSlotsTest, SilentClientIsPingedOnceThenDropped) {

@@ -10,6 +10,7 @@
 
 #include "game/session/tests/fake_transport.h"
 #include "game/sim/setup_options.h"
+#include "game/sim/slot_table.h"
 
 using namespace session;
 
@@ -120,12 +121,12 @@ TEST_F(SessionWireBytesTest, TheHostsMessagesKeepTodaysBytes) {
   Net_SendLobbyInfo();
   Net_SendChat("hallo");
   Net_SendPause(1);
-  std::strcpy(g_Session.slots[0].name, "Quendel");
+  std::strcpy(g_Slots.slots[0].name, "Quendel");
   Net_SendInfoText("Achtung");
   Net_SendLobbyClosed();
-  g_Session.slots[1].slotKind = kKindHuman;
-  g_Session.slots[1].team = 1;
-  std::strcpy(g_Session.slots[1].name, "Talvar");
+  g_Slots.slots[1].slotKind = kKindHuman;
+  g_Slots.slots[1].team = 1;
+  std::strcpy(g_Slots.slots[1].name, "Talvar");
   Net_BuildGameSetup(ThreeSlotSetup());
   for (int p = 0; p < 4; ++p) {
     g_Platforms[p][0] = (p << 16) | 0x0503;
@@ -215,7 +216,7 @@ TEST_F(SessionWireBytesTest, TheClientsMessagesKeepTodaysBytes) {
   Net_SendOwnWeaponTargetsNow();
   const uint8_t event[12] = {8, 0, 0, 0, 12, 6, 0x22, 0, 1, 0, 0, 0};
   NetEvent_Emit(event, sizeof event);  // 5 client event
-  std::strcpy(g_Session.slots[2].name, "Talvar");
+  std::strcpy(g_Slots.slots[2].name, "Talvar");
   g_Players[3].damageDone = 55;
   g_Players[3].shotsFired = 21;
   g_Players[3].population = 40;

@@ -63,19 +63,20 @@ TEST(CastleQueries, RuinsCoverTheirFootprint) {
 TEST(CastleQueries, NamesFromTheSessionSlots) {
   ResetWorld();
   Text_CopyName24(g_Profile.names[2], "Brunhild");
-  PlayerSlot slots[kPlayerSlots];
-  slots[0].playerIndex = 1;
+  PlayerSlot players[kPlayerSlots];
+  SetupSlot slots[kPlayerSlots];
+  players[0].playerIndex = 1;
   slots[0].nameSource = 2;
-  slots[1].playerIndex = 2;
+  players[1].playerIndex = 2;
   slots[1].nameSource = static_cast<uint8_t>(-2);
   Text_CopyName24(slots[1].name, "Gast");
-  slots[2].playerIndex = 3;
+  players[2].playerIndex = 3;
   slots[2].nameSource = 10;
-  slots[3].playerIndex = 0;
+  players[3].playerIndex = 0;
   slots[3].nameSource = static_cast<uint8_t>(-1);
   // Bytes of an earlier, longer name: every peer must end up with the same 24 bytes.
   std::memset(g_PlayerNames, 'x', sizeof g_PlayerNames);
-  Players_FillNames(slots);
+  Players_FillNames(slots, players);
   for (int p = 0; p < 4; ++p) {
     const size_t n = std::strlen(g_PlayerNames[p]);
     for (size_t i = n; i < sizeof g_PlayerNames[p]; ++i) EXPECT_EQ(g_PlayerNames[p][i], 0) << p;

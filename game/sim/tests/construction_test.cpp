@@ -362,7 +362,7 @@ TEST_F(ConstructionTest, FireOrderLastsReloadAndDelay) {
   ASSERT_EQ(Cmd_Build(0, kinds::kTrebuchet, 2, 16, 0), 0);
   RunTicks(1);
   const uint8_t slot = P().ruinWeaponGrid[Castle_GridIndex(2, 16)];
-  Cmd_Fire(0, slot);
+  Book_Fire(0, slot);
   const int16_t a = Action_FindByType(0, kActFire);
   ASSERT_NE(a, kNoAction);
   EXPECT_EQ(g_Actions.records[a].endTick - g_Actions.records[a].startTick, 18 * 16 + 3);

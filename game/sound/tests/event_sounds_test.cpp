@@ -4,6 +4,7 @@
 
 #include "game/core/sound_services.h"
 #include "game/sim/projectile_flight.h"
+#include "game/sim/sample_ids.h"
 #include "game/sim/spells.h"
 #include "game/sound/presentation_random.h"
 #include "game/sound/sound_install.h"
@@ -42,14 +43,14 @@ TEST_F(EventSounds, NineImpactsPlayTheEightNearestAndTheFarthestIsDropped) {
     g_Sim.tick = 100;  // one tick: same-sample dedupe would drop repeats, so vary the kind
     g_Players[0].weapons[i % 13].placement = MakePlacement(i % 2 ? 43 : 46, 1, 1);
     const int before = AudioNull_Count("AIL_start_3D_sample");
-    snd::g_EventSounds.lastImpactSample = 255;
+    snd::g_EventSounds.lastImpactSample = kSampleNone;
     snd::Sound_PlayImpact(a);
     played += AudioNull_Count("AIL_start_3D_sample") - before;
   }
   EXPECT_EQ(played, 8);
   // A nearer sound then steals the farthest voice.
   const int16_t a = MakeFlight(1, 0, 34, 0, 0, 10, kHitGround);
-  snd::g_EventSounds.lastImpactSample = 255;
+  snd::g_EventSounds.lastImpactSample = kSampleNone;
   snd::Sound_PlayImpact(a);
   EXPECT_NEAR(snd::g_EventSounds.voices[7].distance, 10 * 20.0f / 1024, 1e-3);
 }

@@ -165,6 +165,8 @@ TEST_F(SoundTest, NamedSamplesAreTheirBankMembers) {
     EXPECT_STREQ(snd::kBankNames[c.id], c.member) << c.id;
     EXPECT_NE(snd::g_SoundCore.bank[c.id], nullptr) << c.id;
   }
+  // The "no sound" marker lies past every slot, so a control carrying it plays nothing.
+  EXPECT_GE(kSampleNone, snd::kBankSlots);
 }
 
 TEST_F(SoundTest, MalformedBankMembersAreRefused) {

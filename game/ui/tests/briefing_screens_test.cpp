@@ -77,7 +77,7 @@ TEST_F(BriefingTest, TheTutorialScreenLoadsTheStepPictureAndItsButtons) {
   Screen_SetType(kScreenTutorial);
   ASSERT_FALSE(uitest::g_Recorded.loaded.empty());
   EXPECT_EQ(uitest::g_Recorded.loaded.back(), "images/MenuItems/tutorial/b05.jpg");
-  ASSERT_EQ(Widget_Count(), 2);
+  ASSERT_EQ(widgets::Widget_Count(), 2);
   const UiWidget* quit = g_WidgetList.head;
   EXPECT_EQ(quit->id, kTutorialQuitId);
   EXPECT_EQ(quit->x, 564);
@@ -94,7 +94,7 @@ TEST_F(BriefingTest, TheBriefingSpeaksTheMissionText) {
   Screen_SetType(kScreenBriefing);
   EXPECT_EQ(sound.comment, 75);
   EXPECT_EQ(sound.key, "Kampagne/K2050");
-  ASSERT_EQ(Widget_Count(), 1);
+  ASSERT_EQ(widgets::Widget_Count(), 1);
   EXPECT_EQ(g_WidgetList.head->id, kBriefingOkId);
   EXPECT_EQ(g_WidgetList.head->x, (800 - 154) / 2);
   EXPECT_EQ(g_WidgetList.head->y, 368);
@@ -206,7 +206,7 @@ TEST_F(BriefingTest, SpectatorTextsAndViewedPlayer) {
   g_Sim.localPlayer = 0;
   Screen_SetType(kScreenSpectator);
   EXPECT_EQ(ui::g_Ui.viewedPlayer, 0);
-  ASSERT_EQ(Widget_Count(), 1);
+  ASSERT_EQ(widgets::Widget_Count(), 1);
   g_WidgetList.head->click(g_WidgetList.head);
   EXPECT_EQ(ui::g_Ui.viewedPlayer, 2);
   g_WidgetList.head->click(g_WidgetList.head);
@@ -224,7 +224,7 @@ TEST_F(BriefingTest, SpectatorTextsAndViewedPlayer) {
   // With the viewed player's class and name in its colour, then the compass's wind number and
   // four letters.
   ASSERT_EQ(uitest::g_Recorded.texts.size(), 6u + 5u);
-  EXPECT_EQ(uitest::g_Recorded.texts[5].colour, ui::Hud_PlayerColour(0));
+  EXPECT_EQ(uitest::g_Recorded.texts[5].colour, widgets::Hud_PlayerColour(0));
   EXPECT_EQ(uitest::g_Recorded.texts.back().text, Phrase_Get(271));
   ui::g_Ui.viewedPlayer = 1;  // no platform: the four fixed texts only, and the compass
   uitest::g_Recorded.texts.clear();
@@ -234,7 +234,7 @@ TEST_F(BriefingTest, SpectatorTextsAndViewedPlayer) {
 
 TEST_F(BriefingTest, TheHelpScreenClosesOnAClickExceptWhilePaused) {
   ui::Screen_SetType(22);
-  ASSERT_EQ(Widget_Count(), 1);
+  ASSERT_EQ(widgets::Widget_Count(), 1);
   EXPECT_EQ(g_WidgetList.head->width, g_Display.width);
   EXPECT_EQ(HelpScreen_OnClick(nullptr), 1);
   EXPECT_EQ(ui::ML_MenueTyp, kScreenCastleView);

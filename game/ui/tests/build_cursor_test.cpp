@@ -366,14 +366,14 @@ TEST_F(BuildCursorTest, RepairOfTheSelectionPaysThreeQuartersOfTheMissingShare) 
   ui::g_Ui.selectedWeapon = kNone;
   me().gold = 1000;
   me().reserved = 0;
-  Cmd_RepairSelected();
+  Control_RepairSelected();
   EXPECT_EQ(me().gold, 925);
   // With only 50 gold available it buys 24 * 50 * 100 / 30000 = 4 hit points and spends all.
   const uint8_t other = PlacePiece(0, kinds::kWindmill, 8, 2, 18);
   ui::g_Ui.selectedPiece = other;
   me().gold = 100;
   me().reserved = -50;
-  Cmd_RepairSelected();
+  Control_RepairSelected();
   EXPECT_EQ(me().gold + me().reserved, 0);
 }
 
@@ -382,15 +382,15 @@ TEST_F(BuildCursorTest, TaxStepsStopAtEightyAndAtZero) {
     me().taxRate = static_cast<uint8_t>(c.first);
     std::vector<int> got;
     for (int i = 0; i < 2; ++i) {
-      Cmd_TaxUp();
+      Control_TaxUp();
       got.push_back(me().taxRate);
     }
     EXPECT_EQ(got, c.second);
   }
   me().taxRate = 5;
-  Cmd_TaxDown();
+  Control_TaxDown();
   EXPECT_EQ(me().taxRate, 0);
-  Cmd_TaxDown();
+  Control_TaxDown();
   EXPECT_EQ(me().taxRate, 0);
 }
 

@@ -47,16 +47,16 @@ void GoldenTest::OpenMenuScreen(const char* title, int width, int height) {
                                "images/MenuItems/symbole/WAPPEN1.tga"};
   for (int i = 0; i < 10; ++i) {
     if (!art[i]) continue;
-    ui::g_InterfaceTextures[i] = prs_LoadMemoryTexture(art[i], 0x1010003u);
-    ASSERT_NE(ui::g_InterfaceTextures[i], nullptr) << art[i];
+    widgets::g_InterfaceTextures[i] = prs_LoadMemoryTexture(art[i], 0x1010003u);
+    ASSERT_NE(widgets::g_InterfaceTextures[i], nullptr) << art[i];
   }
   if (width >= 1024) {
-    ui::g_InterfaceTextures[2] =
+    widgets::g_InterfaceTextures[2] =
         prs_LoadMemoryTexture("images/MenuItems/32Bit/1024Karte.tga", 0x1010003u);
   }
-  ui::g_MenuFonts.large = Font("images/Fonts/1024Font_14.tga", true);
-  ui::g_MenuFonts.medium = Font("images/Fonts/1024Font_12.tga", true);
-  ui::g_MenuFonts.small = Font("images/Fonts/Font640.tga", false);
+  widgets::g_MenuFonts.large = Font("images/Fonts/1024Font_14.tga", true);
+  widgets::g_MenuFonts.medium = Font("images/Fonts/1024Font_12.tga", true);
+  widgets::g_MenuFonts.small = Font("images/Fonts/Font640.tga", false);
 }
 
 FontHandle GoldenTest::Font(const char* name, bool kerning) {

@@ -70,8 +70,8 @@ class HudGoldenTest : public uitest::GoldenTest {
     prs_ClearBuffer(3, 0xFF305070u, 0);
     const auto names = HudArtNames(width >= 1024, 32);
     for (size_t i = 0; i < names.size(); ++i) {
-      ui::g_InterfaceTextures[i] = prs_LoadMemoryTexture(names[i].c_str(), 0x1010003u);
-      ASSERT_NE(ui::g_InterfaceTextures[i], nullptr) << names[i];
+      widgets::g_InterfaceTextures[i] = prs_LoadMemoryTexture(names[i].c_str(), 0x1010003u);
+      ASSERT_NE(widgets::g_InterfaceTextures[i], nullptr) << names[i];
     }
     level_.dial = prs_LoadMemoryTexture(
         width >= 1024 ? "images/MenuItems/1024CountDown.tga" : "images/MenuItems/0640CountDown.tga",
@@ -82,7 +82,7 @@ class HudGoldenTest : public uitest::GoldenTest {
     level_.fonts[2] = Font("images/Fonts/Font640.tga", false);
     level_.fonts[3] = level_.fonts[1];
     UiWorldNeighbours_Install(&level_);
-    ui::g_InterfaceTextures[9] = nullptr;
+    widgets::g_InterfaceTextures[9] = nullptr;
   }
   // A castle of walls with a ballista on a damaged tower, aimed at the castle of player 1.
   void AimingScene() {
@@ -173,9 +173,9 @@ TEST_F(HudGoldenTest, EveryButtonRecordHasASizeAndLiesInsideItsSheet) {
   for (bool large : {false, true}) {
     for (int depth : {16, 32}) {
       const auto names = HudArtNames(large, depth);
-      for (const ui::ButtonArt& art : ui::kButtonArt) {
-        const ui::SpriteRect& r =
-            large ? ui::Sprite_Large(art.record) : ui::Sprite_Small(art.record);
+      for (const widgets::ButtonArt& art : widgets::kButtonArt) {
+        const widgets::SpriteRect& r =
+            large ? widgets::Sprite_Large(art.record) : widgets::Sprite_Small(art.record);
         SCOPED_TRACE("record " + std::to_string(art.record) + (large ? " large " : " small ") +
                      std::to_string(depth));
         EXPECT_GT(r.Width(), 0);
@@ -186,14 +186,14 @@ TEST_F(HudGoldenTest, EveryButtonRecordHasASizeAndLiesInsideItsSheet) {
         EXPECT_GE(r.left, 0);
         EXPECT_GE(r.top, 0);
         EXPECT_LE(r.right, w);
-        EXPECT_LE(r.top + ui::kButtonArtFrames * r.Height(), h);
+        EXPECT_LE(r.top + widgets::kButtonArtFrames * r.Height(), h);
       }
     }
   }
   // The records the game views' buttons are built from, each named once.
   for (int record : {8, 9, 10, 13, 14, 15, 16, 17, 18, 19, 21, 24, 36, 38, 66, 169, 170}) {
-    EXPECT_GT(ui::Sprite_Small(record).Width(), 0) << record;
-    EXPECT_GT(ui::Sprite_Large(record).Height(), 0) << record;
+    EXPECT_GT(widgets::Sprite_Small(record).Width(), 0) << record;
+    EXPECT_GT(widgets::Sprite_Large(record).Height(), 0) << record;
   }
 }
 

@@ -100,7 +100,7 @@ void OpenRows(int popup, int rows) {
     ui::g_Ui.rowList[i] = static_cast<uint8_t>(i);
     ui::g_Ui.enabled[i] = 1;
   }
-  ui::Widget_ClearAll();
+  widgets::Widget_ClearAll();
   ui::Hud_BuildPopupRows();
 }
 
@@ -584,7 +584,7 @@ TEST(WeaponBarTest, BuiltButtonsReachTheBarAndAreForgottenWithTheirList) {
   ASSERT_NE(ui::g_WeaponBar.buttons[0], nullptr);
   EXPECT_EQ(ui::g_WeaponBar.hidden[0], 0);
   EXPECT_EQ(ui::g_WeaponBar.hidden[1], 1);
-  ui::Widget_ClearAll();
+  widgets::Widget_ClearAll();
   ui::Hud_UpdateWeaponBar();
   for (UiWidget* w : ui::g_WeaponBar.buttons) EXPECT_EQ(w, nullptr);
   ui::g_WeaponBar = ui::WeaponBarSlots{};

@@ -23,6 +23,7 @@
 #include "game/ui/command_handlers.h"
 #include "game/ui/compass.h"
 #include "game/ui/event_log.h"
+#include "game/ui/frame_ui.h"
 #include "game/ui/hud_draw.h"
 #include "game/ui/info_panels.h"
 #include "game/ui/maintenance_panel.h"
@@ -32,6 +33,7 @@
 #include "game/ui/status_panel.h"
 #include "game/ui/tests/hud_test_support.h"
 #include "game/ui/tests/ui_test_support.h"
+#include "game/ui/ui_install.h"
 #include "game/ui/weapon_bar.h"
 #include "game/widgets/hud_layout.h"
 #include "game/widgets/interface_art.h"
@@ -58,9 +60,9 @@ TEST(HudLayoutTest, WidthsPickTheirColumnAndHalfWidth) {
                {1100, 0, 320, 480}};
   for (const auto& c : cases) {
     g_Display.width = c.width;
-    EXPECT_EQ(ui::Hud_LayoutIndex(), c.index) << c.width;
-    EXPECT_EQ(ui::Hud_HalfWidth(), c.half) << c.width;
-    EXPECT_EQ(ui::Hud_Height(), c.height) << c.width;
+    EXPECT_EQ(widgets::Hud_LayoutIndex(), c.index) << c.width;
+    EXPECT_EQ(widgets::Hud_HalfWidth(), c.half) << c.width;
+    EXPECT_EQ(widgets::Hud_Height(), c.height) << c.width;
   }
 }
 
@@ -176,7 +178,7 @@ TEST(HudStatusBarTest, BuildingCountdownShowsTheSmallestLiveValue) {
   ui::Hud_DrawStatusBar();
   const auto* t = FindText("40");
   ASSERT_NE(t, nullptr);
-  EXPECT_EQ(t->colour, ui::Hud_PlayerColour(1));
+  EXPECT_EQ(t->colour, widgets::Hud_PlayerColour(1));
   EXPECT_EQ(FindText("255"), nullptr);
 }
 
@@ -204,12 +206,12 @@ TEST(HudCastlePlanTest, PiecesTakeTheirHealthColourAndWeaponsTheirHostsUpperHalf
     }
     return 0;
   };
-  EXPECT_EQ(colourAt(2, 3), ui::Hud_PieceRamp(255));
-  EXPECT_EQ(colourAt(4, 3), ui::Hud_PieceRamp(1));
+  EXPECT_EQ(colourAt(2, 3), widgets::Hud_PieceRamp(255));
+  EXPECT_EQ(colourAt(4, 3), widgets::Hud_PieceRamp(1));
   EXPECT_EQ(colourAt(6, 3, 16), 0xFFF00000u);
-  EXPECT_EQ(colourAt(8, 3), ui::Hud_PieceRamp(127));
+  EXPECT_EQ(colourAt(8, 3), widgets::Hud_PieceRamp(127));
   EXPECT_EQ(colourAt(8, 3, 34),
-            ui::Hud_WeaponRamp(1));  // the weapon drawn over its half-health host
+            widgets::Hud_WeaponRamp(1));  // the weapon drawn over its half-health host
 }
 
 TEST(HudCastlePlanTest, CursorFramePulsesOnlyOverAPieceAndNotOnPlacement) {
@@ -284,7 +286,7 @@ TEST(HudCastlePlanTest, CursorFrameTakesTheBuildCursorsFrameSize) {
       ui::Hud_DrawCastlePlan();
       int32_t ox, oy;
       ui::Hud_PlanSquare(0, &ox, &oy);
-      const int c = ui::Hud_PlanCell();
+      const int c = widgets::Hud_PlanCell();
       ox += 1;
       oy += 4 * c + 1;
       const int x = ox + k.cursorX * c - 2;
@@ -395,7 +397,7 @@ TEST(HudAimingTest, PanelShowsDrumsHealthAndCost) {
   SetScreenTypeForTest(kScreenAiming);
   ui::Hud_DrawAimingPanel();
   // Power drums: 1, 2, 3 below the strip's top.
-  const ui::SpriteRect& strip = ui::Sprite_Small(20);
+  const widgets::SpriteRect& strip = widgets::Sprite_Small(20);
   int digits[6] = {-1, -1, -1, -1, -1, -1};
   const int xs[6] = {400 - 37, 400 - 25, 400 - 12, 400 + 2, 400 + 14, 400 + 26};
   for (const auto& r : g_Recorded.rects) {
@@ -505,7 +507,7 @@ TEST(HudAimingTest, TargetMarkerIsAnArrowOutsideTheBoxAndADiscInside) {
     bool arrow = false;
     for (const auto& r : g_Recorded.rects) {
       for (int o = 0; o < 8; ++o) {
-        const ui::SpriteRect& a = ui::Sprite_Small(178 + o);
+        const widgets::SpriteRect& a = widgets::Sprite_Small(178 + o);
         if (r.srcX == a.left && r.srcY == a.top && r.width == a.Width()) arrow = true;
       }
     }
@@ -560,7 +562,7 @@ TEST(HudAimingTest, TargetArrowRecordAndPlaceFollowTheTurnedOctant) {
     int arrows = 0;
     for (const auto& r : g_Recorded.rects) {
       for (int o = 0; o < 8; ++o) {
-        const ui::SpriteRect& a = ui::Sprite_Small(178 + o);
+        const widgets::SpriteRect& a = widgets::Sprite_Small(178 + o);
         if (r.srcX == a.left && r.srcY == a.top && r.width == a.Width()) {
           ++arrows;
           if (o == c.record - 178) arrow = &r;
@@ -569,7 +571,7 @@ TEST(HudAimingTest, TargetArrowRecordAndPlaceFollowTheTurnedOctant) {
     }
     EXPECT_EQ(arrows, 1);
     ASSERT_NE(arrow, nullptr);
-    const int32_t cell = ui::Hud_PlanCell();
+    const int32_t cell = widgets::Hud_PlanCell();
     int32_t sx, sy;
     ui::Hud_PlanSquare(1, &sx, &sy);
     const float reach = 15.0f * static_cast<float>(cell);
@@ -589,12 +591,12 @@ TEST(HudStatusPanelTest, PercentagesAndTaxButtons) {
   EXPECT_EQ(ui::Hud_WeaponPercent(40, 40), 100);
   uitest::Fixture f;
   // The buttons the castle screens build, found in the widget list by their ids.
-  UiWidget* downWidget = ui::Widget_Create();
+  UiWidget* downWidget = widgets::Widget_Create();
   downWidget->id = ui::kTaxDownButton;
-  ui::Widget_Add(downWidget);
-  UiWidget* upWidget = ui::Widget_Create();
+  widgets::Widget_Add(downWidget);
+  UiWidget* upWidget = widgets::Widget_Create();
   upWidget->id = ui::kTaxUpButton;
-  ui::Widget_Add(upWidget);
+  widgets::Widget_Add(upWidget);
   UiWidget& up = *upWidget;
   UiWidget& down = *downWidget;
   ui::Hud_UpdateTaxButtons(80);
@@ -669,7 +671,7 @@ TEST(HudCompassTest, NoWindNoArrowsAndNoKeepNoMark) {
     EXPECT_EQ(g_Recorded.polyColours.size(), wind ? 2u : 0u);
     EXPECT_NE(FindText(std::to_string(wind)), nullptr);  // the number stays
     int marks = 0;
-    const ui::SpriteRect& enemy = ui::Sprite_Small(12);
+    const widgets::SpriteRect& enemy = widgets::Sprite_Small(12);
     for (const auto& r : g_Recorded.rects) {
       if (r.srcX == enemy.left && r.srcY == enemy.top) ++marks;
     }
@@ -907,12 +909,51 @@ TEST(HudSideColumnTest, ButtonsFollowTheRules) {
 
 namespace {
 
-TEST(HudMaintenanceTest, GroupsCountTheirObjectsAndAverageTheirHealth) {
+// The page's rows are the rules' maintenance rows: the platforms take the weapons' row.
+TEST(HudMaintenanceTest, EveryPieceKindHasTheRowOfTheRules) {
   const struct {
     int kind, row;
-  } rows[] = {{29, 0}, {0, 1},   {15, 1},  {18, 2},  {20, 2},  {19, 3},
-              {27, 3}, {16, -1}, {17, -1}, {23, -1}, {30, -1}, {33, -1}};
-  for (const auto& r : rows) EXPECT_EQ(ui::Maintenance_RowOfKind(r.kind), r.row) << r.kind;
+  } rows[] = {{kinds::kKeep, 0},           {kinds::kSmallWallCross, 1},
+              {kinds::kCastleGate, 1},     {kinds::kFarmhouse, 2},
+              {kinds::kStonemason, 2},     {kinds::kTavern, 3},
+              {kinds::kWizardTower, 3},    {kinds::kThrowerPlatform, 4},
+              {kinds::kHeavyPlatform, 4},  {kinds::kLavaCrater, -1},
+              {kinds::kSuperweapon, -1},   {kinds::kNoModel23, -1},
+              {kinds::kStatue, -1},        {kinds::kCarrierShape, -1},
+              {kinds::kZeppelinShape, -1}, {-1, -1},
+              {kinds::kPieceKindCount, -1}};
+  for (const auto& r : rows) EXPECT_EQ(Upgrades_RowOfKind(r.kind), r.row) << r.kind;
+}
+
+// Opened through the installed interface, the page edits the levels the rules keep (row 4 read
+// at the thrower platform) and counts the platforms in no group: the weapons row counts weapons.
+TEST(HudMaintenanceTest, TheInstalledPageShowsTheRulesLevelsAndCountsWeaponsNotPlatforms) {
+  uitest::Fixture f;
+  hudtest::SetScreen(800);
+  hudtest::ResetCastles();
+  hudtest::AddPiece(0, kinds::kKeep, 12, 10, kinds::MaxHitPoints(kinds::kKeep));
+  hudtest::AddPiece(0, kinds::kThrowerPlatform, 4, 2, kinds::MaxHitPoints(kinds::kThrowerPlatform));
+  hudtest::AddPiece(0, kinds::kHeavyPlatform, 8, 2, kinds::MaxHitPoints(kinds::kHeavyPlatform));
+  hudtest::AddWeapon(0, 34, 4, 2);
+  const uint8_t levels[5] = {1, 2, 3, 0, 2};
+  Upgrades_StoreRows(0, levels);
+  for (int k : {kinds::kThrowerPlatform, kinds::kHeavyPlatform}) {
+    EXPECT_EQ((g_Players[0].maintLevels[k / 16] >> (2 * (k % 16))) & 3, 2u) << k;
+  }
+  Ui_InstallSubsystem();
+  ::Screen_SetType(kScreenMaintenance);
+  EXPECT_EQ(ui::ML_MenueTyp, kScreenMaintenance);
+  for (int r = 0; r < 5; ++r) EXPECT_EQ(ui::g_UpgradeEdit[r], levels[r]) << r;
+  ui::Hud_DrawMaintenancePanel();
+  const int counts[5] = {1, 0, 0, 0, 1};
+  for (int r = 0; r < 5; ++r) EXPECT_EQ(ui::g_MaintenanceGroups[r].count, counts[r]) << r;
+  Ui_Install(nullptr);
+  Ui_InstallHooks(nullptr);
+  ui::FrameUi_Uninstall();
+  widgets::FrontendUi_Install(nullptr);
+}
+
+TEST(HudMaintenanceTest, GroupsCountTheirObjectsAndAverageTheirHealth) {
   uitest::Fixture f;
   hudtest::SetScreen(800);
   hudtest::ResetCastles();

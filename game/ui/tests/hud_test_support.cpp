@@ -62,9 +62,9 @@ int AddWeapon(int player, int kind, int x, int z) {
 }
 
 UiWidget* AddWidget(int id) {
-  UiWidget* w = ui::Widget_Create();
+  UiWidget* w = widgets::Widget_Create();
   w->id = id;
-  ui::Widget_Add(w);
+  widgets::Widget_Add(w);
   return w;
 }
 

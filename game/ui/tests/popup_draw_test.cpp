@@ -49,7 +49,7 @@ TEST_F(PopupDrawTest, AThumbnailIsLoadedOnceAndKeptForTheSameIndex) {
   EXPECT_EQ(g_Recorded.loaded.back(), "images/MenuItems/small/Queen_1.jpg");
   EXPECT_EQ(g_Recorded.freed, 1);  // the old picture went first
   Popup_FreePicture();
-  EXPECT_EQ(g_PopupPanel.popupPicture, nullptr);
+  EXPECT_EQ(widgets::g_PopupPanel.popupPicture, nullptr);
   EXPECT_EQ(ui::g_Ui.cachedThumbnail, 0u);
   Popup_FreePicture();  // nothing left to free twice
   EXPECT_EQ(g_Recorded.freed, 2);
@@ -66,23 +66,23 @@ TEST_F(PopupDrawTest, TheQuitConfirmationHidesTheFrameButtonAndTheProfileName) {
   g_Recorded.texts.clear();
   Popup_Draw();
   EXPECT_EQ(TextsDrawn("Gunhild"), 0);
-  ASSERT_NE(g_PopupPanel.frameButton, nullptr);
-  EXPECT_EQ(g_PopupPanel.frameButton->kind, kWidgetHotArea);
-  EXPECT_EQ(g_PopupPanel.frameButton->state, kWidgetDisabled);
+  ASSERT_NE(widgets::g_PopupPanel.frameButton, nullptr);
+  EXPECT_EQ(widgets::g_PopupPanel.frameButton->kind, kWidgetHotArea);
+  EXPECT_EQ(widgets::g_PopupPanel.frameButton->state, kWidgetDisabled);
 }
 
 TEST_F(PopupDrawTest, ArrowsAreDisabledAtTheEndsOfTheList) {
   for (int i = 0; i < 10; ++i) g_Profile.coats[i] = static_cast<uint8_t>(i);
   Popup_SetOpen(9);
   Popup_Rebuild(1);
-  ASSERT_NE(g_PopupPanel.upArrow, nullptr);
+  ASSERT_NE(widgets::g_PopupPanel.upArrow, nullptr);
   Popup_Draw();
-  EXPECT_EQ(g_PopupPanel.upArrow->state, kWidgetDisabled);
-  EXPECT_EQ(g_PopupPanel.downArrow->state, kWidgetNormal);
+  EXPECT_EQ(widgets::g_PopupPanel.upArrow->state, kWidgetDisabled);
+  EXPECT_EQ(widgets::g_PopupPanel.downArrow->state, kWidgetNormal);
   ui::g_Ui.scrollOffset = ui::g_Ui.rowCount - 6;
   Popup_Draw();
-  EXPECT_EQ(g_PopupPanel.upArrow->state, kWidgetNormal);
-  EXPECT_EQ(g_PopupPanel.downArrow->state, kWidgetDisabled);
+  EXPECT_EQ(widgets::g_PopupPanel.upArrow->state, kWidgetNormal);
+  EXPECT_EQ(widgets::g_PopupPanel.downArrow->state, kWidgetDisabled);
 }
 
 TEST_F(PopupDrawTest, LabelSlotsHoldSixtyThreeCharactersAndStaleWidgetsAreForgotten) {
@@ -91,10 +91,10 @@ TEST_F(PopupDrawTest, LabelSlotsHoldSixtyThreeCharactersAndStaleWidgetsAreForgot
   Popup_Command(kPopupToggle);
   EXPECT_EQ(std::string(ui::g_Ui.labels[2]), std::string(63, 'L'));  // the third root row
   g_TooltipTable[2 * 21] = "";
-  Widget_ClearAll();  // a screen change empties the list under the panel
+  widgets::Widget_ClearAll();  // a screen change empties the list under the panel
   Popup_Draw();
-  EXPECT_EQ(g_PopupPanel.frameButton, nullptr);
-  EXPECT_EQ(g_PopupPanel.rowWidgets[0], nullptr);
+  EXPECT_EQ(widgets::g_PopupPanel.frameButton, nullptr);
+  EXPECT_EQ(widgets::g_PopupPanel.rowWidgets[0], nullptr);
 }
 
 TEST(InterfaceSampleData, EveryFileThePopupPanelOpensIsInTheSampleSet) {

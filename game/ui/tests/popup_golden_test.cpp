@@ -42,16 +42,16 @@ class PopupGoldenTest : public uitest::GoldenTest {
     ASSERT_EQ(Popup_OpenMenu(), 0);
     // The pointer rests on the second row: it is highlighted.
     g_UiMouse.x = 300;
-    g_UiMouse.y = g_PopupPanel.rowWidgets[1]->y + 10;
-    Widget_HandleMouse();
+    g_UiMouse.y = widgets::g_PopupPanel.rowWidgets[1]->y + 10;
+    widgets::Widget_HandleMouse();
     Popup_Draw();
   }
   void ShowRichPanel() {
-    Panel_DrawBackground(40, 60, 360, 200);
-    Panel_DrawBorder(420, 60, 200, 120);
-    prs_SetFont(g_MenuFonts.medium);
+    widgets::Panel_DrawBackground(40, 60, 360, 200);
+    widgets::Panel_DrawBorder(420, 60, 200, 120);
+    prs_SetFont(widgets::g_MenuFonts.medium);
     prs_SetConstantColor(0xFFFFFFFFu);
-    Text_DrawRich(
+    widgets::Text_DrawRich(
         "Die @RBurg@@ von @V steht. @n @GGold@@ und @YRuhm@@ warten auf den, der "
         "sie @Bverteidigt.@@ Ein sehr langes Wort: Zinnwachtverteidigungsanlage!",
         52, 72, 336, 176, 18, 6);

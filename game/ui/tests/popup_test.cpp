@@ -281,26 +281,26 @@ TEST_F(PopupTest, MainMenuPanelShowsSixRowsAndScrollsWithinTheList) {
   Open(3);
   ASSERT_EQ(ui::g_Ui.rowCount, 10);
   EXPECT_EQ(ui::g_Ui.visibleRows, 6);
-  EXPECT_EQ(Widget_Count(), 6 + 2);  // rows and arrows
-  EXPECT_EQ(g_PopupPanel.rowWidgets[0]->y, 181);
-  EXPECT_EQ(g_PopupPanel.rowWidgets[5]->y, 381);
-  g_PopupPanel.scrollTimer = 1.0f;
+  EXPECT_EQ(widgets::Widget_Count(), 6 + 2);  // rows and arrows
+  EXPECT_EQ(widgets::g_PopupPanel.rowWidgets[0]->y, 181);
+  EXPECT_EQ(widgets::g_PopupPanel.rowWidgets[5]->y, 381);
+  widgets::g_PopupPanel.scrollTimer = 1.0f;
   for (int i = 0; i < 6; ++i) {
     Popup_OnScrollDown(nullptr);
-    g_PopupPanel.scrollTimer = 1.0f;
+    widgets::g_PopupPanel.scrollTimer = 1.0f;
   }
   EXPECT_EQ(ui::g_Ui.scrollOffset, 4);
   EXPECT_EQ(Popup_OnScrollDown(nullptr), 1);
   ui::g_Ui.scrollOffset = 2;
-  g_PopupPanel.scrollTimer = 1.0f;
+  widgets::g_PopupPanel.scrollTimer = 1.0f;
   Popup_OnScrollUp(nullptr);
-  g_PopupPanel.scrollTimer = 0.1f;
+  widgets::g_PopupPanel.scrollTimer = 0.1f;
   EXPECT_EQ(Popup_OnScrollUp(nullptr), 1);  // within 0.2 s of the last step
-  g_PopupPanel.rowWidgets[2]->hover(g_PopupPanel.rowWidgets[2]);
+  widgets::g_PopupPanel.rowWidgets[2]->hover(widgets::g_PopupPanel.rowWidgets[2]);
   EXPECT_EQ(ui::g_Ui.highlightedRow, 3);
-  EXPECT_EQ(g_PopupPanel.frameButton, nullptr);  // the profile choice has no frame button
+  EXPECT_EQ(widgets::g_PopupPanel.frameButton, nullptr);  // the profile choice has no frame button
   Open(13);
-  EXPECT_EQ(g_PopupPanel.rowWidgets[0]->y, (600 - 38 - 120) / 2);
+  EXPECT_EQ(widgets::g_PopupPanel.rowWidgets[0]->y, (600 - 38 - 120) / 2);
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ class ScreenBuildersTest : public ::testing::Test {
 TEST_F(ScreenBuildersTest, TheWeaponBarGivesButtonsToWeaponsButNotToTheCarrier) {
   me().weaponLimit = 4;
   PlaceUnit(0, kinds::kCarrier, 0, 0, 0);
-  Widget_ClearAll();
+  widgets::Widget_ClearAll();
   Hud_BuildWeaponBar();
   HudWidgetSlots& s = Hud_Slots();
   EXPECT_EQ(s.weaponColumn.y, 600 - 3 * 22 - 154);
@@ -71,7 +71,7 @@ TEST_F(ScreenBuildersTest, TheWeaponBarGivesButtonsToWeaponsButNotToTheCarrier) 
   }
   const uint8_t a = PlaceWeapon(0, kinds::kCatapult, 4, 4);
   const uint8_t b = PlaceWeapon(0, kinds::kCatapult, 10, 4);
-  Widget_ClearAll();
+  widgets::Widget_ClearAll();
   Hud_BuildWeaponBar();
   HudWidgetSlots& t = Hud_Slots();
   EXPECT_EQ(t.weaponBar[0]->id, b);  // list order: the newest first
@@ -98,7 +98,7 @@ TEST_F(ScreenBuildersTest, SideColumnAndCastlePlanAreaByWidth) {
     g_Display.width = c.width;
     g_Display.height = c.height;
     g_Display.modeIndex = c.column;
-    Widget_ClearAll();
+    widgets::Widget_ClearAll();
     Hud_BuildTargetControls();
     UiWidget* plan = FindClick(&Hud_OnCastlePlanClick);
     ASSERT_NE(plan, nullptr);
@@ -144,7 +144,7 @@ TEST_F(ScreenBuildersTest, OptionStepsWalkTheVolumesAndTheCommentaryLevel) {
   EXPECT_EQ(down, (std::vector<int>{127, 111, 95, 79, 63, 47, 31, 15}));
   EXPECT_EQ(Options_StepCommentary(4, true), 4);
   EXPECT_EQ(Options_StepCommentary(0, false), 0);
-  Widget_ClearAll();
+  widgets::Widget_ClearAll();
   Hud_BuildOptionsControls();
   UiWidget* musicUp = FindId(771);
   ASSERT_NE(musicUp, nullptr);
@@ -157,7 +157,7 @@ TEST_F(ScreenBuildersTest, OptionStepsWalkTheVolumesAndTheCommentaryLevel) {
 TEST_F(ScreenBuildersTest, CastlePlanClickSelectsAndADoubleClickOpensTheWeapon) {
   const uint8_t wall = PlacePiece(0, kinds::kSmallWallCross, 4, 4);
   const uint8_t slot = PlaceWeapon(0, kinds::kBallista, 4, 4);
-  Widget_ClearAll();
+  widgets::Widget_ClearAll();
   Hud_BuildTargetControls();
   UiWidget* plan = FindClick(&Hud_OnCastlePlanClick);
   ASSERT_NE(plan, nullptr);
@@ -235,7 +235,7 @@ TEST_F(ScreenBuildersTest, CommonControlsHaveContextButtonsOnlyOnTheCastleView) 
   };
   for (const Case& c : {Case{kScreenGameMenu, false, true}, Case{kScreenCastleView, true, false},
                         Case{17, false, false}}) {
-    Widget_ClearAll();
+    widgets::Widget_ClearAll();
     SetScreenTypeForTest(static_cast<uint8_t>(c.screen));
     g_Clicks.aimFreeLook = 1;
     Hud_BuildCommonControls();
@@ -282,7 +282,7 @@ TEST_F(ScreenBuildersTest, MaintenanceStepsOrderTheLevelsAndTheReserve) {
   Upgrades_StoreRows(0, rows);
   me().maintSetting = 98;
   SetScreenTypeForTest(7);
-  Widget_ClearAll();
+  widgets::Widget_ClearAll();
   Hud_BuildMaintenanceControls();
   // Row 2 (kinds 18 and 20): up twice, and a third step stays at 3; row 0 (the keep) down twice.
   for (int i = 0; i < 3; ++i) FindId(1045)->click(FindId(1045));

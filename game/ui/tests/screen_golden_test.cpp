@@ -50,7 +50,7 @@ TEST_F(ScreenGoldenTest, BriefingAt800By600) {
   g_Display.modeIndex = 1;
   g_Sim.chapter = 8;
   ui::Screen_SetType(kScreenBriefing);
-  Widget_DrawAll();
+  widgets::Widget_DrawAll();
   Compare("briefing_800.tga");
 }
 

@@ -1,5 +1,5 @@
 // The screen switch: substitution, the remembered game view, leave and build steps, empty types,
-// and switches asked for inside a build step.
+// switches asked for inside a build step, and the rows of the other subsystem's screens.
 #include <gtest/gtest.h>
 
 #include <numbers>
@@ -10,11 +10,47 @@
 #include "game/sim/sim_state.h"
 #include "game/ui/screen_switch.h"
 #include "game/ui/tests/ui_test_support.h"
+#include "game/widgets/screen_table.h"
 #include "game/widgets/widget_list.h"
 #include "tools/testkit/screen_type.h"
 
 namespace ui {
 namespace {
+
+std::vector<std::string> g_Steps;
+
+template <int kType>
+void RecordBuild() {
+  g_Steps.push_back("build " + std::to_string(kType));
+  if (kType == kScreenLobby) {
+    ui::Screen_SetType(kScreenMessage);
+    g_Steps.push_back("after " + std::to_string(ui::ML_MenueTyp));
+  }
+}
+template <int kType>
+void RecordLeave() {
+  g_Steps.push_back("leave " + std::to_string(kType));
+}
+template <int kType>
+constexpr widgets::ScreenRow Recording() {
+  return {kType, RecordLeave<kType>, RecordBuild<kType>, nullptr, false, false};
+}
+
+// Stands in for the front end's rows while it lives: each menu screen's steps record themselves.
+class MenuScreensForTest {
+ public:
+  MenuScreensForTest() {
+    static constexpr widgets::ScreenRow kRows[] = {
+        Recording<kScreenHotseatSetup>(),  Recording<kScreenLanBrowser>(),
+        Recording<kScreenLobby>(),         Recording<kScreenHostGame>(),
+        Recording<kScreenMessage>(),       Recording<kScreenNewPlayer>(),
+        Recording<kScreenScenarioSetup>(),
+    };
+    g_Steps.clear();
+    widgets::Screens_Fill(widgets::ScreenOwner::kFrontend, kRows);
+  }
+  ~MenuScreensForTest() { widgets::Screens_Clear(widgets::ScreenOwner::kFrontend); }
+};
 
 class ScreenSwitchTest : public ::testing::Test {
  protected:
@@ -83,24 +119,35 @@ TEST_F(ScreenSwitchTest, EmptyTypesEndWithAnEmptyListAndTheWeaponViewOff) {
 #ifdef NDEBUG
     if (type == 0) continue;  // without the debug screen, type 0 opens the castle view
 #endif
-    Widget_Add(Widget_Create());
+    widgets::Widget_Add(widgets::Widget_Create());
     ui::g_Ui.shotView = 1;
     g_AimingView.weaponViewTime = 3.0f;
     Screen_SetType(static_cast<uint8_t>(type));
-    EXPECT_EQ(Widget_Count(), 0) << type;
+    EXPECT_EQ(widgets::Widget_Count(), 0) << type;
     EXPECT_EQ(ui::ML_MenueTyp, type) << type;  // the debug screen stays in debug builds
     EXPECT_EQ(ui::g_Ui.shotView, 0);
     EXPECT_EQ(g_AimingView.weaponViewTime, -1.0f);
   }
 }
 
-TEST_F(ScreenSwitchTest, TheLanBrowserStartsTheClientAndItsLeaveStepFreesIt) {
+TEST_F(ScreenSwitchTest, AnotherSubsystemsScreenRunsTheStepsOfItsRow) {
+  MenuScreensForTest menus;
   SetScreenTypeForTest(9);
-  Screen_SetType(12);
-  Screen_SetType(12);  // switching to the current type runs its leave and build steps
-  const std::vector<std::string> want = {"Net_StartClient", "LanBrowser_Build", "LanBrowser_Free",
-                                         "Net_StartClient", "LanBrowser_Build"};
-  EXPECT_EQ(fixture.neighbours.calls, want);
+  Screen_SetType(kScreenLanBrowser);
+  Screen_SetType(kScreenLanBrowser);  // switching to the current type runs leave, then build
+  Screen_SetType(kScreenCastleView);
+  const std::vector<std::string> want = {"build 12", "leave 12", "build 12", "leave 12"};
+  EXPECT_EQ(g_Steps, want);
+  EXPECT_EQ(ui::ML_MenueTyp, kScreenCastleView);
+}
+
+TEST_F(ScreenSwitchTest, AScreenWhoseOwnerFilledNoRowsBuildsNothing) {
+  widgets::Screens_Clear(widgets::ScreenOwner::kFrontend);
+  widgets::Widget_Add(widgets::Widget_Create());
+  Screen_SetType(kScreenLobby);
+  EXPECT_EQ(ui::ML_MenueTyp, kScreenLobby);
+  EXPECT_EQ(widgets::Widget_Count(), 0);
+  EXPECT_TRUE(fixture.neighbours.calls.empty());
 }
 
 TEST_F(ScreenSwitchTest, TheLastGameViewIsTheCastleViewBeforeAnyWasLeft) {
@@ -112,22 +159,12 @@ TEST_F(ScreenSwitchTest, TheLastGameViewIsTheCastleViewBeforeAnyWasLeft) {
 }
 
 TEST_F(ScreenSwitchTest, ASwitchAskedForInsideABuildStepFollowsTheBuild) {
-  // The spectator screen's build reads the local player; a switch inside a build waits.
-  class Switching : public uitest::RecordingNeighbours {
-   public:
-    void Lobby_Build() override {
-      calls.push_back("Lobby_Build");
-      ui::Screen_SetType(15);
-      calls.push_back(std::string("after ") + std::to_string(ui::ML_MenueTyp));
-    }
-    void MessageScreen_Build() override { calls.push_back("MessageScreen_Build"); }
-  } switching;
-  UiNeighbours_Install(&switching);
-  Screen_SetType(13);
-  EXPECT_EQ(switching.calls,
-            std::vector<std::string>({"Lobby_Build", "after 13", "MessageScreen_Build"}));
-  EXPECT_EQ(ui::ML_MenueTyp, 15);
-  UiNeighbours_Install(&fixture.neighbours);
+  // The lobby's stand-in build asks for the message screen; a switch inside a build waits.
+  MenuScreensForTest menus;
+  Screen_SetType(kScreenLobby);
+  // The lobby's build ends before it is left for the message screen.
+  EXPECT_EQ(g_Steps, std::vector<std::string>({"build 13", "after 13", "leave 13", "build 15"}));
+  EXPECT_EQ(ui::ML_MenueTyp, kScreenMessage);
 }
 
 }  // namespace

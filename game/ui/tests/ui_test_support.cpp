@@ -17,6 +17,7 @@
 #include "game/ui/popup_commands.h"
 #include "game/ui/popup_panel_binding.h"
 #include "game/ui/screen_switch.h"
+#include "game/ui/ui_install.h"
 #include "game/widgets/interface_art.h"
 #include "game/widgets/widget_list.h"
 #include "tools/testkit/screen_type.h"
@@ -128,11 +129,11 @@ void InstallRecordingRenderer() {
 void RemoveRecordingRenderer() { g_RendererSlots = RendererSlots{}; }
 
 Fixture::Fixture() {
-  ui::Widget_ClearAll();
+  widgets::Widget_ClearAll();
   g_UiMouse = UiMouseState{};
   g_WidgetList = WidgetListState{};
   ui::g_Ui = ui::UiState{};
-  ui::g_PopupPanel = ui::PopupPanel{};
+  widgets::g_PopupPanel = widgets::PopupPanel{};
   ui::g_AimingView = ui::AimingViewTimers{};
   SetScreenTypeForTest(kScreenMainMenu);
   g_Game = GameState{};
@@ -144,17 +145,18 @@ Fixture::Fixture() {
   std::memset(g_Players, 0, sizeof g_Players);
   std::memset(g_LevelRecords, 0, sizeof g_LevelRecords);
   Profile_SetDefaultsIn(&g_Profile);
-  for (auto& slot : ui::g_InterfaceTextures) slot = nullptr;
+  for (auto& slot : widgets::g_InterfaceTextures) slot = nullptr;
   ui::Popup_Init();
   ui::EventLog_Reset();
   ui::ChatTicker_Reset();
   InstallRecordingRenderer();
   Sound_InstallHooks(&sound);
   UiNeighbours_Install(&neighbours);
+  Ui_InstallScreens();
 }
 
 Fixture::~Fixture() {
-  ui::Widget_ClearAll();
+  widgets::Widget_ClearAll();
   ui::g_Ui = ui::UiState{};
   UiNeighbours_Install(nullptr);
   Sound_InstallHooks(nullptr);

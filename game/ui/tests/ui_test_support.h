@@ -78,7 +78,6 @@ class RecordingNeighbours : public UiNeighbours {
     orbit[4] = yaw;
   }
   void OptionsPopup_Apply() override { calls.push_back("OptionsPopup_Apply"); }
-  void LanBrowser_Build() override { calls.push_back("LanBrowser_Build"); }
   void LanBrowser_Free() override { calls.push_back("LanBrowser_Free"); }
   int Net_StartClient() override {
     calls.push_back("Net_StartClient");

@@ -9,7 +9,7 @@
 #include "game/core/renderer_binding.h"
 #include "game/ui/tests/ui_test_support.h"
 
-namespace ui {
+namespace widgets {
 namespace {
 
 using uitest::g_Recorded;
@@ -116,4 +116,4 @@ TEST_F(InterfaceArtTest, AMenuFontIsMadeOverItsOwnTextureAndReplacedWhole) {
 }
 
 }  // namespace
-}  // namespace ui
+}  // namespace widgets

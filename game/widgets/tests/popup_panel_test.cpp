@@ -5,7 +5,7 @@
 
 #include "game/widgets/popup_panel.h"
 
-namespace ui {
+namespace widgets {
 namespace {
 
 constexpr int kRows = 8;
@@ -101,4 +101,4 @@ TEST_F(PopupPanelTest, WidgetsAreForgottenOnceTheListIsEmptied) {
 }
 
 }  // namespace
-}  // namespace ui
+}  // namespace widgets

@@ -10,7 +10,7 @@
 #include "game/widgets/interface_art.h"
 #include "game/widgets/rich_text.h"
 
-namespace ui {
+namespace widgets {
 namespace {
 
 using uitest::g_Recorded;
@@ -127,4 +127,4 @@ TEST_F(RichTextTest, TheBorderStretchesItsEdgesBetweenTheCorners) {
 }
 
 }  // namespace
-}  // namespace ui
+}  // namespace widgets

@@ -10,7 +10,7 @@
 #include "game/widgets/widget_list.h"
 #include "tools/testkit/screen_type.h"
 
-namespace ui {
+namespace widgets {
 namespace {
 
 struct Calls {
@@ -374,4 +374,4 @@ TEST_F(WidgetListTest, DrawAllDrawsTheFrameOfTheStateAndSkipsHotAreas) {
 }
 
 }  // namespace
-}  // namespace ui
+}  // namespace widgets

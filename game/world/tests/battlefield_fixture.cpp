@@ -126,6 +126,7 @@ bool Battlefield::PrepareMatch(uint32_t seed, bool withWorld, std::string* why) 
     World_InstallSubsystem();
     // The tests drive the interface's screen switch, whose type the world reads.
     Ui_InstallRead();
+    Ui_InstallScreens();
     installed_ = true;
     Level_LoadAssets(map_, nullptr);
     level_ = true;
@@ -218,7 +219,7 @@ void Battlefield::Siege() {
     for (int slot = 0; slot < kWeaponSlots; ++slot) {
       const WeaponSlot& w = g_Players[p].weapons[slot];
       const int kind = PlacementKind(w.placement);
-      if (kind >= 34 && kind <= 51 && w.w.power > 0) Cmd_Fire(p, slot);
+      if (kind >= 34 && kind <= 51 && w.w.power > 0) Book_Fire(p, slot);
     }
   }
   // The shots leave after their weapons' fire delays, within six ticks; twelve ticks on, some

@@ -1,20 +1,43 @@
-#include "game/frontend/slot_table.h"
+#include "game/sim/slot_table.h"
 
 #include <cstring>
 
 #include "game/sim/player_records.h"
 
-namespace fe {
-
 SlotTable g_Slots;
 
 namespace {
 
-bool ValidSlot(int s) { return s >= 0 && s < kPlayerSlots; }
+bool ValidSlot(int s) { return s >= 0 && s < kSetupSlotCount; }
 
 }  // namespace
 
 int Slots_Own() { return ValidSlot(g_Slots.ownSlot) ? g_Slots.ownSlot : 0; }
+
+void Slots_Set(int slot, const SetupSlot& edited) {
+  if (ValidSlot(slot)) g_Slots.slots[slot] = edited;
+}
+
+void Slots_TakeMatchSetup(const MatchSetup& setup) {
+  for (int s = 0; s < kSetupSlotCount; ++s) {
+    const SetupSlot& from = setup.slots[s];
+    SetupSlot& to = g_Slots.slots[s];
+    to.slotKind = from.slotKind;
+    to.team = from.team;
+    to.computerNameChoice = from.computerNameChoice;
+    to.nameSource = from.nameSource;
+    std::memset(to.name, 0, sizeof to.name);
+    Text_CopyName24(to.name, from.name);
+  }
+}
+
+void Slots_SetTeam(int slot, uint8_t team) {
+  if (ValidSlot(slot)) g_Slots.slots[slot].team = team;
+}
+
+void Slots_SetKind(int slot, int8_t kind) {
+  if (ValidSlot(slot)) g_Slots.slots[slot].slotKind = kind;
+}
 
 void Slots_Clear(int slot) {
   if (!ValidSlot(slot)) return;
@@ -72,7 +95,7 @@ void Slots_SetNameSource(int slot, int nameSource) {
 }
 
 void Slots_ResetLobby(int host, const char* name, int nameSource, const char* openText) {
-  for (int s = 0; s < kPlayerSlots; ++s) {
+  for (int s = 0; s < kSetupSlotCount; ++s) {
     g_Slots.slots[s].team = static_cast<uint8_t>(s);
     g_Slots.slots[s].spareByte = 0;
   }
@@ -80,7 +103,7 @@ void Slots_ResetLobby(int host, const char* name, int nameSource, const char* op
     Text_CopyName24(g_Slots.slots[0].name, name ? name : "");
     // The host plays under its profile's name; a client sees the carried name.
     g_Slots.slots[0].nameSource = static_cast<int8_t>(nameSource);
-    for (int s = 1; s < kPlayerSlots; ++s)
+    for (int s = 1; s < kSetupSlotCount; ++s)
       Text_CopyName24(g_Slots.slots[s].name, openText ? openText : "");
   }
   g_Slots.slots[0].occupied = 1;
@@ -103,5 +126,3 @@ int Slots_IsOpen(int slot) {
   const SetupSlot& s = g_Slots.slots[slot];
   return s.slotKind == -1 && s.computerNameChoice == 0 ? 1 : 0;
 }
-
-}  // namespace fe
