@@ -104,7 +104,7 @@ TEST_P(ReplayFirstViews, EveryWeaponsFirstViewShowsTheFieldAndAnEnemyKeep) {
     for (int q = 0; q < 4; ++q) {
       if (q != me) enemyKeep += sight.keep[q];
     }
-    // The table of the note: level, weapon kind and place, own share, enemy keep samples.
+    // What each view shows: level, weapon kind and place, own share, enemy keep samples.
     std::printf(
         "first view | %s | %s | kind %d at cell %d,%d | own castle %.1f %% | enemy "
         "keep %d samples\n",
