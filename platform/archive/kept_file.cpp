@@ -111,7 +111,10 @@ bool KeptFile_KeepDamaged(KeptFile* file) {
   const mode_t mode = ::stat(file->path.c_str(), &st) == 0 ? (st.st_mode & 0666) | 0600 : 0600;
   for (int n = 1; n <= kMostCopies; ++n) {
     std::string copy = file->path + ".beschaedigt";
-    if (n > 1) copy += "." + std::to_string(n);
+    if (n > 1) {
+      copy += '.';
+      copy += std::to_string(n);
+    }
     if (WriteNew(copy, whole, mode)) {
       file->copy = copy;
       return true;
