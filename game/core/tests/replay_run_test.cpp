@@ -412,8 +412,8 @@ std::vector<int> TickerOutline(const fs::path& grab) {
   return outline;
 }
 
-// The match of two opponents, played up to tick 48, where the client closes its window and then
-// the host, whose turns the client needs until then; the host raises its tax twice by the
+// The match of two opponents, played by both up to tick 48, where the client closes its window and
+// then the host, whose turns the client needs until then; the host raises its tax twice by the
 // hotkey, the client lowers its own once. The host's chat line of tick 32 shows in the ticker of
 // both peers, the same line at the same place.
 TEST(ReplayRun, ALanMatchOfTwoProgramsIsHostedFoundJoinedChattedAndPlayedAlike) {
